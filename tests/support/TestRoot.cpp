@@ -1,0 +1,45 @@
+#include "TestRoot.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+fs::path DataPath(const std::string& name) { return fs::path(ZEMIO_TEST_DATA) / name; }
+
+TempRoot::TempRoot(bool copyData) {
+    std::string tmpl = (fs::temp_directory_path() / "zemio-root-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = tmpl;
+    for (const char* sub : {"exe", "data", "out", "plot", "bin"}) fs::create_directories(m_path / sub);
+    if (copyData) {
+        const fs::path src(ZEMIO_SOURCE_DIR);
+        fs::copy(src / "data", m_path / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(src / "apps/exe", m_path / "exe", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
+TempRoot::~TempRoot() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+void TempRoot::write(const std::string& rel, const std::string& text) const {
+    fs::path p = m_path / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string TempRoot::read(const std::string& rel) const {
+    std::ifstream in(m_path / rel, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+// Fixtures shared by the tests: the read-only test data folder and a
+// temporary root folder laid out like the program's own.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// tests/data/<name>; tests never write there.
+std::filesystem::path DataPath(const std::string& name);
+
+// A fresh root folder (exe/, data/, out/, plot/, bin/) under the system's
+// temporary folder, removed again when the object goes. With copyData the
+// source tree's data/ and apps/exe/ files are copied in.
+class TempRoot {
+public:
+    explicit TempRoot(bool copyData = false);
+    ~TempRoot();
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& rel) const { return m_path / rel; }
+    // Writes text to a file below the root, making folders as needed.
+    void write(const std::string& rel, const std::string& text) const;
+    std::string read(const std::string& rel) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace testsupport
