@@ -1,0 +1,44 @@
+#include "platform/core/EventPump.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+volatile std::sig_atomic_t g_terminate = 0;
+extern "C" void OnTerminate(int) { g_terminate = 1; }
+}  // namespace
+
+void PumpEvents() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool SleepPumping(int ms) {
+    PumpEvents();
+    if (ms <= 0) return true;
+    timespec left{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0) {
+        if (errno != EINTR) return false;
+        if (g_terminate) break;  // a signal cut the sleep short: let the caller see it
+    }
+    return true;
+}
+
+void CatchTermination() {
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool TerminationRequested() { return g_terminate != 0; }
+void ClearTerminationRequest() { g_terminate = 0; }
+
+}  // namespace platform
