@@ -1,0 +1,193 @@
+#include "shell/lib/Fields.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Format.h"
+
+namespace {
+
+int PlainMessageBox(const std::string& text, int style) { return platform::MsgBox(text, style); }
+
+FieldMessageOutput g_fieldOutput = PlainMessageBox;
+
+// The scan end: the line cut before its comment, with the blanks and control
+// characters before the comment dropped (the first character always stays).
+// npos when the line begins with the comment.
+std::size_t ScanEnd(std::string_view line) {
+    std::size_t p = line.find('\'');
+    if (p == std::string_view::npos) p = line.find('!');
+    if (p == std::string_view::npos) return line.size();
+    if (p == 0) return std::string_view::npos;
+    std::size_t e = p;
+    while (e >= 2 && static_cast<unsigned char>(line[e - 1]) <= ' ') --e;
+    return e;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Reads the digits at i, skipping blanks and TABs between them, into out.
+// Returns how many digits were read; end is left after the last one.
+int ReadDigits(std::string_view t, std::size_t& i, std::string& out, std::size_t& end) {
+    int count = 0;
+    for (std::size_t j = i; j < t.size(); ++j) {
+        if (IsBlank(t[j])) continue;
+        if (!IsDigit(t[j])) break;
+        out += t[j];
+        ++count;
+        i = end = j + 1;
+    }
+    return count;
+}
+
+std::size_t SkipBlanks(std::string_view t, std::size_t i) {
+    while (i < t.size() && IsBlank(t[i])) ++i;
+    return i;
+}
+
+// The exponent after a mantissa ending at i (blanks allowed around its
+// letter and sign), or false when no digits follow the letter.
+bool ReadExponent(std::string_view t, std::size_t i, long& exponent, std::size_t& end) {
+    i = SkipBlanks(t, i);
+    if (i >= t.size() || (t[i] != 'E' && t[i] != 'e' && t[i] != 'D' && t[i] != 'd')) return false;
+    i = SkipBlanks(t, i + 1);
+    const bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    std::string digits;
+    if (ReadDigits(t, i, digits, end) == 0) return false;
+    // Saturated: beyond a few hundred the value is out of the double range.
+    exponent = 0;
+    for (char ch : digits) exponent = std::min(exponent * 10 + (ch - '0'), 100000L);
+    if (negative) exponent = -exponent;
+    return true;
+}
+
+// The magnitude a number text out of the double range stands for: the
+// largest double when its first significant digit stands at a positive
+// decimal place, else 0.
+double OutOfRange(const std::string& number, long exponent) {
+    const std::size_t first = number.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    const std::size_t point = std::min(number.find_first_of(".e"), number.size());
+    const long place =
+        first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+    return place + exponent > 0 ? DBL_MAX : 0.0;
+}
+
+}  // namespace
+
+void SetFieldMessageOutput(FieldMessageOutput output) { g_fieldOutput = output ? output : PlainMessageBox; }
+
+std::string GetFld(std::string_view line, int n, std::string_view sep) {
+    long long k = n < 0 ? -static_cast<long long>(n) : n;
+    std::size_t end = line.size();
+    if (k <= 100) {
+        end = ScanEnd(line);
+        if (end == std::string_view::npos) return {};
+    } else {
+        k -= 100;
+    }
+    const bool defaultSet = sep.empty();
+    const char c = defaultSet ? ',' : sep[0];
+    const auto separates = [&](char ch) { return defaultSet ? ch == ',' || IsBlank(ch) : ch == c; };
+    long long count = 0;
+    bool inside = false;
+    std::size_t start = std::string_view::npos;
+    std::size_t stop = end;
+    for (std::size_t i = 0; i < end; ++i) {
+        const char ch = line[i];
+        if (!inside) {
+            // Before a field a TAB is skipped with the separator set too.
+            if (separates(ch) || ch == '\t') continue;
+            inside = true;
+            if (++count == k) start = i;
+        } else if (separates(ch)) {
+            if (start != std::string_view::npos) {
+                stop = i;
+                break;
+            }
+            inside = false;
+        }
+    }
+    if (start != std::string_view::npos) {
+        const std::string_view field = line.substr(start, stop - start);
+        return std::string(field.size() > 1 ? TrimBlanks(field) : field);
+    }
+    if (n >= 0)
+        g_fieldOutput("Field " + Str(static_cast<double>(k)) + " not found in '" + std::string(line) +
+                          "' (Sep='" + c + "').",
+                      platform::MbOkOnly);
+    return "*";
+}
+
+int CardClass(std::string_view name) {
+    if (name == "CM" || name == "CE" || name == "SY") return 1;
+    if ((name.starts_with('G') && name != "GN" && name != "GD") || name.starts_with('S') || name == "CW")
+        return -1;
+    return 0;
+}
+
+bool IsNum(std::string_view text) {
+    int digits = 0;  // since the start or since the exponent letter
+    int points = 0;
+    int exponents = 0;
+    for (char ch : TrimBlanks(text)) {
+        if (IsDigit(ch)) {
+            ++digits;
+        } else if (ch == '+' || ch == '-') {
+            if (digits != 0) return false;
+        } else if (ch == '.') {
+            if (++points > 1) return false;
+        } else if (ch == 'e' || ch == 'E') {
+            if (++exponents > 1 || digits == 0) return false;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+double Val(std::string_view text, std::size_t* used) {
+    std::size_t i = SkipBlanks(text, 0);
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') number += '-';
+        ++i;
+    }
+    std::size_t end = 0;  // just after the last character of the number
+    int digits = ReadDigits(text, i, number, end);
+    const std::size_t point = SkipBlanks(text, i);
+    if (point < text.size() && text[point] == '.') {
+        std::size_t j = point + 1;
+        std::string decimals;
+        std::size_t decimalsEnd = point + 1;
+        const int count = ReadDigits(text, j, decimals, decimalsEnd);
+        if (digits + count > 0) {
+            number += '.' + decimals;
+            digits += count;
+            end = decimalsEnd;
+        }
+    }
+    if (digits == 0) {
+        if (used) *used = 0;
+        return 0;
+    }
+    long exponent = 0;
+    if (ReadExponent(text, end, exponent, end)) number += 'e' + std::to_string(exponent);
+    if (used) *used = end;
+
+    double value = 0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (res.ec != std::errc::result_out_of_range) return value;
+    return number[0] == '-' ? -OutOfRange(number, exponent) : OutOfRange(number, exponent);
+}

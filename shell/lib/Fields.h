@@ -1,0 +1,45 @@
+// Text fields of cards and text lines, card classes, and the one lenient
+// number parse that every reader of decks, settings and listings uses.
+// Pure functions, locale-free; only GetFld has a side effect (its message
+// when a required field is missing).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Field |n| of a line. n > 0: required, a missing field is reported through
+// the field message output and gives "*"; n < 0: optional, "*" silently.
+// |n| > 100: field |n| - 100 of the whole line; otherwise the line is first
+// cut before its first "'" (or, without one, its first "!"), and a line that
+// begins with the comment gives "" at once. sep: empty for the default set
+// (comma, blank, TAB), else only its first character counts (that character
+// ends a field; it and TAB are skipped before one). Runs of separators count
+// as one; a field longer than one character is trimmed of blanks (not TABs).
+std::string GetFld(std::string_view line, int n, std::string_view sep);
+
+// How many leading integer fields a NEC card has: 1 for the text cards CM,
+// CE and SY; -1 (two integers) for names beginning with "G" other than GN and
+// GD, names beginning with "S", and CW; 0 (four integers) for all others.
+int CardClass(std::string_view name);
+
+// Whether text, without outer blanks, is a plain number: digits, at most one
+// ".", signs only before the first digit of the mantissa or the exponent, at
+// most one "e"/"E" and only after a digit. The empty text counts as a number.
+bool IsNum(std::string_view text);
+
+// The leading number of text, 0 when it has none: leading blanks and TABs
+// skipped, blanks and TABs inside the number ignored, an optional sign,
+// digits with one ".", then an exponent introduced by E or D (upper or lower
+// case), taken only when digits follow it. "14.2MHZ" gives 14.2, "1 2" 12,
+// "2.5D-3" 0.0025. Magnitudes beyond the double range give the largest
+// finite double with the sign; below it, 0. When used is given it receives
+// the number of characters of text that the number took (0 when none).
+double Val(std::string_view text, std::size_t* used = nullptr);
+
+// Where GetFld's missing-field message goes: a routine that shows text with
+// the message-box style given and returns the button pressed. The program
+// installs its message output (MsgOut, which writes into the batch grid in
+// batch mode); until then, and after installing nullptr, a plain message box
+// of the dialog layer is shown.
+using FieldMessageOutput = int (*)(const std::string& text, int style);
+void SetFieldMessageOutput(FieldMessageOutput output);

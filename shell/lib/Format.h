@@ -1,0 +1,52 @@
+// Number formatting: the one mask formatter and the general number forms
+// that every deck, settings value, listing, label and grid text goes
+// through. Every result is locale-free ("." is the decimal point).
+//
+// Masks: optional literal characters in front (" ", "-"), the integer
+// places ("0" always written, "#" only when significant; as many digits as
+// the value needs are written), an optional "." (always written when
+// present), decimal places ("0" always, "#" trailing zeros dropped), an
+// optional exponent "e-0", "e-00", "e+0" ("-": a sign only when negative;
+// "+": always a sign; the number of "0" the least exponent digits; "E"
+// writes an upper-case letter), then optional literal characters.
+// Rounding: half away from zero, decided on the value's decimal text of 15
+// significant digits (2.675 with "0.00" gives 2.68). A negative value that
+// rounds to zero is written without its "-".
+#pragma once
+#include <string>
+#include <string_view>
+
+// x in at most width characters (a rounding carry may add one), as many
+// decimals as fit (at most ten), exponent form when the fixed form does not
+// fit, "***" ("****" when negative) cut to width when nothing fits; no
+// trailing "." and no padding. A width below 1 gives "", a non-finite x the
+// asterisks.
+std::string FmtNum(double x, int width);
+
+// FmtNum(x, width) followed by blanks up to width characters.
+std::string FmtNumR(double x, int width);
+
+// n formatted with the mask, blanks in front up to the mask's length; a
+// longer text is returned whole.
+std::string FmtInt(int n, std::string_view mask);
+
+// x formatted with the mask, blanks in front up to the mask's length, or cut
+// to its first mask-length characters when longer (fixed-column files).
+std::string FmtFix(double x, std::string_view mask);
+
+// x formatted with the mask, or with an empty mask in the general number
+// form: up to 15 significant digits, trailing zeros dropped, a leading "0"
+// before the point ("0.5"), fixed for 1e-4 <= |x| < 1e15 (judged after the
+// rounding to 15 digits), otherwise an exponent "E+20", "E-05" (sign always,
+// at least two digits). Non-finite values give "NaN", "Inf" or "-Inf".
+std::string FmtDbl(double x, std::string_view mask = {});
+
+// The number-to-text form of messages, logs and settings values: the
+// general form with one blank in front of a non-negative value and no "0"
+// before the point (50 -> " 50", 0.89 -> " .89", -0.5 -> "-.5",
+// 1e20 -> " 1E+20").
+std::string Str(double x);
+
+// Str for a single-precision value: 7 significant digits, exponent form
+// from 1e7 on.
+std::string StrSng(float x);
