@@ -49,8 +49,10 @@ function(zemio_tests dir main)
     get_filename_component(stem ${src} NAME_WE)
     set(exe t_${prefix}_${stem})
     add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE ${main} -Wl,--start-group ${ARGN} -Wl,--end-group
-                          GTest::gtest GTest::gmock)
+    # gtest may take inline functions from our objects, so it sits inside the
+    # group too and every library can be rescanned.
+    target_link_libraries(${exe} PRIVATE -Wl,--start-group ${main} ${ARGN}
+                          GTest::gtest GTest::gmock -Wl,--end-group)
     add_test(NAME ${prefix}/${stem} COMMAND ${exe})
     if(stem MATCHES "_gltest$")
       set_tests_properties(${prefix}/${stem} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C")

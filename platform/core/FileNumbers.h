@@ -1,0 +1,56 @@
+// Files opened under a caller-chosen number, read by lines or as binary
+// records, written with CR LF line ends.
+// Differs from the original platform: a line read ends at LF, CR LF or CR
+// alike, and the failure reasons are the platform's own (errno) texts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileMode {
+    Input,   // reading text; the file must exist
+    Output,  // writing; created or emptied
+    Append,  // writing at the end; created when missing
+    Binary,  // reading and writing at any place; created when missing
+};
+
+struct FileError {
+    int code = 0;      // errno value, 0 none
+    std::string text;  // the platform's description
+    // The file or a folder on its path does not exist.
+    bool Missing() const;
+};
+
+// Opens path under number n (1..511). False on failure, error then says why
+// (a number already in use is refused). A read-only file asked for in
+// Binary mode is opened for reading only.
+bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error);
+bool IsOpen(int n);
+// Closing a number that is not open does nothing.
+void CloseFile(int n);
+void CloseAllFiles();
+// The lowest number not in use, 0 when all are.
+int FreeFile();
+
+// Reads the next line without its line end. False at the end of the file
+// (a last line without line end is still read) or when n is not open.
+bool LineInput(int n, std::string& line);
+// True when nothing is left to read (also when n is not open).
+bool Eof(int n);
+// Writes text as it is / followed by CR LF. False when the write failed.
+bool Print(int n, std::string_view text);
+bool PrintLine(int n, std::string_view text);
+
+// Binary records at the current place, which then moves past them. Get is
+// false when fewer than size bytes were left (the rest of data is zeroed).
+bool Get(int n, void* data, std::size_t size);
+bool Put(int n, const void* data, std::size_t size);
+// Moves to byte offset pos (0 the first byte). False when n is not open.
+bool Seek(int n, std::int64_t pos);
+// Length of the file in bytes, -1 when n is not open.
+std::int64_t Lof(int n);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/core/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/core/EventPump.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// Exit statuses of children collected by a poll, until the id is reused.
+std::map<int, int> g_ended;
+// Children nobody waits for any more; collected by later calls.
+std::vector<int> g_forgotten;
+
+int StatusCode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+void CollectForgotten() {
+    std::erase_if(g_forgotten, [](int pid) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+// An anonymous file holding text, positioned at its start; -1 on failure.
+int InputFile(const std::string& text) {
+    const int fd = memfd_create("zemio-input", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// posix_spawn's setup of the child: own process group, working folder and
+// standard input. Frees its parts when it goes.
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attr);
+        posix_spawnattr_setflags(&m_attr,
+                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setpgroup(&m_attr, 0);
+        // The child starts with an empty signal mask and default handlers,
+        // whatever this program blocks or catches.
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&m_attr, &none);
+        posix_spawnattr_setsigdefault(&m_attr, &all);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attr);
+        if (m_inputFd >= 0) close(m_inputFd);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    void WorkDir(const std::string& dir) { posix_spawn_file_actions_addchdir_np(&m_actions, dir.c_str()); }
+    bool Input(const std::string& text) {
+        m_inputFd = InputFile(text);
+        if (m_inputFd < 0) return false;
+        posix_spawn_file_actions_adddup2(&m_actions, m_inputFd, STDIN_FILENO);
+        return true;
+    }
+    const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
+    const posix_spawnattr_t* Attr() const { return &m_attr; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attr;
+    int m_inputFd = -1;
+};
+
+}  // namespace
+
+int StartProcess(const StartRequest& request, std::string& error) {
+    CollectForgotten();
+    if (request.args.empty() || request.args[0].empty()) {
+        error = std::strerror(ENOENT);
+        return 0;
+    }
+    SpawnSetup setup;
+    if (!request.workDir.empty()) setup.WorkDir(request.workDir);
+    if (!request.input.empty() && !setup.Input(request.input)) {
+        error = std::strerror(errno);
+        return 0;
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : request.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], setup.Actions(), setup.Attr(), argv.data(), environ);
+    if (rc != 0) {
+        error = std::strerror(rc);
+        return 0;
+    }
+    g_ended.erase(pid);
+    return pid;
+}
+
+bool ProcessEnded(int pid) {
+    CollectForgotten();
+    if (pid <= 0) return true;
+    if (g_ended.count(pid)) return true;
+    int status = 0;
+    pid_t r;
+    do r = waitpid(pid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0) return false;
+    g_ended[pid] = r == pid ? StatusCode(status) : -1;
+    return true;
+}
+
+int ExitCode(int pid) {
+    const auto it = g_ended.find(pid);
+    return it == g_ended.end() ? -1 : it->second;
+}
+
+bool WaitProcessFor(int pid, int ms) {
+    if (ProcessEnded(pid)) return true;
+    // A process descriptor becomes readable when the process ends; kernels
+    // without one are polled every 10 ms.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, ms) < 0 && errno == EINTR) {
+        }
+        close(fd);
+        return ProcessEnded(pid);
+    }
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < ms; waited += kStepMs) {
+        usleep(kStepMs * 1000);
+        if (ProcessEnded(pid)) return true;
+    }
+    return ProcessEnded(pid);
+}
+
+bool WaitProcess(int pid, int stepMs, const std::function<bool()>& stop) {
+    for (;;) {
+        if (WaitProcessFor(pid, stepMs)) return true;
+        PumpEvents();
+        if (stop && stop()) return false;
+    }
+}
+
+void RequestEnd(int pid) {
+    if (pid > 0 && !ProcessEnded(pid)) kill(-pid, SIGTERM);
+}
+
+void EndProcessGroup(int pid, int graceMs) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);  // the group may outlive its leader: always ask it
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < graceMs && !ProcessEnded(pid); waited += kStepMs) usleep(kStepMs * 1000);
+    kill(-pid, SIGKILL);
+    while (!ProcessEnded(pid)) usleep(kStepMs * 1000);
+}
+
+void ForgetProcess(int pid) {
+    if (pid <= 0 || g_ended.erase(pid)) return;
+    g_forgotten.push_back(pid);
+    CollectForgotten();
+}
+
+std::string FindProgram(const std::string& name) {
+    if (name.empty()) return {};
+    auto runnable = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+    };
+    if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
+    const char* env = std::getenv("PATH");
+    const std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string dir = end > start ? path.substr(start, end - start) : ".";
+        const std::string candidate = dir + "/" + name;
+        if (runnable(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Starting outside programs and waiting for them.
+// Differs from the original platform: a program is started from an argument
+// vector (never a command line a shell would interpret), each in its own
+// process group so that ending it also ends what it started; window styles
+// do not exist, and waiting is polling with the event pump in between.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct StartRequest {
+    // args[0] the program: a name without "/" is looked up in PATH, a
+    // relative path is taken from the working folder.
+    std::vector<std::string> args;
+    std::string workDir;  // empty: the current folder
+    // When not empty, the program reads this text as its standard input
+    // (what a user would have typed at its prompts); otherwise it inherits ours.
+    std::string input;
+};
+
+// Starts the program. Returns its process id, or 0 when it could not be
+// started; error then holds the reason in the platform's words.
+int StartProcess(const StartRequest& request, std::string& error);
+
+// True once the process has ended (and for ids that name no child of ours).
+// The first call that sees the end collects it, so no finished child lingers.
+bool ProcessEnded(int pid);
+
+// Exit status of an ended child: its exit code, 128 + the signal number
+// when a signal ended it, -1 while it runs or when unknown.
+int ExitCode(int pid);
+
+// Waits up to ms milliseconds for the end, without pumping events; returns
+// as soon as the process ends. True when it has ended.
+bool WaitProcessFor(int pid, int ms);
+
+// Polls for the end in steps of stepMs milliseconds, pumping events
+// between the steps. stop, when given, is asked after every step and ends
+// the wait early when it answers true. Returns true when the process ended.
+bool WaitProcess(int pid, int stepMs, const std::function<bool()>& stop = {});
+
+// Asks every process of the group that pid leads to end (SIGTERM).
+void RequestEnd(int pid);
+
+// Ends the process group that pid leads: SIGTERM, and SIGKILL for what is
+// still there after graceMs milliseconds; returns when the leader has ended.
+void EndProcessGroup(int pid, int graceMs = 2000);
+
+// No longer waits for this child: once it has ended it is collected by the
+// next start or poll of any process, so it never lingers as a finished one.
+void ForgetProcess(int pid);
+
+// The full path of a program: a name with "/" when that file is
+// executable, else the first executable of that name in PATH; empty when
+// there is none.
+std::string FindProgram(const std::string& name);
+
+}  // namespace platform

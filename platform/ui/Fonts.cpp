@@ -1,0 +1,23 @@
+#include "platform/ui/Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+bool IsFixedPitch(const QString& designName) {
+    const QString name = designName.trimmed().toLower();
+    for (const char* fixed : {"courier", "fixedsys", "terminal", "lucida console", "consolas", "mono"})
+        if (name.contains(QLatin1String(fixed))) return true;
+    return false;
+}
+
+QFont DesignFont(const QString& designName, double points, bool bold) {
+    QFont font(IsFixedPitch(designName) ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(IsFixedPitch(designName) ? QFont::TypeWriter : QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 4.0 / 3.0))));
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace platform

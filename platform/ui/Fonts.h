@@ -1,0 +1,16 @@
+// The fonts the windows' designs name. Differs from the original platform:
+// "MS Sans Serif", "Small Fonts" and every other proportional font become
+// DejaVu Sans, fixed-pitch fonts ("Courier New", "Fixedsys", ...) DejaVu
+// Sans Mono, at the same point size; sizes are set in pixels (20 twips per
+// point, 15 twips per pixel: 4/3 pixel per point) so text measures the same
+// on every screen.
+#pragma once
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+bool IsFixedPitch(const QString& designName);
+QFont DesignFont(const QString& designName, double points, bool bold = false);
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/PicBox.h"
+
+namespace platform {
+
+Form::Form(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_client = new QWidget(this);
+    layout->addWidget(m_client);
+    SetFormFont(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+Form::~Form() { SetKeyPreview({}); }
+
+void Form::SetFormFont(const QString& designName, double points, bool bold) {
+    setFont(DesignFont(designName, points, bold));
+}
+
+QMenuBar* Form::MenuBar() {
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        static_cast<QVBoxLayout*>(layout())->setMenuBar(m_menuBar);
+    }
+    return m_menuBar;
+}
+
+// --- controls ---
+
+void Form::Build(std::span<const ControlRow> rows) {
+    for (const ControlRow& row : rows) {
+        QWidget* control = Create(row, Container(row));
+        control->setObjectName(QString::fromUtf8(row.name));
+        MoveTwips(control, row.rect);
+        control->show();
+        m_controls.insert(control->objectName(), control);
+    }
+}
+
+QWidget* Form::Container(const ControlRow& row) const {
+    if (!row.parent || !*row.parent) return m_client;
+    QWidget* parent = Control(QString::fromUtf8(row.parent));
+    if (auto* tabs = qobject_cast<QTabWidget*>(parent)) parent = tabs->widget(row.page);
+    if (!parent) {
+        qWarning("Form: control %s names an unknown container %s", row.name, row.parent);
+        return m_client;
+    }
+    return parent;
+}
+
+QWidget* Form::Create(const ControlRow& row, QWidget* container) {
+    const QString caption = QString::fromUtf8(row.caption);
+    const QStringList items = caption.isEmpty() ? QStringList() : caption.split(QLatin1Char('|'));
+    switch (row.kind) {
+        case Ctl::Button:
+            return new QPushButton(caption, container);
+        case Ctl::Label: {
+            auto* label = new QLabel(caption, container);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+        case Ctl::Text:
+            return new QLineEdit(caption, container);
+        case Ctl::MultiText:
+            return new QPlainTextEdit(caption, container);
+        case Ctl::Check:
+            return new QCheckBox(caption, container);
+        case Ctl::Option:
+            return new QRadioButton(caption, container);
+        case Ctl::Frame:
+            return new QGroupBox(caption, container);
+        case Ctl::List: {
+            auto* list = new QListWidget(container);
+            list->addItems(items);
+            return list;
+        }
+        case Ctl::Combo:
+        case Ctl::DropList: {
+            auto* combo = new QComboBox(container);
+            combo->setEditable(row.kind == Ctl::Combo);
+            combo->addItems(items);
+            return combo;
+        }
+        case Ctl::Picture:
+            return new PicBox(container);
+        case Ctl::Grid:
+            return new Grid(container);
+        case Ctl::HScroll:
+            return new QScrollBar(Qt::Horizontal, container);
+        case Ctl::VScroll:
+            return new QScrollBar(Qt::Vertical, container);
+        case Ctl::Tabs: {
+            auto* tabs = new QTabWidget(container);
+            for (const QString& page : items) tabs->addTab(new QWidget, page);
+            return tabs;
+        }
+        case Ctl::Image: {
+            auto* image = new QLabel(container);
+            image->setScaledContents(true);
+            return image;
+        }
+        case Ctl::Rule: {
+            auto* rule = new QFrame(container);
+            rule->setFrameShape(row.rect.width >= row.rect.height ? QFrame::HLine : QFrame::VLine);
+            rule->setFrameShadow(QFrame::Sunken);
+            return rule;
+        }
+    }
+    return new QWidget(container);
+}
+
+// --- placement ---
+
+int Form::Left() const { return PixelsToTwips(x()); }
+int Form::Top() const { return PixelsToTwips(y()); }
+int Form::Width() const { return PixelsToTwips(width()); }
+int Form::Height() const { return PixelsToTwips(height()); }
+void Form::SetLeft(int twips) { move(TwipsToPixels(twips), y()); }
+void Form::SetTop(int twips) { move(x(), TwipsToPixels(twips)); }
+void Form::SetWidth(int twips) { resize(std::max(1, TwipsToPixels(twips)), height()); }
+void Form::SetHeight(int twips) { resize(width(), std::max(1, TwipsToPixels(twips))); }
+
+void Form::Move(int left, int top, int width, int height) {
+    move(TwipsToPixels(left), TwipsToPixels(top));
+    resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
+}
+
+int Form::ScaleWidth() const { return Width(); }
+
+int Form::ScaleHeight() const {
+    const int menu = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    return PixelsToTwips(std::max(0, height() - menu));
+}
+
+int Form::WindowState() const {
+    if (windowState() & Qt::WindowMinimized) return Minimized;
+    if (windowState() & Qt::WindowMaximized) return Maximized;
+    return Normal;
+}
+
+void Form::SetWindowState(int state) {
+    const Qt::WindowStates keep = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    const Qt::WindowStates set = state == Minimized   ? Qt::WindowMinimized
+                                 : state == Maximized ? Qt::WindowMaximized
+                                                      : Qt::WindowNoState;
+    setWindowState(keep | set);
+}
+
+// --- key preview ---
+
+void Form::SetKeyPreview(std::function<bool(QKeyEvent*)> handler) {
+    const bool was = static_cast<bool>(m_keyPreview);
+    m_keyPreview = std::move(handler);
+    if (m_keyPreview && !was) qApp->installEventFilter(this);
+    if (!m_keyPreview && was) qApp->removeEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !m_keyPreview) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || (target != this && !isAncestorOf(target))) return false;
+    // A press a control leaves unused travels on to its parents as the same
+    // event; the form previews it once, at the control that got it first.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event == m_lastKey && key->key() == m_lastKeyCode && key->timestamp() == m_lastKeyTime &&
+        m_lastKeyTarget && target != m_lastKeyTarget && target->isAncestorOf(m_lastKeyTarget)) {
+        m_lastKeyTarget = target;
+        return false;
+    }
+    m_lastKey = event;
+    m_lastKeyCode = key->key();
+    m_lastKeyTime = key->timestamp();
+    m_lastKeyTarget = target;
+    return m_keyPreview(key);
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// A window built like the designs describe their forms: controls placed in
+// twips from a table of rows, the form's font set explicitly, key preview,
+// and the placement and window state in twips that the placement code reads
+// and sets. Differs from the original platform: Width and Height are the
+// inner size (a menu bar included, the window frame not) and Left and Top
+// the frame's corner, because the window system tells the frame's size only
+// once a window is shown; the controls live in Client(), below the menu bar.
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+#include "platform/ui/Twips.h"
+
+class QKeyEvent;
+class QMenuBar;
+
+namespace platform {
+
+enum class Ctl {
+    Button,     // QPushButton
+    Label,      // QLabel, wrapping its text
+    Text,       // QLineEdit
+    MultiText,  // QPlainTextEdit
+    Check,      // QCheckBox
+    Option,     // QRadioButton (grouped by container)
+    Frame,      // QGroupBox; the caption is its title
+    List,       // QListWidget; a caption "a|b" gives its items
+    Combo,      // editable QComboBox; items as for List
+    DropList,   // QComboBox without typing; items as for List
+    Picture,    // PicBox
+    Grid,       // Grid
+    HScroll,    // QScrollBar
+    VScroll,
+    Tabs,   // QTabWidget; a caption "a|b" gives its pages
+    Image,  // QLabel showing a picture
+    Rule,   // a line, horizontal when wider than high
+};
+
+// One control: its name (control arrays as "Lab(0)"), kind, place within
+// its container in twips and caption. The container is the form, or a Frame,
+// Picture or Tabs control named earlier in the table (with the page of Tabs).
+struct ControlRow {
+    const char* name;
+    Ctl kind;
+    TwipsRect rect;
+    const char* caption = "";
+    const char* parent = "";
+    int page = 0;
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum WindowStates { Normal = 0, Minimized = 1, Maximized = 2 };
+
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The font of the form, which its controls take over.
+    void SetFormFont(const QString& designName, double points, bool bold = false);
+
+    // Creates the controls of the rows, in order (later rows lie on top).
+    void Build(std::span<const ControlRow> rows);
+    void Build(std::initializer_list<ControlRow> rows) {
+        Build(std::span<const ControlRow>(rows.begin(), rows.size()));
+    }
+    QWidget* Control(const QString& name) const { return m_controls.value(name); }
+    template <class T>
+    T* Control(const QString& name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+
+    // Where the controls live, and the menu bar above it (made on first use).
+    QWidget* Client() const { return m_client; }
+    QMenuBar* MenuBar();
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int twips);
+    void SetTop(int twips);
+    void SetWidth(int twips);
+    void SetHeight(int twips);
+    void Move(int left, int top, int width, int height);
+    // The client area below the menu bar, in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    int WindowState() const;
+    void SetWindowState(int state);
+
+    // Key preview: the handler sees every key press meant for the form or any
+    // of its controls before they do, and returns true to consume it.
+    // An empty handler ends the preview.
+    void SetKeyPreview(std::function<bool(QKeyEvent*)> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* Create(const ControlRow& row, QWidget* container);
+    QWidget* Container(const ControlRow& row) const;
+
+    QWidget* m_client = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QHash<QString, QWidget*> m_controls;
+    std::function<bool(QKeyEvent*)> m_keyPreview;
+    const QEvent* m_lastKey = nullptr;  // the press last previewed, to know it again on its way up
+    int m_lastKeyCode = 0;
+    quint64 m_lastKeyTime = 0;
+    QPointer<QWidget> m_lastKeyTarget;
+};
+
+}  // namespace platform

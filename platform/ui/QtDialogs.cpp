@@ -1,0 +1,144 @@
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+
+using Button = QMessageBox::StandardButton;
+
+QString Title(const std::string& title) {
+    return title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
+}
+
+}  // namespace
+
+MsgBoxLayout MsgBoxLayoutOf(int buttons) {
+    static const std::vector<Button> sets[] = {
+        {Button::Ok},
+        {Button::Ok, Button::Cancel},
+        {Button::Abort, Button::Retry, Button::Ignore},
+        {Button::Yes, Button::No, Button::Cancel},
+        {Button::Yes, Button::No},
+        {Button::Retry, Button::Cancel},
+    };
+    MsgBoxLayout layout;
+    const int set = buttons & 7;
+    layout.buttons = set < 6 ? sets[set] : sets[0];
+    const std::size_t which = (buttons & MbDefaultButton3) ? 2 : (buttons & MbDefaultButton2) ? 1 : 0;
+    layout.defaultButton = layout.buttons[std::min(which, layout.buttons.size() - 1)];
+    switch (buttons & 0x70) {
+        case MbCritical:
+            layout.icon = QMessageBox::Critical;
+            break;
+        case MbQuestion:
+            layout.icon = QMessageBox::Question;
+            break;
+        case MbExclamation:
+            layout.icon = QMessageBox::Warning;
+            break;
+        case MbInformation:
+            layout.icon = QMessageBox::Information;
+            break;
+        default:
+            layout.icon = QMessageBox::NoIcon;
+            break;
+    }
+    return layout;
+}
+
+int AnswerOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case Button::Ok:
+            return AnsOk;
+        case Button::Cancel:
+            return AnsCancel;
+        case Button::Abort:
+            return AnsAbort;
+        case Button::Retry:
+            return AnsRetry;
+        case Button::Ignore:
+            return AnsIgnore;
+        case Button::Yes:
+            return AnsYes;
+        case Button::No:
+            return AnsNo;
+        default:
+            return 0;
+    }
+}
+
+std::vector<std::string> QtFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    std::vector<std::string> filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns =
+            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        if (description.isEmpty() && patterns.isEmpty()) continue;
+        const bool shown = description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('));
+        filters.push_back(
+            (shown ? description : description + QStringLiteral(" (") + patterns + QLatin1Char(')'))
+                .toStdString());
+    }
+    return filters;
+}
+
+std::string WithDefaultExt(const std::string& path, const std::string& ext) {
+    if (ext.empty() || std::filesystem::path(path).filename().string().find('.') != std::string::npos)
+        return path;
+    return path + "." + ext;
+}
+
+int QtDialogs::MsgBox(const std::string& text, int buttons, const std::string& title) {
+    const MsgBoxLayout layout = MsgBoxLayoutOf(buttons);
+    QMessageBox box(layout.icon, Title(title), QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (const Button b : layout.buttons) box.addButton(b);
+    box.setDefaultButton(layout.defaultButton);
+    box.exec();
+    const int answer = AnswerOf(box.standardButton(box.clickedButton()));
+    if (answer != 0) return answer;
+    const bool hasCancel =
+        std::find(layout.buttons.begin(), layout.buttons.end(), Button::Cancel) != layout.buttons.end();
+    return hasCancel ? AnsCancel : AnswerOf(layout.defaultButton);
+}
+
+bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
+                         std::string& answer) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), Title(title), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    if (ok) answer = text.toStdString();
+    return ok;
+}
+
+bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) {
+    QFileDialog dialog(QApplication::activeWindow(), Title(request.title),
+                       QString::fromStdString(request.folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+    // Qt's dialog matches the patterns without regard to case, as the
+    // design's file system did.
+    QStringList filters;
+    for (const std::string& filter : QtFilters(request.filter)) filters << QString::fromStdString(filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const std::string chosen = dialog.selectedFiles().first().toStdString();
+    path = request.save ? WithDefaultExt(chosen, request.defaultExt) : chosen;
+    return true;
+}
+
+}  // namespace platform

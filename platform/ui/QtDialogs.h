@@ -1,0 +1,42 @@
+// The dialog layer of the running program: message boxes, input boxes and
+// file dialogs shown with Qt's own dialogs. Differs from the original
+// platform: file dialogs are Qt's, not the desktop's; a message box closed
+// without a button answers Cancel when its set has one, else its default
+// button; the default extension is added to a saved name typed without one
+// also when the user picked another filter.
+#pragma once
+#include <QMessageBox>
+#include <string>
+#include <vector>
+
+#include "platform/core/Dialogs.h"
+
+namespace platform {
+
+// The buttons, default button and icon of a message box for the design's
+// button number (set + icon + default button).
+struct MsgBoxLayout {
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+MsgBoxLayout MsgBoxLayoutOf(int buttons);
+// The design's answer code (MsgAnswer) for a pressed button.
+int AnswerOf(QMessageBox::StandardButton button);
+
+// "Nec files (*.nec)|*.nec|All files|*.*" to Qt's filters, one per pair:
+// "Nec files (*.nec)", "All files (*.*)". A pattern list "*.a;*.b" becomes
+// "*.a *.b"; a description that does not show its patterns gets them added.
+std::vector<std::string> QtFilters(const std::string& filter);
+// A saved file name typed without an extension gets ".ext".
+std::string WithDefaultExt(const std::string& path, const std::string& ext);
+
+class QtDialogs : public DialogLayer {
+public:
+    int MsgBox(const std::string& text, int buttons, const std::string& title) override;
+    bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
+                  std::string& answer) override;
+    bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The output reader: reads the engine's listing of the current model and
+// rebuilds the model tables in segment mode (one WireTab row per segment)
+// and the result tables (FreqTab, SrcTab results, currents, power budget,
+// far-field or near-field points) from it.
+//
+// The listing is read through file number kOutFile with LineIn, which the
+// block readers (structure, steps, patterns, near fields) share: each is
+// called with the file positioned just below its block's header line and
+// leaves it after the last line it consumed. Columns are 1-based; a field
+// is read with the lenient number parse (Val of shell/lib/Fields.h), so a
+// malformed field reads as 0 and never stops a read.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "run/MainFields.h"
+#include "run/Results.h"
+
+// The file number of the listing while the reader runs.
+constexpr int kOutFile = 1;
+
+// Reads the listing of the current model: out/<ModelName>.out below the
+// root folder, or the model file itself when ModelExt is ".out". column is
+// 0 except for the pattern window adding a compared pattern, which passes
+// the FarPat column 1..5 to take (handed on to ReadPat). Returns -1 when
+// the listing was read, 0 when it cannot be opened (silently) and 0 when it
+// holds no run time while the optimizer runs.
+double ReadOut(int column);
+
+// The path ReadOut reads for the current model.
+std::string OutPath();
+
+// Reads the next line of input file n into line, without its line end
+// (CR, CR LF or LF). False, with line empty, at the end of the file. While
+// ReadOut runs, file kOutFile is read through its own buffer, so every
+// listing reader must read it through LineIn and test its end with LineEof.
+bool LineIn(int n, std::string& line);
+// True when nothing is left to read in file n (also when it is not open).
+bool LineEof(int n);
+
+// Whether x lies in lo..hi (both inclusive); with lo > hi the range wraps
+// through the end of the scale: x >= lo or x <= hi.
+bool InRange(double x, double lo, double hi);
+
+// The field of w characters at 1-based column c of a listing line, and its
+// number by the lenient parse (0 when the line is shorter or has none).
+std::string_view FieldAt(std::string_view line, int c, int w);
+double NumAt(std::string_view line, int c, int w);
+// The same number rounded to the nearest integer, halves to even, held to
+// the int range.
+int IntAt(std::string_view line, int c, int w);
+// Whether the text at 1-based column c equals word exactly.
+bool KeyAt(std::string_view line, int c, std::string_view word);

@@ -1,0 +1,78 @@
+// Result tables of an engine run, rebuilt by the output reader from the
+// listing: the per-step results (FreqTab), the power scale, and the cells
+// of the forward/back evaluation and of the pattern request that only the
+// listing readers write. The segment currents are WireTab.CurMag/CurPha with
+// their ranges in model/CurRange.h; the input impedances of the first step
+// are SrcTab.ZRe/ZIm; the largest patch area is MaxArea (model/Tables.h).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/Tables.h"
+#include "shell/lib/Units.h"
+
+// Results per frequency step 0..MaxFreqSteps. Step 0 is the listing's first
+// frequency; steps 1..NrSteps exist only in a sweep, one per FREQUENCY block.
+struct FreqTable {
+    std::vector<double> StepFreq;  // MHz (or the sweeper's variable)
+    std::vector<double> Fwd;       // forward gain, dB
+    std::vector<double> FBRatio;   // forward minus back gain, dB
+    std::vector<double> FRRatio;   // forward minus rear gain, dB
+    std::vector<double> Eff;       // radiation efficiency, %
+    Table2<double> ZRe, ZIm;       // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
+    double FMin = 99999, FMax = 0;       // frequency range of the sweep, MHz
+    double FwdMin = 999, FwdMax = -999;  // forward-gain range, dB
+
+    // Steps 0..steps and sources 1..sources, every value 0.
+    void assign(int steps, int sources);
+    int steps() const { return static_cast<int>(StepFreq.size()) - 1; }
+};
+extern FreqTable FreqTab;
+
+// Sizes FreqTab for MaxFreqSteps and MaxSources when its size differs
+// (contents then cleared). False, after a message, when memory is short.
+bool DimResults();
+
+// The factor by which the listing's currents and field strengths are
+// multiplied to show them for the input-power setting (POWER):
+// sqrt(POWER / input power / 2) of the first power budget; 1 at the start
+// of a read.
+extern double PowScale;
+
+// Name of the swept variable the sweep charts show: "Freq" after a listing
+// read, the optimizer's variable during a sweeper run.
+extern std::string StepUnit;
+
+// Kind of the far-field pattern from the RP card echo in a sweep: 0 both
+// angles (each step replaces the pattern), 1 one theta and more than two phi,
+// 2 one phi and more than two theta, 3 a single direction; with 1..3 the
+// cuts of all steps form one grid of steps x angles. The same cell as
+// PatLayout, which PatIndex reads.
+inline int& PatShape = PatLayout;
+
+// Forward/back evaluation (pattern request). Degrees; FwdThe -999 means no
+// forward direction was given, so the reader takes the maximum's.
+extern double FwdThe, FwdPhi;    // forward direction
+extern double BackThe, BackPhi;  // backward direction
+extern double SecThe, SecPhi;    // the direction opposite the forward one
+extern double FwdGain, BackGain, RearGain;  // dB, of the table just read
+// Sector half-widths, degrees: 1 forward theta, 2 forward phi, 3 back
+// theta, 4 back phi (index 0 unused).
+extern std::array<int, 5> SecN;
+
+// Pattern request values read from the listing's pattern tables.
+extern double PatDist;  // RP card distance RFLD, metres (surface wave: from the table)
+extern double SwZ;      // highest surface-wave height, metres
+
+// Cells of the windows that call the reader, kept here until those windows
+// own them. OptMode: -1 evolver, 0 idle, 1 first sweeper evaluation, 2 later
+// sweeper evaluations (each adds one step). CmpCount: patterns compared in
+// the pattern window (non-zero while one is being added). OptGainCol: the
+// FarPat column of the optimizer's gain goals.
+extern int OptMode;
+extern int CmpCount;
+extern int OptGainCol;
+
+// Start values of every cell above, FreqTab sized afresh; for tests.
+void ResetResults();

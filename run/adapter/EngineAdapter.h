@@ -1,0 +1,56 @@
+// The engine adapter: stands where the engine batch file stands, reads the
+// engine's file answers from exe/nec2d.tmp, runs nec2c on a copy of the deck
+// and leaves the listing, rewritten into the standard layout, where the
+// program reads it.
+//
+// Command line:  ZemioNec [--exe FOLDER] MODE [ENGINE] [NOW]
+//   MODE    "gen" runs the engine; "som" also leaves exe/som2d.nec behind
+//           for the program's Sommerfeld ground cache (nec2c computes the
+//           ground itself at every frequency, so the file is only a marker).
+//   ENGINE  the size-class executable name the program chose; every class
+//           runs nec2c, so the name is accepted and not used.
+//   NOW     accepted as the batch file's "do not wait for a key" word; the
+//           adapter never waits.
+//   --exe   the folder holding nec2d.tmp (default: the adapter's own folder).
+// nec2d.tmp holds two lines, the deck and the listing, relative to exe/.
+// nec2c is the program named by the environment variable ZEMIO_NEC2C, or
+// "nec2c" found on PATH.
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/adapter/Process.h"
+
+namespace adapter {
+
+// Exit statuses of the adapter program.
+enum AdapterStatus {
+    kRunOk = 0,          // nec2c ran and ended normally
+    kEngineFailed = 1,   // nec2c ended with an error; the listing holds it
+    kBadHandOver = 2,    // bad command line, or nec2d.tmp or the deck unreadable
+    kNoEngine = 127,     // nec2c could not be started
+    kAbortedBase = 128,  // plus the signal that ended the run
+};
+
+// The deck as nec2c needs it: an EN card appended when no card line starts
+// with "EN" (nec2c takes the card name in either case).
+std::string DeckWithEnd(std::string_view deck);
+
+// The line holding "ERROR" that is appended to the listing after a failed
+// run, so that the output reader shows the failure; empty after a good run
+// or when the listing already holds an "ERROR" line of the engine.
+std::string FailureLine(const ProgramRun& run, std::string_view listing);
+
+// The whole adapter: args without the program name, selfDir the folder
+// holding the adapter. Messages go to err. Returns an AdapterStatus.
+int AdapterMain(const std::vector<std::string>& args, const std::filesystem::path& selfDir,
+                std::ostream& err);
+
+// The folder of the running program: that of argv0 when it names a path,
+// else the folder of /proc/self/exe.
+std::filesystem::path ProgramDir(const char* argv0);
+
+}  // namespace adapter

@@ -1,0 +1,98 @@
+#include "run/adapter/ListingFields.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace adapter {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// std::to_chars output in the given format with "E" as the exponent marker
+// (to_chars, like printf, writes at least two exponent digits).
+std::string Chars(double value, std::chars_format format, int decimals) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, format, decimals);
+    std::string text(buf, res.ptr);
+    size_t e = text.find('e');
+    if (e != std::string::npos) text[e] = 'E';
+    return text;
+}
+
+std::string RightAligned(const std::string& text, int width) {
+    if (static_cast<int>(text.size()) >= width) return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+// The E form with the most digits (at most maxDecimals) that fits in width,
+// keeping one leading blank where the width allows, so that the field does
+// not run into the one before it.
+std::string ExpFit(double value, int width, int maxDecimals) {
+    for (int room : {width - 1, width}) {
+        for (int d = maxDecimals; d >= 0; --d) {
+            std::string text = Chars(value, std::chars_format::scientific, d);
+            if (static_cast<int>(text.size()) <= room) return RightAligned(text, width);
+        }
+    }
+    return std::string(width, '*');
+}
+
+}  // namespace
+
+std::vector<Token> SplitBlanks(std::string_view line) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) tokens.push_back({line.substr(start, i - start), start});
+    }
+    return tokens;
+}
+
+std::string_view Trim(std::string_view line) {
+    size_t b = 0, e = line.size();
+    while (b < e && IsBlank(line[b])) ++b;
+    while (e > b && IsBlank(line[e - 1])) --e;
+    return line.substr(b, e - b);
+}
+
+bool ToNumber(std::string_view token, double& value) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    if (token.empty()) return false;
+    std::string text(token);
+    for (char& c : text)
+        if (c == 'D' || c == 'd') c = 'E';  // FORTRAN double exponent
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ToInteger(std::string_view token, long& value) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    auto res = std::from_chars(token.data(), token.data() + token.size(), value);
+    return !token.empty() && res.ec == std::errc() && res.ptr == token.data() + token.size();
+}
+
+std::string FixedField(double value, int width, int decimals) {
+    std::string text = Chars(value, std::chars_format::fixed, decimals);
+    if (static_cast<int>(text.size()) <= width) return RightAligned(text, width);
+    return ExpFit(value, width, width);
+}
+
+std::string ExpField(double value, int width, int decimals) { return ExpFit(value, width, decimals); }
+
+std::string IntField(long value, int width) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) <= width) return RightAligned(text, width);
+    return ExpFit(static_cast<double>(value), width, width);
+}
+
+std::string LeftField(std::string_view text, int width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+}  // namespace adapter

@@ -1,0 +1,46 @@
+// Text fields of engine listings: the blank-separated tokens of nec2c's rows
+// and the fixed-width number fields of the standard listing layout. Every
+// conversion here is locale-free, so a decimal comma can never slip in.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace adapter {
+
+// A token and its 0-based start column in the line.
+struct Token {
+    std::string_view text;
+    size_t column = 0;
+};
+
+// The blank-separated tokens of a line (blanks and tabs separate).
+std::vector<Token> SplitBlanks(std::string_view line);
+
+// The line without leading and trailing blanks and tabs.
+std::string_view Trim(std::string_view line);
+
+// A whole token read as a number ("+" and "-" signs, E or D exponent);
+// false when the token is not entirely a number.
+bool ToNumber(std::string_view token, double& value);
+
+// A whole token read as an integer; false otherwise.
+bool ToInteger(std::string_view token, long& value);
+
+// value right-aligned in exactly width characters with decimals digits after
+// the point (printf "%W.Df"); a value that would not fit falls back to the E
+// form of the same width, with as many digits as fit.
+std::string FixedField(double value, int width, int decimals);
+
+// value in the E form (printf "%W.DE", at least two exponent digits), right-
+// aligned in width characters; fewer digits when it would not fit.
+std::string ExpField(double value, int width, int decimals);
+
+// An integer right-aligned in width characters (printf "%Wd"), or the E form
+// of the same width when it has too many digits.
+std::string IntField(long value, int width);
+
+// text left-aligned in exactly width characters (printf "%-Ws", cut when longer).
+std::string LeftField(std::string_view text, int width);
+
+}  // namespace adapter

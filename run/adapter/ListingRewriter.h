@@ -1,0 +1,25 @@
+// Rewrites the listing that nec2c prints into the standard NEC-2 listing
+// layout that the output reader reads by fixed columns: keyword lines at
+// their columns, the header lines the reader skips, data rows at the reader's
+// field columns, times in seconds, CR LF line ends.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace adapter {
+
+// True when text is a listing in nec2c's own layout (its banner or its card
+// echo), false for a listing already in the standard layout.
+bool IsNec2cListing(std::string_view text);
+
+// The listing in the standard layout, every line (the last one too) ended by
+// CR LF. A listing already in the standard layout comes back unchanged, byte
+// for byte.
+std::string RewriteListing(std::string_view text);
+
+// Whether a line passed through as it is would be taken by the output reader
+// for one of its keywords, table ends or structure entries, which it finds at
+// fixed columns. Such lines are shifted right by blanks until they are not.
+bool HitsKeyword(std::string_view line);
+
+}  // namespace adapter

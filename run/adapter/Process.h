@@ -1,0 +1,34 @@
+// Starting the engine program: an argument vector, never a shell, so no file
+// or model name can change what runs. Kept apart from the adapter's logic
+// because this library starts without Qt (the platform layer's process
+// helpers need it) to keep the adapter's own start fast.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace adapter {
+
+// What one start of a program gave.
+struct ProgramRun {
+    bool started = false;    // false: the program could not be started
+    std::string startError;  // why not
+    int exitStatus = 0;      // its exit status when it exited
+    int signal = 0;          // the signal that ended it, or 0
+    std::string errorText;   // what it wrote on stderr (the first 64 KiB)
+};
+
+// Starts program with args (args[0] is the program's own name) in folder
+// workDir, with stdin and stdout on /dev/null and stderr collected, and waits
+// for its end. A program name without "/" is searched on PATH.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& workDir);
+
+// From now on SIGTERM, SIGINT and SIGHUP end the running program too (the
+// program's Abort may signal the adapter alone) and are remembered.
+void ForwardTerminations();
+
+// The termination signal received since ForwardTerminations, or 0.
+int TerminationSignal();
+
+}  // namespace adapter

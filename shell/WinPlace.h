@@ -1,0 +1,19 @@
+// Restoring and storing the places of the windows that have a window code,
+// in twips. A place is what Form keeps: the frame's top-left corner and the
+// window's inner size, so a stored place comes back exactly whether or not
+// the window system has drawn a frame yet.
+#pragma once
+
+namespace platform {
+class Form;
+}
+
+// Load handlers: moves the window to the place stored for its code when that
+// still fits the screen, else to the given defaults (twips). Nothing happens
+// for a code outside 112..123 or a minimised window.
+void GetPos(int code, platform::Form* window, int height, int width, int top, int left);
+
+// Unload handlers: stores the window's place under its code (112.0..123.0),
+// but only in the normal state; a minimised or maximised window keeps the
+// place stored before.
+void PutPos(double code, platform::Form* window);

@@ -1,0 +1,28 @@
+// Complex numbers as pairs of Doubles (real, imaginary): conversion to and
+// from the polar form (angle in degrees), product and quotient, the standing
+// wave ratio, the series-to-parallel form and the text of an impedance.
+// None of them divides by zero or yields NaN for finite input.
+#pragma once
+#include <string>
+
+// Magnitude and angle in -180..180; a negative real number and zero itself
+// have the angle 180.
+void ToPolar(double re, double im, double& mag, double& ang);
+void ToRect(double mag, double ang, double& re, double& im);
+
+// Product and quotient (1 over 2) through the polar form; dividing by zero
+// gives 0 + j0.
+void CMul(double re1, double im1, double re2, double im2, double& re, double& im);
+void CDiv(double re1, double im1, double re2, double im2, double& re, double& im);
+
+// Standing-wave ratio of R + jX against z0 ohms: 999 at total reflection,
+// negative when |reflection| exceeds 1 (a negative resistance).
+double CalcSwr(int z0, double r, double x);
+
+// Series R + jX to the parallel Rp // jXp; a vanishing part gives 1e99.
+void SerPar(double r, double x, double& rp, double& xp);
+
+// An impedance as text, numbers in the given width: form 0 series
+// ("50 - j 25 ohm"), form 1 parallel ("62.5 // - j 125 ohm"), any other form
+// polar ("55.9 ohm @ -27 °"). The unit may be empty.
+std::string CplxStr(double re, double im, const std::string& unit, int width, int form);

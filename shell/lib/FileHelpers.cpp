@@ -1,0 +1,272 @@
+#include "shell/lib/FileHelpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/FileNumbers.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// "*" any run of characters, "?" any one; "*.*" also matches names without
+// a dot, as directory listings always took it.
+bool Matches(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") return true;
+    std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p, ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+// The entries of path's folder whose names its last part matches.
+std::vector<fs::path> MatchingEntries(const fs::path& path, std::error_code& ec) {
+    std::vector<fs::path> found;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string pattern = path.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (Matches(pattern, it->path().filename().string())) found.push_back(it->path());
+    return found;
+}
+
+// A missing file, folder or a name that cannot be one: not worth a box.
+bool SilentLookupFailure(const std::error_code& ec) {
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory ||
+           ec == std::errc::filename_too_long || ec == std::errc::invalid_argument;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const fs::path pa = fs::weakly_canonical(a, ea), pb = fs::weakly_canonical(b, eb);
+    return !ea && !eb && pa == pb;
+}
+
+// Copies source to a temporary name beside target, then renames it over
+// target, so the target is either the old file or the complete copy.
+bool CopyReplace(const fs::path& source, const fs::path& target, std::error_code& ec) {
+    fs::path temp = target;
+    temp += ".~copy";
+    std::error_code ignored;
+    if (fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec)) {
+        fs::rename(temp, target, ec);
+        if (!ec) return true;
+    } else if (!ec) {
+        ec = std::make_error_code(std::errc::io_error);
+    }
+    fs::remove(temp, ignored);
+    return false;
+}
+
+void MoveCopyBox(const std::string& routine, const std::string& reason, const std::string& source,
+                 const std::string& target) {
+    ErrorBox(routine + ": " + reason + "\nSource=" + source + "\nDestin=" + target + "\nCurDir=" + CurDir());
+}
+
+// The file title chosen in a dialog, split at its last dot.
+void TakeChoice(const std::string& path, std::string& folder, std::string& name, std::string& ext) {
+    const fs::path chosen(path);
+    folder = chosen.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    const std::string title = chosen.filename().string();
+    const auto dot = title.rfind('.');
+    name = dot == std::string::npos ? title : title.substr(0, dot);
+    ext = dot == std::string::npos ? std::string() : title.substr(dot);
+}
+
+bool RunDialog(const platform::FileDialogRequest& request, std::string& folder, std::string& name,
+               std::string& ext) {
+    std::string path;
+    const bool chosen = platform::Dialogs().FileDialog(request, path) && !path.empty();
+    if (chosen) TakeChoice(path, folder, name, ext);
+    std::error_code ignored;
+    if (!RootDir.empty()) fs::current_path(RootDir, ignored);
+    return chosen;
+}
+
+// The open dialog's filter list and the filter selected first.
+void OpenFilter(const std::string& ext, std::string& filter, int& index) {
+    const std::string up = Upper(ext);
+    const std::string head = up.substr(0, 3);
+    index = 1;
+    if (up == ".PLT") {
+        filter = "Plot-files (*.plt)|*.plt|";
+    } else if (up == ".PF") {
+        filter = "OpenPF-files (*.pf*)|*.pf*|";
+    } else if (up == ".GIF" || up == ".BMP" || head == ".IG" || head == ".RG" || head == ".VG") {
+        filter =
+            "Bitmap files (*.bmp)|*.bmp|ICEPAC plot-files (*.ig*)|*.ig*|REC533 plot-files (*.rg*)|*.rg*|"
+            "VOACAP plot-files (*.vg*)|*.vg*|Graphic files (*.gif)|*.gif|";
+        index = up == ".GIF" ? 5 : head == ".IG" ? 2 : head == ".RG" ? 3 : head == ".VG" ? 4 : 1;
+    } else {
+        filter =
+            "Nec input-files (*.nec)|*.nec|Nec output-files (*.out)|*.out|EZnec input files (*.ez)|*.ez|"
+            "Antenna Optimizer files (*.ant)|*.ant|";
+        const std::vector<std::string> known = {".NEC", ".OUT", ".EZ", ".ANT"};
+        const auto it = std::find(known.begin(), known.end(), up);
+        index = static_cast<int>(it - known.begin()) + 1;
+        if (it == known.end()) filter += "*" + ext + " files (*" + ext + ")|*" + up + "|";
+    }
+    filter += "All files (*.*)|*.*";
+}
+
+std::string SaveFilter(const std::string& ext) {
+    std::string filter;
+    if (ext == ".out")
+        filter = "Nec output-files (*.out)|*.out|";
+    else if (ext == ".plt")
+        filter = "Plot files (*.plt)|*.plt|";
+    else if (Upper(ext) == ".NEC")
+        filter = "Nec input-files (*.nec)|*.nec|";
+    else if (ext == ".bmp")
+        filter = "Bitmap-files (*.bmp)|*.bmp|";
+    return filter + "All files (*.*)|*.*";
+}
+
+std::string WithoutDot(const std::string& ext) { return !ext.empty() && ext[0] == '.' ? ext.substr(1) : ext; }
+
+}  // namespace
+
+std::string CurDir() {
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+void ErrorBox(const std::string& text) { platform::MsgBox(text, platform::MbExclamation, "ERROR"); }
+
+int OpenF(int n, const std::string& path, int mode) {
+    platform::FileMode how;
+    switch (mode) {
+        case 1:
+        case -1:
+            how = platform::FileMode::Input;
+            break;
+        case 2:
+            how = platform::FileMode::Output;
+            break;
+        case 3:
+            how = platform::FileMode::Append;
+            break;
+        case 4:
+            how = platform::FileMode::Binary;
+            break;
+        default:
+            // A caller's error: nothing is opened, and the caller must not
+            // go on to read or write.
+            platform::MsgBox("OpenF - Invalid Read/Write argument " + Str(mode), platform::MbOkOnly, "");
+            return 0;
+    }
+    platform::FileError error;
+    if (platform::OpenNumbered(n, path, how, error)) return -1;
+    platform::PumpEvents();
+    if (!(mode == 1 && error.Missing()))
+        ErrorBox("OpenF -" + error.text + "\nFile  =" + path + "\nCurDir=" + CurDir());
+    return 0;
+}
+
+int FilExist(const std::string& path) {
+    if (path.empty()) return 0;
+    const fs::path p(path);
+    std::error_code ec;
+    bool found = false;
+    if (HasWildcard(p.filename().string()))
+        found = !MatchingEntries(p, ec).empty();
+    else
+        found = fs::exists(fs::symlink_status(p, ec));
+    if (found) return -1;
+    if (ec && !SilentLookupFailure(ec))
+        ErrorBox("Exist: " + ec.message() + "\nFile=" + path + "\nCurDir=" + CurDir());
+    return 0;
+}
+
+void Ren_File(const std::string& source, const std::string& target) {
+    if (SamePath(source, target) && fs::exists(source)) return;
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (!ec) return;
+    if (ec == std::errc::cross_device_link && CopyReplace(source, target, ec)) {
+        fs::remove(source, ec);
+        if (!ec) return;
+    }
+    MoveCopyBox("Ren_File", ec.message(), source, target);
+}
+
+void Cop_File(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    if (SamePath(source, target) && fs::is_regular_file(source, ec)) return;
+    if (!CopyReplace(source, target, ec)) MoveCopyBox("Cop_File", ec.message(), source, target);
+}
+
+void KillFile(const std::string& path) {
+    if (path.empty()) return;
+    const fs::path p(path);
+    std::error_code ec;
+    std::vector<fs::path> victims;
+    if (HasWildcard(p.filename().string()))
+        victims = MatchingEntries(p, ec);
+    else
+        victims.push_back(p);
+    for (const fs::path& v : victims)
+        if (!fs::is_directory(fs::symlink_status(v, ec))) fs::remove(v, ec);
+}
+
+std::string ShortName(const std::string& name) {
+    // Eight characters, not bytes: a UTF-8 sequence is never cut.
+    std::size_t end = 0;
+    for (int chars = 0; end < name.size() && chars < 8; ++chars) {
+        ++end;
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    }
+    std::string piece = name.substr(0, end);
+    const auto first = piece.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    piece = piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+    std::replace(piece.begin(), piece.end(), ' ', '_');
+    return piece;
+}
+
+bool OpenDlg(std::string& folder, std::string& name, std::string& ext) {
+    platform::FileDialogRequest request;
+    request.title = "Open File";
+    request.folder = folder;
+    request.defaultExt = WithoutDot(ext);
+    OpenFilter(ext, request.filter, request.filterIndex);
+    return RunDialog(request, folder, name, ext);
+}
+
+bool SaveDlg(std::string& folder, std::string& name, std::string& ext) {
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.title = "Save File (As)";
+    request.folder = folder;
+    request.fileName = name + ext;
+    request.defaultExt = WithoutDot(ext);
+    request.filter = SaveFilter(ext);
+    return RunDialog(request, folder, name, ext);
+}

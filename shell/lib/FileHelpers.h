@@ -1,0 +1,48 @@
+// The file helpers every subsystem uses, and the open and save dialogs.
+// They never pass a failure on as an error: the expected failures are
+// silent, the others show a box titled "ERROR" that names the helper, the
+// file and the current folder, and the helper returns.
+//
+// Files opened by OpenF are read and written through platform/core/
+// FileNumbers.h (LineInput, PrintLine, Get, Put, Eof, CloseFile ...).
+#pragma once
+#include <string>
+
+// Opens path under number n. Modes: 1 read text (silent when the file or
+// its folder is missing), -1 read text, 2 write (created or emptied),
+// 3 append (created when missing), 4 binary read and write (created when
+// missing). Returns -1 opened, 0 not opened (also for any other mode).
+int OpenF(int n, const std::string& path, int mode);
+
+// -1 when a file or folder of that name exists, or when a "*"/"?" pattern
+// in the last part of the path matches any entry of its folder; else 0.
+int FilExist(const std::string& path);
+
+// Moves source to target, replacing the target only once the moved file is
+// in place (so a failure loses neither file); across file systems it
+// copies, then removes the source. A move onto the same path is done.
+void Ren_File(const std::string& source, const std::string& target);
+
+// Copies source over target; the target is replaced only by a complete copy.
+void Cop_File(const std::string& source, const std::string& target);
+
+// Deletes the file, or every plain file that a "*"/"?" pattern in the last
+// part of the path matches; every failure is ignored.
+void KillFile(const std::string& path);
+
+// The first eight characters of name, trimmed, blanks replaced by "_": the
+// base of the engine's working files in out/.
+std::string ShortName(const std::string& name);
+
+// The open and save dialogs. folder (ending in "/"), name (before the last
+// dot) and ext (from the last dot, dot included) give the start and, on
+// OK, the chosen file; a chosen name without a dot gives an empty ext.
+// Cancel leaves them unchanged. Afterwards the working folder is RootDir.
+bool OpenDlg(std::string& folder, std::string& name, std::string& ext);
+bool SaveDlg(std::string& folder, std::string& name, std::string& ext);
+
+// The current folder as the "CurDir=" lines of the error boxes show it.
+std::string CurDir();
+
+// A box titled "ERROR" with the exclamation icon and OK.
+void ErrorBox(const std::string& text);

@@ -1,0 +1,486 @@
+#include "shell/lib/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinPos.h"
+
+int IniVersion;
+std::string NotepadExe;
+std::string WordpadExe;
+std::string ItsDir;
+int ItsPrg;
+std::string Nec32Dir;
+int ItsArea;
+int ItsPtop;
+int FastRedraw;
+int SteppedRadius;
+int AutoSeg;
+int NormMode;
+int SegsPerHalfWave;
+int RefImpedance;
+int InputPowerW;
+double ScaleK;
+int MinLin;
+int MinLog;
+int SmithCoarse;
+int MinSegs;
+int OptLinStep;
+double OptMaxStep;
+double OptMinStep;
+std::string GCRP;
+std::string GCFR;
+std::string GCNEH;
+std::string OptFomSet;
+std::string OptGaSet;
+std::string FieldSep;
+int WriteSymbols;
+int DistinctXyz;
+double FILL;
+double FACT;
+double SOLV;
+std::string GplDir;
+int AutoGeo;
+std::string EngineExe;
+int MS1;
+int MS2;
+std::string ItsSet;
+std::string ItsFreqs;
+std::string ItsXmt;
+std::string ItsRcv;
+int BoldLines;
+Capacities IniCaps;
+std::array<std::array<float, 7>, 9> MatTab;
+std::array<std::int32_t, 32> WinCol;
+std::array<std::string, 5> GridWidths;
+std::string ItsSub;
+char PadChr = '\t';
+
+namespace {
+
+using T = SettingType;
+constexpr double kI16Lo = -32768, kI16Hi = 32767;
+constexpr double kI32Lo = INT_MIN, kI32Hi = INT_MAX;
+constexpr double kAny = 1e308;
+
+const std::array<std::string_view, 5> kGridDefaults = {
+    "4500,4300,-1",
+    "800,800,800,800,800,800,800,800,800,800,800,800,800,1500,-1",
+    "1000,800,800,800,1000,1000,1000,900,900,800,2500,-1",
+    "1000,800,800,800,800,800,800,800,800,800,2500,-1",
+    "1000,800,800,800,800,800,800,800,800,800,800,2500,-1",
+};
+
+// Recent files as the MNU lines give them, while no main window keeps them.
+std::array<std::string, 5> g_recent;
+RecentFileLink g_recentLink;
+
+std::string Upper(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The number of a family key: the digits at [pos, pos + len) of the key,
+// -1 when the first of them is no digit (such a key is no family member).
+int FamilyNumber(const std::string& key, std::size_t pos, std::size_t len) {
+    if (key.size() <= pos || !IsDigit(key[pos])) return -1;
+    return static_cast<int>(Val(std::string_view(key).substr(pos, len)));
+}
+
+struct Family {
+    char kind;  // 'F' window place, 'M' material, 'C' colours, 'G' grid widths, 'R' recent file
+    int number;
+};
+
+// Which family a key belongs to, kind 0 when none or when its number lies
+// outside the family's range (its line then stays as it is).
+Family FindFamily(const std::string& key) {
+    auto in = [](int n, int lo, int hi) { return n >= lo && n <= hi; };
+    if (key.starts_with("FK")) {
+        const int n = FamilyNumber(key, 2, 2);
+        return {in(n, 1, kWinSlots) ? 'F' : '\0', n};
+    }
+    if (key.starts_with("MAT")) {
+        const int n = FamilyNumber(key, 3, 1);
+        return {in(n, 0, 8) ? 'M' : '\0', n};
+    }
+    if (key.starts_with("COL")) {
+        const int n = FamilyNumber(key, 3, 1);
+        return {in(n, 1, 4) ? 'C' : '\0', n};
+    }
+    if (key.starts_with("GRD") && key.size() > 3 && IsDigit(key.back())) {
+        const int n = key.back() - '0';
+        return {in(n, 0, 4) ? 'G' : '\0', n};
+    }
+    if (key.size() == 4 && key.starts_with("MNU") && key[3] >= '1' && key[3] <= '4')
+        return {'R', key[3] - '0'};
+    return {'\0', 0};
+}
+
+const SettingKey* FindKey(const std::string& key) {
+    for (const SettingKey& k : SettingKeys())
+        if (k.name == key) return &k;
+    return nullptr;
+}
+
+bool IsBlankText(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// A folder from the settings as ModelDir wants it: one "/" at its end (a
+// doubled one loses one), and the root folder when it does not exist.
+std::string ModelFolder(std::string dir) {
+    if (dir.ends_with("//")) dir.pop_back();
+    if (!dir.empty() && !dir.ends_with('/')) dir += '/';
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return RootDir;
+    return dir;
+}
+
+std::string RecentEntry(int n) { return g_recentLink.entry ? g_recentLink.entry(n) : g_recent[n]; }
+
+// Takes a number value into its cell; false with a reason when it is no
+// number or out of bounds (the cell then keeps its value).
+bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reason) {
+    std::size_t used = 0;
+    const double x = Val(value, &used);
+    if (used == 0 && !IsBlankText(value)) {
+        reason = "not a number";
+        return false;
+    }
+    // Integers round halves to even (the default rounding mode).
+    const double v = k.type == T::Double ? x : std::nearbyint(x);
+    if (v < k.lo || v > k.hi) {
+        reason = "allowed " + FmtDbl(k.lo) + " .. " + FmtDbl(k.hi);
+        return false;
+    }
+    if (auto* d = std::get_if<double*>(&k.cell)) {
+        **d = v;
+    } else {
+        *std::get<int*>(k.cell) = static_cast<int>(v);
+    }
+    return true;
+}
+
+// Takes a value into the key's cell; false with a reason when it cannot.
+bool ReadKey(const SettingKey& k, std::string value, std::string& reason) {
+    if (k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double) return ReadNumber(k, value, reason);
+    if (k.type == T::Text) value = Upper(value);
+    std::string& cell = *std::get<std::string*>(k.cell);
+    IniStr(value, -1, cell);
+    if (k.name == "NECDIR") cell = ModelFolder(cell);
+    if (k.name == "TABS" && cell.empty()) cell = "\t";
+    return true;
+}
+
+std::string KeyText(const SettingKey& k) {
+    std::string text;
+    if (auto* s = std::get_if<std::string*>(&k.cell)) {
+        // The TAB separator is written as the empty value that stands for it:
+        // a written TAB would join the pad before the comment.
+        if (k.name == "TABS" && **s == "\t") return text;
+        IniStr(text, 0, **s);
+    } else if (auto* d = std::get_if<double*>(&k.cell)) {
+        ValStr(text, 0, **d);
+    } else {
+        IniInt(text, 0, *std::get<int*>(k.cell));
+    }
+    return text;
+}
+
+// Field n of a comma list as a number; a missing field is reported by the
+// field reader and reads 0.
+double ListNumber(const std::string& value, int n) { return Val(GetFld(value, n, ",")); }
+
+void ReadFamily(const Family& f, const std::string& value, const std::string& rawValue) {
+    switch (f.kind) {
+        case 'F':
+            ReadPlaceText(f.number - 1, value);
+            break;
+        case 'M':
+            for (int i = 0; i < 7; ++i) MatTab[f.number][i] = static_cast<float>(ListNumber(value, i + 1));
+            break;
+        case 'C':
+            for (int i = 0; i < 8; ++i) {
+                const double v = std::clamp(std::nearbyint(ListNumber(value, i + 1)), kI32Lo, kI32Hi);
+                WinCol[(f.number - 1) * 8 + i] = static_cast<std::int32_t>(v);
+            }
+            break;
+        case 'G':
+            GridWidths[f.number] = value;
+            break;
+        case 'R': {
+            // A recent file keeps its case; a blank entry names no file.
+            const std::string path = IsBlankText(rawValue) ? std::string() : rawValue;
+            g_recent[f.number] = path;
+            if (g_recentLink.add && !path.empty()) g_recentLink.add(path);
+            break;
+        }
+    }
+}
+
+std::string FamilyText(const Family& f) {
+    std::string text;
+    switch (f.kind) {
+        case 'F':
+            return PlaceText(f.number - 1);
+        case 'M':
+            for (int i = 0; i < 6; ++i) text += FmtDbl(MatTab[f.number][i], "0.0#") + ",";
+            return text + FmtDbl(MatTab[f.number][6], "##0.0");
+        case 'C':
+            for (int i = 0; i < 8; ++i) text += Str(WinCol[(f.number - 1) * 8 + i]) + ",";
+            return text;
+        case 'G':
+            return GridWidths[f.number];
+        case 'R':
+            return RecentEntry(f.number);
+    }
+    return text;
+}
+
+// A line taken apart: its setting (without pad and comment), the key in
+// upper case and the value as read ("" for "*" or none).
+struct ParsedLine {
+    std::string setting;
+    int pad = -1;
+    std::string comment;
+    std::string key;
+    std::string value;
+};
+
+ParsedLine Parse(const std::string& line) {
+    ParsedLine p;
+    p.setting = line;
+    SplitComm(p.setting, p.pad, p.comment);
+    p.key = Upper(GetFld(p.setting, -1, "="));
+    p.value = GetFld(p.setting, -2, "=");
+    if (p.value == "*") p.value.clear();
+    return p;
+}
+
+// Which of the keys that the rewrite appends when missing a file has.
+struct SeenKeys {
+    bool its = false, itsfr = false, xmt = false, rcv = false, bold = false, mnu = false, fk01 = false,
+         grd = false;
+    void note(const std::string& key, const Family& f) {
+        its |= key == "ITS";
+        itsfr |= key == "ITSFR";
+        xmt |= key == "XMT";
+        rcv |= key == "RCV";
+        bold |= key == "BOLD";
+        mnu |= f.kind == 'R';
+        fk01 |= f.kind == 'F' && f.number == 1;
+        grd |= f.kind == 'G';
+    }
+};
+
+// Rows of the key table.
+SettingKey Int16(std::string_view name, int* cell, double def = 0, double lo = kI16Lo, double hi = kI16Hi) {
+    return {name, T::Int16, cell, def, "", lo, hi};
+}
+SettingKey Int32(std::string_view name, int* cell, double def, double lo = kI32Lo, double hi = kI32Hi) {
+    return {name, T::Int32, cell, def, "", lo, hi};
+}
+SettingKey Real(std::string_view name, double* cell, double def = 0) {
+    return {name, T::Double, cell, def, "", -kAny, kAny};
+}
+SettingKey Text(std::string_view name, std::string* cell) { return {name, T::Text, cell, 0, "", 0, 0}; }
+SettingKey Path(std::string_view name, std::string* cell, std::string_view def = "") {
+    return {name, T::Path, cell, 0, def, 0, 0};
+}
+
+}  // namespace
+
+const std::vector<SettingKey>& SettingKeys() {
+    // Bounds narrower than the type's range guard the divisor Z0 and the
+    // table capacities, with the limits of the settings menus.
+    static const std::vector<SettingKey> keys = {
+        Int16("CURVER", &IniVersion),
+        Path("NPAD", &NotepadExe, "notepad.exe"),
+        Path("WPAD", &WordpadExe, "notepad.exe"),
+        Path("ITSDIR", &ItsDir),
+        Int16("ITSTYP", &ItsPrg),
+        Path("NWPDIR", &Nec32Dir),
+        Int16("AREA", &ItsArea),
+        Int16("PTOP", &ItsPtop),
+        Path("NECDIR", &ModelDir),
+        Path("NECEXT", &ModelExt, ".nec"),
+        Int16("REDRAW", &FastRedraw),
+        Int16("SRAD", &SteppedRadius),
+        Int16("ASEG", &AutoSeg),
+        Int16("AZIM", &AngStyle),
+        Int16("NORM", &NormMode),
+        Int16("SEGS", &SegsPerHalfWave),
+        Int16("NOTEP", &EditorChoice),
+        Int16("Z0", &RefImpedance, 50, 1, kI16Hi),
+        Int32("POWER", &InputPowerW, 100),
+        Real("LINLOG", &ScaleK, 0.89),
+        Int16("MNLIN", &MinLin, -30),
+        Int16("MNLOG", &MinLog, -120),
+        Int16("SMITH", &SmithCoarse),
+        Int16("ENGINE", &EngineNo, 1),
+        Int16("MNSEGS", &MinSegs, 512),
+        Int16("MXPATC", &IniCaps.Patches, 128, 1, 11000),
+        Int32("MXPNTS", &IniCaps.Points, 6000, 1, 600000),
+        Int32("MXVBUF", &IniCaps.Vertices, 10000, 1, 600000),
+        Int16("MXFREQ", &IniCaps.FreqSteps, 100, 1, 512),
+        Int16("MXEX", &IniCaps.Sources, 30, 1, 256),
+        Int16("MXLD", &IniCaps.Loads, 30, 1, 1024),
+        Int16("MXTL", &IniCaps.TrLines, 30, 1, 256),
+        Int16("MXSY", &IniCaps.Symbols, 64, 1, 999),
+        Int16("ABSS", &OptLinStep),
+        Real("MAXS", &OptMaxStep, 0.1),
+        Real("MINS", &OptMinStep, 0.0001),
+        Text("GCRP", &GCRP),
+        Text("GCFR", &GCFR),
+        Text("GCNEH", &GCNEH),
+        Text("OPT", &OptFomSet),
+        Text("OPGA", &OptGaSet),
+        Int16("ULEN", &LengthUnit),
+        Int16("URAD", &RadiusUnit),
+        Text("TABS", &FieldSep),
+        Int16("SYMB", &WriteSymbols),
+        Int16("DXYZ", &DistinctXyz),
+        Real("FILL", &FILL),
+        Real("FACT", &FACT),
+        Real("SOLV", &SOLV),
+        Path("GPLDIR", &GplDir),
+        Int16("RHCP", &CircPol),
+        Int16("AGEO", &AutoGeo),
+        Path("ENAM", &EngineExe),
+        Int16("MS1", &MS1),
+        Int16("MS2", &MS2),
+        Text("ITS", &ItsSet),
+        Text("ITSFR", &ItsFreqs),
+        Text("XMT", &ItsXmt),
+        Text("RCV", &ItsRcv),
+        Int16("BOLD", &BoldLines),
+    };
+    return keys;
+}
+
+void ResetSettings() {
+    for (const SettingKey& k : SettingKeys()) {
+        if (auto* s = std::get_if<std::string*>(&k.cell)) {
+            **s = k.textDefault;
+        } else if (auto* d = std::get_if<double*>(&k.cell)) {
+            **d = k.numDefault;
+        } else {
+            *std::get<int*>(k.cell) = static_cast<int>(k.numDefault);
+        }
+    }
+    ModelDir = RootDir;
+    ItsSub = "Zemio/";
+    SrcSel = 1;
+    for (int slot = 0; slot < kWinSlots; ++slot) StorePlace(slot, {});
+    MatTab = {};
+    WinCol = {};
+    std::copy(kGridDefaults.begin(), kGridDefaults.end(), GridWidths.begin());
+    g_recent = {};
+}
+
+void SplitComm(std::string& line, int& pad, std::string& comment) {
+    const std::size_t p = line.find('\'');
+    if (p == std::string::npos) {
+        pad = -1;
+        comment.clear();
+        return;
+    }
+    comment = line.substr(p + 1);
+    std::size_t start = p;
+    while (start > 1 && line[start - 1] == PadChr) --start;
+    pad = static_cast<int>(p - start);
+    line.erase(start);
+}
+
+void AddComm(std::string& line, int pad, const std::string& comment) {
+    if (pad < 0) return;
+    line.append(static_cast<std::size_t>(pad), PadChr);
+    line += '\'';
+    line += comment;
+}
+
+void IniStr(std::string& text, int flag, std::string& value) {
+    if (flag != 0) {
+        value = text;
+    } else {
+        text = value;
+    }
+}
+
+void IniInt(std::string& text, int flag, int& value) {
+    if (flag != 0) {
+        value = static_cast<int>(std::clamp(std::nearbyint(Val(text)), kI32Lo, kI32Hi));
+    } else {
+        text = Str(value);
+    }
+}
+
+void ValStr(std::string& text, int flag, double& value) {
+    if (flag != 0) {
+        value = Val(text);
+    } else {
+        text = Str(value);
+    }
+}
+
+void SetRecentFileLink(const RecentFileLink& link) { g_recentLink = link; }
+
+void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ParsedLine p = Parse(lines[i]);
+        if (const SettingKey* k = FindKey(p.key)) {
+            std::string reason;
+            if (!ReadKey(*k, p.value, reason))
+                problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+            continue;
+        }
+        const Family f = FindFamily(p.key);
+        if (f.kind) ReadFamily(f, Upper(p.value), p.value);
+    }
+}
+
+std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size() + 16);
+    SeenKeys seen;
+    for (const std::string& line : lines) {
+        ParsedLine p = Parse(line);
+        const SettingKey* k = FindKey(p.key);
+        const Family f = k ? Family{} : FindFamily(p.key);
+        seen.note(p.key, f);
+        if (!k && !f.kind) {
+            out.push_back(line);
+            continue;
+        }
+        std::string text = p.key + "=" + (k ? KeyText(*k) : FamilyText(f));
+        AddComm(text, p.pad, p.comment);
+        out.push_back(std::move(text));
+    }
+    if (!seen.its) out.push_back("ITS= " + ItsSet);
+    if (!seen.itsfr) out.push_back("ITSFR= " + ItsFreqs);
+    if (!seen.xmt) out.push_back("XMT= " + ItsXmt);
+    if (!seen.rcv) out.push_back("RCV= " + ItsRcv);
+    if (!seen.bold) out.push_back("BOLD=" + Str(BoldLines));
+    if (!seen.mnu)
+        for (int n = 4; n >= 1; --n) out.push_back("MNU" + std::to_string(n) + "= " + RecentEntry(n));
+    if (!seen.fk01) out.push_back("FK01= ");
+    if (!seen.grd)
+        for (int n = 0; n <= 4; ++n) out.push_back("GRD" + std::to_string(n) + "=" + GridWidths[n]);
+    return out;
+}
+
+std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems) {
+    std::string text =
+        "Settings file " + fileName + ": these values cannot be used,\nthe defaults stay in force:";
+    for (const SettingProblem& p : problems)
+        text += "\nline " + std::to_string(p.lineNo) + ": " + p.line + "  (" + p.reason + ")";
+    return text;
+}

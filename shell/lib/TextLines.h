@@ -1,0 +1,16 @@
+// Whole text files as lines, for the small files read at start and the
+// settings rewrite: a line ends at LF, CR LF or CR; written lines end in
+// CR LF, the last one too.
+#pragma once
+#include <string>
+#include <vector>
+
+// Reads the file at path into lines, opened through OpenF in the given mode
+// (1: a missing file or folder is silent, other failures are reported; -1:
+// every failure is reported). False when it could not be opened.
+bool LoadLines(const std::string& path, int mode, std::vector<std::string>& lines);
+
+// Writes the lines to path (created or emptied through OpenF) and makes sure
+// every byte reached the file. False, after a message, when it could not be
+// created or not be written completely (the file may then be partial).
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines);

@@ -1,0 +1,204 @@
+#include "shell/lib/WinSys.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/Process.h"
+#include "platform/core/SysInfo.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
+
+namespace {
+
+constexpr int kWaitStepMs = 200;  // editors and tools
+constexpr int kRunStepMs = 250;   // engine runs
+constexpr const char* kDesktopOpener = "xdg-open";
+
+// What the program reads at its prompts: the answers, each CR a line end.
+std::string TypedInput(const std::string& answer1, const std::string& answer2) {
+    std::string text = answer1.empty() ? std::string() : answer1 + answer2;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+int Start(const CmdLine& command, const std::string& input) {
+    std::string error;
+    const int pid = platform::StartProcess({command, "", input}, error);
+    if (pid != 0) return pid;
+    platform::PumpEvents();
+    const std::string program = command.empty() ? std::string() : command[0];
+    ErrorBox("IShell: " + error + "\nCommand=" + program + "\nCurDir=" + CurDir());
+    return 0;
+}
+
+// Waits until the process ends or slot 0 holds a code; a program still
+// running then is no longer waited for.
+void WaitForEndOrCommand(int pid) {
+    if (!platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; }))
+        platform::ForgetProcess(pid);
+}
+
+// One pass of the engine runner's wait: progress, memory use and Abort.
+void ShowRunState(ProgressView& bar, double seconds, int pid) {
+    if (RunEst > 0) {
+        bar.DrawBar(RunPercent(seconds, RunEst));
+        if (OptNVar == 0) StatusWindow().SetMemory(std::to_string(MemUsePercent()));
+    }
+    // Abort is honoured for every run the status window shows, with or
+    // without an estimate; the optimizer's runs have their own stop.
+    if (OptNVar == 0 && AbortRun) {
+        AbortRun = 0;
+        platform::EndProcessGroup(pid);
+    }
+}
+
+// The xdg-open exit codes: 2 a missing file, 3 no program for the type.
+std::string OpenerReason(int exitCode) {
+    switch (exitCode) {
+        case 2:
+            return "File not found";
+        case 3:
+            return "No association for file extension";
+        default:
+            return "Unknown error";
+    }
+}
+
+// Why path cannot be opened before anything is started; empty when it can.
+std::string DocumentProblem(const std::string& path) {
+    if (path.find("://") != std::string::npos) return {};  // a web address
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec)) return {};
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() || fs::is_directory(folder, ec) ? "File not found" : "Path not found";
+}
+
+void ShowInEditor(const std::string& program, const std::string& path, const std::string& notFound) {
+    if (!platform::FindProgram(program).empty()) {
+        ShellWait({program, path});
+    } else if (!platform::FindProgram(kDesktopOpener).empty()) {
+        ShellWait({kDesktopOpener, path});
+    } else {
+        platform::MsgBox(notFound);
+    }
+}
+
+}  // namespace
+
+int IShell(const CmdLine& command, int /*style*/) { return Start(command, ""); }
+
+void ShellWait(const CmdLine& command) {
+    KeyQueue[0] = 0;
+    WaitForEndOrCommand(IShell(command, WinNormal));
+    KeyQueue[0] = 0;
+}
+
+void WaitPid(int pid) {
+    while (!platform::WaitProcessFor(pid, kWaitStepMs)) {
+        Delay(100);
+        platform::PumpEvents();
+    }
+}
+
+double RunPercent(double elapsedSeconds, int runEst) {
+    if (runEst <= 0) return 0;
+    return std::clamp(elapsedSeconds * 1000.0 / runEst, 0.0, 100.0);
+}
+
+void ShellRun(const CmdLine& command, int /*style*/, const std::string& answer1, const std::string& answer2) {
+    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
+    bar.ClearBar();
+    platform::PumpEvents();
+    // A monotonic clock: the percentage never runs backwards, also not
+    // across midnight or a change of the system time.
+    const auto start = std::chrono::steady_clock::now();
+    const int pid = Start(command, TypedInput(answer1, answer2));
+    if (pid == 0) return;
+    platform::WaitProcess(pid, kRunStepMs, [&] {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        ShowRunState(bar, elapsed.count(), pid);
+        return false;
+    });
+    bar.ClearBar();
+    RunEst = 0;
+}
+
+int ActivateApp(int, const std::string&, int) { return 0; }
+int ActivateWnd(const std::string&) { return 0; }
+std::intptr_t FindWinTitle(const std::string&) { return 0; }
+std::intptr_t FindThreadWnd(long, const std::string&) { return 0; }
+int SetCapsLock(int) { return 0; }
+
+int WaitWin(int mode, const std::string& prefix, int tries) {
+    for (int i = 0; i < tries; ++i) {
+        platform::PumpEvents();
+        const bool found = FindWinTitle(prefix) != 0;
+        if (found == (mode == 0)) return -1;
+        Delay(100);
+    }
+    return 0;
+}
+
+void CloseProcWnds(int pid) { platform::RequestEnd(pid); }
+
+void StartDoc(const std::string& path) {
+    std::string reason = DocumentProblem(path);
+    if (reason.empty() && platform::FindProgram(kDesktopOpener).empty()) reason = OpenerReason(3);
+    if (reason.empty()) {
+        std::string error;
+        const int pid = platform::StartProcess({{kDesktopOpener, path}, "", ""}, error);
+        if (pid == 0) {
+            reason = error;
+        } else if (!platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; })) {
+            platform::ForgetProcess(pid);  // still busy when the user came back: not a failure
+        } else if (platform::ExitCode(pid) != 0) {
+            reason = OpenerReason(platform::ExitCode(pid));
+        }
+    }
+    if (!reason.empty()) ErrorBox("StartDoc: " + reason + "\rFile=" + path + "\rCurDir=" + CurDir());
+}
+
+void Notepad(const std::string& path) {
+    ShowInEditor(NotepadExe, path,
+                 "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
+}
+
+void WordPad(const std::string& path) {
+    ShowInEditor(WordpadExe, path,
+                 "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
+}
+
+std::string GetOsName() {
+    const std::string name = platform::OsName();
+    if (!name.empty()) return name;
+    platform::MsgBox("lcOS$: GetVersionEx failed.");
+    return "No valid OS";
+}
+
+std::string GetCpu() { return platform::ProcessorName(); }
+
+void GetMemStat(std::int64_t& totalPhys, std::int64_t& availPhys, std::int64_t& totalVirt,
+                std::int64_t& availVirt) {
+    platform::MemoryStatus m;
+    platform::ReadMemoryStatus(m);
+    constexpr std::int64_t kMB = 1048576;
+    totalPhys = m.totalPhys / kMB;
+    availPhys = m.availPhys / kMB;
+    totalVirt = m.totalVirt / kMB;
+    availVirt = m.availVirt / kMB;
+}
+
+int MemUsePercent() {
+    platform::MemoryStatus m;
+    if (!platform::ReadMemoryStatus(m) || m.totalPhys <= 0) return 0;
+    return static_cast<int>((m.totalPhys - m.availPhys) * 100 / m.totalPhys);
+}
+
+std::string GetTempDir() { return platform::TempFolder(); }

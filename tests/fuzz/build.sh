@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, in their own build folder (default
+# build-fuzz/). Not part of the normal build or of CI; see docs/FUZZING.md.
+#   tests/fuzz/build.sh [build folder]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build-fuzz}"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+
+# The logic libraries, instrumented for the fuzzer's coverage.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link" >/dev/null
+cmake --build "$build" --target zmodel zshell_lib zplatform_core
+
+for src in "$root"/tests/fuzz/*_fuzz.cpp; do
+  name="$(basename "$src" .cpp)"
+  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" \
+    -Wl,--start-group "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" -Wl,--end-group \
+    $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"
+  echo "built $build/$name"
+done

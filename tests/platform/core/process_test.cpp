@@ -1,0 +1,151 @@
+// Starting real child processes from argument vectors, waiting for them
+// while the event loop keeps running, and ending them (with what they
+// started) before they finish.
+#include "platform/core/Process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "platform/core/EventPump.h"
+#include "support/TestRoot.h"
+
+namespace {
+
+using platform::StartProcess;
+using platform::StartRequest;
+
+int StartOrFail(const StartRequest& request) {
+    std::string error;
+    const int pid = StartProcess(request, error);
+    EXPECT_NE(pid, 0) << error;
+    return pid;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+// True once the process has ended: it no longer exists, or it is a
+// finished process waiting for its new parent to collect it.
+bool Gone(int pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string field;
+        for (int f = 0; f < 3 && stat >> field; ++f) {
+        }
+        if (field == "Z") return true;
+        platform::SleepPumping(10);
+    }
+    return false;
+}
+
+TEST(Process, WaitKeepsTheEventLoopRunningAndGivesTheExitCode) {
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] { timerRan = true; });
+    const int pid = StartOrFail({{"sh", "-c", "sleep 0.3; exit 7"}, "", ""});
+    EXPECT_FALSE(platform::ProcessEnded(pid));
+    EXPECT_EQ(platform::ExitCode(pid), -1);
+    EXPECT_TRUE(platform::WaitProcess(pid, 50));
+    EXPECT_TRUE(timerRan) << "the wait did not pump events";
+    EXPECT_EQ(platform::ExitCode(pid), 7);
+    EXPECT_TRUE(platform::ProcessEnded(pid));
+}
+
+TEST(Process, StopEndsTheWaitButNotTheProcess) {
+    const int pid = StartOrFail({{"sleep", "30"}, "", ""});
+    int asked = 0;
+    EXPECT_FALSE(platform::WaitProcess(pid, 10, [&] { return ++asked == 3; }));
+    EXPECT_FALSE(platform::ProcessEnded(pid));
+    platform::EndProcessGroup(pid);
+}
+
+TEST(Process, EndingAGroupEndsWhatTheProgramStarted) {
+    testsupport::TempRoot root;
+    const auto pidFile = root / "child.pid";
+    const int pid =
+        StartOrFail({{"sh", "-c", "sleep 30 & echo $! > child.pid; wait"}, root.path().string(), ""});
+    for (int i = 0; i < 500 && ReadFile(pidFile).empty(); ++i) platform::SleepPumping(10);
+    const int grandchild = std::stoi(ReadFile(pidFile));
+
+    platform::EndProcessGroup(pid);
+    EXPECT_TRUE(platform::ProcessEnded(pid));
+    EXPECT_EQ(platform::ExitCode(pid), 128 + SIGTERM);
+    EXPECT_TRUE(Gone(grandchild)) << "the program's own child survived";
+}
+
+TEST(Process, WorkingFolderAndTypedInput) {
+    testsupport::TempRoot root;
+    const int pid =
+        StartOrFail({{"sh", "-c", "read a; read b; pwd > where.txt; echo \"$a|$b\" > answers.txt"},
+                     root.path().string(),
+                     "in.inp\nout.out\n"});
+    EXPECT_TRUE(platform::WaitProcess(pid, 20));
+    EXPECT_EQ(platform::ExitCode(pid), 0);
+    EXPECT_EQ(ReadFile(root / "where.txt"), std::filesystem::canonical(root.path()).string());
+    EXPECT_EQ(ReadFile(root / "answers.txt"), "in.inp|out.out");
+}
+
+TEST(Process, FileNamesAreNeverInterpretedByAShell) {
+    testsupport::TempRoot root;
+    const std::string odd = "a b;touch hacked 'q\".txt";
+    const int pid = StartOrFail({{"touch", odd}, root.path().string(), ""});
+    EXPECT_TRUE(platform::WaitProcess(pid, 20));
+    EXPECT_TRUE(std::filesystem::exists(root / odd));
+    EXPECT_FALSE(std::filesystem::exists(root / "hacked"));
+}
+
+TEST(Process, StartFailuresGiveZeroAndTheReason) {
+    struct Case {
+        const char* name;
+        StartRequest request;
+    };
+    const Case cases[] = {
+        {"missing program", {{"no-such-program-zemio"}, "", ""}},
+        {"missing path", {{"/no/such/dir/prog"}, "", ""}},
+        {"no program", {{}, "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(StartProcess(c.request, error), 0);
+        EXPECT_EQ(error, "No such file or directory");
+    }
+}
+
+TEST(Process, EndedAndUnknownIds) {
+    EXPECT_TRUE(platform::ProcessEnded(0));
+    EXPECT_TRUE(platform::WaitProcessFor(0, 1000));
+    const int pid = StartOrFail({{"true"}, "", ""});
+    EXPECT_TRUE(platform::WaitProcessFor(pid, 5000));
+    EXPECT_EQ(platform::ExitCode(pid), 0);
+    platform::EndProcessGroup(pid);  // ending a finished process is harmless
+}
+
+TEST(Process, ForgottenChildrenAreCollected) {
+    const int forgotten = StartOrFail({{"true"}, "", ""});
+    platform::ForgetProcess(forgotten);
+    // Polling another child collects the forgotten one once it has ended.
+    const int other = StartOrFail({{"sleep", "0.3"}, "", ""});
+    EXPECT_TRUE(platform::WaitProcess(other, 20));
+    EXPECT_TRUE(kill(forgotten, 0) != 0 && errno == ESRCH) << "a forgotten child lingers";
+}
+
+TEST(Process, FindProgram) {
+    EXPECT_FALSE(platform::FindProgram("sh").empty());
+    EXPECT_EQ(platform::FindProgram("/bin/sh"), "/bin/sh");
+    EXPECT_EQ(platform::FindProgram("no-such-program-zemio"), "");
+    EXPECT_EQ(platform::FindProgram("/etc/passwd"), "") << "not executable";
+    EXPECT_EQ(platform::FindProgram(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The Qt dialog layer's mappings, without showing a dialog: button numbers
+// to buttons, icons and defaults; buttons to answer codes; filter pairs to
+// Qt filters; the default extension.
+#include "platform/ui/QtDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using B = QMessageBox::StandardButton;
+
+TEST(QtDialogs, ButtonNumbersGiveButtonsDefaultAndIcon) {
+    struct Case {
+        int number;
+        std::vector<B> buttons;
+        B defaultButton;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {MbOkOnly, {B::Ok}, B::Ok, QMessageBox::NoIcon},
+        {MbOkCancel | MbQuestion, {B::Ok, B::Cancel}, B::Ok, QMessageBox::Question},
+        {MbAbortRetryIgnore | MbCritical, {B::Abort, B::Retry, B::Ignore}, B::Abort, QMessageBox::Critical},
+        {MbYesNoCancel | MbExclamation | MbDefaultButton2,
+         {B::Yes, B::No, B::Cancel},
+         B::No,
+         QMessageBox::Warning},
+        {MbYesNoCancel | MbDefaultButton3, {B::Yes, B::No, B::Cancel}, B::Cancel, QMessageBox::NoIcon},
+        {MbYesNo | MbInformation | MbDefaultButton3, {B::Yes, B::No}, B::No, QMessageBox::Information},
+        {MbRetryCancel | MbDefaultButton2, {B::Retry, B::Cancel}, B::Cancel, QMessageBox::NoIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const MsgBoxLayout layout = MsgBoxLayoutOf(c.number);
+        EXPECT_EQ(layout.buttons, c.buttons);
+        EXPECT_EQ(layout.defaultButton, c.defaultButton);
+        EXPECT_EQ(layout.icon, c.icon);
+        // The box's default is the answer the layer gives when nobody is there.
+        EXPECT_EQ(AnswerOf(layout.defaultButton), DefaultAnswer(c.number));
+    }
+}
+
+TEST(QtDialogs, ButtonsAnswerWithTheDesignsCodes) {
+    const std::pair<B, int> cases[] = {{B::Ok, AnsOk},       {B::Cancel, AnsCancel}, {B::Abort, AnsAbort},
+                                       {B::Retry, AnsRetry}, {B::Ignore, AnsIgnore}, {B::Yes, AnsYes},
+                                       {B::No, AnsNo},       {B::NoButton, 0}};
+    for (const auto& [button, answer] : cases) EXPECT_EQ(AnswerOf(button), answer) << button;
+}
+
+TEST(QtDialogs, FilterPairsBecomeQtFilters) {
+    struct Case {
+        const char* filter;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Nec input-files (*.nec)|*.nec|All files (*.*)|*.*", {"Nec input-files (*.nec)", "All files (*.*)"}},
+        {"OpenPF-files (*.pf*)|*.pf*|", {"OpenPF-files (*.pf*)"}},
+        {"Pictures|*.bmp;*.gif|All files|*.*", {"Pictures (*.bmp *.gif)", "All files (*.*)"}},
+        {"*.xyz files (*.xyz)|*.XYZ|", {"*.xyz files (*.xyz)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(QtFilters(c.filter), c.expected);
+    }
+}
+
+TEST(QtDialogs, DefaultExtensionOnlyForANameWithoutOne) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/tmp/dipole", "nec", "/tmp/dipole.nec"},
+        {"/tmp/dipole.out", "nec", "/tmp/dipole.out"},
+        {"/tmp/my.models/dipole", "out", "/tmp/my.models/dipole.out"},
+        {"/tmp/dipole", "", "/tmp/dipole"},
+    };
+    for (const auto& [path, ext, expected] : cases) EXPECT_EQ(WithDefaultExt(path, ext), expected) << path;
+}

@@ -1,0 +1,147 @@
+#include "shell/lib/Complex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TEST(Complex, ToPolarAngleConventions) {
+    const struct {
+        double re, im, mag, ang;
+    } cases[] = {
+        {0, 0, 0, 180},  // zero has the angle 180
+        {-0.0, -0.0, 0, 180},
+        {-1, 0, 1, 180},
+        {-1, -0.0, 1, 180},  // never -180 for a negative real
+        {0, -2, 2, -90},
+        {0, 3, 3, 90},
+        {-1, -1, std::sqrt(2.0), -135},
+        {-1, 1, std::sqrt(2.0), 135},
+        {3, 4, 5, 53.130102354156},
+        {2, 0, 2, 0},
+        {1e-320, 1, 1, 90},  // a ratio that overflows still gives 90, not NaN
+        {1e300, 1e300, std::sqrt(2.0) * 1e300, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ")");
+        double mag = NAN, ang = NAN;
+        ToPolar(c.re, c.im, mag, ang);
+        EXPECT_NEAR(mag, c.mag, 1e-9 * std::max(1.0, c.mag));
+        EXPECT_NEAR(ang, c.ang, 1e-9);
+    }
+}
+
+TEST(Complex, ToRectAndBack) {
+    double re, im;
+    ToRect(2, -90, re, im);
+    EXPECT_NEAR(re, 0, 1e-15);
+    EXPECT_NEAR(im, -2, 1e-15);
+    for (double ang : {-179.0, -45.0, 0.0, 30.0, 120.0, 180.0}) {
+        SCOPED_TRACE(ang);
+        double mag, back;
+        ToRect(3, ang, re, im);
+        ToPolar(re, im, mag, back);
+        EXPECT_NEAR(mag, 3, 1e-12);
+        EXPECT_NEAR(back, ang, 1e-9);
+    }
+}
+
+TEST(Complex, ProductAndQuotient) {
+    const struct {
+        double re1, im1, re2, im2, mulRe, mulIm, divRe, divIm;
+    } cases[] = {
+        {1, 2, 3, -4, 11, 2, -0.2, 0.4},
+        {0, 1, 0, 1, -1, 0, 1, 0},
+        {-2, 0, 4, 0, -8, 0, -0.5, 0},
+        {0, 0, 5, 5, 0, 0, 0, 0},
+        // Division by zero gives 0 + j0, never Inf or NaN.
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.re1 << ", " << c.im1 << ") and (" << c.re2 << ", " << c.im2 << ")");
+        double re = NAN, im = NAN;
+        CMul(c.re1, c.im1, c.re2, c.im2, re, im);
+        EXPECT_NEAR(re, c.mulRe, 1e-12);
+        EXPECT_NEAR(im, c.mulIm, 1e-12);
+        CDiv(c.re1, c.im1, c.re2, c.im2, re, im);
+        EXPECT_NEAR(re, c.divRe, 1e-12);
+        EXPECT_NEAR(im, c.divIm, 1e-12);
+    }
+}
+
+TEST(Complex, CalcSwr) {
+    const struct {
+        int z0;
+        double r, x, swr;
+    } cases[] = {
+        {50, 50, 0, 1},
+        {50, 100, 0, 2},
+        {50, 25, 0, 2},
+        {50, 0, 30, 999},
+        {50, 0, -1e6, 999},
+        {75, 75, 0, 1},
+        {50, 50, 50, 2.618033988749895},
+        {50, -100, 0, -2},        // a negative resistance beyond z0: rho 3, negative SWR
+        {50, -50, 0, -1},         // rho unbounded: the limit -1, not NaN
+        {0, 0, 0, 1},             // load equal to the reference
+        {50, 1e300, 1e300, 999},  // no overflow to NaN for huge parts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "z0 " << c.z0 << " R " << c.r << " X " << c.x);
+        const double swr = CalcSwr(c.z0, c.r, c.x);
+        EXPECT_FALSE(std::isnan(swr));
+        EXPECT_NEAR(swr, c.swr, 1e-9);
+    }
+}
+
+TEST(Complex, SerPar) {
+    const struct {
+        double r, x, rp, xp;
+    } cases[] = {
+        {0, 50, 1e99, 50},
+        {50, 0, 50, 1e99},
+        {10, -20, 50, -25},
+        {-10, 20, -50, 25},
+        // Vanishing parts give 1e99 whatever their sign.
+        {0, 0, 1e99, 1e99},
+        {1e-13, -1e-13, 1e99, 1e99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.x << ")");
+        double rp = NAN, xp = NAN;
+        SerPar(c.r, c.x, rp, xp);
+        EXPECT_DOUBLE_EQ(rp, c.rp);
+        EXPECT_DOUBLE_EQ(xp, c.xp);
+    }
+}
+
+TEST(Complex, CplxStr) {
+    const struct {
+        double re, im;
+        const char* unit;
+        int width, form;
+        const char* text;
+    } cases[] = {
+        {50, -25, "ohm", 5, 0, "50 - j 25 ohm"},
+        {50, 25, "ohm", 5, 0, "50 + j 25 ohm"},
+        {50, -25, "ohm", 5, -1, "55.9 ohm @ -27 \u00B0"},  // negative angle: no decimal in width 4
+        {50, 25, "ohm", 5, -1, "55.9 ohm @ 26.6 \u00B0"},
+        {50, 25, "", 5, 0, "50 + j 25"},
+        {0, 0, "", 5, -1, "0 @ 180 \u00B0"},
+        {10, 20, "ohm", 5, 1, "50 // j 25 ohm"},
+        {10, -20, "ohm", 5, 1, "50 // - j 25 ohm"},
+        {0, 50, "", 5, 1, "1.e99 // j 50"},  // the mantissa point stays before an exponent
+        {1.23456, -0.000123, "V", 6, 0, "1.2346 - j 1.2e-4 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ") unit '" << c.unit << "' width "
+                                        << c.width << " form " << c.form);
+        EXPECT_EQ(CplxStr(c.re, c.im, c.unit, c.width, c.form), c.text);
+    }
+}
+
+}  // namespace

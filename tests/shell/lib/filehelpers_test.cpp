@@ -1,0 +1,342 @@
+// The file helpers: OpenF's modes and its "ERROR" boxes, FilExist with
+// folders and patterns, moves and copies that never lose a file, deletion,
+// ShortName, and the filters and results of the open and save dialogs.
+#include "shell/lib/FileHelpers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/FileNumbers.h"
+#include "shell/lib/Cells.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::ScriptedDialogs;
+
+class FileHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = fs::current_path();
+        fs::current_path(m_root.path());
+        RootDir = m_root.path().string() + "/";
+    }
+    void TearDown() override {
+        platform::CloseAllFiles();
+        fs::current_path(m_saved);
+        ResetCells();
+    }
+    std::string P(const std::string& rel) const { return (m_root / rel).string(); }
+    std::string Cwd() const { return fs::current_path().string(); }
+    // Runs a dialog that the user cancels, for the model "dipole" with ext,
+    // and returns what it asked the dialog layer for.
+    platform::FileDialogRequest Cancelled(bool (*dialog)(std::string&, std::string&, std::string&),
+                                          const std::string& folderRel, const std::string& ext) {
+        std::string folder = P(folderRel), name = "dipole", e = ext;
+        m_dialogs.fileRequests.clear();
+        EXPECT_FALSE(dialog(folder, name, e));
+        EXPECT_EQ(folder + name + e, P(folderRel) + "dipole" + ext) << "cancel changes nothing";
+        EXPECT_EQ(m_dialogs.fileRequests.size(), 1u);
+        return m_dialogs.fileRequests.empty() ? platform::FileDialogRequest{} : m_dialogs.fileRequests[0];
+    }
+
+    testsupport::TempRoot m_root;
+    ScriptedDialogs m_dialogs;
+    fs::path m_saved;
+};
+
+TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {
+    m_root.write("deck.nec", "GW 1\r\n");
+    const std::string cwd = Cwd();
+    struct Case {
+        const char* name;
+        std::string path;
+        int mode;
+        int result;
+        std::optional<std::string> box;  // text of the box, none when silent
+        std::string title;
+    };
+    const std::string missing = P("none.nec"), noDir = P("nodir/x.nec");
+    const Case cases[] = {
+        {"read", P("deck.nec"), 1, -1, {}, ""},
+        {"read, reported", P("deck.nec"), -1, -1, {}, ""},
+        {"write", P("out/new.nec"), 2, -1, {}, ""},
+        {"append", P("out/new.log"), 3, -1, {}, ""},
+        {"binary, created", P("plot/x.pf"), 4, -1, {}, ""},
+        {"probe a missing file", missing, 1, 0, {}, ""},
+        {"probe a missing folder", noDir, 1, 0, {}, ""},
+        {"missing file reported", missing, -1, 0,
+         "OpenF -No such file or directory\nFile  =" + missing + "\nCurDir=" + cwd, "ERROR"},
+        {"write into a missing folder", noDir, 2, 0,
+         "OpenF -No such file or directory\nFile  =" + noDir + "\nCurDir=" + cwd, "ERROR"},
+        {"a folder is not a missing file", P("out"), 1, 0,
+         "OpenF -Is a directory\nFile  =" + P("out") + "\nCurDir=" + cwd, "ERROR"},
+        {"relative path names the current folder", "none.nec", -1, 0,
+         "OpenF -No such file or directory\nFile  =none.nec\nCurDir=" + cwd, "ERROR"},
+        // Invalid modes are the caller's error: reported as failures, so
+        // nobody goes on to read a file that was never opened.
+        {"mode 0", P("deck.nec"), 0, 0, "OpenF - Invalid Read/Write argument  0", ""},
+        {"mode 5", P("deck.nec"), 5, 0, "OpenF - Invalid Read/Write argument  5", ""},
+        {"mode -2", P("deck.nec"), -2, 0, "OpenF - Invalid Read/Write argument -2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.calls.clear();
+        EXPECT_EQ(OpenF(1, c.path, c.mode), c.result);
+        EXPECT_EQ(platform::IsOpen(1), c.result == -1);
+        platform::CloseFile(1);
+        if (!c.box) {
+            EXPECT_TRUE(m_dialogs.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(m_dialogs.calls.size(), 1u);
+        EXPECT_EQ(m_dialogs.calls[0].text, *c.box);
+        EXPECT_EQ(m_dialogs.calls[0].title, c.title);
+        EXPECT_EQ(m_dialogs.calls[0].buttons, c.title.empty() ? platform::MbOkOnly : platform::MbExclamation);
+    }
+}
+
+TEST_F(FileHelpersTest, FilExistFindsFilesFoldersAndPatterns) {
+    m_root.write("out/a.inp", "");
+    m_root.write("out/b.out", "");
+    struct Case {
+        const char* path;
+        int result;
+    };
+    const Case cases[] = {
+        {"out/a.inp", -1},  {"out", -1},      {"out/", -1},     {"out/*.inp", -1}, {"out/?.out", -1},
+        {"out/*.*", -1},    {"out/*.gnd", 0}, {"out/c.inp", 0}, {"nodir/x", 0},    {"nodir/*.inp", 0},
+        {"out/a.inp/x", 0}, {"", 0},          {"out/A.INP", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FilExist(c.path), c.result);
+    }
+    EXPECT_TRUE(m_dialogs.calls.empty()) << "missing files and folders are not reported";
+}
+
+TEST_F(FileHelpersTest, RenFileMovesWithoutLosingAFile) {
+    struct Case {
+        const char* name;
+        const char* source;  // nullptr: no source file
+        const char* target;
+        const char* oldTarget;  // nullptr: no target before
+        bool moved;
+    };
+    const Case cases[] = {
+        {"onto a new name", "new", "out/x.out", nullptr, true},
+        {"replaces the target", "new", "out/x.out", "old", true},
+        {"missing source keeps the target", nullptr, "out/x.out", "old", false},
+        {"into a missing folder keeps the source", "new", "nodir/x.out", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(P("out/x.out"));
+        m_dialogs.calls.clear();
+        if (c.source) m_root.write("out/s.out", c.source);
+        if (c.oldTarget) m_root.write(c.target, c.oldTarget);
+        Ren_File(P("out/s.out"), P(c.target));
+        if (c.moved) {
+            EXPECT_FALSE(fs::exists(P("out/s.out")));
+            EXPECT_EQ(m_root.read(c.target), c.source);
+            EXPECT_TRUE(m_dialogs.calls.empty());
+            continue;
+        }
+        if (c.source) {
+            EXPECT_EQ(m_root.read("out/s.out"), c.source);
+        }
+        if (c.oldTarget) {
+            EXPECT_EQ(m_root.read(c.target), c.oldTarget);
+        }
+        ASSERT_EQ(m_dialogs.calls.size(), 1u);
+        EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
+        EXPECT_EQ(m_dialogs.calls[0].text, "Ren_File: No such file or directory\nSource=" + P("out/s.out") +
+                                               "\nDestin=" + P(c.target) + "\nCurDir=" + Cwd());
+        fs::remove(P("out/s.out"));
+    }
+}
+
+TEST_F(FileHelpersTest, RenFileOntoTheSamePathIsDone) {
+    m_root.write("out/x.out", "keep");
+    Ren_File(P("out/x.out"), P("out/x.out"));
+    Ren_File("out/x.out", P("out/../out/x.out"));
+    EXPECT_EQ(m_root.read("out/x.out"), "keep");
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+TEST_F(FileHelpersTest, RenFileAcrossFileSystemsCopiesThenRemoves) {
+    struct stat here {
+    }, shm{};
+    if (stat("/dev/shm", &shm) != 0 || stat(m_root.path().c_str(), &here) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "/dev/shm is not a file system of its own here";
+    testsupport::TempRoot dummy;  // a unique name to use on /dev/shm
+    const fs::path other = fs::path("/dev/shm") / dummy.path().filename();
+    fs::create_directories(other);
+    m_root.write("out/s.out", "listing");
+    std::ofstream(other / "x.out") << "old";
+
+    Ren_File(P("out/s.out"), (other / "x.out").string());
+    EXPECT_FALSE(fs::exists(P("out/s.out")));
+    std::ifstream in(other / "x.out");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "listing");
+    EXPECT_FALSE(fs::exists(other / "x.out.~copy"));
+    EXPECT_TRUE(m_dialogs.calls.empty());
+    fs::remove_all(other);
+}
+
+TEST_F(FileHelpersTest, CopFileReplacesOnlyWithACompleteCopy) {
+    m_root.write("data/a.txt", "new");
+    m_root.write("out/b.txt", "old");
+    Cop_File(P("data/a.txt"), P("out/b.txt"));
+    EXPECT_EQ(m_root.read("out/b.txt"), "new");
+    EXPECT_EQ(m_root.read("data/a.txt"), "new");
+    Cop_File(P("data/a.txt"), P("data/a.txt"));
+    EXPECT_EQ(m_root.read("data/a.txt"), "new");
+    EXPECT_TRUE(m_dialogs.calls.empty());
+
+    Cop_File(P("data/none.txt"), P("out/b.txt"));
+    EXPECT_EQ(m_root.read("out/b.txt"), "new");
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
+    EXPECT_EQ(m_dialogs.calls[0].text.rfind("Cop_File: ", 0), 0u);
+    EXPECT_NE(m_dialogs.calls[0].text.find("\nSource=" + P("data/none.txt") + "\nDestin=" + P("out/b.txt") +
+                                           "\nCurDir=" + Cwd()),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(P("out/b.txt.~copy")));
+}
+
+TEST_F(FileHelpersTest, KillFileDeletesFilesAndPatternsSilently) {
+    for (const char* f : {"out/a.inp", "out/b.inp", "out/c.out", "out/d.inp/keep"}) m_root.write(f, "");
+    KillFile(P("out/c.out"));
+    EXPECT_FALSE(fs::exists(P("out/c.out")));
+    KillFile("out/*.inp");
+    EXPECT_FALSE(fs::exists(P("out/a.inp")));
+    EXPECT_FALSE(fs::exists(P("out/b.inp")));
+    EXPECT_TRUE(fs::exists(P("out/d.inp/keep"))) << "folders are never deleted";
+    KillFile(P("out/none.txt"));
+    KillFile(P("nodir/*.inp"));
+    KillFile(P("out"));
+    KillFile("");
+    EXPECT_TRUE(fs::exists(P("out")));
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+TEST(ShortName, FirstEightCharactersTrimmed) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  my long model", "my_lon"},  {"ab cd", "ab_cd"},           {"", ""},
+        {"dipole", "dipole"},           {"yagi 3el 20m", "yagi_3el"}, {"        x", ""},
+        {"längere Antenne", "längere"},  // eight characters, not bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShortName(c.name), c.expected);
+    }
+}
+
+TEST_F(FileHelpersTest, OpenDlgFiltersByTheWantedExtension) {
+    const std::string models =
+        "Nec input-files (*.nec)|*.nec|Nec output-files (*.out)|*.out|EZnec input files (*.ez)|*.ez|"
+        "Antenna Optimizer files (*.ant)|*.ant|";
+    const std::string pictures =
+        "Bitmap files (*.bmp)|*.bmp|ICEPAC plot-files (*.ig*)|*.ig*|REC533 plot-files (*.rg*)|*.rg*|"
+        "VOACAP plot-files (*.vg*)|*.vg*|Graphic files (*.gif)|*.gif|";
+    const std::string all = "All files (*.*)|*.*";
+    struct Case {
+        const char* ext;
+        std::string filter;
+        int index;
+    };
+    const Case cases[] = {
+        {".nec", models + all, 1},
+        {".out", models + all, 2},
+        {".EZ", models + all, 3},
+        {".ant", models + all, 4},
+        {".xyz", models + "*.xyz files (*.xyz)|*.XYZ|" + all, 5},
+        {".plt", "Plot-files (*.plt)|*.plt|" + all, 1},
+        {".pf", "OpenPF-files (*.pf*)|*.pf*|" + all, 1},
+        {".bmp", pictures + all, 1},
+        {".ig1", pictures + all, 2},
+        {".rg2", pictures + all, 3},
+        {".VG3", pictures + all, 4},
+        {".gif", pictures + all, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const platform::FileDialogRequest r = Cancelled(OpenDlg, "data/", c.ext);
+        EXPECT_FALSE(r.save);
+        EXPECT_EQ(r.title, "Open File");
+        EXPECT_EQ(r.folder, P("data/"));
+        EXPECT_EQ(r.fileName, "");
+        EXPECT_EQ(r.filter, c.filter);
+        EXPECT_EQ(r.filterIndex, c.index);
+        EXPECT_EQ(r.defaultExt, std::string(c.ext).substr(1));
+    }
+}
+
+TEST_F(FileHelpersTest, SaveDlgProposesTheNameAndFilters) {
+    struct Case {
+        const char* ext;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {".out", "Nec output-files (*.out)|*.out|All files (*.*)|*.*"},
+        {".plt", "Plot files (*.plt)|*.plt|All files (*.*)|*.*"},
+        {".Nec", "Nec input-files (*.nec)|*.nec|All files (*.*)|*.*"},
+        {".bmp", "Bitmap-files (*.bmp)|*.bmp|All files (*.*)|*.*"},
+        {".OUT", "All files (*.*)|*.*"},
+        {".s1p", "All files (*.*)|*.*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const platform::FileDialogRequest r = Cancelled(SaveDlg, "out/", c.ext);
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.title, "Save File (As)");
+        EXPECT_EQ(r.fileName, std::string("dipole") + c.ext);
+        EXPECT_EQ(r.filter, c.filter);
+        EXPECT_EQ(r.filterIndex, 1);
+        EXPECT_EQ(r.folder, P("out/"));
+    }
+}
+
+TEST_F(FileHelpersTest, DialogsSplitTheChoiceAndReturnToTheRootFolder) {
+    struct Case {
+        std::string chosen;
+        std::string folder, name, ext;
+    };
+    const Case cases[] = {
+        {P("data/my yagi.v2.NEC"), P("data/"), "my yagi.v2", ".NEC"},
+        {P("out/listing"), P("out/"), "listing", ""},
+        {"/x.out", "/", "x", ".out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        fs::current_path(m_root / "data");
+        std::string folder = P("out/"), name = "a", ext = ".nec";
+        m_dialogs.fileAnswers.push_back(c.chosen);
+        EXPECT_TRUE(OpenDlg(folder, name, ext));
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(ext, c.ext);
+        EXPECT_EQ(fs::current_path(), fs::path(RootDir).parent_path());
+    }
+    fs::current_path(m_root / "data");
+    std::string folder = P("out/"), name = "a", ext = ".out";
+    m_dialogs.fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(SaveDlg(folder, name, ext));
+    EXPECT_EQ(fs::current_path(), fs::path(RootDir).parent_path()) << "also after Cancel";
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include "shell/lib/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/TextLines.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinPos.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A fresh start: every cell at its default, RootDir a folder that exists.
+void FreshSettings(const std::string& root = "/") {
+    ResetCells();
+    RootDir = root;
+    ResetSettings();
+}
+
+void ReadLines(const std::vector<std::string>& lines) {
+    std::vector<SettingProblem> problems;
+    ReadSettingLines(lines, problems);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front().line);
+}
+
+TEST(SettingsLine, SplitCommAndAddCommGiveTheLineBack) {
+    struct Case {
+        std::string line, setting;
+        int pad;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"Z0= 75\t\t'ohm", "Z0= 75", 2, "ohm"},
+        {"Z0=75", "Z0=75", -1, ""},
+        {"'only a comment", "", 0, "only a comment"},
+        {"\t'x", "\t", 0, "x"},  // the first character is never pad
+        {"A=1 'x 'y", "A=1 ", 0, "x 'y"},
+        {"A=\t\t", "A=\t\t", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line = c.line, comment = "old";
+        int pad = 99;
+        SplitComm(line, pad, comment);
+        EXPECT_EQ(line, c.setting);
+        EXPECT_EQ(pad, c.pad);
+        EXPECT_EQ(comment, c.comment);
+        AddComm(line, pad, comment);
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+TEST(SettingsLine, NumbersAreWrittenWithTheSignPlace) {
+    struct Case {
+        int i;
+        double d;
+        std::string intText, dblText;
+    };
+    const Case cases[] = {{50, 0.89, " 50", " .89"}, {-30, 0.0001, "-30", " .0001"}, {0, -0.5, " 0", "-.5"}};
+    for (const Case& c : cases) {
+        std::string text;
+        int i = c.i;
+        double d = c.d;
+        IniInt(text, 0, i);
+        EXPECT_EQ(text, c.intText);
+        ValStr(text, 0, d);
+        EXPECT_EQ(text, c.dblText);
+    }
+}
+
+TEST(SettingsRead, KeysAndValuesFollowTheirType) {
+    struct Case {
+        std::string line;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"z0 = 75\t\t'ohm", [] { return RefImpedance == 75; }},
+        {"Z0=50.5", [] { return RefImpedance == 50; }},  // halves to even
+        {"Z0=51.5", [] { return RefImpedance == 52; }},
+        {"mnlin= -30.5 dB", [] { return MinLin == -30; }},
+        {"ENGINE=-2", [] { return EngineNo == -2; }},
+        {"MNSEGS=-512", [] { return MinSegs == -512; }},
+        {"POWER=1500000", [] { return InputPowerW == 1500000; }},  // 32-bit
+        {"linlog=0.5", [] { return ScaleK == 0.5; }},
+        {"gcfr = 14.2,mhz", [] { return GCFR == "14.2,MHZ"; }},                  // text in upper case
+        {"npad = /opt/Edit/Bin", [] { return NotepadExe == "/opt/Edit/Bin"; }},  // programs keep case
+        {"enam=Nec2d512", [] { return EngineExe == "Nec2d512"; }},
+        {"necext=.nec", [] { return ModelExt == ".nec"; }},
+        {"GPLDIR=*", [] { return GplDir.empty(); }},
+        {"TABS=", [] { return FieldSep == "\t"; }},
+        {"TABS=\t", [] { return FieldSep == "\t"; }},
+        {"TABS= ", [] { return FieldSep == " "; }},
+        {"NOTEP=3", [] { return EditorChoice == 3; }},
+        {"ULEN=2", [] { return LengthUnit == 2; }},
+        {"AZIM=-1", [] { return AngStyle == -1; }},
+        {"MXPNTS=20000", [] { return IniCaps.Points == 20000; }},
+        {"FK05=100,200",
+         [] {
+             return StoredPlace(4).top == 100 && StoredPlace(4).left == 200 && StoredPlace(4).height == 0 &&
+                    StoredPlace(4).width == 0;
+         }},
+        {"FK1=1,2,3,4", [] { return StoredPlace(0).height == 3; }},
+        {"COL2=1,2,3,4,5,6,7,8,", [] { return WinCol[7] == 0 && WinCol[8] == 1 && WinCol[15] == 8; }},
+        {"COL0=1,2,3,4,5,6,7,8", [] { return WinCol == decltype(WinCol){}; }},
+        {"COL5=1,2,3,4,5,6,7,8", [] { return WinCol == decltype(WinCol){}; }},
+        {"MAT8=0.1,0.2,0.3,0.4,0.5,0.6,70", [] { return MatTab[8][0] == 0.1f && MatTab[8][6] == 70.0f; }},
+        {"MATRIX=1,2,3,4,5,6,7", [] { return MatTab == decltype(MatTab){}; }},
+        {"GRD2=100,-1", [] { return GridWidths[2] == "100,-1"; }},
+        {"GRD9=100,-1", [] { return GridWidths[2] != "100,-1"; }},
+    };
+    platform::ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FreshSettings();
+        ReadLines({c.line});
+        EXPECT_TRUE(c.holds());
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST(SettingsRead, DefaultsStandForMissingKeys) {
+    FreshSettings("/some/root/");
+    ReadLines({"CURVER=600"});
+    EXPECT_EQ(NotepadExe, "notepad.exe");
+    EXPECT_EQ(WordpadExe, "notepad.exe");
+    EXPECT_EQ(ModelDir, "/some/root/");
+    EXPECT_EQ(ModelExt, ".nec");
+    EXPECT_EQ(RefImpedance, 50);
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_EQ(ScaleK, 0.89);
+    EXPECT_EQ(MinLin, -30);
+    EXPECT_EQ(MinLog, -120);
+    EXPECT_EQ(EngineNo, 1);
+    EXPECT_EQ(MinSegs, 512);
+    EXPECT_EQ(OptMaxStep, 0.1);
+    EXPECT_EQ(OptMinStep, 0.0001);
+    EXPECT_EQ(IniCaps.Patches, 128);
+    EXPECT_EQ(IniCaps.Points, 6000);
+    EXPECT_EQ(IniCaps.Vertices, 10000);
+    EXPECT_EQ(IniCaps.FreqSteps, 100);
+    EXPECT_EQ(IniCaps.Sources + IniCaps.Loads + IniCaps.TrLines, 90);
+    EXPECT_EQ(IniCaps.Symbols, 64);
+    EXPECT_EQ(SrcSel, 1);
+    EXPECT_EQ(FieldSep, "");
+    EXPECT_EQ(GridWidths[0], "4500,4300,-1");
+    // Every other key of the table starts at its default.
+    for (const SettingKey& k : SettingKeys()) {
+        SCOPED_TRACE(std::string(k.name));
+        if (k.name == "CURVER") continue;
+        if (auto* d = std::get_if<double*>(&k.cell)) {
+            EXPECT_EQ(**d, k.numDefault);
+        } else if (auto* i = std::get_if<int*>(&k.cell)) {
+            EXPECT_EQ(**i, k.numDefault);
+        }
+    }
+}
+
+TEST(SettingsRead, ModelFolderFromTheSettings) {
+    testsupport::TempRoot root;
+    const std::string models = (root / "models").string();
+    fs::create_directory(models);
+    struct Case {
+        std::string value, want;
+    };
+    const Case cases[] = {
+        {models + "//", models + "/"},  // a doubled separator loses one
+        {models, models + "/"},
+        {models + "/Missing/", root.path().string() + "/"},  // falls back to the root
+        {"", root.path().string() + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FreshSettings(root.path().string() + "/");
+        ReadLines({"NECDIR=" + c.value});
+        EXPECT_EQ(ModelDir, c.want);
+    }
+}
+
+TEST(SettingsRead, UnusableValuesKeepTheDefaultAndAreListed) {
+    FreshSettings();
+    std::vector<SettingProblem> problems;
+    ReadSettingLines({"Z0=fifty", "MXEX=-3", "MXFREQ=100000", "CURVER=70000", "Z0=0", "SMITH=", "LINLOG=x"},
+                     problems);
+    ASSERT_EQ(problems.size(), 6u);
+    EXPECT_EQ(problems[0].lineNo, 1);
+    EXPECT_EQ(problems[0].reason, "not a number");
+    EXPECT_EQ(problems[1].reason, "allowed 1 .. 256");
+    EXPECT_EQ(problems[4].line, "Z0=0");
+    EXPECT_EQ(RefImpedance, 50);
+    EXPECT_EQ(IniCaps.Sources, 30);
+    EXPECT_EQ(IniCaps.FreqSteps, 100);
+    EXPECT_EQ(ScaleK, 0.89);
+    EXPECT_EQ(SmithCoarse, 0);  // an empty number reads 0
+    const std::string text = ProblemText("exe/Zemio.ini", problems);
+    EXPECT_NE(text.find("line 1: Z0=fifty  (not a number)"), std::string::npos) << text;
+}
+
+TEST(SettingsRead, MissingListNumbersAreReportedByTheFieldReader) {
+    platform::ScriptedDialogs dialogs;
+    FreshSettings();
+    ReadLines({"MAT2=0.5,0.5", "FK02=7"});
+    EXPECT_EQ(MatTab[2][1], 0.5f);
+    EXPECT_EQ(MatTab[2][6], 0.0f);
+    // Five missing material values, each reported; the window place is silent.
+    ASSERT_EQ(dialogs.messages().size(), 5u);
+    EXPECT_EQ(dialogs.messages()[0], "Field  3 not found in '0.5,0.5' (Sep=',').");
+    EXPECT_EQ(StoredPlace(1).top, 7);
+}
+
+TEST(SettingsRewrite, RecentFilesKeepTheirCaseAndPlace) {
+    FreshSettings();
+    const std::vector<std::string> lines = {"mnu2 = /Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last"};
+    ReadLines(lines);
+    const std::vector<std::string> want = {"MNU2=/Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last"};
+    const std::vector<std::string> got = RewriteSettingLines(lines);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 2), want);
+    // With MNU lines present none is appended.
+    for (const std::string& line : got) EXPECT_FALSE(line.starts_with("MNU4")) << line;
+}
+
+// The recent files of the main window, when it has installed its list.
+std::vector<std::string> g_added;
+void AddRecent(const std::string& path) { g_added.push_back(path); }
+std::string Recent(int n) { return "/m/" + std::to_string(n) + ".nec"; }
+
+TEST(SettingsRewrite, RecentFilesGoThroughTheMainWindowsList) {
+    FreshSettings();
+    g_added.clear();
+    SetRecentFileLink({AddRecent, Recent});
+    ReadLines({"MNU4=/d.nec", "MNU1=/a.nec", "MNU2= "});
+    EXPECT_EQ(g_added, (std::vector<std::string>{"/d.nec", "/a.nec"}));
+    const std::vector<std::string> got = RewriteSettingLines({"CURVER=551"});
+    SetRecentFileLink({});
+    const std::vector<std::string> appended(got.begin() + 6, got.begin() + 10);
+    EXPECT_EQ(appended, (std::vector<std::string>{"MNU4= /m/4.nec", "MNU3= /m/3.nec", "MNU2= /m/2.nec",
+                                                  "MNU1= /m/1.nec"}));
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        ResetCells();
+        RootDir = m_root.path().string() + "/";
+    }
+    void TearDown() override { fs::current_path(m_oldDir); }
+
+    testsupport::TempRoot m_root{true};
+    platform::ScriptedDialogs m_dialogs;
+    fs::path m_oldDir;
+};
+
+TEST_F(IniFileTest, GoldenRoundTripIsByteForByte) {
+    fs::copy_file(testsupport::DataPath("settings/roundtrip.ini"), m_root / "exe/Zemio.ini",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(IniFile(-1));
+    EXPECT_EQ(RefImpedance, 60);
+    ASSERT_TRUE(IniFile(0));
+    EXPECT_EQ(m_root.read("exe/Zemio.ini"),
+              ReadFile(testsupport::DataPath("settings/roundtrip.expected.ini")));
+    EXPECT_FALSE(fs::exists(m_root / "exe/Zemio.tmp"));
+    EXPECT_TRUE(m_dialogs.messages().empty());
+}
+
+TEST_F(IniFileTest, ShippedFileComesBackUnchanged) {
+    const std::string shipped = m_root.read("exe/Zemio.ini");
+    ASSERT_TRUE(IniFile(-1));
+    ASSERT_TRUE(IniFile(0));
+    // Only the model folder, empty in the shipped file, is now filled in.
+    std::string want = shipped;
+    const std::size_t at = want.find("NECDIR=") + 7;
+    want.insert(at, RootDir);
+    EXPECT_EQ(m_root.read("exe/Zemio.ini"), want);
+    EXPECT_TRUE(m_dialogs.messages().empty());
+}
+
+TEST_F(IniFileTest, BrokenLinesAreReportedAndNothingElseIsLost) {
+    const std::string text =
+        "CURVER=551\r\nZ0=fifty\t'typo\r\nMXEX=-3\r\ngarbage without equals\r\nMAT2=1,0\r\n\x01\xff=\r\n";
+    m_root.write("exe/Zemio.ini", text);
+    ASSERT_TRUE(IniFile(-1));
+    const std::vector<std::string> msgs = m_dialogs.messages();
+    ASSERT_EQ(msgs.size(), 6u);  // five missing material numbers, then the settings problems
+    EXPECT_NE(msgs[5].find("line 2: Z0=fifty\t'typo  (not a number)"), std::string::npos) << msgs[5];
+    EXPECT_NE(msgs[5].find("line 3: MXEX=-3  (allowed 1 .. 256)"), std::string::npos) << msgs[5];
+    ASSERT_TRUE(IniFile(0));
+    std::vector<std::string> after;
+    ASSERT_TRUE(LoadLines(RootDir + "exe/Zemio.ini", -1, after));
+    const std::vector<std::string> want = {"CURVER= 551",
+                                           "Z0= 50\t'typo",
+                                           "MXEX= 30",
+                                           "garbage without equals",
+                                           "MAT2=1.0,0.0,0.0,0.0,0.0,0.0,0.0",
+                                           "\x01\xff=",
+                                           "ITS= "};
+    ASSERT_GE(after.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 7), want);
+}
+
+TEST_F(IniFileTest, MissingOrOldSettingsEndTheProgram) {
+    struct Case {
+        const char* content;  // nullptr: no file
+        std::string message;
+    };
+    const Case cases[] = {
+        {nullptr,
+         "Init-file: exe/Zemio.ini not found.\nCurrent-Dir: " + RootDir.substr(0, RootDir.size() - 1)},
+        {"CURVER=549\r\n",
+         "Old-version exe/Zemio.ini found.\nDirectory : " + RootDir.substr(0, RootDir.size() - 1)},
+        {"Z0=50\r\n",
+         "Old-version exe/Zemio.ini found.\nDirectory : " + RootDir.substr(0, RootDir.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_dialogs.calls.clear();
+        fs::remove(m_root / "exe/Zemio.ini");
+        if (c.content) m_root.write("exe/Zemio.ini", c.content);
+        EXPECT_FALSE(IniFile(-1));
+        ASSERT_EQ(m_dialogs.messages().size(), 1u);
+        EXPECT_EQ(m_dialogs.messages()[0], c.message);
+    }
+}
+
+TEST_F(IniFileTest, AFailedRewriteLeavesTheSettingsFile) {
+    const std::string shipped = m_root.read("exe/Zemio.ini");
+    ASSERT_TRUE(IniFile(-1));
+    RefImpedance = 75;
+    fs::create_directory(m_root / "exe/Zemio.tmp");  // the temporary file cannot be made
+    EXPECT_FALSE(IniFile(0));
+    EXPECT_EQ(m_root.read("exe/Zemio.ini"), shipped);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_TRUE(m_dialogs.messages()[0].starts_with("OpenF -")) << m_dialogs.messages()[0];
+    EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
+}
+
+}  // namespace

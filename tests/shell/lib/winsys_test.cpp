@@ -1,0 +1,263 @@
+// Starting and waiting for real outside programs: the engine runner's
+// progress and Abort (also without an estimate), typed answers, the waits
+// that end on a command code, text files and documents shown in outside
+// programs, and the failure boxes.
+#include "shell/lib/WinSys.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::ScriptedDialogs;
+
+struct RecordingStatus : StatusView {
+    std::vector<double> draws;
+    std::vector<std::string> memory;
+    int clears = 0;
+    void AddLine(const std::string&) override {}
+    void SetMemory(const std::string& text) override { memory.push_back(text); }
+    void ClearBar() override { ++clears; }
+    void DrawBar(double percent) override { draws.push_back(percent); }
+};
+
+class WinSysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedDir = fs::current_path();
+        fs::current_path(m_root.path());
+        const char* path = std::getenv("PATH");
+        m_savedPath = path ? path : "";
+        SetStatusWindow(&m_status);
+        SetOptimizerBar(&m_optimizer);
+        ResetMailbox();
+    }
+    void TearDown() override {
+        setenv("PATH", m_savedPath.c_str(), 1);
+        fs::current_path(m_savedDir);
+        SetStatusWindow(nullptr);
+        SetOptimizerBar(nullptr);
+        ResetCells();
+        ResetMailbox();
+    }
+    std::string P(const std::string& rel) const { return (m_root / rel).string(); }
+    // An executable script below the root.
+    std::string Script(const std::string& rel, const std::string& body) const {
+        m_root.write(rel, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(m_root / rel, fs::perms::owner_all);
+        return P(rel);
+    }
+    // The text a child wrote, once it is there.
+    std::string WaitForFile(const std::string& rel) const {
+        for (int i = 0; i < 500 && m_root.read(rel).empty(); ++i) Delay(10);
+        return m_root.read(rel);
+    }
+    static void Later(int ms, std::function<void()> f) { QTimer::singleShot(ms, std::move(f)); }
+
+    testsupport::TempRoot m_root;
+    ScriptedDialogs m_dialogs;
+    RecordingStatus m_status, m_optimizer;
+    fs::path m_savedDir;
+    std::string m_savedPath;
+};
+
+TEST(RunPercent, EstimateInTenthsOfASecond) {
+    struct Case {
+        double seconds;
+        int est;
+        double percent;
+    };
+    const Case cases[] = {{30, 600, 50}, {60, 600, 100}, {90, 600, 100},
+                          {0.5, 10, 50}, {10, 0, 0},     {-5, 600, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s of " << c.est);
+        EXPECT_DOUBLE_EQ(RunPercent(c.seconds, c.est), c.percent);
+    }
+}
+
+TEST_F(WinSysTest, IShellFailureBox) {
+    EXPECT_EQ(IShell({"no-such-engine", "..\\out\\a.inp"}, WinNormal), 0);
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
+    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+    EXPECT_EQ(m_dialogs.calls[0].text, "IShell: No such file or directory\nCommand=no-such-engine\nCurDir=" +
+                                           fs::current_path().string());
+}
+
+TEST_F(WinSysTest, ShellRunShowsProgressAndMemoryAndWaitsForTheEnd) {
+    RunEst = 10;  // 1 s
+    ShellRun({"sh", "-c", "sleep 0.6; echo done > end.txt"}, WinNormal, "", "");
+    EXPECT_EQ(m_root.read("end.txt"), "done\n") << "returned before the program ended";
+    ASSERT_FALSE(m_status.draws.empty());
+    EXPECT_TRUE(std::is_sorted(m_status.draws.begin(), m_status.draws.end()));
+    EXPECT_GT(m_status.draws.back(), 0);
+    EXPECT_LE(m_status.draws.back(), 100);
+    EXPECT_EQ(m_status.memory.size(), m_status.draws.size());
+    EXPECT_EQ(m_status.clears, 2) << "cleared at the start and at the end";
+    EXPECT_TRUE(m_optimizer.draws.empty());
+    EXPECT_EQ(RunEst, 0);
+}
+
+TEST_F(WinSysTest, ShellRunDuringTheOptimizerUsesItsBarAndIgnoresAbort) {
+    OptNVar = 2;
+    RunEst = 10;
+    AbortRun = -1;
+    ShellRun({"sh", "-c", "sleep 0.4; echo done > end.txt"}, WinMinimisedNoFocus, "", "");
+    EXPECT_EQ(m_root.read("end.txt"), "done\n") << "the optimizer's run was aborted";
+    EXPECT_FALSE(m_optimizer.draws.empty());
+    EXPECT_TRUE(m_status.draws.empty());
+    EXPECT_TRUE(m_status.memory.empty());
+    EXPECT_EQ(AbortRun, -1);
+}
+
+TEST_F(WinSysTest, AbortEndsTheRunAlsoWithoutAnEstimate) {
+    RunEst = 0;
+    Later(300, [] { AbortRun = -1; });
+    ShellRun({"sh", "-c", "echo $$ > pid.txt; sleep 30; echo late > end.txt"}, WinNormal, "", "");
+    const int pid = std::stoi(WaitForFile("pid.txt"));
+    EXPECT_TRUE(platform::ProcessEnded(pid));
+    EXPECT_EQ(m_root.read("end.txt"), "");
+    EXPECT_EQ(AbortRun, 0) << "the flag is cleared when acted on";
+    EXPECT_TRUE(m_status.draws.empty()) << "no bar without an estimate";
+}
+
+TEST_F(WinSysTest, ShellRunTypesTheAnswersAsInput) {
+    ShellRun({"sh", "-c", "read -r a; read -r b; echo \"$a|$b\" > answers.txt"}, WinNormal,
+             "..\\out\\d.inp\r", "..\\out\\d.out\r");
+    EXPECT_EQ(m_root.read("answers.txt"), "..\\out\\d.inp|..\\out\\d.out\n");
+}
+
+TEST_F(WinSysTest, ShellRunThatCannotStartKeepsTheEstimate) {
+    RunEst = 77;
+    ShellRun({"no-such-engine"}, WinNormal, "", "");
+    EXPECT_EQ(RunEst, 77);
+    EXPECT_EQ(m_dialogs.messages().size(), 1u);
+}
+
+TEST_F(WinSysTest, ShellWaitEndsWithTheProgramOrOnACommandCode) {
+    ShellWait({"sh", "-c", "sleep 0.3; echo done > end.txt"});
+    EXPECT_EQ(m_root.read("end.txt"), "done\n");
+
+    Later(200, [] { PostCmd(113); });
+    ShellWait({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"});
+    EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
+    const int pid = std::stoi(WaitForFile("pid.txt"));
+    EXPECT_FALSE(platform::ProcessEnded(pid)) << "the program is left running";
+    platform::EndProcessGroup(pid);
+}
+
+TEST_F(WinSysTest, WaitPidWaitsForAStartedProgram) {
+    const int pid = IShell({"sh", "-c", "sleep 0.3; echo done > end.txt"}, WinMinimised);
+    ASSERT_NE(pid, 0);
+    WaitPid(pid);
+    EXPECT_EQ(m_root.read("end.txt"), "done\n");
+    WaitPid(0);
+
+    const int other = IShell({"sleep", "30"}, WinNormal);
+    CloseProcWnds(other);  // asks it to close, as closing its windows would
+    WaitPid(other);
+    EXPECT_EQ(platform::ExitCode(other), 128 + 15);
+}
+
+TEST_F(WinSysTest, NotepadUsesTheProgramOfTheSettings) {
+    NotepadExe = Script("bin/editor", "echo \"$1\" > shown.txt");
+    Notepad(P("out/my model.log"));
+    EXPECT_EQ(m_root.read("shown.txt"), P("out/my model.log") + "\n");
+
+    WordpadExe = "no-such-editor";
+    Script("bin/xdg-open", "echo \"$1\" > opened.txt");
+    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
+    WordPad(P("out/d.out"));
+    EXPECT_EQ(m_root.read("opened.txt"), P("out/d.out") + "\n") << "the desktop's program as the fallback";
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+TEST_F(WinSysTest, EditorsNotFound) {
+    setenv("PATH", P("empty").c_str(), 1);
+    NotepadExe = "notepad.exe";
+    WordpadExe = "";
+    Notepad(P("a.txt"));
+    WordPad(P("a.txt"));
+    EXPECT_EQ(m_dialogs.messages(),
+              (std::vector<std::string>{
+                  "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.",
+                  "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location."}));
+}
+
+TEST_F(WinSysTest, StartDocReasons) {
+    m_root.write("data/Cards.doc", "x");
+    Script("bin/xdg-open", "case \"$1\" in *.doc) echo \"$1\" > opened.txt; exit 0;; *) exit 3;; esac");
+    m_root.write("data/a.xyz", "x");
+    const std::string cwd = fs::current_path().string();
+    struct Case {
+        std::string path;
+        const char* pathEnv;  // below the root
+        const char* reason;   // nullptr: opened
+    };
+    const Case cases[] = {
+        {P("data/Cards.doc"), "bin", nullptr},
+        {P("data/a.xyz"), "bin", "No association for file extension"},
+        {P("data/a.xyz"), "empty", "No association for file extension"},
+        {P("data/none.doc"), "bin", "File not found"},
+        {P("nodir/none.doc"), "bin", "Path not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.pathEnv);
+        m_dialogs.calls.clear();
+        setenv("PATH", (P(c.pathEnv) + ":/usr/bin:/bin").c_str(), 1);
+        if (std::string(c.pathEnv) == "empty") setenv("PATH", P("empty").c_str(), 1);
+        StartDoc(c.path);
+        if (!c.reason) {
+            EXPECT_TRUE(m_dialogs.calls.empty());
+            EXPECT_EQ(m_root.read("opened.txt"), c.path + "\n");
+            continue;
+        }
+        ASSERT_EQ(m_dialogs.calls.size(), 1u);
+        EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
+        EXPECT_EQ(m_dialogs.calls[0].text,
+                  std::string("StartDoc: ") + c.reason + "\rFile=" + c.path + "\rCurDir=" + cwd);
+    }
+}
+
+TEST_F(WinSysTest, WindowDrivingIsANoOp) {
+    EXPECT_EQ(ActivateApp(1, "Nec2d", 3), 0);
+    EXPECT_EQ(ActivateWnd("C:\\x\\Build"), 0);
+    EXPECT_EQ(FindWinTitle("VOACAP"), 0);
+    EXPECT_EQ(FindThreadWnd(1, "wgnuplot_text"), 0);
+    EXPECT_EQ(SetCapsLock(0), 0);
+    EXPECT_EQ(SetCapsLock(-1), 0);
+    EXPECT_EQ(WaitWin(0, "Area", 0), 0);
+    EXPECT_EQ(WaitWin(1, "Area", 3), -1) << "no window is there, so it is gone";
+    EXPECT_EQ(WaitWin(0, "Area", 2), 0);
+}
+
+TEST_F(WinSysTest, MachineFacts) {
+    std::int64_t tp = 0, ap = 0, tv = 0, av = 0;
+    GetMemStat(tp, ap, tv, av);
+    EXPECT_GT(tp, 0);
+    EXPECT_LE(ap, tp);
+    EXPECT_GE(tv, tp);
+    const int used = MemUsePercent();
+    EXPECT_GE(used, 0);
+    EXPECT_LE(used, 100);
+    EXPECT_FALSE(GetOsName().empty());
+    EXPECT_FALSE(GetCpu().empty());
+    EXPECT_EQ(GetTempDir().back(), '/');
+}
+
+}  // namespace
