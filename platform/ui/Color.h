@@ -1,4 +1,4 @@
-// Colours as the windows' designs write them: packed 0x00BBGGRR values, and
+// Colours as the windows write them: packed 0x00BBGGRR values, and
 // 0x80000000 + n for colour n of the window system's scheme.
 // Differs from the original platform: the system colours come from the
 // application's palette, and only those the windows use are known (others

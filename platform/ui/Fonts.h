@@ -1,4 +1,4 @@
-// The fonts the windows' designs name. Differs from the original platform:
+// The fonts the windows ask for by name. Differs from the original platform:
 // "MS Sans Serif", "Small Fonts" and every other proportional font become
 // DejaVu Sans, fixed-pitch fonts ("Courier New", "Fixedsys", ...) DejaVu
 // Sans Mono, at the same point size; sizes are set in pixels (20 twips per

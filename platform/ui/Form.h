@@ -1,4 +1,4 @@
-// A window built like the designs describe their forms: controls placed in
+// A window laid out the way the program's forms are: controls placed in
 // twips from a table of rows, the form's font set explicitly, key preview,
 // and the placement and window state in twips that the placement code reads
 // and sets. Differs from the original platform: Width and Height are the

@@ -1,6 +1,5 @@
 #include "platform/ui/Grid.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -33,6 +32,32 @@ int GenericCompare(const QString& a, const QString& b) {
     double x = 0, y = 0;
     if (ReadsAsNumber(a, &x) && ReadsAsNumber(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
     return QString::compare(a, b);
+}
+
+// The two helpers below serve rows and columns alike: sizes in twips, the
+// fixed ones first, then the scrolling ones from the first shown on, in
+// room pixels.
+
+// The highest first shown index that still fills the room: the last ones
+// that fit.
+int LastFirst(const std::vector<int>& twips, int fixed, int room) {
+    const int count = static_cast<int>(twips.size());
+    for (int i = 0; i < fixed; ++i) room -= TwipsToPixels(twips[i]);
+    int first = count;
+    while (first > fixed && room >= TwipsToPixels(twips[first - 1])) room -= TwipsToPixels(twips[--first]);
+    return std::clamp(first, fixed, std::max(fixed, count - 1));
+}
+
+// The first shown index that brings index into view, moving as little as
+// possible from first.
+int FirstShowing(const std::vector<int>& twips, int fixed, int first, int index, int room) {
+    if (index < first) return index;
+    room -= TwipsToPixels(twips[index]);
+    for (int i = 0; i < fixed; ++i) room -= TwipsToPixels(twips[i]);
+    int showing = index;
+    while (showing > fixed && showing > first && room >= TwipsToPixels(twips[showing - 1]))
+        room -= TwipsToPixels(twips[--showing]);
+    return std::max(first, showing);
 }
 
 }  // namespace
@@ -125,7 +150,7 @@ Grid::Grid(QWidget* parent) : QFrame(parent) {
     setFocusProxy(m_table);
     connect(m_vbar, &QScrollBar::valueChanged, this, [this](int row) { SetTopRow(row); });
     connect(m_hbar, &QScrollBar::valueChanged, this, [this](int col) { SetLeftCol(col); });
-    // As the design's grid starts: two rows and columns, one of each fixed,
+    // A new grid, as the original control: two rows and columns, one of each fixed,
     // the current cell (1, 1).
     SetCols(2);
     SetRows(2);
@@ -347,24 +372,8 @@ void Grid::SyncHidden() {
     for (int c = 0; c < Cols(); ++c) m_table->setColumnHidden(c, c >= m_fixedCols && c < m_leftCol);
 }
 
-// The highest TopRow that still fills the given height: the last rows that fit.
-int Grid::LastTopRow(int height) const {
-    int room = height;
-    for (int r = 0; r < m_fixedRows; ++r) room -= TwipsToPixels(m_rowTwips[r]);
-    int top = Rows();
-    while (top > m_fixedRows && room >= TwipsToPixels(m_rowTwips[top - 1]))
-        room -= TwipsToPixels(m_rowTwips[--top]);
-    return std::clamp(top, m_fixedRows, std::max(m_fixedRows, Rows() - 1));
-}
-
-int Grid::LastLeftCol(int width) const {
-    int room = width;
-    for (int c = 0; c < m_fixedCols; ++c) room -= TwipsToPixels(m_colTwips[c]);
-    int left = Cols();
-    while (left > m_fixedCols && room >= TwipsToPixels(m_colTwips[left - 1]))
-        room -= TwipsToPixels(m_colTwips[--left]);
-    return std::clamp(left, m_fixedCols, std::max(m_fixedCols, Cols() - 1));
-}
+int Grid::LastTopRow(int height) const { return LastFirst(m_rowTwips, m_fixedRows, height); }
+int Grid::LastLeftCol(int width) const { return LastFirst(m_colTwips, m_fixedCols, width); }
 
 int Grid::VisibleRows() const {
     int room = m_table->height(), count = 0;
@@ -420,20 +429,10 @@ void Grid::SetLeftCol(int col) {
 }
 
 void Grid::EnsureVisible(int row, int col) {
-    if (row >= m_fixedRows) {
-        int top = row, room = m_table->height() - TwipsToPixels(m_rowTwips[row]);
-        for (int r = 0; r < m_fixedRows; ++r) room -= TwipsToPixels(m_rowTwips[r]);
-        while (top > m_fixedRows && top > m_topRow && room >= TwipsToPixels(m_rowTwips[top - 1]))
-            room -= TwipsToPixels(m_rowTwips[--top]);
-        SetTopRow(row < m_topRow ? row : std::max(m_topRow, top));
-    }
-    if (col >= m_fixedCols) {
-        int left = col, room = m_table->width() - TwipsToPixels(m_colTwips[col]);
-        for (int c = 0; c < m_fixedCols; ++c) room -= TwipsToPixels(m_colTwips[c]);
-        while (left > m_fixedCols && left > m_leftCol && room >= TwipsToPixels(m_colTwips[left - 1]))
-            room -= TwipsToPixels(m_colTwips[--left]);
-        SetLeftCol(col < m_leftCol ? col : std::max(m_leftCol, left));
-    }
+    if (row >= m_fixedRows)
+        SetTopRow(FirstShowing(m_rowTwips, m_fixedRows, m_topRow, row, m_table->height()));
+    if (col >= m_fixedCols)
+        SetLeftCol(FirstShowing(m_colTwips, m_fixedCols, m_leftCol, col, m_table->width()));
 }
 
 void Grid::resizeEvent(QResizeEvent* event) {

@@ -128,7 +128,7 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) 
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
     // Qt's dialog matches the patterns without regard to case, as the
-    // design's file system did.
+    // original platform's file system did.
     QStringList filters;
     for (const std::string& filter : QtFilters(request.filter)) filters << QString::fromStdString(filter);
     dialog.setNameFilters(filters);

@@ -13,15 +13,15 @@
 
 namespace platform {
 
-// The buttons, default button and icon of a message box for the design's
-// button number (set + icon + default button).
+// The buttons, default button and icon of a message box for its button
+// number (MsgButtons: set + icon + default button).
 struct MsgBoxLayout {
     std::vector<QMessageBox::StandardButton> buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 MsgBoxLayout MsgBoxLayoutOf(int buttons);
-// The design's answer code (MsgAnswer) for a pressed button.
+// The answer code (MsgAnswer) for a pressed button.
 int AnswerOf(QMessageBox::StandardButton button);
 
 // "Nec files (*.nec)|*.nec|All files|*.*" to Qt's filters, one per pair:

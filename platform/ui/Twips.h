@@ -1,7 +1,7 @@
-// Positions and sizes in twips, the unit in which the windows' designs give
-// their controls. Differs from the original platform: one pixel is always
-// 15 twips, whatever the screen's resolution, so layouts do not depend on
-// the desktop's scaling.
+// Positions and sizes in twips, the unit in which the windows give the
+// places of their controls. Differs from the original platform: one pixel is
+// always 15 twips, whatever the screen's resolution, so layouts do not
+// depend on the desktop's scaling.
 #pragma once
 #include <cmath>
 

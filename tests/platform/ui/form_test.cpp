@@ -60,7 +60,7 @@ TEST(Form, ControlsFromATwipsTableSitAtTheirPixels) {
     EXPECT_EQ(form.Control("Missing"), nullptr);
 }
 
-TEST(Form, FontsAreDejaVuAtTheDesignSize) {
+TEST(Form, FontsAreDejaVuAtTheirPointSize) {
     Form form;
     form.Build(kRows);
     form.SetFormFont("MS Sans Serif", 8.25, true);

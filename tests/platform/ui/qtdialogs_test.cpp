@@ -38,7 +38,7 @@ TEST(QtDialogs, ButtonNumbersGiveButtonsDefaultAndIcon) {
     }
 }
 
-TEST(QtDialogs, ButtonsAnswerWithTheDesignsCodes) {
+TEST(QtDialogs, ButtonsAnswerWithTheMsgAnswerCodes) {
     const std::pair<B, int> cases[] = {{B::Ok, AnsOk},       {B::Cancel, AnsCancel}, {B::Abort, AnsAbort},
                                        {B::Retry, AnsRetry}, {B::Ignore, AnsIgnore}, {B::Yes, AnsYes},
                                        {B::No, AnsNo},       {B::NoButton, 0}};

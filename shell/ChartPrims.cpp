@@ -1,0 +1,87 @@
+#include "shell/ChartPrims.h"
+
+#include <cmath>
+
+#include "platform/ui/PicBox.h"
+
+using platform::PicBox;
+
+namespace {
+
+// Prints at (x, y) and puts the current position back where it was, in
+// whole units, with the ForeColor and the bold setting it had.
+void PrintAside(PicBox& pic, double x, double y, const std::string& text, long colour, bool bold) {
+    const double backX = std::nearbyint(pic.CurrentX()), backY = std::nearbyint(pic.CurrentY());
+    const long fore = pic.ForeColor();
+    const bool wasBold = pic.FontBold();
+    if (bold) pic.SetFontBold(true);
+    pic.SetForeColor(colour);
+    pic.SetCurrentX(x);
+    pic.SetCurrentY(y);
+    pic.Print(text);
+    pic.SetForeColor(fore);
+    pic.SetFontBold(wasBold);
+    pic.SetCurrentX(backX);
+    pic.SetCurrentY(backY);
+}
+
+void EndAxis(PicBox& pic) {
+    pic.SetDrawStyle(PicBox::Solid);
+    pic.SetForeColor(0);
+}
+
+}  // namespace
+
+void DrwLine(PicBox& pic, double x1, double y1, double x2, double y2) {
+    pic.Line(ChartScaleX * x1, ChartScaleY * y1, ChartScaleX * x2, ChartScaleY * y2);
+}
+
+void DrwCircle(PicBox& pic, double x, double y, double r) { pic.Circle(ChartScaleX * x, ChartScaleY * y, r); }
+
+void DrwText(PicBox& pic, double dx, double dy, const std::string& text, long colour) {
+    PrintAside(pic, std::nearbyint(pic.CurrentX()) + ChartTextX * dx,
+               std::nearbyint(pic.CurrentY()) + ChartTextY * dy, text, colour, false);
+}
+
+void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
+    for (const ChartItem& item : items) {
+        switch (item.kind) {
+            case ChartItem::Line:
+                pic.SetDrawStyle(item.style);
+                pic.Line(item.x1, item.y1, item.x2, item.y2, item.colour);
+                break;
+            case ChartItem::Box:
+                pic.Line(item.x1, item.y1, item.x2, item.y2, item.colour, PicBox::BF);
+                break;
+            case ChartItem::Text:
+                PrintAside(pic, item.x1, item.y1, item.text, item.colour, item.bold);
+                break;
+            case ChartItem::Label:
+                pic.SetCurrentX(item.x1);
+                pic.SetCurrentY(item.y1);
+                pic.Print(item.text);
+                break;
+        }
+    }
+}
+
+void PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour, bool grid,
+               double m, bool log) {
+    const std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
+    if (items.empty()) return;
+    PaintChart(pic, items);
+    EndAxis(pic);
+}
+
+void PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour, int side,
+               bool grid, double m, bool log, double k) {
+    const std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
+    if (items.empty()) return;
+    PaintChart(pic, items);
+    EndAxis(pic);
+}
+
+void ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin, double vmax, double unit,
+               double k) {
+    PaintChart(pic, LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight()));
+}

@@ -1,0 +1,37 @@
+// The chart primitives on a picture box: lines, circles and texts in
+// normalised plot coordinates (scaled by ChartScaleX/Y and ChartTextX/Y),
+// the two axis painters and the colour legend. The axes and the legend are
+// computed as drawing lists first (shell/lib/ChartMath.h) and painted by
+// PaintChart.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "shell/lib/ChartMath.h"
+
+namespace platform {
+class PicBox;
+}
+
+// A line from (ChartScaleX·x1, ChartScaleY·y1) to (ChartScaleX·x2,
+// ChartScaleY·y2) in the ForeColor; the current position becomes its end.
+void DrwLine(platform::PicBox& pic, double x1, double y1, double x2, double y2);
+// A circle around (ChartScaleX·x, ChartScaleY·y), radius r in the surface's
+// own units, in the ForeColor, filled as the surface's fill style says.
+void DrwCircle(platform::PicBox& pic, double x, double y, double r);
+// Prints text in the colour at the current position (taken in whole units)
+// moved by (ChartTextX·dx, ChartTextY·dy), then puts the ForeColor and that
+// whole-unit current position back.
+void DrwText(platform::PicBox& pic, double dx, double dy, const std::string& text, long colour);
+
+// The axes and the legend of shell/lib/ChartMath.h, painted. The axes leave
+// the draw style solid and the ForeColor black.
+void PlotXAxis(platform::PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
+               bool grid, double m, bool log);
+void PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
+               int side, bool grid, double m, bool log, double k = 0.5);
+void ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2, double vmin, double vmax,
+               double unit, double k);
+
+// Paints a drawing list in order, as the primitives above draw.
+void PaintChart(platform::PicBox& pic, const std::vector<ChartItem>& items);

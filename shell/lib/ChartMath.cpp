@@ -1,0 +1,310 @@
+#include "shell/lib/ChartMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/lib/Colours.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Units.h"
+
+int ChartScaleX = 0;
+int ChartScaleY = 0;
+int ChartTextX = 120;
+int ChartTextY = 240;
+int& DrwScaleX = ChartScaleX;
+int& DrwScaleY = ChartScaleY;
+int& DrwTextX = ChartTextX;
+int& DrwTextY = ChartTextY;
+
+namespace {
+
+constexpr int kSolid = 0, kDashed = 1, kDotted = 2;
+// No axis gets more ticks than this: an absurd range must not hang the window.
+constexpr int kMaxTicks = 1000;
+
+// Tick values are computed as base + n × step; this much slack (relative to
+// the step) keeps a tick that lands on the range's end despite rounding.
+constexpr double kSlack = 1e-9;
+
+double Decade(double x) { return std::floor(std::log10(x) + 1e-12); }
+
+// The exponent of the compressed scale, recomputed only for another k.
+double Exponent(double k, double& lastK, double& lastQ) {
+    if (k != lastK) {
+        lastK = k;
+        lastQ = std::log(2.0) / std::log(1.0 / k);
+    }
+    return lastQ;
+}
+
+bool Linear(double k) { return k == 0.5 || !(k > 0 && k < 1); }
+
+// Builds a drawing list the way the primitives draw: lines move the
+// current position to their end; texts stand at an offset (in text steps)
+// from the current position taken in whole units.
+class ListPen {
+public:
+    explicit ListPen(std::vector<ChartItem>& items) : m_items(items) {}
+    void Line(double x1, double y1, double x2, double y2, long colour, int style) {
+        ChartItem item;
+        item.kind = ChartItem::Line;
+        item.x1 = ChartScaleX * x1;
+        item.y1 = ChartScaleY * y1;
+        item.x2 = m_x = ChartScaleX * x2;
+        item.y2 = m_y = ChartScaleY * y2;
+        item.colour = colour;
+        item.style = style;
+        m_items.push_back(item);
+    }
+    void Text(double dx, double dy, const std::string& text, long colour, bool bold) {
+        ChartItem item;
+        item.kind = ChartItem::Text;
+        item.x1 = std::nearbyint(m_x) + ChartTextX * dx;
+        item.y1 = std::nearbyint(m_y) + ChartTextY * dy;
+        item.colour = colour;
+        item.bold = bold;
+        item.text = text;
+        m_items.push_back(item);
+    }
+
+private:
+    std::vector<ChartItem>& m_items;
+    double m_x = 0, m_y = 0;
+};
+
+// Which ticks of the x axis get a label: all on a linear axis; on a
+// logarithmic one by the span e in decades and the tick's count k.
+bool XLabelled(bool log, double e, int k) {
+    if (!log || e < 0.501) return true;
+    const bool odd = k % 2 == 1;
+    if (e < 0.801) return odd || k <= 8;
+    if (e < 1.201) return (odd && k <= 16) || k <= 4;
+    return (odd && k <= 8) || k % 4 == 3;
+}
+
+// Which ticks of the y axis get a line and which a label: i is the tick's
+// multiple of its decade on a logarithmic axis (1 on a linear one), d the
+// number of decades.
+void YMarks(bool log, int d, int i, bool& line, bool& label) {
+    if (!log || d == 1) {
+        line = true;
+        label = i <= 6 || i == 8;
+    } else if (i == 1) {
+        line = label = true;
+    } else if (d <= 4) {
+        line = i % 2 == 0;
+        label =
+            (d == 2 && (i == 2 || i == 4 || i == 6)) || (d == 3 && (i == 2 || i == 4)) || (d == 4 && i == 4);
+    } else {
+        line = i == 5;
+        label = line && d == 5;
+    }
+}
+
+bool Finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void NiceRange(double& lo, double& hi, bool log) {
+    if (log && lo > 0 && hi > 0) {
+        lo = std::pow(10.0, Decade(lo));
+        hi = std::pow(10.0, Decade(hi) + 1);
+        return;
+    }
+    if (log && lo < 0 && hi < 0) {
+        lo = -std::pow(10.0, Decade(-lo) + 1);
+        hi = -std::pow(10.0, Decade(-hi));
+        return;
+    }
+    if (lo > 0) {
+        int i = 43;
+        while (i >= 2 && !(StepTab[i] < lo)) --i;
+        lo = i >= 2 ? StepTab[i] : 0;
+    } else {
+        int i = 1;
+        while (i <= 42 && !(StepTab[i] >= -lo)) ++i;
+        lo = i == 1 ? 0 : (i <= 42 ? -StepTab[i] : -StepTab[43]);
+    }
+    if (hi >= 0) {
+        int i = 1;
+        while (i <= 42 && !(StepTab[i] >= hi)) ++i;
+        hi = i <= 42 ? StepTab[i] : StepTab[43];
+    } else {
+        int i = 43;
+        while (i >= 2 && !(StepTab[i] <= -hi)) --i;
+        hi = i >= 2 ? -StepTab[i] : -StepTab[1];
+    }
+}
+
+double NiceStep(double step) {
+    double lo = 0;
+    NiceRange(lo, step, false);
+    return step;
+}
+
+int ColIdx(double f) {
+    if (!(f > 0)) return 0;  // NaN too
+    return static_cast<int>(std::min<double>(ColMax, std::floor(std::min(f, 2.0) * (ColMax + 1))));
+}
+
+double ScalePos(double lo, double hi, double v, double k) {
+    static double lastK = 0.5, lastQ = 1;
+    if (v < lo || hi - lo < 1e-99) return 0;
+    const double f = (v - lo) / (hi - lo);
+    return Linear(k) ? f : std::pow(f, Exponent(k, lastK, lastQ));
+}
+
+double ScaleVal(double lo, double hi, double t, double k) {
+    static double lastK = 0.5, lastQ = 1;
+    if (hi - lo < 1e-99) return 0;
+    return Linear(k) ? lo + (hi - lo) * t : lo + (hi - lo) * std::pow(t, 1 / Exponent(k, lastK, lastQ));
+}
+
+std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
+                                  double m, bool log) {
+    std::vector<ChartItem> items;
+    if (!Finite({xmin, xmax, m})) return items;
+    const bool isLog = log && xmin > 0 && xmax > 0;
+    double e = 0, step = 0;
+    if (isLog) {
+        e = std::log10(xmax / xmin);
+        step = e >= 0.9001 ? xmin / 2 : NiceStep((xmax - xmin) / 15);
+    } else {
+        e = xmax - xmin;
+        step = NiceStep(m != 0 ? e / 10 : e / 15);
+    }
+    if (e == 0) return items;
+    ListPen pen(items);
+    pen.Line(-m, -m, 1 + m, -m, colour, kSolid);
+    pen.Text(1.1 - 28 * m, -0.15 - m, unit, colour, m != 0);
+    const double top = grid ? 1 + m : 0.02 - m;
+    // On a logarithmic axis the step grows tenfold after every 18 ticks:
+    // from xmin / 2 that is 1, 1.5, 2 .. 9.5 times each decade.
+    double base = xmin;
+    for (int n = 0, k = 0, ticks = 0; step > 0 && ticks < kMaxTicks; ++ticks) {
+        const double x = base + n * step;
+        if (!(x <= xmax + kSlack * step)) break;
+        ++k;
+        const double u = isLog ? std::log10(x / xmin) / e : (x - xmin) / e;
+        pen.Line(u, top, u, -m, grid ? kGridGrey : colour, grid ? kDotted : kSolid);
+        if (XLabelled(isLog, e, k)) pen.Text(-1.5, -0.15 - m, FmtNum(x, 5), colour, false);
+        ++n;
+        if (isLog && k == 18) {
+            base += n * step;
+            n = k = 0;
+            step *= 10;
+        }
+    }
+    return items;
+}
+
+std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
+                                  bool grid, double m, bool log, double k) {
+    std::vector<ChartItem> items;
+    if (!Finite({ymin, ymax, m})) return items;
+    const bool isLog = log && ymin * ymax > 0;
+    const bool compressed = !isLog && side == 1;
+    double e = 0, step = 0, first = 0;
+    bool downwards = false;
+    if (isLog) {
+        e = std::log10(ymax / ymin);
+        first = step = ymin < 0 ? ymax : ymin;
+    } else {
+        e = ymax - ymin;
+        step = NiceStep(e / 10);
+        downwards = !compressed && std::abs(ymin) < std::abs(ymax);
+        first = downwards ? ymax : ymin;
+    }
+    if (e == 0) return items;
+    ListPen pen(items);
+    const bool left = side != 0;
+    const double axisX = left ? -m : 1 + m;
+    pen.Line(axisX, -m, axisX, 1 + m, colour, kSolid);
+    if (left)
+        pen.Text(15 * m - 3, 1.25 - 15 * m, title, colour, m != 0);
+    else
+        pen.Text(m - 2, 1.25, title, colour, m != 0);
+    const double start = left ? (grid ? 1 + m : 0.005 - m) : (grid ? -m : 0.995 + m);
+    const int d = static_cast<int>(std::nearbyint(std::abs(e)));
+    double base = first, v = first;
+    for (int n = 0, i = 1, ticks = 0; ticks < kMaxTicks; ++ticks) {
+        const double slack = kSlack * std::abs(step);
+        if (!(v >= ymin - slack && v <= ymax + slack)) break;
+        const double t = isLog        ? std::log10(v / ymin) / e
+                         : compressed ? ScalePos(ymin, ymax, v, k)
+                                      : (v - ymin) / e;
+        bool line = false, label = false;
+        YMarks(isLog, d, i, line, label);
+        if (line) {
+            const bool grey = grid && t >= 1e-6;
+            const bool solid = !grid || t < 0.001 || (isLog && i == 1);
+            pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
+            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(v, 4), colour, false);
+        }
+        if (isLog) {
+            v = base + ++n * step;
+            if (++i > 9) {  // the next decade, 1 .. 9 times its power of ten
+                base = v;
+                n = 0;
+                i = 1;
+                step *= 10;
+            }
+        } else if (compressed) {
+            // Near the lower end a strongly compressed scale spreads small
+            // values out; finer steps label them.
+            double next = step;
+            if (k < 0.11 && v < ymin + 0.1 * step)
+                next = step / 20;
+            else if (k < 0.21 && v < ymin + step)
+                next = step / 5;
+            v += next;
+        } else {
+            v = first + (downwards ? -1 : 1) * ++n * step;
+        }
+    }
+    if (ymin * ymax < 0 && -ymin / e > 0.001) pen.Line(0, -ymin / e, 1, -ymin / e, 0, kDashed);
+    return items;
+}
+
+std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
+                                   double unit, double k, double scaleWidth, double scaleHeight) {
+    std::vector<ChartItem> items;
+    if (!(vmax > vmin)) return items;
+    auto label = [&](double y, double value) {
+        ChartItem item;
+        item.kind = ChartItem::Label;
+        item.x1 = x2 + 0.005 * scaleWidth;
+        item.y1 = y - 0.012 * scaleHeight;
+        item.text = FmtNum(value, 4);
+        items.push_back(item);
+    };
+    auto band = [&](double from, double to, long colour) {
+        ChartItem item;
+        item.kind = ChartItem::Box;
+        item.x1 = x1;
+        item.y1 = from;
+        item.x2 = x2;
+        item.y2 = to;
+        item.colour = colour;
+        items.push_back(item);
+    };
+    auto level = [&](double f) { return y1 + (y2 - y1) * f; };
+    if (unit == 0) {
+        band(y1, level(0.33), 0x00FF00);
+        band(level(0.33), level(0.66), 0x00FFFF);
+        band(level(0.66), y2, 0x0000FF);
+        label(level(0.33), vmin);
+        label(level(0.66), vmax);
+        return items;
+    }
+    for (int n = 0; n <= 16; ++n) {
+        const double f = n / 16.0;
+        label(level(f), ScaleVal(vmin / unit, vmax / unit, f, k));
+        if (n > 0)
+            band(level((n - 1) / 16.0), level(f),
+                 static_cast<long>(ColRgb[ColIdx((n - 1) / 16.0 + 1.0 / 32)]));
+    }
+    return items;
+}

@@ -1,0 +1,78 @@
+// The arithmetic of the charts and the drawing lists of their axes and
+// colour legends. A chart is first computed here as a list of lines, boxes
+// and texts in the drawing surface's units, then painted by walking the
+// list (shell/ChartPrims.h), so the screen, a capture and the tests share
+// one list. Charts work in normalised plot coordinates: x and y run from 0
+// to 1 across the plot area, scaled by the cells below.
+#pragma once
+#include <string>
+#include <vector>
+
+// Set by a chart window before it draws: the plot area's width and height
+// in the surface's units, and the horizontal and vertical text step (the
+// windows set 120 and 240).
+extern int ChartScaleX;
+extern int ChartScaleY;
+extern int ChartTextX;
+extern int ChartTextY;
+// The same four cells under the names the chart windows' code uses.
+extern int& DrwScaleX;
+extern int& DrwScaleY;
+extern int& DrwTextX;
+extern int& DrwTextY;
+
+// Widens lo and hi to nice limits: decades on a logarithmic scale (when log
+// is set and both have the same sign), else values of the 1-2-5 series
+// (1e-9 .. 1e5; limits beyond 5e4 become ±1e5).
+void NiceRange(double& lo, double& hi, bool log);
+// A step rounded up to the next 1-2-5 value (1e5 at most).
+double NiceStep(double step);
+
+// The colour of the scheme (ColRgb index 0..ColMax) for a fraction 0..1.
+int ColIdx(double f);
+
+// The compressed value scale: the value at the fraction k of the range lo..hi
+// lies at the fraction 0.5 (k = 0.5 is linear; k outside 0..1 counts as 0.5).
+// ScalePos gives the fraction of a value (0 below lo), ScaleVal the value
+// at a fraction.
+double ScalePos(double lo, double hi, double v, double k);
+double ScaleVal(double lo, double hi, double t, double k);
+
+// One thing to paint, in the surface's units.
+struct ChartItem {
+    enum Kind {
+        Line,   // (x1, y1)-(x2, y2) in the colour and draw style; ends at (x2, y2)
+        Box,    // the box (x1, y1)-(x2, y2) filled with the colour
+        Text,   // text at (x1, y1), in the colour, bold if set; the current
+                // position stays where it was (rounded to whole units)
+        Label,  // text printed at (x1, y1) in the surface's colour, moving on to the next line
+    };
+    Kind kind = Line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    long colour = 0;  // packed RGB
+    int style = 0;    // draw style of a line: 0 solid, 1 dashed, 2 dotted
+    bool bold = false;
+    std::string text;
+};
+
+constexpr long kGridGrey = 0xC0C0C0;  // the grids' light grey (192, 192, 192)
+
+// The x axis below the plot area (offset by the margin m), with ticks or a
+// dotted grid and labels FmtNum(x, 5); logarithmic only when log is set and
+// both limits are above 0. Nothing for an empty span.
+std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
+                                  double m, bool log);
+// A y axis at the left (side not 0) or right (side 0) of the plot area, with
+// labels FmtNum(v, 4) and a dashed zero line when the range spans 0;
+// logarithmic only when log is set and both limits have the same sign.
+// Side exactly 1 places the ticks on the compressed scale of k (the
+// near-field graph), with finer steps near the lower end for small k.
+std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
+                                  bool grid, double m, bool log, double k = 0.5);
+// A vertical colour legend bar from y1 (vmin) to y2 (vmax) between x1 and
+// x2 with labels right of it; unit not 0: 16 bands of the colour scheme
+// labelled with ScaleVal(vmin / unit, vmax / unit, f, k); unit 0: green,
+// yellow and red thirds with vmin and vmax at their borders. Nothing unless
+// vmax > vmin. The surface's scale width and height place the labels.
+std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
+                                   double unit, double k, double scaleWidth, double scaleHeight);

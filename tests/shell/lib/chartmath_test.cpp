@@ -1,0 +1,189 @@
+// Chart arithmetic and the drawing lists of the axes and the legend.
+#include "shell/lib/ChartMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/lib/Colours.h"
+
+namespace {
+
+// A plot area of 1000 x 500 units with the windows' text steps.
+class ChartCells : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChartScaleX = 1000;
+        ChartScaleY = 500;
+        ChartTextX = 120;
+        ChartTextY = 240;
+    }
+    static std::vector<ChartItem> Only(const std::vector<ChartItem>& items, ChartItem::Kind kind) {
+        std::vector<ChartItem> out;
+        for (const ChartItem& item : items)
+            if (item.kind == kind) out.push_back(item);
+        return out;
+    }
+    static std::vector<std::string> Texts(const std::vector<ChartItem>& items) {
+        std::vector<std::string> out;
+        for (const ChartItem& item : items)
+            if (item.kind == ChartItem::Text || item.kind == ChartItem::Label) out.push_back(item.text);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(NiceRange, WidensToSeriesValuesOrDecades) {
+    struct Case {
+        double lo, hi;
+        bool log;
+        double niceLo, niceHi;
+    };
+    const Case cases[] = {
+        {0, 7.3, false, 0, 10},     {1.5, 7.3, false, 1, 10},     {1, 10, false, 0.5, 10},
+        {-3, 7, false, -5, 10},     {0, 3e5, false, 0, 1e5},      {-7, -3, false, -10, -2},
+        {2e-9, 1, false, 0, 1},     {-3e5, 0, false, -1e5, 1e-9}, {3, 70, true, 1, 100},
+        {1, 100, true, 1, 1000},    {-70, -3, true, -100, -1},    {-3, 7, true, -5, 10},
+        {0.02, 0.5, true, 0.01, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << (c.log ? " log" : ""));
+        double lo = c.lo, hi = c.hi;
+        NiceRange(lo, hi, c.log);
+        EXPECT_DOUBLE_EQ(lo, c.niceLo);
+        EXPECT_DOUBLE_EQ(hi, c.niceHi);
+    }
+    EXPECT_DOUBLE_EQ(NiceStep(3.5), 5);
+    EXPECT_DOUBLE_EQ(NiceStep(0.2), 0.2);
+}
+
+TEST(ColIdx, SpreadsFractionsOverTheScheme) {
+    const int saved = ColMax;
+    ColMax = 127;
+    const std::pair<double, int> cases[] = {{0, 0}, {0.5, 64}, {1, 127}, {-0.2, 0}, {7, 127}, {NAN, 0}};
+    for (const auto& [f, index] : cases) EXPECT_EQ(ColIdx(f), index) << f;
+    ColMax = saved;
+}
+
+TEST(ScalePos, CompressesAndScaleValInverts) {
+    const double v = 10 + 0.89 * (30 - 10);  // at the fraction 0.89 of 10..30
+    EXPECT_NEAR(ScalePos(10, 30, v, 0.89), 0.5, 1e-12);
+    EXPECT_NEAR(ScalePos(10, 30, v, 0.5), 0.89, 1e-12);
+    for (double k : {0.1, 0.3, 0.5, 0.89})
+        for (double t : {0.0, 0.25, 0.5, 1.0})
+            EXPECT_NEAR(ScalePos(10, 30, ScaleVal(10, 30, t, k), k), t, 1e-12);
+    EXPECT_EQ(ScalePos(10, 30, 9, 0.3), 0);   // below the range
+    EXPECT_EQ(ScalePos(10, 10, 10, 0.3), 0);  // no range
+    EXPECT_EQ(ScaleVal(10, 10, 0.5, 0.3), 0);
+    EXPECT_NEAR(ScalePos(10, 30, v, 0), 0.89, 1e-12);  // a k outside 0..1 is linear, not NaN
+}
+
+TEST_F(ChartCells, LogarithmicXAxisTicksAndLabelsEachDecade) {
+    const auto items = XAxisItems(1, 100, "MHz", 255, false, 0, true);
+    const auto lines = Only(items, ChartItem::Line);
+    ASSERT_EQ(lines.size(), 1u + 18 + 18 + 1);  // the axis, 1 .. 9.5, 10 .. 95, 100
+    std::vector<double> ticks;
+    for (std::size_t i = 1; i < lines.size(); ++i) ticks.push_back(std::pow(10, 2 * lines[i].x1 / 1000));
+    EXPECT_NEAR(ticks[0], 1, 1e-9);
+    EXPECT_NEAR(ticks[1], 1.5, 1e-9);
+    EXPECT_NEAR(ticks[17], 9.5, 1e-9);
+    EXPECT_NEAR(ticks[18], 10, 1e-9);
+    EXPECT_NEAR(ticks[19], 15, 1e-9);
+    EXPECT_NEAR(ticks[36], 100, 1e-9);
+    EXPECT_EQ(Texts(items), (std::vector<std::string>{"MHz", "1", "2", "3", "4", "6", "8", "10", "20", "30",
+                                                      "40", "60", "80", "100"}));
+    // Short ticks from 0.02 up to the axis; labels 1.5 steps left, 0.15 below the tick's foot.
+    EXPECT_DOUBLE_EQ(lines[1].y1, 0.02 * 500);
+    EXPECT_DOUBLE_EQ(lines[1].y2, 0);
+    const ChartItem firstLabel = Only(items, ChartItem::Text)[1];
+    EXPECT_DOUBLE_EQ(firstLabel.x1, -1.5 * 120);
+    EXPECT_DOUBLE_EQ(firstLabel.y1, -0.15 * 240);
+}
+
+TEST_F(ChartCells, LinearXAxisWithMarginAndGrid) {
+    const auto items = XAxisItems(0, 10, "MHz", 255, true, 0.05, false);
+    const auto lines = Only(items, ChartItem::Line);
+    ASSERT_EQ(lines.size(), 1u + 11);  // step 10 / 10 = 1
+    EXPECT_DOUBLE_EQ(lines[0].x1, -0.05 * 1000);
+    EXPECT_DOUBLE_EQ(lines[0].x2, 1.05 * 1000);
+    EXPECT_EQ(lines[5].colour, kGridGrey);
+    EXPECT_EQ(lines[5].style, 2);
+    EXPECT_DOUBLE_EQ(lines[5].y1, 1.05 * 500);
+    const ChartItem unit = Only(items, ChartItem::Text)[0];
+    EXPECT_TRUE(unit.bold);
+    EXPECT_DOUBLE_EQ(unit.x1, std::nearbyint(1.05 * 1000) + (1.1 - 28 * 0.05) * 120);
+    EXPECT_EQ(Texts(items).back(), "10");
+    EXPECT_TRUE(XAxisItems(5, 5, "MHz", 0, false, 0, false).empty());
+}
+
+TEST_F(ChartCells, YAxisSpanningZeroRunsDownFromTheTopAndDrawsTheZeroLine) {
+    const auto items = YAxisItems(-5, 30, "SWR", 255, -1, false, 0, false);
+    EXPECT_EQ(Texts(items), (std::vector<std::string>{"SWR", "30", "25", "20", "15", "10", "5", "0", "-5"}));
+    const auto lines = Only(items, ChartItem::Line);
+    ASSERT_EQ(lines.size(), 1u + 8 + 1);
+    EXPECT_DOUBLE_EQ(lines[1].y1, 500);  // the first tick at the top
+    EXPECT_DOUBLE_EQ(lines[1].x1, 0.005 * 1000);
+    EXPECT_DOUBLE_EQ(lines[1].x2, 0);
+    const ChartItem zero = lines.back();
+    EXPECT_EQ(zero.style, 1);
+    EXPECT_DOUBLE_EQ(zero.y1, 5.0 / 35 * 500);
+    EXPECT_DOUBLE_EQ(zero.x1, 0);
+    EXPECT_DOUBLE_EQ(zero.x2, 1000);
+}
+
+TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {
+    // Three decades: lines at 1 and the even multiples, labels at 1, 2 and 4.
+    const auto items = YAxisItems(1, 1000, "Z", 0, 0, true, 0, true);
+    EXPECT_EQ(Texts(items),
+              (std::vector<std::string>{"Z", "1", "2", "4", "10", "20", "40", "100", "200", "400", "1000"}));
+    const auto lines = Only(items, ChartItem::Line);
+    ASSERT_EQ(lines.size(), 1u + 3 * 5 + 1);
+    EXPECT_EQ(lines[1].style, 0);  // the decade line at 1 solid
+    EXPECT_EQ(lines[2].style, 2);  // 2: dotted grid
+    EXPECT_EQ(lines[2].colour, kGridGrey);
+    EXPECT_DOUBLE_EQ(lines[1].x1, 0);  // right axis: the grid starts at the left
+    EXPECT_DOUBLE_EQ(lines[1].x2, 1000);
+}
+
+TEST_F(ChartCells, CompressedYAxisStepsFinerNearTheBottom) {
+    const auto fine = YAxisItems(0, 10, "E", 0, 1, false, 0, false, 0.1);
+    const auto plain = YAxisItems(0, 10, "E", 0, 1, false, 0, false, 0.5);
+    EXPECT_EQ(Texts(plain).size(), 1u + 11);
+    EXPECT_GT(Texts(fine).size(), Texts(plain).size());
+    EXPECT_EQ(Texts(fine)[2], "0.05");
+    // Ticks sit on the compressed scale.
+    const auto lines = Only(fine, ChartItem::Line);
+    EXPECT_NEAR(lines[2].y1, ScalePos(0, 10, 0.05, 0.1) * 500, 1e-9);
+}
+
+TEST_F(ChartCells, LegendBandsFollowTheSchemeAndLabelTheirEdges) {
+    const int savedMax = ColMax;
+    const auto savedRgb = ColRgb;
+    ColMax = 15;
+    for (int i = 0; i <= 15; ++i) ColRgb[i] = 1000 + i;
+    const auto items = LegendItems(10, 100, 20, 900, 0, 160, 10, 0.5, 1000, -1000);
+    const auto boxes = Only(items, ChartItem::Box);
+    ASSERT_EQ(boxes.size(), 16u);
+    for (int n = 0; n < 16; ++n) EXPECT_EQ(boxes[n].colour, 1000 + n) << n;
+    EXPECT_DOUBLE_EQ(boxes[0].y1, 100);
+    EXPECT_DOUBLE_EQ(boxes[15].y2, 900);
+    const auto labels = Only(items, ChartItem::Label);
+    ASSERT_EQ(labels.size(), 17u);
+    EXPECT_EQ(labels[0].text, "0");
+    EXPECT_EQ(labels[8].text, "8");
+    EXPECT_EQ(labels[16].text, "16");
+    EXPECT_DOUBLE_EQ(labels[0].x1, 20 + 5);
+    EXPECT_DOUBLE_EQ(labels[0].y1, 100 + 12);
+
+    const auto limits = LegendItems(10, 100, 20, 900, 3, 7, 0, 0.5, 1000, -1000);
+    const auto thirds = Only(limits, ChartItem::Box);
+    ASSERT_EQ(thirds.size(), 3u);
+    EXPECT_EQ(thirds[0].colour, 0x00FF00);
+    EXPECT_EQ(thirds[1].colour, 0x00FFFF);
+    EXPECT_EQ(thirds[2].colour, 0x0000FF);
+    EXPECT_EQ(Texts(limits), (std::vector<std::string>{"3", "7"}));
+    EXPECT_TRUE(LegendItems(10, 100, 20, 900, 7, 7, 1, 0.5, 1000, -1000).empty());
+    ColMax = savedMax;
+    ColRgb = savedRgb;
+}
