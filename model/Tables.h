@@ -134,6 +134,9 @@ struct FarPatTable {
 struct NearFldTable {
     Table2<float> Pos;  // (point, 1..3) X, Y, Z, metres
     Table2<float> Val;  // (point, 1..5) field values
+    // (component 1..4, 0..4): X, Y, Z of the component's maximum (metres),
+    // its minimum and its maximum; components x, y, z and the total.
+    Table2<double> Ext{4, 4};
 
     void assign(int points);
     int points() const { return Pos.rows(); }

@@ -1,7 +1,5 @@
 #include "run/adapter/EngineAdapter.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -151,9 +149,12 @@ std::string_view LastLine(std::string_view text) {
     return Trim(text.substr(start, end - start + 1));
 }
 
+// Text of several lines as one line, the line breaks as "; ".
 std::string OneLine(std::string_view text) {
+    size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
     std::string out;
-    for (char c : Trim(text)) {
+    for (char c : text.substr(b, e - b + 1)) {
         bool brk = c == '\r' || c == '\n';
         if (brk && !out.empty() && out.back() != ' ') out += "; ";
         if (!brk) out += c;
@@ -210,14 +211,16 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
     fs::path work;
-    if (!MakeWorkDir(work) || !WriteFile(work / kDeckName, DeckWithEnd(deck)))
+    std::error_code ec;
+    if (!MakeWorkDir(work) || !WriteFile(work / kDeckName, DeckWithEnd(deck))) {
+        if (!work.empty()) fs::remove_all(work, ec);
         return Fail(listingPath, "cannot write the engine's working copy of the deck", kBadHandOver, err);
+    }
     ForwardTerminations();
     std::string program = EngineProgram();
     ProgramRun run = RunProgram(program, {program, "-i", kDeckName, "-o", kRawName}, work);
     std::string raw;
     ReadFile(work / kRawName, raw);
-    std::error_code ec;
     fs::remove_all(work, ec);
 
     if (int sig = TerminationSignal()) return kAbortedBase + sig;  // aborted: no listing is written
@@ -232,8 +235,8 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
     listing += failure;
     if (!WriteListing(listingPath, listing))
         return Fail({}, "cannot write the listing " + listingPath.string(), kBadHandOver, err);
-    if (failure.empty()) return kRunOk;
-    err << "ZemioNec:" << failure.substr(0, failure.size() - 2) << '\n';
+    if (run.exitStatus == 0 && run.signal == 0) return kRunOk;
+    err << "ZemioNec: nec2c failed; the listing " << listingPath.string() << " says why\n";
     return kEngineFailed;
 }
 

@@ -42,6 +42,7 @@ std::string ExpFit(double value, int width, int maxDecimals) {
 
 std::vector<Token> SplitBlanks(std::string_view line) {
     std::vector<Token> tokens;
+    tokens.reserve(16);
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && IsBlank(line[i])) ++i;

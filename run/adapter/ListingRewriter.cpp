@@ -1,6 +1,7 @@
 #include "run/adapter/ListingRewriter.h"
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "run/adapter/ListingFields.h"
@@ -28,25 +29,29 @@ std::string RightAligned(std::string_view text, int width) {
 
 // A number as nec2c printed it, right-aligned in the field of the standard
 // layout, so that no digit is added or lost; only a number too wide for the
-// field is written anew, fixed (F) or in the E form (E), or as an integer (I).
-std::string_view Unsigned(std::string_view token) { return token.substr(!token.empty() && token[0] == '+'); }
+// field is written anew by format, fixed (F), in the E form (E) or as an
+// integer (I).
+template <typename Value, typename Format>
+std::string Field(std::string_view token, int width, Format format) {
+    if (!token.empty() && token[0] == '+') token.remove_prefix(1);
+    if (static_cast<int>(token.size()) <= width) return RightAligned(token, width);
+    Value v{};
+    bool number;
+    if constexpr (std::is_same_v<Value, long>)
+        number = ToInteger(token, v);
+    else
+        number = ToNumber(token, v);
+    if (!number) return RightAligned(token, width);
+    return format(v);
+}
 std::string F(std::string_view token, int width, int decimals) {
-    token = Unsigned(token);
-    double v = 0;
-    if (static_cast<int>(token.size()) <= width || !ToNumber(token, v)) return RightAligned(token, width);
-    return FixedField(v, width, decimals);
+    return Field<double>(token, width, [&](double v) { return FixedField(v, width, decimals); });
 }
 std::string E(std::string_view token, int width, int decimals) {
-    token = Unsigned(token);
-    double v = 0;
-    if (static_cast<int>(token.size()) <= width || !ToNumber(token, v)) return RightAligned(token, width);
-    return ExpField(v, width, decimals);
+    return Field<double>(token, width, [&](double v) { return ExpField(v, width, decimals); });
 }
 std::string I(std::string_view token, int width) {
-    token = Unsigned(token);
-    long v = 0;
-    if (static_cast<int>(token.size()) <= width || !ToInteger(token, v)) return RightAligned(token, width);
-    return IntField(v, width);
+    return Field<long>(token, width, [&](long v) { return IntField(v, width); });
 }
 std::string I(long value, int width) { return IntField(value, width); }
 
@@ -91,23 +96,21 @@ std::string_view SectionTitle(std::string_view line) {
 
 // Standard header texts that the reader skips by count or finds by column.
 constexpr std::string_view kWireHead1 =
-    "  WIRE                                                                               NO. OF    FIRST  "
-    "LAST     TAG";
+    "  WIRE                                                                     "
+    "          NO. OF    FIRST  LAST     TAG";
 constexpr std::string_view kWireHead2 =
-    "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   SEG.     SEG.   "
-    "SEG.     NO.";
+    "  NO.        X1         Y1         Z1          X2         Y2         Z2    "
+    "  RADIUS   SEG.     SEG.   SEG.     NO.";
 constexpr std::string_view kSegHead1 =
     "  SEG.   COORDINATES OF SEG. CENTER     SEG.     ORIENTATION ANGLES    WIRE    CONNECTION DATA   TAG";
 constexpr std::string_view kSegHead2 =
     "  NO.       X         Y         Z       LENGTH     ALPHA     BETA      RADIUS    I-   I    I+    NO.";
 constexpr std::string_view kPatchHead1 =
-    " PATCH     COORD. OF PATCH CENTER       UNIT NORMAL VECTOR      PATCH            COMPONENTS OF UNIT "
-    "TANGENT "
-    "VECTORS";
-constexpr std::string_view kPatchHead2 =
-    "  NO.      X         Y         Z         X       Y       Z       AREA       X1      Y1      Z1       X2 "
-    "     "
-    "Y2      Z2";
+    " PATCH     COORD. OF PATCH CENTER       UNIT NORMAL VECTOR      PATCH     "
+    "       COMPONENTS OF UNIT TANGENT VECTORS";
+constexpr std::string_view kPatchHead2 =  // "AREA" at column 66
+    "  NO.      X         Y         Z         X       Y       Z       AREA       "
+    "X1      Y1      Z1       X2      Y2      Z2";
 constexpr std::string_view kCurHead1 =
     "  SEG.  TAG    COORD. OF SEG. CENTER     SEG.            - - - CURRENT (AMPS) - - -";
 constexpr std::string_view kCurHead2 =
@@ -199,8 +202,11 @@ public:
     std::string Finish();
 
 private:
-    void Emit(std::string_view text) {
-        m_out += text;
+    // One output line from its pieces, appended without temporaries: the
+    // big tables have many thousand rows.
+    template <typename... Parts>
+    void Emit(const Parts&... parts) {
+        (m_out.append(std::string_view(parts)), ...);
         m_out += "\r\n";
     }
     void EmitEmpty() { m_out += "\r\n"; }
@@ -676,8 +682,8 @@ bool Rewriter::SegmentRow(std::string_view line) {
     std::vector<long> ints;
     if (tokens.size() != 12 || !Numbers(tokens, 0, 12, v) || !Integers(tokens, 8, 4, ints)) return false;
     auto t = [&](size_t i) { return F(tokens[i].text, 10, 5); };
-    Emit(I(tokens[0].text, 6) + t(1) + t(2) + t(3) + t(4) + " " + t(5) + t(6) + t(7) +
-         I(PatchLink(ints[0]), 6) + I(tokens[9].text, 5) + I(PatchLink(ints[2]), 5) + I(tokens[11].text, 7));
+    Emit(I(tokens[0].text, 6), t(1), t(2), t(3), t(4), " ", t(5), t(6), t(7), I(PatchLink(ints[0]), 6),
+         I(tokens[9].text, 5), I(PatchLink(ints[2]), 5), I(tokens[11].text, 7));
     return true;
 }
 
@@ -685,8 +691,8 @@ bool Rewriter::PatchRow(std::string_view line) {
     Tokens t;
     if (!NumberRow(line, 14, 1, t)) return false;
     auto f = [&](size_t i, int width, int decimals) { return F(t[i].text, width, decimals); };
-    Emit(I(t[0].text, 5) + f(1, 10, 5) + f(2, 10, 5) + f(3, 10, 5) + f(4, 9, 4) + f(5, 8, 4) + f(6, 8, 4) +
-         f(7, 10, 5) + f(8, 9, 4) + f(9, 8, 4) + f(10, 8, 4) + f(11, 9, 4) + f(12, 8, 4) + f(13, 8, 4));
+    Emit(I(t[0].text, 5), f(1, 10, 5), f(2, 10, 5), f(3, 10, 5), f(4, 9, 4), f(5, 8, 4), f(6, 8, 4),
+         f(7, 10, 5), f(8, 9, 4), f(9, 8, 4), f(10, 8, 4), f(11, 9, 4), f(12, 8, 4), f(13, 8, 4));
     return true;
 }
 
@@ -740,8 +746,8 @@ void Rewriter::CurrentHeader(std::string_view line) {
 bool Rewriter::CurrentRow(std::string_view line) {
     Tokens t;
     if (!NumberRow(line, 10, 2, t)) return false;
-    Emit(I(t[0].text, 6) + I(t[1].text, 5) + F(t[2].text, 9, 4) + F(t[3].text, 9, 4) + F(t[4].text, 9, 4) +
-         F(t[5].text, 9, 5) + E(t[6].text, 13, 4) + E(t[7].text, 12, 4) + E(t[8].text, 12, 4) +
+    Emit(I(t[0].text, 6), I(t[1].text, 5), F(t[2].text, 9, 4), F(t[3].text, 9, 4), F(t[4].text, 9, 4),
+         F(t[5].text, 9, 5), E(t[6].text, 13, 4), E(t[7].text, 12, 4), E(t[8].text, 12, 4),
          F(t[9].text, 9, 3));
     return true;
 }
@@ -780,9 +786,9 @@ bool Rewriter::PatternRow(std::string_view line) {
     double probe;
     if (!Numbers(tokens, 0, 7, a) || !Numbers(tokens, after, 4, b) || ToNumber(sense, probe)) return false;
     auto f = [&](size_t i, int width) { return F(tokens[i].text, width, 2); };
-    Emit(" " + f(0, 7) + f(1, 9) + "   " + f(2, 8) + f(3, 8) + f(4, 8) + F(tokens[5].text, 11, 5) + f(6, 9) +
-         "  " + LeftField(sense, 6) + E(tokens[after].text, 15, 5) + f(after + 1, 9) +
-         E(tokens[after + 2].text, 15, 5) + f(after + 3, 9));
+    Emit(" ", f(0, 7), f(1, 9), "   ", f(2, 8), f(3, 8), f(4, 8), F(tokens[5].text, 11, 5), f(6, 9), "  ",
+         LeftField(sense, 6), E(tokens[after].text, 15, 5), f(after + 1, 9), E(tokens[after + 2].text, 15, 5),
+         f(after + 3, 9));
     return true;
 }
 
@@ -791,8 +797,8 @@ bool Rewriter::SurfaceRow(std::string_view line) {
     if (!NumberRow(line, 9, 0, t)) return false;
     auto f = [&](size_t i, int width) { return F(t[i].text, width, 2); };
     auto e = [&](size_t i) { return E(t[i].text, 12, 4); };
-    Emit("  " + f(0, 10) + "  " + f(1, 7) + "    " + f(2, 7) + "   " + e(3) + "  " + f(4, 7) + "  " + e(5) +
-         "  " + f(6, 7) + "  " + e(7) + "  " + f(8, 7));
+    Emit("  ", f(0, 10), "  ", f(1, 7), "    ", f(2, 7), "   ", e(3), "  ", f(4, 7), "  ", e(5), "  ",
+         f(6, 7), "  ", e(7), "  ", f(8, 7));
     return true;
 }
 
@@ -800,8 +806,9 @@ bool Rewriter::NearRow(std::string_view line) {
     Tokens t;
     if (!NumberRow(line, 9, 0, t)) return false;
     auto f = [&](size_t i) { return F(t[i].text, 10, 4); };
-    auto m = [&](size_t i) { return "    " + E(t[i].text, 11, 4) + F(t[i + 1].text, 8, 2); };
-    Emit("   " + f(0) + " " + f(1) + " " + f(2) + m(3) + m(5) + m(7));
+    auto e = [&](size_t i) { return E(t[i].text, 11, 4); };
+    auto p = [&](size_t i) { return F(t[i].text, 8, 2); };
+    Emit("   ", f(0), " ", f(1), " ", f(2), "    ", e(3), p(4), "    ", e(5), p(6), "    ", e(7), p(8));
     return true;
 }
 

@@ -21,7 +21,9 @@ inline std::string_view Cut(std::string_view line, size_t column, size_t width) 
     return line.substr(column - 1, width);
 }
 
-inline bool At(std::string_view line, size_t column, std::string_view word) { return Cut(line, column, word.size()) == word; }
+inline bool At(std::string_view line, size_t column, std::string_view word) {
+    return Cut(line, column, word.size()) == word;
+}
 
 // The reader's lenient number: blanks ignored, the longest number at the
 // start, 0 when there is none.
@@ -106,7 +108,8 @@ private:
         if (At(line, 51, "NETW")) return Network(line);
         if (At(line, 57, "IN")) return Inputs(line);
         if (At(line, 47, "POWER")) return Power(line);
-        if (line.substr(0, 9).find("DEGREES") != std::string::npos || At(line, 6, "METERS")) return Pattern(line);
+        if (line.substr(0, 9).find("DEGREES") != std::string::npos || At(line, 6, "METERS"))
+            return Pattern(line);
         if (At(line, 7, "METERS")) return Near(line);
         if (At(line, 25, "FILL")) return Add("FILL", {});
         if (At(line, 2, "RUN")) return Add("RUN", {});
@@ -270,9 +273,9 @@ private:
             return;
         }
         while (Next(line) && !TableEnd(line))
-            Add("PAT", {F(line, 2, 6), F(line, 11, 6), F(line, 21, 8), F(line, 29, 8), F(line, 37, 8), F(line, 49, 7),
-                        F(line, 58, 7), F(line, 67, 2), F(line, 76, 12), F(line, 90, 7), F(line, 100, 12),
-                        F(line, 114, 7)});
+            Add("PAT", {F(line, 2, 6), F(line, 11, 6), F(line, 21, 8), F(line, 29, 8), F(line, 37, 8),
+                        F(line, 49, 7), F(line, 58, 7), F(line, 67, 2), F(line, 76, 12), F(line, 90, 7),
+                        F(line, 100, 12), F(line, 114, 7)});
     }
 
     void Near(std::string& line) {

@@ -60,7 +60,9 @@ bool ReaderTakesCard(const std::string& kind) {
 std::string ComparePattern(const Record& a, const Record& b) {
     const auto& f = a.fields;
     const auto& g = b.fields;
-    auto gainSame = [&](int i) { return (Number(f[i]) <= -99 && Number(g[i]) <= -99) || SameNumber(f[i], g[i]); };
+    auto gainSame = [&](int i) {
+        return (Number(f[i]) <= -99 && Number(g[i]) <= -99) || SameNumber(f[i], g[i]);
+    };
     if (!SameNumber(f[0], g[0]) || !SameNumber(f[1], g[1])) return "angles";
     for (int i : {2, 3, 4})
         if (!gainSame(i)) return "gain " + std::to_string(i);
@@ -69,7 +71,8 @@ std::string ComparePattern(const Record& a, const Record& b) {
     double small = std::min(Number(f[8]), Number(f[10]));
     for (int i : {8, 10}) {
         if (!SameNumber(f[i], g[i], 1e-6 * big)) return "magnitude " + std::to_string(i);
-        if (Number(f[i]) > 1e-4 * big && !SameNumber(f[i + 1], g[i + 1])) return "phase " + std::to_string(i + 1);
+        if (Number(f[i]) > 1e-4 * big && !SameNumber(f[i + 1], g[i + 1]))
+            return "phase " + std::to_string(i + 1);
     }
     if (small > 1e-3 * big && (!SameNumber(f[5], g[5]) || f[7] != g[7])) return "polarisation";
     if (small > 1e-3 * big && !SameNumber(f[6], g[6])) return "tilt";
@@ -168,7 +171,8 @@ const Case kCases[] = {
 // reference engine runs its last table straight into the EN echo, which
 // ends the table there.
 std::vector<Record> WhatCounts(std::vector<Record> records) {
-    std::erase_if(records, [](const Record& r) { return r.kind.rfind("CARD ", 0) == 0 && !ReaderTakesCard(r.kind); });
+    std::erase_if(records,
+                  [](const Record& r) { return r.kind.rfind("CARD ", 0) == 0 && !ReaderTakesCard(r.kind); });
     return records;
 }
 
@@ -183,7 +187,8 @@ TEST(RewriteCorpus, ReadsLikeTheStandardListing) {
         SCOPED_TRACE(c.deck);
         std::string rewritten = adapter::RewriteListing(ReadData(std::string(c.deck) + ".out"));
         std::vector<Record> ours = WhatCounts(readerview::Read(rewritten));
-        std::vector<Record> ref = WhatCounts(readerview::Read(ReadData(std::string("reference/") + c.deck + ".out")));
+        std::vector<Record> ref =
+            WhatCounts(readerview::Read(ReadData(std::string("reference/") + c.deck + ".out")));
         if (c.span == Span::UpToFirstFrequency) {
             ours = UpToFirstFrequency(ours);
             ref = UpToFirstFrequency(ref);
@@ -197,8 +202,8 @@ TEST(RewriteCorpus, ReadsLikeTheStandardListing) {
         size_t n = std::min(ours.size(), ref.size());
         for (size_t i = 0; i < n; ++i) {
             std::string why = Difference(ours[i], ref[i]);
-            ASSERT_TRUE(why.empty()) << "record " << i << " (" << ours[i].kind << ", our line " << ours[i].line
-                                     << ", reference line " << ref[i].line << "): " << why;
+            ASSERT_TRUE(why.empty()) << "record " << i << " (" << ours[i].kind << ", our line "
+                                     << ours[i].line << ", reference line " << ref[i].line << "): " << why;
         }
         EXPECT_EQ(ours.size(), ref.size());
     }

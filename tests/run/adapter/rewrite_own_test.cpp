@@ -29,7 +29,8 @@ std::vector<Record> ReadOwn(const std::string& deck) {
 
 std::vector<Record> OfKind(const std::vector<Record>& records, const std::string& kind) {
     std::vector<Record> out;
-    std::copy_if(records.begin(), records.end(), std::back_inserter(out), [&](auto& r) { return r.kind == kind; });
+    std::copy_if(records.begin(), records.end(), std::back_inserter(out),
+                 [&](auto& r) { return r.kind == kind; });
     return out;
 }
 

@@ -33,8 +33,8 @@ TEST(ListingFields, FixedWidthFieldsFallBackToTheEFormOfTheSameWidth) {
         int width, decimals;
         const char* fixed;
     } cases[] = {
-        {0.4952, 10, 5, "   0.49520"},     {-180, 10, 5, "-180.00000"},   {-0.0, 10, 5, "  -0.00000"},
-        {123456, 10, 5, " 1.235E+05"},     {300000, 11, 5, " 3.0000E+05"}, {-1.5e-7, 9, 4, "  -0.0000"},
+        {0.4952, 10, 5, "   0.49520"}, {-180, 10, 5, "-180.00000"},    {-0.0, 10, 5, "  -0.00000"},
+        {123456, 10, 5, " 1.235E+05"}, {300000, 11, 5, " 3.0000E+05"}, {-1.5e-7, 9, 4, "  -0.0000"},
         {-123456789, 7, 2, "-1E+08"},
     };
     for (const Case& c : cases) {
@@ -54,14 +54,20 @@ TEST(ListingFields, NumbersAreReadWithoutLocale) {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"1.4200E+01", true, 14.2}, {"+4.0000", true, 4}, {"2.5D-3", true, 0.0025},
-                 {"-0.0000", true, 0},       {"1,5", false, 0},   {"LINEAR", false, 0},
+    } cases[] = {{"1.4200E+01", true, 14.2},
+                 {"+4.0000", true, 4},
+                 {"2.5D-3", true, 0.0025},
+                 {"-0.0000", true, 0},
+                 {"1,5", false, 0},
+                 {"LINEAR", false, 0},
                  {"", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double v = 0;
         EXPECT_EQ(adapter::ToNumber(c.text, v), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
     }
 }
 
@@ -83,8 +89,9 @@ TEST(ListingRewriter, ShiftsPassedLinesOffTheReadersKeywordColumns) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(adapter::HitsKeyword(c.line), c.hits);
     }
-    std::string out = RewriteListing(Nec2c("   DEGREES   DEGREES        DB     DEGREES\n"
-                                           "  RUN ERROR IN GROUND PARAMETERS\n"));
+    std::string out =
+        RewriteListing(Nec2c("   DEGREES   DEGREES        DB     DEGREES\n"
+                             "  RUN ERROR IN GROUND PARAMETERS\n"));
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "    DEGREES   DEGREES        DB     DEGREES\r");
@@ -92,8 +99,9 @@ TEST(ListingRewriter, ShiftsPassedLinesOffTheReadersKeywordColumns) {
 }
 
 TEST(ListingRewriter, WritesSecondsAndCrLfOnEveryLine) {
-    std::string out = RewriteListing(Nec2c("                               FILL: 1234 msec  FACTOR: 56 msec\n"
-                                           "  TOTAL RUN TIME: 2500 msec"));
+    std::string out =
+        RewriteListing(Nec2c("                               FILL: 1234 msec  FACTOR: 56 msec\n"
+                             "  TOTAL RUN TIME: 2500 msec"));
     EXPECT_EQ(out.substr(out.find("FILL") - 24), std::string(24, ' ') +
                                                      "FILL=    1.234 SEC.,  FACTOR=    0.056 SEC.\r\n"
                                                      "\r\n"
@@ -111,30 +119,37 @@ TEST(ListingRewriter, EndsEveryTableWithAnEmptyLine) {
     const std::string patternHead =
         "                             ---------- RADIATION PATTERNS -----------\n"
         "\n"
-        " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M "
+        " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES   "
+        "  VOLTS/M "
         "  DEGREES\n"
         "   90.00      0.00     -0.90  -999.99    -0.90      0.0000      0.00 LINEAR  7.6115E-01     65.37  "
         "5.1964E-11      4.81\n";
-    for (const std::string& after : {std::string("  DATA CARD No:   4 EN   0     0     0     0  0.00000E+00  "
-                                                 "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"),
-                                     std::string()}) {
+    for (const std::string& after :
+         {std::string("  DATA CARD No:   4 EN   0     0     0     0  0.00000E+00  "
+                      "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"),
+          std::string()}) {
         SCOPED_TRACE(after.empty() ? "end of file" : "card echo");
         std::vector<std::string> lines = Lines(RewriteListing(Nec2c(patternHead + after)));
-        auto row = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("LINEAR") != l.npos; });
+        auto row =
+            std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("LINEAR") != l.npos; });
         ASSERT_NE(row, lines.end());
         ASSERT_NE(row + 1, lines.end());
         EXPECT_EQ(row[1], "\r");
-        std::vector<readerview::Record> records = readerview::Read(RewriteListing(Nec2c(patternHead + after)));
+        std::vector<readerview::Record> records =
+            readerview::Read(RewriteListing(Nec2c(patternHead + after)));
         EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.kind == "PAT"; }), 1);
     }
 }
 
 TEST(ListingRewriter, WritesPatchLinksAsTheStandardLayoutDoes) {
-    std::string out = RewriteListing(Nec2c(
-        "                               ---------- SEGMENTATION DATA ----------\n"
-        "   No:       X         Y         Z      LENGTH     ALPHA      BETA    RADIUS    I-     I    I+   No:\n"
-        "     1    0.0000    0.0000    0.3125    0.6250   90.0000    0.0000    0.0020 100005     1     2     1\n"
-        "     2    0.0000    0.0000    0.9375    0.6250   90.0000    0.0000    0.0020     1     2 100012     1\n"));
+    std::string out =
+        RewriteListing(Nec2c("                               ---------- SEGMENTATION DATA ----------\n"
+                             "   No:       X         Y         Z      LENGTH     ALPHA      BETA    RADIUS   "
+                             " I-     I    I+   No:\n"
+                             "     1    0.0000    0.0000    0.3125    0.6250   90.0000    0.0000    0.0020 "
+                             "100005     1     2     1\n"
+                             "     2    0.0000    0.0000    0.9375    0.6250   90.0000    0.0000    0.0020   "
+                             "  1     2 100012     1\n"));
     std::vector<readerview::Record> records = readerview::Read(out);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(readerview::Number(records[0].fields[7]), 10005);

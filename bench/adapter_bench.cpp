@@ -1,0 +1,133 @@
+// The engine adapter's overhead (the EN check and deck copy, the start of
+// exe/Zemio.sh and ZemioNec, the listing rewrite) against a bare nec2c run
+// on the same deck, side by side: a small dipole, a 1012-segment wire grid
+// and a 30-step frequency sweep. nec2c's own run time varies by more than
+// the adapter costs on a busy machine, so the overhead is also measured in
+// its parts: the adapter run with a do-nothing engine (less the start of
+// that engine alone) and the rewrite of the deck's listing.
+// docs/ENGINE_ADAPTER.md records the figures.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "run/adapter/EngineAdapter.h"
+#include "run/adapter/ListingRewriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A root folder laid out as the program lays it out: exe/ with the script
+// and the adapter, out/ with the deck, exe/nec2d.tmp naming deck and listing.
+class BenchRoot {
+public:
+    explicit BenchRoot(const std::string& deck) {
+        std::string tmpl = (fs::temp_directory_path() / "zemio-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        m_path = tmpl;
+        fs::create_directories(m_path / "exe");
+        fs::create_directories(m_path / "out");
+        fs::create_directories(m_path / "bare");
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "apps/exe/Zemio.sh", m_path / "exe/Zemio.sh");
+        fs::copy_file(fs::path(ZEMIO_ADAPTER_DIR) / "ZemioNec", m_path / "exe/ZemioNec");
+        std::string text = ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "tests/data/adapter" / (deck + ".nec"));
+        WriteFile(m_path / "out/BENCH.inp", text);
+        WriteFile(m_path / "bare/deck.nec", adapter::DeckWithEnd(text));
+        WriteFile(m_path / "exe/nec2d.tmp", "../out/BENCH.inp\r\n../out/BENCH.out\r\n");
+    }
+    ~BenchRoot() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+void Check(benchmark::State& state, const adapter::ProgramRun& run) {
+    if (!run.started || run.exitStatus != 0) state.SkipWithError(("run failed: " + run.errorText).c_str());
+}
+
+void Bare(benchmark::State& state, const std::string& deck) {
+    BenchRoot root(deck);
+    for (auto _ : state)
+        Check(state, adapter::RunProgram("nec2c", {"nec2c", "-i", "deck.nec", "-o", "raw.out"},
+                                         root.path() / "bare"));
+}
+
+void Adapter(benchmark::State& state, const std::string& deck) {
+    BenchRoot root(deck);
+    std::string script = (root.path() / "exe/Zemio.sh").string();
+    for (auto _ : state)
+        Check(state, adapter::RunProgram(script, {script, "gen", "Nec2d", "NOW"}, root.path()));
+}
+
+// The adapter with "true" as its engine: everything but nec2c's run and the
+// rewrite of a real listing.
+void AdapterStart(benchmark::State& state, const std::string& deck) {
+    setenv("ZEMIO_NEC2C", "true", 1);
+    Adapter(state, deck);
+    unsetenv("ZEMIO_NEC2C");
+}
+
+void EngineStart(benchmark::State& state, const std::string& deck) {
+    BenchRoot root(deck);
+    for (auto _ : state) Check(state, adapter::RunProgram("true", {"true"}, root.path() / "bare"));
+}
+
+// The rewrite of the listing nec2c prints for the deck.
+void Rewrite(benchmark::State& state, const std::string& deck) {
+    BenchRoot root(deck);
+    adapter::RunProgram("nec2c", {"nec2c", "-i", "deck.nec", "-o", "raw.out"}, root.path() / "bare");
+    std::string raw = ReadFile(root.path() / "bare/raw.out");
+    for (auto _ : state) benchmark::DoNotOptimize(adapter::RewriteListing(raw));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
+}
+
+struct Deck {
+    const char* name;
+    const char* label;
+    int iterations;
+};
+
+const Deck kDecks[] = {
+    {"dipole-rundeck-en", "small_dipole", 200},
+    {"time-grid-1012", "grid_1012_segments", 5},
+    {"time-sweep30", "sweep_30_steps", 20},
+};
+
+int Register() {
+    for (const Deck& d : kDecks) {
+        std::string deck = d.name;
+        for (auto [kind, fn] : {std::pair{"bare_nec2c", &Bare}, std::pair{"adapter", &Adapter},
+                                std::pair{"adapter_with_true_engine", &AdapterStart},
+                                std::pair{"true_engine_alone", &EngineStart}, std::pair{"rewrite", &Rewrite}})
+            benchmark::RegisterBenchmark((std::string(d.label) + "/" + kind).c_str(),
+                                         [fn, deck](benchmark::State& s) { fn(s, deck); })
+                ->Iterations(fn == &Bare || fn == &Adapter ? d.iterations : 200)
+                ->Repetitions(3)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+
+const int kRegistered = Register();
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Loading a deck of 11,000 wires: the SY pre-processor, the run
+// preparation and the deck loader (ReadInp) against the nec2c engine's
+// reading of the same geometry. The engine's deck holds no frequency,
+// source or pattern card, so nec2c stops after the geometry (its structure
+// echo and segment connections).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "model/Parser.h"
+#include "model/ReadInp.h"
+#include "model/Tables.h"
+#include "platform/core/Process.h"
+#include "shell/lib/Cells.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWires = 11000;
+
+// A root folder of its own for the whole run, with both decks in it: a grid
+// of short vertical wires, 100 to a row 1 m apart. The program's deck names
+// the radius by an SY symbol with a unit and writes one coordinate as an
+// expression, as users' decks do; the engine's deck has plain numbers.
+class BenchRoot {
+public:
+    BenchRoot() {
+        std::string tmpl = (fs::temp_directory_path() / "zemio-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        m_path = tmpl;
+        fs::create_directories(m_path / "out");
+        fs::create_directories(m_path / "models");
+        std::ofstream deck(m_path / "models/grid.nec", std::ios::binary);
+        std::ofstream engine(m_path / "out/engine.nec", std::ios::binary);
+        deck << "CM " << kWires << " wires\nCE\nSY r=1mm, h=0.5\n";
+        engine << "CM " << kWires << " wires\nCE\n";
+        for (int i = 0; i < kWires; ++i) {
+            const std::string tag = std::to_string(i + 1);
+            const std::string x = std::to_string(i % 100), y = std::to_string(i / 100);
+            deck << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " h*2 r\n";
+            engine << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " 1 0.001\n";
+        }
+        deck << "GE 0\nEN\n";
+        engine << "GE 0\nEN\n";
+    }
+    ~BenchRoot() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const BenchRoot& Root() {
+    static const BenchRoot root;
+    return root;
+}
+
+void BM_LoadDeck(benchmark::State& state) {
+    const std::string root = Root().path().string() + "/";
+    fs::current_path(root);
+    ResetModelTables();
+    PARSER::Init();
+    RootDir = root;
+    ModelDir = root + "models/";
+    ModelName = "grid";
+    ModelExt = ".nec";
+    for (auto _ : state) {
+        if (!ReadInp(0) || WirCnt != kWires) state.SkipWithError("the deck did not load");
+    }
+}
+BENCHMARK(BM_LoadDeck)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_EngineGeometry(benchmark::State& state) {
+    const std::string engine = platform::FindProgram("nec2c");
+    if (engine.empty()) {
+        state.SkipWithError("the nec2c engine is not on PATH");
+        return;
+    }
+    const std::string out = Root().path().string() + "/out/";
+    for (auto _ : state) {
+        std::string error;
+        const int pid = platform::StartProcess(
+            {{engine, "-i", out + "engine.nec", "-o", out + "engine.out"}, "", ""}, error);
+        if (pid == 0 || !platform::WaitProcessFor(pid, 600000) || platform::ExitCode(pid) != 0)
+            state.SkipWithError("nec2c failed");
+    }
+}
+BENCHMARK(BM_EngineGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+}  // namespace

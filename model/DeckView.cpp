@@ -1,0 +1,74 @@
+#include "model/DeckView.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/Tables.h"
+
+DeckViewRecord DeckView;
+int PatViewReset = 0, GeoViewReset = 0, ChartReset = 0, View3DReset = 0, CadViewReset = 0;
+int CmpPatCnt = 0;
+std::string CmpPatFile;
+std::vector<std::string> EdLstTmp;
+
+namespace {
+
+std::function<void(DeckEvent)>& Hook() {
+    static std::function<void(DeckEvent)> hook;
+    return hook;
+}
+
+std::function<std::vector<std::string>()>& EditorDeck() {
+    static std::function<std::vector<std::string>()> deck;
+    return deck;
+}
+
+// The most segments any engine size class takes.
+constexpr int kMaxSegments = 11000;
+
+}  // namespace
+
+void SetDeckViewHook(std::function<void(DeckEvent)> hook) { Hook() = std::move(hook); }
+
+void NotifyDeckView(DeckEvent event) {
+    if (Hook()) Hook()(event);
+}
+
+void SetCardEditorDeck(std::function<std::vector<std::string>()> deck) { EditorDeck() = std::move(deck); }
+
+std::vector<std::string> CardEditorDeck() {
+    return EditorDeck() ? EditorDeck()() : std::vector<std::string>{};
+}
+
+int CntSegs() {
+    long sum = 0;
+    for (int row = 1; row <= WirCnt; ++row) sum += WireTab.Segs[row];
+    for (int p = 1; p <= PatCnt; ++p) sum += static_cast<long>(PatchTab.Nx[p]) * PatchTab.Ny[p];
+    DeckView.TxtNrsegs = std::to_string(sum);
+    DeckView.NrsegsRed = sum > kMaxSegments;
+    return static_cast<int>(std::min<long>(sum, kMaxSegments));
+}
+
+void RangeLabs() {
+    auto& v = DeckView;
+    if (PatKind >= -3 && PatKind <= -1) {
+        v.Lab = {"   X", "   Y", "   Z"};
+        v.RangeRows = 3;
+    } else if (PatKind >= 0) {
+        v.Lab = {PatKind == 1 ? "Hgh" : "Theta", "Phi", ""};
+        v.RangeRows = 2;
+    } else {
+        v.Lab = {};
+        v.RangeRows = 0;
+    }
+}
+
+void ResetDeckView() {
+    DeckView = {};
+    PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = 0;
+    CmpPatCnt = 0;
+    CmpPatFile.clear();
+    EdLstTmp.clear();
+    Hook() = nullptr;
+    EditorDeck() = nullptr;
+}

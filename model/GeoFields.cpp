@@ -1,0 +1,5 @@
+#include "model/GeoFields.h"
+
+GeoFieldSet GeoFields;
+
+void ResetGeoFields() { GeoFields = GeoFieldSet{}; }

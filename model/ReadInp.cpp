@@ -1,0 +1,387 @@
+#include "model/ReadInp.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "model/CardFields.h"
+#include "model/ControlCards.h"
+#include "model/DeckView.h"
+#include "model/GeoCards.h"
+#include "model/GeoFields.h"
+#include "model/PrepDeck.h"
+#include "model/SegCheck.h"
+#include "model/SegRef.h"
+#include "model/SyConv.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/FileNumbers.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Units.h"
+
+double CurMin = 1000, CurMax = -1000, PhaMin = 1000, PhaMax = -1000;
+int OptMode = 0;
+
+namespace {
+
+// Deck-mode rows have no connection data until a listing is read.
+constexpr int kNoConnection = -11001;
+// Wires added for a matching element carry tags from here on; they do not
+// count towards the model's extents.
+constexpr int kMatchTags = 9800;
+// The wavelength of 1 MHz in metres.
+constexpr double kLightMHz = 299.8;
+
+enum class Step { Next, Stop };
+
+// A kind of bad card: the first such line and how many there were.
+struct Complaint {
+    std::string first;
+    int count = 0;
+    void Add(const std::string& line) {
+        if (count++ == 0) first = line;
+    }
+    void Report(const std::string& what) const {
+        if (count == 0) return;
+        const std::string more =
+            count > 1 ? " (and" + Str(count - 1) + " more card" + (count > 2 ? "s" : "") + ")" : "";
+        MsgOut(what + ": '" + first + "'" + more, platform::MbExclamation, "");
+    }
+};
+
+// The local state of one read.
+struct ReadState {
+    int mode = 0;
+    int lastWire = 0;  // row of the last GW, CW, GA or GH card
+    int scCount = 0;   // SC cards since the last SP or SM
+    bool arcs = false, catenary = false;
+    double maxX = 1e-9, maxY = 1e-9;  // largest |x| and |y| of the structure, metres
+    Complaint unknown, zeroLength;
+};
+
+// Every card of the deck format; other names are reported.
+bool KnownCard(const std::string& name) {
+    static const std::array<const char*, 37> names{"CM", "CE", "SY", "SZ", "GW", "CW", "GC", "GA", "GH", "GM",
+                                                   "GR", "GX", "SP", "SM", "SC", "GF", "GS", "GE", "EK", "EX",
+                                                   "LD", "TL", "NT", "GN", "GD", "FR", "RP", "NE", "NH", "XQ",
+                                                   "KH", "EN", "PT", "PQ", "CP", "NX", "WG"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsLetters(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The rows a table can take: its capacity, and never beyond the array.
+int WireRows() { return std::min(WirCap, WireTab.capacity()); }
+int PatchRows() { return std::min(MaxPatches, PatchTab.capacity()); }
+
+Step CapacityStop(int n, const std::string& what) {
+    MaxExceeded(n, what, what);
+    return Step::Stop;
+}
+
+// A new wire row with nothing of an earlier model in it.
+int NewWireRow(ReadState& st) {
+    const int row = ++WirCnt;
+    st.lastWire = row;
+    for (auto* field : {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2,
+                        &WireTab.Rad, &WireTab.CurMag, &WireTab.CurPha})
+        (*field)[row] = 0;
+    WireTab.Con1[row] = WireTab.Con2[row] = kNoConnection;
+    WireTab.JnCnt1[row] = WireTab.JnCnt2[row] = WireTab.Flags[row] = 0;
+    return row;
+}
+
+// GW and CW: a straight wire.
+Step Wire(ReadState& st, const std::string& name, const std::string& line) {
+    if (WirCnt >= WireRows()) return CapacityStop(WirCap, "segments");
+    const int row = NewWireRow(st);
+    WireTab.Tag[row] = CardInt(line, 2);
+    WireTab.Segs[row] = std::max(1, CardInt(line, 3));
+    WireTab.Orig[row] = row;
+    WireTab.X1[row] = CardReal(line, 4);
+    WireTab.Y1[row] = CardReal(line, 5);
+    WireTab.Z1[row] = CardReal(line, 6);
+    WireTab.X2[row] = CardReal(line, 7);
+    WireTab.Y2[row] = CardReal(line, 8);
+    WireTab.Z2[row] = CardReal(line, 9);
+    WireTab.Rad[row] = CardReal(line, -10);
+    if (name == "CW") st.catenary = true;
+    if (WirLen(row) == 0) st.zeroLength.Add(line);
+    return Step::Next;
+}
+
+// GA and GH: an arc or helix, kept without end points.
+Step Arc(ReadState& st, const std::string& name, const std::string& line) {
+    if (WirCnt >= WireRows()) return CapacityStop(WirCap, "segments");
+    const int row = NewWireRow(st);
+    WireTab.Tag[row] = CardInt(line, 2);
+    WireTab.Segs[row] = std::max(1, CardInt(line, 3));
+    WireTab.Rad[row] = CardReal(line, name == "GA" ? 7 : 10);
+    WireTab.Orig[row] = -row;
+    st.arcs = true;
+    return Step::Next;
+}
+
+Step CardAction(const std::string& name, const std::string& line) {
+    const int result = name == "GM" ? CardGM(line) : name == "GR" ? CardGR(line) : CardGX(line);
+    if (result == kWiresFull) return CapacityStop(WirCap, "segments");
+    if (result == kPatchesFull) return CapacityStop(MaxPatches, "patches");
+    return Step::Next;
+}
+
+void SetCorner(int p, int c, double x, double y, double z) {
+    PatchTab.X[p][c] = x;
+    PatchTab.Y[p][c] = y;
+    PatchTab.Z[p][c] = z;
+}
+
+// Begins a patch row for SP, SM and a chained SC.
+Step BeginPatch(const std::string& name, const std::string& line) {
+    if (PatCnt >= PatchRows()) return CapacityStop(MaxPatches, "patches");
+    const int p = ++PatCnt;
+    PatchTab.X[p] = PatchTab.Y[p] = PatchTab.Z[p] = {};
+    if (name == "SM") {
+        PatchTab.Shape[p] = 'R';
+        PatchTab.Nx[p] = CardInt(line, 2);
+        PatchTab.Ny[p] = CardInt(line, 3);
+    } else {
+        PatchTab.Shape[p] = "PRTQ"[std::clamp(CardInt(line, 3), 0, 3)];
+        PatchTab.Nx[p] = PatchTab.Ny[p] = 1;
+    }
+    return Step::Next;
+}
+
+// SP, SM and SC: SP and SM give corners 1 and 2, SC corners 3 and 4 of
+// the same patch; a further SC begins a patch sharing the previous one's
+// edge from corner 4 to corner 3.
+Step Patch(ReadState& st, const std::string& name, const std::string& line) {
+    const bool sc = name == "SC";
+    if ((!sc || st.scCount >= 1) && BeginPatch(name, line) == Step::Stop) return Step::Stop;
+    const int corner = sc ? 3 : 1;
+    st.scCount = sc ? st.scCount + 1 : 0;
+    if (PatCnt == 0) return Step::Stop;  // an SC before any patch ends the deck
+    const int p = PatCnt;
+    SetCorner(p, corner, CardReal(line, -4), CardReal(line, -5), CardReal(line, -6));
+    SetCorner(p, corner + 1, CardReal(line, -7), CardReal(line, -8), CardReal(line, -9));
+    if (PatchTab.Shape[p] == 'P') SetPatch(p);
+    auto& X = PatchTab.X[p];
+    auto& Y = PatchTab.Y[p];
+    auto& Z = PatchTab.Z[p];
+    if (st.scCount >= 2 && p > 1) {
+        SetCorner(p, 1, PatchTab.X[p - 1][4], PatchTab.Y[p - 1][4], PatchTab.Z[p - 1][4]);
+        SetCorner(p, 2, PatchTab.X[p - 1][3], PatchTab.Y[p - 1][3], PatchTab.Z[p - 1][3]);
+    }
+    if (st.scCount >= 1 && PatchTab.Shape[p] == 'T') SetCorner(p, 4, X[3], Y[3], Z[3]);
+    if (st.scCount >= 1 && PatchTab.Shape[p] == 'R')
+        SetCorner(p, 4, X[3] + X[1] - X[2], Y[3] + Y[1] - Y[2], Z[3] + Z[1] - Z[2]);
+    return Step::Next;
+}
+
+Step Ground(const ReadState& st, const std::string& line) {
+    if (st.mode >= 1) return Step::Stop;  // a run read keeps the control cards it has
+    GeFlag = CardInt(line, -2);
+    auto& envi = DeckView.LstEnvi;
+    if (NgfUse) envi.push_back(GeFlag != 0 ? "Ground(plane) specified." : "Free space is used.");
+    if (GeFlag == 1) envi.push_back("Ground-plane symmetry, wires for Z=0 connected.");
+    if (GeFlag == -1) envi.push_back("Ground symmetry, wires for Z=0 not connected.");
+    return Step::Next;
+}
+
+Step ReadCard(ReadState& st, const std::string& line) {
+    const std::string name = CardName(line);
+    if (name == "CM" || name == "CE") {
+        std::string text = line.substr(2);
+        text.erase(0, text.find_first_not_of(' '));
+        if (st.mode == 0 && !text.empty()) DeckView.LstComm.push_back(text);
+        return Step::Next;
+    }
+    if (name == "GW" || name == "CW") return Wire(st, name, line);
+    if (name == "GA" || name == "GH") return Arc(st, name, line);
+    if (name == "GM" || name == "GR" || name == "GX") return CardAction(name, line);
+    if (name == "SP" || name == "SM" || name == "SC") return Patch(st, name, line);
+    if (name == "GE") return Ground(st, line);
+    if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : Step::Stop;
+    if (name == "GC") {
+        if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
+    } else if (name == "GS") {
+        GsScale = CardReal(line, 4);
+    } else if (name == "GF") {
+        const std::string file = std::abs(EngineNo) != 1 ? GetFld(line, -2, "") : "";
+        DeckView.LstEnvi.push_back("Green's file (NGF) found: " + file);
+        NgfUse = -1;
+    } else if (IsLetters(name) && !KnownCard(name)) {
+        st.unknown.Add(line);
+    }
+    return Step::Next;
+}
+
+// The deck's lines: the card editor's converted deck while it holds the
+// deck for a full read, otherwise the working deck file.
+bool ReadLines(ReadState& st, const std::string& shortName) {
+    if (EditorOpen == 1 && st.mode <= 0) {
+        for (const std::string& line : EdLstTmp)
+            if (ReadCard(st, line) == Step::Stop) break;
+        return true;
+    }
+    const int file = platform::FreeFile();
+    if (file == 0 || OpenF(file, RootDir + "out/" + shortName + ".inp", 1) != -1) return false;
+    std::string line;
+    while (platform::LineInput(file, line))
+        if (ReadCard(st, line) == Step::Stop) break;
+    platform::CloseFile(file);
+    return true;
+}
+
+void FullReset(ReadState& st) {
+    NotifyDeckView(DeckEvent::Reset);
+    CurMin = PhaMin = 1000;
+    CurMax = PhaMax = -1000;
+    ZMin = -1e-9;
+    ZMax = 1e-9;
+    st.maxX = st.maxY = 1e-9;
+    GsScale = 1.0;
+    ModSize = -1.0;
+    CmpPatCnt = 0;
+    PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
+    SegCheck(kSegCheckReset);
+    EkFlag = std::abs(EngineNo) == 3 ? -1 : 0;
+    GeFlag = 0;
+    GndType = -1;
+    PatKind = Xnda = -9;
+    NRadl = NgfUse = 0;
+    PatLine.clear();
+    ResetPorts();
+    DeckView.LstComm.clear();
+    DeckView.LstEnvi.clear();
+    DeckView.TxtNrFreq.clear();
+    DeckView.TxtNrlins.clear();
+    DeckView.txtPat.clear();
+    st.lastWire = 0;
+    MaxArea = 0;
+    Freq = 0;
+    GeoFields.SgeoEnabled = GeoFields.SgeoChecked = false;
+    LdCnt = SrcCnt = TlCnt = NrSteps = PntCnt = 0;
+    DeckView.TxtFile = " " + ModelName + ModelExt;
+    if (WirCap < 11000) DimArrays(11001, 0);
+}
+
+// The GS scale and the extents: patches first, then the wires (straight
+// wires of the deck and their copies, not the matching element's wires).
+void ScaleAndMeasure(ReadState& st) {
+    if (!(GsScale > 0)) GsScale = 1.0;
+    for (int p = 1; p <= PatCnt; ++p)
+        for (int c = 1; c <= 4; ++c) {
+            SetCorner(p, c, PatchTab.X[p][c] * GsScale, PatchTab.Y[p][c] * GsScale,
+                      PatchTab.Z[p][c] * GsScale);
+            st.maxX = std::max(st.maxX, std::abs(PatchTab.X[p][c]));
+            st.maxY = std::max(st.maxY, std::abs(PatchTab.Y[p][c]));
+            ZMax = std::max(ZMax, PatchTab.Z[p][c]);
+            ZMin = std::min(ZMin, PatchTab.Z[p][c]);
+        }
+    Tol = 9999;
+    for (int row = 1; row <= WirCnt; ++row) {
+        for (auto* field :
+             {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2, &WireTab.Rad})
+            (*field)[row] *= GsScale;
+        WireTab.Flags[row] = 0;
+        if (WireTab.Tag[row] >= kMatchTags || WireTab.Orig[row] <= 0) continue;
+        st.maxX = std::max({st.maxX, std::abs(WireTab.X1[row]), std::abs(WireTab.X2[row])});
+        st.maxY = std::max({st.maxY, std::abs(WireTab.Y1[row]), std::abs(WireTab.Y2[row])});
+        ZMax = std::max({ZMax, WireTab.Z1[row], WireTab.Z2[row]});
+        ZMin = std::min({ZMin, WireTab.Z1[row], WireTab.Z2[row]});
+        // A wire of zero length (reported) would make every tolerance 0.
+        const double len = WirLen(row);
+        if (len > 0) Tol = std::min(Tol, len / WireTab.Segs[row]);
+    }
+    Tol /= 1000;
+    ZMin = std::min(0.0, ZMin);
+    ModSize = std::max({st.maxX, st.maxY, std::abs(ZMax - ZMin) / 2});
+    if (WirCnt + PatCnt == 0) ModSize = kLightMHz / (4 * Freq);
+    if (NRadl > 0) ModSize = std::max(ModSize, RadLen);
+}
+
+// After the last card, also after an early end or a failure.
+void Finish(ReadState& st) {
+    GroundLines();
+    RangeLabs();
+    if (st.arcs) DeckView.txtPat = "Generate NEC-data to view GA/GH structure.";
+    if (st.catenary) DeckView.txtPat = "Generate NEC-data to view catenary wire.";
+    if (NgfUse && GndType == -1 && GeFlag != 0) GndType = 0;
+    if (Freq == 0) Freq = kLightMHz;
+    DeckView.TxtFreq = FmtNum(Freq, 5);
+    DeckView.TxtWavl = FmtNum(kLightMHz / Freq, 5);
+    DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
+    ScaleAndMeasure(st);
+    CntSegs();
+    TagChecks(st.mode <= 0);
+    st.unknown.Report("Unknown card skipped");
+    st.zeroLength.Report("Wire of zero length");
+    NotifyDeckView(DeckEvent::Shown);
+}
+
+// The short name of the working deck; the Evolver's variants <name>-<n>
+// share the model's.
+std::string DeckShortName() {
+    std::string name = ModelName;
+    const auto dash = name.rfind('-');
+    if (OptNVar > 0 && OptMode == -1 && dash != std::string::npos) name.erase(dash);
+    return ShortName(name);
+}
+
+bool IsListing(std::string ext) {
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".out";
+}
+
+}  // namespace
+
+std::string CardName(const std::string& line) {
+    std::string name = line.substr(0, 2);
+    name.resize(2, ' ');
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool IsPatCard(const std::string& name) {
+    return name == "NH" || name == "NE" || name == "RP" || name == "XQ";
+}
+
+bool ReadInp(int mode) {
+    if (IsListing(ModelExt)) {
+        Reload = -1;
+        return false;
+    }
+    if (CmpPatCnt > 0) {
+        const auto dot = CmpPatFile.find('.');
+        if (dot != std::string::npos) ModelName = CmpPatFile.substr(0, dot);
+    }
+    OutLoaded = 0;
+    const std::string shortName = DeckShortName();
+    bool prepared = !ModelName.empty();
+    if (prepared) {
+        const int saved = GenMode;
+        GenMode = mode;
+        prepared =
+            SyConv(ModelDir, ModelName + ModelExt, shortName + ".inp") && PrepDeck(shortName, ".inp", ".inp");
+        GenMode = saved;
+    }
+    ReadState st;
+    st.mode = mode;
+    WirCnt = WirLines = PatCnt = 0;
+    // The rows the pre-processing began are no model of their own.
+    if (!prepared) SrcCnt = LdCnt = TlCnt = 0;
+    if (mode <= 0) FullReset(st);
+    const bool read = prepared && ReadLines(st, shortName);
+    Finish(st);
+    return read;
+}

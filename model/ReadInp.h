@@ -1,0 +1,39 @@
+// The deck loader: turns the current model's deck into the model tables
+// (deck mode, one WireTab row per wire). It lets the SY pre-processor write
+// the working deck out/<short name>.inp and the run preparation rework it,
+// then reads that deck card by card.
+#pragma once
+#include <string>
+
+// Reads the deck. mode 0 (or below) is a full read: every table is reset
+// and every card read, and the texts of model/DeckView.h are refilled.
+// mode = the generator mode (1..4, 13, 14) is a run read: only wires and
+// patches are reset and the reading ends at GE, so sources, loads, lines,
+// ground and pattern request stay from the last full read.
+//
+// True when a deck was read (also when the reading stopped at a capacity
+// limit, at GE of a run read or at an SC card before any patch). False when
+// nothing was read: the model is an engine listing (".out"; Reload then
+// asks for the load step), the model name is empty, the pre-processing
+// failed or the working deck did not open. After a failed read the tables
+// hold no rows of the deck (never rows half filled by the pre-processing).
+bool ReadInp(int mode);
+
+// The card name of a deck line: its first two characters in upper case,
+// padded with blanks to two.
+std::string CardName(const std::string& line);
+
+// True for "NH", "NE", "RP" and "XQ": the cards that request a pattern or
+// the execution.
+bool IsPatCard(const std::string& name);
+
+// Ranges of the segment currents and phases of the first frequency step,
+// which the output reader raises while it reads a listing; a full deck read
+// sets them to 1000, -1000, 1000, -1000. CurMax below 0 means the listing
+// held no currents.
+extern double CurMin, CurMax, PhaMin, PhaMax;
+
+// The optimizer's method while it runs: -1 the Evolver, whose working decks
+// are named <model name>-<n>; the loader then forms the short name from the
+// model name before its last "-". Set by the optimizer.
+extern int OptMode;

@@ -1,0 +1,317 @@
+#include "model/SyConv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "model/CardFields.h"
+#include "model/DeckView.h"
+#include "model/Parser.h"
+#include "model/ReadInp.h"
+#include "model/SegRef.h"
+#include "model/Symbols.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/FileNumbers.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Units.h"
+
+double GenFreq = 0;
+
+namespace {
+
+// Fields 2..13 of a card are converted; later ones are dropped.
+constexpr int kLastField = 13;
+// SY assignments read from one card.
+constexpr int kMaxAssignments = 10;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Where the deck lines come from: a file or the card editor's lines.
+class DeckSource {
+public:
+    ~DeckSource() { platform::CloseFile(m_file); }
+    bool OpenFile(const std::string& path) {
+        m_file = platform::FreeFile();
+        return m_file != 0 && OpenF(m_file, path, 1) == -1;
+    }
+    void UseLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
+    bool Next(std::string& line) {
+        if (m_file == 0) {
+            if (m_next >= m_lines.size()) return false;
+            line = m_lines[m_next++];
+            return true;
+        }
+        return platform::LineInput(m_file, line);
+    }
+
+private:
+    int m_file = 0;
+    std::vector<std::string> m_lines;
+    std::size_t m_next = 0;
+};
+
+// Where the converted deck goes: a file, the card editor's hidden list, or
+// nowhere (symbol-log mode, where only the log lines reach the file).
+class DeckSink {
+public:
+    enum class Kind { File, List, Log };
+    ~DeckSink() { platform::CloseFile(m_file); }
+    bool Open(Kind kind, const std::string& path) {
+        m_kind = kind;
+        m_path = path;
+        if (kind == Kind::List) {
+            EdLstTmp.clear();
+            return true;
+        }
+        m_file = platform::FreeFile();
+        return m_file != 0 && OpenF(m_file, path, 2) == -1;
+    }
+    void Write(const std::string& line) {
+        m_lastCard = CardName(line);
+        if (m_kind == Kind::List)
+            EdLstTmp.push_back(line);
+        else if (m_kind == Kind::File)
+            Print(line);
+    }
+    void Log(const std::string& line) {
+        if (m_kind == Kind::Log) Print(line);
+    }
+    bool LogMode() const { return m_kind == Kind::Log; }
+    const std::string& LastCard() const { return m_lastCard; }
+    // Closes the file; false, after a message, when a line could not be
+    // written (a deck cut short must not be read as the model).
+    bool Close() {
+        platform::CloseFile(m_file);
+        m_file = 0;
+        if (m_failed) MsgOut("Write failure on " + m_path, platform::MbCritical, "ERROR");
+        return !m_failed;
+    }
+
+private:
+    void Print(const std::string& line) {
+        if (!m_failed && !platform::PrintLine(m_file, line)) m_failed = true;
+    }
+    Kind m_kind = Kind::Log;
+    int m_file = 0;
+    std::string m_path;
+    std::string m_lastCard;
+    bool m_failed = false;
+};
+
+// The value of an SY symbol in the log: its name, "=" and the defining text
+// when that is more than a plain leading number, then " = " and the value.
+std::string LogLine(const std::string& name, const std::string& text) {
+    const int slot = SymFind(name);
+    const double value = slot ? SymTab.Val[slot] : 0;
+    const std::string shown = value != Val(text) ? name + "=" + text : name;
+    return shown + " = " + FmtDbl(value);
+}
+
+// SY name=text, name=text ...: up to ten assignments split at ",".
+void DefineSymbols(const std::string& line, DeckSink& sink) {
+    const std::string rest = line.substr(2);
+    for (int k = 1; k <= kMaxAssignments; ++k) {
+        const std::string assignment = GetFld(rest, -k, ",");
+        if (assignment == "*") break;
+        const std::string name = GetFld(assignment, 1, "=");
+        const std::string text = GetFld(assignment, 2, "=");
+        std::string key = Lower(name);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        if (UnitFactor(key) != 0)
+            MsgOut("Duplicate use of predefined SYmbol (" + name + ").", platform::MbExclamation, "");
+        AddSym(name, text);
+        if (sink.LogMode()) sink.Log(LogLine(name, text));
+    }
+}
+
+// The segment fields of sources, loads, lines and networks, which may hold
+// a position in percent.
+bool IsSegField(const std::string& name, int j) {
+    if (name == "EX") return j == 4;
+    if (name == "LD") return j == 4 || j == 5;
+    if (name == "TL" || name == "NT") return j == 3 || j == 5;
+    return false;
+}
+
+// The value of an expression field. A failed evaluation shows the whole
+// card line after the parser's own message; so does a field that reads a
+// name no symbol defines (it counts as 0), so that the card is named.
+double Evaluate(const std::string& field, const std::string& line) {
+    const int before = PARSER::ParseMsgCnt;
+    const double value = PARSER::Calc(field);
+    const bool failed = PARSER::ParseErr != 0;
+    // The parser's messages stop at its cap; the card lines stop with them.
+    const bool undefined = !failed && PARSER::ParseMsgCnt > before && PARSER::ParseMsgCnt < 8;
+    if ((failed || undefined) && !BatchMode) MsgOut(line, platform::MbCritical, "");
+    return value;
+}
+
+// Integers are written whole (halves away from zero), the others by FmtNum:
+// fields 2 and 3 always integers, 4 and 5 of control cards too.
+std::string FieldText(double value, int j, const std::string& name) {
+    if (j >= 6 || ((j == 4 || j == 5) && CardClass(name) != 0)) return FmtNum(value, 9);
+    return FmtDbl(value, "###0");
+}
+
+// The rows the table can take: the capacity, and never beyond the array.
+template <class V>
+int RowsOf(const V& field, int capacity) {
+    return std::min(capacity, static_cast<int>(field.size()) - 1);
+}
+
+// The partial model view of one written card line.
+void PartialView(const std::string& name, const std::string& out) {
+    auto seg = [&](int tag, int j) { return GetSegNr(tag, GetFld(out, -j, "")); };
+    if (name == "FR") {
+        if (Freq != 0) return;
+        Freq = CardReal(out, -6);
+        if (GenFreq > 0 && (GenMode == 2 || GenMode == 13)) Freq = GenFreq;
+    } else if (name == "GW") {
+        if (WirCnt >= RowsOf(WireTab.Tag, WirCap)) return;
+        const int row = ++WirCnt;
+        WireTab.Tag[row] = CardInt(out, -2);
+        WireTab.Segs[row] = CardInt(out, -3);
+        WireTab.Rad[row] = CardReal(out, -10);
+    } else if (name == "EX") {
+        if (SrcCnt >= RowsOf(SrcTab.Tag, MaxSources)) return;
+        const int i = ++SrcCnt;
+        SrcTab.Type[i] = CardInt(out, -2);
+        SrcTab.Tag[i] = CardInt(out, -3);
+        const int type = SrcTab.Type[i];
+        SrcTab.Seg[i] = type == 0 || type >= 5 ? seg(SrcTab.Tag[i], 4) : 0;
+    } else if (name == "LD") {
+        if (LdCnt >= RowsOf(LoadTab.Tag, MaxLoads)) return;
+        const int i = ++LdCnt;
+        LoadTab.Type[i] = CardInt(out, -2);
+        LoadTab.Tag[i] = CardInt(out, -3);
+        LoadTab.Seg1[i] = seg(LoadTab.Tag[i], 4);
+        LoadTab.Seg2[i] = seg(LoadTab.Tag[i], 5);
+    } else if (name == "TL" || name == "NT") {
+        if (TlCnt >= RowsOf(TlTab.Tag1, MaxTrLines)) return;
+        const int i = ++TlCnt;
+        TlTab.Tag1[i] = CardInt(out, -2);
+        TlTab.Seg1[i] = seg(TlTab.Tag1[i], 3);
+        TlTab.Tag2[i] = CardInt(out, -4);
+        TlTab.Seg2[i] = seg(TlTab.Tag2[i], 5);
+    } else if (name == "GS") {
+        GsScale = CardReal(out, -4);
+        for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsScale;
+    }
+}
+
+// One card other than the comment, SY, XQ, NX and EN cards: every field
+// evaluated and written again as a plain number.
+std::string ConvertCard(const std::string& name, std::string line, const std::string& sep) {
+    // GW1,5,... is read as GW 1,5,...
+    if (line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0'))
+        line.insert(2, " ");
+    std::string out = name;
+    for (int j = 2; j <= kLastField; ++j) {
+        const std::string field = GetFld(line, -j, sep);
+        if (field == "*") break;
+        const bool percent = !field.empty() && field.back() == '%' && IsSegField(name, j);
+        const std::string expr = percent ? field.substr(0, field.size() - 1) : field;
+        double value = 0;
+        const int kind = UnitVal(expr, value);
+        std::string text;
+        if (kind == -1) {
+            text = expr;
+        } else if (name == "WG" || name == "GF") {
+            // A file name ends the card; the Nec2d engine takes none.
+            if (std::abs(EngineNo) != 1) out += " " + field;
+            break;
+        } else if (name == "GN" && j == 8 && std::abs(EngineNo) == 3) {
+            out += " " + field;
+            break;
+        } else {
+            if (kind == 0) value = Evaluate(expr, line);
+            text = FieldText(value, j, name);
+        }
+        out += " " + text + (percent ? "%" : "");
+    }
+    return out;
+}
+
+bool IsOutFolder(const std::string& folder) {
+    return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);
+}
+
+// Opens the deck; reports a failure except for the new, unsaved model.
+bool OpenSource(DeckSource& source, const std::string& folder, const std::string& file) {
+    if (EditorOpen == 1) {
+        source.UseLines(CardEditorDeck());
+        return true;
+    }
+    const std::string path = EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+    if (source.OpenFile(path)) return true;
+    if (Lower(ModelName) != "_new")
+        platform::MsgBox("Open failure on ZEMIO input file: " + path, platform::MbCritical, "");
+    return false;
+}
+
+bool OpenSink(DeckSink& sink, const std::string& outName) {
+    if (outName.empty()) return sink.Open(DeckSink::Kind::Log, RootDir + "out/symbol.log");
+    if (EditorOpen == 1 && GenMode <= 0) return sink.Open(DeckSink::Kind::List, "");
+    return sink.Open(DeckSink::Kind::File, RootDir + "out/" + outName);
+}
+
+}  // namespace
+
+bool SyConv(const std::string& folder, const std::string& file, const std::string& outName) {
+    if (IsOutFolder(folder)) return true;
+    Freq = 0;
+    WirCnt = SrcCnt = LdCnt = TlCnt = 0;
+    GsScale = 1.0;
+    DeckSource source;
+    if (!OpenSource(source, folder, file)) return false;
+    DeckSink sink;
+    if (!OpenSink(sink, outName)) return false;
+    PARSER::ParseMsgCnt = 0;
+    SymCnt = SymPre;
+    bool commentOpen = true;
+    bool sawEnd = false;
+    std::string line, lastLineCard;
+    while (!sawEnd && source.Next(line)) {
+        lastLineCard = CardName(line);
+        const auto quote = line.find('\'');
+        // Comment lines; "!" in the first place is a comment of the field rule too.
+        if (quote == 0 || quote == 1 || line.rfind('!', 0) == 0) continue;
+        const std::string& name = lastLineCard;
+        if (name == "CM" || name == "CE") {
+            if (commentOpen) sink.Write(line);
+            if (name == "CE") commentOpen = false;
+        } else if (name == "NX" || name == "XQ") {
+            sink.Write(name);
+            if (name == "NX") commentOpen = true;
+        } else if (name == "SY") {
+            DefineSymbols(line, sink);
+        } else if (name == "SZ" || name == "  ") {
+            platform::PumpEvents();
+        } else if (name == "EN") {
+            sawEnd = true;
+        } else {
+            if (name[0] == 'G' && commentOpen) {
+                sink.Write("CE");
+                commentOpen = false;
+            }
+            const std::string sep = line.size() > 2 && line[2] == '\t' ? "\t" : "";
+            const std::string out = ConvertCard(name, line, sep);
+            sink.Write(out);
+            PartialView(name, out);
+        }
+    }
+    if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
+    sink.Write("EN");
+    return sink.Close();
+}

@@ -1,0 +1,29 @@
+// The SY pre-processor: turns the user's deck, which may define SY symbols
+// and write expressions, symbol names, unit suffixes and percent segments
+// in its fields, into a plain NEC deck for the loader and the engine. SY
+// cards and the comments after the comment section are dropped, CE, XQ and
+// EN are added where missing. On the way it leaves a partial view of the
+// model in the tables for the run preparation: wire rows (Tag, Segs, Rad),
+// source rows (Type, Tag, Seg), load rows (Type, Tag, Seg1, Seg2), line rows
+// (ends of TL and NT cards), Freq and GsScale; segment fields hold segment
+// codes (model/SegRef.h).
+#pragma once
+#include <string>
+
+// The frequency (MHz) last taken from the Generate dialog's frequency box,
+// 0 when none; it replaces the deck's first FR frequency for the far-field
+// (GenMode 2) and ItsHF gain-table (13) runs. Set by the Generate dialog.
+extern double GenFreq;
+
+// Converts the deck folder + file (or out/temp.nec while the geometry or
+// grid editor is open, or the card editor's lines while it is open) into
+// out/<outName> below the root folder, or into the card editor's hidden
+// list EdLstTmp (model/DeckView.h) while the card editor holds the deck and
+// the call is not for a run (GenMode 0 or below). An empty outName is the
+// symbol-log mode: out/symbol.log receives one line per SY assignment and
+// no deck is written. Written lines end in CR LF.
+//
+// True when converted, or when the folder is the out/ folder (nothing is
+// done there: its decks are the program's own output). False after a
+// message when the deck cannot be opened or the output cannot be created.
+bool SyConv(const std::string& folder, const std::string& file, const std::string& outName);

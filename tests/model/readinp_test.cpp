@@ -1,0 +1,288 @@
+// The deck loader: the frame of a read, the geometry cards, the processing
+// after the last card, bad decks and failed reads. Decks given as working
+// decks (out/<name>.inp as the model) skip the pre-processor, which leaves
+// the program's own output folder alone, so the loader is seen by itself.
+#include "model/ReadInp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DeckTestSupport.h"
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "shell/lib/Cells.h"
+
+namespace {
+
+using decktest::CrLf;
+
+class ReadInpTest : public decktest::DeckTest {
+protected:
+    bool LoadWork(const std::string& deck, int mode = 0) {
+        WorkDeck(deck);
+        return ReadInp(mode);
+    }
+    bool Load(const std::string& deck) {
+        Model(deck);
+        return ReadInp(0);
+    }
+};
+
+TEST_F(ReadInpTest, DeckWithoutFrequencyOrWires) {
+    ASSERT_TRUE(LoadWork("CM nothing\nCE\nEN\n"));
+    EXPECT_DOUBLE_EQ(Freq, 299.8);
+    EXPECT_EQ(DeckView.TxtFreq, "299.8");
+    EXPECT_EQ(DeckView.TxtWavl, "1");
+    EXPECT_EQ(DeckView.TxtNrFreq, "1");
+    EXPECT_DOUBLE_EQ(ModSize, 0.25);
+    EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{"nothing"});
+    EXPECT_EQ(DeckView.LstEnvi, std::vector<std::string>{"Free space"});
+    EXPECT_EQ(DeckView.TxtFile, " test.inp");
+    EXPECT_EQ(DeckView.TxtNrsegs, "0");
+}
+
+TEST_F(ReadInpTest, ScaleAndExtents) {
+    ASSERT_TRUE(LoadWork("CE\nGW 1 9 0 0 -5 0 0 5 .001\nGS 0 0 2\nGE 0\nEN\n"));
+    ASSERT_EQ(WirCnt, 1);
+    EXPECT_DOUBLE_EQ(WireTab.Z1[1], -10);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 10);
+    EXPECT_DOUBLE_EQ(WireTab.Rad[1], 0.002);
+    EXPECT_DOUBLE_EQ(Tol, 20.0 / 9 / 1000);
+    EXPECT_DOUBLE_EQ(ZMin, -10);
+    EXPECT_DOUBLE_EQ(ZMax, 10);
+    EXPECT_DOUBLE_EQ(ModSize, 10);
+    EXPECT_EQ(WireTab.Orig[1], 1);
+    EXPECT_EQ(WireTab.Con1[1], -11001);
+    EXPECT_EQ(DeckView.TxtNrsegs, "9");
+
+    ASSERT_TRUE(LoadWork("CE\nGW 1 9 0 0 5 0 0 15 .001\nGE 0\nEN\n"));
+    EXPECT_NEAR(ZMin, 0, 1e-8);  // a structure above ground is measured from the ground
+    EXPECT_NEAR(ModSize, 7.5, 1e-8);
+}
+
+TEST_F(ReadInpTest, WiresArcsAndRadii) {
+    ASSERT_TRUE(
+        LoadWork("CM\nCM     spaced\nGC 0 0 1 .5 .4\nGW 1 0 0 0 0 1 0 0 .003\nGC 0 0 1 .002 .001\n"
+                 " GW 9 5 0 0 0 0 0 1 .001\nGA 2 8 1 0 90 .002\nGH 3 10 .5 2 .1 .1 .1 .1 .004\n"
+                 "CW 4 3 0 0 1 0 0 2\nGE 0\nEN\n"));
+    ASSERT_EQ(WirCnt, 4);
+    EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{"spaced"});
+    EXPECT_EQ(WireTab.Segs[1], 1);  // at least one segment
+    EXPECT_DOUBLE_EQ(WireTab.Rad[1], 0.001);
+    EXPECT_EQ(WireTab.Orig[2], -2);
+    EXPECT_DOUBLE_EQ(WireTab.Rad[2], 0.002);
+    EXPECT_EQ(WireTab.X1[2] + WireTab.Z2[2], 0);
+    EXPECT_DOUBLE_EQ(WireTab.Rad[3], 0.004);
+    EXPECT_EQ(WireTab.Tag[4], 4);
+    EXPECT_EQ(DeckView.txtPat, "Generate NEC-data to view catenary wire.");
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(ReadInpTest, Patches) {
+    ASSERT_TRUE(
+        LoadWork("CE\nSP 0 1 0 0 0 1 0 0\nSC 0 1 1 1 0 9 9 9\nSC 0 2 2 2 0 2 1 0\nSM 4 3 0 0 1 1 0 1\n"
+                 "SC 0 0 1 1 1\nGE 0\nEN\n"));
+    ASSERT_EQ(PatCnt, 3);
+    const auto& X = PatchTab.X;
+    const auto& Y = PatchTab.Y;
+    // Rectangle: corner 4 = corner 3 + corner 1 - corner 2, whatever SC says.
+    EXPECT_EQ(PatchTab.Shape[1], 'R');
+    EXPECT_DOUBLE_EQ(X[1][4], 0);
+    EXPECT_DOUBLE_EQ(Y[1][4], 1);
+    // The chained patch shares the first one's edge 4-3.
+    EXPECT_EQ(PatchTab.Shape[2], 'T');
+    EXPECT_DOUBLE_EQ(X[2][1], X[1][4]);
+    EXPECT_DOUBLE_EQ(Y[2][2], Y[1][3]);
+    EXPECT_DOUBLE_EQ(X[2][4], X[2][3]);
+    EXPECT_EQ(PatchTab.Shape[3], 'R');
+    EXPECT_EQ(PatchTab.Nx[3], 4);
+    EXPECT_EQ(PatchTab.Ny[3], 3);
+    EXPECT_DOUBLE_EQ(PatchTab.Z[3][4], 1);
+    EXPECT_EQ(DeckView.TxtNrsegs, "14");
+
+    // An SC before any patch ends the deck quietly.
+    ASSERT_TRUE(LoadWork("CE\nSC 0 0 1 1 1\nGW 1 5 0 0 0 0 0 1 .001\nEN\n"));
+    EXPECT_EQ(PatCnt + WirCnt, 0);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(ReadInpTest, GroundAndGreensFileLines) {
+    EngineNo = 2;
+    ASSERT_TRUE(LoadWork("CE\nGF nec.ngf\nGW 1 5 0 0 1 0 0 2 .001\nGE 1\nEN\n"));
+    EXPECT_EQ(DeckView.LstEnvi,
+              (std::vector<std::string>{"Green's file (NGF) found: nec.ngf", "Ground(plane) specified.",
+                                        "Ground-plane symmetry, wires for Z=0 connected.", "Free space"}));
+    EXPECT_EQ(GndType, 0);  // a Green's file with ground counts as a finite ground
+}
+
+// A run read resets only wires and patches and stops at GE.
+TEST_F(ReadInpTest, RunReadStopsAtGe) {
+    ASSERT_TRUE(LoadWork("CM x\nCE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nFR 0 3 0 0 7 1\nEX 0 1 3 0 1 0\nEN\n"));
+    ASSERT_EQ(SrcCnt, 1);
+    ASSERT_TRUE(
+        LoadWork("CM y\nCE\nGW 1 9 0 0 0 0 0 1 .001\nGW 2 9 0 0 2 0 0 3 .001\nGE 0\nFR 0 1 0 0 14 0\n"
+                 "EX 0 2 3 0 1 0\nEX 0 1 3 0 1 0\nEN\n",
+                 2));
+    EXPECT_EQ(WirCnt, 2);
+    EXPECT_EQ(SrcCnt, 1);
+    EXPECT_EQ(NrSteps, 3);
+    EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{"x"});
+}
+
+// The working deck may come with LF, CR LF or CR line ends.
+TEST_F(ReadInpTest, LineEnds) {
+    const std::vector<std::string> deck = {"CM ends",           "GW 1 5 0 0 0 0 0 1 .001", "GE 0",
+                                           "FR 0 1 0 0 14.2 0", "EX 0 1 3 0 1 0",          "EN"};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        std::string text;
+        for (const auto& line : deck) text += line + end;
+        ASSERT_TRUE(Load(text));
+        EXPECT_EQ(Out(), CrLf({"CM ends", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "FR 0 1 0 0 14.2 0",
+                               "EX 0 1 3 0 1 0", "XQ", "EN"}));
+        EXPECT_EQ(WirCnt, 1);
+        EXPECT_EQ(SrcCnt, 1);
+        EXPECT_DOUBLE_EQ(Freq, 14.2);
+    }
+}
+
+TEST_F(ReadInpTest, EngineListingIsNoDeck) {
+    ModelName = "dipole";
+    ModelExt = ".OUT";
+    EXPECT_FALSE(ReadInp(0));
+    EXPECT_EQ(Reload, -1);
+}
+
+TEST_F(ReadInpTest, EmptyModelNameResetsTheTables) {
+    ASSERT_TRUE(Load("CM a\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nEX 0 1 3 0 1 0\nEN\n"));
+    ModelName.clear();
+    EXPECT_FALSE(ReadInp(0));
+    EXPECT_EQ(WirCnt + SrcCnt, 0);
+    EXPECT_TRUE(DeckView.LstComm.empty());
+}
+
+// A read that fails leaves no rows of the deck: the pre-processor's partial
+// rows (tags and segments over the last model's coordinates) are no model.
+TEST_F(ReadInpTest, FailedReadLeavesNoHalfFilledRows) {
+    ASSERT_TRUE(
+        Load("CM first\nGW 1 5 0 0 0 0 0 1 .001\nSP 0 1 0 0 0 1 0 0\nGE 0\nEX 0 1 3 0 1 0\n"
+             "LD 0 1 1 1 50\nTL 1 1 1 5 50 0\nFR 0 1 0 0 14.2 0\nEN\n"));
+    ASSERT_EQ(WirCnt + PatCnt + SrcCnt + LdCnt + TlCnt, 5);
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        ModelName = "missing";
+        EXPECT_FALSE(ReadInp(mode));
+        EXPECT_EQ(WirCnt + PatCnt + SrcCnt + LdCnt + TlCnt, 0);
+        ASSERT_TRUE(
+            Load("CM first\nGW 1 5 0 0 0 0 0 1 .001\nSP 0 1 0 0 0 1 0 0\nGE 0\nEX 0 1 3 0 1 0\n"
+                 "LD 0 1 1 1 50\nTL 1 1 1 5 50 0\nEN\n"));
+    }
+    EXPECT_EQ(dialogs.messages().size(), 2u);  // the two open failures
+}
+
+struct BadDeck {
+    const char* what;
+    std::string deck;
+    std::vector<std::string> messages;
+    int wires;
+};
+
+// Bad decks give a message that names the card and keep everything else.
+TEST_F(ReadInpTest, BadDecksAreNamed) {
+    const std::vector<BadDeck> cases = {
+        {"an unknown card",
+         "CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nZZ 1 2 3\nQQ 1\nEN\n",
+         {"Unknown card skipped: 'ZZ 1 2 3' (and 1 more card)"},
+         1},
+        {"a field that is not a number",
+         "CE\nGW 1 5 0 0 0 0 1 abc .001\nGW 2 5 0 0 2 0 0 3 .001\nGE 0\nEN\n",
+         {"Parser: Constant 'abc' not found.", "GW 1 5 0 0 0 0 1 abc .001"},
+         2},
+        {"a field that fails as an expression",
+         "CE\nGW 1 5 0 0 0 0 1 (1 .001\nGE 0\nEN\n",
+         {"Parser: Error, expected ')', got ''", "GW 1 5 0 0 0 0 1 (1 .001"},
+         1},
+        {"a wire of zero length",
+         "CE\nGW 1 5 1 1 1 1 1 1 .001\nGW 2 5 0 0 2 0 0 3 .001\nGE 0\nEN\n",
+         {"Wire of zero length: 'GW 1 5 1 1 1 1 1 1 .001'"},
+         2},
+        {"a source on a tag no wire carries",
+         "CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nEX 0 7 1 0 1 0\nEN\n",
+         {"Tag-nr 7 not found. (used in EX card)"},
+         1},
+        {"a load beyond its wire",
+         "CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nLD 0 1 3 30 50\nEN\n",
+         {"Segment-nr 30 beyond the 5 segments of tag-nr 1. (used in LD card)"},
+         1},
+        {"a line end counted over the structure, beyond it",
+         "CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nTL 1 1 0 12 50 0\nEN\n",
+         {"Segment-nr 12 beyond the 5 segments of tag-nr 1. (used in TL card)"},
+         1},
+        {"a missing field",
+         "CE\nGW 1 5 0 0 0 0 1\nGE 0\nEN\n",
+         {"Field  9 not found in 'GW 1 5 0 0 0 0 1' (Sep=',')."},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.calls.clear();
+        PARSER::Init();
+        EXPECT_TRUE(Load(c.deck));
+        EXPECT_EQ(dialogs.messages(), c.messages);
+        EXPECT_EQ(WirCnt, c.wires);
+    }
+}
+
+// The 11002nd wire gives the capacity message; the first 11001 stay, and
+// so do the cards read before.
+TEST_F(ReadInpTest, WireCapacity) {
+    std::string deck = "CM many\nCE\n";
+    for (int i = 1; i <= 11002; ++i)
+        deck += "GW " + std::to_string(i) + " 1 0 0 " + std::to_string(i) + " 0 0 " + std::to_string(i) +
+                ".5 .001\n";
+    deck += "GE 0\nFR 0 1 0 0 14.2 0\nEN\n";
+    EXPECT_TRUE(Load(deck));
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{
+                  "Max-number of 11001 segments exceeded,\n\nIncrease setting: 'Max-nr segments'."});
+    EXPECT_EQ(WirCnt, 11001);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[11001], 11001.5);
+    EXPECT_EQ(DeckView.TxtNrsegs, "11001");
+    EXPECT_TRUE(DeckView.NrsegsRed);
+}
+
+TEST_F(ReadInpTest, CardEditorDeck) {
+    EditorOpen = 1;
+    SetCardEditorDeck([] {
+        return std::vector<std::string>{"CM ed", "GW 1 9 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 50% 0 1 0", "EN"};
+    });
+    ModelDir = RootDir + "models/";
+    ModelName = "ed";
+    ModelExt = ".nec";
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_EQ(WirCnt, 1);
+    ASSERT_EQ(SrcCnt, 1);
+    EXPECT_EQ(SrcTab.Seg[1], 5);  // the percent position resolved on the wire's 9 segments
+    EXPECT_EQ(EdLstTmp[4], "EX 0 1 5 0 1 0");
+    EXPECT_FALSE(decktest::fs::exists(root / "out/ed.inp"));
+}
+
+TEST_F(ReadInpTest, WindowsAreToldAndViewsReset) {
+    std::vector<DeckEvent> events;
+    SetDeckViewHook([&](DeckEvent e) { events.push_back(e); });
+    ASSERT_TRUE(LoadWork("CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nEN\n"));
+    EXPECT_EQ(events, (std::vector<DeckEvent>{DeckEvent::Reset, DeckEvent::Shown}));
+    EXPECT_EQ(PatViewReset + GeoViewReset + ChartReset + View3DReset + CadViewReset, -5);
+    // The compared pattern's file name gives the model name back.
+    CmpPatCnt = 2;
+    CmpPatFile = "test.inp";
+    ModelName = "other";
+    ASSERT_TRUE(ReadInp(1));
+    EXPECT_EQ(ModelName, "test");
+    EXPECT_EQ(events.size(), 3u);  // a run read shows without a reset
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The built engine adapter, started through exe/Zemio.sh as the program
+// starts it, in a temporary root folder, on real nec2c.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "ReaderView.h"
+#include "run/adapter/Process.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+std::string ReadData(const std::string& name) {
+    std::ifstream in(testsupport::DataPath("adapter/" + name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Sets an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvVar() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// nec2c as found on PATH, or empty.
+std::string FindNec2c() {
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');)
+        if (!dir.empty() && access((dir + "/nec2c").c_str(), X_OK) == 0) return dir + "/nec2c";
+    return {};
+}
+
+class AdapterRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
+        if (FindNec2c().empty()) GTEST_SKIP() << "nec2c is not installed";
+    }
+
+    // Writes the deck into out/ and the two file answers into exe/nec2d.tmp.
+    void HandOver(const std::string& deck, const std::string& input, const std::string& output) {
+        m_root.write("out/" + input, ReadData(deck + ".nec"));
+        m_root.write("exe/nec2d.tmp", "../out/" + input + "\r\n../out/" + output + "\r\n");
+    }
+
+    adapter::ProgramRun Run(std::vector<std::string> args, const std::string& script = "exe/Zemio.sh") {
+        std::string program = (m_root / script).string();
+        args.insert(args.begin(), program);
+        return adapter::RunProgram(program, args, m_root.path());
+    }
+
+    std::string Listing(const std::string& output) { return m_root.read("out/" + output); }
+
+    testsupport::TempRoot m_root{true};
+};
+
+size_t Count(const std::vector<readerview::Record>& records, const std::string& kind) {
+    return std::count_if(records.begin(), records.end(), [&](auto& r) { return r.kind == kind; });
+}
+
+TEST_F(AdapterRun, RunsADeckWithoutEnCardAndLeavesTheRewrittenListing) {
+    HandOver("dipole-rundeck", "DIPOLE.inp", "DIPOLE.out");
+    adapter::ProgramRun run = Run({"gen", "Nec2d", "NOW"});
+    ASSERT_TRUE(run.started) << run.startError;
+    EXPECT_EQ(run.exitStatus, 0) << run.errorText;
+    std::string listing = Listing("DIPOLE.out");
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
+    EXPECT_EQ(listing.find("\n", 0) - 1, listing.find("\r\n", 0)) << "CR LF line ends";
+    std::vector<readerview::Record> records = readerview::Read(listing);
+    ASSERT_EQ(Count(records, "IN"), 1u);
+    auto in = *std::find_if(records.begin(), records.end(), [](auto& r) { return r.kind == "IN"; });
+    EXPECT_NEAR(readerview::Number(in.fields[5]), 75.359, 0.01);
+    EXPECT_EQ(Count(records, "RUN"), 1u);
+    EXPECT_EQ(Count(records, "MSG"), 0u);
+    EXPECT_EQ(m_root.read("out/DIPOLE.inp"), ReadData("dipole-rundeck.nec"))
+        << "the deck itself is left alone";
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "out"), fs::directory_iterator()), 2);
+}
+
+TEST_F(AdapterRun, EngineErrorsEndUpAsAnErrorLineTheReaderShows) {
+    struct Case {
+        const char* deck;
+        const char* text;  // in the listing's last "ERROR" line
+    } cases[] = {
+        {"err-ld-tag", "LOADING DATA CARD ERROR, NO SEGMENT HAS AN ITAG = 7"},
+        {"err-bad-card", "ERROR: nec2c stopped with exit status 255 after: FAULTY DATA CARD LABEL"},
+        {"err-ngf-wg", "ERROR: nec2c: NGF solution option not supported - aborting (nec2c stopped with exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        HandOver(c.deck, "ERR.inp", "ERR.out");
+        adapter::ProgramRun run = Run({"gen", "Nec2d", "NOW"});
+        EXPECT_EQ(run.exitStatus, 1);
+        std::string listing = Listing("ERR.out");
+        size_t error = listing.rfind("ERROR");
+        ASSERT_NE(error, std::string::npos);
+        EXPECT_NE(listing.find(c.text, listing.rfind('\n', error)), std::string::npos) << listing;
+        EXPECT_EQ(Count(readerview::Read(listing), "MSG"), 1u) << "one message, not two";
+    }
+}
+
+TEST_F(AdapterRun, MissingNec2cGivesAClearMessage) {
+    fs::create_directories(m_root / "empty");
+    EnvVar path("PATH", (m_root / "empty").c_str());
+    for (const char* program : {static_cast<const char*>(nullptr), "/nonexistent/nec2c"}) {
+        SCOPED_TRACE(program ? program : "PATH");
+        EnvVar nec2c("ZEMIO_NEC2C", program);
+        HandOver("dipole-rundeck-en", "D.inp", "D.out");
+        adapter::ProgramRun run = Run({"gen", "Nec2d", "NOW"});
+        EXPECT_EQ(run.exitStatus, 127);
+        EXPECT_NE(run.errorText.find("could not be started"), std::string::npos) << run.errorText;
+        std::string listing = Listing("D.out");
+        EXPECT_NE(listing.find("ERROR: the engine program"), std::string::npos);
+        EXPECT_NE(listing.find("install the Debian package nec2c, or set ZEMIO_NEC2C"), std::string::npos);
+    }
+}
+
+TEST_F(AdapterRun, Nec2cFromTheEnvironmentVariable) {
+    std::string nec2c = FindNec2c();
+    fs::create_directories(m_root / "empty");
+    EnvVar path("PATH", (m_root / "empty").c_str());
+    EnvVar program("ZEMIO_NEC2C", nec2c.c_str());
+    HandOver("dipole-rundeck-en", "D.inp", "D.out");
+    EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 0);
+    EXPECT_EQ(Count(readerview::Read(Listing("D.out")), "RUN"), 1u);
+}
+
+TEST_F(AdapterRun, ModelNamesWithShellCharactersRunLikeAnyOther) {
+    const std::string name = "it's a \"$HOME\"; touch x & y `z`";
+    HandOver("dipole-rundeck-en", name + ".inp", name + ".out");
+    adapter::ProgramRun run = Run({"gen", "", "NOW"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errorText;
+    EXPECT_EQ(Count(readerview::Read(Listing(name + ".out")), "RUN"), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "out"), fs::directory_iterator()), 2);
+    EXPECT_FALSE(fs::exists(m_root / "x"));
+}
+
+TEST_F(AdapterRun, SommerfeldModeLeavesTheGroundFileForTheCache) {
+    HandOver("dipole-gn2", "GN2.inp", "GN2.out");
+    m_root.write("exe/som2d.tmp", "13,0.005,14.2,0\r\n");
+    EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 0);
+    EXPECT_FALSE(fs::exists(m_root / "exe/som2d.nec")) << "mode gen computes no ground file";
+    EXPECT_EQ(Run({"som", "Nec2d", "NOW"}).exitStatus, 0);
+    std::string ground = m_root.read("exe/som2d.nec");
+    EXPECT_EQ(ground.substr(0, ground.find('\r')), "13,0.005,14.2,0");
+    EXPECT_EQ(Count(readerview::Read(Listing("GN2.out")), "RUN"), 1u);
+}
+
+TEST_F(AdapterRun, BadHandOverIsRefused) {
+    EXPECT_EQ(Run({}).exitStatus, 2);
+    adapter::ProgramRun run = Run({"run"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errorText.find("usage: ZemioNec"), std::string::npos);
+    EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 2) << "no exe/nec2d.tmp";
+    m_root.write("exe/nec2d.tmp", "../out/MISSING.inp\r\n../out/MISSING.out\r\n");
+    run = Run({"gen"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(Listing("MISSING.out").find("ERROR: cannot read the deck"), std::string::npos);
+}
+
+TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
+    HandOver("time-grid-1012", "GRID.inp", "GRID.out");
+    std::string script = (m_root / "exe/Zemio.sh").string();
+    char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv, environ), 0);
+    usleep(300 * 1000);  // nec2c needs about a second for this deck
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                   (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(aborted) << status;
+    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
+}
+
+TEST_F(AdapterRun, Nec4ScriptSaysTheEngineIsNotInstalled) {
+    adapter::ProgramRun run = Run({"DIPOLE.inp", "DIPOLE.out"}, "exe/Nec4.sh");
+    ASSERT_TRUE(run.started) << run.startError;
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.errorText.find("not installed"), std::string::npos);
+}
+
+}  // namespace
