@@ -9,6 +9,11 @@
 // leaves it after the last line it consumed. Columns are 1-based; a field
 // is read with the lenient number parse (Val of shell/lib/Fields.h), so a
 // malformed field reads as 0 and never stops a read.
+//
+// What the reader shows in the main window goes to two records: the texts
+// a deck read shows as well (file name, frequency, counts, lists, range
+// captions and boxes) to DeckView (model/DeckView.h, with RangeLabs), the
+// run's own (time, power budget, average gain) to MainFields.
 #pragma once
 #include <string>
 #include <string_view>

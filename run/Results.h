@@ -2,25 +2,26 @@
 // listing: the per-step results (FreqTab), the power scale, and the cells
 // of the forward/back evaluation and of the pattern request that only the
 // listing readers write. The segment currents are WireTab.CurMag/CurPha with
-// their ranges in model/CurRange.h; the input impedances of the first step
+// their ranges CurMin..PhaMax (model/ReadInp.h); the input impedances of the first step
 // are SrcTab.ZRe/ZIm; the largest patch area is MaxArea (model/Tables.h).
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
+#include "model/DeckView.h"
 #include "model/Tables.h"
 #include "shell/lib/Units.h"
 
 // Results per frequency step 0..MaxFreqSteps. Step 0 is the listing's first
 // frequency; steps 1..NrSteps exist only in a sweep, one per FREQUENCY block.
 struct FreqTable {
-    std::vector<double> StepFreq;  // MHz (or the sweeper's variable)
-    std::vector<double> Fwd;       // forward gain, dB
-    std::vector<double> FBRatio;   // forward minus back gain, dB
-    std::vector<double> FRRatio;   // forward minus rear gain, dB
-    std::vector<double> Eff;       // radiation efficiency, %
-    Table2<double> ZRe, ZIm;       // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
+    std::vector<double> StepFreq;        // MHz (or the sweeper's variable)
+    std::vector<double> Fwd;             // forward gain, dB
+    std::vector<double> FBRatio;         // forward minus back gain, dB
+    std::vector<double> FRRatio;         // forward minus rear gain, dB
+    std::vector<double> Eff;             // radiation efficiency, %
+    Table2<double> ZRe, ZIm;             // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
     double FMin = 99999, FMax = 0;       // frequency range of the sweep, MHz
     double FwdMin = 999, FwdMax = -999;  // forward-gain range, dB
 
@@ -53,9 +54,9 @@ inline int& PatShape = PatLayout;
 
 // Forward/back evaluation (pattern request). Degrees; FwdThe -999 means no
 // forward direction was given, so the reader takes the maximum's.
-extern double FwdThe, FwdPhi;    // forward direction
-extern double BackThe, BackPhi;  // backward direction
-extern double SecThe, SecPhi;    // the direction opposite the forward one
+extern double FwdThe, FwdPhi;               // forward direction
+extern double BackThe, BackPhi;             // backward direction
+extern double SecThe, SecPhi;               // the direction opposite the forward one
 extern double FwdGain, BackGain, RearGain;  // dB, of the table just read
 // Sector half-widths, degrees: 1 forward theta, 2 forward phi, 3 back
 // theta, 4 back phi (index 0 unused).
@@ -64,14 +65,18 @@ extern std::array<int, 5> SecN;
 // Pattern request values read from the listing's pattern tables.
 extern double PatDist;  // RP card distance RFLD, metres (surface wave: from the table)
 extern double SwZ;      // highest surface-wave height, metres
+// The Generate dialog's pattern option; above 0 the run-time estimate
+// counts the pattern lines of one step.
+extern int PatOpt;
 
-// Cells of the windows that call the reader, kept here until those windows
-// own them. OptMode: -1 evolver, 0 idle, 1 first sweeper evaluation, 2 later
-// sweeper evaluations (each adds one step). CmpCount: patterns compared in
-// the pattern window (non-zero while one is being added). OptGainCol: the
-// FarPat column of the optimizer's gain goals.
-extern int OptMode;
-extern int CmpCount;
+// Patterns compared in the pattern window, non-zero while one is being
+// added: the deck loader's cell CmpPatCnt under the name the readers use.
+inline int& CmpCount = CmpPatCnt;
+
+// The FarPat column of the optimizer's gain goals (1..5), kept here until
+// the optimizer owns it. The optimizer's method OptMode (model/ReadInp.h)
+// decides how much a read takes: 0 or below everything, 1 the first
+// evaluation of a sweeper run (afterwards 2), 2 one more step each.
 extern int OptGainCol;
 
 // Start values of every cell above, FreqTab sized afresh; for tests.

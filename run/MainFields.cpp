@@ -1,0 +1,5 @@
+#include "run/MainFields.h"
+
+MainFieldSet MainFields;
+
+void ResetMainFields() { MainFields = MainFieldSet{}; }

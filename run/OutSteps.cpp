@@ -1,0 +1,231 @@
+// Block readers of the run results: the frequency of each step, the input
+// parameters of the sources, the segment currents of the first step, the
+// average gain, the power budget with the power scale, and the hand-over of
+// the radiation-pattern and near-field tables to their readers with the
+// forward, back and rear gain of each step.
+#include <algorithm>
+#include <cmath>
+
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/SegRef.h"
+#include "model/Tables.h"
+#include "run/FwdBack.h"
+#include "run/GetExe.h"
+#include "run/OutBlocks.h"
+#include "run/ReadNf.h"
+#include "run/ReadOut.h"
+#include "run/ReadPat.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+// Whether the two sources feed adjacent segments: +1 in the same direction
+// (their impedances add up to the feed's), -1 head to head, 0 otherwise.
+int AdjacentSources() {
+    const int s1 = TagToSeg(SrcTab.Tag[1], SrcTab.Seg[1]);
+    const int s2 = TagToSeg(SrcTab.Tag[2], SrcTab.Seg[2]);
+    if (s1 < 1 || s2 < 1 || s1 > RowCap() || s2 > RowCap()) return 0;
+    const WireTable& w = WireTab;
+    if ((w.Con1[s2] == s1 && w.Con2[s1] == s2) || (w.Con1[s1] == s2 && w.Con2[s2] == s1)) return 1;
+    if ((w.Con1[s2] == s1 && w.Con1[s1] == s2) || (w.Con2[s2] == s1 && w.Con2[s1] == s2)) return -1;
+    return 0;
+}
+
+// Impedance of source i at the step and the sweep step.
+void StoreImpedance(const OutRead& r, bool firstBlock, int i, double re, double im) {
+    if (firstBlock) {
+        FreqTab.ZRe(0, i) = re;
+        FreqTab.ZIm(0, i) = im;
+    }
+    if (r.sweep) {
+        FreqTab.ZRe(NrSteps, i) = re;
+        FreqTab.ZIm(NrSteps, i) = im;
+    }
+}
+
+// Sizes the wire tables for the engine class of the model and the pattern
+// tables to their capacity, before the first table of a listing.
+void SizePatternTables(int points) {
+    if (points != 1 || CmpCount != 0) return;
+    if (GetExe(WirCnt + PatCnt)) DimArrays(WirCap, PntCap);
+}
+
+// The forward, back and rear gain of the table just read (points first + 1
+// .. last), when the run is a sweep or the optimizer's.
+void ForwardBack(const OutRead& r, int first) {
+    if (!r.sweep && OptNVar == 0) return;
+    const int opposite = PatShape != 2 ? -1 : 0;
+    if (FwdThe == -999) {
+        FwdThe = FarPat.Ext(3, 1);
+        FwdPhi = FarPat.Ext(3, 2);
+        BackDir(opposite, FwdThe, FwdPhi, BackThe, BackPhi);
+    }
+    BackDir(opposite, FwdThe, FwdPhi, SecThe, SecPhi);
+    FwdBack(first, PntCnt);
+}
+
+}  // namespace
+
+void ReadFrequency(OutRead& r, const std::string& line) {
+    const double f = NumAt(line, 48, 10);
+    if (Freq == 0) {
+        Freq = f;
+        FreqTab.StepFreq[0] = f;
+        if (f > 0) r.wavelength = 299.8 / f;
+        DeckView.TxtFreq = FmtNum(Freq, 5);
+        DeckView.TxtWavl = FmtNum(r.wavelength, 5);
+    }
+    if (!r.sweep || NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
+    ++NrSteps;
+    if (NrSteps == MaxFreqSteps) MaxExceeded(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
+    FreqTab.StepFreq[NrSteps] = f;
+    FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = 0;
+    if (OptMode <= 0) {
+        FreqTab.FMin = std::min(FreqTab.FMin, f);
+        FreqTab.FMax = std::max(FreqTab.FMax, f);
+    }
+}
+
+void ReadInputs(OutRead& r, std::string& line) {
+    if (!SkipLines(3, line)) return;
+    const bool firstBlock = FreqTab.ZRe(0, 1) < 0;
+    int i = 0;
+    double sumR = 0, sumX = 0;
+    const int sense = SrcCnt == 2 ? AdjacentSources() : 0;
+    while (NextLine(line) && !line.empty()) {
+        const int tag = IntAt(line, 2, 5);
+        if (i < MaxSources) ++i;
+        double re = 0, im = 0;
+        if (tag < 9900 || tag == 9999) {
+            re = NumAt(line, 61, 12);
+            im = NumAt(line, 73, 12);
+            if (firstBlock) {
+                SrcTab.VRe[i] = NumAt(line, 13, 12);
+                SrcTab.VIm[i] = NumAt(line, 25, 12);
+            }
+        } else {
+            // The port wire of a current source: joined to its segment by a
+            // unit inverter (transfer admittance j1 S), so the port's
+            // admittance in siemens is the segment's impedance in ohms and
+            // the segment's voltage is -j times the port current.
+            re = NumAt(line, 85, 12);
+            im = NumAt(line, 97, 12);
+            if (firstBlock)
+                CMul(0, -1, NumAt(line, 37, 12), NumAt(line, 49, 12), SrcTab.VRe[i], SrcTab.VIm[i]);
+        }
+        if (firstBlock) {
+            SrcTab.ZRe[i] = re;
+            SrcTab.ZIm[i] = im;
+        }
+        StoreImpedance(r, firstBlock, i, re, im);
+        if (i <= 2) {
+            sumR += sense * re;
+            sumX += sense * im;
+        }
+    }
+    // A feed split over two adjacent segments shows its total impedance.
+    if (sumR > 0)
+        for (int s = 1; s <= 2; ++s) StoreImpedance(r, firstBlock, s, sumR, sumX);
+}
+
+void ReadCurrents(const OutRead& r, std::string& line) {
+    if (!SkipLines(r.nec4 ? 5 : 6, line)) return;
+    for (int k = 1; k <= WirCnt && NextLine(line); ++k) {
+        const int s = IntAt(line, 1, 6);
+        if (s < 1 || s > RowCap()) continue;
+        const double mag = NumAt(line, 74, 11), pha = NumAt(line, 86, 8);
+        WireTab.CurMag[s] = mag;
+        WireTab.CurPha[s] = pha;
+        CurMax = std::max(CurMax, mag);
+        CurMin = std::min(CurMin, mag);
+        PhaMax = std::max(PhaMax, pha);
+        PhaMin = std::min(PhaMin, pha);
+    }
+}
+
+void ReadAverageGain(OutRead& r, const std::string& line) {
+    const int angle =
+        static_cast<int>(std::nearbyint(NumAt(line, 73, 7) * 180));  // solid angle, degrees of pi
+    double g = NumAt(line, 23, 12);
+    r.averageGain = g;
+    MainField& aver = MainFields.TxtAver;
+    aver.Fore = kBlack;
+    if (angle < 1) {
+        aver.Width = FieldWidth::AsTxtImp;
+        aver.Text = "Angle too small";
+        return;
+    }
+    if (g <= 0) return;
+    if (GndType != -1) g /= 2;  // over a ground only the upper half space radiates
+    const double d = 10 * Log10(g);
+    if (Xnda % 10 < 2) {
+        // The average-gain test: a sound model averages 1 (0 dB).
+        MainFields.LabAver.Text = "AGT results";
+        aver.Width = FieldWidth::AsTxtImp;
+        if (GndType == 0 || GndType == 2)
+            aver.Fore = kGrey;  // a lossy ground absorbs power: no test
+        else if (g < 0.8 || g > 1.2)
+            aver.Fore = kRed;
+        aver.Text = FmtDbl(g, "0.0#") + "  (" + FmtNum(d, 4) + " dB)";
+        return;
+    }
+    aver.Width = FieldWidth::AsTxtRDF;
+    aver.Fore = kBlue;
+    aver.Text = FmtNum(std::min(g * 100, 100.0), 5);
+    MainFields.LabRDF.Visible = MainFields.TxtRDF.Visible = true;
+    const int column = std::clamp(CurPat, 1, 5);
+    MainFields.TxtRDF.Text = FmtNum(FarPat.Ext(column, 3) - d, 4);
+    FreqTab.Eff[NrSteps] = Val(aver.Text);
+}
+
+void ReadBudget(OutRead& r, std::string& line) {
+    if (!SkipLines(2, line)) return;
+    const double input = NumAt(line, 59, 11);
+    // A budget without input power keeps the scale of the one before.
+    if (input > 0 && InputPowerW > 0) r.rawScale = InputPowerW / input;
+    if (r.firstBudget == 0) {
+        r.savedScale = r.rawScale;
+        const auto value = [&line]() { return NextLine(line) ? NumAt(line, 59, 11) : 0.0; };
+        const double radiated = value();
+        const double structureLoss = value();
+        const double networkLoss = r.nec4 ? 0.0 : value();
+        const double efficiency = value();
+        if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
+        const double scale = r.rawScale;
+        MainFields.TxtPoinp.Text = FmtNum(scale * input, 5);
+        MainFields.TxtPorad.Text = FmtNum(scale * radiated, 5);
+        MainFields.TxtPostlo.Text = FmtNum(scale * structureLoss, 5);
+        MainFields.TxtPonelo.Text = FmtNum(scale * networkLoss, 5);
+        MainFields.TxtPoeffi.Text = FmtNum(efficiency, 5);
+        MainFields.TxtPorad.Back = radiated > 0 ? kWhite : kRed;
+        FreqTab.Eff[NrSteps] = efficiency;
+    }
+    PowScale = std::sqrt(r.rawScale / 2);
+}
+
+void ReadPatternTable(OutRead& r, std::string& line) {
+    SizePatternTables(FarPat.points());
+    if (PatKind == 1) NextLine(line);  // the surface-wave table has a second header line
+    if ((PatShape == 0 && r.sweep) || (OptNVar != 0 && OptMode < 1)) PntCnt = 0;
+    const int first = PntCnt;
+    if (FarPat.points() > 1) ReadPat(r.column);
+    ForwardBack(r, first);
+    const int s = NrSteps;
+    FreqTab.Fwd[s] = FwdGain;
+    FreqTab.FwdMin = std::min(FreqTab.FwdMin, FwdGain);
+    FreqTab.FwdMax = std::max(FreqTab.FwdMax, FwdGain);
+    FreqTab.FBRatio[s] = FwdGain - BackGain;
+    FreqTab.FRRatio[s] = FwdGain - RearGain;
+}
+
+void ReadNearTable(OutRead& r) {
+    SizePatternTables(NearFld.points());
+    if (NearFld.points() > 1 && PntCnt == 0) ReadNf(r.nec4 ? -1 : 0);
+}

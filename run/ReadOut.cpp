@@ -1,0 +1,423 @@
+#include "run/ReadOut.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "model/DeckView.h"
+#include "model/GeoFields.h"
+#include "model/ReadInp.h"
+#include "model/SegCheck.h"
+#include "model/Tables.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/FileNumbers.h"
+#include "run/GetExe.h"
+#include "run/OutBlocks.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+// File kOutFile read in large chunks while ReadOut runs: a listing of many
+// steps is tens of megabytes, which a byte-wise line reader cannot keep up
+// with.
+class ListingBuffer {
+public:
+    bool Serves(int n) const { return m_active && n == m_file; }
+
+    void Start(int n) {
+        m_file = n;
+        m_active = true;
+        m_left = std::max<std::int64_t>(0, platform::Lof(n));
+        m_buffer.resize(kChunk);
+        m_pos = m_len = 0;
+    }
+
+    void Stop() {
+        m_active = false;
+        m_buffer = {};
+        m_pos = m_len = 0;
+        m_left = 0;
+    }
+
+    bool AtEnd() const { return m_pos >= m_len && m_left <= 0; }
+
+    bool Line(std::string& line) {
+        line.clear();
+        if (AtEnd()) return false;
+        for (;;) {
+            const char* begin = m_buffer.data() + m_pos;
+            const char* end = m_buffer.data() + m_len;
+            const char* p = begin;
+            while (p < end && *p != '\n' && *p != '\r') ++p;
+            line.append(begin, p);
+            if (p == end) {
+                m_pos = m_len;
+                if (!Fill()) return true;  // a last line without its line end
+                continue;
+            }
+            m_pos = static_cast<std::size_t>(p - m_buffer.data()) + 1;
+            // CR LF is one line end, also when the LF starts the next chunk.
+            if (*p == '\r' && (m_pos < m_len || Fill()) && m_buffer[m_pos] == '\n') ++m_pos;
+            return true;
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    // The next chunk into the buffer; false when the file is used up.
+    bool Fill() {
+        if (m_left <= 0) return false;
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(m_left, kChunk));
+        m_pos = 0;
+        m_len = platform::Get(m_file, m_buffer.data(), n) ? n : 0;
+        // A file cut short while it is read ends here.
+        m_left = m_len == 0 ? 0 : m_left - static_cast<std::int64_t>(n);
+        return m_len > 0;
+    }
+
+    int m_file = 0;
+    bool m_active = false;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0, m_len = 0;
+    std::int64_t m_left = 0;  // bytes not yet in the buffer
+};
+
+ListingBuffer g_listing;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The card-echo columns of the layout seen: the NEC-4 set, and with the
+// enhanced layout every field one column further right and the name one
+// further left.
+EchoColumns EchoSet(const OutRead& r) {
+    EchoColumns c;
+    if (r.nec4) c = {23, {25, 29, 34, 39}, {45, 58, 71, 84, 98, 110}};
+    if (r.enhanced) {
+        --c.name;
+        for (int& col : c.i) ++col;
+        for (int& col : c.f) ++col;
+    }
+    return c;
+}
+
+// Captions of the five far-field value columns as this listing fills them.
+void SetPatColNames() {
+    static const std::array<const char*, 6> linear{"",         "Ver-gain",  "Hor-gain",
+                                                   "Tot-gain", "E (theta)", "E (phi)"};
+    static const std::array<const char*, 6> circular{"",         "Rhcp-gain", "Lhcp-gain",
+                                                     "Tot-gain", "E (right)", "E (left)"};
+    for (int c = 1; c <= 5; ++c) PatColText[0][c] = (CircPol != 0 ? circular : linear)[c];
+}
+
+void ResetTables() {
+    CurMax = PhaMax = -999;
+    CurMin = PhaMin = 999;
+    ZMin = -1e-9;
+    ZMax = 1e-9;
+    ModSize = -1;
+    Tol = 9999;
+    MaxArea = 0;
+    SwZ = 0;
+    GridCnt[0] = GridCnt[1] = 1;
+    PatKind = Xnda = -9;
+    PatDist = 0;
+    PatLine.clear();
+    PatShape = 0;
+    for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
+    for (int c = 2; c <= 5; ++c) {
+        FarPat.Ext2(c, 1) = 999;
+        FarPat.Ext2(c, 2) = -999;
+    }
+    WirCnt = WirLines = PatCnt = PntCnt = NrSteps = SrcCnt = LdCnt = TlCnt = 0;
+    WireTable& w = WireTab;
+    for (int s = 1; s <= RowCap(); ++s)
+        w.Con1[s] = w.Con2[s] = w.JnCnt1[s] = w.JnCnt2[s] = w.Tag[s] = w.Flags[s] = 0;
+    GeFlag = NRadl = NgfUse = 0;
+    GndType = -1;
+    EkFlag = std::abs(EngineNo) == 3 ? -1 : 0;
+    Freq = 0;
+    FreqTab.FMin = 99999;
+    FreqTab.FMax = 0;
+    FreqTab.FwdMin = 999;
+    FreqTab.FwdMax = -999;
+    GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
+    if (CmpCount == 0) PatViewReset = -1;
+    SegCheck(kSegCheckReset);
+    if (OptNVar == 0) FwdThe = -999;
+}
+
+// The direction card of the Generate run: "forw: theta, phi ; back: theta,
+// phi" (a missing angle reads 0).
+void ReadDirections(const std::string& line) {
+    const auto angles = [](const std::string& part, double& theta, double& phi) {
+        const std::string pair = GetFld(part, -2, ":");
+        theta = Val(GetFld(pair, -1, ","));
+        phi = Val(GetFld(pair, -2, ","));
+    };
+    angles(GetFld(line, -1, ";"), FwdThe, FwdPhi);
+    angles(GetFld(line, -2, ";"), BackThe, BackPhi);
+}
+
+// Comment block: the comment lines into the main window's list, the
+// Generate run's direction card into the forward/back directions.
+void ReadComments(OutRead& r, std::string& line) {
+    SkipLines(2, line);
+    DeckView.LstComm.clear();
+    DeckView.LstEnvi.clear();
+    r.comments = 0;
+    while (NextLine(line)) {
+        if (KeyAt(line, 40, "STRU") || line.compare(0, 7, "     **") == 0) return;
+        if (KeyAt(line, 27, "forw:")) {
+            ReadDirections(line);
+            continue;
+        }
+        const std::string text = LeftTrim(line);
+        if (!text.empty() && r.comments < 10) {
+            DeckView.LstComm.push_back(text);
+            ++r.comments;
+        }
+    }
+}
+
+// Environment block: its first lines into the main window's list, only for
+// the first step (until a power budget has been read).
+void ReadEnvironment(OutRead& r, std::string& line) {
+    NextLine(line);
+    if (r.firstBudget != 0) return;
+    for (int k = 0; k < 10; ++k) {
+        if (!NextLine(line)) {
+            r.stop = true;
+            return;
+        }
+        if (line.empty() || DeckView.LstEnvi.size() > 16) return;
+        DeckView.LstEnvi.push_back(LeftTrim(line));
+    }
+}
+
+// Keywords tried only while the structure is read (not in the later
+// evaluations of a sweeper run).
+void GroupA(OutRead& r, std::string& line) {
+    if (KeyAt(line, 2, "Enha")) {
+        r.enhanced = true;
+        r.echo = EchoSet(r);
+    } else if (KeyAt(line, 69, "NEC-4")) {
+        r.nec4 = true;
+        r.echo = EchoSet(r);
+    } else if (KeyAt(line, 46, "COMM")) {
+        ReadComments(r, line);
+    } else if (KeyAt(line, 4, "GROUND")) {
+        GeFlag = -1;
+        AddEnvironment(LeftTrim(line));
+    } else if (KeyAt(line, 4, "WHERE")) {
+        if (line.find("INTERPOL") != std::string::npos) GeFlag = 1;
+        AddEnvironment(LeftTrim(line));
+    } else if (KeyAt(line, 9, "NUMER")) {
+        NgfUse = -1;
+        AddEnvironment("Numerical Green's file (NGF) used.");
+    } else if (KeyAt(line, 3, "WIRE")) {
+        ReadStructure(r, line);
+    } else if (KeyAt(line, 66, "AREA")) {
+        ReadPatchAreas(line);
+    } else if (KeyAt(line, 2, "JUNC")) {
+        ReadJunctions(line);
+    } else if (KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA")) {
+        ReadCardEcho(r, line);
+    } else if (KeyAt(line, 49, "ENVI")) {
+        ReadEnvironment(r, line);
+    } else if (KeyAt(line, 36, "CURR")) {
+        if (CurMax <= -999) ReadCurrents(r, line);
+    } else if (KeyAt(line, 4, "AVER")) {
+        if (r.averageGain == 0) ReadAverageGain(r, line);
+    }
+}
+
+bool EngineMessage(const std::string& line) {
+    return KeyAt(line, 46, "EXCEE") || KeyAt(line, 11, "NO SEG") || line.find("ERROR") != std::string::npos;
+}
+
+// Keywords tried on every line.
+void GroupB(OutRead& r, std::string& line) {
+    if (KeyAt(line, 42, "SEGMENTAT")) {
+        ReadSegmentation(r, line);
+    } else if (KeyAt(line, 37, "FREQ")) {
+        ReadFrequency(r, line);
+    } else if (KeyAt(line, 51, "NETW")) {
+        ReadNetwork(line);
+    } else if (KeyAt(line, 57, "IN")) {
+        ReadInputs(r, line);
+    } else if (KeyAt(line, 47, "POWER")) {
+        ReadBudget(r, line);
+    } else if (FieldAt(line, 1, 9).find("DEGREES") != std::string_view::npos || KeyAt(line, 6, "METERS")) {
+        ReadPatternTable(r, line);
+    } else if (KeyAt(line, 7, "METERS")) {
+        ReadNearTable(r);
+    } else if (KeyAt(line, 25, "FILL")) {
+        r.fillTotal += NumAt(line, 30, 9);
+        r.factorTotal += NumAt(line, 54, 9);
+    } else if (KeyAt(line, 2, "RUN")) {
+        if (GndType == 3 && OptMode <= 1) AddEnvironment("(MiniNec solution)");
+        MainFields.TxtTime.Text = std::string(FieldAt(line, 13, 9));
+    } else if (EngineMessage(line)) {
+        MsgOut("NEC: " + LeftTrim(line), platform::MbExclamation);
+    }
+}
+
+// Reset of the model and result tables before a full read.
+// The source, line and result tables at their capacities (the settings
+// reader sizes them at start; a changed capacity takes effect here).
+bool TablesSized() {
+    const bool fixed = static_cast<int>(SrcTab.Type.size()) == MaxSources + 1 &&
+                       static_cast<int>(TlTab.Z0.size()) == MaxTrLines + 1;
+    return (fixed || DimFixedTables()) && DimResults();
+}
+
+void Open(OutRead& r, double& result) {
+    OutLoaded = -1;
+    result = -1;
+    DeckView.TxtFile = " " + ModelName + ".out";
+    DeckView.TxtNrlins.clear();
+    DeckView.TxtNrsegs.clear();
+    MainFields.TxtTime.Text.clear();
+    GeoFields.SgeoEnabled = false;
+    GeoFields.SgeoChecked = false;
+    FreqTab.ZRe(0, 1) = -99;
+    FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = 0;
+    PowScale = 1.0;
+    if (OptMode > 0)
+        r.sweep = true;
+    else
+        StepUnit = "Freq";
+}
+
+void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_clock::time_point start) {
+    platform::CloseFile(kOutFile);
+    g_listing.Stop();
+    MainFields.WaitCursor = false;
+    if (PatShape == 1) GridCnt[0] = NrSteps;
+    if (PatShape == 2) GridCnt[1] = NrSteps;
+    if (Freq == 0) Freq = 0.001;
+    if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
+    PowScale = std::sqrt(r.savedScale / 2);
+    if (MainFields.TxtTime.Text.empty() && result != 0) {
+        MsgOut("NEC error  ?\nCheck output (F8)", platform::MbExclamation);
+        if (OptNVar != 0) result = 0;
+    }
+    // Only a full read has found the shortest segment afresh; the later
+    // evaluations of a sweeper run keep the tolerance of the first.
+    if (OptMode <= 1) Tol /= 1000;
+    const int count = CntSegs();
+    DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
+    DeckView.TxtNrlins = std::to_string(PntCnt);
+    MainFields.DatChecked = SrcCnt > 1;
+    if (WirCap == 11001 && result != 0 && GetExe(count)) DimArrays(WirCap, 0);
+    if (OptMode > 1) return;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
+    if (OptMode == 1)
+        OptMode = 2;
+    else if (GridCnt[0] < 3 && GridCnt[1] < 3)
+        PntCnt = 0;  // too few points for a pattern
+    FinishStructure(r);
+    SetPatColNames();
+    if (GenMode == 14) OptMode = savedOptMode;
+    EstTime(r.fillTotal, r.factorTotal);
+}
+
+}  // namespace
+
+int RowCap() { return std::min(WirCap, WireTab.capacity()); }
+
+std::string LeftTrim(const std::string& line) {
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+void AddEnvironment(const std::string& text) {
+    if (DeckView.LstEnvi.size() < 16) DeckView.LstEnvi.push_back(text);
+}
+
+bool NextLine(std::string& line) { return LineIn(kOutFile, line); }
+
+bool SkipLines(int n, std::string& line) {
+    for (int k = 0; k < n; ++k)
+        if (!NextLine(line)) return false;
+    return true;
+}
+
+bool LineIn(int n, std::string& line) {
+    if (g_listing.Serves(n)) return g_listing.Line(line);
+    return platform::LineInput(n, line);
+}
+
+bool LineEof(int n) { return g_listing.Serves(n) ? g_listing.AtEnd() : platform::Eof(n); }
+
+bool InRange(double x, double lo, double hi) { return lo <= hi ? lo <= x && x <= hi : x >= lo || x <= hi; }
+
+std::string_view FieldAt(std::string_view line, int c, int w) {
+    const auto start = static_cast<std::size_t>(std::max(c, 1) - 1);
+    if (start >= line.size() || w <= 0) return {};
+    return line.substr(start, static_cast<std::size_t>(w));
+}
+
+double NumAt(std::string_view line, int c, int w) { return Val(FieldAt(line, c, w)); }
+
+int IntAt(std::string_view line, int c, int w) {
+    const double x = std::nearbyint(NumAt(line, c, w));  // the default rounding: halves to even
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(x, lo, hi));
+}
+
+bool KeyAt(std::string_view line, int c, std::string_view word) {
+    return FieldAt(line, c, static_cast<int>(word.size())) == word;
+}
+
+std::string OutPath() {
+    if (Lower(ModelExt) == ".out") return ModelDir + ModelName + ModelExt;
+    return RootDir + "out/" + ModelName + ".out";
+}
+
+double ReadOut(int column) {
+    const auto start = std::chrono::steady_clock::now();
+    MainFields.WaitCursor = true;
+    platform::PumpEvents();
+    MainFields.LabAver.Text = "Radiat-eff.";
+    MainFields.TxtAver.Text.clear();
+    MainFields.LabRDF.Visible = MainFields.TxtRDF.Visible = false;
+    if (CmpCount == 0) MainFields.ClearSurface = true;
+    const int savedOptMode = OptMode;
+    if (GenMode == 14) OptMode = 0;
+
+    OutRead r;
+    r.column = column;
+    double result = 0;
+    if (!TablesSized()) {
+        Finish(r, result, savedOptMode, start);
+        return result;
+    }
+    if (OptMode <= 1) ResetTables();
+    if (OpenF(kOutFile, OutPath(), 1) != 0) {
+        g_listing.Start(kOutFile);
+        Open(r, result);
+        std::string line;
+        while (!r.stop && NextLine(line)) {
+            if (OptMode <= 1) GroupA(r, line);
+            if (!r.stop) GroupB(r, line);
+        }
+    }
+    Finish(r, result, savedOptMode, start);
+    return result;
+}

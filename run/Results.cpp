@@ -1,0 +1,60 @@
+#include "run/Results.h"
+
+#include <new>
+
+#include "shell/lib/Messages.h"
+
+FreqTable FreqTab;
+double PowScale = 1.0;
+std::string StepUnit = "Freq";
+
+double FwdThe = -999, FwdPhi = 0;
+double BackThe = 0, BackPhi = 0;
+double SecThe = 0, SecPhi = 0;
+double FwdGain = 0, BackGain = 0, RearGain = 0;
+std::array<int, 5> SecN{};
+
+double PatDist = 0;
+double SwZ = 0;
+int PatOpt = 0;
+
+int OptGainCol = 3;
+
+void FreqTable::assign(int steps, int sources) {
+    const auto n = static_cast<std::size_t>(steps) + 1;
+    for (auto* column : {&StepFreq, &Fwd, &FBRatio, &FRRatio, &Eff}) column->assign(n, 0.0);
+    ZRe.assign(steps, sources);
+    ZIm.assign(steps, sources);
+}
+
+bool DimResults() {
+    if (FreqTab.steps() == MaxFreqSteps && FreqTab.ZRe.cols() == MaxSources) return true;
+    FreqTable table;
+    try {
+        table.assign(MaxFreqSteps, MaxSources);
+    } catch (const std::bad_alloc&) {
+        MsgOut("Not enough memory for " + std::to_string(MaxFreqSteps) + " frequency steps.", 48, "");
+        return false;
+    }
+    table.FMin = FreqTab.FMin;
+    table.FMax = FreqTab.FMax;
+    table.FwdMin = FreqTab.FwdMin;
+    table.FwdMax = FreqTab.FwdMax;
+    FreqTab = std::move(table);
+    return true;
+}
+
+void ResetResults() {
+    FreqTab = FreqTable{};
+    DimResults();
+    PowScale = 1.0;
+    StepUnit = "Freq";
+    PatShape = 0;
+    FwdThe = -999;
+    FwdPhi = BackThe = BackPhi = SecThe = SecPhi = 0;
+    FwdGain = BackGain = RearGain = 0;
+    SecN = {};
+    PatDist = SwZ = 0;
+    PatOpt = 0;
+    OptGainCol = 3;
+}

@@ -1,0 +1,324 @@
+#include "run/StartNec.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/Tables.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/Process.h"
+#include "run/GetExe.h"
+#include "run/MainFields.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRunStepMs = 250;  // progress and Abort are looked at this often
+
+// Exit statuses of the engine scripts (exe/Zemio.sh passes on those of the
+// engine adapter).
+constexpr int kBadHandOver = 2;   // the adapter could not read its hand-over: no engine ran
+constexpr int kNotStarted = 127;  // the engine program is missing or could not be started
+constexpr int kSignalBase = 128;  // plus the signal that ended the run
+
+// Button sets of the deck checks.
+constexpr int kWarning = platform::MbOkCancel + platform::MbExclamation;
+constexpr int kStop = platform::MbOkCancel + platform::MbCritical + platform::MbDefaultButton2;
+constexpr int kInfo = platform::MbOkOnly + platform::MbInformation;
+
+std::string ExeFile(const std::string& name) { return RootDir + "exe/" + name; }
+std::string OutFile(const std::string& name) { return RootDir + "out/" + name; }
+
+// Makes the tables large enough for the engine size class the model needs.
+// While the optimizer's sweeper or convergence test runs, the pattern
+// tables keep their full size.
+void SizeTables() {
+    const int segs = CntSegs();
+    if (WirCap >= segs) return;
+    if (GetExe(segs)) DimArrays(WirCap, OptMode > 0 ? PntCap : 0);
+}
+
+// A wire with an end at (or, for end 2, below) 0.1 mm height.
+bool LowWireExists() {
+    for (int row = 1; row <= WirCnt; ++row)
+        if (WireTab.Z1[row] <= 0.0001 || WireTab.Z2[row] < 0.0001) return true;
+    return false;
+}
+
+bool TlTagTooHigh() {
+    for (int row = 1; row <= TlCnt; ++row)
+        if (TlTab.Tag1[row] >= 1000) return true;
+    return false;
+}
+
+struct DeckCheck {
+    bool applies;
+    const char* text;
+    int buttons;
+    bool box;  // always a message box, also in batch mode
+};
+
+// The checks of the deck against ground, pattern request, frequency and
+// engine; false when the user stopped the run. There is no check that the
+// Sommerfeld ground's conductivity is negative in a sweep: the engines
+// here recompute that ground at every frequency and would read a negative
+// value as another ground.
+bool DeckChecks() {
+    const int engine = std::abs(EngineNo);
+    const bool ground = GndType >= 0 && engine != 3;
+    const bool low = ground && LowWireExists();
+    const DeckCheck checks[] = {
+        {GenMode >= 13 && Freq > 30, "Design frequency above 30 MHz,\nfor predictions <= 30 Mhz", kWarning,
+         true},
+        {GenMode >= 13 && Freq <= 30 && GndType < 0, "Ground(screen) required for\npropagation predictions",
+         kWarning, true},
+        {engine <= 2 && TlTagTooHigh(), "Tag-nr > 999 not feasible for end-1 of TL card", kWarning, false},
+        {low && GeFlag == 0, "Ground specified, but not set in GE card.", kWarning, false},
+        {low && GeFlag < 0 && OptNVar == 0,
+         "Wire at zero height not 'connected' to Ground(plane), use 'GE 1'", kInfo, false},
+        {ground && NRadl < 1 && PatKind >= 4, "Gnd-screen set in RP, but not in GN/GD card.", kWarning,
+         false},
+        {ground && NRadl >= 1 && PatKind <= 3, "Gnd-screen specified, but not set in RP card.", kWarning,
+         false},
+        {GndType == 2 && NRadl > 0, "Gnd-screen not allowed with 'Real/SomNec' ground.", kStop, false},
+        {GndType < 0 && PatKind > 0, "No ground specified but set in RP card.", kWarning, false},
+        {GndType < 0 && GeFlag != 0, "No ground specified but set in GE card.", kWarning, false},
+        {GndType < 0 && NgfUse != 0 && OptNVar == 0,
+         "Note: NGF file set, far-field pattern depends on GE card.", kWarning, false},
+    };
+    for (const DeckCheck& c : checks) {
+        if (!c.applies) continue;
+        const int answer = c.box ? platform::MsgBox(c.text, c.buttons) : MsgOut(c.text, c.buttons);
+        if (answer == platform::AnsCancel) return false;
+    }
+    return true;
+}
+
+// The cache file of the Sommerfeld grid for the current ground and
+// frequency: the whole parts of the permittivity, the conductivity in mS/m
+// and the frequency in kHz, run together.
+std::string GndCache() {
+    const auto part = [](double x) { return FmtDbl(std::trunc(x)); };
+    return OutFile(part(Epsr) + part(Sig * 1000) + part(Freq * 1000) + ".gnd");
+}
+
+// Engine 1 over a Sommerfeld ground: the grid comes from the
+// cache ("gen"), or the engine script computes it ("som") from the grid
+// line. False when the grid line cannot be written.
+bool PrepareGround(const std::string& cache, std::string& mode) {
+    const std::string grid = ExeFile("som2d.nec");
+    if (fs::exists(cache)) {
+        Cop_File(cache, grid);
+        return true;
+    }
+    mode = "som";
+    // A grid left by a run at another ground must never be cached as this one's.
+    std::error_code ec;
+    fs::remove(grid, ec);
+    const std::string line =
+        FmtDbl(Epsr, "#0") + "," + FmtDbl(Sig, "0.0###") + "," + FmtDbl(Freq, "##0.0##") + ",0";
+    return SaveLines(ExeFile("som2d.tmp"), {line});
+}
+
+// How an engine run ended.
+struct EngineEnd {
+    bool started = false;
+    bool aborted = false;  // by the status window's Abort
+    int status = -1;       // exit status; kSignalBase + signal when a signal ended it
+};
+
+// Starts the engine and waits until it has ended. With progress, the
+// status window's bar (the optimizer's while it runs) follows RunEst and
+// the status window's Abort ends the engine's whole process group (not
+// while the optimizer runs, which has its own stop).
+EngineEnd RunEngine(const platform::StartRequest& request, bool progress) {
+    EngineEnd end;
+    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
+    bar.ClearBar();
+    platform::PumpEvents();
+    AbortRun = 0;
+    std::string error;
+    const int pid = platform::StartProcess(request, error);
+    if (pid == 0) {
+        ErrorBox("IShell: " + error + "\nCommand=" + request.args[0] + "\nCurDir=" + CurDir());
+        return end;
+    }
+    end.started = true;
+    const auto start = std::chrono::steady_clock::now();
+    platform::WaitProcess(pid, kRunStepMs, [&] {
+        if (!progress) return false;
+        if (RunEst > 0) {
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            bar.DrawBar(RunPercent(elapsed.count(), RunEst));
+            if (OptNVar == 0) StatusWindow().SetMemory(std::to_string(MemUsePercent()));
+        }
+        if (OptNVar == 0 && AbortRun) {
+            AbortRun = 0;
+            end.aborted = true;
+            platform::EndProcessGroup(pid);
+        }
+        return false;
+    });
+    bar.ClearBar();
+    RunEst = 0;
+    end.status = platform::ExitCode(pid);
+    return end;
+}
+
+// The line of the listing that holds "ERROR" (the engine adapter writes
+// one when it could not run the engine), trimmed; empty when there is none.
+std::string ErrorLine(const std::string& listing) {
+    std::vector<std::string> lines;
+    if (!LoadLines(OutFile(listing), 1, lines)) return {};
+    for (const std::string& line : lines) {
+        if (line.find("ERROR") == std::string::npos) continue;
+        const auto first = line.find_first_not_of(' ');
+        return line.substr(first, line.find_last_not_of(' ') - first + 1);
+    }
+    return {};
+}
+
+// Whether the engine ran to its end; says why not when it did not.
+// notStarted: the exit statuses by which the engine's starter says that
+// no engine ran.
+bool Finished(const EngineEnd& end, const std::string& engineName, const std::string& listing,
+              std::initializer_list<int> notStarted) {
+    if (!end.started) return false;  // the start failure has been shown
+    if (end.aborted) {
+        MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
+        return false;
+    }
+    for (int status : notStarted) {
+        if (end.status != status) continue;
+        std::string why = ErrorLine(listing);
+        if (why.empty()) why = "the " + engineName + " engine is not installed or could not be started.";
+        MsgOut("No engine ran:\n" + why, platform::MbExclamation);
+        return false;
+    }
+    if (end.status > kSignalBase) {
+        MsgOut(
+            "The engine run was ended by signal" + Str(end.status - kSignalBase) + "; no results are read.",
+            platform::MbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void ReportNotInstalled(const std::string& engineName, const std::string& why) {
+    MsgOut("The " + engineName + " engine is not installed (" + why + "); no engine ran.",
+           platform::MbExclamation);
+}
+
+// Engines 1 and 2: nec2c through the engine script. " NOW" lets the script
+// finish without waiting for a key; a negative ENGINE (wait in a terminal)
+// drops it on interactive runs.
+bool RunAdapter(const std::string& mode, const std::string& listing) {
+    CmdLine command = {ExeFile("Zemio.sh"), mode, EngineExe};
+    if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
+    return Finished(RunEngine({command, "", ""}, true), "nec2c", listing, {kBadHandOver, kNotStarted});
+}
+
+// Engine 3: the batch-file variant gets both file names; the engine itself
+// runs in exe/ and reads its two file prompts' answers from its input.
+bool RunNec4(const std::string& inName, const std::string& listing) {
+    if (EngineNo < 0) {
+        const EngineEnd end = RunEngine({{ExeFile("Nec4.sh"), inName, listing}, "", ""}, true);
+        return Finished(end, "Nec4D", listing, {kNotStarted});
+    }
+    const std::string program = ExeFile(EngineExe + ".exe");
+    if (!fs::exists(program)) {
+        ReportNotInstalled("Nec4D", "exe/" + EngineExe + ".exe is missing");
+        return false;
+    }
+    const std::string answers = "../out/" + inName + "\n../out/" + listing + "\n";
+    return Finished(RunEngine({{program}, RootDir + "exe", answers}, true), "Nec4D", listing, {kNotStarted});
+}
+
+// Engine 4, Nec32 of the outside NecWinplus package: started in exe/ on the
+// deck, writes out/<ModelName>.nou, which becomes the listing. It has no
+// progress bar and no Abort; it is waited for until it ends.
+bool RunNec32(const std::string& inName, const std::string& listing) {
+    const bool noFolder = Nec32Dir.find_first_not_of(' ') == std::string::npos;
+    const std::string program = Nec32Dir + "bin/nec32.exe";
+    if (noFolder || !fs::exists(program)) {
+        ReportNotInstalled("Nec32", noFolder ? "no NecWinplus folder is set" : program + " is missing");
+        return false;
+    }
+    const std::string nou = OutFile(ModelName + ".nou");
+    std::error_code ec;
+    fs::remove(nou, ec);
+    if (!fs::exists(ExeFile("nec2d.par")) && fs::exists(Nec32Dir + "bin/nec2d.par"))
+        Cop_File(Nec32Dir + "bin/nec2d.par", ExeFile("nec2d.par"));
+    const EngineEnd end = RunEngine({{program, "../out/" + inName, "-autodma"}, RootDir + "exe", ""}, false);
+    if (!Finished(end, "Nec32", listing, {kNotStarted})) return false;
+    if (fs::exists(nou)) Cop_File(nou, OutFile(listing));
+    return true;
+}
+
+// Starts the selected engine and waits; true when it ran to its end.
+bool RunSelected(const std::string& mode, const std::string& inName, const std::string& listing) {
+    switch (std::abs(EngineNo)) {
+        case 1:
+        case 2:
+            return RunAdapter(mode, listing);
+        case 3:
+            return RunNec4(inName, listing);
+        case 4:
+            return RunNec32(inName, listing);
+        default:
+            MsgOut("No engine is selected (setting ENGINE=" + Str(EngineNo) + "); no engine ran.",
+                   platform::MbExclamation);
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string RunListing(const std::string& outName) {
+    const std::string shortName = ShortName(ModelName);
+    if (shortName != ModelName && outName == shortName + ".out") return ModelName + ".out";
+    return outName;
+}
+
+int RunEstimate(const std::string& timeText) {
+    const double t = Val(timeText);
+    return t > 1 && t < 3000 ? static_cast<int>(std::nearbyint(t * 10)) : 0;
+}
+
+int StartNec(const std::string& inName, const std::string& outName) {
+    SizeTables();
+    if (!DeckChecks()) return 0;
+    std::string mode = "gen";
+    std::string cache;
+    if (std::abs(EngineNo) == 1 && GndType == 2) {
+        cache = GndCache();
+        if (!PrepareGround(cache, mode)) return 0;
+    }
+    const std::string listing = RunListing(outName);
+    if (!SaveLines(ExeFile("nec2d.tmp"), {"../out/" + inName, "../out/" + listing})) return 0;
+    // An engine that does not start or does not finish must never leave the
+    // old listing to be read as the new result.
+    std::error_code ec;
+    fs::remove(OutFile(listing), ec);
+    MainFields.WaitCursor = true;
+    RunEst = RunEstimate(MainFields.TxtTime.Text);
+    const bool finished = RunSelected(mode, inName, listing);
+    if (finished && mode == "som" && fs::exists(ExeFile("som2d.nec"))) Cop_File(ExeFile("som2d.nec"), cache);
+    MainFields.WaitCursor = false;
+    return finished ? -1 : 0;
+}

@@ -1,0 +1,48 @@
+// The engine launch: hands a prepared deck to the NEC engine that the
+// setting ENGINE selects and waits until it has ended.
+//
+// Engines (|ENGINE|): 1 Nec2d and 2 Quorvex, in every size class, run
+// nec2c through exe/Zemio.sh and the engine adapter (its exit status: 0
+// ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 127 no
+// engine could be started, 128 + signal aborted); 3 Nec4D runs
+// exe/<EngineExe>.exe with its two file prompts answered on its standard
+// input, or for a negative ENGINE exe/Nec4.sh with both file names; 4 runs
+// <NWPDIR>bin/nec32.exe and copies its out/<ModelName>.nou. Every program
+// is started from an argument vector in its own process group: names reach
+// no shell.
+//
+// Files: exe/nec2d.tmp (the two answers "../out/<input name>" and
+// "../out/<listing name>", CR LF), for a Sommerfeld ground on engine 1
+// exe/som2d.tmp (the grid line) and exe/som2d.nec with its cache
+// out/<E><S><F>.gnd, which a finished "som" run fills and later runs at
+// the same ground and frequency copy back.
+#pragma once
+#include <string>
+
+// Runs the engine on out/<inName>. In order: sizes the model tables for
+// the engine size class (GetExe), checks the deck against ground, pattern
+// request, frequency and engine (Cancel on a question ends here; in batch
+// mode the texts go to the batch grid and the run goes on), prepares the
+// Sommerfeld ground from its cache, writes the engine's file answers,
+// removes the old listing, starts the engine with the progress bar that
+// RunEst drives, and waits.
+//
+// The listing is out/<RunListing(outName)>: outName, except that the
+// shortened working name of a long model name is never written, because
+// it can be another model's listing; the listing then goes straight to
+// out/<ModelName>.out, and the caller's move to that name is not needed.
+//
+// Returns -1 when the engine ran to its end (also when it ended with an
+// error that its listing reports). Returns 0, and nothing is to be read,
+// when a question was answered with Cancel, a control file could not be
+// written, no engine could be started (not installed, no valid ENGINE) or
+// the run was aborted or killed; each case has told the user why.
+int StartNec(const std::string& inName, const std::string& outName);
+
+// The listing name of a run that is asked for outName (see StartNec).
+std::string RunListing(const std::string& outName);
+
+// RunEst for the run time that the main window shows (seconds): tenths of
+// a second, rounded, when it lies strictly between 1 and 3000 s, else 0
+// (no progress bar).
+int RunEstimate(const std::string& timeText);
