@@ -43,8 +43,9 @@ FontSpec AboutFont() { return {"MS Sans Serif", 8.25}; }
 
 }  // namespace
 
-void InstallIniHooks() {
+void InstallIniHooks(std::function<void()> storePlaces) {
     IniHooks hooks;
+    hooks.storePlaces = std::move(storePlaces);
     hooks.sizeTables = SizeTables;
     hooks.loadSymbols = LoadSymbols;
     hooks.fontExists = FontExists;

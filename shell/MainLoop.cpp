@@ -1,11 +1,551 @@
 #include "shell/MainLoop.h"
 
-#include "shell/lib/Mailbox.h"
+#include <QApplication>
+#include <QLabel>
+#include <algorithm>
+#include <cctype>
 
-// Until the windows exist, the loop only keeps the program responsive and
-// waits for the exit code (Esc, or a termination request from the desktop).
-void MainLoop() {
-    do {
-        WaitKey(100);
-    } while (KeyQueue[0] != 27);
+#include "editors/deck/Ed.h"
+#include "editors/deck/FrmGrd.h"
+#include "editors/geometry/Cad.h"
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/SegCheck.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "run/GenRun.h"
+#include "run/ReadOut.h"
+#include "run/Results.h"
+#include "shell/About.h"
+#include "shell/ConverterStandIns.h"
+#include "shell/FrmBat.h"
+#include "shell/Gen.h"
+#include "shell/M.h"
+#include "shell/ProgramWindows.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/WinSys.h"
+#include "tools/matching/FrmNet.h"
+#include "tools/matching/FrmStb.h"
+#include "tools/optimizer/Op.h"
+#include "view3d/View3D.h"
+#include "views/charts/Im.h"
+#include "views/charts/Sm.h"
+#include "views/geometry/G.h"
+#include "views/pattern/P.h"
+
+namespace {
+
+// Window codes (F1..F12) and the other codes the loop acts on.
+enum Code {
+    kWait = 112,
+    kMain = 113,
+    kGeometry = 114,
+    kPattern = 115,
+    kChart = 116,
+    kEditor = 117,
+    kGenerate = 118,
+    kListing = 119,
+    kView3D = 120,
+    kMatching = 121,
+    kSmith = 122,
+    kOptimizer = 123,
+    kExit = 27,
+    kCtrlZ = 490,
+    kOpen = 479,               // Ctrl+O
+    kSaveOut = 483,            // Ctrl+S
+    kFirstEditorChoice = 512,  // Ctrl+F1..F4
+    kLastEditorChoice = 515,
+    kRunButton = 13,   // the Generate dialog's "Generate"
+    kBatchButton = 1,  // its "Batch"
+};
+
+constexpr const char* kTitle = "Zemio";
+constexpr int kLoadWirCap = 11001;
+constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
+constexpr int kSplashStepMs = 15;
+constexpr int kLoopStepMs = 100;
+constexpr int kEditorStepMs = 20;
+constexpr int kTotalGain = 3;      // the FarPat column shown after a load
+constexpr int kNetworkTag = 9999;  // a matching network's source wire
+constexpr int kStubTag = 989;      // a stub's source wire
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool ModelExtIs(const char* ext) { return Lower(ModelExt) == ext; }
+
+std::string ModelPath() { return ModelDir + ModelName + ModelExt; }
+
+std::string ListingPath() { return RootDir + "out/" + ModelName + ".out"; }
+
+void Inform(const std::string& text) { platform::MsgBox(text, platform::MbInformation, kTitle); }
+
+// The main window has been closed: its unload has rewritten the settings
+// and every wait returns 27. (It is the one window that is never hidden.)
+bool MainWindowClosed() {
+    const M* main = M::IfLoaded();
+    return ActWin < 0 || !main || !main->isVisible();
+}
+
+// Shows a window of the loop, pumping the events afterwards.
+void ShowPumped(QWidget& window) {
+    window.show();
+    platform::PumpEvents();
+}
+
+enum class Step { Choose, Load, Pass, End };
+
+// What a dispatched code leads to: the tail of the pass, or straight to the
+// choose or load step.
+enum class Next { Tail, Choose, Load };
+
+class CommandLoop {
+public:
+    Step StartUp(const std::string& modelPath);
+    Step Choose();
+    Step Load();
+    Step Pass();
+
+private:
+    void Refresh();
+    Next Dispatch(int code);
+    Next OpenModel();
+    Next SaveListing();
+    Next Edit();
+    Next Generate();
+    Next Match();
+    Next Optimize();
+    Step Exit();
+
+    int m_curWin = 0;        // the window the loop showed last
+    bool m_runDone = false;  // a Generate run was started in this pass
+    std::string m_loadedName;
+    std::string m_chosenExt;
+    std::string m_pendingFile;  // skips the open dialog once: the command line's or the recent file
+};
+
+Step CommandLoop::StartUp(const std::string& modelPath) {
+    PadChr = '\t';
+    InstallWindowLinks();
+    if (modelPath.empty()) About::Load().show();
+    platform::PumpEvents();
+    ModelName.clear();
+    if (!IniFile(-1)) return Step::End;
+    if (!modelPath.empty()) {
+        if (SplitModelPath(modelPath, ModelDir, ModelName, ModelExt)) m_pendingFile = modelPath;
+        return Step::Choose;
+    }
+    // The splash stays until clicked or for about 1.5 s; then the most
+    // recent file is taken.
+    KeyQueue[0] = 0;
+    for (int i = 0; i < kSplashSteps && KeyQueue[0] == 0; ++i) Delay(kSplashStepMs);
+    KeyQueue[0] = 0;
+    About::Unload();
+    M::Load().MnuFile_Click(1);
+    if (!ModelName.empty()) m_pendingFile = ModelPath();
+    return Step::Choose;
+}
+
+Step CommandLoop::Choose() {
+    Ed::Unload();
+    FrmNet::Unload();
+    platform::PumpEvents();
+    // The main window has closed (or the program was asked to end before
+    // it existed): nothing more is opened.
+    if (ActWin < 0) return Step::End;
+    if (m_curWin != kGeometry && m_curWin != kView3D) m_curWin = kGeometry;
+    if (!m_chosenExt.empty()) ModelExt = m_chosenExt;
+    if (m_pendingFile.empty() && !OpenDlg(ModelDir, ModelName, ModelExt) &&
+        (ModelName == "_new" || m_loadedName.empty()))
+        return Step::End;
+    if (ActWin < 0) return Step::End;  // the program was asked to end meanwhile
+    M::Load().AddMenu(ModelPath());
+    m_chosenExt = ModelExt;
+    CvtUnix(-1);
+    m_pendingFile.clear();
+    Reload = 0;
+    return Step::Load;
+}
+
+Step CommandLoop::Load() {
+    if (ActWin < 0) return Step::End;
+    CmpPatCnt = 0;
+    WirCnt = 0;
+    PntCnt = 0;
+    NrSteps = 0;
+    FwdThe = -999;  // no forward direction: the reader takes the maximum's
+    FwdPhi = 0;
+    OutLoaded = 0;
+    OptMode = 0;
+    CurPat = kTotalGain;
+
+    M& main = M::Load();
+    ShowPumped(main);
+    ShowPumped(G::Load());
+    if (P* pattern = P::IfLoaded()) pattern->hide();
+    if (Im* chart = Im::IfLoaded()) chart->hide();
+    Sm::Unload();
+    Op::Unload();
+    platform::PumpEvents();
+    main.TxtTime->clear();
+
+    WirCap = kLoadWirCap;
+    DimArrays(WirCap, 0);
+    if (Reload == 0) {
+        if (ModelExtIs(".ant") && CvtAO(-1) != -1) return Step::Choose;
+        if (ModelExtIs(".ez") && !ConvEz(-1)) return Step::Choose;
+    }
+    if (Reload == 1) {
+        if (!ReadInp(0)) return Step::Choose;
+        FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
+        DeckDirty = 0;
+    } else if (ReadOut(0) != -1) {
+        if (!ReadInp(0)) return Step::Choose;
+    } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
+        platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
+    }
+    Reload = 0;
+    m_loadedName = ModelName;
+    if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
+    if (m_curWin == kPattern && PntCnt == 0) m_curWin = kGeometry;
+    Refresh();
+    return Step::Pass;
+}
+
+// Draws once every window that has data, except the one about to run, then
+// hands control to the window that was active.
+void CommandLoop::Refresh() {
+    if (m_curWin != kMain) {
+        M& main = M::Load();
+        main.show();
+        main.DisMain(-1);
+        platform::PumpEvents();
+    }
+    if (m_curWin != kGeometry) {
+        G& geometry = G::Load();
+        geometry.show();
+        int once = -1;
+        geometry.DisGeo(once);
+        platform::PumpEvents();
+    }
+    if (PntCnt > 0 && m_curWin != kPattern && OutLoaded) {
+        ShowPumped(P::Load());
+        int once = -1;
+        if (PatKind >= 0) DisFar(once);
+        once = -1;
+        if (PatKind == -1 || PatKind == -2) DisNear(once);
+        platform::PumpEvents();
+    }
+    if (NrSteps > 1 && m_curWin != kChart && OutLoaded) {
+        ShowPumped(Im::Load());
+        int once = -1;
+        DisImp(once);
+        platform::PumpEvents();
+    }
+    if (m_curWin != kView3D) {
+        int once = -1;
+        View3D(once);
+        platform::PumpEvents();
+    }
+    KeyQueue = {m_curWin, 0};
+}
+
+Step CommandLoop::Pass() {
+    platform::PumpEvents();
+    m_runDone = false;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    switch (Dispatch(KeyQueue[0])) {
+        case Next::Choose:
+            return Step::Choose;
+        case Next::Load:
+            return Step::Load;
+        case Next::Tail:
+            break;
+    }
+    platform::PumpEvents();
+    // A closed main window ends the program whatever code its close left
+    // behind: no window may take over once it is gone.
+    if (MainWindowClosed() || KeyQueue[0] == kExit || KeyQueue[0] == kCtrlZ) return Exit();
+    return Reload != 0 ? Step::Load : Step::Pass;
+}
+
+Next CommandLoop::Dispatch(int code) {
+    int mode = 0;  // display routines: run their own loop
+    switch (code) {
+        case kOpen:
+            return OpenModel();
+        case kSaveOut:
+            return SaveListing();
+        case kWait:
+            WaitKey(kLoopStepMs);
+            return Next::Tail;
+        case kMain: {
+            m_curWin = kMain;
+            M& main = M::Load();
+            main.SetWindowState(M::Normal);
+            main.show();
+            main.DisMain(0);
+            return Next::Tail;
+        }
+        case kGeometry: {
+            m_curWin = kGeometry;
+            G& geometry = G::Load();
+            geometry.show();
+            geometry.DisGeo(mode);
+            return Next::Tail;
+        }
+        case kPattern:
+            m_curWin = kPattern;
+            P::Load().show();
+            if (PatKind >= -8 && PatKind <= -1)
+                DisNear(mode);
+            else
+                DisFar(mode);
+            return Next::Tail;
+        case kChart:
+            m_curWin = kChart;
+            Im::Load().show();
+            DisImp(mode);
+            return Next::Tail;
+        case kEditor:
+            return Edit();
+        case kGenerate:
+            return Generate();
+        case kListing:
+            WordPad(ModelExtIs(".out") ? ModelPath() : ListingPath());
+            KeyQueue[0] = m_curWin;
+            return Next::Tail;
+        case kView3D:
+            m_curWin = kView3D;
+            Show3DWindow();
+            if (!D3DReady) StartD3D();
+            View3D(mode);
+            return Next::Tail;
+        case kMatching:
+            return Match();
+        case kSmith:
+            Sm::Load().show();
+            DisSmith(mode);
+            return Next::Tail;
+        case kOptimizer:
+            return Optimize();
+        default:
+            break;
+    }
+    if (code >= kFirstEditorChoice && code <= kLastEditorChoice) {
+        M::Load().edi_Click(code - kFirstEditorChoice);
+        KeyQueue[0] = kEditor;
+    } else {
+        KeyQueue[0] = kGeometry;  // a code no window took
+    }
+    return Next::Tail;
+}
+
+Next CommandLoop::OpenModel() {
+    if (EditorOpen == GeometryEditor || EditorOpen == GridEditor) {
+        if (OutLoaded && DeckDirty) ReadInp(0);
+        Cad::Unload();
+        FrmGrd::Unload();
+    }
+    return Next::Choose;
+}
+
+// Moves the output listing to a folder and name the user chooses.
+Next CommandLoop::SaveListing() {
+    const std::string listing = ListingPath();
+    if (!FilExist(listing)) {
+        platform::MsgBox("No output-file available", platform::MbOkOnly, kTitle);
+        return Next::Load;
+    }
+    std::string folder = RootDir + "out/";
+    std::string name = ModelName;
+    std::string ext = ".out";
+    if (SaveDlg(folder, name, ext)) Ren_File(listing, folder + name + ext);
+    return Next::Load;
+}
+
+Next CommandLoop::Edit() {
+    if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
+    if (EditorChoice == 0) {
+        Notepad(ModelPath());
+        if (!ReadInp(0)) return Next::Choose;
+        KeyQueue[0] = kGeometry;
+        return Next::Tail;
+    }
+    if (EditorChoice < CardEditor || EditorChoice > GridEditor) return Next::Tail;
+    if (OutLoaded) {
+        // The editors work on the deck, not on the listing's segments.
+        if (!ReadInp(0)) return Next::Choose;
+        int once = -1;
+        G::Load().DisGeo(once);
+    }
+    switch (EditorChoice) {
+        case CardEditor:
+            Ed::Load().ShowNormal();
+            KeyQueue[0] = 0;
+            WaitKey(kEditorStepMs);
+            break;
+        case GeometryEditor: {
+            Cad& editor = Cad::Load();
+            editor.ShowNormal();
+            int mode = 0;
+            editor.DisWed(mode);
+            break;
+        }
+        default:
+            FrmGrd::Load().ShowNormal();
+            FrmGrd::Scan();
+            break;
+    }
+    return Next::Tail;
+}
+
+Next CommandLoop::Generate() {
+    if (ModelExtIs(".out")) {
+        KeyQueue[0] = 0;
+        return Next::Tail;
+    }
+    if (m_curWin != kGenerate) Gen::ShowModal();
+    switch (KeyQueue[0]) {
+        case kRunButton:
+            m_runDone = true;
+            if (GenRun() != 0) return Next::Load;
+            break;
+        case kBatchButton:
+            m_curWin = kGenerate;
+            FrmBat::Load().ShowNormal();
+            KeyQueue[0] = 0;
+            WaitKey(kLoopStepMs);
+            break;
+        default:
+            break;
+    }
+    KeyQueue[0] = 0;
+    return Next::Tail;
+}
+
+Next CommandLoop::Match() {
+    if (!OutLoaded) {
+        Inform("Please, Generate NEC-data first.");
+        KeyQueue[0] = kGenerate;
+        return Next::Tail;
+    }
+    const int feedTag = SrcCnt >= 1 ? SrcTab.Tag[1] : 0;
+    if (MatchTool <= 0 && (feedTag == kNetworkTag || (feedTag == kStubTag && TlCnt > 2))) {
+        Inform("Matching network found, use default 'Generate (F7)' command first.");
+        KeyQueue[0] = kGenerate;
+        return Next::Tail;
+    }
+    m_curWin = kMatching;
+    if (MatchTool <= 1)
+        FrmNet::Load().ShowNormal();
+    else
+        FrmStb::Load().ShowNormal();
+    WaitKey(kLoopStepMs);
+    return Next::Tail;
+}
+
+Next CommandLoop::Optimize() {
+    if (EditorOpen > 0) {
+        Inform("Please, close Edit window first.");
+        KeyQueue[0] = kEditor;
+        return Next::Tail;
+    }
+    if (ModelExtIs(".out")) {
+        // Nothing to optimize in a listing: wait for the next code like
+        // every other wait, rather than dispatching this one again at once.
+        WaitKey(kLoopStepMs);
+        return Next::Tail;
+    }
+    if (ActWin != kOptimizer) {
+        const double frequency = OutLoaded ? Freq : 0;
+        ReadInp(0);
+        if (frequency > 0) Freq = frequency;
+        P& pattern = P::Load();
+        pattern.SetWindowState(P::Minimized);
+        pattern.show();
+    }
+    Op::Load().ShowNormal();
+    WaitKey(kLoopStepMs);
+    if (P* pattern = P::IfLoaded(); pattern && PntCnt == 0) pattern->hide();
+    if (NrSteps > 1) {
+        Im& chart = Im::Load();
+        chart.show();
+        chart.lower();
+        int once = -1;
+        DisImp(once);
+    }
+    ActWin = kOptimizer;
+    KeyQueue[1] = 0;
+    return Next::Tail;
+}
+
+Step CommandLoop::Exit() {
+    if (!MainWindowClosed()) {
+        // Unsaved editor changes: back to the editor, which settles them.
+        if (DeckDirty) {
+            KeyQueue[0] = kEditor;
+            return Step::Pass;
+        }
+        if (!AskYesNo(kTitle, "Do you want to exit Zemio ?", platform::MbQuestion)) return Step::Load;
+        // Closing the main window meanwhile has rewritten the settings already.
+        if (!MainWindowClosed()) IniFile(0);
+    }
+    // With the main window closed, an open editor settles its changes once
+    // as it unloads, and nothing returns to it.
+    UnloadEditors();
+    DeckDirty = 0;
+    StopD3D();
+    return Step::End;
+}
+
+}  // namespace
+
+std::string CommandLinePath(const std::string& commandLine) {
+    if (commandLine.size() >= 2 && commandLine.back() == '"')
+        return commandLine.substr(1, commandLine.size() - 2);
+    return commandLine;
+}
+
+bool SplitModelPath(const std::string& path, std::string& folder, std::string& name, std::string& ext) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        name = path;
+    } else {
+        folder = path.substr(0, slash + 1);
+        name = path.substr(slash + 1);
+    }
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    ext = name.substr(dot);
+    name.erase(dot);
+    return true;
+}
+
+void MainLoop(const std::string& modelPath) {
+    CommandLoop loop;
+    Step step = loop.StartUp(modelPath);
+    for (;;) {
+        switch (step) {
+            case Step::Choose:
+                step = loop.Choose();
+                break;
+            case Step::Load:
+                step = loop.Load();
+                break;
+            case Step::Pass:
+                step = loop.Pass();
+                break;
+            case Step::End:
+                return;
+        }
+    }
 }

@@ -1,0 +1,49 @@
+// The deck writer: the model tables as a NEC input deck in one fixed card
+// order: comments, one GW card per wire, the scale, ground-plane and kernel
+// cards, the transmission lines, loads and sources, the ground, the
+// frequency and the stored pattern line. Patches, the other geometry cards,
+// NT, XQ, PT/PQ and EN are never written.
+//
+// Lengths are written in the user's length unit (LengthUnit) with a GS card
+// that scales them back to metres; with the setting SYMB (WriteSymbols) the
+// values become SY symbols. The geometry editor writes its decks through
+// these routines; they use no widgets: the editor passes the text of its
+// comment box and, for its deck text box, its own line writer.
+#pragma once
+#include <functional>
+#include <string>
+
+// Takes one deck line (without its line end); false when it could not be
+// written.
+using DeckLineWriter = std::function<bool(const std::string& line)>;
+
+// Writes the deck line by line. comment: the caller's comment text, lines
+// separated by CR LF (or CR); when it is empty, boxComment is written
+// instead, and the comment counts as not given (no "SY freq=" line for the
+// wavelength unit). A failed line of the wire, line, load or source cards
+// ends the writing; other failed lines are skipped. True when every line
+// was written.
+//
+// Effects on the model: the deck's own symbols leave the symbol table
+// (SymCnt := SymPre) and the symbols the writer makes are added; GeFlag
+// takes the value of the GE card; EkFlag is set (never cleared) when a
+// wire's radius times 8 exceeds its length.
+bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
+                  const std::string& boxComment = "");
+
+// Writes the deck into file (replaced when present, lines ending in CR LF)
+// through file number 8. False, with nothing written and the model
+// untouched, when the file cannot be opened (the file helper reports it);
+// false too when a line could not be written.
+bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
+
+// The symbol for one value of the deck (always -1). An earlier symbol of
+// this write with the same value text (FmtNum(|value|, 8)), the template's
+// head before "#" and the same kind letter (the first non-digit after the
+// head; x, y and z count as one kind unless DistinctXyz is set) is reused;
+// otherwise a new one is added: the template with "#" replaced by index
+// ("w#x1" with index 12 gives w12x1; a template without "#" is the name
+// itself), and "name=value" is appended to assignments (", " between).
+// name receives the symbol's name, or the value text when the table is
+// full, with "-" in front for a negative value.
+int SyTstAdd(int index, const std::string& templ, double value, std::string& name, std::string& assignments);

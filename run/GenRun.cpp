@@ -1,0 +1,346 @@
+#include "run/GenRun.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "model/CardFields.h"
+#include "model/DeckView.h"
+#include "model/GeoValid.h"
+#include "model/ReadInp.h"
+#include "model/SyConv.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "run/ChkGen.h"
+#include "run/GetExe.h"
+#include "run/Results.h"
+#include "run/StartNec.h"
+#include "shell/lib/Cards.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
+
+namespace {
+
+constexpr const char* kForwardTag = "CM forw:";
+constexpr int kItsSteps = 30;      // function 14: 1..30 MHz by 1 MHz
+constexpr int kItsThetas = 91;     // the ItsHF tables: elevation 0..90 by 1 degree
+constexpr int kItsAzimuths = 360;  // function 13: every whole degree of azimuth
+constexpr int kAllAngles = 1000;   // XNDA: vertical, horizontal and total gain
+
+GenRunLink& Link() {
+    static GenRunLink link;
+    return link;
+}
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+double Round(double x) { return std::nearbyint(x); }
+
+int RoundInt(double x) { return static_cast<int>(std::clamp(Round(x), -2147483647.0, 2147483647.0)); }
+
+bool IsSweep() { return GenMode == 3 || GenMode == 14; }
+
+// A card of four integers and up to six reals, one blank between fields.
+std::string Card(std::string_view name, int i1, int i2, int i3, int i4, double f1, double f2, double f3 = 0,
+                 double f4 = 0, double f5 = 0, double f6 = 0) {
+    return Card4I(name, i1, i2, i3, i4, f1, f2, f3, f4, f5, f6, " ");
+}
+
+// Points along one axis of the near-field grid (start, stop, step at j).
+int AxisPoints(int j) {
+    const double step = GridXYZ[j + 2];
+    return step == 0 ? 1 : RoundInt((GridXYZ[j + 1] - GridXYZ[j]) / step + 1);
+}
+
+// The rewrite of one working deck, line by line. A pass reads one line
+// and writes either the card composed for it (m_new) or the line itself
+// (m_line, which a rule empties to drop the card); after the last line
+// (or once m_stop is set) closing passes append the sweep's frequency and
+// pattern cards.
+class CardRewrite {
+public:
+    std::vector<std::string> Run(const std::vector<std::string>& deck);
+
+private:
+    void Dispatch();
+    void Comment();
+    void Ground();
+    void FrRule();
+    void PatRule();
+    std::string NearCard() const;
+    std::string ItsCard();
+    void Emit();
+
+    std::vector<std::string> m_out;
+    std::string m_line, m_new;
+    int m_frSeen = 0, m_patSeen = 0;
+    bool m_stop = false;
+};
+
+std::vector<std::string> CardRewrite::Run(const std::vector<std::string>& deck) {
+    NrSteps = 1;
+    if (SurfWave != 0) PatDist = std::max(1.0, PatDist);
+    std::size_t next = 0;
+    for (;;) {
+        m_new.clear();
+        if (next >= deck.size() || m_stop) {
+            // Closing passes only append cards: the last line read is never
+            // written twice.
+            m_line.clear();
+            m_stop = true;
+            if (m_frSeen == 0) m_frSeen = 1;
+            if (m_frSeen == 1 && IsSweep())
+                FrRule();
+            else if (m_patSeen == 1 && IsSweep())
+                PatRule();
+            else
+                break;
+        } else {
+            m_line = deck[next++];
+            Dispatch();
+        }
+        Emit();
+    }
+    return std::move(m_out);
+}
+
+void CardRewrite::Dispatch() {
+    if (m_line.compare(0, 8, kForwardTag) == 0 || m_line.compare(0, 2, "CE") == 0) return Comment();
+    const std::string name = m_line.substr(0, 2);
+    if (name == "GN") return Ground();
+    if (name == "FR") return FrRule();
+    if (IsPatCard(name)) return PatRule();
+    if (name == "EN") m_line.clear();
+}
+
+// The forward/back directions as a comment before CE, in place of any
+// earlier one, for the output reader to find in the card echo.
+void CardRewrite::Comment() {
+    if (m_line.compare(0, 8, kForwardTag) == 0) {
+        m_line.clear();
+        return;
+    }
+    if (FwdThe != 0 || FwdPhi != 0 || BackThe != 0 || BackPhi != 0)
+        m_out.push_back(std::string(kForwardTag) + Str(FwdThe) + "," + Str(FwdPhi) +
+                        " ; back:" + Str(BackThe) + "," + Str(BackPhi));
+}
+
+// The ground values of the run. The card itself is copied: the engine here
+// computes a Sommerfeld ground at every frequency of a sweep, and a
+// negated conductivity would ask it for another ground.
+void CardRewrite::Ground() {
+    GndType = CardInt(m_line, 2);
+    NRadl = CardInt(m_line, -3);
+    Epsr = CardReal(m_line, -6);
+    Sig = CardReal(m_line, -7);
+    RadLen = CardReal(m_line, -8);
+    RadRad = CardReal(m_line, -9);
+}
+
+void CardRewrite::FrRule() {
+    ++m_frSeen;
+    if (!m_stop) NrSteps = CardInt(m_line, -3);
+    if (GenMode > 1) {
+        if (m_frSeen == 1) {
+            Freq = CardReal(m_line, -6);
+            NrSteps = std::min(NrSteps, 1);
+            if (GenFreq > 0 && (GenMode == 2 || GenMode == 13)) Freq = GenFreq;
+            m_new = Card("FR", 0, NrSteps, 0, 0, Freq, 0);
+        } else if (GenMode != 3) {
+            m_line.clear();
+        }
+    }
+    if (GenMode == 3 && m_frSeen == 2) {
+        NrSteps = GridXYZ[2] > 0 ? RoundInt((GridXYZ[1] - GridXYZ[0]) / GridXYZ[2] + 1) : 1;
+        m_new = Card("FR", 0, NrSteps, 0, 0, GridXYZ[0], GridXYZ[2]);
+    } else if (GenMode == 14 && m_frSeen == 2) {
+        NrSteps = kItsSteps;
+        m_new = Card("FR", 0, kItsSteps, 0, 0, 1, 1);
+    }
+    if (GenMode >= 13 || (GenMode > 1 && NrSteps > 1)) {
+        m_out.push_back("PQ -1");
+        m_out.push_back("PT -1");
+    }
+}
+
+std::string CardRewrite::NearCard() const {
+    const int nx = AxisPoints(0), ny = AxisPoints(3), nz = AxisPoints(6);
+    PntCnt = nx * ny * nz;
+    return Card(PatOpt == 1 ? "NH" : "NE", 0, nx, ny, nz, GridXYZ[0], GridXYZ[3], GridXYZ[6], GridXYZ[2],
+                GridXYZ[5], GridXYZ[8]);
+}
+
+// The pattern card of the two ItsHF gain tables.
+std::string CardRewrite::ItsCard() {
+    if (GenMode == 13) {
+        // Every azimuth from the main beam on, phi values all positive.
+        double phi0 = CvtPhi(GridXYZ[0]);
+        if (phi0 < 360) phi0 += 360;
+        PntCnt = kItsThetas * kItsAzimuths;
+        return Card("RP", PatKind, kItsThetas, kItsAzimuths, kAllAngles, 90, phi0, -1, -1);
+    }
+    // One elevation cut toward the receiver: the beam relative to the
+    // transmitter's bearing, which the antenna-file writer reads back.
+    GridXYZ[1] -= Val(GetFld(ItsXmt, -5, ","));
+    PntCnt = kItsThetas;
+    return Card("RP", PatKind, kItsThetas, 1, kAllAngles, 90, CvtPhi(GridXYZ[0]) + GridXYZ[1], -1);
+}
+
+void CardRewrite::PatRule() {
+    ++m_patSeen;
+    const bool first = m_patSeen == 1;
+    if (first) PatKind = static_cast<int>(GetPatTyp(GenMode));
+    switch (GenMode) {
+        case 2:
+            if (first)
+                m_new = MakeRP(PatOpt, Xnda, PatDist, PatNorm, " ");
+            else
+                m_line = "XQ";
+            break;
+        case 4:
+            if (first)
+                m_new = NearCard();
+            else
+                m_line = "XQ";
+            break;
+        case 3:
+            if (!first)
+                m_new = MakeRP(PatOpt, Xnda, PatDist, PatNorm, " ");
+            else if (m_frSeen == 0)
+                m_line.clear();
+            else if (PatOpt < 3 || PatKind == 1)
+                m_line = "XQ";
+            break;
+        case 13:
+            m_new = ItsCard();
+            m_stop = true;
+            break;
+        case 14:
+            if (first)
+                m_new = "XQ";
+            else
+                m_new = ItsCard();
+            break;
+        default:
+            break;
+    }
+    if (GenMode > 1 && m_patSeen == 2) m_stop = true;
+}
+
+void CardRewrite::Emit() {
+    if (!m_new.empty()) {
+        m_out.push_back(m_new);
+        StatAdd(m_new);
+    } else if (!m_line.empty()) {
+        m_out.push_back(m_line);
+    }
+}
+
+std::string OutFile(const std::string& name) { return RootDir + "out/" + name; }
+
+// The geometry check before the run; a failed check is shown and the run
+// goes on.
+void CheckGeometry() {
+    const bool valid = GeoValid();
+    Call(Link().redrawGeometry);
+    if (valid) return;
+    if (BatchMode != 0) {
+        MsgOut("Geometry-error");
+        return;
+    }
+    platform::PumpEvents();
+    Notepad(ModelDir + ModelName + ".log");
+}
+
+bool RewriteDeck(const std::string& shortName) {
+    const std::string input = OutFile(shortName + ".inp");
+    const std::string output = OutFile(shortName + ".tmp");
+    std::vector<std::string> deck;
+    if (!LoadLines(input, 1, deck) || !SaveLines(output, GenCards(deck))) return false;
+    Ren_File(output, input);
+    return true;
+}
+
+// The questions before the run; false when the run is not to go on.
+bool RunAgreed() {
+    if (BatchMode != 0) return true;
+    if ((GenMode == 2 || GenMode == 3) && Xnda < 1000 &&
+        MsgOut("Ver/Hor/Tot-gain option (XNDA=1xxx) recommended.",
+               platform::MbOkCancel + platform::MbInformation) == platform::AnsCancel)
+        return false;
+    if (GenMode >= 13 && PatKind == 1) {
+        MsgOut("Surface wave selected in RP card, ItsHF generation not possible.", platform::MbCritical);
+        return false;
+    }
+    return true;
+}
+
+// The counts the main window shows and the run-time estimate reads.
+void ShowRunCounts() {
+    if (GenMode <= 1) return;
+    DeckView.TxtNrFreq = std::to_string(NrSteps);
+    if (NrSteps > 1) PntCnt *= NrSteps;
+    DeckView.TxtNrlins = std::to_string(PntCnt);
+}
+
+int RunSteps() {
+    const bool its = GenMode == 13 || GenMode == 14;
+    if (its && GridXYZ[2] == 0) {
+        // The propagation link works on the antenna file of an earlier run.
+        Call(Link().runIts);
+        return 0;
+    }
+    StatusWindow().SetMemory(std::to_string(MemUsePercent()));
+    const std::string shortName = ShortName(ModelName);
+    StatAdd("Converting " + ModelName + ModelExt + " to " + shortName + ".inp");
+    if (!ReadInp(GenMode)) {
+        Reload = 1;
+        return 0;
+    }
+    if (AutoGeo != 0) CheckGeometry();
+    if (!RewriteDeck(shortName) || !RunAgreed()) return 0;
+    ShowRunCounts();
+    EstTime(-1, 0);
+    // Below any segment count, so that the launch chooses the engine size
+    // class and sizes the tables for it.
+    WirCap = 0;
+    StatAdd("Generating NEC output file " + ModelName + ".out");
+    // The launch writes the listing straight to out/<ModelName>.out (see
+    // RunListing): the short working name may be another model's.
+    if (StartNec(shortName + ".inp", shortName + ".out") != -1) return 0;
+    if (its) Call(Link().runIts);
+    return -1;
+}
+
+bool IsListingModel() {
+    std::string ext = ModelExt;
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".out";
+}
+
+}  // namespace
+
+std::vector<std::string> GenCards(const std::vector<std::string>& deck) { return CardRewrite().Run(deck); }
+
+void SetGenRunLink(GenRunLink link) { Link() = std::move(link); }
+
+int GenRun() {
+    if (IsListingModel()) return 0;
+    Call(Link().showStatus);
+    KeyQueue[0] = 0;
+    const int result = RunSteps();
+    Call(Link().unloadStatus);
+    return result;
+}

@@ -1,0 +1,80 @@
+#include "shell/CodeWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "platform/core/Keys.h"
+#include "shell/FrmCol.h"
+#include "shell/WinPlace.h"
+#include "shell/lib/Mailbox.h"
+
+namespace {
+constexpr int kExitCode = 27;
+constexpr int kOpenCode = 479;        // Ctrl+O
+constexpr int kSaveOutCode = 483;     // Ctrl+S
+constexpr int kFirstEditorKey = 512;  // Ctrl+F1..F4
+constexpr int kLastEditorKey = 515;
+constexpr int kColoursCode = 481;  // Ctrl+Q
+constexpr int kDisplayStepMs = 20;
+}  // namespace
+
+bool IsHandOver(int code) {
+    return (code >= 112 && code <= 123) || code == kExitCode || code == kOpenCode || code == kSaveOutCode ||
+           (code >= kFirstEditorKey && code <= kLastEditorKey);
+}
+
+void DisplayLoop(int stepMs, const std::function<void(int)>& local) {
+    for (;;) {
+        WaitKey(stepMs);
+        const int code = KeyQueue[0];
+        if (IsHandOver(code)) return;
+        if (local) local(code);
+    }
+}
+
+void StandInDisplay(int code, int mode) {
+    ActWin = code;
+    if (mode != 0) return;
+    DisplayLoop(kDisplayStepMs, [](int key) {
+        if (key == kColoursCode) FrmCol::Show();
+    });
+}
+
+CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRect& place)
+    : m_code(code), m_place(place) {
+    setWindowTitle(caption);
+    SetKeyPreview([](QKeyEvent* event) {
+        const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+        KeyCmd(key.keyCode, key.shift);
+        return false;
+    });
+}
+
+void CodeWindow::ShowNormal() {
+    if (WindowState() == Minimized) SetWindowState(Normal);
+    show();
+    raise();
+}
+
+void CodeWindow::Form_Load() {
+    GetPos(m_code, this, m_place.height, m_place.width, m_place.top, m_place.left);
+}
+
+void CodeWindow::Form_Unload() { PutPos(m_code, this); }
+
+QLabel* CodeWindow::AddNote(const QString& text) {
+    auto* note = new QLabel(text, Client());
+    note->setWordWrap(true);
+    platform::MoveTwips(note, {120, 120, std::max(600, m_place.width - 240), 480});
+    return note;
+}
+
+void CodeWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_unloaded) return;
+    m_unloaded = true;
+    Form_Unload();
+    Forget();
+    deleteLater();
+}

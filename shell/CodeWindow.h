@@ -1,0 +1,98 @@
+// Windows that have a window code (112..123): each takes its place from
+// WinPos when it loads and stores it when it unloads, hands its keys to the
+// mailbox, and exists at most once. A window is "loaded" while its object
+// exists; closing it unloads it, as the program's windows always did.
+//
+// The display windows hand control to each other through the mailbox: a
+// display loop runs until slot 0 holds a hand-over code and leaves it there
+// for the main loop.
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Twips.h"
+
+class QCloseEvent;
+class QLabel;
+
+// The codes on which a display loop hands control back to the main loop:
+// the window codes 112..123, Esc 27, Ctrl+O 479, Ctrl+S 483 and
+// Ctrl+F1..F4 512..515.
+bool IsHandOver(int code);
+
+// A display window's own wait: WaitKey in steps of stepMs until slot 0
+// holds a hand-over code, which stays there. Every other code goes to local
+// (when given), then the wait goes on.
+void DisplayLoop(int stepMs, const std::function<void(int)>& local = {});
+
+// A display routine whose window shows only what it is: sets ActWin to code
+// and, with mode 0, runs the display loop in 20 ms steps, where Ctrl+Q
+// (481) shows the colour dialog.
+void StandInDisplay(int code, int mode);
+
+class CodeWindow : public platform::Form {
+    Q_OBJECT
+public:
+    int Code() const { return m_code; }
+    // Shows the window, restoring it when minimised, and brings it forward.
+    void ShowNormal();
+
+protected:
+    // place: the default place (twips) when WinPos holds none that fits.
+    CodeWindow(int code, const QString& caption, const platform::TwipsRect& place);
+
+    // Load handler: takes the stored place. Called once, right after the
+    // window is made.
+    virtual void Form_Load();
+    // Unload handler: stores the place. Runs once, when the window closes.
+    virtual void Form_Unload();
+    // Tells the window's single-instance holder that it is gone.
+    virtual void Forget() = 0;
+
+    // A line of text across the top of the window (for windows that show
+    // only what they are).
+    QLabel* AddNote(const QString& text);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int m_code;
+    platform::TwipsRect m_place;
+    bool m_unloaded = false;
+};
+
+// The single instance of window class T (which derives from SingleWindow<T>
+// and has a default constructor that SingleWindow may call).
+template <class T>
+class SingleWindow : public CodeWindow {
+public:
+    // The loaded window; loads it (hidden) when it is not loaded.
+    static T& Load() {
+        if (!s_window) {
+            s_window = new T;
+            s_window->Form_Load();
+        }
+        return *s_window;
+    }
+    static bool Loaded() { return s_window != nullptr; }
+    // The window when loaded, else null (never loads it).
+    static T* IfLoaded() { return s_window; }
+    // Runs the unload handler and frees the window; nothing when not loaded.
+    static void Unload() {
+        if (T* window = s_window) {
+            window->close();
+            delete window;
+        }
+    }
+
+protected:
+    using CodeWindow::CodeWindow;
+    ~SingleWindow() override { Forget(); }
+    void Forget() override {
+        if (s_window == this) s_window = nullptr;
+    }
+
+private:
+    static inline T* s_window = nullptr;
+};

@@ -1,0 +1,50 @@
+// The three deck editors share the window code 117 and the cell EditorOpen,
+// which tells the rest of the program which of them is open. While one is
+// open, the deck loader reads the deck the editor holds: the card editor's
+// lines, or out/temp.nec, which the geometry and grid editors write.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "model/DeckView.h"
+#include "shell/CodeWindow.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/TextLines.h"
+
+// Values of EditorOpen while an editor is open.
+enum EditorKind { CardEditor = 1, GeometryEditor = 2, GridEditor = 3 };
+
+constexpr int kEditorCode = 117;
+
+template <class T>
+class EditorWindow : public SingleWindow<T> {
+protected:
+    EditorWindow(EditorKind kind, const QString& caption)
+        : SingleWindow<T>(kEditorCode, caption, {5220, 1000, 7200, 6000}), m_kind(kind) {}
+
+    // Takes the current model's deck as it is on disk.
+    void Form_Load() override {
+        SingleWindow<T>::Form_Load();
+        EditorOpen = m_kind;
+        LoadLines(ModelDir + ModelName + ModelExt, 1, m_deck);
+        if (m_kind == CardEditor)
+            SetCardEditorDeck([this] { return m_deck; });
+        else
+            SaveLines(RootDir + "out/temp.nec", m_deck);
+    }
+    // The geometry and grid editors leave Esc (27) in slot 0, so that their
+    // own loop, when running, ends as on Esc.
+    void Form_Unload() override {
+        SingleWindow<T>::Form_Unload();
+        if (EditorOpen == m_kind) EditorOpen = 0;
+        if (m_kind == CardEditor)
+            SetCardEditorDeck({});
+        else
+            KeyQueue[0] = 27;
+    }
+
+private:
+    EditorKind m_kind;
+    std::vector<std::string> m_deck;  // the deck lines the editor holds
+};

@@ -1,0 +1,92 @@
+#include "shell/ProgramWindows.h"
+
+#include <vector>
+
+#include "editors/deck/Ed.h"
+#include "editors/deck/FrmGrd.h"
+#include "editors/geometry/Cad.h"
+#include "export/FrmCap.h"
+#include "model/DeckView.h"
+#include "run/GenRun.h"
+#include "shell/IniHooks.h"
+#include "shell/M.h"
+#include "shell/St.h"
+#include "shell/WinPlace.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Messages.h"
+#include "view3d/View3D.h"
+#include "views/charts/Im.h"
+#include "views/charts/Sm.h"
+#include "views/geometry/G.h"
+#include "views/pattern/P.h"
+
+namespace {
+
+constexpr int kMainCode = 113;
+
+// The open editor's window, or null.
+platform::Form* OpenEditor() {
+    switch (EditorOpen) {
+        case CardEditor:
+            return Ed::IfLoaded();
+        case GeometryEditor:
+            return Cad::IfLoaded();
+        case GridEditor:
+            return FrmGrd::IfLoaded();
+        default:
+            return nullptr;
+    }
+}
+
+// The windows that minimise and restore with the main window.
+std::vector<platform::Form*> Companions() {
+    std::vector<platform::Form*> windows{&G::Load(), &P::Load(), &Im::Load(), &Sm::Load()};
+    if (platform::Form* editor = OpenEditor()) windows.push_back(editor);
+    return windows;
+}
+
+// A full deck read hides the pattern window (not while a batch runs) and
+// the line chart, whose results belong to the model being replaced.
+void OnDeckEvent(DeckEvent event) {
+    if (event != DeckEvent::Reset) return;
+    if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
+    if (Im* chart = Im::IfLoaded()) chart->hide();
+}
+
+}  // namespace
+
+void InstallWindowLinks() {
+    InstallIniHooks(StoreWindowPlaces);
+    InstallStatusWindow();
+    SetFieldMessageOutput([](const std::string& text, int style) { return MsgOut(text, style); });
+    MainWinHooks hooks;
+    hooks.showCapture = [] { FrmCap::Load().ShowNormal(); };
+    hooks.companions = Companions;
+    hooks.deckEvent = OnDeckEvent;
+    SetMainWinHooks(std::move(hooks));
+    GenRunLink run;
+    run.showStatus = [] { St::Load().show(); };
+    run.unloadStatus = St::Unload;
+    run.redrawGeometry = [] {
+        int once = -1;
+        G::Load().DisGeo(once);
+    };
+    SetGenRunLink(std::move(run));
+}
+
+void StoreWindowPlaces() {
+    UnloadEditors();
+    FrmCap::Unload();
+    G::Unload();
+    P::Unload();
+    Im::Unload();
+    Unload3DWindow();
+    if (M* main = M::IfLoaded()) PutPos(kMainCode, main);
+}
+
+void UnloadEditors() {
+    Ed::Unload();
+    Cad::Unload();
+    FrmGrd::Unload();
+}

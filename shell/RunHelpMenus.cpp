@@ -1,0 +1,161 @@
+#include "shell/RunHelpMenus.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "shell/About.h"
+#include "shell/MenuHandlers.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kToolWaitMs = 200;   // wait step for tools, as for the editors
+constexpr int kAboutWaitMs = 200;  // wait step of the About box
+constexpr int kNec4D = 3;
+
+// Tools the menus started, by the title of their window, while they may
+// still run.
+std::map<std::string, int> g_tools;
+
+bool ToolRunning(const std::string& title) {
+    const auto it = g_tools.find(title);
+    return it != g_tools.end() && !platform::ProcessEnded(it->second);
+}
+
+// Whether the tool's program is installed; a box says so when it is not.
+bool ToolInstalled(const std::string& what, const std::string& path) {
+    if (!platform::FindProgram(path).empty()) return true;
+    platform::MsgBox(what + " not available: program '" + path + "' not found.", platform::MbExclamation);
+    return false;
+}
+
+// Starts the program and waits until it ends or a command code arrives (the
+// user came back to this program), which is dropped, as ShellWait does;
+// the program is remembered under its window title.
+void RunAndWait(const CmdLine& command, const std::string& title = "") {
+    KeyQueue[0] = 0;
+    const int pid = IShell(command, WinNormal);
+    if (!title.empty()) g_tools[title] = pid;
+    if (!platform::WaitProcess(pid, kToolWaitMs, [] { return KeyQueue[0] != 0; }))
+        platform::ForgetProcess(pid);
+    KeyQueue[0] = 0;
+}
+
+// A tool in exe/ with one window: started unless the menu's copy still runs.
+void RunTool(const std::string& what, const std::string& title, const std::string& program) {
+    if (ToolRunning(title)) return;
+    const std::string path = RootDir + "exe/" + program;
+    if (ToolInstalled(what, path)) RunAndWait({path}, title);
+}
+
+void GeometryBuilder() {
+    const std::string deck = ModelDir + "Build.nec";
+    KillFile(deck);
+    if (!ToolRunning("Build")) {
+        const std::string path = RootDir + "exe/build.exe";
+        if (!ToolInstalled("Geometry builder", path)) return;
+        RunAndWait({path, deck}, "Build");
+    }
+    if (FilExist(deck)) Notepad(deck);
+}
+
+// The ItsHF window n (1 area coverage, 2 point to point, 3 antenna view),
+// run from the package's bin_win folder, with the prediction program of
+// ITSTYP for the first two.
+void ItsRun(int n) {
+    std::error_code ec;
+    if (!fs::is_directory(ItsDir, ec)) {
+        platform::MsgBox("ItsHF main folder '" + ItsDir + "' not found.", platform::MbExclamation);
+        return;
+    }
+    const std::string bin = ItsDir + "bin_win/";
+    static const char* const windows[] = {"", "areawin", "pointwin", "hfantwin"};
+    static const char* const programs[] = {"", "voacap", "icepac", "rec533"};
+    const std::string path = bin + windows[n];
+    if (!ToolInstalled(std::string("ItsHF program ") + windows[n], path)) return;
+    CmdLine command{path};
+    if (n < 3 && ItsPrg >= 1 && ItsPrg <= 3) command.push_back(programs[ItsPrg]);
+    fs::current_path(bin, ec);
+    if (ec) {
+        platform::MsgBox("ItsHF folder '" + bin + "' not found.", platform::MbExclamation);
+        return;
+    }
+    RunAndWait(command);
+    fs::current_path(RootDir, ec);
+}
+
+// A help document below the root folder: opened when installed, else a
+// box says that it is not.
+bool HelpInstalled(const std::string& path) {
+    if (FilExist(path)) return true;
+    platform::MsgBox("No help installed: '" + path + "' not found.", platform::MbInformation);
+    return false;
+}
+
+// The NEC manuals: the document, or a pointer to the read-me.
+void Manual(const std::string& name) {
+    if (!FilExist(RootDir + name)) {
+        platform::MsgBox(name + " not found, consult _ReadMeFirst.txt", platform::MbInformation);
+        return;
+    }
+    StartDoc(RootDir + name);
+}
+
+void AboutBox() {
+    About::Load().show();
+    WaitKey(kAboutWaitMs);
+    About::Unload();
+}
+
+}  // namespace
+
+void RunMenuClick(int item) {
+    if (item == RunBuild) {
+        GeometryBuilder();
+    } else if (item == RunView) {
+        RunTool("Picture viewer", "View", "view.exe");
+    } else if (item > RunIts && item <= RunIts + 3) {
+        ItsRun(item - RunIts);
+    } else if (item == RunUtil) {
+        RunTool("ItsHF colors and scaling", "Skyhue", "Skyhue.exe");
+    }
+}
+
+void HelpMenuClick(int item) {
+    switch (item) {
+        case HelpGeneral:
+            if (HelpInstalled(RootDir + kHelpDocument)) StartDoc(RootDir + kHelpDocument);
+            break;
+        case HelpStarted:
+            if (HelpInstalled(RootDir + kGetStarted)) Notepad(RootDir + kGetStarted);
+            break;
+        case HelpManual:
+            Manual(std::abs(EngineNo) == kNec4D ? kNec4Manual : kNec2Manual);
+            break;
+        case HelpReference:
+            Manual(kCardReference);
+            break;
+        case Help3DX: {
+            const std::string path = RootDir + "exe/Gfxprobe.exe";
+            if (ToolInstalled("DirectX version test", path)) RunAndWait({path});
+            break;
+        }
+        case HelpUpdates:
+            StartDoc(kUpdatesPage);
+            break;
+        case HelpAbout:
+            AboutBox();
+            break;
+    }
+}

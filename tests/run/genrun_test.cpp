@@ -1,0 +1,491 @@
+// The Generate pipeline: the control cards of the working deck rewritten
+// for each generator function (against decks as a run writes them and the
+// function table), and whole runs of examples/dipole.nec through the built
+// engine adapter and nec2c, read back by the output reader.
+#include "run/GenRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/SyConv.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "run/ChkGen.h"
+#include "run/MainFields.h"
+#include "run/ReadOut.h"
+#include "run/Results.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/TextLines.h"
+#include "shell/lib/Units.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines DataLines(const std::string& name) {
+    Lines lines;
+    EXPECT_TRUE(LoadLines(testsupport::DataPath("genrun/" + name).string(), -1, lines)) << name;
+    return lines;
+}
+
+// A run deck as the engine adapter receives it carries the EN card that
+// the adapter appends; the pipeline itself never writes one.
+Lines WithoutEn(Lines lines) {
+    if (!lines.empty() && lines.back() == "EN") lines.pop_back();
+    return lines;
+}
+
+// Cards with every number field in the general form, so that ".2" and
+// "0.2" compare equal; comment cards stay as they are.
+Lines Normalised(const Lines& lines) {
+    Lines out;
+    for (const std::string& line : lines) {
+        if (line.rfind("CM", 0) == 0) {
+            out.push_back(line);
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string field, card;
+        fields >> card;
+        while (fields >> field) card += " " + FmtDbl(Val(field));
+        out.push_back(card);
+    }
+    return out;
+}
+
+std::string Joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// The pattern request of the Generate dialog, as a far-field run with a
+// full 10-degree pattern stores it.
+void FarFieldRequest() {
+    GenMode = 2;
+    PatOpt = 3;
+    Xnda = 1000;
+    AngRes = 10;
+    FwdThe = 90;
+    FwdPhi = 0;
+    BackThe = 90;
+    BackPhi = 180;
+}
+
+// A sweep of 8 steps from 14 MHz with a vertical cut per step.
+void SweepRequest() {
+    GenMode = 3;
+    PatOpt = 2;
+    GridXYZ = {14, 14.35, 0.05};
+}
+
+class CardRewriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCells();
+        ResetModelTables();
+        ResetResults();
+        ResetGenRequest();
+        ResetDeckView();
+        AngStyle = 0;
+        SurfWave = 0;
+        EngineNo = 1;
+        GenFreq = 0;
+        ItsXmt.clear();
+        PatKind = 0;
+        FarFieldRequest();
+    }
+};
+
+TEST_F(CardRewriteTest, FarFieldAndSweepDecksAsARunWritesThem) {
+    FarFieldRequest();
+    Xnda = 1001;
+    EXPECT_EQ(Joined(Normalised(GenCards(DataLines("far-field.inp")))),
+              Joined(Normalised(WithoutEn(DataLines("far-field.nec")))));
+    EXPECT_EQ(NrSteps, 1);
+    EXPECT_EQ(PntCnt, 19 * 37);
+
+    SetUp();
+    GenMode = 3;
+    PatOpt = 0;
+    GndType = 1;  // the ground of the last full read: theta over the upper half
+    GridXYZ = {13.8, 14.6, 0.2};
+    EXPECT_EQ(Joined(Normalised(GenCards(DataLines("sweep.inp")))),
+              Joined(Normalised(WithoutEn(DataLines("sweep.nec")))));
+    EXPECT_EQ(NrSteps, 5);
+    EXPECT_EQ(PntCnt, 19 * 37);
+}
+
+TEST_F(CardRewriteTest, EachFunctionRewritesTheControlCards) {
+    const Lines usual = {"CE",
+                         "GW 1 21 0 -5.2 0 0 5.2 0 .001",
+                         "FR 0 1 0 0 14.2 0",
+                         "EX 0 1 11 0 1 0",
+                         "RP 0 37 73 1000 0 0 5 5",
+                         "EN"};
+    const std::string forw = "CM forw: 90, 0 ; back: 90, 180";
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        Lines deck;
+        Lines want;
+        int steps, points;
+    };
+    const Case cases[] = {
+        {"1 keeps the deck",
+         [] { GenMode = 1; },
+         {"CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 3 0 0 14 .1", "RP 0 37 73 1000 0 0 5 5", "EN"},
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 3 0 0 14 .1", "RP 0 37 73 1000 0 0 5 5"},
+         3,
+         0},
+        {"2 at the dialog's frequency",
+         [] { GenFreq = 7.1; },
+         usual,
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 7.1 0", "EX 0 1 11 0 1 0",
+          "RP 0 37 37 1000 -180 0 10 10"},
+         1,
+         37 * 37},
+        {"2 vertical cut with distance",
+         [] {
+             PatOpt = 2;
+             PatDist = 1000;
+             GndType = 0;
+         },
+         usual,
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 14.2 0", "EX 0 1 11 0 1 0",
+          "RP 0 19 1 1000 -90 0 10 10 1000"},
+         1,
+         19},
+        {"3 gain only keeps the pattern card",
+         [] {
+             GenMode = 3;
+             PatOpt = 3;
+             AngRes = 0;
+             BackThe = 90;
+             BackPhi = 0;
+             GridXYZ = {14, 14.35, 0.05};
+         },
+         usual,
+         {"CM forw: 90, 0 ; back: 90, 0", "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 14.2 0",
+          "EX 0 1 11 0 1 0", "RP 0 37 73 1000 0 0 5 5", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05",
+          "RP 0 1 1 1000 90 0"},
+         8,
+         1},
+        {"4 magnetic near field",
+         [] {
+             GenMode = 4;
+             PatOpt = 1;
+             GridXYZ = {-1, 1, 1, 0, 0, 0, 5, 6, 0.5};
+         },
+         usual,
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 14.2 0", "EX 0 1 11 0 1 0",
+          "NH 0 3 1 3 -1 0 5 1 0 0.5"},
+         1,
+         9},
+        {"13 every azimuth from the beam",
+         [] {
+             GenMode = 13;
+             GenFreq = 7.1;
+             GridXYZ = {0, 0, 1};
+         },
+         usual,
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "PQ -1", "PT -1", "FR 0 1 0 0 7.1 0",
+          "EX 0 1 11 0 1 0", "RP 0 91 360 1000 90 360 -1 -1"},
+         1,
+         32760},
+        {"14 thirty frequencies toward the receiver",
+         [] {
+             GenMode = 14;
+             GenFreq = 7.1;  // only function 2 and 13 take it
+             GridXYZ = {0, 100, 1};
+             ItsXmt = "Home,LOC,ant,ANT,45";
+         },
+         usual,
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "PQ -1", "PT -1", "FR 0 1 0 0 14.2 0",
+          "EX 0 1 11 0 1 0", "XQ", "PQ -1", "PT -1", "FR 0 30 0 0 1 1", "RP 0 91 1 1000 90 55 -1"},
+         30,
+         91},
+        {"no FR card: 2 keeps the engine's frequency",
+         [] {},
+         {"CE", "EX 0 1 11 0 1 0", "RP 0 37 73 1000 0 0 5 5"},
+         {forw, "CE", "EX 0 1 11 0 1 0", "RP 0 37 37 1000 -180 0 10 10"},
+         1,
+         37 * 37},
+        {"no FR card: 3 drops the pattern card and appends the sweep",
+         SweepRequest,
+         {"CE", "EX 0 1 11 0 1 0", "RP 0 37 73 1000 0 0 5 5"},
+         {forw, "CE", "EX 0 1 11 0 1 0", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05",
+          "RP 0 37 1 1000 -180 0 10 10"},
+         8,
+         37},
+        {"two FR cards: 3 sweeps in place of the second",
+         SweepRequest,
+         {"CE", "FR 0 1 0 0 14.2 0", "FR 0 1 0 0 21 0", "RP 0 37 73 1000 0 0 5 5"},
+         {forw, "CE", "FR 0 1 0 0 14.2 0", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05", "XQ",
+          "RP 0 37 1 1000 -180 0 10 10"},
+         8,
+         37},
+        {"two FR cards: 2 drops the second but counts its steps",
+         [] {},
+         {"CE", "FR 0 1 0 0 14.2 0", "FR 0 4 0 0 21 1", "RP 0 37 73 1000 0 0 5 5"},
+         {forw, "CE", "FR 0 1 0 0 14.2 0", "PQ -1", "PT -1", "RP 0 37 37 1000 -180 0 10 10"},
+         4,
+         37 * 37},
+        {"two pattern cards: 3 stops after the second, then sweeps",
+         SweepRequest,
+         {"CE", "FR 0 1 0 0 14.2 0", "RP 0 37 73 1000 0 0 5 5", "RP 0 1 1 1000 0 0 0 0", "EX 0 1 11 0 1 0"},
+         {forw, "CE", "FR 0 1 0 0 14.2 0", "XQ", "RP 0 37 1 1000 -180 0 10 10", "PQ -1", "PT -1",
+          "FR 0 8 0 0 14 0.05"},
+         8,
+         37},
+        {"no directions: no direction line, the old one removed",
+         [] {
+             FwdThe = FwdPhi = BackThe = BackPhi = 0;
+             AngRes = 0;
+         },
+         {"CM forw: 90, 0 ; back: 90, 180", "CE", "FR 0 1 0 0 14.2 0", "RP 0 37 73 1000 0 0 5 5"},
+         {"CE", "FR 0 1 0 0 14.2 0", "RP 0 1 1 1000 0 0"},
+         1,
+         1},
+        {"Sommerfeld ground in a sweep is copied",
+         SweepRequest,
+         {"CE", "GN 2 0 0 0 13 .005", "FR 0 1 0 0 14.2 0", "RP 0 37 73 1000 0 0 5 5"},
+         {forw, "CE", "GN 2 0 0 0 13 .005", "FR 0 1 0 0 14.2 0", "XQ", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05",
+          "RP 0 19 1 1000 -90 0 10 10"},
+         8,
+         19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.request();
+        EXPECT_EQ(Joined(GenCards(c.deck)), Joined(c.want));
+        EXPECT_EQ(NrSteps, c.steps);
+        EXPECT_EQ(PntCnt, c.points);
+    }
+}
+
+TEST_F(CardRewriteTest, RunCellsTakenFromTheCards) {
+    SweepRequest();
+    GndType = -1;
+    GenCards({"CE", "GN 2 4 0 0 13 .005 3.5 .001", "FR 0 1 0 0 21.1 0", "RP 0 37 73 1000 0 0 5 5"});
+    EXPECT_EQ(GndType, 2);
+    EXPECT_EQ(NRadl, 4);
+    EXPECT_DOUBLE_EQ(Epsr, 13);
+    EXPECT_DOUBLE_EQ(Sig, 0.005);  // not negated: the engine computes the ground per frequency
+    EXPECT_DOUBLE_EQ(RadLen, 3.5);
+    EXPECT_DOUBLE_EQ(RadRad, 0.001);
+    EXPECT_DOUBLE_EQ(Freq, 21.1);
+
+    // A surface wave needs a distance: at least 1 m.
+    SetUp();
+    SurfWave = -1;
+    PatDist = 0.2;
+    GenCards({"CE", "RP 1 10 37 1000 5 0 -1 10"});
+    EXPECT_DOUBLE_EQ(PatDist, 1.0);
+    EXPECT_EQ(PatKind, 1);
+}
+
+// Whole runs in a root folder laid out like the program's, with the built
+// engine adapter and nec2c.
+class GenRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
+        ResetCells();
+        RootDir = m_root.path().string() + "/";
+        fs::current_path(RootDir);
+        ResetSettings();
+        ResetModelTables();
+        ResetResults();
+        ResetDeckView();
+        ResetMainFields();
+        ResetGenRequest();
+        BuildEngTab();
+        OptMode = 0;
+        EngineNo = 1;
+        AngStyle = 0;
+        SurfWave = 0;
+        GenFreq = 0;
+        fs::create_directories(m_root / "models");
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", m_root / "models/dipole.nec");
+        ModelDir = RootDir + "models/";
+        ModelName = "dipole";
+        ModelExt = ".nec";
+    }
+    void TearDown() override {
+        SetGenRunLink({});
+        fs::current_path(m_oldDir);
+    }
+    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
+
+    // The load step after a run.
+    void LoadListing() {
+        WirCap = 11001;
+        ASSERT_TRUE(DimArrays(WirCap, 0));
+        ASSERT_EQ(ReadOut(0), -1);
+    }
+
+    // The impedance line of nec2c's own listing of deck (EN appended), as
+    // "real imaginary" per source row.
+    std::vector<std::pair<double, double>> OwnImpedances(const Lines& deck) {
+        const fs::path dir = m_root / "own";
+        fs::create_directories(dir);
+        Lines withEn = deck;
+        withEn.push_back("EN");
+        EXPECT_TRUE(SaveLines((dir / "deck.nec").string(), withEn));
+        std::string error;
+        const int pid =
+            platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
+        EXPECT_NE(pid, 0) << error;
+        EXPECT_TRUE(platform::WaitProcess(pid, 20));
+        std::ifstream in(dir / "own.out");
+        std::vector<std::pair<double, double>> z;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
+            for (int i = 0; i < 3; ++i) std::getline(in, line);
+            std::istringstream fields(line);
+            double v[8];
+            for (double& x : v) fields >> x;
+            z.emplace_back(v[6], v[7]);
+        }
+        return z;
+    }
+
+    testsupport::TempRoot m_root{true};
+    platform::ScriptedDialogs m_dialogs;
+    fs::path m_oldDir;
+};
+
+TEST_F(GenRunTest, ListingModelIsNotRun) {
+    int shown = 0;
+    SetGenRunLink({[&] { ++shown; }, {}, {}, {}});
+    ModelExt = ".OUT";
+    EXPECT_EQ(GenRun(), 0);
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(GenRunTest, FailedLoadAsksForReload) {
+    int shown = 0, unloaded = 0;
+    SetGenRunLink({[&] { ++shown; }, [&] { ++unloaded; }, {}, {}});
+    ModelName = "missing";
+    GenMode = 2;
+    EXPECT_EQ(GenRun(), 0);
+    EXPECT_EQ(Reload, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(unloaded, 1);
+}
+
+TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
+    ASSERT_TRUE(ReadInp(0));
+    FarFieldRequest();
+    Xnda = 1;
+    m_dialogs.msgAnswers.push_back(platform::AnsCancel);
+    EXPECT_EQ(GenRun(), 0);
+    ASSERT_FALSE(m_dialogs.messages().empty());
+    EXPECT_EQ(m_dialogs.messages().back(), "Ver/Hor/Tot-gain option (XNDA=1xxx) recommended.");
+    EXPECT_TRUE(fs::exists(m_root / "out/dipole.inp"));
+    EXPECT_FALSE(fs::exists(m_root / "out/dipole.out"));
+}
+
+TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    // Two wires that cross without a junction.
+    m_root.write("models/cross.nec",
+                 "CM crossing wires\r\nCE\r\nGW 1 11 -5 0 10 5 0 10 .001\r\nGW 2 11 0 -5 10 0 5 10 .001\r\n"
+                 "GE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n");
+    ModelName = "cross";
+    ASSERT_TRUE(ReadInp(0));
+    FarFieldRequest();
+    Xnda = 1;  // the hint is not asked in batch mode
+    AutoGeo = -1;
+    BatchMode = -1;
+    std::vector<std::string> grid;
+    SetBatchMessageSink([&](const std::string& text) { grid.push_back(text); });
+    int redrawn = 0;
+    SetGenRunLink({{}, {}, [&] { ++redrawn; }, {}});
+    EXPECT_EQ(GenRun(), -1);
+    SetBatchMessageSink({});
+    EXPECT_EQ(redrawn, 1);
+    ASSERT_FALSE(grid.empty());
+    EXPECT_EQ(grid.front(), "Geometry-error");
+    EXPECT_TRUE(m_dialogs.messages().empty());
+    EXPECT_TRUE(fs::exists(m_root / "out/cross.out"));
+}
+
+TEST_F(GenRunTest, FarFieldRunLoadsTheEngineResults) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    ASSERT_TRUE(ReadInp(0));  // the model as opened
+    FarFieldRequest();
+    ASSERT_EQ(GenRun(), -1) << (m_dialogs.messages().empty() ? "" : m_dialogs.messages().back());
+    EXPECT_TRUE(m_dialogs.messages().empty());
+    ASSERT_TRUE(fs::exists(m_root / "out/dipole.out"));
+    EXPECT_EQ(DeckView.TxtNrFreq, "1");
+    EXPECT_EQ(DeckView.TxtNrlins, std::to_string(19 * 37));
+    Lines deck;
+    ASSERT_TRUE(LoadLines((m_root / "out/dipole.inp").string(), -1, deck));
+    const std::string text = Joined(deck);
+    EXPECT_NE(text.find("CM forw: 90, 0 ; back: 90, 180\nCE\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nFR 0 1 0 0 14.2 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nRP 0 19 37 1000 -90 0 10 10\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EN"), std::string::npos) << text;
+
+    const auto own = OwnImpedances(deck);
+    LoadListing();
+    EXPECT_EQ(OutLoaded, -1);
+    ASSERT_EQ(SrcCnt, 1);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NEAR(SrcTab.ZRe[1], own[0].first, 1e-4 * std::abs(own[0].first));
+    EXPECT_NEAR(SrcTab.ZIm[1], own[0].second, 1e-4 * std::abs(own[0].first));
+    EXPECT_DOUBLE_EQ(FreqTab.StepFreq[0], 14.2);
+    EXPECT_EQ(PntCnt, 19 * 37);
+}
+
+TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    ASSERT_TRUE(ReadInp(0));
+    FarFieldRequest();
+    GenMode = 3;
+    PatOpt = 2;
+    GridXYZ = {13.8, 14.6, 0.2};
+    ModelName = "dipole sweep model";  // a long name: the listing still lands under it
+    fs::copy_file(m_root / "models/dipole.nec", m_root / "models/dipole sweep model.nec");
+    ASSERT_EQ(GenRun(), -1) << (m_dialogs.messages().empty() ? "" : m_dialogs.messages().back());
+    EXPECT_TRUE(fs::exists(m_root / "out/dipole sweep model.out"));
+    EXPECT_TRUE(fs::exists(m_root / "out/dipole_s.inp"));
+    EXPECT_EQ(DeckView.TxtNrFreq, "5");
+    Lines deck;
+    ASSERT_TRUE(LoadLines((m_root / "out/dipole_s.inp").string(), -1, deck));
+    const auto own = OwnImpedances(deck);
+
+    LoadListing();
+    ASSERT_EQ(NrSteps, 5);
+    ASSERT_EQ(own.size(), 6u);  // the deck's own frequency, then the sweep
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_NEAR(FreqTab.StepFreq[step], 13.8 + 0.2 * (step - 1), 1e-9);
+        EXPECT_NEAR(FreqTab.ZRe(step, 1), own[step].first, 1e-4 * std::abs(own[step].first));
+        EXPECT_NEAR(FreqTab.ZIm(step, 1), own[step].second, 1e-4 * std::abs(own[step].first));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The real main loop, driven in-process: codes posted into KeyQueue while
+// the program waits, dialogs answered by the scripted layer, in a temporary
+// root folder laid out like the program's own.
+#include "shell/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <filesystem>
+
+#include "LoopScript.h"
+#include "platform/core/Dialogs.h"
+#include "shell/IniHooks.h"
+#include "shell/lib/Settings.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace looptest;
+
+namespace {
+
+const char* const kDipole =
+    "CM Half-wave dipole for 14.2 MHz in free space\r\n"
+    "CE\r\n"
+    "GW 1 21 0 -5.2 0 0 5.2 0 0.001\r\n"
+    "GE 0\r\n"
+    "EX 0 1 11 0 1 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\n"
+    "RP 0 37 73 1000 0 0 5 5\r\n"
+    "EN\r\n";
+
+const char* const kExitQuestion = "Do you want to exit Zemio ?";
+const char* const kNo3D = "Sorry, real-time 3D view not available,\nPlease, use ZemioX extended version.";
+
+// Yes to the exit question; the run then ends.
+Step ExitWithYes(platform::ScriptedDialogs& dialogs, std::function<bool()> ready) {
+    return {"Esc, Yes", std::move(ready), [&dialogs] {
+                dialogs.msgAnswers.push_back(platform::AnsYes);
+                Send(27);
+            }};
+}
+
+// Whether the texts appear in said in this order (others may come between).
+bool InOrder(const std::vector<std::string>& said, const std::vector<std::string>& texts) {
+    auto at = said.begin();
+    for (const std::string& text : texts) {
+        at = std::find(at, said.end(), text);
+        if (at == said.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        FreshStart(root.path().string() + "/");
+        root.write("models/dipole.nec", kDipole);
+    }
+    void TearDown() override {
+        UnloadAllWindows();
+        fs::current_path(m_oldDir);
+    }
+
+    std::string Model(const std::string& name) const { return (root / ("models/" + name)).string(); }
+
+    // Runs the program on the model through the steps; the first step also
+    // starts counting the settings rewrites.
+    void Run(const std::string& modelPath, std::vector<Step> steps) {
+        steps.front().act = [first = steps.front().act, this] {
+            InstallIniHooks([this] {
+                ++m_settingsWrites;
+                StoreWindowPlaces();
+            });
+            first();
+        };
+        Script script(std::move(steps));
+        MainLoop(modelPath);
+        EXPECT_EQ(script.Pending(), "");
+        EXPECT_FALSE(script.Stuck()) << "the loop did not end by itself";
+    }
+
+    // A stand-in for a text editor that writes the file it was given into
+    // bin/<name>.log.
+    std::string Recorder(const std::string& name) const {
+        root.write("bin/" + name, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.log\"\n");
+        fs::permissions(root / ("bin/" + name), fs::perms::owner_all, fs::perm_options::add);
+        return (root / ("bin/" + name)).string();
+    }
+    std::string Recorded(const std::string& name) const { return root.read("bin/" + name + ".log"); }
+
+    bool Said(const std::string& text) const { return InOrder(dialogs.messages(), {text}); }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+    int m_settingsWrites = 0;
+    fs::path m_oldDir;
+};
+
+TEST(CommandLine, PathsSplitIntoFolderNameAndExtension) {
+    struct Case {
+        const char* commandLine;
+        bool ok;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    };
+    // The folder and extension the settings gave are "/set/" and ".nec".
+    const Case cases[] = {
+        {"/home/ant/dipole.nec", true, "/home/ant/", "dipole", ".nec"},
+        {"\"/home/ant/dipole.NEC\"", true, "/home/ant/", "dipole", ".NEC"},  // case kept
+        {"/home/ant/My.Model.nec", true, "/home/ant/", "My", ".Model.nec"},  // first dot
+        {"\"/my ants/long name.nec\"", true, "/my ants/", "long name", ".nec"},
+        {"dipole.out", true, "/set/", "dipole", ".out"},              // no folder: the settings' stays
+        {"/dipole.nec", true, "/", "dipole", ".nec"},                 // the root folder
+        {"/home/ant/dipole", false, "/home/ant/", "dipole", ".nec"},  // no dot: open dialog
+        {"/home/ant/.nec", false, "/home/ant/", ".nec", ".nec"},      // starts with one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        std::string folder = "/set/", name, ext = ".nec";
+        EXPECT_EQ(SplitModelPath(CommandLinePath(c.commandLine), folder, name, ext), c.ok);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(ext, c.ext);
+    }
+    EXPECT_EQ(CommandLinePath("\""), "\"");
+    EXPECT_EQ(CommandLinePath("\"a\" b"), "\"a\" b");  // only a closing quote marks a quoted path
+}
+
+TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
+    const std::string notepad = Recorder("notepad");
+    const std::string wordpad = Recorder("wordpad");
+    auto click = [](QPushButton* Gen::*button) {
+        return [button] {
+            ActWin = kLoopWaits;
+            (Gen::Load().*button)->click();
+        };
+    };
+    auto chooseEditor = [](int choice, int code) {
+        return [choice, code] {
+            EditorChoice = choice;
+            Send(code);
+        };
+    };
+    Run(Model("dipole.nec"),
+        {
+            {"geometry first", [] { return WaitsIn(114) && Shown(G::IfLoaded()); }, Post(115)},
+            {"pattern", [] { return WaitsIn(115) && Shown(P::IfLoaded()); }, Post(116)},
+            {"line chart", [] { return WaitsIn(116) && Shown(Im::IfLoaded()); }, Post(122)},
+            {"Smith chart", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); }, Post(113)},
+            {"main window", [] { return WaitsIn(113) && Shown(M::IfLoaded()); }, Post(120)},
+            {"3D notice, then geometry", [&] { return WaitsIn(114) && Said(kNo3D); }, Post(112)},
+            {"F1 waits", [] { return WaitsIn(kLoopWaits); }, Post('A')},
+            {"a code nobody takes: geometry", [] { return WaitsIn(114); }, Post(121)},
+            {"F10 before a run: Generate", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdExi)},
+            {"Generate's Exit", [] { return WaitsIn(114); }, Post(118)},
+            {"F7", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdGen)},
+            {"Generate's run", [] { return WaitsIn(114); }, Post(118)},
+            {"F7 again", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdBat)},
+            {"batch window", [] { return WaitsIn(kLoopWaits) && Shown(FrmBat::IfLoaded()); }, Post(116)},
+            {"the code after Batch is dropped", [] { return WaitsIn(114); },
+             [] {
+                 FrmBat::Unload();
+                 Send(114);
+             }},
+            {"card editor", [] { return WaitsIn(114); }, chooseEditor(CardEditor, 117)},
+            {"F12 with an editor open",
+             [] { return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) && EditorOpen == CardEditor; },
+             Post(123)},
+            {"back to the editor",
+             [&] {
+                 return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) &&
+                        Said("Please, close Edit window first.");
+             },
+             [] {
+                 Ed::Unload();
+                 Send(114);
+             }},
+            {"geometry editor", [] { return WaitsIn(114) && EditorOpen == 0; },
+             chooseEditor(GeometryEditor, 117)},
+            {"Esc in the geometry editor", [] { return WaitsIn(117) && Shown(Cad::IfLoaded()); }, Post(27)},
+            {"grid editor", [] { return WaitsIn(114) && !Cad::IfLoaded(); }, chooseEditor(GridEditor, 117)},
+            {"Esc in the grid editor", [] { return WaitsIn(kLoopWaits) && Shown(FrmGrd::IfLoaded()); },
+             Post(27)},
+            {"Notepad", [] { return WaitsIn(114) && !FrmGrd::IfLoaded(); },
+             [&] {
+                 NotepadExe = notepad;
+                 chooseEditor(0, 117)();
+             }},
+            {"the listing in WordPad", [&] { return WaitsIn(114) && !Recorded("notepad").empty(); },
+             [&] {
+                 WordpadExe = wordpad;
+                 Send(119);
+             }},
+            {"Ctrl+F2 chooses the card editor", [&] { return WaitsIn(114) && !Recorded("wordpad").empty(); },
+             Post(513)},
+            {"the optimizer",
+             [] { return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) && EditorChoice == CardEditor; },
+             [] {
+                 Ed::Unload();
+                 Send(123);
+             }},
+            {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post(114)},
+            {"Ctrl+S without a listing", [] { return WaitsIn(114); }, Post(483)},
+            {"Ctrl+O", [&] { return WaitsIn(114) && Said("No output-file available"); },
+             [&] {
+                 dialogs.fileAnswers.push_back(Model("dipole.nec"));
+                 Send(479);
+             }},
+            ExitWithYes(dialogs, [&] { return WaitsIn(114) && dialogs.fileRequests.size() == 1; }),
+        });
+    // The Generate run says for itself how it went; the loop's own boxes
+    // carry the program's title.
+    const std::vector<std::string> loopSaid{kNo3D, "Please, Generate NEC-data first.",
+                                            "Please, close Edit window first.", "No output-file available",
+                                            kExitQuestion};
+    EXPECT_TRUE(InOrder(dialogs.messages(), loopSaid)) << ::testing::PrintToString(dialogs.messages());
+    for (const auto& call : dialogs.calls) {
+        if (std::find(loopSaid.begin(), loopSaid.end(), call.text) != loopSaid.end()) {
+            EXPECT_EQ(call.title, "Zemio") << call.text;
+        }
+    }
+    EXPECT_EQ(Recorded("notepad"), Model("dipole.nec"));
+    EXPECT_EQ(Recorded("wordpad"), RootDir + "out/dipole.out");
+    EXPECT_EQ(m_settingsWrites, 1);
+}
+
+TEST_F(MainLoopTest, ListingIsShownAtOnceAndCtrlSMovesItAway) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/dipole.out");
+    int outLoadedAtStart = 0;
+    Run(Model("dipole.nec"), {
+                                 {"results at once", [] { return WaitsIn(114); },
+                                  [&] {
+                                      outLoadedAtStart = OutLoaded;
+                                      Send(121);
+                                  }},
+                                 {"network calculator",
+                                  [] { return WaitsIn(kLoopWaits) && Shown(FrmNet::IfLoaded()); }, Post(114)},
+                                 {"Ctrl+S", [] { return WaitsIn(114); },
+                                  [&] {
+                                      dialogs.fileAnswers.push_back((root / "out/kept.out").string());
+                                      Send(483);
+                                  }},
+                                 ExitWithYes(dialogs, [] { return WaitsIn(114) && OutLoaded == 0; }),
+                             });
+    EXPECT_EQ(outLoadedAtStart, -1);
+    EXPECT_FALSE(fs::exists(root / "out/dipole.out"));
+    EXPECT_TRUE(fs::exists(root / "out/kept.out"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, RootDir + "out/");
+    EXPECT_EQ(dialogs.fileRequests[0].fileName.rfind("dipole", 0), 0u) << dialogs.fileRequests[0].fileName;
+}
+
+TEST_F(MainLoopTest, EscWithUnsavedEditsReturnsToTheEditorAndNoReloads) {
+    Run(Model("dipole.nec"),
+        {
+            {"geometry editor", [] { return WaitsIn(114); },
+             [] {
+                 EditorChoice = GeometryEditor;
+                 Send(117);
+             }},
+            {"the editor hands over, still open", [] { return WaitsIn(117); }, Post(114)},
+            {"Esc with unsaved edits", [] { return WaitsIn(114) && Shown(Cad::IfLoaded()); },
+             [] {
+                 DeckDirty = -1;
+                 Send(27);
+             }},
+            {"back in the editor, no question", [&] { return WaitsIn(117) && dialogs.messages().empty(); },
+             [] {
+                 DeckDirty = 0;  // the editor settled its changes
+                 Send(122);
+             }},
+            {"Esc, No", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+             [&] {
+                 dialogs.msgAnswers.push_back(platform::AnsNo);
+                 Send(27);
+             }},
+            // The reload unloads the Smith chart window, as every load does.
+            ExitWithYes(dialogs,
+                        [&] { return WaitsIn(114) && !Sm::IfLoaded() && dialogs.messages().size() == 1; }),
+        });
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{kExitQuestion, kExitQuestion}));
+    EXPECT_EQ(dialogs.calls[0].buttons, platform::MbYesNo + platform::MbQuestion);
+    EXPECT_EQ(m_settingsWrites, 1);
+}
+
+TEST_F(MainLoopTest, ClosingTheMainWindowWritesTheSettingsOnceWithoutTheQuestion) {
+    Run(Model("dipole.nec"), {{"close", [] { return WaitsIn(114); }, [] { M::IfLoaded()->close(); }}});
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(m_settingsWrites, 1);
+}
+
+TEST_F(MainLoopTest, AMovedWindowReopensWhereItWasAcrossARestart) {
+    Run(Model("dipole.nec"),
+        {
+            {"move and close the geometry window", [] { return WaitsIn(114) && Shown(G::IfLoaded()); },
+             [] {
+                 G::IfLoaded()->Move(1500, 1200, 4995, 4500);
+                 G::IfLoaded()->close();
+             }},
+            ExitWithYes(dialogs, [] { return WaitsIn(114) && !G::IfLoaded(); }),
+        });
+    EXPECT_NE(root.read("exe/Zemio.ini").find("FK03=1200,1500,4500,4995"), std::string::npos);
+
+    UnloadAllWindows();
+    FreshStart(RootDir);
+    platform::TwipsRect place;
+    Run(Model("dipole.nec"), {ExitWithYes(dialogs, [&] {
+            if (!WaitsIn(114) || !Shown(G::IfLoaded())) return false;
+            const G& geometry = *G::IfLoaded();
+            place = {geometry.Left(), geometry.Top(), geometry.Width(), geometry.Height()};
+            return true;
+        })});
+    EXPECT_EQ(place.left, 1500);
+    EXPECT_EQ(place.top, 1200);
+    EXPECT_EQ(place.width, 4995);
+    EXPECT_EQ(place.height, 4500);
+}
+
+TEST_F(MainLoopTest, AListingAsTheModelIsShownButNeitherRunNorMatched) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "models/dipole.out");
+    const std::string wordpad = Recorder("wordpad");
+    const char* const kNetworkFound = "Matching network found, use default 'Generate (F7)' command first.";
+    Run(Model("dipole.out"),
+        {
+            // A Generate dialog shown here would never be closed: the run
+            // would get stuck.
+            {"F7 does nothing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(118)},
+            {"F8 shows the model file itself", [&] { return WaitsIn(114); },
+             [&] {
+                 WordpadExe = wordpad;
+                 Send(119);
+             }},
+            {"F10 with a network on the feed", [&] { return WaitsIn(114) && !Recorded("wordpad").empty(); },
+             [] {
+                 SrcTab.Tag[1] = 9999;
+                 MatchTool = 0;
+                 Send(121);
+             }},
+            {"F10, stub calculator", [&] { return WaitsIn(114) && Said(kNetworkFound); },
+             [] {
+                 MatchTool = 2;
+                 Send(121);
+             }},
+            {"stub calculator", [] { return WaitsIn(kLoopWaits) && Shown(FrmStb::IfLoaded()); }, Post(114)},
+            {"F6 on a file that is gone: the open dialog", [&] { return WaitsIn(114); },
+             [&] {
+                 fs::remove(root / "models/dipole.out");
+                 dialogs.fileAnswers.push_back(Model("dipole.nec"));
+                 Send(117);
+             }},
+            ExitWithYes(dialogs,
+                        [&] { return WaitsIn(114) && dialogs.fileRequests.size() == 1 && OutLoaded == 0; }),
+        });
+    EXPECT_EQ(Recorded("wordpad"), Model("dipole.out"));
+    EXPECT_FALSE(Gen::IfLoaded());
+}
+
+// A regression: F12 on an engine listing left its code in the mailbox, so
+// the loop dispatched it again at once, forever, without waiting.
+TEST_F(MainLoopTest, F12OnAListingWaitsForTheNextCode) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "models/dipole.out");
+    Run(Model("dipole.out"), {
+                                 {"F12", [] { return WaitsIn(114); }, Post(123)},
+                                 {"waits", [] { return WaitsIn(kLoopWaits); }, Post(116)},
+                                 ExitWithYes(dialogs, [] { return WaitsIn(116) && Shown(Im::IfLoaded()); }),
+                             });
+    EXPECT_FALSE(Op::IfLoaded());
+}
+
+// A regression: closing the main window while an editor held unsaved
+// changes sent the exit back to the editor, and the editor back to the
+// exit, without end.
+TEST_F(MainLoopTest, ClosingTheMainWindowWithUnsavedEditsEndsOnce) {
+    Run(Model("dipole.nec"),
+        {
+            {"geometry editor", [] { return WaitsIn(114); },
+             [] {
+                 EditorChoice = GeometryEditor;
+                 Send(117);
+             }},
+            {"close with unsaved edits", [] { return WaitsIn(117) && Shown(Cad::IfLoaded()); },
+             [] {
+                 DeckDirty = -1;
+                 M::IfLoaded()->close();
+             }},
+        });
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(m_settingsWrites, 1);
+    EXPECT_FALSE(Cad::IfLoaded());
+    EXPECT_EQ(EditorOpen, 0);
+    EXPECT_EQ(DeckDirty, 0);
+}
+
+TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
+    root.write("models/yagi.ant", "3 elements\n");
+    Run(Model("yagi.ant"), {{"open dialog cancelled", [] { return true; }, [] {}}});
+    // The converter said why; cancelling the dialog with nothing loaded ends.
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("yagi.ant"), std::string::npos);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(m_settingsWrites, 0);
+}
+
+}  // namespace

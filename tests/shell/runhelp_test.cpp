@@ -1,0 +1,218 @@
+// The Run and Help menus with stand-in programs in a temporary root: each
+// stand-in logs its name, working folder and arguments, so the tests see
+// what was started where. The desktop's opener (xdg-open) is a stand-in
+// placed first on PATH, so no real document or web page is opened. Tools
+// that are not installed, missing ItsHF folders and help documents give
+// their messages instead.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "shell/About.h"
+#include "shell/MenuHandlers.h"
+#include "shell/RunHelpMenus.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunHelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        m_oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ResetCells();
+        ResetSettings();
+        ResetMailbox();
+        RootDir = m_root.path().string() + "/";
+        ModelDir = RootDir + "models/";
+        fs::create_directories(ModelDir);
+        fs::current_path(m_root.path());
+        StandIn("stand-ins/xdg-open");
+        StandIn("stand-ins/editor");
+        NotepadExe = RootDir + "stand-ins/editor";
+        setenv("PATH", (RootDir + "stand-ins:" + m_oldPath).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", m_oldPath.c_str(), 1);
+        fs::current_path(m_oldDir);
+        ResetMailbox();
+    }
+
+    // An executable script below the root that logs "name|folder|arg|arg..."
+    // and then runs body.
+    void StandIn(const std::string& rel, const std::string& body = "") {
+        m_root.write(rel,
+                     "#!/bin/sh\n{ printf '%s|%s' \"$(basename \"$0\")\" \"$(pwd)\"; for a in \"$@\"; do "
+                     "printf '|%s' \"$a\"; done; echo; } >> '" +
+                         RootDir + "started.log'\n" + body);
+        fs::permissions(m_root / rel, fs::perms::owner_all);
+    }
+    std::vector<std::string> Started() const {
+        std::vector<std::string> lines;
+        std::istringstream in(m_root.read("started.log"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    void Clear() {
+        fs::remove(m_root / "started.log");
+        m_dialogs.calls.clear();
+    }
+    std::vector<std::string> Messages() const { return m_dialogs.messages(); }
+
+    testsupport::TempRoot m_root;
+    platform::ScriptedDialogs m_dialogs;
+    fs::path m_oldDir;
+    std::string m_oldPath;
+};
+
+TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
+    m_root.write("models/Build.nec", "CM stale\n");
+    StandIn("exe/build.exe",
+            "[ -e \"$1\" ] && echo stale >> '" + RootDir + "started.log'\necho 'GW 1 1' > \"$1\"\n");
+    RunMenuClick(RunBuild);
+    const std::string deck = ModelDir + "Build.nec";
+    EXPECT_EQ(Started(), (std::vector<std::string>{"build.exe|" + m_root.path().string() + "|" + deck,
+                                                   "editor|" + m_root.path().string() + "|" + deck}))
+        << "the old deck is gone before the builder starts";
+    EXPECT_TRUE(Messages().empty());
+
+    // Without the builder the old deck still goes, and nothing opens.
+    Clear();
+    fs::remove(m_root / "exe/build.exe");
+    RunMenuClick(RunBuild);
+    EXPECT_TRUE(Started().empty());
+    EXPECT_FALSE(fs::exists(deck));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Geometry builder not available: program '" + RootDir +
+                                                   "exe/build.exe' not found."});
+}
+
+TEST_F(RunHelpTest, MissingToolsSayWhatIsNotAvailable) {
+    const struct {
+        int item;
+        bool help;
+        std::string message;
+    } cases[] = {
+        {RunView, false, "Picture viewer not available: program '" + RootDir + "exe/view.exe' not found."},
+        {RunUtil, false,
+         "ItsHF colors and scaling not available: program '" + RootDir + "exe/Skyhue.exe' not found."},
+        {Help3DX, true,
+         "DirectX version test not available: program '" + RootDir + "exe/Gfxprobe.exe' not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Clear();
+        c.help ? HelpMenuClick(c.item) : RunMenuClick(c.item);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+        EXPECT_TRUE(Started().empty());
+    }
+}
+
+TEST_F(RunHelpTest, ASecondViewerClickWhileItRunsStartsNoSecondCopy) {
+    StandIn("exe/view.exe", "while [ ! -e '" + RootDir + "stop' ]; do sleep 0.02; done\n");
+    // The user comes back to this program: the wait ends, the viewer runs on.
+    QTimer::singleShot(50, [] { KeyQueue[0] = 114; });
+    RunMenuClick(RunView);
+    EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
+    RunMenuClick(RunView);
+    EXPECT_EQ(Started().size(), 1u);
+
+    m_root.write("stop", "");
+    for (int i = 0; i < 1000 && Started().size() < 2; ++i) {
+        RunMenuClick(RunView);  // starts again once the first copy has ended
+        platform::SleepPumping(10);
+    }
+    EXPECT_EQ(Started().size(), 2u);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RunHelpTest, ItsHfWindowsRunFromTheBinFolderAndComeBack) {
+    ItsDir = RootDir + "its/";
+    ItsPrg = 2;
+    StandIn("its/bin_win/areawin");
+    StandIn("its/bin_win/hfantwin");
+    const std::string bin = m_root.path().string() + "/its/bin_win";
+    RunMenuClick(RunIts + 1);
+    RunMenuClick(RunIts + 3);
+    EXPECT_EQ(Started(), (std::vector<std::string>{"areawin|" + bin + "|icepac", "hfantwin|" + bin}));
+    EXPECT_EQ(fs::current_path(), m_root.path());
+
+    RunMenuClick(RunIts + 2);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF program pointwin not available: program '" +
+                                                   RootDir + "its/bin_win/pointwin' not found."});
+    EXPECT_EQ(Started().size(), 2u);
+
+    Clear();
+    ItsDir = RootDir + "no-such/";
+    RunMenuClick(RunIts + 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF main folder '" + RootDir + "no-such/' not found."});
+    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+    EXPECT_EQ(fs::current_path(), m_root.path()) << "the working folder stays";
+    EXPECT_TRUE(Started().empty());
+}
+
+TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
+    const std::string here = m_root.path().string();
+    const struct {
+        const char* what;
+        int item;
+        int engine;
+        const char* document;  // created first when not empty
+        std::string started;   // what opened it
+        std::string message;   // or what was said
+    } cases[] = {
+        {"general help missing", HelpGeneral, 1, "", "",
+         "No help installed: '" + RootDir + "Zemio.html' not found."},
+        {"general help", HelpGeneral, 1, "Zemio.html", "xdg-open|" + here + "|" + RootDir + "Zemio.html", ""},
+        {"getting started missing", HelpStarted, 1, "", "",
+         "No help installed: '" + RootDir + "_GetStarted.txt' not found."},
+        {"getting started", HelpStarted, 1, "_GetStarted.txt",
+         "editor|" + here + "|" + RootDir + "_GetStarted.txt", ""},
+        {"NEC-2 manual", HelpManual, 1, "Nec2.doc", "xdg-open|" + here + "|" + RootDir + "Nec2.doc", ""},
+        {"NEC-4 manual (waiting variant)", HelpManual, -3, "", "",
+         "NEC4UsersMan.pdf not found, consult _ReadMeFirst.txt"},
+        {"card reference missing", HelpReference, 1, "", "", "Cards.doc not found, consult _ReadMeFirst.txt"},
+        {"updates", HelpUpdates, 1, "", std::string("xdg-open|") + here + "|" + kUpdatesPage, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        EngineNo = c.engine;
+        if (*c.document) m_root.write(c.document, "help\n");
+        HelpMenuClick(c.item);
+        EXPECT_EQ(Started(),
+                  c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
+        EXPECT_EQ(Messages(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+TEST_F(RunHelpTest, AboutStaysUntilTheUserTouchesIt) {
+    bool shown = false;
+    QTimer::singleShot(20, [&] {
+        About* about = About::IfLoaded();
+        ASSERT_NE(about, nullptr);
+        shown = about->isVisible();
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(about, &click);
+    });
+    HelpMenuClick(HelpAbout);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(About::IfLoaded(), nullptr) << "unloaded after the wait";
+    EXPECT_EQ(KeyQueue[0], 1) << "the click's code stays for the running loop";
+}
+
+}  // namespace

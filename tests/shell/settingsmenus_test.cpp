@@ -1,0 +1,400 @@
+// The Settings menu on the real main window with scripted dialog answers:
+// every entry's key survives the settings rewrite and a fresh read, the
+// input boxes' rules for empty, low, high and non-numeric answers, the
+// restart question of the memory limits, and the entries whose check marks
+// or messages follow rules of their own (angles, ItsHF stages, engines,
+// folders).
+#include "shell/SettingsMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+#include <optional>
+
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "run/MainFields.h"
+#include "shell/M.h"
+#include "shell/MenuHandlers.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/WinPos.h"
+#include "support/TestRoot.h"
+
+namespace fs = std::filesystem;
+using platform::AnsNo;
+using platform::AnsYes;
+
+namespace {
+
+using Answers = std::vector<std::optional<std::string>>;  // input boxes; nullopt = Cancel
+
+class SettingsMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        ResetCells();
+        ResetSettings();
+        ResetMailbox();
+        ResetWinPos();
+        ResetModelTables();
+        ResetDeckView();
+        ResetMainFields();
+        ResetRecentFiles();
+        RootDir = m_root.path().string() + "/";
+        fs::current_path(m_root.path());
+        ASSERT_TRUE(IniFile(-1));
+        MainWin();
+    }
+    void TearDown() override {
+        M::Free();
+        SetMainWinHooks({});
+        SetRecentFileLink({});
+        ResetDeckView();
+        fs::current_path(m_oldDir);
+    }
+
+    // Runs the entry with the answers given for its input and message boxes.
+    void Click(int item, const Answers& inputs = {}, const std::vector<int>& messages = {}) {
+        m_dialogs.inputAnswers.assign(inputs.begin(), inputs.end());
+        m_dialogs.msgAnswers.assign(messages.begin(), messages.end());
+        m_dialogs.calls.clear();
+        SettingsMenuClick(item);
+    }
+    std::vector<std::string> Messages() const { return m_dialogs.messages(); }
+
+    testsupport::TempRoot m_root{true};
+    platform::ScriptedDialogs m_dialogs;
+    fs::path m_oldDir;
+};
+
+TEST_F(SettingsMenusTest, EveryEntryChangesItsKeyAndTheRewriteSavesIt) {
+    struct Case {
+        const char* key;
+        int item;
+        Answers inputs;
+        std::vector<int> messages;
+        std::function<bool()> saved;
+    };
+    const Case cases[] = {
+        {"NOTEP", SetEdi + 2, {}, {}, [] { return EditorChoice == 2; }},
+        {"ASEG, SEGS", SetAseg, {"120"}, {}, [] { return AutoSeg == -1 && SegsPerHalfWave == 120; }},
+        {"NWPDIR", SetNwp, {" /opt/NecWin "}, {}, [] { return Nec32Dir == "/opt/NecWin/"; }},
+        {"SRAD", SetSrad, {}, {}, [] { return SteppedRadius == -1; }},
+        {"POWER", SetPwer, {"250"}, {}, [] { return InputPowerW == 250; }},
+        {"Z0", SetZ0i, {"75"}, {}, [] { return RefImpedance == 75; }},
+        {"RHCP", SetShCP, {}, {}, [] { return CircPol == -1; }},
+        {"AZIM", SetAng + 1, {}, {}, [] { return AngStyle == -1; }},
+        {"ULEN", SetMtr + 2, {}, {}, [] { return LengthUnit == 2; }},
+        {"URAD", SetMm + 1, {}, {}, [] { return RadiusUnit == 1; }},
+        {"ENGINE", SetEngi + 2, {}, {}, [] { return EngineNo == -2; }},       // then "wait" below
+        {"MNSEGS by hand", SetMan, {}, {}, [] { return MinSegs == -1000; }},  // then "mns" below
+        {"MNSEGS count", SetMns, {"1000"}, {}, [] { return MinSegs == -1000; }},
+        {"ENGINE waiting", SetWait, {}, {}, [] { return EngineNo == -2; }},
+        {"MXPNTS", SetMxl, {"7000"}, {AnsYes}, [] { return IniCaps.Points == 7000; }},
+        {"MXFREQ", SetMxf, {"600"}, {AnsYes}, [] { return IniCaps.FreqSteps == 512; }},
+        {"MXPATC", SetMxp, {"200"}, {AnsYes}, [] { return IniCaps.Patches == 200; }},
+        {"MXLD", SetMld, {"40"}, {AnsYes}, [] { return IniCaps.Loads == 40; }},
+        {"MXTL", SetMtl, {"50"}, {AnsYes}, [] { return IniCaps.TrLines == 50; }},
+        {"MXEX", SetMex, {"300"}, {AnsYes}, [] { return IniCaps.Sources == 256; }},
+        {"MXVBUF", SetMx3, {"20000"}, {AnsYes}, [] { return IniCaps.Vertices == 20000; }},
+        {"MXSY", SetMxSY, {"100"}, {AnsYes}, [] { return IniCaps.Symbols == 100; }},
+        {"ABSS", SetAstp, {}, {}, [] { return OptLinStep == -1; }},
+        {"MAXS", SetIstp, {"50"}, {}, [] { return OptMaxStep == 0.5; }},
+        {"MINS", SetFstp, {"1"}, {}, [] { return OptMinStep == 0.01; }},
+        {"ITSTYP", SetIts + 2, {}, {}, [] { return ItsPrg == 2; }},
+        {"AREA", SetArea + 3, {}, {}, [] { return ItsArea == 3; }},
+        {"PTOP", SetPtp + 2, {}, {}, [] { return ItsPtop == 2; }},
+        {"REDRAW", SetFast, {}, {}, [] { return FastRedraw == -1; }},
+        {"MNLIN", SetMnlin, {"-40"}, {}, [] { return MinLin == -40; }},
+        {"MNLOG", SetMnlog, {"-100"}, {}, [] { return MinLog == -100; }},
+        {"NPAD", SetNotep, {"/usr/bin/Gedit"}, {}, [] { return NotepadExe == "/usr/bin/Gedit"; }},
+        {"WPAD", SetWpad, {"/usr/bin/Mousepad"}, {}, [] { return WordpadExe == "/usr/bin/Mousepad"; }},
+        {"ITSDIR", SetItsd, {"  /opt/Its  "}, {}, [] { return ItsDir == "/opt/Its/"; }},
+        {"GPLDIR", SetGplot, {"/usr/"}, {}, [] { return GplDir == "/usr/"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Click(c.item, c.inputs, c.messages);
+    }
+    // Only the settings file carries the values over: a fresh read after the rewrite.
+    ASSERT_TRUE(IniFile(0));
+    ResetSettings();
+    ASSERT_TRUE(IniFile(-1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(c.saved());
+    }
+}
+
+TEST_F(SettingsMenusTest, InputBoxesKeepTheValueForEmptyOrLowAnswersAndCutHighOnes) {
+    const struct {
+        std::optional<std::string> answer;
+        int lo, hi, result;
+    } cases[] = {
+        {std::nullopt, 1, 500, 77},
+        {"", 1, 500, 77},
+        {"   ", 0, 500, 77},
+        {"abc", 1, 500, 77},
+        {"abc", 0, 500, 0},
+        {"-5", 0, 500, 77},
+        {"0", 0, 500, 0},
+        {"800", 1, 500, 500},
+        {"2.5", 1, 500, 2},
+        {"3.5", 1, 500, 4},
+        {"1e30", 1, 600000, 600000},
+        {" 12 ohm", 1, 500, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.value_or("(Cancel)"));
+        m_dialogs.inputAnswers = {c.answer};
+        EXPECT_EQ(AskNum("Characteristic impedance", 77, c.lo, false, c.hi), c.result);
+    }
+    EXPECT_TRUE(Messages().empty()) << "bad input is never reported";
+    EXPECT_EQ(KeyQueue[0], 0);
+}
+
+TEST_F(SettingsMenusTest, MemoryLimitsAskForARestart) {
+    Click(SetMex, {"300"}, {AnsYes});
+    EXPECT_EQ(IniCaps.Sources, 256);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure ?", "Please restart Zemio"}));
+    EXPECT_EQ(m_dialogs.calls[1].title, "ZEMIO memory settings");
+    EXPECT_EQ(m_dialogs.calls[1].buttons, platform::MbYesNo + platform::MbExclamation);
+    EXPECT_EQ(KeyQueue[0], 27) << "the exit path starts";
+    EXPECT_EQ(MaxSources, 30) << "the running tables keep their size until the restart";
+
+    KeyQueue[0] = 0;
+    Click(SetMld, {"90"}, {AnsNo});
+    EXPECT_EQ(IniCaps.Loads, 30);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Are you sure ?"});
+    EXPECT_EQ(KeyQueue[0], 0);
+
+    Click(SetMxl, {"0"});
+    EXPECT_EQ(IniCaps.Points, 6000);
+    EXPECT_TRUE(Messages().empty()) << "an answer below 1 asks nothing";
+}
+
+TEST_F(SettingsMenusTest, AutoSegmentationAsksOnlyWhenSwitchedOn) {
+    const struct {
+        std::optional<std::string> answer;
+        int aseg, segs;
+    } cases[] = {{"3", -1, 5}, {"800", -1, 500}, {"49.5", -1, 50}, {std::nullopt, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.value_or("(Cancel)"));
+        AutoSeg = 0;
+        SegsPerHalfWave = 0;
+        Click(SetAseg, {c.answer});
+        EXPECT_EQ(AutoSeg, c.aseg);
+        EXPECT_EQ(SegsPerHalfWave, c.segs);
+        EXPECT_EQ(MainWin().aseg->isChecked(), c.aseg != 0);
+    }
+    AutoSeg = -1;
+    Click(SetAseg);
+    EXPECT_EQ(AutoSeg, 0);
+    EXPECT_TRUE(m_dialogs.calls.empty()) << "switching off asks nothing";
+}
+
+TEST_F(SettingsMenusTest, PowerAndCircularPolarisationReloadTheModel) {
+    Click(SetPwer, {"0"});
+    EXPECT_EQ(InputPowerW, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Power value <= 0 defaults to specified V/I source(s)"});
+    EXPECT_EQ(Reload, -1);
+    EXPECT_EQ(KeyQueue[0], 113);
+
+    Reload = 0;
+    Click(SetPwer, {"-20"});
+    EXPECT_EQ(InputPowerW, 0) << "a negative answer keeps the power";
+    Click(SetPwer, {"100"});
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_TRUE(Messages().empty());
+
+    Reload = 0;
+    KeyQueue[0] = 0;
+    Click(SetShCP);
+    EXPECT_EQ(CircPol, -1);
+    EXPECT_TRUE(MainWin().shCP->isChecked());
+    EXPECT_EQ(Reload, -1);
+    EXPECT_EQ(KeyQueue[0], 113);
+
+    ChartReset = 0;
+    Click(SetZ0i, {"0"});
+    EXPECT_EQ(RefImpedance, 50) << "an impedance below 1 is refused";
+    EXPECT_EQ(ChartReset, -1);
+}
+
+TEST_F(SettingsMenusTest, OptimizerStepsKeepTheFirstAboveTheFinal) {
+    // MAXS 0.1 and MINS 0.0001 from the settings file.
+    Click(SetIstp, {"0.005"});
+    EXPECT_EQ(OptMaxStep, 0.1) << "0.005 % is not above the final step";
+    Click(SetFstp, {"10"});
+    EXPECT_EQ(OptMinStep, 0.0001) << "10 % is not below the first step";
+    Click(SetIstp, {"-3"});
+    Click(SetFstp, {"abc"});
+    EXPECT_EQ(OptMaxStep, 0.1);
+    EXPECT_EQ(OptMinStep, 0.0001);
+    Click(SetFstp, {"2"});
+    EXPECT_EQ(OptMinStep, 0.02);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SettingsMenusTest, EitherAngleEntrySwitchesTheStyle) {
+    M& m = MainWin();
+    ASSERT_TRUE(m.ang[0]->isChecked()) << "the load ticks the stored style";
+    ASSERT_FALSE(m.ang[1]->isChecked());
+    m.ang[0]->trigger();  // the ticked "Theta/Phi"
+    EXPECT_EQ(AngStyle, -1);
+    EXPECT_TRUE(m.ang[1]->isChecked());
+    EXPECT_FALSE(m.ang[0]->isChecked());
+    EXPECT_EQ(ThetaLabel(), "Elev.");
+    EXPECT_EQ(PhiLabel(), "Azi.");
+    m.ang[0]->trigger();
+    EXPECT_EQ(AngStyle, 0);
+    EXPECT_EQ(ThetaLabel(), "Theta");
+    EXPECT_EQ(PhiLabel(), "Phi");
+    EXPECT_TRUE(m.ang[0]->isChecked());
+}
+
+TEST_F(SettingsMenusTest, UnitEntriesTickOneEntryAndSetTheTexts) {
+    M& m = MainWin();
+    const char* const lengths[] = {"mtr", "WL", "ft", "in"};
+    for (int n : {3, 1, 0, 2}) {
+        SCOPED_TRACE(n);
+        m.mtr[n]->trigger();
+        EXPECT_EQ(LengthUnit, n);
+        EXPECT_EQ(LengthUnitText(), lengths[n]);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(m.mtr[k]->isChecked(), k == n);
+    }
+    m.mm[1]->trigger();
+    EXPECT_EQ(RadiusUnitText(), "in");
+    EXPECT_FALSE(m.mm[0]->isChecked());
+    m.mm[0]->trigger();
+    EXPECT_EQ(RadiusUnitText(), "mm");
+    EXPECT_TRUE(m.mm[0]->isChecked());
+    EXPECT_FALSE(m.mm[1]->isChecked());
+    m.edi[3]->trigger();
+    EXPECT_EQ(EditorChoice, 3);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(m.edi[k]->isChecked(), k == 3);
+}
+
+TEST_F(SettingsMenusTest, ItsHfStagesAreAlwaysTheFirstOnes) {
+    M& m = MainWin();
+    const auto ticks = [&m] {
+        std::vector<bool> t;
+        for (int k = 1; k <= 3; ++k) t.push_back(m.area[k]->isChecked());
+        return t;
+    };
+    Click(SetArea + 1);
+    EXPECT_EQ(ItsArea, 1);
+    Click(SetArea + 3);
+    EXPECT_EQ(ItsArea, 3);
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
+    Click(SetArea + 2);
+    EXPECT_EQ(ItsArea, 1);
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
+    Click(SetPtp + 1);
+    Click(SetPtp + 1);
+    EXPECT_EQ(ItsPtop, 0) << "unticking the first stage leaves none";
+    Click(SetIts + 3);
+    EXPECT_EQ(ItsPrg, 3);
+    EXPECT_TRUE(m.its[3]->isChecked());
+    EXPECT_FALSE(m.its[1]->isChecked());
+}
+
+TEST_F(SettingsMenusTest, AnEngineWithoutExecutableKeepsThePreviousOne) {
+    M& m = MainWin();
+    Click(SetEngi + 2);
+    Click(SetWait);
+    ASSERT_EQ(EngineNo, -2);
+    ASSERT_TRUE(m.wait->isChecked());
+
+    // No Nec4D executables lie in exe/: the choice goes back to Quorvex,
+    // without the waiting variant.
+    Click(SetEngi + 3);
+    EXPECT_EQ(EngineNo, 2);
+    EXPECT_FALSE(m.wait->isChecked());
+    EXPECT_TRUE(m.engi[2]->isChecked());
+    EXPECT_FALSE(m.engi[3]->isChecked());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("No Nec4D.exe to use for 512 segments", 0), 0u) << Messages()[0];
+
+    // Sized by hand, Nec4D takes any size; choosing it ends the manual size.
+    Click(SetMan);
+    EXPECT_EQ(MinSegs, -512);
+    EXPECT_EQ(m.mns->text(), "Nr of segments");
+    Click(SetEngi + 3);
+    EXPECT_EQ(EngineNo, 3);
+    EXPECT_EQ(MinSegs, 512);
+    EXPECT_FALSE(m.man->isChecked());
+    EXPECT_EQ(m.mns->text(), "Min-nr segments");
+
+    // Manual with Nec4D asks for its executable, kept as typed.
+    Click(SetMan, {"Nec4D2K.exe"});
+    EXPECT_EQ(EngineExe, "Nec4D2K.exe");
+    EXPECT_EQ(m_dialogs.calls[0].text, "Name of Nec-4 executable");
+    Click(SetMns, {"20000"});
+    EXPECT_EQ(MinSegs, -11000);
+    EXPECT_EQ(m_dialogs.calls[0].text, "Number of seg's to set Nec-2 engine");
+    Click(SetMan);
+    Click(SetMns, {""});
+    EXPECT_EQ(MinSegs, 11000);
+    EXPECT_EQ(m_dialogs.calls[0].text, "Number of seg's to set 'smallest' Nec-2 engine");
+}
+
+TEST_F(SettingsMenusTest, SteppedRadiusAndTheSpecialEngineNeedTheNecWinFolder) {
+    M& m = MainWin();
+    EXPECT_FALSE(m.engi[4]->isEnabled());
+    Click(SetSrad);
+    EXPECT_EQ(SteppedRadius, 0);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Step-radius conversion not available\nSet NW-plus folder."});
+    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbOkOnly);
+
+    Click(SetNwp, {"  "});
+    EXPECT_EQ(Nec32Dir, "");
+    EXPECT_FALSE(m.engi[4]->isEnabled());
+    Click(SetNwp, {"/opt/NecWin/"});
+    EXPECT_EQ(Nec32Dir, "/opt/NecWin/") << "no second slash";
+    EXPECT_TRUE(m.engi[4]->isEnabled());
+
+    Click(SetSrad);
+    EXPECT_EQ(SteppedRadius, -1);
+    EXPECT_TRUE(m.srad->isChecked());
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Step-rad conversion: For logging click\n\"View->Step-rad log\" on Geometry-form."});
+    Click(SetSrad);
+    EXPECT_EQ(SteppedRadius, 0);
+    EXPECT_TRUE(Messages().empty());
+
+    Click(SetNotep, {std::nullopt});
+    Click(SetGplot, {""});
+    EXPECT_EQ(NotepadExe, "notepad.exe");
+    EXPECT_EQ(GplDir, "");
+    EXPECT_EQ(m_dialogs.calls[0].title, "gnuplot");
+}
+
+TEST_F(SettingsMenusTest, PredefinedSymbolsOpenInTheEditorThenAskForARestart) {
+    m_root.write("editor.sh", "#!/bin/sh\necho \"$1\" > '" + RootDir + "opened.txt'\n");
+    fs::permissions(m_root / "editor.sh", fs::perms::owner_all);
+    NotepadExe = RootDir + "editor.sh";
+    Click(SetSym);
+    EXPECT_EQ(m_root.read("opened.txt"), RootDir + "data/symbols.txt\n");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Please restart"});
+}
+
+TEST_F(SettingsMenusTest, ScaleLowValuesTakeAnyNumberWithinTheStoredRange) {
+    Click(SetMnlin, {"-55.5"});
+    EXPECT_EQ(MinLin, -56);
+    Click(SetMnlin, {""});
+    EXPECT_EQ(MinLin, -56);
+    // Beyond the 16-bit cell the value is held at its end, not wrapped.
+    Click(SetMnlog, {"-99999"});
+    EXPECT_EQ(MinLog, -32768);
+}
+
+}  // namespace
