@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -32,8 +33,8 @@ namespace {
 constexpr int kEzFile = 1;
 constexpr int kRecordSize = 170;
 constexpr int kVersion = 1304;
-constexpr int kMaxTaggedWires = 999;  // above this, wires get tags only where needed
-constexpr int kStubTag = 9000;        // + line number: the wire of a shorted or open line end
+constexpr int kMaxTaggedWires = 999;    // above this, wires get tags only where needed
+constexpr int kStubTag = 9000;          // + line number: the wire of a shorted or open line end
 constexpr double kShortedShunt = 1e12;  // siemens
 constexpr double kLineLightMHz = 299.792458;
 constexpr double kTwoPi = 6.28318530717958;
@@ -103,35 +104,37 @@ bool OnWire(int w, const Header& h) { return w >= 1 && w <= h.wires; }
 
 // Why the file cannot be taken, or "" when everything it names fits.
 std::string Problem(const Header& h, const std::vector<Record>& rec) {
-    if (h.wires < 0 || h.sources < 0 || h.loads < 0 || h.lines < 0) return "negative counts";
-    if (!(h.freq > 0)) return "no design frequency";
+    const auto names = [](const std::string& what, int k, int w) {
+        return what + " " + std::to_string(k) + " names wire " + std::to_string(w) +
+               ", which the file does not hold";
+    };
+    if (h.wires < 0 || h.sources < 0 || h.loads < 0 || h.lines < 0) return "the file holds negative counts";
+    if (!(h.freq > 0)) return "the file has no design frequency";
     int stubs = 0;
     for (int k = 1; k <= std::min(h.lines, LineRows()); ++k) {
         const int a = I16(rec[k], 125), b = I16(rec[k], 131);
         const bool aOpen = a == -1 || a == -2, bOpen = b == -1 || b == -2;
-        if ((!aOpen && !OnWire(a, h)) || (!bOpen && !OnWire(b, h)))
-            return "transmission line " + std::to_string(k) + " names a wire the file does not hold";
+        if (!aOpen && !OnWire(a, h)) return names("transmission line", k, a);
+        if (!bOpen && !OnWire(b, h)) return names("transmission line", k, b);
         if (aOpen && bOpen) return "transmission line " + std::to_string(k) + " has no wire at either end";
         if (aOpen || bOpen) ++stubs;
     }
     if (h.wires + stubs > WireRows())
-        return std::to_string(h.wires + stubs) + " wires, more than the " + std::to_string(WireRows()) +
-               " the model can take";
+        return "the file holds " + std::to_string(h.wires + stubs) + " wires, more than the " +
+               std::to_string(WireRows()) + " the model can take";
     for (int k = 1; k <= h.wires; ++k)
-        if (I16(rec[k], 46) < 1) return "wire " + std::to_string(k) + " without segments";
+        if (I16(rec[k], 46) < 1) return "wire " + std::to_string(k) + " has no segments";
     int rows = 0;
     for (int k = 1; k <= std::min(h.sources, SourceRows()); ++k) {
-        if (!OnWire(I16(rec[k], 48), h))
-            return "source " + std::to_string(k) + " names a wire the file does not hold";
+        if (const int w = I16(rec[k], 48); !OnWire(w, h)) return names("source", k, w);
         rows += IsSplit(Letter(rec[k], 62)) ? 2 : 1;
     }
     if (rows > SourceRows())
         return "its split sources need " + std::to_string(rows) + " source rows, more than the " +
                std::to_string(SourceRows()) + " of the setting Max-nr EX cards";
     if (h.loadKind != 'L')
-        for (int k = 1; k <= h.loads; ++k)
-            if (!OnWire(I16(rec[k], 63), h))
-                return "load " + std::to_string(k) + " names a wire the file does not hold";
+        for (int k = 1; k <= std::min(h.loads, LoadRows()); ++k)
+            if (const int w = I16(rec[k], 63); !OnWire(w, h)) return names("load", k, w);
     return "";
 }
 
@@ -233,7 +236,8 @@ void EzModel::WireLoss() {
         m_nextTag = WirCnt;
         return;
     }
-    MsgOut("Max of " + std::to_string(MaxLoads) + " configured loads exceded,\nstructure loading (LD 5 0) is used." +
+    MsgOut("Max of " + std::to_string(MaxLoads) +
+           " configured loads exceded,\nstructure loading (LD 5 0) is used." +
            "\n(or increase setting: Max-nr LD cards)");
     if (LoadRows() < 1) return;
     wireLoad(1, 0);
@@ -578,7 +582,7 @@ bool ConvEz(int ask) {
     std::vector<Record> rec;
     if (!ReadRecords(ModelDir + ModelName + ModelExt, rec)) return false;
     const Header h(rec[0]);
-    if (const std::string problem = Problem(h, rec); !problem.empty()) return Refuse("the file holds " + problem);
+    if (const std::string problem = Problem(h, rec); !problem.empty()) return Refuse(problem);
     const UnitScope unit(FileUnit(h.unit));
     EzModel(h, rec).Fill();
     const std::string comment = Comment(h);

@@ -40,6 +40,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// The nearest integer (halves to even) in the 16-bit range; an expression
+// that gives no number counts as 0.
+int Nearest(double x) { return std::isnan(x) ? 0 : Int16Of(x); }
+
 bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Sep() { return FieldSep.empty() ? std::string("\t") : FieldSep; }
@@ -65,8 +69,12 @@ struct Slot {
 // The unit word of a wire header line: the last of the words found wins.
 std::string UnitWord(const std::string& header) {
     std::string unit;
-    for (const auto& [word, name] : {std::pair{"FEET", "ft"}, {"INCH", "in"}, {"CENT", "cm"}, {"MILL", "mm"},
-                                     {"CM", "cm"}, {"MM", "mm"}})
+    for (const auto& [word, name] : {std::pair{"FEET", "ft"},
+                                     {"INCH", "in"},
+                                     {"CENT", "cm"},
+                                     {"MILL", "mm"},
+                                     {"CM", "cm"},
+                                     {"MM", "mm"}})
         if (Has(header, word)) unit = name;
     return unit;
 }
@@ -111,9 +119,9 @@ private:
     std::string m_unit;   // "", "ft", "in", "cm" or "mm"
     int m_ge = 1;         // GE value: 0 in free space
     bool m_symmetric = false;
-    bool m_current = false;      // current sources
-    bool m_ended = false;        // the model has ended; the rest are comments
-    bool m_geoClosed = false;    // GS and GE are written
+    bool m_current = false;    // current sources
+    bool m_ended = false;      // the model has ended; the rest are comments
+    bool m_geoClosed = false;  // GS and GE are written
     bool m_writeOk = true;
     std::string m_comment;  // of the current line: sep + "' " + text, or empty
     std::array<Slot, 6> m_slots;
@@ -184,8 +192,8 @@ void AoConverter::Line(const std::string& raw) {
     }
 }
 
-// One GM card for the slot when it has a tag; the slot's value then goes
-// back to "0" and tag becomes -1 (armed) when it was 0 or more, else 0.
+// One GM card with the slot's value for the wires from |tag| on (none for
+// tag 0); the slot's value goes back to "0".
 void AoConverter::Emit(int slot, int tag) {
     Slot& s = m_slots[slot];
     if (tag != 0) {
@@ -243,7 +251,7 @@ void AoConverter::WireLine(const std::string& line) {
     --m_wiresLeft;
     const int cap = std::min(WirCap, WireTab.capacity());
     if (m_wire < cap) ++m_wire;
-    int segments = Int16Of(PARSER::Calc(GetFld(line, 101, "")));
+    int segments = Nearest(PARSER::Calc(GetFld(line, 101, "")));
     // 1 asks for an automatic count; a negative count is exact.
     const bool automatic = segments == 1;
     std::array<double, 6> c{};
@@ -260,7 +268,7 @@ void AoConverter::WireLine(const std::string& line) {
             Vector::Len3(c[0] - c[3], c[1] - c[4], c[2] - c[5]) * (m_unit.empty() ? 1.0 : UnitFactor(m_unit));
         // SEGS per half wavelength, 0 when never set: its bounds apply.
         const int perHalfWave = std::clamp(SegsPerHalfWave, 5, 500);
-        if (m_freq > 0) segments = Int16Of(length * perHalfWave / (kLightMHz / m_freq));
+        if (m_freq > 0) segments = Nearest(length * perHalfWave / (kLightMHz / m_freq));
         segments = 2 * segments + 1;
     }
     if (m_wire >= 1) {
@@ -292,8 +300,8 @@ void AoConverter::SourceLine(const std::string& line) {
         ToRect(PARSER::Calc(mag), phase == "*" ? 0.0 : PARSER::Calc(phase), re, im);
     }
     const std::string s = Sep();
-    Out("EX" + s + (m_current ? "6" : "0") + s + GetFld(line, 2, "") + s + std::to_string(segment) + s + "00" + s +
-        FmtNum(re, 4) + s + FmtNum(im, 4) + m_comment);
+    Out("EX" + s + (m_current ? "6" : "0") + s + GetFld(line, 2, "") + s + std::to_string(segment) + s +
+        "00" + s + FmtNum(re, 4) + s + FmtNum(im, 4) + m_comment);
 }
 
 void AoConverter::LoadLine(const std::string& line) {
@@ -309,8 +317,8 @@ void AoConverter::LoadLine(const std::string& line) {
         if (unit == "PF") c = value + " pf";
     }
     const std::string s = Sep();
-    Out("LD" + s + "1" + s + GetFld(line, 2, "") + s + std::to_string(segment) + s + "0" + s + r + s + l + s + c +
-        m_comment);
+    Out("LD" + s + "1" + s + GetFld(line, 2, "") + s + std::to_string(segment) + s + "0" + s + r + s + l + s +
+        c + m_comment);
 }
 
 // The end of the geometry: pending moves, the symmetry hint, the unit
@@ -347,8 +355,8 @@ void AoConverter::EndModel(const std::string& line) {
 
 void AoUnit(const std::string& unit, std::string& value) {
     if (const auto p = value.find('"'); p != std::string::npos) value = value.substr(0, p) + "in";
-    if (const auto p = value.find('\''); p != std::string::npos && p > 0 &&
-                                         std::isdigit(static_cast<unsigned char>(value[p - 1])))
+    if (const auto p = value.find('\'');
+        p != std::string::npos && p > 0 && std::isdigit(static_cast<unsigned char>(value[p - 1])))
         value = value.substr(0, p) + "ft";
     if (unit.empty()) return;
     if (Has(value, "#") || EndsInUnit(value)) value += "/" + unit;

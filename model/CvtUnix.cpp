@@ -84,7 +84,8 @@ double CvtUnix(int ask) {
     const std::string model = ModelDir + ModelName + ModelExt;
     std::string bytes;
     if (!ReadWhole(model, bytes) || !HasBareLf(bytes)) return 0;
-    if (ask != 0 && AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
+    if (ask != 0 &&
+        AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
         Rewrite(SplitLines(bytes), model);
     return -1;
 }

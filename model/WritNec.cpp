@@ -118,7 +118,8 @@ std::array<const char*, 3> LoadTemplates(int type) {
 bool LoadCard(Writer& w, int i, bool symbols) {
     const auto& t = LoadTab;
     const int tag = MaxI(t.Tag[i], 0), s1 = MaxI(t.Seg1[i], 0), s2 = MaxI(t.Seg2[i], 0);
-    if (!symbols) return w.Line(Card4I("LD", t.Type[i], tag, s1, s2, t.V1[i], t.V2[i], t.V3[i], 0, 0, 0, Sep()));
+    if (!symbols)
+        return w.Line(Card4I("LD", t.Type[i], tag, s1, s2, t.V1[i], t.V2[i], t.V3[i], 0, 0, 0, Sep()));
     const auto templates = LoadTemplates(t.Type[i]);
     const std::array<double, 3> values{t.V1[i], t.V2[i], t.V3[i]};
     std::string assignments, card = "LD";
@@ -179,8 +180,8 @@ bool Cards(Writer& w, bool commentGiven) {
     }
     if (LengthUnit > 0) {
         const std::string factor = freqSymbol ? "299.8/freq" : FmtNum(ToMtr(1.0), 6);
-        w.Line("GS" + Sep() + "0" + Sep() + "0" + Sep() + factor + PadChr + PadChr + "' All in " + UnitText() +
-               ".");
+        w.Line("GS" + Sep() + "0" + Sep() + "0" + Sep() + factor + PadChr + PadChr + "' All in " +
+               UnitText() + ".");
     }
     GeFlag = touchesGround && GndType >= 0 ? 1 : 0;
     w.Line("GE" + Sep() + std::to_string(GeFlag));
@@ -206,7 +207,8 @@ bool Cards(Writer& w, bool commentGiven) {
 
 }  // namespace
 
-bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment, const std::string& boxComment) {
+bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
+                  const std::string& boxComment) {
     Writer w(writeLine);
     CommentCards(w, comment.empty() ? boxComment : comment);
     w.Line("CE");
@@ -215,10 +217,18 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment, c
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
-    const bool complete = WritNecLines([](const std::string& line) { return platform::PrintLine(kDeckFile, line); },
-                                       comment, boxComment);
+    const bool complete = WritNecLines(
+        [](const std::string& line) { return platform::PrintLine(kDeckFile, line); }, comment, boxComment);
     platform::CloseFile(kDeckFile);
     return complete;
+}
+
+std::string CommentBoxText(const std::vector<std::string>& comments) {
+    std::string text;
+    for (const auto& entry : comments)
+        if (entry.compare(0, 2, "*.") != 0) text += entry + "\r\n";
+    if (text.size() > 2) text.resize(text.size() - 2);
+    return text;
 }
 
 int SyTstAdd(int index, const std::string& templ, double value, std::string& name, std::string& assignments) {
@@ -232,7 +242,8 @@ int SyTstAdd(int index, const std::string& templ, double value, std::string& nam
     for (int s = SymPre + 1; s <= SymCnt && name.empty(); ++s) {
         const std::string& candidate = SymTab.Name[s];
         if (FmtNum(std::abs(SymTab.Val[s]), 8) != text) continue;
-        if (!head.empty() && (candidate.size() <= head.size() || candidate.compare(0, head.size(), head) != 0))
+        if (!head.empty() &&
+            (candidate.size() <= head.size() || candidate.compare(0, head.size(), head) != 0))
             continue;
         if (SameKind(KindLetter(candidate, p), kind)) name = candidate;
     }

@@ -12,6 +12,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 // Takes one deck line (without its line end); false when it could not be
 // written.
@@ -36,6 +37,11 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 // untouched, when the file cannot be opened (the file helper reports it);
 // false too when a line could not be written.
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
+
+// The text of the editor's comment box from the main window's comment
+// list: every entry except the output reader's status notes (beginning
+// "*."), each followed by CR LF, the last CR LF cut off.
+std::string CommentBoxText(const std::vector<std::string>& comments);
 
 // The symbol for one value of the deck (always -1). An earlier symbol of
 // this write with the same value text (FmtNum(|value|, 8)), the template's

@@ -37,7 +37,9 @@ protected:
         Model(ReadFile(testsupport::DataPath("convert/" + file)), name, ext);
     }
     std::string ModelFile(const std::string& name) const { return root.read("models/" + name); }
-    bool ModelFileExists(const std::string& name) const { return decktest::fs::exists(root / ("models/" + name)); }
+    bool ModelFileExists(const std::string& name) const {
+        return decktest::fs::exists(root / ("models/" + name));
+    }
 
     // Runs nec2c on out/<name>.inp; the listing, or "" when the engine is
     // missing (the caller skips then).
@@ -46,7 +48,9 @@ protected:
         if (engine.empty()) return {};
         std::string error;
         const int pid = platform::StartProcess(
-            {{engine, "-i", RootDir + "out/" + name + ".inp", "-o", RootDir + "out/" + name + ".out"}, "", ""},
+            {{engine, "-i", RootDir + "out/" + name + ".inp", "-o", RootDir + "out/" + name + ".out"},
+             "",
+             ""},
             error);
         EXPECT_NE(pid, 0) << error;
         EXPECT_TRUE(platform::WaitProcessFor(pid, 120000));

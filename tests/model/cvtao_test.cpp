@@ -2,13 +2,15 @@
 // deck loader reads and the nec2c engine runs; the unit marks, automatic
 // segments, moves, sources and the question of an existing deck, each
 // against the cards they give.
+#include "model/CvtAO.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ConvertSupport.h"
-#include "model/CvtAO.h"
 #include "model/ReadInp.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -102,14 +104,14 @@ TEST_F(CvtAOTest, UnitMarks) {
     const std::vector<Case> cases = {
         {"", "0.5\"", "0.5in"},
         {"", "3'", "3ft"},
-        {"", "'3", "'3"},           // a mark in the first place stays
-        {"", "12MM", "12MM"},       // no file unit: the deck scales it once
+        {"", "'3", "'3"},      // a mark in the first place stays
+        {"", "12MM", "12MM"},  // no file unit: the deck scales it once
         {"ft", "0.5\"", "0.5in/ft"},
         {"ft", "3'", "3ft/ft"},
         {"ft", "12MM", "12MM/ft"},  // the upper-cased suffix of the file counts too
         {"ft", "4.5 CM", "4.5 CM/ft"},
         {"in", "#12", "#12/in"},
-        {"ft", "LMIN", "LMIN"},     // a name ending in letters of a unit is no unit
+        {"ft", "LMIN", "LMIN"},  // a name ending in letters of a unit is no unit
         {"ft", "2*X", "2*X"},
     };
     for (const auto& c : cases) {
@@ -191,13 +193,11 @@ TEST_F(CvtAOTest, SegmentCounts) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"1", "", 21, "3"},          // automatic without a frequency
-        {"1", "14 MHz", 21, "21"},   // 10.7 * 21 / (299.8 / 14) = 10.49
-        {"1", "0.014 GHz", 21, "21"},
-        {"-7", "14 MHz", 21, "7"},
-        {"0", "14 MHz", 21, "0"},
-        {"-1", "14 MHz", 21, "1"},   // a negative count is exact, also -1
-        {"1", "14 MHz", 0, "5"},     // SEGS never set counts as 5: never 1 segment
+        {"1", "", 21, "3"},         // automatic without a frequency
+        {"1", "14 MHz", 21, "21"},  // 10.7 * 21 / (299.8 / 14) = 10.49
+        {"1", "0.014 GHz", 21, "21"}, {"-7", "14 MHz", 21, "7"},
+        {"0", "14 MHz", 21, "0"},     {"-1", "14 MHz", 21, "1"},  // a negative count is exact, also -1
+        {"1", "14 MHz", 0, "5"},  // SEGS never set counts as 5: never 1 segment
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.segs + " / " + c.freqLine + " / " + std::to_string(c.perHalfWave));
@@ -244,7 +244,8 @@ TEST_F(CvtAOTest, TwoShiftsBeforeAWireAddUp) {
 // A file without a SOURCE section used to end without its GS card, its GE
 // card and its pending moves.
 TEST_F(CvtAOTest, FileWithoutSourcesStillScalesAndMoves) {
-    const std::string ant = "Title\nGround\n14 MHz\n2 WIRES FEET\nSHIFT Z 10\n3 0 0 0 0 0 1 .02\n3 1 0 0 1 0 1 .02\n";
+    const std::string ant =
+        "Title\nGround\n14 MHz\n2 WIRES FEET\nSHIFT Z 10\n3 0 0 0 0 0 1 .02\n3 1 0 0 1 0 1 .02\n";
     const auto lines = Lines(Convert(ant));
     ASSERT_GE(lines.size(), 7u);
     const std::vector<std::string> tail(lines.end() - 7, lines.end());
@@ -279,9 +280,10 @@ TEST_F(CvtAOTest, SourceAndLoadPositions) {
         EXPECT_EQ(ex[0], c.expected);
     }
     decktest::fs::remove(root / "models/t.nec");
-    const auto current = Cards(Convert(AoFile("11 0 0 0 0 0 1 .002\n", 1, "14 MHz",
-                                              "1 SOURCE CURRENT\nWIRE 1 END2\n1 LOAD\nWIRE 1 CENTER 5 OHM 2 PF\n")),
-                               "");
+    const auto current =
+        Cards(Convert(AoFile("11 0 0 0 0 0 1 .002\n", 1, "14 MHz",
+                             "1 SOURCE CURRENT\nWIRE 1 END2\n1 LOAD\nWIRE 1 CENTER 5 OHM 2 PF\n")),
+              "");
     EXPECT_NE(std::find(current.begin(), current.end(), "EX\t6\t1\t11\t00\t1\t0"), current.end());
     EXPECT_NE(std::find(current.begin(), current.end(), "LD\t1\t1\t6\t0\t5\t0\t2 pf"), current.end());
 }

@@ -1,5 +1,7 @@
 // The LF-only conversion: which files it finds, what it asks, and that the
 // rewritten file holds every line of the original with CR LF line ends.
+#include "model/CvtUnix.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "ConvertSupport.h"
-#include "model/CvtUnix.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Cells.h"
 

@@ -1,6 +1,8 @@
 // The deck writer: written, read back and written again, a deck gives the
 // same text, and the engine the same feed impedance as for the original;
 // the cards of the edge cases, the symbol mode and the failures.
+#include "model/WritNec.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "model/ReadInp.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
-#include "model/WritNec.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 
@@ -24,7 +25,7 @@ class WritNecTest : public convtest::ConvertTest {
 protected:
     void SetUp() override {
         ConvertTest::SetUp();
-        FieldSep = "\t";
+        FieldSep.assign(1, '\t');
         PadChr = '\t';
         LengthUnit = 0;
         WriteSymbols = 0;
@@ -99,7 +100,8 @@ TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
         ASSERT_FALSE(original.empty());
         ASSERT_EQ(written.size(), original.size());
         for (std::size_t i = 0; i < original.size(); ++i)
-            EXPECT_NEAR(std::abs(written[i] - original[i]), 0, 1e-4 * std::abs(original[i])) << "source " << i + 1;
+            EXPECT_NEAR(std::abs(written[i] - original[i]), 0, 1e-4 * std::abs(original[i]))
+                << "source " << i + 1;
     }
     if (!engine) GTEST_SKIP() << "the nec2c engine is not on PATH; the fixpoint was checked";
 }
@@ -108,14 +110,18 @@ TEST_F(WritNecTest, EmptyModelAndComments) {
     Freq = 14.2;
     GndType = -1;
     PatLine = "RP 0 1 1 1000 90 0 0 0";
-    EXPECT_EQ(Deck("A\r\n\r\nB"), (std::vector<std::string>{"CM A", "CM B", "CE", "GE\t0", "GN\t-1",
-                                                              "FR\t0\t1\t0\t0\t14.2\t0", "RP 0 1 1 1000 90 0 0 0"}));
+    EXPECT_EQ(Deck("A\r\n\r\nB"),
+              (std::vector<std::string>{"CM A", "CM B", "CE", "GE\t0", "GN\t-1", "FR\t0\t1\t0\t0\t14.2\t0",
+                                        "RP 0 1 1 1000 90 0 0 0"}));
     EXPECT_EQ(Deck(""), (std::vector<std::string>{"CE", "GE\t0", "GN\t-1", "FR\t0\t1\t0\t0\t14.2\t0",
-                                                   "RP 0 1 1 1000 90 0 0 0"}));
+                                                  "RP 0 1 1 1000 90 0 0 0"}));
     // Without a comment argument the comment box's text is written.
     std::vector<std::string> lines;
     WritNecLines([&](const std::string& l) { return lines.push_back(l), true; }, "", "From the box");
     EXPECT_EQ(lines.front(), "CM From the box");
+    // The box takes the deck's comment lines, not the reader's notes.
+    EXPECT_EQ(CommentBoxText({"Dipole", "*. Run 1", "10 m high"}), "Dipole\r\n10 m high");
+    EXPECT_EQ(CommentBoxText({"*. only a note"}), "");
 }
 
 TEST_F(WritNecTest, GroundPlaneKernelAndGroundCards) {
@@ -130,7 +136,13 @@ TEST_F(WritNecTest, GroundPlaneKernelAndGroundCards) {
         {"finite ground", 0, 1, -9, 0.001, {"GE\t1", "GN\t0\t0\t0\t0\t13\t5.e-3"}, {"EK"}},
         {"free space", -1, 1, -9, 0.001, {"GE\t0", "GN\t-1"}, {"EK"}},
         {"perfect ground", 1, 1, -9, 0.001, {"GE\t1", "GN\t1"}, {}},
-        {"Sommerfeld, cliff", 2, 1, 2, 0.001, {"GN\t2\t0\t0\t0\t13\t5.e-3", "GD\t1\t0\t0\t0\t5\t1.e-3\t10\t2"}, {}},
+        {"Sommerfeld, cliff",
+         2,
+         1,
+         2,
+         0.001,
+         {"GN\t2\t0\t0\t0\t13\t5.e-3", "GD\t1\t0\t0\t0\t5\t1.e-3\t10\t2"},
+         {}},
         {"thick wire", -1, 1, -9, 0.02, {"EK"}, {}},
         {"thick wire, engine 3", -1, 3, -9, 0.02, {}, {"EK"}},
     };
