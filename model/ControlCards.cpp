@@ -187,13 +187,6 @@ void ReadPattern(const std::string& name, const std::string& line) {
     PatLine = line;
 }
 
-std::string LengthUnitText() {
-    static const std::array<const char*, 4> texts{"mtr", "WL", "ft", "in"};
-    return LengthUnit >= 0 && LengthUnit <= 3 ? texts[LengthUnit] : texts[0];
-}
-
-std::string RadiusUnitText() { return RadiusUnit == 1 ? "in" : "mm"; }
-
 // Segments of all wire rows that carry the tag (tag 0: of the structure).
 long SegsOfTag(int tag) {
     long sum = 0;

@@ -337,13 +337,3 @@ void SettingsMenuClick(int item) {
     }
 }
 
-std::string LengthUnitText() {
-    static const char* const texts[] = {"mtr", "WL", "ft", "in"};
-    return LengthUnit >= 0 && LengthUnit <= 3 ? texts[LengthUnit] : texts[0];
-}
-
-std::string RadiusUnitText() { return RadiusUnit == 1 ? "in" : "mm"; }
-
-std::string ThetaLabel() { return AngStyle != 0 ? "Elev." : "Theta"; }
-
-std::string PhiLabel() { return AngStyle != 0 ? "Azi." : "Phi"; }

@@ -10,6 +10,8 @@
 #pragma once
 #include <string>
 
+#include "shell/lib/Units.h"
+
 // The entries themselves: SettingsMenuClick (shell/MenuHandlers.h).
 
 // The input routine for whole-number settings: an input box with the
@@ -21,9 +23,5 @@
 // current.
 int AskNum(const std::string& prompt, int current, int lo, bool restart, int hi);
 
-// The unit and angle texts that the windows show beside lengths, radii and
-// pattern angles, following the settings ULEN, URAD and AZIM.
-std::string LengthUnitText();  // "mtr", "WL", "ft", "in"
-std::string RadiusUnitText();  // "mm", "in"
-std::string ThetaLabel();      // "Theta", or "Elev." with AZIM
-std::string PhiLabel();        // "Phi", or "Azi." with AZIM
+// The unit and angle texts (LengthUnitText, ThetaLabel ...) are in
+// shell/lib/Units.h.

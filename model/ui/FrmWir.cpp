@@ -67,12 +67,6 @@ const platform::ControlRow kControls[] = {
     {"TxtErr", Ctl::MultiText, {60, 1380, 4275, 795}},
 };
 
-// The texts of the user's length and radius units.
-QString LengthUnitText() {
-    static const char* const texts[] = {"mtr", "WL", "ft", "in"};
-    return QString::fromLatin1(texts[std::clamp(LengthUnit, 0, 3)]);
-}
-QString RadiusUnitText() { return QString::fromLatin1(RadiusUnit == 1 ? "in" : "mm"); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -178,8 +172,8 @@ void FrmWir::closeEvent(QCloseEvent* event) {
 void ShowWire(const platform::Form& caller, int row) {
     if (row < 1 || row > WirCnt) return;
     FrmWir& w = FrmWir::Load();
-    w.LabMtr->setText(LengthUnitText());
-    w.LabMm->setText(RadiusUnitText());
+    w.LabMtr->setText(QString::fromStdString(LengthUnitText()));
+    w.LabMm->setText(QString::fromStdString(RadiusUnitText()));
     w.TxtWir->setText(QString::number(WireTab.Orig[row]));
     w.TxtTag->setText(QString::number(WireTab.Tag[row]));
     int gauge = 0;

@@ -187,3 +187,14 @@ std::string FldUnit(int far, double v, double& scale) {
     scale = 1;
     return " V/m";
 }
+
+std::string LengthUnitText() {
+    static const char* const texts[] = {"mtr", "WL", "ft", "in"};
+    return texts[std::clamp(LengthUnit, 0, 3)];
+}
+
+std::string RadiusUnitText() { return RadiusUnit == 1 ? "in" : "mm"; }
+
+std::string ThetaLabel() { return AngStyle != 0 ? "Elev." : "Theta"; }
+
+std::string PhiLabel() { return AngStyle != 0 ? "Azi." : "Phi"; }

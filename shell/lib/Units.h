@@ -25,6 +25,13 @@ extern int CircPol;      // RHCP: non-zero shows circular-polarisation gain
 extern int EngineNo;     // ENGINE: |value| 1 Nec2d, 2 Quorvex, 3 Nec4D, 4 Nec32
 extern double DegToRad;  // pi / 180
 
+// The unit and angle texts that the windows, logs and messages show beside
+// lengths, radii and pattern angles, following ULEN, URAD and AZIM.
+std::string LengthUnitText();  // "mtr", "WL", "ft", "in"
+std::string RadiusUnitText();  // "mm", "in"
+std::string ThetaLabel();      // "Theta", or "Elev." with AZIM
+std::string PhiLabel();        // "Phi", or "Azi." with AZIM
+
 // The model cells read here (Freq, GndType, NRadl, PatKind, GridCnt) are
 // those of the model tables. The two below belong to the Generate dialog and
 // the output reader; defined in Units.cpp until those own them.
