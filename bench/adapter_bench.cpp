@@ -10,54 +10,33 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <string>
 
+#include "BenchSupport.h"
 #include "run/adapter/EngineAdapter.h"
 #include "run/adapter/ListingRewriter.h"
+#include "run/adapter/Process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using benchsupport::ReadFile;
+using benchsupport::WriteFile;
 
 // A root folder laid out as the program lays it out: exe/ with the script
-// and the adapter, out/ with the deck, exe/nec2d.tmp naming deck and listing.
-class BenchRoot {
+// and the adapter, out/ with the deck, exe/nec2d.tmp naming deck and listing;
+// bare/deck.nec the deck as the adapter hands it to nec2c.
+class AdapterRoot : public benchsupport::BenchRoot {
 public:
-    explicit BenchRoot(const std::string& deck) {
-        std::string tmpl = (fs::temp_directory_path() / "zemio-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = tmpl;
-        fs::create_directories(m_path / "exe");
-        fs::create_directories(m_path / "out");
-        fs::create_directories(m_path / "bare");
-        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "apps/exe/Zemio.sh", m_path / "exe/Zemio.sh");
-        fs::copy_file(fs::path(ZEMIO_ADAPTER_DIR) / "ZemioNec", m_path / "exe/ZemioNec");
+    explicit AdapterRoot(const std::string& deck) : BenchRoot({"exe", "out", "bare"}) {
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "apps/exe/Zemio.sh", path() / "exe/Zemio.sh");
+        fs::copy_file(fs::path(ZEMIO_ADAPTER_DIR) / "ZemioNec", path() / "exe/ZemioNec");
         std::string text = ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "tests/data/adapter" / (deck + ".nec"));
-        WriteFile(m_path / "out/BENCH.inp", text);
-        WriteFile(m_path / "bare/deck.nec", adapter::DeckWithEnd(text));
-        WriteFile(m_path / "exe/nec2d.tmp", "../out/BENCH.inp\r\n../out/BENCH.out\r\n");
+        WriteFile(path() / "out/BENCH.inp", text);
+        WriteFile(path() / "bare/deck.nec", adapter::DeckWithEnd(text));
+        WriteFile(path() / "exe/nec2d.tmp", "../out/BENCH.inp\r\n../out/BENCH.out\r\n");
     }
-    ~BenchRoot() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
 };
 
 void Check(benchmark::State& state, const adapter::ProgramRun& run) {
@@ -65,14 +44,12 @@ void Check(benchmark::State& state, const adapter::ProgramRun& run) {
 }
 
 void Bare(benchmark::State& state, const std::string& deck) {
-    BenchRoot root(deck);
-    for (auto _ : state)
-        Check(state, adapter::RunProgram("nec2c", {"nec2c", "-i", "deck.nec", "-o", "raw.out"},
-                                         root.path() / "bare"));
+    AdapterRoot root(deck);
+    for (auto _ : state) Check(state, benchsupport::RunNec2c(root.path() / "bare"));
 }
 
 void Adapter(benchmark::State& state, const std::string& deck) {
-    BenchRoot root(deck);
+    AdapterRoot root(deck);
     std::string script = (root.path() / "exe/Zemio.sh").string();
     for (auto _ : state)
         Check(state, adapter::RunProgram(script, {script, "gen", "Nec2d", "NOW"}, root.path()));
@@ -87,14 +64,14 @@ void AdapterStart(benchmark::State& state, const std::string& deck) {
 }
 
 void EngineStart(benchmark::State& state, const std::string& deck) {
-    BenchRoot root(deck);
+    AdapterRoot root(deck);
     for (auto _ : state) Check(state, adapter::RunProgram("true", {"true"}, root.path() / "bare"));
 }
 
 // The rewrite of the listing nec2c prints for the deck.
 void Rewrite(benchmark::State& state, const std::string& deck) {
-    BenchRoot root(deck);
-    adapter::RunProgram("nec2c", {"nec2c", "-i", "deck.nec", "-o", "raw.out"}, root.path() / "bare");
+    AdapterRoot root(deck);
+    benchsupport::RunNec2c(root.path() / "bare");
     std::string raw = ReadFile(root.path() / "bare/raw.out");
     for (auto _ : state) benchmark::DoNotOptimize(adapter::RewriteListing(raw));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));

@@ -4,14 +4,12 @@
 // source or pattern card, so nec2c stops after the geometry (its structure
 // echo and segment connections).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "BenchSupport.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
@@ -28,16 +26,11 @@ constexpr int kWires = 11000;
 // of short vertical wires, 100 to a row 1 m apart. The program's deck names
 // the radius by an SY symbol with a unit and writes one coordinate as an
 // expression, as users' decks do; the engine's deck has plain numbers.
-class BenchRoot {
+class GridRoot : public benchsupport::BenchRoot {
 public:
-    BenchRoot() {
-        std::string tmpl = (fs::temp_directory_path() / "zemio-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = tmpl;
-        fs::create_directories(m_path / "out");
-        fs::create_directories(m_path / "models");
-        std::ofstream deck(m_path / "models/grid.nec", std::ios::binary);
-        std::ofstream engine(m_path / "out/engine.nec", std::ios::binary);
+    GridRoot() : BenchRoot({"out", "models"}) {
+        std::ofstream deck(path() / "models/grid.nec", std::ios::binary);
+        std::ofstream engine(path() / "out/engine.nec", std::ios::binary);
         deck << "CM " << kWires << " wires\nCE\nSY r=1mm, h=0.5\n";
         engine << "CM " << kWires << " wires\nCE\n";
         for (int i = 0; i < kWires; ++i) {
@@ -49,18 +42,10 @@ public:
         deck << "GE 0\nEN\n";
         engine << "GE 0\nEN\n";
     }
-    ~BenchRoot() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
 };
 
-const BenchRoot& Root() {
-    static const BenchRoot root;
+const GridRoot& Root() {
+    static const GridRoot root;
     return root;
 }
 

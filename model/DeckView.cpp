@@ -51,7 +51,7 @@ int CntSegs() {
 
 void RangeLabs() {
     auto& v = DeckView;
-    if (PatKind >= -3 && PatKind <= -1) {
+    if (PatKind == -1 || PatKind == -2) {  // a spherical near field (-3) shows no rows
         v.Lab = {"   X", "   Y", "   Z"};
         v.RangeRows = 3;
     } else if (PatKind >= 0) {

@@ -1,6 +1,5 @@
 #include "run/StartNec.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +9,7 @@
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
-#include "platform/core/EventPump.h"
-#include "platform/core/Process.h"
+#include "platform/core/Dialogs.h"
 #include "run/GetExe.h"
 #include "run/MainFields.h"
 #include "shell/lib/Cells.h"
@@ -27,8 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRunStepMs = 250;  // progress and Abort are looked at this often
 
 // Exit statuses of the engine scripts (exe/Zemio.sh passes on those of the
 // engine adapter).
@@ -135,49 +131,12 @@ bool PrepareGround(const std::string& cache, std::string& mode) {
     return SaveLines(ExeFile("som2d.tmp"), {line});
 }
 
-// How an engine run ended.
-struct EngineEnd {
-    bool started = false;
-    bool aborted = false;  // by the status window's Abort
-    int status = -1;       // exit status; kSignalBase + signal when a signal ended it
-};
-
-// Starts the engine and waits until it has ended. With progress, the
-// status window's bar (the optimizer's while it runs) follows RunEst and
-// the status window's Abort ends the engine's whole process group (not
-// while the optimizer runs, which has its own stop).
-EngineEnd RunEngine(const platform::StartRequest& request, bool progress) {
-    EngineEnd end;
-    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
-    bar.ClearBar();
-    platform::PumpEvents();
+// Starts the engine and waits until it has ended (ShellRun: the progress
+// bar and Abort, when asked for). An Abort pressed before this run does not
+// end it.
+RunEnd RunEngine(const RunRequest& request) {
     AbortRun = 0;
-    std::string error;
-    const int pid = platform::StartProcess(request, error);
-    if (pid == 0) {
-        ErrorBox("IShell: " + error + "\nCommand=" + request.args[0] + "\nCurDir=" + CurDir());
-        return end;
-    }
-    end.started = true;
-    const auto start = std::chrono::steady_clock::now();
-    platform::WaitProcess(pid, kRunStepMs, [&] {
-        if (!progress) return false;
-        if (RunEst > 0) {
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            bar.DrawBar(RunPercent(elapsed.count(), RunEst));
-            if (OptNVar == 0) StatusWindow().SetMemory(std::to_string(MemUsePercent()));
-        }
-        if (OptNVar == 0 && AbortRun) {
-            AbortRun = 0;
-            end.aborted = true;
-            platform::EndProcessGroup(pid);
-        }
-        return false;
-    });
-    bar.ClearBar();
-    RunEst = 0;
-    end.status = platform::ExitCode(pid);
-    return end;
+    return ShellRun(request);
 }
 
 // The line of the listing that holds "ERROR" (the engine adapter writes
@@ -196,7 +155,7 @@ std::string ErrorLine(const std::string& listing) {
 // Whether the engine ran to its end; says why not when it did not.
 // notStarted: the exit statuses by which the engine's starter says that
 // no engine ran.
-bool Finished(const EngineEnd& end, const std::string& engineName, const std::string& listing,
+bool Finished(const RunEnd& end, const std::string& engineName, const std::string& listing,
               std::initializer_list<int> notStarted) {
     if (!end.started) return false;  // the start failure has been shown
     if (end.aborted) {
@@ -230,14 +189,14 @@ void ReportNotInstalled(const std::string& engineName, const std::string& why) {
 bool RunAdapter(const std::string& mode, const std::string& listing) {
     CmdLine command = {ExeFile("Zemio.sh"), mode, EngineExe};
     if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
-    return Finished(RunEngine({command, "", ""}, true), "nec2c", listing, {kBadHandOver, kNotStarted});
+    return Finished(RunEngine({command, "", ""}), "nec2c", listing, {kBadHandOver, kNotStarted});
 }
 
 // Engine 3: the batch-file variant gets both file names; the engine itself
 // runs in exe/ and reads its two file prompts' answers from its input.
 bool RunNec4(const std::string& inName, const std::string& listing) {
     if (EngineNo < 0) {
-        const EngineEnd end = RunEngine({{ExeFile("Nec4.sh"), inName, listing}, "", ""}, true);
+        const RunEnd end = RunEngine({{ExeFile("Nec4.sh"), inName, listing}, "", ""});
         return Finished(end, "Nec4D", listing, {kNotStarted});
     }
     const std::string program = ExeFile(EngineExe + ".exe");
@@ -246,7 +205,7 @@ bool RunNec4(const std::string& inName, const std::string& listing) {
         return false;
     }
     const std::string answers = "../out/" + inName + "\n../out/" + listing + "\n";
-    return Finished(RunEngine({{program}, RootDir + "exe", answers}, true), "Nec4D", listing, {kNotStarted});
+    return Finished(RunEngine({{program}, RootDir + "exe", answers}), "Nec4D", listing, {kNotStarted});
 }
 
 // Engine 4, Nec32 of the outside NecWinplus package: started in exe/ on the
@@ -264,7 +223,7 @@ bool RunNec32(const std::string& inName, const std::string& listing) {
     fs::remove(nou, ec);
     if (!fs::exists(ExeFile("nec2d.par")) && fs::exists(Nec32Dir + "bin/nec2d.par"))
         Cop_File(Nec32Dir + "bin/nec2d.par", ExeFile("nec2d.par"));
-    const EngineEnd end = RunEngine({{program, "../out/" + inName, "-autodma"}, RootDir + "exe", ""}, false);
+    const RunEnd end = RunEngine({{program, "../out/" + inName, "-autodma"}, RootDir + "exe", "", false});
     if (!Finished(end, "Nec32", listing, {kNotStarted})) return false;
     if (fs::exists(nou)) Cop_File(nou, OutFile(listing));
     return true;

@@ -88,22 +88,36 @@ QBrush FillBrush(int fillStyle, long colour) {
 
 // A painter on the layer being drawn, in the box's draw mode, unsmoothed;
 // the widget repaints when it is done.
-class PicBox::Painter : public QPainter {
+// Inside a Batch it borrows the batch's painter and leaves the repaint to
+// the batch's end.
+class PicBox::Painter {
 public:
-    explicit Painter(PicBox& box) : QPainter(&box.Target()), m_box(box) {
-        setRenderHint(QPainter::Antialiasing, false);
-        setRenderHint(QPainter::TextAntialiasing, false);
-        setCompositionMode(ModeOf(box.m_drawMode));
+    explicit Painter(PicBox& box) : m_box(box) {
+        if (box.m_batchDepth > 0) {
+            m_p = &box.BatchPainter();
+        } else {
+            m_own.emplace(&box.Target());
+            m_p = &*m_own;
+            Unsmoothed(*m_p);
+        }
+        m_p->setCompositionMode(ModeOf(box.m_drawMode));
     }
     ~Painter() {
-        end();
+        if (!m_own) return;
+        m_own->end();
         m_box.update();
+    }
+    QPainter* operator->() { return m_p; }
+
+    static void Unsmoothed(QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
     }
 
     // The pen of lines and outlines: styles other than solid only at width 1.
     void UsePen(long colour) {
         if (m_box.m_drawStyle == NoLine) {
-            setPen(Qt::NoPen);
+            m_p->setPen(Qt::NoPen);
             return;
         }
         QPen pen(ToQColor(colour));
@@ -115,12 +129,35 @@ public:
             pen.setCapStyle(Qt::FlatCap);
             pen.setDashPattern(dashes);
         }
-        setPen(pen);
+        m_p->setPen(pen);
     }
 
 private:
     PicBox& m_box;
+    std::optional<QPainter> m_own;
+    QPainter* m_p = nullptr;
 };
+
+PicBox::Batch::Batch(PicBox& box) : m_box(box) { ++m_box.m_batchDepth; }
+
+PicBox::Batch::~Batch() {
+    if (--m_box.m_batchDepth > 0) return;
+    m_box.DropBatchPainter();
+    m_box.update();
+}
+
+QPainter& PicBox::BatchPainter() {
+    QImage& target = Target();
+    if (!m_batchPainter || m_batchPainter->device() != &target) {
+        m_batchPainter = std::make_unique<QPainter>(&target);
+        Painter::Unsmoothed(*m_batchPainter);
+    }
+    return *m_batchPainter;
+}
+
+// Anything that replaces or refills a layer ends the shared painter first;
+// the next drawing call opens a new one on the current layer.
+void PicBox::DropBatchPainter() { m_batchPainter.reset(); }
 
 PicBox::PicBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -199,6 +236,7 @@ QPointF PicBox::FromPixels(QPointF pixel) const {
 // --- pens, colours and fonts ---
 
 void PicBox::SetBackColor(long colour) {
+    DropBatchPainter();
     m_back = colour;
     m_persist = QImage();
     m_screen = QImage();
@@ -235,6 +273,7 @@ void PicBox::EnsureSize() {
     const QSize want(std::max(1, width()), std::max(1, height()));
     if (!m_persist.isNull() && m_persist.width() >= want.width() && m_persist.height() >= want.height())
         return;
+    DropBatchPainter();
     const QSize size = m_persist.isNull() ? want : m_persist.size().expandedTo(want);
     for (QImage* layer : {&m_persist, &m_screen}) {
         QImage grown(size, QImage::Format_RGB32);
@@ -256,6 +295,7 @@ const QImage& PicBox::Shown() const {
 
 void PicBox::SetAutoRedraw(bool on) {
     if (on == m_autoRedraw) return;
+    DropBatchPainter();
     EnsureSize();
     if (!on) m_screen = m_persist;
     m_autoRedraw = on;
@@ -263,6 +303,7 @@ void PicBox::SetAutoRedraw(bool on) {
 }
 
 void PicBox::Cls() {
+    DropBatchPainter();
     EnsureSize();
     if (m_autoRedraw)
         m_persist.fill(ToQColor(m_back));
@@ -274,6 +315,7 @@ void PicBox::Cls() {
 
 void PicBox::Refresh() {
     if (!m_autoRedraw) {
+        DropBatchPainter();
         EnsureSize();
         m_screen = m_persist;
     }
@@ -298,21 +340,21 @@ void PicBox::Line(double x1, double y1, double x2, double y2, std::optional<long
     if (shape == Plain) {
         if (!ClipSegment(a, b)) return;
         p.UsePen(c);
-        p.drawLine(Round(a), Round(b));
+        p->drawLine(Round(a), Round(b));
         return;
     }
     const QPoint pa = Round(a), pb = Round(b);
     const QRect box(QPoint(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y())),
                     QPoint(std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y())));
     if (shape == BF) {
-        p.fillRect(box, ToQColor(c));
+        p->fillRect(box, ToQColor(c));
         return;
     }
     const QBrush fill = FillBrush(m_fillStyle, m_fillColor);
-    if (fill.style() != Qt::NoBrush) p.fillRect(box, fill);
+    if (fill.style() != Qt::NoBrush) p->fillRect(box, fill);
     p.UsePen(c);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box.x(), box.y(), box.width() - 1, box.height() - 1);
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(box.x(), box.y(), box.width() - 1, box.height() - 1);
 }
 
 void PicBox::LineTo(double x2, double y2, std::optional<long> colour, LineShape shape) {
@@ -329,9 +371,9 @@ void PicBox::Circle(double x, double y, double radius, std::optional<long> colou
     const int ry = static_cast<int>(std::lround(std::abs(aspect < 1 ? r * aspect : r)));
     Painter p(*this);
     p.UsePen(colour.value_or(m_fore));
-    p.setBrush(FillBrush(m_fillStyle, m_fillColor));
+    p->setBrush(FillBrush(m_fillStyle, m_fillColor));
     if (!start && !end) {
-        p.drawEllipse(centre, rx, ry);
+        p->drawEllipse(centre, rx, ry);
         return;
     }
     constexpr double kTurn = 2 * std::numbers::pi;
@@ -343,16 +385,16 @@ void PicBox::Circle(double x, double y, double radius, std::optional<long> colou
     const int a16 = static_cast<int>(std::lround(a * 180 / std::numbers::pi * 16));
     const int span16 = static_cast<int>(std::lround(span * 180 / std::numbers::pi * 16));
     if (from < 0 && to < 0) {
-        p.drawPie(box, a16, span16);
+        p->drawPie(box, a16, span16);
         return;
     }
-    p.drawArc(box, a16, span16);
+    p->drawArc(box, a16, span16);
     auto rim = [&](double angle) {
         return centre + QPoint(static_cast<int>(std::lround(rx * std::cos(angle))),
                                static_cast<int>(std::lround(-ry * std::sin(angle))));
     };
-    if (from < 0) p.drawLine(centre, rim(a));
-    if (to < 0) p.drawLine(centre, rim(b));
+    if (from < 0) p->drawLine(centre, rim(a));
+    if (to < 0) p->drawLine(centre, rim(b));
 }
 
 void PicBox::PSet(double x, double y, std::optional<long> colour) {
@@ -363,8 +405,8 @@ void PicBox::PSet(double x, double y, std::optional<long> colour) {
     QPen pen(ToQColor(colour.value_or(m_fore)));
     pen.setWidth(m_drawWidth);
     pen.setCapStyle(m_drawWidth > 1 ? Qt::RoundCap : Qt::SquareCap);
-    p.setPen(pen);
-    p.drawPoint(at);
+    p->setPen(pen);
+    p->drawPoint(at);
 }
 
 long PicBox::Point(double x, double y) const {
@@ -380,14 +422,14 @@ void PicBox::Print(const TextArg& text, PrintEnd end) {
     int lastWidth = 0;
     {
         Painter p(*this);
-        p.setFont(m_font);
-        p.setPen(ToQColor(m_fore));
+        p->setFont(m_font);
+        p->setPen(ToQColor(m_fore));
         for (int i = 0; i < lines.size(); ++i) {
             const QPoint at = Round(start + QPointF(0, i * metrics.height()));
             lastWidth = metrics.horizontalAdvance(lines[i]);
             if (!m_fontTransparent)
-                p.fillRect(QRect(at, QSize(lastWidth, metrics.height())), ToQColor(m_back));
-            p.drawText(at + QPoint(0, metrics.ascent()), lines[i]);
+                p->fillRect(QRect(at, QSize(lastWidth, metrics.height())), ToQColor(m_back));
+            p->drawText(at + QPoint(0, metrics.ascent()), lines[i]);
         }
     }
     const double lineStep = metrics.height() * UnitsPerPixelY();

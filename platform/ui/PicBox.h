@@ -9,8 +9,10 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/Color.h"
@@ -133,6 +135,20 @@ public:
     // Mouse events in the box's units.
     std::function<void(const MouseInfo&)> onMouse;
 
+    // While a Batch lives, the drawing calls share one painter and the box
+    // repaints once at its end: a picture of tens of thousands of lines and
+    // texts then costs milliseconds instead of one painter set-up per call.
+    class Batch {
+    public:
+        explicit Batch(PicBox& box);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PicBox& m_box;
+    };
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -144,6 +160,8 @@ private:
     class Painter;
 
     QImage& Target();
+    QPainter& BatchPainter();
+    void DropBatchPainter();
     const QImage& Shown() const;
     void EnsureSize();
     void UpdateFont();
@@ -169,6 +187,8 @@ private:
     bool m_fontTransparent = true;
     bool m_autoRedraw = false;
     QFont m_font;
+    int m_batchDepth = 0;
+    std::unique_ptr<QPainter> m_batchPainter;  // on Target() while a Batch lives
 };
 
 }  // namespace platform

@@ -27,9 +27,9 @@ std::string TypedInput(const std::string& answer1, const std::string& answer2) {
     return text;
 }
 
-int Start(const CmdLine& command, const std::string& input) {
+int Start(const CmdLine& command, const std::string& folder, const std::string& input) {
     std::string error;
-    const int pid = platform::StartProcess({command, "", input}, error);
+    const int pid = platform::StartProcess({command, folder, input}, error);
     if (pid != 0) return pid;
     platform::PumpEvents();
     const std::string program = command.empty() ? std::string() : command[0];
@@ -45,17 +45,18 @@ void WaitForEndOrCommand(int pid) {
 }
 
 // One pass of the engine runner's wait: progress, memory use and Abort.
-void ShowRunState(ProgressView& bar, double seconds, int pid) {
+// True when Abort ended the program.
+bool ShowRunState(ProgressView& bar, double seconds, int pid) {
     if (RunEst > 0) {
         bar.DrawBar(RunPercent(seconds, RunEst));
         if (OptNVar == 0) StatusWindow().SetMemory(std::to_string(MemUsePercent()));
     }
     // Abort is honoured for every run the status window shows, with or
     // without an estimate; the optimizer's runs have their own stop.
-    if (OptNVar == 0 && AbortRun) {
-        AbortRun = 0;
-        platform::EndProcessGroup(pid);
-    }
+    if (OptNVar != 0 || !AbortRun) return false;
+    AbortRun = 0;
+    platform::EndProcessGroup(pid);
+    return true;
 }
 
 // The xdg-open exit codes: 2 a missing file, 3 no program for the type.
@@ -92,7 +93,7 @@ void ShowInEditor(const std::string& program, const std::string& path, const std
 
 }  // namespace
 
-int IShell(const CmdLine& command, int /*style*/) { return Start(command, ""); }
+int IShell(const CmdLine& command, int /*style*/) { return Start(command, "", ""); }
 
 void ShellWait(const CmdLine& command) {
     KeyQueue[0] = 0;
@@ -112,22 +113,32 @@ double RunPercent(double elapsedSeconds, int runEst) {
     return std::clamp(elapsedSeconds * 1000.0 / runEst, 0.0, 100.0);
 }
 
-void ShellRun(const CmdLine& command, int /*style*/, const std::string& answer1, const std::string& answer2) {
+RunEnd ShellRun(const CmdLine& command, int /*style*/, const std::string& answer1,
+                const std::string& answer2) {
+    return ShellRun(RunRequest{command, "", TypedInput(answer1, answer2)});
+}
+
+RunEnd ShellRun(const RunRequest& request) {
+    RunEnd end;
     ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
     bar.ClearBar();
     platform::PumpEvents();
     // A monotonic clock: the percentage never runs backwards, also not
     // across midnight or a change of the system time.
     const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(command, TypedInput(answer1, answer2));
-    if (pid == 0) return;
+    const int pid = Start(request.command, request.folder, request.input);
+    if (pid == 0) return end;
+    end.started = true;
     platform::WaitProcess(pid, kRunStepMs, [&] {
+        if (!request.progress) return false;
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        ShowRunState(bar, elapsed.count(), pid);
+        if (ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
         return false;
     });
     bar.ClearBar();
     RunEst = 0;
+    end.status = platform::ExitCode(pid);
+    return end;
 }
 
 int ActivateApp(int, const std::string&, int) { return 0; }

@@ -38,14 +38,31 @@ void ShellWait(const CmdLine& command);
 // Waits until the process has ended; at once for 0 or a finished process.
 void WaitPid(int pid);
 
+// How a run of the engine runner ended.
+struct RunEnd {
+    bool started = false;  // false: it could not be started (the "ERROR" box has been shown)
+    bool aborted = false;  // ended by the status window's Abort
+    int status = -1;       // exit status; 128 + the signal when a signal ended it
+};
+
+// What the engine runner starts, and how it waits.
+struct RunRequest {
+    CmdLine command;
+    std::string folder;    // working folder; empty: the current one
+    std::string input;     // read as its standard input, "\n" line ends; empty: ours
+    bool progress = true;  // false: no progress, no memory use and no Abort while it runs
+};
+
 // The engine runner: starts the program and waits until it has ended,
 // showing progress from RunEst on the status window's bar (the optimizer's
 // bar while OptNVar is non-zero) and the memory use in the status window.
 // Abort in the status window ends the program's process group (not while
-// the optimizer runs). Typed answers are given to the program as its
-// standard input, CR standing for the line end. RunEst is 0 afterwards
-// (left alone when the start failed).
-void ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);
+// the optimizer runs); an Abort pressed before the start is acted on at the
+// first step. Typed answers are given to the program as its standard
+// input, CR standing for the line end. The bar is cleared before and after;
+// RunEst is 0 afterwards (left alone when the start failed).
+RunEnd ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);
+RunEnd ShellRun(const RunRequest& request);
 
 // Progress of a run in percent (0..100) after elapsedSeconds, for an
 // estimate in tenths of a second; 0 without an estimate.

@@ -5,29 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "model/Parser.h"
 #include "model/Symbols.h"
 #include "platform/core/Dialogs.h"
 
-namespace {
-
-// Answers every box at once and keeps nothing, so millions of runs neither
-// print nor grow.
-class SilentDialogs : public platform::DialogLayer {
-public:
-    int MsgBox(const std::string&, int buttons, const std::string&) override {
-        return platform::DefaultAnswer(buttons);
-    }
-    bool InputBox(const std::string&, const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    bool FileDialog(const platform::FileDialogRequest&, std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SilentDialogs dialogs;
+    static fuzzsupport::SilentDialogs dialogs;
     static const bool installed = (platform::SetDialogLayer(&dialogs), true);
     (void)installed;
     const std::string text(reinterpret_cast<const char*>(data), size);

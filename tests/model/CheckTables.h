@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,10 +118,7 @@ protected:
     }
     // A golden file of tests/data/checks.
     static std::string Golden(const std::string& name) {
-        std::ifstream in(testsupport::DataPath("checks/" + name), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testsupport::ReadFile(testsupport::DataPath("checks/" + name));
     }
 
     testsupport::TempRoot m_root;

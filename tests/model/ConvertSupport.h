@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "DeckTestSupport.h"
-#include "platform/core/Process.h"
 #include "shell/lib/Cells.h"
 
 namespace convtest {
@@ -39,23 +38,6 @@ protected:
     std::string ModelFile(const std::string& name) const { return root.read("models/" + name); }
     bool ModelFileExists(const std::string& name) const {
         return decktest::fs::exists(root / ("models/" + name));
-    }
-
-    // Runs nec2c on out/<name>.inp; the listing, or "" when the engine is
-    // missing (the caller skips then).
-    std::string RunEngine(const std::string& name) {
-        const std::string engine = platform::FindProgram("nec2c");
-        if (engine.empty()) return {};
-        std::string error;
-        const int pid = platform::StartProcess(
-            {{engine, "-i", RootDir + "out/" + name + ".inp", "-o", RootDir + "out/" + name + ".out"},
-             "",
-             ""},
-            error);
-        EXPECT_NE(pid, 0) << error;
-        EXPECT_TRUE(platform::WaitProcessFor(pid, 120000));
-        EXPECT_EQ(platform::ExitCode(pid), 0);
-        return root.read("out/" + name + ".out");
     }
 };
 

@@ -1,13 +1,12 @@
 // What the deck tests share: a temporary root folder as the working folder
 // with the model names pointing into it, fresh tables, symbols and view
-// texts, scripted dialogs; and the few numbers the tests take from an
-// engine listing.
+// texts, scripted dialogs, the nec2c engine's listing of a working deck;
+// and the few numbers the tests take from an engine listing.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,18 +20,15 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "support/Nec2c.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace decktest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 // Lines joined with CR LF, the last one ended too: the working deck's form.
 inline std::string CrLf(const std::vector<std::string>& lines) {
@@ -44,8 +40,6 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
 class DeckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
-        fs::current_path(root.path());
         ResetCells();
         ResetModelTables();
         ResetDeckView();
@@ -57,7 +51,6 @@ protected:
         RootDir = root.path().string() + "/";
     }
     void TearDown() override {
-        fs::current_path(m_oldDir);
         ResetCells();
         ResetDeckView();
     }
@@ -77,12 +70,16 @@ protected:
         ModelExt = ".inp";
     }
     std::string Out(const std::string& name = "test") const { return root.read("out/" + name + ".inp"); }
+    // Runs nec2c on out/<name>.inp; the listing, or empty when the engine is missing.
+    std::string RunEngine(const std::string& name) const {
+        return testsupport::Nec2cListing(root / ("out/" + name + ".inp"), root / ("out/" + name + ".out"));
+    }
 
     testsupport::TempRoot root;
     platform::ScriptedDialogs dialogs;
 
 private:
-    fs::path m_oldDir;
+    testsupport::WorkingFolder m_workingFolder{root.path()};
 };
 
 // The numbers of an engine listing that the deck alone decides.

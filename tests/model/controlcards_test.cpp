@@ -203,7 +203,12 @@ TEST_F(ControlCardsTest, PatternRequests) {
          }},
         {"NH 0 and NE in spherical coordinates", kTwoWires + "NH 0 1 1 1 0 0 0 0 0 0\n",
          [] { EXPECT_EQ(PatKind, -2); }},
-        {"NE 1", kTwoWires + "NE 1 1 1 1 0 0 0 0 0 0\n", [] { EXPECT_EQ(PatKind, -3); }},
+        {"NE 1: a spherical near field shows no range rows", kTwoWires + "NE 1 1 1 1 0 0 0 0 0 0\n",
+         [] {
+             EXPECT_EQ(PatKind, -3);
+             EXPECT_EQ(DeckView.Lab, (std::array<std::string, 3>{}));
+             EXPECT_EQ(DeckView.RangeRows, 0);
+         }},
         {"no pattern card", kTwoWires, [] { EXPECT_EQ(DeckView.RangeRows, 0); }},
     });
 }

@@ -35,21 +35,6 @@ protected:
         Model(ReadFile(deck), name);
         return ReadInp(0);
     }
-    // Runs nec2c on out/<name>.inp; the listing, or empty when the engine is missing.
-    std::string RunEngine(const std::string& name) {
-        const std::string engine = platform::FindProgram("nec2c");
-        if (engine.empty()) return {};
-        std::string error;
-        const int pid = platform::StartProcess(
-            {{engine, "-i", RootDir + "out/" + name + ".inp", "-o", RootDir + "out/" + name + ".out"},
-             "",
-             ""},
-            error);
-        EXPECT_NE(pid, 0) << error;
-        EXPECT_TRUE(platform::WaitProcessFor(pid, 120000));
-        EXPECT_EQ(platform::ExitCode(pid), 0);
-        return root.read("out/" + name + ".out");
-    }
 };
 
 int WireSegments() {

@@ -32,6 +32,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -308,7 +309,6 @@ TEST_F(CardRewriteTest, RunCellsTakenFromTheCards) {
 class GenRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
         fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
         ResetCells();
         RootDir = m_root.path().string() + "/";
@@ -331,10 +331,7 @@ protected:
         ModelName = "dipole";
         ModelExt = ".nec";
     }
-    void TearDown() override {
-        SetGenRunLink({});
-        fs::current_path(m_oldDir);
-    }
+    void TearDown() override { SetGenRunLink({}); }
     static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
 
     // The load step after a run.
@@ -373,7 +370,7 @@ protected:
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
+    testsupport::WorkingFolder m_workingFolder;  // each test moves into the root
 };
 
 TEST_F(GenRunTest, ListingModelIsNotRun) {

@@ -9,8 +9,6 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
@@ -28,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::DataPath;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 class ReaderTest : public ::testing::Test {
 protected:
@@ -449,7 +442,7 @@ std::string WithoutPattern(const std::string& listing) {
 }
 
 TEST_F(ReaderTest, LastSegmentAtTheCapacityKeepsItsCurrent) {
-    const std::string text = WithoutPattern(Slurp(DataPath("reader/dipole-fs.out")));
+    const std::string text = WithoutPattern(ReadFile(DataPath("reader/dipole-fs.out")));
     ASSERT_TRUE(DimArrays(21, 0));
     ASSERT_EQ(LoadText(text), -1);
     EXPECT_EQ(WirCnt, 21);
@@ -465,7 +458,7 @@ TEST_F(ReaderTest, LastSegmentAtTheCapacityKeepsItsCurrent) {
 }
 
 TEST_F(ReaderTest, ZeroInputPowerKeepsTheScaleFinite) {
-    std::string text = WithoutPattern(Slurp(DataPath("reader/dipole-fs.out")));
+    std::string text = WithoutPattern(ReadFile(DataPath("reader/dipole-fs.out")));
     for (const char* label : {"INPUT POWER   = 6.1070E-03", "RADIATED POWER= 6.1070E-03"}) {
         const auto at = text.find(label);
         ASSERT_NE(at, std::string::npos);
@@ -481,7 +474,7 @@ TEST_F(ReaderTest, ZeroInputPowerKeepsTheScaleFinite) {
 // A listing cut anywhere reads what is there: no crash, no line past the
 // end, and the run-time message when the end is missing.
 TEST_F(ReaderTest, ListingsCutAnywhereStillRead) {
-    const std::string full = Slurp(DataPath("reader/yagi-ld-tl.out"));
+    const std::string full = ReadFile(DataPath("reader/yagi-ld-tl.out"));
     for (std::size_t cut = 0; cut < full.size(); cut += 101) {
         SCOPED_TRACE(cut);
         SetUp();

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,25 +27,14 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value, 1);
-    }
-    ~EnvVar() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::EnvVar;
 
 // A stand-in for an engine script: records its arguments, one a line, in
 // exe/args.txt and ends with the given status.
@@ -57,7 +45,6 @@ std::string RecordingScript(int status) {
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
         fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
         Fresh();
     }
@@ -85,7 +72,6 @@ protected:
     void TearDown() override {
         SetBatchMessageSink({});
         SetStatusWindow(nullptr);
-        fs::current_path(m_oldDir);
     }
 
     // Puts a deck of tests/data/launch/ where the launch expects it.
@@ -104,7 +90,7 @@ protected:
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
+    testsupport::WorkingFolder m_workingFolder;  // each run moves into the root
 };
 
 TEST_F(LaunchTest, RunEstimateOnlyBetweenOneAndThreeThousandSeconds) {

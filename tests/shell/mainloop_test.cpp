@@ -395,11 +395,11 @@ TEST_F(MainLoopTest, ClosingTheMainWindowWithUnsavedEditsEndsOnce) {
 }
 
 TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
-    root.write("models/yagi.ant", "3 elements\n");
-    Run(Model("yagi.ant"), {{"open dialog cancelled", [] { return true; }, [] {}}});
+    root.write("models/yagi.ez", std::string(170, 'x'));  // no EZnec format version
+    Run(Model("yagi.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
     // The converter said why; cancelling the dialog with nothing loaded ends.
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_NE(dialogs.messages()[0].find("yagi.ant"), std::string::npos);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file"});
+    EXPECT_FALSE(fs::exists(root / "models/yagi.nec"));
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(m_settingsWrites, 0);
 }

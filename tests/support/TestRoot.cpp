@@ -1,16 +1,24 @@
 #include "TestRoot.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
 fs::path DataPath(const std::string& name) { return fs::path(ZEMIO_TEST_DATA) / name; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TempRoot::TempRoot(bool copyData) {
     std::string tmpl = (fs::temp_directory_path() / "zemio-root-XXXXXX").string();
@@ -19,8 +27,10 @@ TempRoot::TempRoot(bool copyData) {
     for (const char* sub : {"exe", "data", "out", "plot", "bin"}) fs::create_directories(m_path / sub);
     if (copyData) {
         const fs::path src(ZEMIO_SOURCE_DIR);
-        fs::copy(src / "data", m_path / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(src / "apps/exe", m_path / "exe", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(src / "data", m_path / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(src / "apps/exe", m_path / "exe",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 }
 
@@ -35,11 +45,6 @@ void TempRoot::write(const std::string& rel, const std::string& text) const {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-std::string TempRoot::read(const std::string& rel) const {
-    std::ifstream in(m_path / rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string TempRoot::read(const std::string& rel) const { return ReadFile(m_path / rel); }
 
 }  // namespace testsupport

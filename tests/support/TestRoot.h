@@ -9,6 +9,9 @@ namespace testsupport {
 // tests/data/<name>; tests never write there.
 std::filesystem::path DataPath(const std::string& name);
 
+// The whole file, byte for byte; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // A fresh root folder (exe/, data/, out/, plot/, bin/) under the system's
 // temporary folder, removed again when the object goes. With copyData the
 // source tree's data/ and apps/exe/ files are copied in.

@@ -233,3 +233,36 @@ TEST(PicBox, MouseEventsArriveInUserUnits) {
     EXPECT_DOUBLE_EQ(seen[0].x, 25);
     EXPECT_DOUBLE_EQ(seen[0].y, 10);
 }
+
+namespace {
+
+// One picture drawn with every primitive, clearing once on the way.
+void DrawScene(PicBox& pic) {
+    pic.Line(0, 0, 100, 50, kRed);
+    pic.Cls();
+    pic.Line(10, 10, 90, 40, kRed);
+    pic.Line(20, 5, 40, 15, kBlue, PicBox::BF);
+    pic.SetFillStyle(PicBox::FillSolid);
+    pic.SetFillColor(kGreen);
+    pic.Circle(70, 25, 10, kBlue);
+    pic.SetFillStyle(PicBox::FillTransparent);
+    pic.PSet(5, 45, kRed);
+    pic.SetCurrentX(50);
+    pic.SetCurrentY(45);
+    pic.Print("Batch");
+}
+
+}  // namespace
+
+// A batch shares one painter: it must give the same picture as single calls,
+// also across a Cls that refills the layer in the middle of the batch.
+TEST_F(YUpBox, BatchDrawsTheSamePictureAsSingleCalls) {
+    DrawScene(pic);
+    const QImage single = pic.image();
+    pic.Cls();
+    {
+        const PicBox::Batch batch(pic);
+        DrawScene(pic);
+    }
+    EXPECT_EQ(pic.image(), single);
+}

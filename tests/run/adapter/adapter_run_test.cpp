@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 #include "ReaderView.h"
+#include "platform/core/Process.h"
 #include "run/adapter/Process.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -23,33 +22,13 @@ extern char** environ;
 namespace {
 
 std::string ReadData(const std::string& name) {
-    std::ifstream in(testsupport::DataPath("adapter/" + name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::ReadFile(testsupport::DataPath("adapter/" + name));
 }
 
-// Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~EnvVar() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::EnvVar;
 
 // nec2c as found on PATH, or empty.
-std::string FindNec2c() {
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':');)
-        if (!dir.empty() && access((dir + "/nec2c").c_str(), X_OK) == 0) return dir + "/nec2c";
-    return {};
-}
+std::string FindNec2c() { return platform::FindProgram("nec2c"); }
 
 class AdapterRun : public ::testing::Test {
 protected:

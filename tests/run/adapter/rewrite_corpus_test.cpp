@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "ReaderView.h"
 #include "run/adapter/ListingFields.h"
@@ -20,10 +19,7 @@ using readerview::Number;
 using readerview::Record;
 
 std::string ReadData(const std::string& name) {
-    std::ifstream in(testsupport::DataPath("adapter/" + name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::ReadFile(testsupport::DataPath("adapter/" + name));
 }
 
 // One unit in the last printed place of a number field.

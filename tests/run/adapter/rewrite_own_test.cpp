@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "ReaderView.h"
 #include "run/adapter/ListingFields.h"
@@ -20,11 +19,9 @@ using readerview::Number;
 using readerview::Record;
 
 std::vector<Record> ReadOwn(const std::string& deck) {
-    std::ifstream in(testsupport::DataPath("adapter/own/" + deck + ".out"), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_FALSE(ss.str().empty()) << deck;
-    return readerview::Read(adapter::RewriteListing(ss.str()));
+    const std::string listing = testsupport::ReadFile(testsupport::DataPath("adapter/own/" + deck + ".out"));
+    EXPECT_FALSE(listing.empty()) << deck;
+    return readerview::Read(adapter::RewriteListing(listing));
 }
 
 std::vector<Record> OfKind(const std::vector<Record>& records, const std::string& kind) {

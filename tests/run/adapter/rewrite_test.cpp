@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "ReaderView.h"
@@ -158,12 +157,11 @@ TEST(ListingRewriter, WritesPatchLinksAsTheStandardLayoutDoes) {
 }
 
 TEST(ListingRewriter, PassesAStandardListingUnchanged) {
-    std::ifstream in(testsupport::DataPath("adapter/reference/geom-gm-gr.out"), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ASSERT_FALSE(ss.str().empty());
-    EXPECT_FALSE(adapter::IsNec2cListing(ss.str()));
-    EXPECT_EQ(RewriteListing(ss.str()), ss.str());
+    const std::string listing =
+        testsupport::ReadFile(testsupport::DataPath("adapter/reference/geom-gm-gr.out"));
+    ASSERT_FALSE(listing.empty());
+    EXPECT_FALSE(adapter::IsNec2cListing(listing));
+    EXPECT_EQ(RewriteListing(listing), listing);
     EXPECT_EQ(RewriteListing(""), "");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +24,9 @@ using platform::ScriptedDialogs;
 
 class FileHelpersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_saved = fs::current_path();
-        fs::current_path(m_root.path());
-        RootDir = m_root.path().string() + "/";
-    }
+    void SetUp() override { RootDir = m_root.path().string() + "/"; }
     void TearDown() override {
         platform::CloseAllFiles();
-        fs::current_path(m_saved);
         ResetCells();
     }
     std::string P(const std::string& rel) const { return (m_root / rel).string(); }
@@ -49,7 +45,7 @@ protected:
 
     testsupport::TempRoot m_root;
     ScriptedDialogs m_dialogs;
-    fs::path m_saved;
+    testsupport::WorkingFolder m_workingFolder{m_root.path()};
 };
 
 TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {

@@ -11,6 +11,7 @@
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -70,16 +71,11 @@ TEST(Services, EdCaption) {
 class GnuPlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* path = std::getenv("PATH");
-        m_savedPath = path ? path : "";
-        m_savedDir = fs::current_path();
         RootDir = m_root.path().string() + "/";
         ModelDir = RootDir + "models/";
         ResetGplReq();
     }
     void TearDown() override {
-        setenv("PATH", m_savedPath.c_str(), 1);
-        fs::current_path(m_savedDir);
         SetPlotWindow({});
         ResetCells();
         ResetGplReq();
@@ -88,8 +84,8 @@ protected:
     }
     testsupport::TempRoot m_root;
     ScriptedDialogs m_dialogs;
-    std::string m_savedPath;
-    fs::path m_savedDir;
+    testsupport::WorkingFolder m_workingFolder;               // a test moves into the root
+    testsupport::EnvVar m_path{"PATH", std::getenv("PATH")};  // tests change PATH
 };
 
 TEST_F(GnuPlotTest, WithoutGnuplotTheDataGoToTheEditor) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "platform/core/Dialogs.h"
@@ -12,16 +11,14 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 // A fresh start: every cell at its default, RootDir a folder that exists.
 void FreshSettings(const std::string& root = "/") {
@@ -253,15 +250,13 @@ TEST(SettingsRewrite, RecentFilesGoThroughTheMainWindowsList) {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
         ResetCells();
         RootDir = m_root.path().string() + "/";
     }
-    void TearDown() override { fs::current_path(m_oldDir); }
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
+    testsupport::WorkingFolder m_workingFolder;  // IniFile moves into the root
 };
 
 TEST_F(IniFileTest, GoldenRoundTripIsByteForByte) {

@@ -8,6 +8,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -17,14 +18,10 @@ namespace {
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
         ResetCells();
         RootDir = m_root.path().string() + "/";
     }
-    void TearDown() override {
-        SetIniHooks({});
-        fs::current_path(m_oldDir);
-    }
+    void TearDown() override { SetIniHooks({}); }
     void MakeOutFiles(const std::string& ext, int count) {
         for (int i = 0; i < count; ++i) m_root.write("out/f" + std::to_string(i) + ext, "x");
     }
@@ -35,7 +32,7 @@ protected:
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
+    testsupport::WorkingFolder m_workingFolder;  // IniFile moves into the root
 };
 
 TEST_F(StartTest, ShippedRootStartsWithoutAMessage) {

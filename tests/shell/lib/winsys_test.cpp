@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -39,17 +41,11 @@ struct RecordingStatus : StatusView {
 class WinSysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedDir = fs::current_path();
-        fs::current_path(m_root.path());
-        const char* path = std::getenv("PATH");
-        m_savedPath = path ? path : "";
         SetStatusWindow(&m_status);
         SetOptimizerBar(&m_optimizer);
         ResetMailbox();
     }
     void TearDown() override {
-        setenv("PATH", m_savedPath.c_str(), 1);
-        fs::current_path(m_savedDir);
         SetStatusWindow(nullptr);
         SetOptimizerBar(nullptr);
         ResetCells();
@@ -72,8 +68,8 @@ protected:
     testsupport::TempRoot m_root;
     ScriptedDialogs m_dialogs;
     RecordingStatus m_status, m_optimizer;
-    fs::path m_savedDir;
-    std::string m_savedPath;
+    testsupport::WorkingFolder m_workingFolder{m_root.path()};
+    testsupport::EnvVar m_path{"PATH", std::getenv("PATH")};  // tests change PATH
 };
 
 TEST(RunPercent, EstimateInTenthsOfASecond) {
@@ -147,6 +143,39 @@ TEST_F(WinSysTest, ShellRunThatCannotStartKeepsTheEstimate) {
     ShellRun({"no-such-engine"}, WinNormal, "", "");
     EXPECT_EQ(RunEst, 77);
     EXPECT_EQ(m_dialogs.messages().size(), 1u);
+}
+
+TEST_F(WinSysTest, ShellRunReportsHowTheRunEnded) {
+    const RunEnd failed = ShellRun({"no-such-engine"}, WinNormal, "", "");
+    EXPECT_FALSE(failed.started);
+
+    const RunEnd ended = ShellRun({"sh", "-c", "exit 3"}, WinNormal, "", "");
+    EXPECT_TRUE(ended.started);
+    EXPECT_FALSE(ended.aborted);
+    EXPECT_EQ(ended.status, 3);
+
+    Later(300, [] { AbortRun = -1; });
+    const RunEnd aborted = ShellRun({"sh", "-c", "exec sleep 30"}, WinNormal, "", "");
+    EXPECT_TRUE(aborted.aborted);
+    EXPECT_EQ(aborted.status, 128 + SIGTERM);
+}
+
+TEST_F(WinSysTest, ShellRunWithoutProgressRunsInItsFolderAndIgnoresAbort) {
+    RunEst = 10;
+    AbortRun = -1;
+    const RunEnd end =
+        ShellRun({{"sh", "-c", "sleep 0.3; pwd > where.txt; read -r a; echo \"$a\" >> where.txt"},
+                  P("exe"),
+                  "typed\n",
+                  false});
+    EXPECT_FALSE(end.aborted);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(m_root.read("exe/where.txt"), fs::canonical(m_root / "exe").string() + "\ntyped\n");
+    EXPECT_TRUE(m_status.draws.empty());
+    EXPECT_TRUE(m_status.memory.empty());
+    EXPECT_EQ(m_status.clears, 2);
+    EXPECT_EQ(AbortRun, -1);
+    EXPECT_EQ(RunEst, 0);
 }
 
 TEST_F(WinSysTest, ShellWaitEndsWithTheProgramOrOnACommandCode) {

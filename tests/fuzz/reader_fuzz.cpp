@@ -1,0 +1,55 @@
+// libFuzzer target: mutated engine listings through the output reader, read
+// as the load step reads a listing opened as the model: the structure and
+// card echo, the frequency steps with their input parameters, currents and
+// power budget, and the pattern, near-field and forward/back readers the
+// reader hands its blocks to. Any crash, hang or sanitizer report is a
+// fault; what the tables hold is the unit tests' business.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "FuzzSupport.h"
+#include "model/ReadInp.h"
+#include "run/ReadOut.h"
+#include "run/Results.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+
+namespace {
+
+// Once: the settings of a fresh start, and every engine size class present
+// in exe/, so that the reader sizes the tables for the listing's segments
+// as after a real run.
+void SetUpOnce() {
+    static const bool done = [] {
+        RootDir = fuzzsupport::Folder();
+        ResetSettings();
+        std::filesystem::create_directories(RootDir + "exe");
+        BuildEngTab();
+        for (int family = 1; family < static_cast<int>(EngTab.size()); ++family)
+            for (const EngClass& size : EngTab[family])
+                if (!size.Suffix.empty())
+                    std::ofstream(RootDir + "exe/" + EngName[family] + size.Suffix + ".exe");
+        BuildEngTab();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetUpOnce();
+    fuzzsupport::ModelFromInput(data, size, ".out");
+    // What the load step clears before it reads.
+    WirCnt = PntCnt = NrSteps = 0;
+    FwdThe = -999;
+    FwdPhi = 0;
+    OutLoaded = OptMode = GenMode = 0;
+    CurPat = 3;
+    WirCap = 11001;
+    DimArrays(WirCap, 0);
+    ReadOut(0);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// What the end-to-end tests of the main loop share: the real loop driven
+// in-process (LoopScript.h) in a temporary root laid out like the
+// program's, with the built engine adapter beside its script, so that a
+// Generate run starts nec2c exactly as the program does.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LoopScript.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "shell/MainLoop.h"
+#include "support/Nec2c.h"
+#include "support/TestRoot.h"
+
+namespace looptest {
+
+namespace fs = std::filesystem;
+
+// The Generate dialog's functions (its option buttons 0..2).
+enum GenFunction { kOriginalFile = 0, kFarField = 1, kSweep = 2 };
+
+class EngineLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", root / "exe/ZemioNec");
+        FreshStart(root.path().string() + "/");
+    }
+    void TearDown() override {
+        UnloadAllWindows();
+        fs::current_path(m_oldDir);
+    }
+
+    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
+
+    // Copies a file into models/ and returns its path there.
+    std::string ModelFrom(const fs::path& source) const {
+        fs::create_directories(root / "models");
+        const fs::path target = root / "models" / source.filename();
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+
+    // Runs the program on the model through the steps, which must all be
+    // taken before the program ends by itself.
+    void Run(const std::string& modelPath, std::vector<Step> steps) {
+        Script script(std::move(steps));
+        MainLoop(modelPath);
+        EXPECT_EQ(script.Pending(), "");
+        EXPECT_FALSE(script.Stuck()) << "the loop did not end by itself";
+    }
+
+    // Yes to the exit question once ready holds; the run then ends.
+    Step ExitWithYes(std::function<bool()> ready) {
+        return {"Esc, Yes", std::move(ready), [this] {
+                    dialogs.msgAnswers.push_back(platform::AnsYes);
+                    Send(27);
+                }};
+    }
+
+    // nec2c's own listing of a working deck (the text of out/<short
+    // name>.inp as the run left it; the next deck read rewrites that file),
+    // with the EN card appended as the engine adapter does. The tests read
+    // it independently of the program's reader.
+    std::string OwnListing(const std::string& deck) const {
+        root.write("own/deck.nec", deck + "EN\r\n");
+        return testsupport::Nec2cListing(root / "own/deck.nec", root / "own/own.out");
+    }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+
+private:
+    fs::path m_oldDir;
+};
+
+// Chooses a function in the shown Generate dialog, lets fill set its
+// fields, and clicks Generate, as the user does.
+inline void ClickGenerate(GenFunction function, const std::function<void(Gen&)>& fill = {}) {
+    Gen& dialog = *Gen::IfLoaded();
+    dialog.OptFnc[function]->setChecked(true);
+    if (fill) fill(dialog);
+    ActWin = kLoopWaits;
+    dialog.CmdGen->click();
+}
+
+inline std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+}  // namespace looptest

@@ -1,0 +1,128 @@
+// Models of other programs opened through the real main loop: the AO and
+// EZ converters write the deck of the golden file, the load step reads it
+// and the main window shows it, and a Generate run of it through the engine
+// adapter gives the feed impedances of nec2c's own listing of the same deck.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "EngineLoop.h"
+#include "model/ConvertSupport.h"
+#include "shell/lib/Cells.h"
+
+using namespace looptest;
+
+namespace {
+
+// The conversion date of the EZ deck's comment, which changes with every run.
+std::string WithoutDate(const std::string& deck) {
+    static const std::regex date(R"(converted with Zemio on \d{1,2}-[A-Z][a-z]{2}-\d{2} \d{1,2}:\d{2})");
+    return std::regex_replace(deck, date, "converted with Zemio on d-mmm-yy H:MM");
+}
+
+struct ConvertCase {
+    const char* file;                 // fixture of tests/data/convert, opened as the model
+    const char* golden;               // the deck it must give
+    std::vector<std::string> opened;  // the boxes of the open, answered with their default
+    std::vector<std::string> ran;     // the boxes after the run
+    const char* segments;             // the main window's segment count
+};
+
+// What the main window showed at a point of the run.
+struct Showing {
+    std::string file, freq, segments, impedance;
+    int outLoaded = 0, sources = 0;
+    double zRe = 0, zIm = 0;
+    std::string workDeck;  // out/golden.inp
+};
+
+Showing MainWindow() {
+    const M& main = *M::IfLoaded();
+    return {main.TxtFile->text().toStdString(),
+            Text(main.TxtFreq),
+            Text(main.TxtNrsegs),
+            Text(main.TxtImp),
+            OutLoaded,
+            SrcCnt,
+            SrcTab.ZRe[1],
+            SrcTab.ZIm[1],
+            testsupport::ReadFile(RootDir + "out/golden.inp")};
+}
+
+class ConvertLoopTest : public EngineLoopTest {
+protected:
+    // Opens the fixture, checks the deck and the main window, and runs the
+    // deck unchanged ("Use original file") when nec2c is there.
+    void OpenAndRun(const ConvertCase& c) {
+        // The golden AO deck was made with 10 automatic segments per half
+        // wave, as a user sets them in the Settings menu (the default, 0,
+        // gives the least, 5).
+        std::string settings = root.read("exe/Zemio.ini");
+        ASSERT_NE(settings.find("\nSEGS= 0\t"), std::string::npos);
+        root.write("exe/Zemio.ini", settings.replace(settings.find("\nSEGS= 0\t"), 8, "\nSEGS= 10"));
+        const bool engine = HaveNec2c();
+        Showing deck, run;
+        std::vector<Step> steps{
+            {"the converted deck is loaded", [] { return WaitsIn(114) && ModelExt == ".nec"; },
+             [&] {
+                 deck = MainWindow();
+                 Send(engine ? 118 : 114);
+             }},
+        };
+        if (engine) {
+            steps.push_back({"run it unchanged", [] { return Shown(Gen::IfLoaded()); },
+                             [] { ClickGenerate(kOriginalFile); }});
+            steps.push_back({"its results", [] { return WaitsIn(114) && OutLoaded == -1; },
+                             [&] {
+                                 run = MainWindow();
+                                 Send(114);
+                             }});
+        }
+        steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
+        Run(ModelFrom(testsupport::DataPath(std::string("convert/") + c.file)), std::move(steps));
+
+        EXPECT_EQ(WithoutDate(root.read("models/golden.nec")),
+                  convtest::ToCrLf(
+                      testsupport::ReadFile(testsupport::DataPath(std::string("convert/") + c.golden))));
+        std::vector<std::string> said = c.opened;
+        if (engine) said.insert(said.end(), c.ran.begin(), c.ran.end());
+        said.push_back("Do you want to exit Zemio ?");
+        EXPECT_EQ(dialogs.messages(), said);
+        EXPECT_EQ(deck.file, " golden.nec");
+        EXPECT_EQ(deck.freq, "14.2");
+        EXPECT_EQ(deck.segments, c.segments);
+        EXPECT_EQ(deck.sources, 2);
+        EXPECT_EQ(deck.outLoaded, 0);
+        EXPECT_EQ(deck.impedance, "");
+        if (!engine) GTEST_SKIP() << "nec2c is not installed: the converted deck was not run";
+
+        const auto own = convtest::FeedImpedances(OwnListing(run.workDeck));
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_EQ(run.sources, 2);
+        EXPECT_NEAR(run.zRe, own[0].real(), 1e-4 * std::abs(own[0]));
+        EXPECT_NEAR(run.zIm, own[0].imag(), 1e-4 * std::abs(own[0]));
+        EXPECT_NE(run.impedance, "");
+        EXPECT_EQ(run.segments, c.segments);
+    }
+};
+
+TEST_F(ConvertLoopTest, AnAoFileOpensAsItsGoldenDeckAndRuns) {
+    // The fixture has LF line ends: the open offers their conversion first.
+    // Its end source sits next to the vertical's open end, which the
+    // segment check after the run reports.
+    OpenAndRun({"golden.ant",
+                "golden-ant.nec",
+                {"Input file is Unix/Linux format, convert it ?"},
+                {"Errors or warnings found, run 'Segment check'."},
+                "39"});
+    EXPECT_NE(root.read("models/golden.ant").find("\r\n"), std::string::npos);
+}
+
+TEST_F(ConvertLoopTest, AnEzFileOpensAsItsGoldenDeckAndRuns) {
+    OpenAndRun({"golden.ez", "golden-ez.nec", {}, {}, "44"});
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// F7 end to end, as a user does it: examples/dipole.nec is opened by the
+// real main loop, F7 and the Generate dialog's button run the engine
+// through exe/Zemio.sh, the engine adapter and nec2c, and the main window
+// then shows what nec2c computed. The expected values come from nec2c's own
+// listing of the same working deck, read here line by line, independently
+// of the program's listing reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineLoop.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
+
+using namespace looptest;
+
+namespace {
+
+// What nec2c's own listing says.
+struct OwnResults {
+    struct Point {
+        double theta, phi, gain;  // degrees, degrees, total gain dB
+    };
+    std::vector<std::complex<double>> z;  // source 1's impedance, one per frequency
+    double input = 0, radiated = 0, structureLoss = 0, networkLoss = 0, efficiency = 0;  // first budget
+    std::vector<Point> pattern;  // every row of every pattern table
+};
+
+// The number after the "=" of a power-budget line.
+double BudgetValue(const std::string& line) {
+    return std::strtod(line.c_str() + line.find('=') + 1, nullptr);
+}
+
+OwnResults ReadOwnListing(const std::string& listing) {
+    OwnResults own;
+    std::istringstream in(listing);
+    std::string line;
+    bool budget = false;
+    while (std::getline(in, line)) {
+        if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
+            for (int header = 0; header < 3; ++header) std::getline(in, line);
+            std::istringstream row(line);
+            double tag, seg, vr, vi, ir, ii, zr, zi;
+            if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) own.z.emplace_back(zr, zi);
+        } else if (line.find("POWER BUDGET") != std::string::npos && !budget) {
+            budget = true;
+            for (double* value :
+                 {&own.input, &own.radiated, &own.structureLoss, &own.networkLoss, &own.efficiency}) {
+                std::getline(in, line);
+                *value = BudgetValue(line);
+            }
+        } else if (line.find("RADIATION PATTERNS") != std::string::npos) {
+            for (int header = 0; header < 4; ++header) std::getline(in, line);
+            while (std::getline(in, line)) {
+                std::istringstream row(line);
+                OwnResults::Point p;
+                double vertical, horizontal;
+                if (!(row >> p.theta >> p.phi >> vertical >> horizontal >> p.gain)) break;
+                own.pattern.push_back(p);
+            }
+        }
+    }
+    return own;
+}
+
+// What the main window shows of a run.
+struct MainView {
+    std::string impedance, labSwr, swr, input, radiated, structureLoss, networkLoss, efficiency;
+    std::string points, steps, segments;
+    std::vector<std::string> captions, start, stop, count, step;
+    bool thirdRowShown = true;
+};
+
+MainView ReadMainWindow() {
+    const M& m = *M::IfLoaded();
+    MainView v{Text(m.TxtImp),
+               Text(m.LabSWR),
+               Text(m.TxtSWR),
+               Text(m.TxtPoinp),
+               Text(m.TxtPorad),
+               Text(m.TxtPostlo),
+               Text(m.TxtPonelo),
+               Text(m.TxtPoeffi),
+               Text(m.TxtNrlins),
+               Text(m.TxtNrFreq),
+               Text(m.TxtNrsegs),
+               {},
+               {},
+               {},
+               {},
+               {}};
+    for (int i = 0; i < 3; ++i) {
+        v.captions.push_back(Text(m.lab[i]));
+        v.start.push_back(Text(m.txtStart[i]));
+        v.stop.push_back(Text(m.txtStop[i]));
+        v.count.push_back(Text(m.txtCount[i]));
+        v.step.push_back(Text(m.txtStep[i]));
+    }
+    v.thirdRowShown = !m.txtStart[2]->isHidden();
+    return v;
+}
+
+// A number as the main window shows it equals the listing's value to the
+// digits shown (half a unit of its last digit), and to the listing's own
+// five significant digits.
+void ExpectShows(const std::string& shown, double value) {
+    SCOPED_TRACE("shown \"" + shown + "\", listing " + std::to_string(value));
+    char* end = nullptr;
+    const double number = std::strtod(shown.c_str(), &end);
+    ASSERT_NE(end, shown.c_str());
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    EXPECT_NEAR(number, value, 0.5 * std::pow(10.0, -decimals) + 1e-4 * std::abs(value));
+}
+
+// The resistance and the signed reactance of the series impedance "R + j X"
+// or "R - j X" that the main window shows, as shown.
+std::pair<std::string, std::string> ImpedanceParts(const std::string& text) {
+    std::istringstream in(text);
+    std::string r, sign, j, x;
+    in >> r >> sign >> j >> x;
+    EXPECT_EQ(j, "j") << text;
+    return {r, (sign == "-" ? "-" : "") + x};
+}
+
+double Swr(std::complex<double> z, double z0) {
+    const double rho = std::abs((z - z0) / (z + z0));
+    return (1 + rho) / (1 - rho);
+}
+
+class GenerateLoopTest : public EngineLoopTest {
+protected:
+    void SetUp() override {
+        EngineLoopTest::SetUp();
+        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    }
+
+    // F7 once the deck is shown, then Generate with the function; fill sets
+    // the dialog's fields. The default resolution, 1 degree, would give
+    // more points than the default point capacity holds: 5 degrees here.
+    std::vector<Step> Generate(GenFunction function, std::function<void(Gen&)> fill = {}) {
+        return {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+                {"Generate", [] { return Shown(Gen::IfLoaded()); },
+                 [function, fill] {
+                     ClickGenerate(function, [&fill](Gen& dialog) {
+                         dialog.TxtRes->setText("5");
+                         if (fill) fill(dialog);
+                     });
+                 }}};
+    }
+    static bool ResultsShown() { return WaitsIn(114) && OutLoaded == -1; }
+
+    std::string model;
+};
+
+TEST_F(GenerateLoopTest, FarFieldShowsTheEngineValuesAndReopensWithoutARun) {
+    MainView run, reopened, deck;
+    std::string listing, workDeck;
+    int points = 0;
+    double maxGain = 0, maxTheta = 0, maxPhi = 0;
+    fs::file_time_type written, reread;
+    std::vector<Step> steps = Generate(kFarField);
+    steps.push_back({"the results", ResultsShown, [&] {
+                         run = ReadMainWindow();
+                         points = PntCnt;
+                         maxGain = FarPat.Ext(3, 3);
+                         maxTheta = FarPat.Ext(3, 1);
+                         maxPhi = FarPat.Ext(3, 2);
+                         listing = root.read("out/dipole.out");
+                         workDeck = root.read("out/dipole.inp");
+                         written = fs::last_write_time(root / "out/dipole.out");
+                         // Nothing can run from here on.
+                         fs::remove(root / "exe/ZemioNec");
+                         dialogs.fileAnswers.push_back(model);
+                         Send(479);
+                     }});
+    steps.push_back({"reopened", [&] { return ResultsShown() && dialogs.fileRequests.size() == 1; },
+                     [&] {
+                         reopened = ReadMainWindow();
+                         reread = fs::last_write_time(root / "out/dipole.out");
+                         dialogs.fileAnswers.push_back((root / "out/kept.out").string());
+                         Send(483);
+                     }});
+    steps.push_back({"the deck again", [&] { return WaitsIn(114) && OutLoaded == 0; },
+                     [&] {
+                         deck = ReadMainWindow();
+                         Send(114);
+                     }});
+    steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run(model, std::move(steps));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+
+    const OwnResults own = ReadOwnListing(OwnListing(workDeck));
+    ASSERT_EQ(own.z.size(), 1u);
+    const auto [r, x] = ImpedanceParts(run.impedance);
+    ExpectShows(r, own.z[0].real());
+    ExpectShows(x, own.z[0].imag());
+    EXPECT_EQ(run.labSwr, "S.W.R. 50");
+    ExpectShows(run.swr, Swr(own.z[0], 50));
+    // The powers are scaled to the input-power setting, 100 W.
+    const double scale = 100 / own.input;
+    ExpectShows(run.input, 100);
+    ExpectShows(run.radiated, scale * own.radiated);
+    ExpectShows(run.structureLoss, scale * own.structureLoss);
+    ExpectShows(run.networkLoss, scale * own.networkLoss);
+    ExpectShows(run.efficiency, own.efficiency);
+
+    // The pattern: every point, its maximum, and the ranges of the grid.
+    ASSERT_FALSE(own.pattern.empty());
+    EXPECT_EQ(points, static_cast<int>(own.pattern.size()));
+    EXPECT_EQ(run.points, std::to_string(own.pattern.size()));
+    EXPECT_EQ(run.steps, "1");
+    double ownMax = -999;
+    std::set<double> thetas, phis;
+    for (const auto& p : own.pattern) {
+        ownMax = std::max(ownMax, p.gain);
+        thetas.insert(p.theta);
+        phis.insert(p.phi);
+    }
+    EXPECT_NEAR(maxGain, ownMax, 0.005);
+    // The direction shown is one where the listing has that gain.
+    bool atMaximum = false;
+    for (const auto& p : own.pattern)
+        atMaximum |= std::abs(p.theta - maxTheta) < 0.01 && std::abs(p.phi - maxPhi) < 0.01 &&
+                     std::abs(p.gain - ownMax) < 0.005;
+    EXPECT_TRUE(atMaximum) << maxTheta << ", " << maxPhi;
+    EXPECT_EQ(run.captions, (std::vector<std::string>{"Theta", "Phi", ""}));
+    EXPECT_FALSE(run.thirdRowShown);
+    const std::set<double>* axes[] = {&thetas, &phis};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(run.captions[k]);
+        ExpectShows(run.start[k], *axes[k]->begin());
+        ExpectShows(run.stop[k], *axes[k]->rbegin());
+        EXPECT_EQ(run.count[k], std::to_string(axes[k]->size()));
+        EXPECT_EQ(run.step[k], "5");
+    }
+
+    // Reopened: the same results, from the same listing, with nothing run.
+    EXPECT_EQ(reopened.impedance, run.impedance);
+    EXPECT_EQ(reopened.radiated, run.radiated);
+    EXPECT_EQ(reopened.points, run.points);
+    EXPECT_EQ(reread, written);
+
+    // Ctrl+S moved the listing away; the deck shows again, without results.
+    EXPECT_FALSE(fs::exists(root / "out/dipole.out"));
+    EXPECT_EQ(root.read("out/kept.out"), listing);
+    EXPECT_EQ(dialogs.fileRequests.back().folder, RootDir + "out/");
+    EXPECT_EQ(deck.impedance, "");
+    EXPECT_EQ(deck.radiated, "");
+    EXPECT_EQ(deck.segments, "21");
+}
+
+TEST_F(GenerateLoopTest, SweepLoadsEveryStep) {
+    int steps = 0;
+    std::vector<double> freq;
+    std::vector<std::complex<double>> z;
+    MainView view;
+    std::string workDeck;
+    bool chartShown = false;
+    std::vector<Step> script = Generate(kSweep, [](Gen& dialog) {
+        dialog.TxtFr[0]->setText("13.8");
+        dialog.TxtFr[1]->setText("14.6");
+        dialog.TxtFr[2]->setText("0.2");
+    });
+    script.push_back({"the results", ResultsShown, [&] {
+                          steps = NrSteps;
+                          for (int s = 1; s <= NrSteps; ++s) {
+                              freq.push_back(FreqTab.StepFreq[s]);
+                              z.emplace_back(FreqTab.ZRe(s, 1), FreqTab.ZIm(s, 1));
+                          }
+                          view = ReadMainWindow();
+                          chartShown = Shown(Im::IfLoaded());
+                          workDeck = root.read("out/dipole.inp");
+                          Send(114);
+                      }});
+    script.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run(model, std::move(script));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+
+    // nec2c lists the deck's own frequency first, then the sweep.
+    const OwnResults own = ReadOwnListing(OwnListing(workDeck));
+    ASSERT_EQ(steps, 5);
+    ASSERT_EQ(own.z.size(), 6u);
+    for (int s = 0; s < steps; ++s) {
+        SCOPED_TRACE("step " + std::to_string(s + 1));
+        EXPECT_NEAR(freq[s], 13.8 + 0.2 * s, 1e-9);
+        EXPECT_NEAR(z[s].real(), own.z[s + 1].real(), 1e-4 * std::abs(own.z[s + 1]));
+        EXPECT_NEAR(z[s].imag(), own.z[s + 1].imag(), 1e-4 * std::abs(own.z[s + 1]));
+    }
+    EXPECT_TRUE(chartShown);
+    EXPECT_EQ(view.steps, "5");
+    // One vertical cut per step: 37 theta values through the forward
+    // direction, at one phi.
+    EXPECT_EQ(view.captions, (std::vector<std::string>{"Theta", "Phi", ""}));
+    EXPECT_EQ(view.count[0], "37");
+    EXPECT_EQ(view.step[0], "5");
+    EXPECT_EQ(view.count[1], "1");
+    EXPECT_EQ(view.points, std::to_string(37 * 5));
+}
+
+}  // namespace
