@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,8 +44,8 @@ constexpr int kMouseLeft = 1201;
 constexpr int kMouseRight = 1202;
 constexpr int kMouseDrag = 1100;
 
-constexpr int kMinSide = 2000;        // twips: the window springs back to at least this size
-constexpr double kDragDegrees = 1.5;  // degrees of rotation per user unit dragged
+constexpr int kMinSide = 2000;          // twips: the window springs back to at least this size
+constexpr double kDragDegrees = 1.5;    // degrees of rotation per user unit dragged
 constexpr double kDragDeadZone = 0.01;  // user units: smaller moves are ignored
 
 // Default placement: the height follows the screen width up to this (twips).
@@ -72,6 +73,13 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool NearFieldModel() { return PatKind == -1 || PatKind == -2; }
 
+// The window's own colours, whatever the desktop's theme.
+void SetTextColour(QLabel* label, Qt::GlobalColor colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 }  // namespace
 
 GeoDisplay& G::State() {
@@ -83,6 +91,7 @@ GeoDisplay& G::State() {
 
 G::G() : SingleWindow(kCode, QStringLiteral("Geometry   (F3)"), {}) {
     using platform::Ctl;
+    // The labels lie on the picture; the resize handler places them.
     Build({
         {"Pic", Ctl::Picture, {0, 0, 7200, 7185}},
         {"TxtFile", Ctl::Label, {kLabelMargin, kTopRow, 1200, 195}, "", "Pic"},
@@ -110,6 +119,7 @@ G::G() : SingleWindow(kCode, QStringLiteral("Geometry   (F3)"), {}) {
         *label = Control<QLabel>(QString::fromLatin1(name));
         (*label)->setWordWrap(false);
         (*label)->setFont(bold);
+        SetTextColour(*label, Qt::black);
         // Clicks and drags over a caption belong to the picture below it.
         (*label)->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -119,9 +129,7 @@ G::G() : SingleWindow(kCode, QStringLiteral("Geometry   (F3)"), {}) {
     txtAxis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     txtCur->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     txtCur->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
-    QPalette blue = txtCur->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    txtCur->setPalette(blue);
+    SetTextColour(txtCur, Qt::blue);
 
     BuildMenus();
 }
@@ -153,10 +161,10 @@ void G::resizeEvent(QResizeEvent* event) {
 }
 
 void G::Form_Resize() {
-    fprintf(stderr, "resize %d %d vis %d\n", Width(), Height(), isVisible());
     if (WindowState() == Minimized) return;
     // Whole pixels: the smallest that is not below the limit.
-    const int least = platform::PixelsToTwips((kMinSide + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel);
+    const int least =
+        platform::PixelsToTwips((kMinSide + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel);
     if (Height() < kMinSide || Width() < kMinSide)
         Move(Left(), Top(), std::max(least, Width()), std::max(least, Height()));
     PlaceLabels();
@@ -254,7 +262,6 @@ void G::DisGeo(int& mode) {
     m_markUnit = platform::PixelsToTwips(screen()->geometry().width()) / (2.0 * std::max(1, Width()));
     const Entry entry = Dispatch(mode);
     if (entry == Entry::Return) return;
-    QPointer<G> self(this);
     if (entry == Entry::Reset) {
         State().FullDraw = -1;
         if (WindowState() == Minimized) {
@@ -336,7 +343,8 @@ void G::ViewReset() {
 bool G::Refresh() {
     GeoDisplay& s = State();
     const bool output = OutLoaded != 0;
-    for (QAction* item : {rgb[1], rgb[2], ends, junc, Ch[4], Ch[5], Ch[6], cart, ShR}) item->setEnabled(output);
+    for (QAction* item : {rgb[1], rgb[2], ends, junc, Ch[4], Ch[5], Ch[6], cart, ShR})
+        item->setEnabled(output);
     m_cur->menuAction()->setEnabled(output);
     for (int i = 1; i <= 4; ++i) Frgb[i]->setEnabled(output && (PatKind != 1 || i < 3));
     gpl->menuAction()->setEnabled(CurMax > 0);

@@ -9,7 +9,6 @@
 // closing and reopening the window, and a model load asks for its reset
 // through GeoViewReset (model/DeckView.h).
 #pragma once
-#include <QPointer>
 #include <array>
 #include <vector>
 
@@ -48,14 +47,14 @@ extern int EdWireNr;
 
 // The state the window's drawing and commands share.
 struct GeoDisplay {
-    GeoView View;        // viewing direction, zoom, pan and centre of rotation
-    int SelWire = 0;     // selected WireTab row (wire or segment), 0 none
-    int CurMode = 0;     // current display: 0 none, 1 magnitude, 2 phase, 3 both, 4 real, 5 imaginary
-    int PatShown = 0;    // CurPat with which the overlay was last drawn
-    int FullDraw = 0;    // -1 everything is drawn; 0 a pattern-window request only re-marks the slice
-    int GridMode = 0;    // far field 1 rings, 2 meridians, 3 both; near field 0 all, 1..3 one plane
-    int LineStep = 0;    // far-field mesh: every LineStep-th line (1..1805)
-    int NfPlaneIdx = 0;  // near-field plane shown
+    GeoView View;          // viewing direction, zoom, pan and centre of rotation
+    int SelWire = 0;       // selected WireTab row (wire or segment), 0 none
+    int CurMode = 0;       // current display: 0 none, 1 magnitude, 2 phase, 3 both, 4 real, 5 imaginary
+    int PatShown = 0;      // CurPat with which the overlay was last drawn
+    int FullDraw = 0;      // -1 everything is drawn; 0 a pattern-window request only re-marks the slice
+    int GridMode = 0;      // far field 1 rings, 2 meridians, 3 both; near field 0 all, 1..3 one plane
+    int LineStep = 0;      // far-field mesh: every LineStep-th line (1..1805)
+    int NfPlaneIdx = 0;    // near-field plane shown
     double CurHeight = 0;  // user units: drawn height of the largest current
     double PatSize = 0;    // user units: far-field mesh radius, or near-field dot size
     double PatLow = 0;     // the overlay's colour scale, worked out on every redraw

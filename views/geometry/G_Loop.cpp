@@ -158,8 +158,8 @@ G::Then G::Command(int code) {
         case kCtrlRight:
         case kCtrlUp:
         case kCtrlDown: {
-            static const GeoView::Shift shifts[] = {GeoView::Shift::Left, GeoView::Shift::Up, GeoView::Shift::Right,
-                                                    GeoView::Shift::Down};
+            static const GeoView::Shift shifts[] = {GeoView::Shift::Left, GeoView::Shift::Up,
+                                                    GeoView::Shift::Right, GeoView::Shift::Down};
             view.ShiftQuarter(shifts[code - kCtrlLeft], fre->isChecked());
             return fre->isChecked() ? Then::Refresh : Then::Redraw;
         }
@@ -175,7 +175,8 @@ G::Then G::Command(int code) {
             return MouseDrag();
         case kAltHome: {
             const int row = State().SelWire;
-            view.CentreOn(Vector::VecScl(0.5, Vector::VecAdd(Vector::WirEnd(row, 1), Vector::WirEnd(row, 2))));
+            view.CentreOn(
+                Vector::VecScl(0.5, Vector::VecAdd(Vector::WirEnd(row, 1), Vector::WirEnd(row, 2))));
             return Then::Redraw;
         }
         case kKeyX:

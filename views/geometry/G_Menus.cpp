@@ -11,7 +11,6 @@
 
 namespace {
 
-
 QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
@@ -91,8 +90,8 @@ void G::BuildMenus() {
     ch9 = Item(ch_, "ch9", "Run segment checks   '9'", 57);
     ch_->addSeparator();
     static const char* const checks[] = {
-        "Show all seg-checks   '0'",  "Segm. L(ength)            '1'", "Segm. R(adius)            '2'",
-        "Segm. Len / Rad         '3'", "Junc. L big / L small    '4'", "Junc. R big / R small   '5'",
+        "Show all seg-checks   '0'",    "Segm. L(ength)            '1'", "Segm. R(adius)            '2'",
+        "Segm. Len / Rad         '3'",  "Junc. L big / L small    '4'",  "Junc. R big / R small   '5'",
         "Junc. Len / Rad          '6'", "Surface-patch area      '7'",
     };
     for (int i = 0; i < 8; ++i)
@@ -104,7 +103,8 @@ void G::BuildMenus() {
                                            "Current imaginary     'Z'"};
     static const int currentKeys[] = {67, 80, 66, 89, 90};
     for (int i = 1; i <= 5; ++i)
-        curr[i] = Item(m_cur, Indexed("curr", i).toUtf8().constData(), currents[i - 1], currentKeys[i - 1], tick);
+        curr[i] =
+            Item(m_cur, Indexed("curr", i).toUtf8().constData(), currents[i - 1], currentKeys[i - 1], tick);
     m_cur->addSeparator();
     static const char* const currentColours[] = {"Magnitude as color   'M'", "Phase as color '     Shift+P"};
     for (int i = 1; i <= 2; ++i) {
@@ -129,9 +129,9 @@ void G::BuildMenus() {
     gridtype = Item(far, "gridtype", "Change grid           'Spacebar'", 32);
     linlog = Item(far, "linlog", "Linear/ARRL          'L'", 76);
     far->addSeparator();
-    static const char* const fieldColours[] = {"Gain as color          'M'", "Tilt/Phase               Shift+P",
-                                               "Axial-ratio                Shift+A",
-                                               "Sense                     Shift+S"};
+    static const char* const fieldColours[] = {
+        "Gain as color          'M'", "Tilt/Phase               Shift+P",
+        "Axial-ratio                Shift+A", "Sense                     Shift+S"};
     for (int i = 1; i <= 4; ++i) {
         Frgb[i] = far->addAction(QString::fromUtf8(fieldColours[i - 1]));
         Frgb[i]->setObjectName(Indexed("Frgb", i));
@@ -165,5 +165,6 @@ void G::BuildMenus() {
 
     gpl = TopMenu(bar, "gpl", "&Plot");
     static const char* const plots[] = {"Magnitude", "Phase", "Reel-part", "Imag-part"};
-    for (int i = 1; i <= 4; ++i) plot[i] = Item(gpl, Indexed("plot", i).toUtf8().constData(), plots[i - 1], i);
+    for (int i = 1; i <= 4; ++i)
+        plot[i] = Item(gpl, Indexed("plot", i).toUtf8().constData(), plots[i - 1], i);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
 #include "run/Results.h"
+#include "shell/FrameSizes.h"
 #include "shell/FrmCol.h"
 #include "shell/St.h"
 #include "shell/lib/Mailbox.h"
@@ -40,6 +41,9 @@ protected:
         DeckTest::SetUp();
         ResetMailbox();
         ResetWinPos();
+        // Measured as the main window measures them when it loads: with none,
+        // an empty stored place would count as fitting the screen.
+        GetFrameSizes(WinMetrics.BorderWidth, WinMetrics.CaptionHeight, WinMetrics.MenuHeight);
         ResetGeoFields();
         ResetResults();
         ResetGenRequest();
@@ -66,6 +70,7 @@ protected:
         St::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetMailbox();
+        ResetWinPos();
         WinCol = {};
         GeoViewReset = 0;
         DeckTest::TearDown();
