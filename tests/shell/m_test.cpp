@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <filesystem>
 
+#include "MainWindowFixture.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -52,29 +53,8 @@ std::vector<std::string> TextLines(const std::string& text) {
     return lines;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        m_oldDir = fs::current_path();
-        ResetCells();
-        ResetSettings();
-        ResetMailbox();
-        ResetWinPos();
-        ResetModelTables();
-        ResetDeckView();
-        ResetMainFields();
-        ResetRecentFiles();
-        RootDir = m_root.path().string() + "/";
-        fs::current_path(m_root.path());
-    }
-    void TearDown() override {
-        M::Free();
-        SetMainWinHooks({});
-        SetRecentFileLink({});
-        ResetDeckView();
-        fs::current_path(m_oldDir);
-    }
-
     static std::vector<std::string> Entries() {
         std::vector<std::string> e;
         for (int n = 1; n <= 4; ++n) e.push_back(MainWin().MnuFileCaption(n).toStdString());
@@ -85,10 +65,6 @@ protected:
         for (int n = 1; n <= 4; ++n) v.push_back(MainWin().MnuFile[n]->isVisible());
         return v;
     }
-
-    testsupport::TempRoot m_root{true};
-    platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
 };
 
 // --- recent files ---

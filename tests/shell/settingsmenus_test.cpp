@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "MainWindowFixture.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -34,29 +35,12 @@ namespace {
 
 using Answers = std::vector<std::optional<std::string>>;  // input boxes; nullopt = Cancel
 
-class SettingsMenusTest : public ::testing::Test {
+class SettingsMenusTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        m_oldDir = fs::current_path();
-        ResetCells();
-        ResetSettings();
-        ResetMailbox();
-        ResetWinPos();
-        ResetModelTables();
-        ResetDeckView();
-        ResetMainFields();
-        ResetRecentFiles();
-        RootDir = m_root.path().string() + "/";
-        fs::current_path(m_root.path());
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(IniFile(-1));
         MainWin();
-    }
-    void TearDown() override {
-        M::Free();
-        SetMainWinHooks({});
-        SetRecentFileLink({});
-        ResetDeckView();
-        fs::current_path(m_oldDir);
     }
 
     // Runs the entry with the answers given for its input and message boxes.
@@ -67,10 +51,6 @@ protected:
         SettingsMenuClick(item);
     }
     std::vector<std::string> Messages() const { return m_dialogs.messages(); }
-
-    testsupport::TempRoot m_root{true};
-    platform::ScriptedDialogs m_dialogs;
-    fs::path m_oldDir;
 };
 
 TEST_F(SettingsMenusTest, EveryEntryChangesItsKeyAndTheRewriteSavesIt) {
