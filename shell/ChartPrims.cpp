@@ -10,17 +10,21 @@ namespace {
 
 // Prints at (x, y) and puts the current position back where it was, in
 // whole units, with the ForeColor and the bold setting it had.
-void PrintAside(PicBox& pic, double x, double y, const std::string& text, long colour, bool bold) {
+void PrintAside(PicBox& pic, double x, double y, const std::string& text, long colour, bool bold,
+                bool opaque = false) {
     const double backX = std::nearbyint(pic.CurrentX()), backY = std::nearbyint(pic.CurrentY());
     const long fore = pic.ForeColor();
     const bool wasBold = pic.FontBold();
+    const bool wasTransparent = pic.FontTransparent();
     if (bold) pic.SetFontBold(true);
+    pic.SetFontTransparent(!opaque);
     pic.SetForeColor(colour);
     pic.SetCurrentX(x);
     pic.SetCurrentY(y);
     pic.Print(text);
     pic.SetForeColor(fore);
     pic.SetFontBold(wasBold);
+    pic.SetFontTransparent(wasTransparent);
     pic.SetCurrentX(backX);
     pic.SetCurrentY(backY);
 }
@@ -43,8 +47,28 @@ void DrwText(PicBox& pic, double dx, double dy, const std::string& text, long co
                std::nearbyint(pic.CurrentY()) + ChartTextY * dy, text, colour, false);
 }
 
+namespace {
+
+// A circle or arc of the list, with the surface's fill settings put back.
+void PaintCircle(PicBox& pic, const ChartItem& item) {
+    const int fillStyle = pic.FillStyle();
+    const long fillColour = pic.FillColor();
+    pic.SetFillStyle(item.filled ? PicBox::FillSolid : PicBox::FillTransparent);
+    pic.SetFillColor(item.colour);
+    if (item.arc)
+        pic.Circle(item.x1, item.y1, item.x2, item.colour, item.y2, item.arcEnd);
+    else
+        pic.Circle(item.x1, item.y1, item.x2, item.colour);
+    pic.SetFillStyle(fillStyle);
+    pic.SetFillColor(fillColour);
+}
+
+}  // namespace
+
 void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
+    const int drawWidth = pic.DrawWidth();
     for (const ChartItem& item : items) {
+        if (item.width != pic.DrawWidth()) pic.SetDrawWidth(item.width);
         switch (item.kind) {
             case ChartItem::Line:
                 pic.SetDrawStyle(item.style);
@@ -54,7 +78,14 @@ void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
                 pic.Line(item.x1, item.y1, item.x2, item.y2, item.colour, PicBox::BF);
                 break;
             case ChartItem::Text:
-                PrintAside(pic, item.x1, item.y1, item.text, item.colour, item.bold);
+                PrintAside(pic, item.x1, item.y1, item.text, item.colour, item.bold, item.opaque);
+                break;
+            case ChartItem::Circle:
+                pic.SetDrawStyle(item.style);
+                PaintCircle(pic, item);
+                break;
+            case ChartItem::Dot:
+                pic.PSet(item.x1, item.y1, item.colour);
                 break;
             case ChartItem::Label:
                 pic.SetCurrentX(item.x1);
@@ -63,6 +94,7 @@ void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
                 break;
         }
     }
+    if (pic.DrawWidth() != drawWidth) pic.SetDrawWidth(drawWidth);
 }
 
 void PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour, bool grid,

@@ -46,12 +46,21 @@ struct ChartItem {
         Text,   // text at (x1, y1), in the colour, bold if set; the current
                 // position stays where it was (rounded to whole units)
         Label,  // text printed at (x1, y1) in the surface's colour, moving on to the next line
+        Circle, // circle around (x1, y1) with radius x2 in x-axis units; filled
+                // with the colour when filled is set; arc from y2 radians when
+                // arc is set (counter-clockwise to arcEnd)
+        Dot,    // a point at (x1, y1), width pixels wide
     };
     Kind kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     long colour = 0;  // packed RGB
     int style = 0;    // draw style of a line: 0 solid, 1 dashed, 2 dotted
+    int width = 1;    // draw width of lines, circles and dots in pixels
     bool bold = false;
+    bool filled = false;  // Circle: filled with its colour
+    bool opaque = false;  // Text: printed on a box of the surface's BackColor
+    bool arc = false;     // Circle: only the arc y2 .. arcEnd (radians)
+    double arcEnd = 0;
     std::string text;
 };
 

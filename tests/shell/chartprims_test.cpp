@@ -154,3 +154,35 @@ TEST_F(ChartBox, SnapshotOfAWholeChart) {
     ASSERT_TRUE(pic.image().save(file)) << file.toStdString();
     EXPECT_EQ(At(0.04, 0), kBlack);
 }
+
+// Filled circles, dots, widths and opaque texts of a drawing list, and the
+// surface's own fill, width and transparency settings left as they were.
+TEST_F(ChartBox, ListCirclesDotsWidthsAndOpaqueText) {
+    const auto item = [](ChartItem::Kind kind, double x1, double y1, double x2, double y2, long colour) {
+        ChartItem it;
+        it.kind = kind;
+        it.x1 = x1, it.y1 = y1, it.x2 = x2, it.y2 = y2;
+        it.colour = colour;
+        return it;
+    };
+    const double w = ChartScaleX, h = ChartScaleY;
+    std::vector<ChartItem> items{item(ChartItem::Circle, 0.2 * w, 0.5 * h, 150, 0, kRed),
+                                 item(ChartItem::Dot, 0.6 * w, 0.5 * h, 0, 0, kBlue),
+                                 item(ChartItem::Line, 0, 0.8 * h, w, 0.8 * h, kBlack),
+                                 item(ChartItem::Text, 0.4 * w, 0.3 * h, 0, 0, kBlack)};
+    items[0].filled = true;
+    items[1].width = 5;
+    items[2].width = 3;
+    items[3].text = "WWW";
+    items[3].opaque = true;
+    pic.SetBackColor(RGB(0, 255, 0));
+    pic.Line(0, 0, ChartScaleX, ChartScaleY, RGB(255, 255, 255), PicBox::BF);
+    PaintChart(pic, items);
+    EXPECT_EQ(At(0.2, 0.5), kRed);  // the middle of the filled circle
+    EXPECT_EQ(At(0.6, 0.5), kBlue);
+    EXPECT_GT(Count(0.5, 0.79, 0.5, 0.81, kBlack), 1);  // three pixels thick
+    EXPECT_GT(Count(0.4, 0.3, 0.45, 0.25, RGB(0, 255, 0)), 3);  // the text's opaque box
+    EXPECT_EQ(pic.DrawWidth(), 1);
+    EXPECT_EQ(pic.FillStyle(), PicBox::FillTransparent);
+    EXPECT_TRUE(pic.FontTransparent());
+}
