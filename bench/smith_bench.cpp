@@ -30,7 +30,8 @@ void BM_SmithBackground(benchmark::State& state) {
         pic.SetAutoRedraw(true);
         pic.Cls();
         SmithGridData data;
-        if (!ReadSmithGrid(SmithGridPath(ZEMIO_SOURCE_DIR "/apps/", false), data)) state.SkipWithError("grid file");
+        if (!ReadSmithGrid(SmithGridPath(ZEMIO_SOURCE_DIR "/apps/", false), data))
+            state.SkipWithError("grid file");
         std::vector<ChartItem> items = SmithGridItems(data, 50);
         AngleRingItems(items);
         {

@@ -122,7 +122,8 @@ TEST_F(SmithFileTest, GamFileOfThePointAtHalfAndMinus90Degrees) {
     EXPECT_EQ(SmithExportLines(kSmithGamForm, {{}}, 50), (std::vector<std::string>{"50", ""}));
     EXPECT_EQ(SmithExportLines(2, {{}}, 75), (std::vector<std::string>{"# MHz S MA R 75"}));
 
-    ASSERT_TRUE(Import("half.gam", "50\r\n14.0\r\n0.5\r\n\r\n-90\r\n"));
+    // Other writers put blanks between the sign and the number.
+    ASSERT_TRUE(Import("half.gam", "50\r\n14.0\r\n0.5\r\n\r\n-    90\r\n"));
     ASSERT_EQ(SmithCnt, 4);
     EXPECT_EQ(FreqTab.StepFreq[4], 14.0);
     EXPECT_NEAR(FreqTab.ZRe(4, 1), 30, 1e-9);
