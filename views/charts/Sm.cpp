@@ -121,10 +121,11 @@ void Sm::Form_Load() {
     m_keptHeight = Height();
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) label->hide();
     SmithCnt = NrSteps;
-    const QFont font = platform::DesignFont(Q(ChartFont.Name.empty() ? "Small Fonts" : ChartFont.Name),
-                                            ChartFont.Size > 0 ? ChartFont.Size : 6.75);
-    Pic->SetFontName(Q(ChartFont.Name.empty() ? "Small Fonts" : ChartFont.Name));
-    Pic->SetFontSize(ChartFont.Size > 0 ? ChartFont.Size : 6.75);
+    // The chart font as the start-up chose it; before that (tests) its default.
+    const FontSpec chartFont = ChartFont.Size > 0 ? ChartFont : FontSpec{"Small Fonts", 6.75};
+    const QFont font = platform::DesignFont(Q(chartFont.Name), chartFont.Size);
+    Pic->SetFontName(Q(chartFont.Name));
+    Pic->SetFontSize(chartFont.Size);
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) label->setFont(font);
 }
 
