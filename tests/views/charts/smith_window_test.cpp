@@ -342,4 +342,53 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
 }
 
+TEST_F(SmithWindowTest, MouseReadoutClicksAndThePopUp) {
+    Sm& w = Shown();
+    int mode = -1;
+    DisSmith(mode);
+    const auto mouse = [&w](platform::MouseKind kind, int button, double x, double y) {
+        platform::MouseInfo info;
+        info.kind = kind;
+        info.button = button;
+        info.x = x;
+        info.y = y;
+        w.Pic->onMouse(info);
+    };
+    mouse(platform::MouseMove, 0, 0, -0.5);
+    EXPECT_EQ(w.MouseZ[0], 30);
+    EXPECT_EQ(w.MouseZ[1], -40);
+    EXPECT_EQ(Label(w.TxtZ1a), "Mouse 30 - j 40 ohm");
+    EXPECT_EQ(Label(w.TxtZ1b), " ( 83.3 // - j 62.5 ohm )");
+    mouse(platform::MouseMove, 0, 1, 0);
+    EXPECT_EQ(Label(w.TxtZ1a), "Mouse 30 - j 40 ohm") << "the open-circuit point keeps the last text";
+
+    KeyQueue = {116, 0};
+    mouse(platform::MouseDown, platform::LeftButton, 0, 0);
+    EXPECT_EQ(KeyQueue[0], kCode) << "a click writes 122 whatever waits";
+
+    MousePt = {0, 0};
+    mouse(platform::MouseDown, platform::RightButton, 0, 0);
+    EXPECT_EQ(MousePt.x, 30);
+    EXPECT_EQ(MousePt.y, -40);
+    EXPECT_TRUE(w.MnuPup->isVisible());
+    w.MnuPup->close();
+}
+
+TEST_F(SmithWindowTest, ThePlaceIsKeptInSlot122) {
+    Sm& w = Shown();
+    w.Move(600, 450, 7500, 6300);
+    platform::PumpEvents();
+    const int left = w.Left(), top = w.Top(), width = w.Width(), height = w.Height();
+    Sm::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const WinPlace stored = StoredPlace(kCode - kFirstWinCode);
+    EXPECT_EQ(stored.width, width);
+    EXPECT_EQ(stored.height, height);
+    Sm& again = Sm::Load();
+    EXPECT_EQ(again.Left(), left);
+    EXPECT_EQ(again.Top(), top);
+    EXPECT_EQ(again.Width(), width);
+    EXPECT_EQ(again.Height(), height);
+}
+
 }  // namespace
