@@ -59,7 +59,7 @@ struct CallState {
 int SmithCur = 0;
 double SwrCircle = 0;
 
-enum class Then { Overlay, Full, Leave };
+enum class Then { Overlay, Full };
 
 void OverlayPass(Sm& w, const CallState& call) {
     w.norm->setChecked(call.scale == 1);
@@ -118,9 +118,9 @@ bool AskPoint() {
 }
 
 void AddPoint() {
-    if (SmithCnt >= std::min(MaxFreqSteps, FreqTab.steps())) return;
+    if (SmithCnt >= SmithCapacity()) return;
     ++SmithCnt;
-    const int src = std::clamp(SrcSel, 1, std::max(1, FreqTab.ZRe.cols()));
+    const int src = SmithColumn();
     FreqTab.ZRe(SmithCnt, src) = MousePt.x;
     FreqTab.ZIm(SmithCnt, src) = MousePt.y;
     FreqTab.Eff[SmithCnt] = -1;
@@ -186,8 +186,8 @@ Then Command(int code, CallState& call) {
         case kCtrlP:
             FrmCap::Load().ShowNormal();
             return Then::Overlay;
-        default:
-            return IsHandOver(code) ? Then::Leave : Then::Overlay;
+        default:  // 13, 490 and every other code only draw again
+            return Then::Overlay;
     }
 }
 
@@ -199,7 +199,6 @@ void RunLoop(CallState& call) {
         // A closed window draws nothing; the loop waits for a hand-over.
         if (!Sm::IfLoaded()) continue;
         const Then then = Command(code, call);
-        if (then == Then::Leave) break;
         QPointer<Sm> w = Sm::IfLoaded();
         if (!w) continue;
         if (then == Then::Full)

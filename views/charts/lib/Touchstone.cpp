@@ -148,9 +148,13 @@ void TakeAsSweep() {
 
 }  // namespace
 
+int SmithColumn() { return std::clamp(SrcSel, 1, std::max(1, FreqTab.ZRe.cols())); }
+
+int SmithCapacity() { return std::min(MaxFreqSteps, FreqTab.steps()); }
+
 std::vector<SmithPoint> SmithRows() {
     const int last = std::clamp(SmithCnt, 0, FreqTab.steps());
-    const int src = std::clamp(SrcSel, 1, std::max(1, FreqTab.ZRe.cols()));
+    const int src = SmithColumn();
     std::vector<SmithPoint> rows;
     rows.reserve(last + 1);
     for (int i = 0; i <= last; ++i)
@@ -270,10 +274,9 @@ bool ImportSmith(const std::string& path, bool gam, bool clear) {
     }
     if (clear && !read.rows.empty()) NrSteps = SmithCnt = 0;
     const double id = NextSeriesId();
-    const int capacity = std::min(MaxFreqSteps, FreqTab.steps());
-    const int src = std::clamp(SrcSel, 1, std::max(1, FreqTab.ZRe.cols()));
+    const int src = SmithColumn();
     for (const SmithPoint& p : read.rows) {
-        if (SmithCnt >= capacity) {
+        if (SmithCnt >= SmithCapacity()) {
             MaxExceeded(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
             break;
         }

@@ -17,6 +17,9 @@ extern int SmithCnt;
 
 // Rows 0..SmithCnt of FreqTab for the source SrcSel.
 std::vector<SmithPoint> SmithRows();
+// The ZRe/ZIm column of SrcSel, and the rows the chart may fill.
+int SmithColumn();
+int SmithCapacity();
 
 // Export forms: 0 Z RI, 1 Z MA, 2 S MA, 3 S DB (Touchstone), 4 GAM.
 constexpr int kSmithGamForm = 4;
