@@ -81,7 +81,7 @@ const platform::ControlRow kControls[] = {
     {"TxtRes", Ctl::Text, {720, 240, 540, 285}, "", "FraRP"},
     {"LabAng", Ctl::Label, {1380, 270, 420, 255}, "deg.", "FraRP"},
     {"TxtAng", Ctl::Text, {1800, 240, 540, 285}, "", "FraRP"},
-    {"CmdXNDA", Ctl::Button, {2460, 225, 1155, 315}, "expert settings", "FraRP"},
+    {"CmdXNDA", Ctl::Button, {2340, 225, 1275, 315}, "expert settings", "FraRP"},
     {"ChkAgt", Ctl::Check, {120, 600, 3000, 255}, "Run Average Gain Test", "FraRP"},
     {"xnda(0)", Ctl::DropList, {120, 570, 1740, 315}, "0: maj/min/tot gain|1: ver/hor/tot gain", "FraRP"},
     {"xnda(1)",
@@ -97,7 +97,7 @@ const platform::ControlRow kControls[] = {
      "0: no avaraging|1: average-gain|2: radiation-eff.",
      "FraRP"},
     {"ChkEfld", Ctl::Check, {120, 1245, 720, 255}, "E-fld", "FraRP"},
-    {"ChkSWav", Ctl::Check, {840, 1245, 1000, 255}, "Surf-wave", "FraRP"},
+    {"ChkSWav", Ctl::Check, {840, 1245, 1080, 255}, "Surf-wave", "FraRP"},
     {"LabDist", Ctl::Label, {1860, 1260, 780, 255}, "Dist. (Km)", "FraRP"},
     {"TxtDist", Ctl::Text, {2640, 1230, 975, 285}, "", "FraRP"},
     {"LabZ", Ctl::Label, {1860, 930, 780, 255}, "Z-max (m)", "FraRP"},
@@ -497,9 +497,9 @@ void Gen::Form_Unload() {
 }
 
 void Gen::closeEvent(QCloseEvent* event) {
-    // The close box means Exit, whatever key was pressed before.
-    if (event->spontaneous() && KeyQueue[0] != kGenerateCode && KeyQueue[0] != kBatchCode)
-        KeyQueue[0] = kExitCode;
+    // A close other than the dialog's own (the close box) means Exit, even
+    // when slot 0 still holds the last key typed.
+    if (!m_taking && KeyQueue[0] != kGenerateCode && KeyQueue[0] != kBatchCode) KeyQueue[0] = kExitCode;
     SingleWindow::closeEvent(event);
 }
 
@@ -895,10 +895,7 @@ void Gen::TakeSettings() {
     const int code = KeyQueue[0];
     if (code != kBatchCode && code != kGenerateCode && code != kExitCode) return;
     GenFreq = 0;
-    if (code == kExitCode) {
-        close();
-        return;
-    }
+    if (code == kExitCode) return Close();
     FwdThe = FwdPhi = BackThe = BackPhi = 0;
     SecN[1] = SecN[2] = SecN[3] = 0;
     int x = 0;
@@ -924,7 +921,12 @@ void Gen::TakeSettings() {
         GridXYZ[2] = ChkNec->isChecked() ? 1 : 0;
         GenFreq = Val(Text(CmbFr));
     }
-    if (taken) close();
+    if (taken) Close();
+}
+
+void Gen::Close() {
+    m_taking = true;
+    close();
 }
 
 // Functions 2 and 3: the resolution, the point estimate of one cut, the

@@ -147,6 +147,7 @@ private:
     void TxtDist_LostFocus();
     void Txt_Validate();
     void Cmdtry_Click();
+    void Close();
     bool TakeFar();
     bool TakeNear();
     int Frames();
@@ -159,6 +160,7 @@ private:
 
     int m_xnda = 1000;  // the XNDA the expert combos show
     bool m_closing = false;
+    bool m_taking = false;  // the dialog closes itself (TakeSettings)
 };
 
 // Installs the windows the Generate pipeline uses (run/GenRun.h): the

@@ -102,6 +102,7 @@ void Gen::ReadIts() {
     Select(CmbMap, its.map);
     Select(CmbMon, its.month);
     Select(CmbSSN, its.ssnYear);
+    CmbSSN_Click();  // also when the selections did not change
     Select(CmbTim, its.hour);
     Select(CmbSpan, its.span);
     SetText(TxtBeam, its.beam);
