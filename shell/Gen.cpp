@@ -24,12 +24,10 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
 #include "run/ChkGen.h"
-#include "run/GenRun.h"
 #include "run/GenStrings.h"
 #include "run/GetExe.h"
 #include "run/Results.h"
 #include "shell/FrmBat.h"
-#include "shell/St.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -39,7 +37,6 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinSys.h"
-#include "views/geometry/G.h"
 
 namespace {
 
@@ -998,25 +995,3 @@ bool Gen::TakeNear() {
     }
     return true;
 }
-
-// --- the Generate pipeline's windows ---
-
-void InstallGenRunLink() {
-    GenRunLink link;
-    link.showStatus = [] { St::Load().show(); };
-    link.unloadStatus = [] { St::Unload(); };
-    link.redrawGeometry = [] {
-        int mode = -1;
-        G::Load().DisGeo(mode);
-    };
-    link.runIts = [] {
-        platform::MsgBox("ItsHF propagation runs are not available in this version.",
-                         platform::MbInformation);
-    };
-    SetGenRunLink(std::move(link));
-}
-
-namespace {
-// The pipeline runs only from the main loop, which links this dialog.
-[[maybe_unused]] const bool g_genRunLinked = (InstallGenRunLink(), true);
-}  // namespace

@@ -162,7 +162,3 @@ private:
     bool m_closing = false;
     bool m_taking = false;  // the dialog closes itself (TakeSettings)
 };
-
-// Installs the windows the Generate pipeline uses (run/GenRun.h): the
-// status window, the geometry window's redraw and the propagation run.
-void InstallGenRunLink();
