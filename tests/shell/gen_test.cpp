@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,8 +38,8 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
-#include "shell/lib/WinPos.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinPos.h"
 #include "support/TestRoot.h"
 
 namespace {
@@ -315,6 +316,40 @@ TEST_F(GenTest, SpansFollowThePlotKind) {
     gen.OptMap[3]->click();
     EXPECT_FALSE(gen.CmbPar->isEnabled());
     EXPECT_FALSE(gen.CmbTim->isEnabled());
+}
+
+TEST_F(GenTest, RunNecTickFollowsTheAntennaFile) {
+    ItsDir = root.path().string() + "/its/";
+    ModelDir = root.path().string() + "/models/";
+    ModelName = "my dipole";
+    ModelExt = ".nec";
+    root.write("models/my dipole.nec", "CM\r\n");
+    root.write("its/antennas/Zemio/my_dipol.n13", "x\r\n");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(root / "models/my dipole.nec", now - std::chrono::hours(1));
+    OutLoaded = -1;
+    PntCnt = 32760;
+    GenMode = 13;
+    Gen& gen = Gen::Load();
+    EXPECT_FALSE(gen.ChkNec->isChecked());  // the earlier run's antenna file will do
+    gen.CmbFr->setEditText("7.05");
+    EXPECT_TRUE(gen.ChkNec->isChecked());
+    gen.ChkNec->setChecked(false);
+    gen.TxtPhi->setText("45");
+    EXPECT_TRUE(gen.ChkNec->isChecked());
+    gen.ChkNec->setChecked(false);
+    gen.TxtBeam->setText("10");  // the bearing counts in function 14 only
+    EXPECT_FALSE(gen.ChkNec->isChecked());
+    KeyQueue[0] = 13;
+    gen.TakeSettings();
+    EXPECT_EQ(GridXYZ[2], 0);
+    EXPECT_EQ(GridXYZ[0], 45);
+    EXPECT_EQ(GridXYZ[1], 10);
+    EXPECT_EQ(GenFreq, 7.05);
+    EXPECT_TRUE(dialogs.messages().empty());
+    // A model changed after the antenna file: the engine runs again.
+    std::filesystem::last_write_time(root / "models/my dipole.nec", now + std::chrono::hours(1));
+    EXPECT_TRUE(Gen::Load().ChkNec->isChecked());
 }
 
 TEST_F(GenTest, TestTakesTheModelsOwnWires) {
