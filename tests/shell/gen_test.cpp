@@ -119,33 +119,83 @@ TEST_F(GenTest, EnterGeneratesFromEveryKindOfControl) {
 }
 
 TEST_F(GenTest, EscAndTheCloseBoxStoreNothing) {
-    for (int way = 0; way < 3; ++way) {
+    using Pick = std::function<QWidget*(Gen&)>;
+    const std::pair<const char*, Pick> ways[] = {
+        {"text box", [](Gen& g) -> QWidget* { return g.TxtRes; }},
+        {"combo box", [](Gen& g) -> QWidget* { return g.CmbFr; }},
+        {"option button", [](Gen& g) -> QWidget* { return g.Opt[1]; }},
+        {"check box", [](Gen& g) -> QWidget* { return g.ChkSWav; }},
+        {"button", [](Gen& g) -> QWidget* { return g.CmdGen; }},
+        {"close box", nullptr},
+    };
+    for (const auto& [way, pick] : ways) {
         SCOPED_TRACE(way);
         SetUp();
         GenMode = 3;
         PatOpt = 2;
         AngRes = 10;
+        Xnda = 1000;
+        FwdPhi = 90;
         GridXYZ = {14, 14.35, 0.05, 0, 0, 0, 0, 0, 0};
         Gen& gen = Gen::Load();
         gen.ShowNormal();
         // The user changes a lot, then leaves.
-        gen.OptFnc[3]->click();
+        gen.OptFnc[1]->click();
         gen.Opt[2]->click();
+        gen.ChkSWav->setChecked(true);
         gen.TxtRes->setText("3");
         Key(gen.TxtRes, Qt::Key_5);
-        if (way == 0) Key(gen.TxtRes, Qt::Key_Escape);
-        if (way == 1) Key(gen.ChkSWav, Qt::Key_Escape);
-        if (way == 2) gen.windowHandle()->close();  // the close box
+        if (pick)
+            Key(pick(gen), Qt::Key_Escape);
+        else
+            gen.windowHandle()->close();
         platform::PumpEvents();
         EXPECT_FALSE(Gen::Loaded());
         EXPECT_EQ(KeyQueue[0], 27);
         EXPECT_EQ(GenMode, 3);
         EXPECT_EQ(PatOpt, 2);
         EXPECT_EQ(AngRes, 10);
+        EXPECT_EQ(Xnda, 1000);
+        EXPECT_EQ(SurfWave, 0);
+        EXPECT_EQ(FwdPhi, 90);
         EXPECT_DOUBLE_EQ(GridXYZ[1], 14.35);
         // The fields are kept all the same.
-        EXPECT_EQ(GCRP.substr(0, 2), "3,");
+        EXPECT_EQ(GCRP.substr(0, 6), "3,1000");
     }
+}
+
+// What the stored strings give back at the next opening.
+TEST_F(GenTest, StoredFieldsAtTheNextOpening) {
+    // A resolution below 1 comes back as 1; phi 270 is stored as -90.
+    GCRP = "0.5,1000,0,0,0,0,0";
+    GCFR = "14,14.4,.1,0,-90,0,0,0,0";
+    Gen& gen = Gen::Load();
+    EXPECT_EQ(Text(gen.TxtRes), "1");
+    EXPECT_EQ(Text(gen.TxtP[0]), "270");
+    Gen::Unload();
+    EXPECT_EQ(GCFR, "14,14.4,.1,0,-90,0,0,0,0");
+    // A surface-wave deck keeps its request: the stored surface-wave
+    // fields are not read.
+    PatKind = 1;
+    PatDist = 3000;
+    GCRP = "5,1000,0,7,0,9,0";
+    Gen& wave = Gen::Load();
+    EXPECT_TRUE(wave.ChkSWav->isChecked());
+    EXPECT_EQ(Text(wave.TxtDist), "3");
+    Gen::Unload();
+    // After a single-frequency pattern the forward direction offered is
+    // that of its maximum.
+    PatKind = 0;
+    OutLoaded = -1;
+    NrSteps = 1;
+    PntCnt = 37 * 73;
+    GridCnt = {37, 73, 1000};
+    FarPat.Ext(3, 1) = 75;
+    FarPat.Ext(3, 2) = 180;
+    Gen& loaded = Gen::Load();
+    EXPECT_EQ(Text(loaded.TxtT[0]), "75");
+    EXPECT_EQ(Text(loaded.TxtP[0]), "180");
+    EXPECT_EQ(Text(loaded.TxtPhi), "180");
 }
 
 TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
