@@ -58,6 +58,9 @@ int GetBearing(const std::string& a, const std::string& b) {
         w = (kHalfPi - ArcTanRatio(t)) * kDegPerRad;
         if (std::sin(dl) < 0) w = 360 - w;
     }
+    // Sites at the same place or at opposite ends of the earth have no
+    // bearing (the formula divides by zero there): north.
+    if (!std::isfinite(w)) return 0;
     if (w >= 360) w -= 360;
     return static_cast<int>(std::nearbyint(w));
 }

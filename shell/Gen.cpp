@@ -486,7 +486,6 @@ void Gen::Form_Load() {
 }
 
 void Gen::Form_Unload() {
-    m_closing = true;
     WriteStrings();
     if (KeyQueue[0] != kGenerateCode && KeyQueue[0] != kBatchCode) g_loadedRequest.Restore();
     if (KeyQueue[0] == 0) KeyQueue[0] = kExitCode;
@@ -551,7 +550,7 @@ void Gen::ReadStrings() {
         SetText(TxtPhi, FmtDbl(std::fmod(phi, 360.0)));
     }
     FillItsLists();
-    ReadIts();
+    ReadItsFields();
 }
 
 void Gen::ReadXndaControls(const std::string& digits) {
@@ -692,7 +691,7 @@ void Gen::SetLayout() {
     FraIts->setVisible(its);
     const int s = Frames();
     Fra->resize(Fra->width(), platform::TwipsToPixels(s + 60));
-    for (QPushButton* b : {CmdGen, CmdCan, CmdBatch}) b->move(b->x(), platform::TwipsToPixels(s + 120) - 4);
+    for (QPushButton* b : {CmdGen, CmdCan, CmdBatch}) b->move(b->x(), platform::TwipsToPixels(s + 120));
     SetHeight(s + 560);
 
     const bool r = Value(TxtRes) > 0 && PatOpt != 3;

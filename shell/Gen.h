@@ -129,7 +129,7 @@ private:
     void WriteStrings();
     void ReadXndaControls(const std::string& digits);
     void ReadNearGrid();
-    void ReadIts();
+    void ReadItsFields();
 
     void OptFnc_Click(int i);
     void Opt_Click(int i);
@@ -158,7 +158,6 @@ private:
     void ShowItsWindow(const char* what);
     void FillItsLists();
 
-    int m_xnda = 1000;  // the XNDA the expert combos show
-    bool m_closing = false;
+    int m_xnda = 1000;      // the XNDA the expert combos show
     bool m_taking = false;  // the dialog closes itself (TakeSettings)
 };

@@ -93,8 +93,8 @@ void Gen::FillItsLists() {
     for (int hour = 0; hour < 24; ++hour) CmbTim->addItem(QString::fromStdString(FmtDbl(hour, "00") + ":00"));
 }
 
-void Gen::ReadIts() {
-    const ItsFields its = ::ReadIts(ItsSet);
+void Gen::ReadItsFields() {
+    const ItsFields its = ReadIts(ItsSet);
     int par = 0;
     for (int i = CmbPar->count() - 1; i >= 1 && par == 0; --i)
         if (CmbPar->itemData(i).toInt() == static_cast<unsigned char>(its.par)) par = i;

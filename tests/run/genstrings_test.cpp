@@ -139,9 +139,14 @@ TEST(GenItsTest, BearingsBetweenPlaces) {
         std::string from, to;
         int bearing;
     };
-    const Case cases[] = {{amsterdam, amsterdam, 0}, {amsterdam + "  ", amsterdam, 0},
-                          {amsterdam, cape, 169},    {cape, amsterdam, 352},
-                          {south, north, 0},         {north, south, 180}};
+    const Case cases[] = {{amsterdam, amsterdam, 0},
+                          {amsterdam + "  ", amsterdam, 0},
+                          {amsterdam, cape, 169},
+                          {cape, amsterdam, 352},
+                          {south, north, 0},
+                          {north, south, 180},
+                          // Pole to pole: the clamp just inside -1 keeps it defined.
+                          {" 90.00N     0.00E", " 90.00S     0.00E", 180}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from + " -> " + c.to);
         EXPECT_EQ(GetBearing(c.from, c.to), c.bearing);
