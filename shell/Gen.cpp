@@ -28,6 +28,7 @@
 #include "run/GetExe.h"
 #include "run/Results.h"
 #include "shell/FrmBat.h"
+#include "shell/GenControls.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -236,21 +237,16 @@ struct RequestCells {
 };
 RequestCells g_loadedRequest;
 
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
-std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
+using gencontrols::Select;
+using gencontrols::SetText;
+using gencontrols::Text;
 double Value(const QLineEdit* box) { return Val(Text(box)); }
-void SetText(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
-void SetText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
 
 // A number as an integer, held to the range of the design's 16-bit
 // integers before it is converted.
 int ToInt(double x) { return static_cast<int>(std::clamp(std::nearbyint(x), -32768.0, 32767.0)); }
 // A count as a 32-bit integer, held likewise.
 double ToCount(double x) { return std::clamp(std::nearbyint(x), -2147483647.0, 2147483647.0); }
-
-void Select(QComboBox* box, int index) {
-    box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
-}
 
 void Message(const std::string& text, int style) { platform::MsgBox(text, style); }
 

@@ -20,6 +20,7 @@
 #include "run/GenStrings.h"
 #include "run/Results.h"
 #include "shell/Gen.h"
+#include "shell/GenControls.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
@@ -35,16 +36,12 @@ constexpr int kPointSpans = 8;      // the hour spans a point-to-point plot take
 constexpr int kAreaPoints = 32760;  // function 13's table: 91 x 360
 constexpr int kPathPoints = 2730;   // function 14's: 91 x 30
 
-void SetText(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
-void SetText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
+using gencontrols::Select;
+using gencontrols::SetText;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
-}
-
-void Select(QComboBox* box, int index) {
-    box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
 }
 
 // The program the propagation settings name, as the caption shows it.
