@@ -53,7 +53,7 @@ constexpr long kCursor = 65535;
 // The sweeps the tests use. Steps of 0.25 MHz: frequencies, the cursor's
 // tolerance and halfway points are exact binary numbers.
 enum class Sweep {
-    Dipole,      // examples/dipole.nec from 14 to 15 MHz, gain data per step
+    Yagi,        // examples/yagi.nec from 14 to 15 MHz, gain data per step
     TwoSources,  // two dipoles, each with its own source, 14 to 15 MHz
     NoGain,      // the dipole's own deck with a frequency sweep and no pattern
 };
@@ -126,8 +126,8 @@ inline SweepRun RunSweep(Sweep sweep) {
     GenFreq = 0;
     fs::create_directories(root / "models");
     std::string deck;
-    if (sweep == Sweep::Dipole) {
-        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", root / "models/sweep.nec");
+    if (sweep == Sweep::Yagi) {
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
         deck = sweep == Sweep::TwoSources ? kTwoSources : kNoGain;
         root.write("models/sweep.nec", deck);
@@ -143,9 +143,9 @@ inline SweepRun RunSweep(Sweep sweep) {
         PatOpt = 3;  // gain in the forward and backward directions only
         Xnda = 1000;
         AngRes = 0;
-        FwdThe = 45;
+        FwdThe = 80;
         FwdPhi = 0;
-        BackThe = 45;
+        BackThe = 80;
         BackPhi = 180;
         GridXYZ = {14, 15, 0.25};
     }

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ImWindowTest, FirstDrawingAfterALoadShowsSwrAndReflectionOfTheEnginesImpedances) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     ASSERT_EQ(NrSteps, 5);
     EXPECT_EQ(ChartReset, -1);
     Im& im = Shown();
@@ -95,7 +95,7 @@ TEST_F(ImWindowTest, FirstDrawingAfterALoadShowsSwrAndReflectionOfTheEnginesImpe
 }
 
 TEST_F(ImWindowTest, ImpedanceChartDrawsRXMagnitudeAndPhaseOfTheEnginesImpedances) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     EXPECT_EQ(Drive({Post(73),
                      [this] {
@@ -127,7 +127,7 @@ TEST_F(ImWindowTest, ImpedanceChartDrawsRXMagnitudeAndPhaseOfTheEnginesImpedance
 }
 
 TEST_F(ImWindowTest, TabCyclesTheActivePanesWithTheirBackgrounds) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     const long white = 0xFFFFFF, grey = 0xE0E0E0;
     EXPECT_EQ(Drive({Post(9),
@@ -152,7 +152,7 @@ TEST_F(ImWindowTest, TabCyclesTheActivePanesWithTheirBackgrounds) {
 }
 
 TEST_F(ImWindowTest, ZoomShiftAndLogScalesThenHomeTakesTheDataRangeAgain) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     double lo = 0, hi = 0, step = 0;
     EXPECT_EQ(Drive({[&] {
@@ -188,13 +188,21 @@ TEST_F(ImWindowTest, ZoomShiftAndLogScalesThenHomeTakesTheDataRangeAgain) {
                          for (int k = 1; k <= kCurveSlots; ++k) EXPECT_FALSE(ImState().CurveLog[k]);
                          EXPECT_FALSE(Im::IfLoaded()->logs->isChecked());
                          // The SWR scale now from the data, linear.
-                         EXPECT_LT(ImState().CurveHi[5], 10);
+                         double lo = 10000, hi = -10000, step = 0;
+                         for (int i = 1; i <= NrSteps; ++i) {
+                             lo = std::min(lo, CalcSwr(50, FreqTab.ZRe(i, 1), FreqTab.ZIm(i, 1)));
+                             hi = std::max(hi, CalcSwr(50, FreqTab.ZRe(i, 1), FreqTab.ZIm(i, 1)));
+                         }
+                         AxisRange(lo, hi, step, false);
+                         EXPECT_DOUBLE_EQ(ImState().CurveLo[5], lo);
+                         EXPECT_DOUBLE_EQ(ImState().CurveHi[5], hi);
+                         EXPECT_DOUBLE_EQ(ImState().CurveStep[5], step);
                      }}),
               27);
 }
 
 TEST_F(ImWindowTest, CursorByKeysAndMouseWithItsReadouts) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     EXPECT_EQ(Drive({Post(37),
                      [] {
@@ -235,7 +243,7 @@ TEST_F(ImWindowTest, CursorByKeysAndMouseWithItsReadouts) {
 }
 
 TEST_F(ImWindowTest, AClickOnTheChartMovesTheCursorThere) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     EXPECT_EQ(Drive({[] {
                          platform::PicBox* box = Im::IfLoaded()->P[2];
@@ -281,15 +289,15 @@ TEST_F(ImWindowTest, SourcesStepRoundAndTheirSuffix) {
 }
 
 TEST_F(ImWindowTest, GainChartCaptionsAndThePatternColumn) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Shown();
     CurPat = 1;
     EXPECT_EQ(Drive({Post(71),
                      [] {
                          Im& im = *Im::IfLoaded();
                          EXPECT_EQ(CurPat, 3);
-                         EXPECT_TRUE(HasText(1, "Tot-gain; Theta= 45; Phi= 0"));
-                         EXPECT_TRUE(HasText(2, "Fr/back; Theta= 45; Phi= 180"));
+                         EXPECT_TRUE(HasText(1, "Tot-gain; Theta= 80; Phi= 0"));
+                         EXPECT_TRUE(HasText(2, "Fr/back; Theta= 80; Phi= 180"));
                          EXPECT_EQ(im.grd[1]->text().toStdString(), "Front/Back   'A'");
                          EXPECT_FALSE(im.grd[3]->isVisible());
                          const ImDisplay& s = ImState();
@@ -329,7 +337,7 @@ TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
 }
 
 TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     OptMode = 1;
     StepUnit = "len";
     Shown();
@@ -343,7 +351,7 @@ TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
 }
 
 TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     FreqTab.ZRe(2, 1) = 50;
     FreqTab.ZIm(2, 1) = 0;  // reflection 0: -2e100 dB
     FreqTab.ZRe(4, 1) = 0;  // total reflection: SWR 999
@@ -363,7 +371,7 @@ TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
 }
 
 TEST_F(ImWindowTest, TabReachesTheLoopAndKeepsTheFocus) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Im& im = Shown();
     im.activateWindow();
     im.P[1]->setFocus();
@@ -377,7 +385,7 @@ TEST_F(ImWindowTest, TabReachesTheLoopAndKeepsTheFocus) {
 }
 
 TEST_F(ImWindowTest, PlacementSizeLimitAndRedrawAfterAResize) {
-    if (!Load(Sweep::Dipole)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     Im& im = Shown();
     DrawOnce();
     const int before = DrwScaleX;
