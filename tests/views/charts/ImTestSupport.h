@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <complex>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +36,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "support/DisplayDriver.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 #include "views/charts/Im.h"
@@ -250,38 +249,15 @@ protected:
         DisImp(mode);
     }
 
-    // Runs the chart's loop as the main loop does (entered with its code in
-    // slot 0, entered again when it leaves with it); each action runs once
-    // the loop waits with an empty mailbox, and after the last one Esc ends
-    // it. Returns the code the loop left with.
+    // Runs the chart's loop as the main loop does (support/DisplayDriver.h).
     static int Drive(std::vector<std::function<void()>> actions) {
-        std::size_t next = 0;
-        QElapsedTimer idle;
-        idle.start();
-        QTimer timer;
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (ActWin == 116 && KeyQueue[0] == 0 && KeyQueue[1] == 0) {
-                idle.restart();
-                if (next < actions.size())
-                    actions[next++]();
-                else
-                    KeyQueue[0] = 27;
-            } else if (idle.elapsed() > 10000) {
-                ADD_FAILURE() << "the loop made no progress";
-                ActWin = -1;
-            }
-        });
-        timer.start();
-        int code = 0;
-        do {
-            KeyQueue = {116, 0};
-            int mode = 0;
-            DisImp(mode);
-            code = KeyQueue[0];
-        } while (code == 116 && next < actions.size());
-        EXPECT_EQ(next, actions.size()) << "actions left undone";
-        return code;
+        return testsupport::DriveDisplay(
+            116,
+            [] {
+                int mode = 0;
+                DisImp(mode);
+            },
+            std::move(actions));
     }
     static std::function<void()> Post(int code) {
         return [code] { KeyQueue[0] = code; };
