@@ -183,7 +183,6 @@ void DisImp(int& mode) {
     if (ChartReset != 0) {
         ChartReset = 0;
         ImReset(s);
-        window.mnuE->menuAction()->setEnabled(SrcCnt > 1);
     }
     window.Geometry();
     window.Draw();
@@ -230,6 +229,8 @@ void Im::SyncMenus() {
         grd[2]->setText(QStringLiteral("Front/Rear   'E'"));
         grd[2]->setChecked(st.GridFr);
     }
+    // The source menu only with a choice of sources (they change only with a load).
+    mnuE->menuAction()->setEnabled(SrcCnt > 1);
     smo->setChecked(ChartSmooth != 0);
     mark->setChecked(st.ChartMarks);
     logf->setChecked(st.LogF);

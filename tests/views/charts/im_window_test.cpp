@@ -256,6 +256,26 @@ TEST_F(ImWindowTest, AClickOnTheChartMovesTheCursorThere) {
               27);
 }
 
+TEST_F(ImWindowTest, MouseWhileAnotherWindowRuns) {
+    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    Im& im = Shown();
+    DrawOnce();
+    ActWin = 114;
+    KeyQueue = {0, 0};
+    platform::PicBox* box = im.P[1];
+    const QPointF pixel(40, 40);
+    // A drag over the chart while the geometry window's loop runs posts nothing.
+    QMouseEvent move(QEvent::MouseMove, pixel, box->mapToGlobal(pixel), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    EXPECT_EQ(KeyQueue[0], 0);
+    // A click asks for the chart to run.
+    QMouseEvent press(QEvent::MouseButtonPress, pixel, box->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    EXPECT_EQ(KeyQueue[0], 116);
+}
+
 TEST_F(ImWindowTest, SourcesStepRoundAndTheirSuffix) {
     if (!Load(Sweep::TwoSources)) GTEST_SKIP() << "nec2c is not installed";
     ASSERT_EQ(SrcCnt, 2);
