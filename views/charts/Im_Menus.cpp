@@ -6,35 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/MenuItems.h"
 #include "shell/lib/Mailbox.h"
 #include "views/charts/Im.h"
 
 namespace {
 
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->menuAction()->setObjectName(QString::fromUtf8(name));
-    return menu;
-}
-
-// An item under its design name that runs action. The platform's menus tick
-// a checkable item by themselves; that is undone, the loop ticks it.
-QAction* Item(QMenu* menu, const QString& name, const char* caption, std::function<void()> action,
-              bool checkable = false) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(name);
-    item->setCheckable(checkable);
-    QObject::connect(item, &QAction::triggered, menu, [item, action = std::move(action)] {
-        if (item->isCheckable()) item->setChecked(!item->isChecked());
-        action();
-    });
-    return item;
-}
-
 QAction* Post(QMenu* menu, const char* name, const char* caption, int code, bool checkable = false) {
-    return Item(
+    return MenuItem(
         menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
 }
 
@@ -59,7 +38,7 @@ void Im::BuildMenus() {
     static const char* const grids[] = {"Resistance     'R'", "Reactance     'X'", "Impedance     'Z'",
                                         "Phase             'P'"};
     for (int i = 1; i <= 4; ++i)
-        grd[static_cast<std::size_t>(i)] = Item(
+        grd[static_cast<std::size_t>(i)] = MenuItem(
             grid, Indexed("grd", i), grids[i - 1], [this, i] { GridClick(i); }, tick);
     s->addSeparator();
     print = Post(s, "print", "Print                  'Ctrl+P'", 480);
@@ -80,12 +59,12 @@ void Im::BuildMenus() {
     const auto exporter = [](int index) { return [index] { ImPlotExport(index); }; };
     static const char* const gains[] = {"Forw-gain", "F/B ratio", "F/R ratio"};
     for (int i = 1; i <= 3; ++i)
-        gai[static_cast<std::size_t>(i)] = Item(plt, Indexed("gai", i), gains[i - 1], exporter(i));
-    sgv[4] = Item(plt, Indexed("sgv", 4), "S W R", exporter(4));
-    sgv[5] = Item(plt, Indexed("sgv", 5), "Refl-coef", exporter(5));
+        gai[static_cast<std::size_t>(i)] = MenuItem(plt, Indexed("gai", i), gains[i - 1], exporter(i));
+    sgv[4] = MenuItem(plt, Indexed("sgv", 4), "S W R", exporter(4));
+    sgv[5] = MenuItem(plt, Indexed("sgv", 5), "Refl-coef", exporter(5));
     static const char* const impedances[] = {"R-in (real)", "X-in (imag)", "Z-in (magn)", "Z-in (phase)"};
     for (int i = 6; i <= 9; ++i)
-        gpl[static_cast<std::size_t>(i)] = Item(plt, Indexed("gpl", i), impedances[i - 6], exporter(i));
+        gpl[static_cast<std::size_t>(i)] = MenuItem(plt, Indexed("gpl", i), impedances[i - 6], exporter(i));
 }
 
 // The grid items name the impedance chart's scales, in the other charts
