@@ -122,6 +122,19 @@ TEST_F(ImWindowTest, ImpedanceChartDrawsRXMagnitudeAndPhaseOfTheEnginesImpedance
                          EXPECT_TRUE(HasText(1, "X (ohm)"));
                          EXPECT_TRUE(HasText(2, "Z (ohm)"));
                          EXPECT_TRUE(HasText(2, "Phase"));
+                     },
+                     Post(37),
+                     [] {
+                         // The two readouts of a pane keep 240 twips apart.
+                         for (std::size_t j : {0u, 3u}) {
+                             const ImLabel& first = Drawn().Lab[j + 1];
+                             const ImLabel& second = Drawn().Lab[j + 2];
+                             ASSERT_TRUE(first.shown && second.shown);
+                             const double d = std::abs(first.top - second.top);
+                             EXPECT_TRUE(d >= 240 || d < 0.5) << d;
+                             EXPECT_EQ(second.colour, j == 0 ? kCurve2 : kCurve4);
+                         }
+                         EXPECT_TRUE(Im::IfLoaded()->Lab[5]->isVisible());
                      }}),
               27);
 }
@@ -270,8 +283,8 @@ TEST_F(ImWindowTest, MouseWhileAnotherWindowRuns) {
     QCoreApplication::sendEvent(box, &move);
     EXPECT_EQ(KeyQueue[0], 0);
     // A click asks for the chart to run.
-    QMouseEvent press(QEvent::MouseButtonPress, pixel, box->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pixel, box->mapToGlobal(pixel), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
     EXPECT_EQ(KeyQueue[0], 116);
 }
