@@ -7,9 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/Units.h"
 #include "views/charts/ImChart.h"
 
 namespace {
@@ -265,6 +268,36 @@ TEST_F(ImChartTest, WildValuesAreClippedNearTheChart) {
             if (d.hasPoint) EXPECT_LE(std::abs(d.y), 2.0 * DrwScaleY);
         }
     }
+}
+
+TEST_F(ImChartTest, GainCaptionsFollowThePatternKindAndTheAngleStyle) {
+    PatColText[0] = {"", "Ver-gain", "Hor-gain", "Tot-gain", "E (theta)", "E (phi)"};
+    struct Case {
+        int patKind, optMode, angStyle;
+        double fwdThe, fwdPhi;
+        int curPat;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 45, 0, 3, "Tot-gain; Theta= 45; Phi= 0"},
+        {1, 0, 0, 2, 0, 4, "E (theta); Z= 2 m. ; Phi= 0"},  // surface wave: a height
+        {0, 0, -1, 80, 0, 3, "Tot-gain; Elev.= 10; Azi.= 90"},
+        {0, 1, 0, 45, 0, 2, "Hor-gain; Theta= 45; Phi= 0"},  // the optimizer keeps its column
+    };
+    for (const Case& c : cases) {
+        PatKind = c.patKind;
+        OptMode = c.optMode;
+        AngStyle = c.angStyle;
+        FwdThe = c.fwdThe;
+        FwdPhi = c.fwdPhi;
+        CurPat = 2;
+        SetGainColumn();
+        EXPECT_EQ(CurPat, c.curPat);
+        EXPECT_EQ(GainCaption(), c.caption);
+    }
+    PatKind = -9;
+    OptMode = 0;
+    AngStyle = 0;
 }
 
 }  // namespace
