@@ -42,8 +42,6 @@ constexpr double kLeftMargin = 480, kRightMargin = 480, kTopMargin = 312, kBotto
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kInactiveGrey = 0xE0E0E0;
 
-int Px(double twips) { return platform::TwipsToPixels(twips); }
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void SetTextColour(QLabel* label, long colour) {

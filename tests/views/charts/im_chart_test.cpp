@@ -265,7 +265,9 @@ TEST_F(ImChartTest, WildValuesAreClippedNearTheChart) {
                     EXPECT_TRUE(std::isfinite(c));
                     EXPECT_LE(std::abs(c), 3.0 * DrwScaleX);
                 }
-            if (d.hasPoint) EXPECT_LE(std::abs(d.y), 2.0 * DrwScaleY);
+            if (d.hasPoint) {
+                EXPECT_LE(std::abs(d.y), 2.0 * DrwScaleY);
+            }
         }
     }
 }

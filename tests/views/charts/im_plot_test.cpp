@@ -104,7 +104,9 @@ TEST_F(ImPlotTest, NineQuantitiesGoToGnuplot) {
         EXPECT_EQ(GplSurfOpt, 0);
         EXPECT_EQ(GplFixX, -1);
         EXPECT_EQ(GplFixY, 0);
-        if (c.index <= 3) EXPECT_EQ(CurPat, 3);
+        if (c.index <= 3) {
+            EXPECT_EQ(CurPat, 3);
+        }
 
         const std::string text = root.read("plot/Plot.txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
