@@ -176,9 +176,9 @@ private:
         ImLabel& value = m_picture.Lab[static_cast<std::size_t>(j + position)];
         value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap,
                  FmtNum(FreqTab.ChartSeries[step], 7) + " ", colour};
-        if (position != 2) return;
         // The second readout keeps clear of the first.
         const ImLabel& first = m_picture.Lab[static_cast<std::size_t>(j + 1)];
+        if (position != 2 || !first.shown) return;
         const double d = std::nearbyint(first.top - value.top);
         if (d > 0 && d < kLabelGap) value.top = first.top - kLabelGap;
         if (d < 0 && d > -kLabelGap) value.top = first.top + kLabelGap;
