@@ -178,7 +178,8 @@ void DisImp(int& mode) {
     Im& window = Im::Load();
     if (window.WindowState() == Im::Minimized) window.SetWindowState(Im::Normal);
     ImDisplay& s = ImState();
-    if (ChartReset != 0) {
+    // The state starts empty: a chart shown before any load resets it too.
+    if (ChartReset != 0 || s.ChartKind == 0) {
         ChartReset = 0;
         ImReset(s);
     }

@@ -292,6 +292,7 @@ void RangeReset(ImDisplay& s) {
 }
 
 void ZoomScales(ImDisplay& s, int d) {
+    if (s.ChartKind < kImpedanceChart || s.ChartKind > kGainChart) return;
     for (int pane = 1; pane <= 2; ++pane) {
         if (s.ActivePane != pane && s.ActivePane != 3) continue;
         for (int position = 1; position <= 2; ++position) {
@@ -306,6 +307,7 @@ void ZoomScales(ImDisplay& s, int d) {
 }
 
 void ShiftScales(ImDisplay& s, int d) {
+    if (s.ChartKind < kImpedanceChart || s.ChartKind > kGainChart) return;
     for (int pane = 1; pane <= 2; ++pane) {
         if (s.ActivePane != pane && s.ActivePane != 3) continue;
         for (int position = 1; position <= 2; ++position) {

@@ -114,6 +114,14 @@ TEST_F(ImChartTest, ZoomAndShiftActOnTheLinearScalesOfTheActivePanes) {
     }
 }
 
+TEST_F(ImChartTest, ZoomAndShiftWithoutAKindChangeNothing) {
+    ImDisplay s;  // as at program start, before any reset
+    for (int code : {33, 34, 38, 40}) ImCommand(s, code);
+    const ImDisplay fresh;
+    EXPECT_EQ(s.CurveLo, fresh.CurveLo);
+    EXPECT_EQ(s.CurveStep, fresh.CurveStep);
+}
+
 TEST_F(ImChartTest, CursorPicksTheStepUnderTheMouseOrSwitchesOff) {
     Sweep(5, 14, 0.25, [](int) { return 0.0; });
     ImDisplay s;

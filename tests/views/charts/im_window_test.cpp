@@ -369,6 +369,17 @@ TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
               27);
 }
 
+TEST_F(ImWindowTest, ShownBeforeAnyLoad) {
+    Shown();
+    EXPECT_EQ(Drive({[] {
+                         EXPECT_EQ(ImState().ChartKind, kSwrChart);
+                         EXPECT_TRUE(HasText(1, "No frequency/evaluation data available"));
+                         KeyQueue[0] = 33;
+                     },
+                     Post(38)}),
+              27);
+}
+
 TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
     if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
     OptMode = 1;
