@@ -1,0 +1,283 @@
+// The optimizer's window-free parts: the reference and working decks, the
+// score with its ranges, aggregation and good-enough limit, the grid rows,
+// the log lines, the plot filter, the "Update NEC-file" merge and the tag
+// rule.
+#include "tools/optimizer/lib/OptLib.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/ReadInp.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "run/ChkGen.h"
+#include "run/Results.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class OptLibTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelTables();
+        ResetResults();
+        ResetGenRequest();
+        RefImpedance = 50;
+        ResetOptGoals();
+        OptMode = 0;
+        GenMode = 1;
+        SrcSel = 1;
+        EngineNo = 1;
+        Freq = 14.2;
+        GridXYZ[3] = 14.2;
+        FwdThe = 90, FwdPhi = 0, BackThe = 90, BackPhi = 180;
+    }
+    // One step s of the result tables with the given SWR-relevant impedance
+    // and forward gain.
+    void Step(int s, double r, double x, double gain = 0) {
+        FreqTab.ZRe(s, 1) = r;
+        FreqTab.ZIm(s, 1) = x;
+        FreqTab.Fwd[s] = gain;
+    }
+    platform::ScriptedDialogs m_dialogs;
+};
+
+const Lines kDipole = {"CM dipole",
+                       "CM forw: 10, 20 ; back: 30, 40",
+                       "CE",
+                       "SY len=10.5, h=2",
+                       "GW 1 21 0 0 -len/2 0 0 len/2 .001",
+                       "GE 0",
+                       "EX 0 1 11 0 1 0",
+                       "pt -1",
+                       "FR 0 1 0 0 14.02 0",
+                       "RP 0 1 1 1000 90 0",
+                       "FR 0 1 0 0 21 0",
+                       "EN"};
+
+TEST_F(OptLibTest, ReferenceDeckCutsAtFirstPatternAndMarksDirections) {
+    struct Case {
+        const char* name;
+        double chosen;
+        int genMode;
+        RefPattern pattern;
+        Lines tail;  // the lines after GE (EX .. end)
+        double freq;
+    };
+    const Case cases[] = {
+        {"within 1 % the FR card stays",
+         14.1,
+         1,
+         {},
+         {"EX 0 1 11 0 1 0", "FR 0 1 0 0 14.02 0", "PQ -1", "PT -1"},
+         14.02},
+        {"farther the FR card takes the chosen frequency",
+         14.3,
+         1,
+         {},
+         {"EX 0 1 11 0 1 0", "FR 0 1 0 0 14.3 0", "PQ -1", "PT -1"},
+         14.3},
+        {"a sweep writes its steps",
+         14.2,
+         3,
+         {},
+         {"EX 0 1 11 0 1 0", "FR 0 3 0 0 14 0.1", "PQ -1", "PT -1"},
+         14.02},
+        {"a pattern goal asks for the directions",
+         14.02,
+         1,
+         {true, 0, 1000},
+         {"EX 0 1 11 0 1 0", "FR 0 1 0 0 14.02 0", "PQ -1", "PT -1", "RP 0 1 2 1000 90 0 0 180"},
+         14.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GridXYZ[0] = 14, GridXYZ[1] = 14.2, GridXYZ[2] = 0.1;
+        GridXYZ[3] = c.chosen;
+        GenMode = c.genMode;
+        Freq = 14.02;
+        PatKind = 0;
+        Lines want = {"CM dipole",        "CM forw: 90, 0 ; back: 90, 180",    "CE",
+                      "SY len=10.5, h=2", "GW 1 21 0 0 -len/2 0 0 len/2 .001", "GE 0"};
+        want.insert(want.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(RefDeck(kDipole, c.pattern), want);
+        EXPECT_DOUBLE_EQ(Freq, c.freq);
+    }
+}
+
+TEST_F(OptLibTest, ReferenceDeckCopiesTheGroundCard) {
+    GndType = 2;
+    GenMode = 3;
+    const Lines deck = {
+        "CE", "GW 1 3 0 0 1 0 0 2 .001", "GE 1", "GN 2 4 0 0 13 .005 5 .001", "FR 0 1 0 0 7 0", "EN"};
+    const Lines out = RefDeck(deck, {});
+    EXPECT_EQ(out[4], "GN 2 4 0 0 13 .005 5 .001");
+    EXPECT_DOUBLE_EQ(Sig, 0.005);
+    EXPECT_EQ(NRadl, 4);
+    EXPECT_DOUBLE_EQ(RadLen, 5);
+}
+
+TEST_F(OptLibTest, SyRewriteKeepsOthersUnitsCommentsAndEveryAssignment) {
+    const std::vector<std::string> names = {"", "len", "b"};
+    const std::vector<double> values = {0, 11.25, 0.000012345};
+    struct Case {
+        const char* line;
+        int which;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"SY len=10.5cm, h=2", -1, "SY len=11.25cm, h=2"},
+        {"sy a=1,b=2", -1, "SY a=1, b=1.235e-5"},
+        {"SY a=1, b=2", 1, "SY a=1, b=2"},
+        {"SY LEN=3, len=4\t'note", -1, "SY LEN=3, len=11.25\t'note"},
+        {"SY a1=1,a2=2,a3=3,a4=4,a5=5,a6=6,a7=7,a8=8,a9=9,a10=10,len=1mm", -1,
+         "SY a1=1, a2=2, a3=3, a4=4, a5=5, a6=6, a7=7, a8=8, a9=9, a10=10, len=11.25mm"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_EQ(RewriteSY(c.line, names, values, 2, c.which, &text), c.want) << c.line;
+    }
+    std::string number, unit;
+    SplitUnit("len=10.5cm", number, unit);
+    EXPECT_EQ(number + "|" + unit, "10.5|cm");
+    SplitUnit("x=2", number, unit);
+    EXPECT_EQ(number + "|" + unit, "2|");
+}
+
+TEST_F(OptLibTest, ScoreOfTheStepOptimizer) {
+    std::array<double, 8> w{}, ref{}, val{}, shown{};
+    w[1] = 1;
+    ref[1] = 2.0;
+    val[1] = 1.5;
+    EXPECT_NEAR(ScoreFom(w, ref, val, shown, false), 0.002525, 5e-7);
+    w[1] = 0;
+    EXPECT_EQ(ScoreFom(w, ref, val, shown, false), 0);
+    // A target outside the range widens the range to reach it.
+    w[5] = 1;
+    OptGoals.FomTarget[5] = 12000;
+    ref[5] = 0;
+    val[5] = 6000;
+    const double a = 10000 - 12000 * 9999.0 / 12000, b = 10000 - 6000 * 9999.0 / 12000;
+    EXPECT_NEAR(ScoreFom(w, ref, val, shown, false), (b - a) / a, 1e-9);
+    // The Evolver's score is absolute.
+    OptMode = -1;
+    EXPECT_NEAR(ScoreFom(w, ref, val, shown, false), b, 1e-9);
+}
+
+TEST_F(OptLibTest, GoalOverStepsAndGoodEnough) {
+    const double gains[] = {0, 3, 1, 5, 2, 4};
+    for (int s = 1; s <= 5; ++s) Step(s, 50, 0, gains[s]);
+    double shown = 0;
+    OptGoals.FomAggr[2] = 1;
+    EXPECT_EQ(GetNval(2, 1, 5, shown), 1);
+    OptGoals.FomAggr[2] = 2;
+    EXPECT_EQ(GetNval(2, 1, 5, shown), 5);
+    OptGoals.FomAggr[2] = 0;
+    EXPECT_EQ(GetNval(2, 1, 5, shown), 3);
+
+    struct Case {
+        const char* name;
+        int k;
+        double target, enough, r, x, want;
+    };
+    const Case cases[] = {
+        {"SWR better than good enough counts as it", 1, -9999, 1.5, 60, 0, 1.5},
+        {"SWR worse stays", 1, -9999, 1.5, 100, 0, 2},
+        {"X-in far below the minimise target stays", 6, -9999, 5, 50, -100, -100},
+        {"X-in within the limit", 6, -9999, 5, 50, 3, 5},
+        {"R-in far past good enough is not perfect", 5, 50, 45, 100, 0, 100},
+        {"R-in between good enough and target", 5, 50, 45, 48, 0, 45},
+    };
+    for (const Case& c : cases) {
+        Step(0, c.r, c.x);
+        OptGoals.FomTarget[c.k] = c.target;
+        OptGoals.GoodEnough[c.k] = c.enough;
+        EXPECT_NEAR(GetNval(c.k, 0, 0, shown), c.want, 1e-9) << c.name;
+    }
+    EXPECT_EQ(GetAval(8, 0), 0);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+}
+
+TEST_F(OptLibTest, GridKeepsHundredRowsAndReplaces) {
+    OptRows rows;
+    const std::vector<double> v = {0, 1.5, 2};
+    rows.Add(1, -1, 1, v, 2, "");
+    EXPECT_EQ(rows.Rows().size(), 2u) << "a replace on the first row appends";
+    rows.Add(1, -1, 2, v, 2, "x");
+    EXPECT_EQ(rows.Rows().back(), "1-2\t1.5\t2\tx");
+    for (int n = 3; n <= 101; ++n) rows.Add(1, 0, n, v, 2, "");
+    EXPECT_EQ(rows.Rows().size(), 100u);
+    EXPECT_EQ(rows.Rows().front().substr(0, 5), "1-2\t1") << "the oldest rows went first";
+    rows.Add(12, 1, 7, v, 0, "");
+    EXPECT_EQ(rows.Rows().back(), "\t");
+    EXPECT_EQ(RowLabel(2, 14, 1), "2-14 (f)");
+}
+
+TEST_F(OptLibTest, LogLines) {
+    std::array<double, 8> goals = {0, 1.2, 2.15, 0, 0, 50.1, -3.25, 100};
+    const std::vector<double> vars = {0, 10.246};
+    EXPECT_EQ(LogHeader(true, {"", "averylongname"}, 1),
+              "Run     SWR     Gain    F/B     F/R     R-a     X-a     Eff.    %Res.   %Stp  averylon");
+    EXPECT_EQ(LogRow(1, 1, 0, 3, vars, 1, goals, "")[0],
+              "1-3     1.2     2.15    0       0       50.1    -3.25   100     10.246  ");
+    EXPECT_EQ(LogRow(0, 2, 0, 1, vars, 1, goals, "1.2  \t3    ")[0].substr(0, 8), "2       ");
+    const auto sens = LogRow(0, 2, 1, 4, vars, 1, goals, "");
+    ASSERT_EQ(sens.size(), 2u);
+    EXPECT_EQ(sens[0], "2-4 (f) " + std::string(70, ' ') + "10.246  ");
+    EXPECT_EQ(LogRow(-1, 3, 2, 12, vars, 1, goals, "")[0].substr(0, 17), "3-12    2       1");
+}
+
+TEST_F(OptLibTest, PlotFilterPicksDataLines) {
+    const Lines sweep = {"",         "Run     SWR     Gain", "", "1-1     2       3       4", "1-2     5",
+                         "1-12    6"};
+    PlotData d = PlotFilter(sweep);
+    EXPECT_EQ(d.kind, 1);
+    EXPECT_EQ(d.lines, (Lines{"1-2     5", "1-12    6"})) << "only the first step is left out";
+    const Lines opt = {"Run     SWR     %Res.", "1       2", "1-1     3", "1-2 (f) 4", "10-1    2"};
+    d = PlotFilter(opt);
+    EXPECT_EQ(d.kind, 0);
+    EXPECT_EQ(d.lines, (Lines{"1       2", "1-2(f) 4"}));
+    const Lines evo = {"Sel: x", "Run     Rank", "1-1     1       2", "-----", "Average :  1", "2-3     1"};
+    d = PlotFilter(evo);
+    EXPECT_EQ(d.kind, -1);
+    EXPECT_EQ(d.lines, (Lines{"1-1     1       2", "2-3     1"}));
+    EXPECT_EQ(PlotItem(1, 1, 0, 1, "SWR"), "'plot/Plot.txt' using 9:2 ti 'SWR'");
+    EXPECT_EQ(PlotItem(0, 0, 2, 6, "X-in"), "'plot/Plot.txt' using :12:7 ti 'X-in'");
+    EXPECT_EQ(PlotItem(-1, 1, 2, 2, "Gain"), "'plot/Plot.txt' using 10:11:4 ti 'Gain'");
+}
+
+TEST_F(OptLibTest, MergeTakesOnlySyLinesAndLosesNothing) {
+    const Lines model = {"CM a",
+                         "CM forw: 1, 2 ; back: 3, 4",
+                         "CE",
+                         "SY len=10.5",
+                         "GW 1 21 0 0 0 0 0 len .001",
+                         "SY h=2",
+                         "GE 0",
+                         "EN"};
+    const Lines source = {
+        "CM forw: 1, 2 ; back: 3, 4", "CM a", "CE", "SY len=10.246", "GW 1", "GE 0", "PQ -1"};
+    EXPECT_EQ(MergeDeck(model, source),
+              (Lines{"CM a", "CE", "SY len=10.246", "GW 1 21 0 0 0 0 0 len .001", "SY h=2", "GE 0", "EN"}));
+    EXPECT_EQ(KeptDeckPrefix("dip", 1), "dip_001-");
+    EXPECT_EQ(KeptDeckPrefix("dip", 1000), "dip_1000-");
+}
+
+TEST_F(OptLibTest, TagRule) {
+    EXPECT_TRUE(TagHides("2*,3*", 2, 4));
+    EXPECT_FALSE(TagHides("2*,3*", 1, 0));
+    EXPECT_TRUE(TagHides("23,24", 2, 3));
+    EXPECT_FALSE(TagHides("23,24", 2, 2));
+    EXPECT_FALSE(TagHides("B", 0, 0));
+    EXPECT_FALSE(TagHides("-1", 1, 1));
+    EXPECT_TRUE(TagHides(" 2*,3*", 3, 1));
+}
+
+}  // namespace
