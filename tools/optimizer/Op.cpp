@@ -1,5 +1,955 @@
 #include "tools/optimizer/Op.h"
 
-Op::Op() : SingleWindow(123, QStringLiteral("Optimizer  (F12)"), {5220, 1000, 6600, 5400}) {
-    AddNote(QStringLiteral("The optimizer is not available in this version."));
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "model/ReadInp.h"
+#include "model/SegRef.h"
+#include "model/Symbols.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/FileNumbers.h"
+#include "platform/core/Keys.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/PicBox.h"
+#include "run/ChkGen.h"
+#include "run/GenStrings.h"
+#include "run/Results.h"
+#include "shell/M.h"
+#include "shell/WinPlace.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Messages.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+using platform::Ctl;
+constexpr int kCode = 123;
+constexpr int kStop = 27;
+constexpr int kWidth = 8625;
+constexpr int kHeight = 7395;
+constexpr const char* kTitle = "Optimizer";
+const char* const kRunNames[] = {"Evolver", "Optimizer", "Sweeper", "Conv-test"};
+const char* const kGoalHeads[] = {"Run:", "SWR", "Gain", "F/B", "F/R", "R-in", "X-in", "Rad."};
+
+// Every control at its design place (twips).
+const platform::ControlRow kControls[] = {
+    {"Fra", Ctl::Frame, {60, 0, 8505, 3900}, "Settings"},
+    {"Label2", Ctl::Label, {120, 270, 800, 255}, "Function", "Fra"},
+    {"CmbFnc", Ctl::DropList, {900, 240, 1260, 315}, "Evolve|Optimize|Sweep|Conv-test", "Fra"},
+    {"Label3", Ctl::Label, {2280, 270, 600, 255}, "Option", "Fra"},
+    {"CmbOpt", Ctl::DropList, {2880, 240, 1260, 315}, "", "Fra"},
+    {"CmdGA", Ctl::Button, {2880, 240, 1260, 315}, "GA", "Fra"},
+    {"LabVar", Ctl::Label, {120, 660, 1500, 255}, "Variables", "Fra"},
+    {"LstVar", Ctl::List, {120, 900, 1500, 2880}, "", "Fra"},
+    {"LabOp", Ctl::Label, {1680, 660, 1000, 255}, "Selected", "Fra"},
+    {"LstOp", Ctl::List, {1680, 900, 1000, 2880}, "", "Fra"},
+    {"Label1(0)", Ctl::Label, {2760, 660, 720, 255}, "Min.", "Fra"},
+    {"TxtM(0)", Ctl::Text, {2760, 900, 720, 285}, "", "Fra"},
+    {"LstM(0)", Ctl::List, {2760, 1200, 720, 2580}, "", "Fra"},
+    {"Label1(1)", Ctl::Label, {3540, 660, 720, 255}, "Max.", "Fra"},
+    {"TxtM(1)", Ctl::Text, {3540, 900, 720, 285}, "", "Fra"},
+    {"LstM(1)", Ctl::List, {3540, 1200, 720, 2580}, "", "Fra"},
+
+    {"FraFom", Ctl::Frame, {4440, 150, 3960, 3690}, "", "Fra"},
+    {"LabOpt", Ctl::Label, {0, 60, 3900, 255}, "Weighting factors (FOM) in %:", "FraFom"},
+    {"ChkSurf", Ctl::Check, {0, 960, 2220, 255}, "Surf-wave at distance = ", "FraFom"},
+    {"TxtDist", Ctl::Text, {2220, 930, 720, 285}, "", "FraFom"},
+    {"LabKm", Ctl::Label, {3000, 960, 480, 255}, "Km", "FraFom"},
+    {"LabT", Ctl::Label, {0, 1320, 600, 255}, "Theta", "FraFom"},
+    {"TxtT(0)", Ctl::Text, {600, 1290, 540, 285}, "", "FraFom"},
+    {"TxtT(1)", Ctl::Text, {1200, 1290, 540, 285}, "", "FraFom"},
+    {"LabP", Ctl::Label, {0, 1650, 600, 255}, "Phi", "FraFom"},
+    {"TxtP(0)", Ctl::Text, {600, 1620, 540, 285}, "", "FraFom"},
+    {"TxtP(1)", Ctl::Text, {1200, 1620, 540, 285}, "", "FraFom"},
+    {"Line1", Ctl::Rule, {1800, 1440, 15, 360}, "", "FraFom"},
+    {"CmbG", Ctl::DropList, {1920, 1290, 1200, 315}, "", "FraFom"},
+    {"LabRes", Ctl::Label, {1920, 1650, 840, 255}, "Resolution", "FraFom"},
+    {"TxtRes", Ctl::Text, {2760, 1620, 480, 285}, "", "FraFom"},
+    {"Label4", Ctl::Label, {3300, 1650, 480, 255}, "deg.", "FraFom"},
+    {"Line2", Ctl::Rule, {0, 1920, 3900, 15}, "", "FraFom"},
+    {"LabdT", Ctl::Label, {0, 2010, 600, 255}, "d-The", "FraFom"},
+    {"TxtdT(0)", Ctl::Text, {600, 1980, 540, 285}, "", "FraFom"},
+    {"TxtdT(1)", Ctl::Text, {1200, 1980, 540, 285}, "", "FraFom"},
+    {"LabdP", Ctl::Label, {1920, 2010, 600, 255}, "d-Phi", "FraFom"},
+    {"TxtdP(0)", Ctl::Text, {2520, 1980, 540, 285}, "", "FraFom"},
+    {"TxtdP(1)", Ctl::Text, {3120, 1980, 540, 285}, "", "FraFom"},
+    {"ChkFr", Ctl::Check, {0, 2640, 1260, 255}, "Freq-sweep", "FraFom"},
+    {"ChkAbs", Ctl::Check, {0, 2640, 1800, 255}, "Use fixed stepsize", "FraFom"},
+    {"LabFr(0)", Ctl::Label, {1320, 2370, 840, 240}, "Start", "FraFom"},
+    {"LabFr(1)", Ctl::Label, {2220, 2370, 840, 240}, "Stop", "FraFom"},
+    {"LabFr(2)", Ctl::Label, {3120, 2370, 780, 240}, "Step", "FraFom"},
+    {"TxtFr(0)", Ctl::Text, {1320, 2610, 840, 285}, "", "FraFom"},
+    {"TxtFr(1)", Ctl::Text, {2220, 2610, 840, 285}, "", "FraFom"},
+    {"TxtFr(2)", Ctl::Text, {3120, 2610, 780, 285}, "", "FraFom"},
+    {"CmbFr", Ctl::Combo, {1320, 2610, 1200, 315}, "", "FraFom"},
+    {"LabCnt", Ctl::Label, {0, 3000, 1200, 255}, "Nr. of steps", "FraFom"},
+    {"TxtCnt", Ctl::Text, {1320, 2970, 600, 285}, "", "FraFom"},
+    {"CmdOpt", Ctl::Button, {0, 3300, 1200, 375}, "Start", "FraFom"},
+    {"CmdFile", Ctl::Button, {1320, 3300, 1500, 375}, "Update NEC-file", "FraFom"},
+    {"CmdCancel", Ctl::Button, {2940, 3300, 960, 375}, "Exit", "FraFom"},
+
+    {"LabR", Ctl::Label, {60, 3960, 3000, 255}, "Calculated results:"},
+    {"GrdR", Ctl::Grid, {60, 4200, 6435, 2400}},
+    {"LabS", Ctl::Label, {6555, 3960, 2000, 255}, "Variable Sensivity:"},
+    {"GrdS", Ctl::Grid, {6555, 4200, 2010, 1080}},
+    {"LabO", Ctl::Label, {6555, 5340, 2000, 255}, "Variable Values:"},
+    {"GrdO", Ctl::Grid, {6555, 5580, 2010, 1020}},
+    {"CmdShow", Ctl::Button, {60, 6660, 1320, 375}, "Show Log"},
+    {"CmdPlot", Ctl::Button, {1440, 6660, 1320, 375}, "Plot result"},
+    {"Pbar", Ctl::Picture, {60, 7080, 8505, 240}},
+
+    // The Evolver's settings; its run is not part of this program yet.
+    {"FraGA", Ctl::Frame, {60, 3960, 8505, 2640}, "GA settings"},
+    {"LabMaxG", Ctl::Label, {120, 300, 1500, 255}, "Max. generations", "FraGA"},
+    {"TxtMaxG", Ctl::Text, {1680, 270, 600, 285}, "", "FraGA"},
+    {"LabKeep", Ctl::Label, {120, 630, 1500, 255}, "Keep generations", "FraGA"},
+    {"TxtKeep", Ctl::Text, {1680, 600, 600, 285}, "", "FraGA"},
+    {"LabPop", Ctl::Label, {120, 960, 1500, 255}, "Population", "FraGA"},
+    {"TxtPop", Ctl::Text, {1680, 930, 600, 285}, "", "FraGA"},
+    {"LabSame", Ctl::Label, {120, 1290, 1500, 255}, "Halt when same", "FraGA"},
+    {"TxtSame", Ctl::Text, {1680, 1260, 600, 285}, "", "FraGA"},
+    {"ChkExp", Ctl::Check, {120, 1620, 1500, 255}, "Exponent", "FraGA"},
+    {"TxtExp", Ctl::Text, {1680, 1590, 600, 285}, "", "FraGA"},
+    {"LabExp", Ctl::Label, {2340, 1620, 600, 255}, "", "FraGA"},
+    {"ChkSeed", Ctl::Check, {120, 1950, 1500, 255}, "New seed", "FraGA"},
+    {"CmbSel", Ctl::DropList, {3060, 270, 1800, 315}, "Roulette|Tournament|Rank", "FraGA"},
+    {"TxtSel", Ctl::Text, {4920, 270, 600, 285}, "", "FraGA"},
+    {"TxtRepl", Ctl::Text, {5580, 270, 600, 285}, "", "FraGA"},
+    {"CmbXov", Ctl::DropList, {3060, 600, 1800, 315}, "One point|Two point|Uniform|Blend", "FraGA"},
+    {"TxtXov", Ctl::Text, {4920, 600, 600, 285}, "", "FraGA"},
+    {"TxtXop", Ctl::Text, {5580, 600, 600, 285}, "", "FraGA"},
+    {"CmbMut", Ctl::DropList, {3060, 930, 1800, 315}, "Uniform|Gaussian|Boundary", "FraGA"},
+    {"TxtMut", Ctl::Text, {4920, 930, 600, 285}, "", "FraGA"},
+    {"TxtMuP", Ctl::Text, {5580, 930, 600, 285}, "", "FraGA"},
+};
+
+// The tags: in which function/option codes a control is hidden.
+const std::pair<const char*, const char*> kTags[] = {
+    {"CmdGA", "1*,2*,3*"},  {"FraGA", "1*,2*,3*"}, {"CmbOpt", "0*"},      {"CmbFr", "2*,3*"},
+    {"ChkFr", "2*,3*"},     {"TxtFr(0)", "2*,3*"}, {"TxtFr(1)", "2*,3*"}, {"TxtFr(2)", " 2*,3*"},
+    {"LabFr(0)", "2*,3*"},  {"LabFr(1)", "2*,3*"}, {"LabFr(2)", "2*,3*"}, {"TxtdT(0)", "2*,3*"},
+    {"TxtdT(1)", "2*,3*"},  {"TxtdP(0)", "2*,3*"}, {"TxtdP(1)", "2*,3*"}, {"LabdT", "2*,3*"},
+    {"LabdP", "2*,3*"},     {"LabOpt", "2*,3*"},   {"TxtCnt", "0*,1*"},   {"LabCnt", "0*,1*"},
+    {"ChkAbs", "0*,1*,3*"}, {"GrdS", "0*,2*,3*"},  {"LabS", "0*,2*,3*"},  {"LstVar", "3*"},
+    {"LstOp", "3*"},        {"LabVar", "3*"},      {"LabOp", "3*"},       {"CmbG", "23,24"},
+    {"ChkSurf", "23,24"},   {"TxtDist", "23,24"},  {"TxtRes", "23,24"},   {"TxtT(0)", "23,24"},
+    {"TxtT(1)", "23,24"},   {"TxtP(1)", "23,24"},  {"LabT", "23,24"},     {"LabRes", "23,24"},
+    {"LabKm", "23,24"},     {"Label4", "23,24"},   {"Line1", "23,24"},    {"Line2", "23,24"},
+};
+
+QString At(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+double Num(const QLineEdit* box) { return Val(S(box->text())); }
+double Num(const QComboBox* box) { return Val(S(box->currentText())); }
+int RoundInt(double x) {
+    return static_cast<int>(std::clamp(std::nearbyint(x), -2147483647.0, 2147483647.0));
+}
+
+}  // namespace
+
+// The run's progress bar on the picture box.
+class OpProgress : public ProgressView {
+public:
+    explicit OpProgress(platform::PicBox* box) : m_box(box) {}
+    void ClearBar() override { m_box->Cls(); }
+    void DrawBar(double percent) override {
+        m_box->Cls();
+        m_box->Line(0, 0, std::clamp(percent, 0.0, 100.0), 100, 0xFF0000, platform::PicBox::BF);
+    }
+
+private:
+    platform::PicBox* m_box;
+};
+
+Op::Op() : SingleWindow(kCode, QStringLiteral("Optimizer and Evaluator (F12)"), {0, 0, kWidth, kHeight}) {
+    SetFormFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    BuildControls();
+    ConnectHandlers();
+}
+
+Op::~Op() {
+    if (m_progress) SetOptimizerBar(nullptr);
+    delete m_progress;
+}
+
+void Op::BuildControls() {
+    Build(kControls);
+    Fra = Control<QGroupBox>("Fra");
+    FraFom = Control<QGroupBox>("FraFom");
+    FraFom->setFlat(true);
+    FraFom->setStyleSheet(QStringLiteral("QGroupBox{border:0;}"));
+    FraGA = Control<QGroupBox>("FraGA");
+    CmbFnc = Control<QComboBox>("CmbFnc");
+    CmbOpt = Control<QComboBox>("CmbOpt");
+    CmbOpt->setToolTip(QStringLiteral("Set first run behavour"));
+    CmbG = Control<QComboBox>("CmbG");
+    CmbFr = Control<QComboBox>("CmbFr");
+    CmbFr->setToolTip(QStringLiteral("Select or Enter frequency"));
+    CmbSel = Control<QComboBox>("CmbSel");
+    CmbXov = Control<QComboBox>("CmbXov");
+    CmbMut = Control<QComboBox>("CmbMut");
+    CmdGA = Control<QPushButton>("CmdGA");
+    CmdOpt = Control<QPushButton>("CmdOpt");
+    CmdFile = Control<QPushButton>("CmdFile");
+    CmdCancel = Control<QPushButton>("CmdCancel");
+    CmdShow = Control<QPushButton>("CmdShow");
+    CmdPlot = Control<QPushButton>("CmdPlot");
+    LstVar = Control<QListWidget>("LstVar");
+    LstVar->setToolTip(QStringLiteral("Select variable(s) to modify (Ctrl+A for all)"));
+    LstOp = Control<QListWidget>("LstOp");
+    for (int i = 0; i < 2; ++i) {
+        LstM[i] = Control<QListWidget>(At("LstM", i));
+        TxtM[i] = Control<QLineEdit>(At("TxtM", i));
+        TxtT[i] = Control<QLineEdit>(At("TxtT", i));
+        TxtP[i] = Control<QLineEdit>(At("TxtP", i));
+        TxtdT[i] = Control<QLineEdit>(At("TxtdT", i));
+        TxtdP[i] = Control<QLineEdit>(At("TxtdP", i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        TxtFr[i] = Control<QLineEdit>(At("TxtFr", i));
+        LabFr[i] = Control<QLabel>(At("LabFr", i));
+    }
+    for (int k = 1; k <= 7; ++k) {
+        LabW[k] = new QLabel(Q(kGoalHeads[k]), FraFom);
+        platform::MoveTwips(LabW[k], {(k - 1) * 555, 330, 525, 255});
+        TxtW[k] = new QLineEdit(FraFom);
+        platform::MoveTwips(TxtW[k], {(k - 1) * 555, 585, 525, 285});
+        m_tags.insert(TxtW[k], QStringLiteral("2*,3*"));
+        LabW[k]->installEventFilter(this);
+        TxtW[k]->installEventFilter(this);
+    }
+    for (int k : {1, 2}) {
+        LabW[k]->setToolTip(QStringLiteral("Click left to toggle, right for options"));
+        TxtW[k]->setToolTip(QStringLiteral("Click left to toggle, right for options"));
+    }
+    TxtW[7]->setToolTip(QStringLiteral("Click right for options"));
+    LabW[7]->setToolTip(QStringLiteral("(Radiation) efficiency"));
+    TxtDist = Control<QLineEdit>("TxtDist");
+    TxtRes = Control<QLineEdit>("TxtRes");
+    TxtCnt = Control<QLineEdit>("TxtCnt");
+    LabT = Control<QLabel>("LabT");
+    LabP = Control<QLabel>("LabP");
+    LabdT = Control<QLabel>("LabdT");
+    LabdP = Control<QLabel>("LabdP");
+    ChkSurf = Control<QCheckBox>("ChkSurf");
+    ChkFr = Control<QCheckBox>("ChkFr");
+    ChkAbs = Control<QCheckBox>("ChkAbs");
+    ChkAbs->setChecked(true);
+    ChkAbs->hide();
+    ChkExp = Control<QCheckBox>("ChkExp");
+    ChkSeed = Control<QCheckBox>("ChkSeed");
+    TxtMaxG = Control<QLineEdit>("TxtMaxG");
+    TxtKeep = Control<QLineEdit>("TxtKeep");
+    TxtPop = Control<QLineEdit>("TxtPop");
+    TxtSame = Control<QLineEdit>("TxtSame");
+    TxtExp = Control<QLineEdit>("TxtExp");
+    TxtSel = Control<QLineEdit>("TxtSel");
+    TxtRepl = Control<QLineEdit>("TxtRepl");
+    TxtXov = Control<QLineEdit>("TxtXov");
+    TxtXop = Control<QLineEdit>("TxtXop");
+    TxtMut = Control<QLineEdit>("TxtMut");
+    TxtMuP = Control<QLineEdit>("TxtMuP");
+    GrdR = Control<platform::Grid>("GrdR");
+    GrdS = Control<platform::Grid>("GrdS");
+    GrdO = Control<platform::Grid>("GrdO");
+    Pbar = Control<platform::PicBox>("Pbar");
+    CmdFile->setEnabled(false);
+    FraGA->hide();
+    for (const auto& [name, tag] : kTags)
+        m_tags.insert(Control(QString::fromLatin1(name)), QString::fromLatin1(tag));
+
+    target = new QMenu(this);
+    const char* const targets[] = {"Minimize", "Maximize", "Set target", "Good enough"};
+    for (int i = 0; i < 4; ++i) {
+        tar[i] = target->addAction(QString::fromLatin1(targets[i]));
+        tar[i]->setCheckable(true);
+    }
+    target->addSeparator();
+    fr_ = target->addMenu(QStringLiteral("Freq-sweep"));
+    const char* const averages[] = {"use Average value", "use Minimum", "use Maximum"};
+    for (int i = 0; i < 3; ++i) {
+        aver[i] = fr_->addAction(QString::fromLatin1(averages[i]));
+        aver[i]->setCheckable(true);
+    }
+    for (QLineEdit* box :
+         {TxtRes, TxtT[0], TxtT[1], TxtP[0], TxtP[1], TxtdT[0], TxtdT[1], TxtdP[0], TxtdP[1], TxtCnt})
+        box->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) TxtM[i]->installEventFilter(this);
+}
+
+void Op::ConnectHandlers() {
+    connect(CmbFnc, &QComboBox::activated, this, [this] { CmbFnc_Click(); });
+    connect(CmbOpt, &QComboBox::activated, this, [this] { CmbOpt_Click(); });
+    connect(CmdOpt, &QPushButton::clicked, this, [this] { CmdOpt_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(CmdGA, &QPushButton::clicked, this, [this] { FraGA->setVisible(!FraGA->isVisible()); });
+    connect(CmdShow, &QPushButton::clicked, this, [this] { CmdShow_Click(); });
+    connect(CmdPlot, &QPushButton::clicked, this, [this] { CmdPlot_Click(); });
+    connect(CmdFile, &QPushButton::clicked, this, [this] { CmdFile_Click(); });
+    connect(LstVar, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { LstClick(S(item->text()), "", ""); });
+    connect(LstOp, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { LstClick(S(item->text()), "", ""); });
+    for (int i = 0; i < 2; ++i) {
+        connect(LstM[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
+            if (row < 0) return;
+            LstM[1 - i]->setCurrentRow(row);
+            TxtM[i]->setText(LstM[i]->item(row)->text());
+            TxtM[i]->selectAll();
+        });
+        connect(LstM[i], &QListWidget::itemClicked, this, [this, i] { TxtM[i]->setFocus(); });
+        connect(TxtM[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            if (QListWidgetItem* item = LstM[i]->currentItem()) item->setText(text);
+        });
+    }
+    connect(CmbG, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        GainCol = index + 1;
+        const QString caption =
+            GainCol > 3 || ChkSurf->isChecked() ? QStringLiteral("E-fld") : QStringLiteral("Gain");
+        LabW[2]->setText(caption);
+        GrdR->SetTextMatrix(0, 2, caption);
+        OptGoals.fieldGain = caption == QStringLiteral("E-fld");
+    });
+    connect(ChkFr, &QCheckBox::clicked, this, [this] { UpdFlds(); });
+    connect(ChkSurf, &QCheckBox::clicked, this, [this] { UpdFlds(); });
+    SetKeyPreview([this](QKeyEvent* event) {
+        const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+        return KeyDown(key.keyCode, key.shift);
+    });
+    auto coupled = [](platform::Grid* from, platform::Grid* to) {
+        from->onRowColChange = [from, to] {
+            if (from->Row() != 0) to->SetTopRow(from->TopRow());
+        };
+    };
+    coupled(GrdO, GrdR);
+    coupled(GrdR, GrdO);
+    for (platform::Grid* grid : {GrdR, GrdS, GrdO})
+        grid->onKeyDown = [](QKeyEvent* event) {
+            const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+            KeyCmd(key.keyCode, key.shift);
+            return false;
+        };
+}
+
+int Op::Fn() const { return CmbFnc->currentIndex(); }
+
+bool Op::FixedSteps() const { return ChkAbs->isChecked() || OptLinStep != 0; }
+
+std::string Op::GoalCaption(int k) const { return S(LabW[k]->text()); }
+
+void Op::Form_Load() {
+    Move(0, 0, kWidth, kHeight);
+    const int screenW = platform::PixelsToTwips(screen()->geometry().width());
+    const int screenH = platform::PixelsToTwips(screen()->geometry().height());
+    GetPos(kCode, this, kHeight, kWidth, (screenH - kHeight) / 3, screenW - kWidth);
+    Pbar->Scale(-1, -20, 101, 125);
+    m_progress = new OpProgress(Pbar);
+    SetOptimizerBar(m_progress);
+    for (int i = 1; i <= SymCnt; ++i)
+        if (SymTab.IsLit[i] != 0) LstVar->addItem(Q(SymTab.Name[i] + "=" + FmtNum(SymTab.Lit[i], 6)));
+    OptNVar = 0;
+    ResetOptGoals();
+    for (platform::Grid* grid : {GrdO, GrdS}) {
+        grid->SetRows(2);
+        grid->SetCols(1);
+        grid->SetFixedRows(1);
+        grid->SetTextMatrix(0, 0, "Run:");
+        grid->SetColWidth(0, 450);
+    }
+    GrdR->SetRows(2);
+    GrdR->SetCols(10);
+    GrdR->SetFixedRows(1);
+    for (int c = 0; c < 8; ++c) GrdR->SetTextMatrix(0, c, kGoalHeads[c]);
+    GrdR->SetColWidth(0, 450);
+    for (int c = 1; c <= 9; ++c) GrdR->SetColWidth(c, 600);
+    LoadSettings();
+    FirstRun = -1;
+    GenMode = 1;
+    SrcSel = 1;
+    TxtCnt->setText(QStringLiteral("10"));
+    ChkSeed->setChecked(true);
+    VarName.assign(MaxSymbols + 1, "");
+    VarVal.assign(MaxSymbols + 1, 0);
+    VarMin.assign(MaxSymbols + 1, 0);
+    VarMax.assign(MaxSymbols + 1, 0);
+    CmbFnc->setCurrentIndex(1);
+    CmbFnc_Click();
+}
+
+void Op::LoadSettings() {
+    for (int k = 1; k <= 7; ++k) TxtW[k]->setText(Q(GetFld(OptFomSet, k, ",")));
+    TxtRes->setText(Q(GetFld(OptFomSet, 8, ",")));
+    Xnda = RoundInt(Val(SettingField(GCRP, 2, true)));
+    ChkSurf->setChecked(Val(SettingField(GCRP, 3, true)) != 0);
+    TxtDist->setText(Q(SettingField(GCRP, 4, true)));
+    PatNorm = Val(SettingField(GCRP, 5, true));
+    SwZ = Val(SettingField(GCRP, 6, true));
+    GainCol = RoundInt(Val(SettingField(GCRP, 7, true)));
+    std::vector<std::string> freqs;
+    const int chosen = FillFreqs(freqs);
+    for (const std::string& f : freqs) CmbFr->addItem(Q(f));
+    CmbFr->setCurrentIndex(chosen);
+    const GcfrFields fr = ReadGcfr(GCFR);
+    for (int i = 0; i < 3; ++i) TxtFr[i]->setText(Q(fr.fr[i]));
+    double theta = Val(fr.fwdThe), phi = Val(fr.fwdPhi);
+    // A far-field pattern on show gives its maximum's direction.
+    if (PntCnt > 0 && PatKind >= 0 && FarPat.Ext(3, 2) >= 0) {
+        if (GridCnt[0] > 2) theta = FarPat.Ext(3, 1);
+        if (GridCnt[1] > 2) phi = FarPat.Ext(3, 2);
+    }
+    TxtT[0]->setText(Q(FmtDbl(CvtTheta(theta))));
+    TxtP[0]->setText(Q(FmtDbl(CvtPhi(phi))));
+    TxtdT[0]->setText(Q(fr.dT[0]));
+    TxtdP[0]->setText(Q(fr.dP[0]));
+    TxtdT[1]->setText(Q(fr.dT[1]));
+    TxtdP[1]->setText(Q(fr.dP[1]));
+    QLineEdit* const gaTexts[] = {TxtMaxG, TxtKeep, TxtPop, TxtSame, nullptr, TxtExp, nullptr, TxtSel,
+                                  TxtRepl, nullptr, TxtXov, TxtXop,  nullptr, TxtMut, TxtMuP};
+    QComboBox* const gaLists[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CmbSel, nullptr,
+                                  nullptr, CmbXov,  nullptr, nullptr, CmbMut,  nullptr, nullptr};
+    for (int f = 1; f <= 15; ++f) {
+        const std::string text = SettingField(OptGaSet, f, false);
+        if (QLineEdit* box = gaTexts[f - 1]) box->setText(Q(text));
+        if (QComboBox* list = gaLists[f - 1])
+            list->setCurrentIndex(std::clamp(RoundInt(Val(text)), 0, list->count() - 1));
+    }
+    ChkExp->setChecked(Val(SettingField(OptGaSet, 5, false)) != 0);
+}
+
+void Op::StoreSettings() {
+    if (GenCount != 0) {
+        if (Fn() <= 1) {
+            std::vector<std::string> fields;
+            for (int k = 1; k <= 7; ++k) fields.push_back(FmtDbl(Num(TxtW[k])));
+            fields.push_back(S(TxtRes->text()));
+            OptFomSet = JoinSettingFields(fields);
+        }
+        GCRP = JoinSettingFields({SettingField(GCRP, 1, false), SettingField(GCRP, 2, false),
+                                  ChkSurf->isChecked() ? "1" : "0", S(TxtDist->text()), FmtDbl(PatNorm),
+                                  FmtDbl(SwZ), std::to_string(CmbG->currentIndex() + 1)});
+        GcfrFields fr;
+        for (int i = 0; i < 3; ++i) fr.fr[i] = S(TxtFr[i]->text());
+        fr.fwdThe = FmtDbl(CvtTheta(Num(TxtT[0])));
+        fr.fwdPhi = FmtDbl(CvtPhi(Num(TxtP[0])));
+        fr.dT = {S(TxtdT[0]->text()), S(TxtdT[1]->text())};
+        fr.dP = {S(TxtdP[0]->text()), S(TxtdP[1]->text())};
+        GCFR = WriteGcfr(fr);
+    } else {
+        Reload = -1;
+    }
+    OptGaSet = JoinSettingFields(
+        {S(TxtMaxG->text()), S(TxtKeep->text()), S(TxtPop->text()), S(TxtSame->text()),
+         ChkExp->isChecked() ? "1" : "0", S(TxtExp->text()), std::to_string(CmbSel->currentIndex()),
+         S(TxtSel->text()), S(TxtRepl->text()), std::to_string(CmbXov->currentIndex()), S(TxtXov->text()),
+         S(TxtXop->text()), std::to_string(CmbMut->currentIndex()), S(TxtMut->text()), S(TxtMuP->text())});
+}
+
+void Op::Form_Unload() {
+    VarName.resize(2);
+    VarVal.resize(2);
+    VarMin.resize(2);
+    VarMax.resize(2);
+    CodeWindow::Form_Unload();
+    KillFile(ModelDir + "opt/" + ModelName + ".ref");
+    KillFile(ModelDir + "opt/" + ModelName + ".opt");
+    StoreSettings();
+    View3DReset = -1;
+    // A run still inside its loop sees these and returns.
+    GainCol = 0;
+    OptNVar = 0;
+    if (M* main = M::IfLoaded()) AutoSeg = main->aseg->isChecked() ? -1 : 0;
+    DensFac = 0;
+    SetOptimizerBar(nullptr);
+}
+
+void Op::closeEvent(QCloseEvent* event) {
+    if (!m_running) return CodeWindow::closeEvent(event);
+    // Closed during a run: unload now, free the window once the run is out.
+    event->accept();
+    if (m_closed) return;
+    m_closed = true;
+    StopReq = kStop;
+    Form_Unload();
+    Forget();
+    hide();
+}
+
+void Op::Unload() {
+    Op* window = IfLoaded();
+    if (window && window->m_running) {
+        window->close();
+        return;
+    }
+    SingleWindow<Op>::Unload();
+}
+
+void Op::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    if (!GrdS || WindowState() == Minimized) return;
+    const int w = std::max(10, Width() - 6615);
+    platform::MoveTwips(GrdS, {6555, 4200, w, 1080});
+    platform::MoveTwips(GrdO, {6555, 5580, w, 1020});
+    platform::MoveTwips(Pbar, {60, 7080, std::max(10, Width() - 325), 240});
+}
+
+// ---- Functions and options ----
+
+void Op::CmbFnc_Click() {
+    GenCount = 0;
+    DensFac = 0;
+    if (M* main = M::IfLoaded()) AutoSeg = main->aseg->isChecked() ? -1 : 0;
+    CmbOpt->clear();
+    switch (Fn()) {
+        case 0:
+            OptMode = -1;
+            CmbOpt->addItem(QString());
+            break;
+        case 1:
+            OptMode = 0;
+            CmbOpt->addItems({"Default", "Ini-Incr.", "Ini-Decr."});
+            break;
+        case 2:
+            OptMode = 1;
+            CmbOpt->addItems({"Ver-patt.", "Hor-patt.", "3D-patt.", "Typ-13", "Typ-14"});
+            TxtCnt->setText(QStringLiteral("10"));
+            break;
+        default: {
+            OptMode = 1;
+            CmbOpt->addItems({"Ver-patt.", "Hor-patt."});
+            AutoSeg = -1;
+            DensFac = 1.0;
+            while (OptNVar > 0) LstClick(VarName[1], "", "");
+            LstOp->clear();
+            LstM[0]->clear();
+            LstM[1]->clear();
+            OptNVar = 0;
+            double longest = 0;
+            for (int r = 1; r <= WirCnt; ++r)
+                if (WireTab.Segs[r] > 0) longest = std::max(longest, WirLen(r) / WireTab.Segs[r]);
+            // Without a frequency there is no wavelength to measure against.
+            const double lambda = Freq > 0 ? 299.8 / Freq : 0;
+            const double x = lambda > 0 ? std::max(1.0, 1000 * longest / lambda) : 1;
+            TxtCnt->setText(QString::number(static_cast<int>(std::log(x) / std::log(1.33))));
+            break;
+        }
+    }
+    CmbOpt->setCurrentIndex(0);
+    CmbOpt_Click();
+    CmdGA->setVisible(Fn() == 0);
+    CmbOpt->setVisible(Fn() != 0);
+    FraGA->setVisible(Fn() == 0);
+    if (Fn() == 0) {
+        GrdR->SetTextMatrix(0, 8, "      ");
+        GrdR->SetTextMatrix(0, 9, "Conv.");
+        GrdR->SetTextMatrix(1, 9, " [%]  ");
+    } else {
+        GrdR->SetTextMatrix(0, 8, "Res. %");
+        GrdR->SetTextMatrix(0, 9, "Step %");
+        GrdR->SetTextMatrix(1, 9, OptLinStep != 0 ? "(Abs)  " : "(Rel)  ");
+    }
+    const int left = Fn() == 1 || Fn() == 3 ? 2760 : 3540 + 720 + 180;
+    platform::MoveTwips(FraFom, {left, 150, 3960, 3690});
+    platform::MoveTwips(Fra, {60, 0, left + 3960 + 120, 3900});
+    platform::PumpEvents();
+}
+
+void Op::CmbOpt_Click() {
+    const int code = 10 * Fn() + std::max(0, CmbOpt->currentIndex());
+    GenMode = 1;
+    if (code == 22) platform::MsgBox("Note: With 3D sweep, only one pattern is shown.");
+    if (code == 23 || code == 24) {
+        // The propagation link is not part of this program yet: the sweep
+        // types run on the last Generate settings, whose run answers 0.
+        platform::MsgBox("ItsHF setting of last 'Generate' will be used :");
+        KeyQueue[0] = 0;
+        GenMode = code - 10;
+    }
+    ApplyTags();
+    ChkAbs->setChecked(!ChkAbs->isHidden());
+    UpdFlds();
+}
+
+void Op::ApplyTags() {
+    const int fn = Fn(), opt = std::max(0, CmbOpt->currentIndex());
+    for (auto it = m_tags.cbegin(); it != m_tags.cend(); ++it)
+        it.key()->setVisible(!TagHides(S(it.value()), fn, opt));
+}
+
+// ---- Start, Stop, Resume ----
+
+void Op::CmdOpt_Click() {
+    FraGA->hide();
+    if (CmdOpt->text() == QStringLiteral("Stop")) {
+        StopReq = kStop;
+        return;
+    }
+    if (OptNVar == 0 && Fn() != 3) {
+        platform::MsgBox("No variable(s) selected.");
+        return;
+    }
+    if (Fn() >= 2 && Num(TxtCnt) <= 0) {
+        platform::MsgBox("Number of steps not set.");
+        return;
+    }
+    FwdThe = BackThe = CvtTheta(Num(TxtT[0]));
+    FwdPhi = BackPhi = CvtPhi(Num(TxtP[0]));
+    GridXYZ[3] = 0;
+    SecN = {0, 0, 0, 0, 0};
+    AngRes = 0;
+    GainCol = 3;
+    if (Fn() <= 1) {
+        bool any = false;
+        for (int k = 1; k <= 7; ++k) any = any || Num(TxtW[k]) > 0;
+        if (!any) {
+            platform::MsgBox("No 'FOM' factor(s) specified.");
+            return;
+        }
+    }
+    OptDir = ModelDir + "opt/";
+    std::error_code error;
+    std::filesystem::create_directories(OptDir, error);
+    if (error) {
+        platform::MsgBox("Cannot make the folder " + OptDir, platform::MbCritical);
+        return;
+    }
+    GridXYZ[3] = Num(CmbFr);
+    if (GenMode <= 3) {
+        if (ChkFr->isChecked() && ChkFr->isVisible()) GenMode = 3;
+        if (TxtRes->isEnabled()) {
+            AngRes = std::nearbyint(Num(TxtRes));
+            if (AngRes == 0 && OptMode == 1)
+                platform::MsgBox("To view Far-Field pattern\ruse resolution > 0.", platform::MbInformation);
+        }
+        const int mode = Fn() <= 1 ? 0 : 2 - CmbOpt->currentIndex();
+        GenFields fields;
+        fields.resEnabled = TxtRes->isEnabled();
+        for (int i = 0; i < 2; ++i) {
+            fields.dT[i] = S(TxtdT[i]->text());
+            fields.dP[i] = S(TxtdP[i]->text());
+        }
+        fields.backT = S(TxtT[1]->text());
+        fields.backP = S(TxtP[1]->text());
+        for (int i = 0; i < 3; ++i) fields.fr[i] = S(TxtFr[i]->text());
+        if (ChkGen(fields, mode) != -1) return;
+        GainCol = CmbG->currentIndex() + 1;
+    }
+    const bool resume = CmdOpt->text() == QStringLiteral("Resume");
+    if (OpenF(9, ModelDir + "Optimizer.log", resume ? 3 : 2) == 0) return;
+    StartRun();
+    if (Fn() == 0) {
+        platform::MsgBox("The Evolver is not available in this version.", platform::MbInformation);
+    } else {
+        OpRunOpt(*this);
+    }
+    platform::CloseFile(9);
+    EndRun();
+}
+
+void Op::StartRun() {
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbFnc, CmbOpt, LstVar, LstOp, ChkFr, CmbFr, ChkSurf,
+                                                      CmdFile, CmdCancel})
+        w->setEnabled(false);
+    CmdOpt->setText(QStringLiteral("Stop"));
+    setWindowTitle(QString::fromLatin1(kRunNames[Fn()]) + QStringLiteral(": Running..."));
+    m_running = true;
+}
+
+void Op::EndRun() {
+    m_running = false;
+    if (m_closed) {
+        // The window was closed during the run: it goes now.
+        deleteLater();
+        return;
+    }
+    CmdOpt->setText(QStringLiteral("Resume"));
+    CmdCancel->setEnabled(true);
+    CmdShow->setEnabled(true);
+    CmdPlot->setEnabled(true);
+    CmdFile->setEnabled(Fn() <= 1);
+    LstVar->setEnabled(Fn() != 0);
+    LstOp->setEnabled(Fn() != 0);
+}
+
+// ---- Keys ----
+
+bool Op::KeyDown(int code, int shift) {
+    const bool modifierAlone = code == 16 || code == 17 || code == 18;
+    StopReq = modifierAlone && shift != 0 ? 0 : shift * 200 + code;
+    KeyQueue[0] = 0;
+    bool consumed = false;
+    if (StopReq == 123 || StopReq == 13) {
+        // Enter on the focused Stop button still reaches the button.
+        if (!(StopReq == 13 && CmdOpt->hasFocus())) {
+            CmdOpt->text() == QStringLiteral("Stop") ? void() : CmdOpt_Click();
+            consumed = true;
+        }
+        StopReq = 0;
+        if (consumed) return true;
+    } else if (StopReq == 467) {
+        FraGA->setVisible(!FraGA->isVisible());
+        consumed = true;
+    } else if (StopReq == kStop) {
+        if (CmdCancel->isEnabled()) {
+            StopReq = 0;
+            if (AskYesNo(kTitle, "Exit optimizer ?", platform::MbQuestion)) close();
+            return true;
+        }
+        if (AskYesNo(kTitle, "Halt optimization ?", platform::MbQuestion)) return true;
+        consumed = true;
+    } else if (StopReq == 465) {
+        std::string min, max;
+        if (Fn() == 0) {
+            min = platform::InputBox("Enter 'min' value", kTitle, "0");
+            max = platform::InputBox("Enter 'max' value", kTitle, "1");
+        }
+        QStringList items;
+        for (int i = 0; i < LstVar->count(); ++i) items << LstVar->item(i)->text();
+        for (const QString& item : items) LstClick(S(item), min, max);
+        consumed = true;
+    } else if (StopReq == 479 || StopReq == 483 || (StopReq >= 112 && StopReq <= 122)) {
+        KeyQueue[0] = StopReq;
+        consumed = true;
+    }
+    StopReq = 0;
+    return consumed;
+}
+
+// ---- Goals, variables and fields ----
+
+void Op::UpdFlds() {
+    const double wG = Num(TxtW[2]), wFB = Num(TxtW[3]), wFR = Num(TxtW[4]);
+    const bool pattern = OptMode >= 1 || wG + wFB + wFR > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkSurf, TxtRes, CmbG, TxtT[0], TxtP[0]})
+        w->setEnabled(pattern);
+    const bool surf = pattern && ChkSurf->isChecked();
+    TxtDist->setEnabled(surf);
+    const bool dphi = pattern && Num(TxtRes) > 0;
+    const bool dthe = dphi && !surf;
+    const bool back = OptMode >= 1 || wFB > 0;
+    TxtT[1]->setEnabled(back);
+    TxtP[1]->setEnabled(back);
+    TxtdT[0]->setEnabled(dthe);
+    TxtdP[0]->setEnabled(dphi);
+    TxtdT[1]->setEnabled(dthe && back);
+    TxtdP[1]->setEnabled(dphi && back);
+    if (!dphi) TxtdP[0]->setText("0"), TxtdP[1]->setText("0");
+    if (!dthe) TxtdT[0]->setText("0"), TxtdT[1]->setText("0");
+    LabT->setText(Q(ThetaLabel()));
+    LabP->setText(Q(PhiLabel()));
+    LabdT->setText(Q("d-" + ThetaLabel().substr(0, 4)));
+    LabdP->setText(Q("d-" + PhiLabel()));
+    if (GenMode >= 13) {
+        LabP->setText(Q(PhiLabel() + "-max"));
+        TxtP[0]->move(TxtRes->x(), TxtP[0]->y());
+    } else {
+        TxtP[0]->move(TxtT[0]->x(), TxtP[0]->y());
+    }
+    const QSignalBlocker block(CmbG);
+    CmbG->clear();
+    if (!surf) {
+        CmbG->addItems({"Ver-gain", "Hor-gain", "Tot-gain"});
+        GainCol = 3;
+    } else {
+        LabT->setText(QStringLiteral("Hhg"));
+        LabdT->clear();
+        CmbG->addItems({"--------", "--------", "E-radial"});
+        GainCol = 4;
+    }
+    CmbG->addItems({"E-Theta", "E-Phi"});
+    CmbG->setCurrentIndex(-1);
+    CmbG->blockSignals(false);
+    CmbG->setCurrentIndex(GainCol - 1);
+    const bool sweep = ChkFr->isChecked();
+    CmbFr->setVisible(!sweep);
+    for (int i = 0; i < 3; ++i) TxtFr[i]->setVisible(sweep);
+    LabFr[0]->setVisible(true);
+    LabFr[1]->setVisible(sweep);
+    LabFr[2]->setVisible(sweep);
+    LabFr[0]->setText(sweep ? QStringLiteral("Start") : QStringLiteral("Frequency"));
+    double backThe = 0, backPhi = 0;
+    const bool vertical = Fn() >= 2 && CmbOpt->currentIndex() == 0;
+    BackDir(vertical ? 0 : 1, CvtTheta(Num(TxtT[0])), CvtPhi(Num(TxtP[0])), backThe, backPhi);
+    if (back) {
+        TxtT[1]->setText(Q(FmtDbl(CvtTheta(backThe))));
+        TxtP[1]->setText(Q(FmtDbl(CvtPhi(backPhi))));
+    } else {
+        TxtT[1]->setText("-");
+        TxtP[1]->setText("-");
+    }
+    const bool rad = !surf && !sweep && wG > 0 && Fn() <= 1;
+    LabW[7]->setText(rad ? QStringLiteral("Rad.") : QStringLiteral("Eff."));
+    GrdR->SetTextMatrix(0, 7, LabW[7]->text());
+}
+
+void Op::LstClick(const std::string& item, const std::string& min, const std::string& max) {
+    const auto eq = item.find('=');
+    const std::string name = eq == std::string::npos || eq == 0 ? item : item.substr(0, eq);
+    const auto found = LstOp->findItems(Q(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty()) {
+        const int row = LstOp->row(found.first());
+        for (int j = row + 1; j < OptNVar; ++j) {
+            VarName[j] = VarName[j + 1];
+            VarVal[j] = VarVal[j + 1];
+        }
+        VarName[OptNVar].clear();
+        --OptNVar;
+        delete LstOp->takeItem(row);
+        delete LstM[0]->takeItem(row);
+        delete LstM[1]->takeItem(row);
+    } else {
+        int slot = 0;
+        for (int i = 1; i <= SymCnt && slot == 0; ++i)
+            if (SymTab.Name[i] == name) slot = i;
+        if (slot == 0 || OptNVar >= MaxSymbols) return;
+        ++OptNVar;
+        VarName[OptNVar] = name;
+        VarVal[OptNVar] = SymTab.Lit[slot];
+        LstOp->addItem(Q(name));
+        const double v = SymTab.Lit[slot];
+        LstM[0]->addItem(Q(min.empty() ? FmtNum(v / 2, 5) : FmtNum(Val(min), 5)));
+        LstM[1]->addItem(Q(max.empty() ? FmtNum(v * 2, 5) : FmtNum(Val(max), 5)));
+    }
+    LstM[0]->setCurrentRow(OptNVar - 1);
+    SetVarColumns();
+}
+
+void Op::SetVarColumns() {
+    for (platform::Grid* grid : {GrdO, GrdS}) {
+        grid->SetCols(OptNVar + 1);
+        for (int j = 1; j <= OptNVar; ++j) {
+            grid->SetColWidth(j, 600);
+            grid->SetTextMatrix(0, j, Q(VarName[j]));
+        }
+    }
+}
+
+void Op::WeightToggle(int k) {
+    if (OptMode > 0) return;
+    const double w = Num(TxtW[k]);
+    if (w == 100) {
+        TxtW[k]->setText("0");
+    } else if (w == 0) {
+        TxtW[k]->setText("100");
+        if (std::fabs(OptGoals.FomTarget[k]) < 9999)
+            platform::MsgBox("Target =" + Str(OptGoals.FomTarget[k]) + ", use right\rmouse-button to change");
+    }
+    if (k == 7 && Num(TxtW[7]) > 0 && Num(TxtW[2]) == 0 && SurfWave == 0)
+        platform::MsgBox("For RADIATION efficiency, set 'Gain' > 0");
+    UpdFlds();
+}
+
+void Op::GoalMenu(int k) {
+    for (QAction* a : tar) a->setChecked(false);
+    const double t = OptGoals.FomTarget[k];
+    (t <= -9999 ? tar[0] : t >= 9999 ? tar[1] : tar[2])->setChecked(true);
+    for (int i = 0; i < 3; ++i) aver[i]->setChecked(OptGoals.FomAggr[k] == i);
+    fr_->setEnabled(ChkFr->isEnabled());
+    QAction* chosen = target->exec(QCursor::pos());
+    if (chosen) {
+        const bool isTarget = std::find(tar.begin(), tar.end(), chosen) != tar.end();
+        for (QAction* a : isTarget ? std::vector<QAction*>(tar.begin(), tar.end())
+                                   : std::vector<QAction*>(aver.begin(), aver.end()))
+            a->setChecked(a == chosen);
+    }
+    const int j = k == 2 && (GainCol > 3 || ChkSurf->isChecked()) ? 8 : k;
+    const std::string caption = GoalCaption(k);
+    if (tar[0]->isChecked()) {
+        OptGoals.FomTarget[k] = -9999;
+    } else if (tar[1]->isChecked()) {
+        OptGoals.FomTarget[k] = 9999;
+    } else if (tar[2]->isChecked() || tar[3]->isChecked()) {
+        const bool enough = tar[3]->isChecked();
+        double shown = enough ? OptGoals.GoodEnough[k] : t;
+        if (!enough && shown >= 9999) shown = OptGoals.RangeMax[j];
+        if (!enough && shown <= -9999) shown = OptGoals.RangeMin[j];
+        const std::string answer = platform::InputBox(
+            (enough ? "Enter 'good enough' value for " : "Enter desired target value for ") + caption, kTitle,
+            enough && shown > 99999 ? "" : Str(shown));
+        if (answer.empty()) return;
+        (enough ? OptGoals.GoodEnough[k] : OptGoals.FomTarget[k]) = std::clamp(Val(answer), -9999.0, 9999.0);
+    }
+    OptGoals.FomAggr[k] = aver[2]->isChecked() ? 2 : aver[1]->isChecked() ? 1 : 0;
+    if (OptGoals.FomAggr[k] == 2 && OptGoals.RangeMax[k] < 999) OptGoals.RangeMax[k] = 999;
+    TxtW[k]->setFocus();
+}
+
+void Op::ValueCheck(QLineEdit* box) {
+    auto limited = [box](int hi, const char* message) {
+        const int v = RoundInt(Num(box));
+        if (v < 0 || v > hi) {
+            platform::MsgBox(message);
+            box->setText("0");
+        }
+    };
+    if (box == TxtRes) {
+        limited(180, "0 <= Stepsize <= 180");
+        UpdFlds();
+    } else if (box == TxtdT[0] || box == TxtdT[1]) {
+        limited(90, "0 <= delta Theta <= 90");
+    } else if (box == TxtdP[0] || box == TxtdP[1]) {
+        limited(90, "0 <= delta Phi <= 90");
+    } else if (box == TxtT[0] || box == TxtT[1]) {
+        if (!box->isEnabled()) return;
+        box->setText(Q(FmtDbl(std::fabs(Norm180(Num(box))))));
+        if (box == TxtT[0]) UpdFlds();
+    } else if (box == TxtP[0] || box == TxtP[1]) {
+        if (!box->isEnabled()) return;
+        box->setText(Q(FmtDbl(Norm360(Num(box)))));
+        if (box == TxtP[0]) UpdFlds();
+    } else if (box == TxtCnt) {
+        box->setText(QString::number(std::min(RoundInt(Num(box)), MaxFreqSteps)));
+    }
+}
+
+bool Op::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 1; k <= 7; ++k) {
+        if (watched != LabW[k] && watched != TxtW[k]) continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                GoalMenu(k);
+                return true;
+            }
+            if (mouse->button() == Qt::LeftButton) WeightToggle(k);
+        } else if (event->type() == QEvent::FocusOut && watched == TxtW[k]) {
+            UpdFlds();
+        }
+        return Form::eventFilter(watched, event);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (watched != TxtM[i] || event->type() != QEvent::KeyPress) continue;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Down && key != Qt::Key_Up) continue;
+        const int row = LstM[i]->currentRow();
+        if (key == Qt::Key_Down && row < LstM[i]->count() - 1) LstM[i]->setCurrentRow(row + 1);
+        if (key == Qt::Key_Up && row > 0) LstM[i]->setCurrentRow(row - 1);
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut)
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) ValueCheck(box);
+    return Form::eventFilter(watched, event);
 }

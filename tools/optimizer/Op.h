@@ -1,12 +1,139 @@
-// The optimizer window (window code 123): Optimizer, Evolver, Sweeper and
-// convergence test over the deck's SY variables. The main loop shows it
-// without waiting; every model load unloads it. Until the optimizer is
-// built, the window shows what it is.
+// The optimizer window (window code 123): the step optimizer, the sweeper
+// and the convergence test over the deck's SY variables, with the
+// Evolver's controls kept for its settings. The main loop shows it without
+// waiting; the runs start from its Start button and pump the event queue
+// between evaluations, so the window stays live during a run.
+//
+// The window-free parts (decks, score, rows, log lines, plot filter,
+// merge) are tools/optimizer/lib/OptLib.h.
 #pragma once
+#include <QHash>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "shell/CodeWindow.h"
+#include "tools/optimizer/lib/OptLib.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+class OpProgress;
+namespace platform {
+class Grid;
+class PicBox;
+}  // namespace platform
 
 class Op : public SingleWindow<Op> {
+    Q_OBJECT
+public:
+    // Unloads the window; during a run the unload steps run now (the run
+    // then ends at its next check) and the window goes once the run has
+    // returned.
+    static void Unload();
+
+    // Controls (the design's names).
+    QGroupBox *Fra = nullptr, *FraFom = nullptr, *FraGA = nullptr;
+    QComboBox *CmbFnc = nullptr, *CmbOpt = nullptr, *CmbG = nullptr, *CmbFr = nullptr;
+    QComboBox *CmbSel = nullptr, *CmbXov = nullptr, *CmbMut = nullptr;
+    QPushButton *CmdGA = nullptr, *CmdOpt = nullptr, *CmdFile = nullptr, *CmdCancel = nullptr;
+    QPushButton *CmdShow = nullptr, *CmdPlot = nullptr;
+    QListWidget *LstVar = nullptr, *LstOp = nullptr;
+    std::array<QListWidget*, 2> LstM{};
+    std::array<QLineEdit*, 2> TxtM{}, TxtT{}, TxtP{}, TxtdT{}, TxtdP{};
+    std::array<QLineEdit*, 3> TxtFr{};
+    std::array<QLabel*, 3> LabFr{};
+    std::array<QLabel*, 8> LabW{};
+    std::array<QLineEdit*, 8> TxtW{};
+    QLineEdit *TxtDist = nullptr, *TxtRes = nullptr, *TxtCnt = nullptr;
+    QLabel *LabT = nullptr, *LabP = nullptr, *LabdT = nullptr, *LabdP = nullptr;
+    QCheckBox *ChkSurf = nullptr, *ChkFr = nullptr, *ChkAbs = nullptr, *ChkExp = nullptr, *ChkSeed = nullptr;
+    QLineEdit *TxtMaxG = nullptr, *TxtKeep = nullptr, *TxtPop = nullptr, *TxtSame = nullptr,
+              *TxtExp = nullptr;
+    QLineEdit *TxtSel = nullptr, *TxtRepl = nullptr, *TxtXov = nullptr, *TxtXop = nullptr, *TxtMut = nullptr;
+    QLineEdit* TxtMuP = nullptr;
+    platform::Grid *GrdR = nullptr, *GrdS = nullptr, *GrdO = nullptr;
+    platform::PicBox* Pbar = nullptr;
+    QMenu* target = nullptr;
+    std::array<QAction*, 4> tar{};
+    std::array<QAction*, 3> aver{};
+    QMenu* fr_ = nullptr;
+
+    // Form-level state.
+    std::vector<std::string> VarName;
+    std::vector<double> VarVal, VarMin, VarMax;
+    int GenCount = 0;
+    int StopReq = 0;
+    int FirstRun = -1;
+    std::string OptDir;
+
+    // Handlers that tests and keys reach as a user would.
+    void CmbFnc_Click();
+    void CmbOpt_Click();
+    void CmdOpt_Click();
+    void LstClick(const std::string& item, const std::string& min, const std::string& max);
+    void UpdFlds();
+    void WeightToggle(int k);
+    // The goal menu of goal k, its choice made by choose (a popup in use).
+    void GoalMenu(int k);
+    void CmdShow_Click();
+    void CmdPlot_Click();
+    void CmdFile_Click();
+    bool Running() const { return m_running; }
+    // The caption of goal k as the window shows it.
+    std::string GoalCaption(int k) const;
+
+    // One evaluation's engine run (public for the benchmark).
+    bool RunNec(const std::string& folder, const std::string& name, const std::string& ext);
+    void UpdateForms();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class SingleWindow<Op>;
+    friend class OpRun;
     Op();
+    ~Op() override;
+
+    void BuildControls();
+    void ConnectHandlers();
+    void LoadSettings();
+    void StoreSettings();
+    void ApplyTags();
+    bool KeyDown(int code, int shift);
+    void ValueCheck(QLineEdit* box);
+    void StartRun();
+    void EndRun();
+    void GridAdd(platform::Grid* grid, OptRows& rows, int flag, int n, const std::vector<double>& values,
+                 int count, const std::string& text);
+    void SetVarColumns();
+    void FillGrid(platform::Grid* grid, const OptRows& rows);
+    bool FixedSteps() const;
+    int Fn() const;
+
+    QHash<QWidget*, QString> m_tags;
+    OptRows m_rowsR, m_rowsS, m_rowsO;
+    OpProgress* m_progress = nullptr;
+    std::string m_varText;  // the current variable as name=value (caption of an ItsHF run)
+    bool m_running = false;
+    bool m_closed = false;  // the unload steps ran during a run
+    int m_goalMenuGoal = 0;
+    friend void OpRunOpt(Op& op);
+    friend void OpLogRow(Op& op, int p, int n, const std::vector<double>& vars,
+                         const std::array<double, 8>& goals, const std::string& text);
 };
+
+// The run of the step optimizer, the sweeper or the convergence test;
+// Optimizer.log open as file 9.
+void OpRunOpt(Op& op);

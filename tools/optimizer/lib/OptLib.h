@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "run/Results.h"
+
 // The goal table. FomTarget: -9999 minimise, 9999 maximise, anything else
 // the target itself. GoodEnough: 99999 or more means no limit. FomAggr: how
 // a goal is taken over the steps of a sweep, 0 average, 1 minimum, 2
@@ -136,3 +138,8 @@ bool TagHides(const std::string& tag, int fn, int opt);
 // the factor by which the run preparation's auto-segmentation makes each
 // wire's segments denser.
 extern double DensFac;
+
+// The pattern column of the gain goal (1 Ver-gain, 2 Hor-gain, 3 Tot-gain or
+// E-radial, 4 E-Theta, 5 E-Phi); 0 while the window is closed, which a run
+// still inside its loop takes as the end.
+inline int& GainCol = OptGainCol;
