@@ -6,17 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
 #include "run/ChkGen.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "support/TestRoot.h"
 
 namespace {
 
@@ -278,6 +282,44 @@ TEST_F(OptLibTest, TagRule) {
     EXPECT_FALSE(TagHides("B", 0, 0));
     EXPECT_FALSE(TagHides("-1", 1, 1));
     EXPECT_TRUE(TagHides(" 2*,3*", 3, 1));
+}
+
+// gnuplot itself reads what "Plot result" writes: the data lines of a
+// sweep log of two variables, as a curve against one variable and as a
+// surface over both, drawn with the png terminal.
+TEST_F(OptLibTest, GnuplotDrawsThePlotItems) {
+    const QString gnuplot = QString::fromStdString(platform::FindProgram("gnuplot"));
+    if (gnuplot.isEmpty()) GTEST_SKIP() << "gnuplot is not installed";
+    OptMode = 1;
+    Lines log = {"", LogHeader(false, {"", "len", "h"}, 2), ""};
+    for (int n = 0; n <= 8; ++n) {
+        std::array<double, 8> goals = {0, 1 + 0.1 * n, 2.1, 0, 0, 70 + n, -20 + 5 * n, 100};
+        for (const std::string& line :
+             LogRow(1, 1, 0, n, {0, 9.8 + 0.1 * n, 2 + 0.5 * (n % 3)}, 2, goals, ""))
+            log.push_back(line);
+    }
+    const PlotData data = PlotFilter(log);
+    ASSERT_EQ(data.kind, 1);
+    ASSERT_EQ(data.lines.size(), 8u) << "every step but the first";
+    testsupport::TempRoot root;
+    std::string text;
+    for (const std::string& line : data.lines) text += line + "\r\n";
+    root.write("plot/Plot.txt", text);
+    const std::filesystem::path out = std::filesystem::path(ZEMIO_BUILD_DIR) / "test-output";
+    std::filesystem::create_directories(out);
+    const std::string plots[][2] = {{"plot " + PlotItem(1, 1, 0, 6, "X-in"), "optimizer-2d.png"},
+                                    {"splot " + PlotItem(1, 1, 2, 1, "SWR"), "optimizer-3d.png"}};
+    for (const auto& [command, file] : plots) {
+        std::filesystem::remove(out / file);
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(root.path().string()));
+        process.start(gnuplot, {"-e", QString::fromStdString("set terminal png; set output '" +
+                                                             (out / file).string() + "'; " + command)});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << command;
+        EXPECT_EQ(process.readAllStandardError().toStdString(), "") << command;
+        EXPECT_GT(std::filesystem::file_size(out / file), 1000u) << file;
+    }
 }
 
 }  // namespace
