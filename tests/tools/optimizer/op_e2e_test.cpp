@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 #include <sstream>
 
@@ -188,6 +190,37 @@ TEST_F(OptimizerLoopTest, SweepAndConvTestFillTheSweepTables) {
     EXPECT_NEAR(geometric[2], 8, 1e-9);
     ASSERT_EQ(segments.size(), 3u);
     for (double n : segments) EXPECT_GE(n, 21);
+}
+
+// Closing the window in the middle of a run stops the run at its next
+// check; the window goes only once the Start handler has returned.
+TEST_F(OptimizerLoopTest, ClosingDuringARunEndsItSafely) {
+    int evaluations = 0;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        Select(op, "Sweep");
+        op.LstM[0]->item(0)->setText("9.8");
+        op.LstM[1]->item(0)->setText("10.6");
+        op.TxtCnt->setText("50");
+        QPointer<Op> alive(&op);
+        // The script's own timer does not fire while this step runs: a
+        // second one closes the window during the run.
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (alive && alive->Running() && NrSteps >= 2 && alive->isVisible()) alive->close();
+        });
+        closer.start();
+        op.CmdOpt->click();
+        evaluations = NrSteps;
+        EXPECT_TRUE(alive) << "the window is still there when the handler returns";
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_GE(evaluations, 2);
+    EXPECT_LT(evaluations, 51);
+    EXPECT_EQ(GainCol, 0);
+    EXPECT_EQ(OptNVar, 0);
+    EXPECT_FALSE(fs::exists(root / "models/opt/dip.opt"));
 }
 
 }  // namespace
