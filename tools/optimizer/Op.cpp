@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,25 +59,25 @@ const platform::ControlRow kControls[] = {
     {"Fra", Ctl::Frame, {60, 0, 8505, 3900}, "Settings"},
     {"Label2", Ctl::Label, {120, 270, 800, 255}, "Function", "Fra"},
     {"CmbFnc", Ctl::DropList, {900, 240, 1260, 315}, "Evolve|Optimize|Sweep|Conv-test", "Fra"},
-    {"Label3", Ctl::Label, {2280, 270, 600, 255}, "Option", "Fra"},
-    {"CmbOpt", Ctl::DropList, {2880, 240, 1260, 315}, "", "Fra"},
-    {"CmdGA", Ctl::Button, {2880, 240, 1260, 315}, "GA", "Fra"},
-    {"LabVar", Ctl::Label, {120, 660, 1500, 255}, "Variables", "Fra"},
-    {"LstVar", Ctl::List, {120, 900, 1500, 2880}, "", "Fra"},
-    {"LabOp", Ctl::Label, {1680, 660, 1000, 255}, "Selected", "Fra"},
-    {"LstOp", Ctl::List, {1680, 900, 1000, 2880}, "", "Fra"},
-    {"Label1(0)", Ctl::Label, {2760, 660, 720, 255}, "Min.", "Fra"},
-    {"TxtM(0)", Ctl::Text, {2760, 900, 720, 285}, "", "Fra"},
-    {"LstM(0)", Ctl::List, {2760, 1200, 720, 2580}, "", "Fra"},
-    {"Label1(1)", Ctl::Label, {3540, 660, 720, 255}, "Max.", "Fra"},
-    {"TxtM(1)", Ctl::Text, {3540, 900, 720, 285}, "", "Fra"},
-    {"LstM(1)", Ctl::List, {3540, 1200, 720, 2580}, "", "Fra"},
+    {"Label3", Ctl::Label, {120, 630, 780, 255}, "Option", "Fra"},
+    {"CmbOpt", Ctl::DropList, {900, 600, 1260, 315}, "", "Fra"},
+    {"CmdGA", Ctl::Button, {900, 600, 1260, 315}, "GA", "Fra"},
+    {"LabVar", Ctl::Label, {120, 1020, 1500, 255}, "Variables", "Fra"},
+    {"LstVar", Ctl::List, {120, 1260, 1500, 2520}, "", "Fra"},
+    {"LabOp", Ctl::Label, {1680, 1020, 1000, 255}, "Selected", "Fra"},
+    {"LstOp", Ctl::List, {1680, 1260, 1000, 2520}, "", "Fra"},
+    {"Label1(0)", Ctl::Label, {2760, 1020, 720, 255}, "Min.", "Fra"},
+    {"TxtM(0)", Ctl::Text, {2760, 1260, 720, 285}, "", "Fra"},
+    {"LstM(0)", Ctl::List, {2760, 1560, 720, 2220}, "", "Fra"},
+    {"Label1(1)", Ctl::Label, {3540, 1020, 720, 255}, "Max.", "Fra"},
+    {"TxtM(1)", Ctl::Text, {3540, 1260, 720, 285}, "", "Fra"},
+    {"LstM(1)", Ctl::List, {3540, 1560, 720, 2220}, "", "Fra"},
 
     {"FraFom", Ctl::Frame, {4440, 150, 3960, 3690}, "", "Fra"},
     {"LabOpt", Ctl::Label, {0, 60, 3900, 255}, "Weighting factors (FOM) in %:", "FraFom"},
-    {"ChkSurf", Ctl::Check, {0, 960, 2220, 255}, "Surf-wave at distance = ", "FraFom"},
-    {"TxtDist", Ctl::Text, {2220, 930, 720, 285}, "", "FraFom"},
-    {"LabKm", Ctl::Label, {3000, 960, 480, 255}, "Km", "FraFom"},
+    {"ChkSurf", Ctl::Check, {0, 960, 2580, 255}, "Surf-wave at distance = ", "FraFom"},
+    {"TxtDist", Ctl::Text, {2640, 930, 660, 285}, "", "FraFom"},
+    {"LabKm", Ctl::Label, {3360, 960, 480, 255}, "Km", "FraFom"},
     {"LabT", Ctl::Label, {0, 1320, 600, 255}, "Theta", "FraFom"},
     {"TxtT(0)", Ctl::Text, {600, 1290, 540, 285}, "", "FraFom"},
     {"TxtT(1)", Ctl::Text, {1200, 1290, 540, 285}, "", "FraFom"},
@@ -85,9 +86,9 @@ const platform::ControlRow kControls[] = {
     {"TxtP(1)", Ctl::Text, {1200, 1620, 540, 285}, "", "FraFom"},
     {"Line1", Ctl::Rule, {1800, 1440, 15, 360}, "", "FraFom"},
     {"CmbG", Ctl::DropList, {1920, 1290, 1200, 315}, "", "FraFom"},
-    {"LabRes", Ctl::Label, {1920, 1650, 840, 255}, "Resolution", "FraFom"},
-    {"TxtRes", Ctl::Text, {2760, 1620, 480, 285}, "", "FraFom"},
-    {"Label4", Ctl::Label, {3300, 1650, 480, 255}, "deg.", "FraFom"},
+    {"LabRes", Ctl::Label, {1800, 1650, 1020, 255}, "Resolution", "FraFom"},
+    {"TxtRes", Ctl::Text, {2820, 1620, 480, 285}, "", "FraFom"},
+    {"Label4", Ctl::Label, {3360, 1650, 480, 255}, "deg.", "FraFom"},
     {"Line2", Ctl::Rule, {0, 1920, 3900, 15}, "", "FraFom"},
     {"LabdT", Ctl::Label, {0, 2010, 600, 255}, "d-The", "FraFom"},
     {"TxtdT(0)", Ctl::Text, {600, 1980, 540, 285}, "", "FraFom"},
@@ -95,15 +96,15 @@ const platform::ControlRow kControls[] = {
     {"LabdP", Ctl::Label, {1920, 2010, 600, 255}, "d-Phi", "FraFom"},
     {"TxtdP(0)", Ctl::Text, {2520, 1980, 540, 285}, "", "FraFom"},
     {"TxtdP(1)", Ctl::Text, {3120, 1980, 540, 285}, "", "FraFom"},
-    {"ChkFr", Ctl::Check, {0, 2640, 1260, 255}, "Freq-sweep", "FraFom"},
+    {"ChkFr", Ctl::Check, {0, 2640, 1380, 255}, "Freq-sweep", "FraFom"},
     {"ChkAbs", Ctl::Check, {0, 2640, 1800, 255}, "Use fixed stepsize", "FraFom"},
-    {"LabFr(0)", Ctl::Label, {1320, 2370, 840, 240}, "Start", "FraFom"},
-    {"LabFr(1)", Ctl::Label, {2220, 2370, 840, 240}, "Stop", "FraFom"},
+    {"LabFr(0)", Ctl::Label, {1440, 2370, 1020, 240}, "Start", "FraFom"},
+    {"LabFr(1)", Ctl::Label, {2280, 2370, 780, 240}, "Stop", "FraFom"},
     {"LabFr(2)", Ctl::Label, {3120, 2370, 780, 240}, "Step", "FraFom"},
-    {"TxtFr(0)", Ctl::Text, {1320, 2610, 840, 285}, "", "FraFom"},
-    {"TxtFr(1)", Ctl::Text, {2220, 2610, 840, 285}, "", "FraFom"},
+    {"TxtFr(0)", Ctl::Text, {1440, 2610, 780, 285}, "", "FraFom"},
+    {"TxtFr(1)", Ctl::Text, {2280, 2610, 780, 285}, "", "FraFom"},
     {"TxtFr(2)", Ctl::Text, {3120, 2610, 780, 285}, "", "FraFom"},
-    {"CmbFr", Ctl::Combo, {1320, 2610, 1200, 315}, "", "FraFom"},
+    {"CmbFr", Ctl::Combo, {1440, 2610, 1200, 315}, "", "FraFom"},
     {"LabCnt", Ctl::Label, {0, 3000, 1200, 255}, "Nr. of steps", "FraFom"},
     {"TxtCnt", Ctl::Text, {1320, 2970, 600, 285}, "", "FraFom"},
     {"CmdOpt", Ctl::Button, {0, 3300, 1200, 375}, "Start", "FraFom"},
@@ -201,6 +202,9 @@ void Op::BuildControls() {
     FraFom = Control<QGroupBox>("FraFom");
     FraFom->setFlat(true);
     FraFom->setStyleSheet(QStringLiteral("QGroupBox{border:0;}"));
+    // It covers the bound lists where a function does not use them.
+    FraFom->setAutoFillBackground(true);
+    FraFom->raise();
     FraGA = Control<QGroupBox>("FraGA");
     CmbFnc = Control<QComboBox>("CmbFnc");
     CmbOpt = Control<QComboBox>("CmbOpt");
@@ -238,8 +242,6 @@ void Op::BuildControls() {
         TxtW[k] = new QLineEdit(FraFom);
         platform::MoveTwips(TxtW[k], {(k - 1) * 555, 585, 525, 285});
         m_tags.insert(TxtW[k], QStringLiteral("2*,3*"));
-        LabW[k]->installEventFilter(this);
-        TxtW[k]->installEventFilter(this);
     }
     for (int k : {1, 2}) {
         LabW[k]->setToolTip(QStringLiteral("Click left to toggle, right for options"));
@@ -278,6 +280,13 @@ void Op::BuildControls() {
     Pbar = Control<platform::PicBox>("Pbar");
     CmdFile->setEnabled(false);
     FraGA->hide();
+    // Lists, boxes and grids take the plain font; captions stay bold.
+    QFont plain = font();
+    plain.setBold(false);
+    for (QWidget* w : Client()->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QListWidget*>(w) ||
+            qobject_cast<platform::Grid*>(w) || qobject_cast<QComboBox*>(w))
+            w->setFont(plain);
     for (const auto& [name, tag] : kTags)
         m_tags.insert(Control(QString::fromLatin1(name)), QString::fromLatin1(tag));
 
@@ -294,10 +303,6 @@ void Op::BuildControls() {
         aver[i] = fr_->addAction(QString::fromLatin1(averages[i]));
         aver[i]->setCheckable(true);
     }
-    for (QLineEdit* box :
-         {TxtRes, TxtT[0], TxtT[1], TxtP[0], TxtP[1], TxtdT[0], TxtdT[1], TxtdP[0], TxtdP[1], TxtCnt})
-        box->installEventFilter(this);
-    for (int i = 0; i < 2; ++i) TxtM[i]->installEventFilter(this);
 }
 
 void Op::ConnectHandlers() {
@@ -385,7 +390,7 @@ void Op::Form_Load() {
     GrdR->SetFixedRows(1);
     for (int c = 0; c < 8; ++c) GrdR->SetTextMatrix(0, c, kGoalHeads[c]);
     GrdR->SetColWidth(0, 450);
-    for (int c = 1; c <= 9; ++c) GrdR->SetColWidth(c, 600);
+    for (int c = 1; c <= 9; ++c) GrdR->SetColWidth(c, 660);
     LoadSettings();
     FirstRun = -1;
     GenMode = 1;
@@ -401,8 +406,10 @@ void Op::Form_Load() {
 }
 
 void Op::LoadSettings() {
-    for (int k = 1; k <= 7; ++k) TxtW[k]->setText(Q(GetFld(OptFomSet, k, ",")));
-    TxtRes->setText(Q(GetFld(OptFomSet, 8, ",")));
+    // A string never stored yet (the shipped settings) gives empty boxes
+    // without a report, as the Generate dialog's strings do.
+    for (int k = 1; k <= 7; ++k) TxtW[k]->setText(Q(SettingField(OptFomSet, k, true)));
+    TxtRes->setText(Q(SettingField(OptFomSet, 8, true)));
     Xnda = RoundInt(Val(SettingField(GCRP, 2, true)));
     ChkSurf->setChecked(Val(SettingField(GCRP, 3, true)) != 0);
     TxtDist->setText(Q(SettingField(GCRP, 4, true)));
@@ -925,6 +932,8 @@ void Op::ValueCheck(QLineEdit* box) {
     }
 }
 
+// The form's key preview filters every event of the program, so the mouse
+// and focus events of the controls arrive here too.
 bool Op::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 1; k <= 7; ++k) {
         if (watched != LabW[k] && watched != TxtW[k]) continue;

@@ -106,6 +106,21 @@ TEST_F(OptimizerLoopTest, OptimizeFindsTheResonantLengthAndLeavesTheDeck) {
                          EXPECT_EQ(op.CmdOpt->text().toStdString(), "Resume");
                          EXPECT_TRUE(fs::exists(root / "models/opt/dip.ref"));
                          EXPECT_TRUE(fs::exists(root / "models/opt/dip.opt"));
+                         // Update NEC-file to a copy: only the SY line differs.
+                         dialogs.fileAnswers.push_back((root / "models/copy.nec").string());
+                         op.CmdFile->click();
+                         std::istringstream copy(root.read("models/copy.nec")), deck(original);
+                         std::string a, b;
+                         int lines = 0;
+                         while (std::getline(deck, a)) {
+                             ASSERT_TRUE(std::getline(copy, b));
+                             ++lines;
+                             if (a.rfind("SY", 0) == 0)
+                                 EXPECT_NE(a, b);
+                             else
+                                 EXPECT_EQ(a, b);
+                         }
+                         EXPECT_EQ(lines, 8);
                          op.close();
                      }});
     steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
