@@ -89,9 +89,12 @@ public:
     // The caption of goal k as the window shows it.
     std::string GoalCaption(int k) const;
 
-    // One evaluation's engine run (public for the benchmark).
+    // One evaluation's engine run, the redraw of the other windows and a
+    // row of a result grid (public for the benchmark).
     bool RunNec(const std::string& folder, const std::string& name, const std::string& ext);
     void UpdateForms();
+    void GridAdd(platform::Grid* grid, OptRows& rows, int flag, int n, const std::vector<double>& values,
+                 int count, const std::string& text);
 
 protected:
     void Form_Load() override;
@@ -115,8 +118,6 @@ private:
     void ValueCheck(QLineEdit* box);
     void StartRun();
     void EndRun();
-    void GridAdd(platform::Grid* grid, OptRows& rows, int flag, int n, const std::vector<double>& values,
-                 int count, const std::string& text);
     void SetVarColumns();
     void FillGrid(platform::Grid* grid, const OptRows& rows);
     bool FixedSteps() const;
