@@ -265,9 +265,6 @@ void FrmGrd::BuildPanels() {
     TxtKH = Control<QLineEdit>(QStringLiteral("TxtKH"));
     TxtGF = Control<QLineEdit>(QStringLiteral("TxtGF"));
     TxtCM = Control<QPlainTextEdit>(QStringLiteral("TxtCM"));
-    for (const char* frame :
-         {"FraFr", "FraEnv", "FraGN", "FraScr", "FraGD", "FraCP", "FraKH", "FraGF", "FraEK", "FraRP"})
-        Control<QGroupBox>(QString::fromLatin1(frame))->setFlat(false);
     FraFr = Control<QGroupBox>(QStringLiteral("FraFr"));
     FraEnv = Control<QGroupBox>(QStringLiteral("FraEnv"));
     FraGN = Control<QGroupBox>(QStringLiteral("FraGN"));
@@ -292,6 +289,9 @@ void FrmGrd::BuildPanels() {
         control->installEventFilter(this);
     }
     for (int g = 0; g < 5; ++g) SetupGrid(g);
+    // Captions inside the frames stay on one line.
+    for (QGroupBox* frame : {FraFr, FraEnv, FraGN, FraScr, FraGD, FraCP, FraKH, FraGF, FraEK, FraRP})
+        for (QLabel* label : frame->findChildren<QLabel*>()) label->setWordWrap(false);
 }
 
 void FrmGrd::BuildMenus() {
@@ -547,6 +547,20 @@ void FrmGrd::Layout() {
         Grd[i]->setVisible(visible);
         GrdLabel[i]->setVisible(visible);
     }
+    // The two columns of frames on the Freq./Ground and Others pages.
+    const int column = t / 2 - 180, right = t / 2 + 60;
+    platform::MoveTwips(FraFr, {60, 60, column, 1300});
+    platform::MoveTwips(FraEnv, {60, 1450, column, 1100});
+    platform::MoveTwips(FraGN, {60, 2650, column, 1900});
+    platform::MoveTwips(FraScr, {right, 60, column, 1450});
+    platform::MoveTwips(FraGD, {right, 1600, column, 2950});
+    for (QComboBox* box : CmbGnd) box->resize(std::max(8, FraGN->width() - box->x() - 8), box->height());
+    platform::MoveTwips(FraEK, {60, 60, gw, 650});
+    platform::MoveTwips(FraCP, {60, 800, column, 1000});
+    platform::MoveTwips(FraKH, {right, 800, column, 1000});
+    platform::MoveTwips(FraGF, {60, 1900, gw, 1000});
+    platform::MoveTwips(FraRP, {60, 3000, gw, 1000});
+    TxtGF->resize(std::max(8, FraGF->width() - TxtGF->x() - 8), TxtGF->height());
     if (MnuResize && MnuResize->isChecked()) {
         for (int k = 0; k < 5; ++k) {
             platform::Grid* grid = Grd[k];

@@ -456,10 +456,9 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
 
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
-        if (card.size() != 3) {
-            put("");
-            continue;
-        }
+        // A row of no known type is not written (an empty line in its place
+        // would vanish at the next read, so the deck would not come back).
+        if (card.size() != 3) continue;
         const int last = card == "LD5" ? 5 : card == "LD7" ? 6 : 13;
         std::vector<std::string> values;
         for (int c = 2; c <= last && c < Grd[3].Cols - 1; ++c) values.push_back(GetCel(3, r, c));
@@ -472,9 +471,12 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     const bool valued = t == 0 || t == 2 || t == 3;
     std::string gn = "GN\t" + std::to_string(t);
     if (valued) {
-        gn += "\t" + (Pan.ChkScr ? Pan.txtScr[0] : std::string("0")) + "\t0\t0\t" + Pan.TxtDiel[0] + "\t" +
+        // Without radials the fields after the ground values would describe
+        // a second medium, so a screen of no radials writes none.
+        const bool screen = Pan.ChkScr && !IsZero(Pan.txtScr[0]);
+        gn += "\t" + (screen ? Pan.txtScr[0] : std::string("0")) + "\t0\t0\t" + Pan.TxtDiel[0] + "\t" +
               Pan.TxtCond[0];
-        if (Pan.ChkScr) gn += "\t" + MtrInS(Pan.txtScr[1]) + "\t" + xAwgInS(Pan.txtScr[2]);
+        if (screen) gn += "\t" + MtrInS(Pan.txtScr[1]) + "\t" + xAwgInS(Pan.txtScr[2]);
     }
     put(gn);
     if (valued && Pan.ChkGD)
@@ -495,8 +497,6 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         else if (card == "EX4")
             put("EX\t4\t" + DataPut(2, r, 2, 4, false) + "\t" + MtrInS(GetCel(2, r, 5)) + "\t" +
                 MtrInS(GetCel(2, r, 6)) + "\t" + MtrInS(GetCel(2, r, 7)) + "\t" + DataPut(2, r, 8, 13, true));
-        else
-            put("");
     }
 
     for (int r = 1; r <= Grd[4].Rows() - 2; ++r) {
@@ -512,8 +512,6 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                 PutFields(ends, comment(4, r), true));
         } else if (card == "NT") {
             put("NT\t" + DataPut(4, r, 2, 13, true));
-        } else {
-            put("");
         }
     }
 
