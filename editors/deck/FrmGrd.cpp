@@ -33,6 +33,7 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
 #include "views/geometry/G.h"
 
 namespace {
@@ -502,6 +503,32 @@ void FrmGrd::MnuOpe() {
     int once = kEditorCode;
     G::Load().DisGeo(once);
     EditorOpen = GridEditor;
+}
+
+bool FrmGrd::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Activate();
+    return EditorWindow<FrmGrd>::event(event);
+}
+
+// Clicking into the editor while another window's loop runs hands control
+// to the editor; lengths follow a unit changed meanwhile in the main window.
+void FrmGrd::Activate() {
+    if (!isMinimized() && KeyQueue[0] == 0) KeyQueue[0] = kEditorCode;
+    ActWin = kEditorCode;
+    GrdDeck& d = m_deck;
+    const bool lenChanged = LengthUnit != d.ShownLenUnit, radChanged = RadiusUnit != d.ShownRadUnit;
+    if (lenChanged) {
+        if (d.CvtScale(2, 0, 0, 0, 0) == -1) d.CvtScale(2, d.ShownLenUnit, LengthUnit, 0, 0);
+        d.CvtScale(4, d.ShownLenUnit, LengthUnit, 0, 0);
+        ShowGrid(2);
+        ShowGrid(4);
+    }
+    if (lenChanged || radChanged) {
+        d.CvtScale(0, d.ShownLenUnit, LengthUnit, d.ShownRadUnit, RadiusUnit);
+        ShowPanels();
+    }
+    d.ShownLenUnit = LengthUnit;
+    d.ShownRadUnit = RadiusUnit;
 }
 
 void FrmGrd::resizeEvent(QResizeEvent* event) {

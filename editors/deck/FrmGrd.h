@@ -72,6 +72,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class SingleWindow<FrmGrd>;
@@ -82,6 +83,7 @@ private:
     void WireGrid(int g);
     void WirePanels();
     void Layout();
+    void Activate();
 
     // Grids
     void SetupGrid(int g);

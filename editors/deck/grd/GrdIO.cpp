@@ -303,14 +303,20 @@ void GrdDeck::CompleteRow(int grid, int row, const std::string& card) {
             PutCel(grid, row, 5, code.substr(code.size() - 1));
         }
     } else if (grid == 2 && (card == "EX0" || card == "EX5" || card == "EX6")) {
+        // The fields from the third number on move to the columns from 9 on,
+        // where the writer takes them; 7 and 8 show magnitude and phase.
+        PutCel(grid, row, 10, GetCel(grid, row, 8));
         PutCel(grid, row, 9, GetCel(grid, row, 7));
         const std::string re = GetCel(grid, row, 5), im = GetCel(grid, row, 6);
+        std::string magText, angText;
         if (IsNum(re) && IsNum(im)) {
             double mag = 0, ang = 0;
             ToPolar(Val(re), Val(im), mag, ang);
-            PutCel(grid, row, 7, FmtNum(mag, 5));
-            PutCel(grid, row, 8, FmtNum(ang, 5));
+            magText = FmtNum(mag, 5);
+            angText = FmtNum(ang, 5);
         }
+        PutCel(grid, row, 7, magText);
+        PutCel(grid, row, 8, angText);
     }
 }
 
@@ -344,8 +350,10 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
     values();
     if (p == 1) {
         CheckSecondGround(true);
-        Pan.TxtGD[0] = Field(f, 7, true);
-        Pan.TxtGD[1] = Field(f, 8, false);
+        // A missing distance or depth stays empty: a "*" would be written
+        // into the deck.
+        Pan.TxtGD[0] = Optional(f, 7);
+        Pan.TxtGD[1] = Optional(f, 8);
         const std::string b = Optional(f, 1);
         if (b == "1") Pan.OptGD = 2;
         if (b == "2") Pan.OptGD = 3;

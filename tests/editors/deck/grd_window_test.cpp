@@ -61,6 +61,7 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
     EXPECT_EQ(w.TxtE->text(), "7");
     w.CloseEdit(1);
 
+    KeyQueue = {0, 0};  // the window's activation posted 117
     dialogs.msgAnswers = {platform::AnsCancel};
     int key = 27;
     w.KeyDown(key, 0);
