@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/Keys.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/ToolIcons.h"
@@ -55,6 +57,15 @@ FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"))
     BuildMenus();
     for (int g = 0; g < 5; ++g) WireGrid(g);
     WirePanels();
+    // The grids and cell editors handle their own keys (Esc asks about
+    // unsaved changes first); from any other control only the window keys
+    // F1..F12 go to the mailbox.
+    SetKeyPreview([](QKeyEvent* event) {
+        const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+        if (key.shift != 0 || key.keyCode < 112 || key.keyCode > 123) return false;
+        KeyQueue[0] = key.keyCode;
+        return true;
+    });
 }
 
 void FrmGrd::BuildControls() {
