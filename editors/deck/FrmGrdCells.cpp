@@ -414,11 +414,11 @@ void FrmGrd::KeyDown(int& keyCode, int shift) {
     bool refocus = true;
     switch (code) {
         case 13:
-            if (EditorFocused()) FocusGrid();
-            keyCode = 0;
-            return;
         case 9:
-            if (EditorFocused()) TabStep(g);
+            // On the grid itself the key goes on to its key press (Enter
+            // opens the cell editor, TAB steps on).
+            if (!EditorFocused()) return;
+            if (code == 9) TabStep(g);
             break;
         case 445:
         case 446:

@@ -227,10 +227,12 @@ void GrdDeck::SetWidths(int grid, const std::string& widths) {
     const std::vector<std::string> aligns = SplitExact(GridDesc[grid].ColAlign, ',');
     for (int c = 1; c <= 20; ++c) {
         const std::string w = GetFld(widths, -c, ",");
-        const int twips = w == "*" ? 0 : static_cast<int>(std::lround(Val(w)));
+        const int twips = w == "*" ? 0 : static_cast<int>(std::lround(std::clamp(Val(w), -1.0, 1e6)));
         if (twips < 0) break;
         width.push_back(twips);
-        align.push_back(c - 1 < static_cast<int>(aligns.size()) ? static_cast<int>(Val(aligns[c - 1])) : 0);
+        align.push_back(c - 1 < static_cast<int>(aligns.size())
+                            ? static_cast<int>(std::clamp(Val(aligns[c - 1]), 0.0, 9.0))
+                            : 0);
     }
     g.Cols = static_cast<int>(width.size());
     g.Width = width;

@@ -56,6 +56,9 @@ std::string FieldsFrom(const std::string& fields, int k) {
 
 bool IsZero(const std::string& text) { return IsNum(text) && Val(text) == 0; }
 
+// The integer value of a field, held to a range that any int holds.
+int IntVal(const std::string& text) { return static_cast<int>(std::clamp(Val(text), -1e6, 1e6)); }
+
 // Cells as card fields: an empty cell is "0"; with the comment, trailing
 // fields of value 0 are written empty (their TABs stay) and the comment
 // follows as TAB, "'" and its text.
@@ -186,17 +189,23 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         } else if (card == "GC") {
             CheckTaper(true);
             const int r = Grd[1].Rows() - 2;
-            const std::string ratio = Field(f, 3, true), first = Field(f, 4, true), last = Field(f, 5, true);
-            if (r >= 1) {
+            // The writer leaves trailing zero fields empty, so missing ones are 0.
+            const std::string ratio = Optional(f, 3), first = Optional(f, 4), last = Optional(f, 5);
+            // Tapering belongs to the wire read last; after any other card
+            // the columns hold that card's own fields.
+            if (r >= 1 && CardNum(1, r) == "GW") {
                 PutCel(1, r, 10, first);
                 PutCel(1, r, 11, last);
                 PutCel(1, r, 12, ratio);
+                // The writer puts a tapered wire's comment on its GC line.
+                if (!comment.empty()) PutCel(1, r, Grd[1].Cols - 1, comment);
             }
         } else if (card == "SP") {
             grid = 1;
             card = "SP" + Field(f, 2, true);
             f = card + "\t" + FieldsFrom(f, 3);
-            pending = card;
+            // An arbitrary patch (shape 0) takes no further corners.
+            pending = card == "SP0" ? "" : card;
         } else if (card == "SM") {
             grid = 1;
             f = "SM\t" + f;
@@ -219,7 +228,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         } else if (card == "GS") {
             Pan.TxtGS = Field(f, 3, true);
         } else if (card == "GE") {
-            ge = static_cast<int>(Val(Optional(f, 1)));
+            ge = IntVal(Optional(f, 1));
         } else if (card == "EX" || card == "LD") {
             if (card == "EX")
                 Pan.ChkEX = true;
@@ -338,7 +347,7 @@ void GrdDeck::MatchPreset(int box, const std::string& diel, const std::string& c
 void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
     int p = card == "GN" ? 0 : 1, h = 0;
     if (p == 0) {
-        const int t = static_cast<int>(Val(Field(f, 1, true)));
+        const int t = IntVal(Field(f, 1, true));
         if (t <= 3) ChooseGround(std::max(0, t + 1));
         if (t == 1 || t == -1) return;
     }
@@ -433,7 +442,9 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
         const std::string card = CardNum(1, r);
         if (card == "GW") {
-            const bool taper = Pan.ChkGC && !(GetCel(1, r, 11).empty() && GetCel(1, r, 12).empty());
+            // Zero or empty tapering columns (what the writer leaves of a GC
+            // card of zeros) mean a plain wire.
+            const bool taper = Pan.ChkGC && !(IsZero(GetCel(1, r, 11)) && IsZero(GetCel(1, r, 12)));
             if (!taper) {
                 put("GW\t" + DataPut(1, r, 2, 10, true));
             } else {

@@ -179,6 +179,35 @@ TEST_F(GrdTest, MendedFaults) {
     EXPECT_THAT(deck.KeptCards, ElementsAre("NE 0 1 1 1 0 0 1 0 0 0", "XQ"));
 }
 
+// Decks whose written form changed when read and written again (found by
+// the fuzz target): the editor's own output must be a fixed point.
+TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
+    const char* const decks[] = {
+        "EX 0=1 11 0 1 0",                           // a row of no known type
+        "GN a 3 x 3\nGN 0 0 0 0 13 0.005",           // a screen left with no radials
+        "EX 0 1 11 0R 0 x 4 GR",                     // source fields after the third number
+        "GN 0 0 0 0 13 0. 1 0",                      // second medium without distance
+        "SM 2 2 0 0 0 1 0 0\nGC",                    // GC after a patch
+        "SP 0 0 0 0 0 1 1 1\nSC 0 0 1",              // SC after an arbitrary patch
+        "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 -4",           // a taper ending in zeros
+        "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 0 0 0",        // a taper of zeros
+        "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 1 2 3 'note",  // a tapered wire's comment
+        "GE 1e91\nGN 1e91",                          // numbers beyond any int
+    };
+    for (const char* text : decks) {
+        SCOPED_TRACE(text);
+        std::string deckText = text;
+        for (std::size_t at; (at = deckText.find('\n')) != std::string::npos;) deckText.replace(at, 1, "\r");
+        Read(deckText + "\r");
+        std::string first;
+        for (const std::string& line : Lines()) first += line + "\r\n";
+        Read(first);
+        std::string second;
+        for (const std::string& line : Lines()) second += line + "\r\n";
+        EXPECT_EQ(second, first);
+    }
+}
+
 TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
     Read("GW 1 3 0 0 0 0 0 1 0.001 ' it's!\r\nGW 2 3 0 0 0 0 0 2 0.001\r\n");
     const std::string copied = deck.CopyRows(1, 1, 2);
