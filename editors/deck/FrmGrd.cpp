@@ -366,6 +366,17 @@ void FrmGrd::BuildMenus() {
         Grd[g]->onMouseDown = [popup](const platform::MouseInfo& mouse) {
             if (mouse.button == 2) popup->popup(QCursor::pos());
         };
+    // "All wires": the load of the current row applies to every segment.
+    connect(CmdE, &QPushButton::clicked, this, [this] {
+        const int g = m_deck.CurGrid, row = Grd[g]->Row();
+        const std::string card = m_deck.CardNum(g, row);
+        if (g != 3 || (card != "LD5" && card != "LD7")) return;
+        for (int c = 2; c <= 4; ++c) {
+            m_deck.PutCel(g, row, c, "0");
+            Grd[g]->SetTextMatrix(row, c, QStringLiteral("0"));
+        }
+        DeckDirty = -1;
+    });
     connect(CmdIns, &QPushButton::clicked, this, code(445));
     connect(CmdDel, &QPushButton::clicked, this, code(446));
     connect(CmdSave, &QPushButton::clicked, this, [this] {
