@@ -395,7 +395,7 @@ TEST_F(GenRunTest, FailedLoadAsksForReload) {
 TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;
+    Xnda = 0;  // ends in 0: no average gain test
     m_dialogs.msgAnswers.push_back(platform::AnsCancel);
     EXPECT_EQ(GenRun(), 0);
     ASSERT_FALSE(m_dialogs.messages().empty());
@@ -413,7 +413,7 @@ TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
     ModelName = "cross";
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;  // the hint is not asked in batch mode
+    Xnda = 0;  // the hint is not asked in batch mode
     AutoGeo = -1;
     BatchMode = -1;
     std::vector<std::string> grid;
