@@ -21,6 +21,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "support/MatchBlocks.h"
 
 namespace {
 
@@ -261,34 +262,14 @@ TEST_F(PrepDeckTest, NetworkGoesIntoExactlyOneRun) {
 // A line section as the stub calculator leaves it: wires 989, 998, 999 in
 // the rows after the model's own (segment mode), lines from MaxTrLines down.
 class StubTest : public PrepDeckTest {
-public:
-    void Wire(int row, int tag, double z) {
-        WireTab.Tag[row] = tag;
-        WireTab.Segs[row] = 1;
-        WireTab.X1[row] = 0;
-        WireTab.Y1[row] = -0.05;
-        WireTab.X2[row] = 0;
-        WireTab.Y2[row] = 0.05;
-        WireTab.Z1[row] = WireTab.Z2[row] = z;
-        WireTab.Rad[row] = 0.001;
-    }
-    void Line(int row, int tag1, int seg1, int tag2, int z0, double len) {
-        TlTab.Tag1[row] = tag1;
-        TlTab.Seg1[row] = seg1;
-        TlTab.Tag2[row] = tag2;
-        TlTab.Seg2[row] = 1;
-        TlTab.Z0[row] = z0;
-        TlTab.Len[row] = len;
-        TlTab.Shunt[row] = {0, 0, 0};
-    }
+protected:
     void Section(int firstRow) {
-        Wire(firstRow, 989, 0.5);
-        Wire(firstRow + 1, 998, 2);
-        Wire(firstRow + 2, 999, 7.5);
-        Line(MaxTrLines, 1, 11, 999, 50, 2.5);
-        Line(MaxTrLines - 1, 999, 1, 998, 75, 5.5);
-        Line(MaxTrLines - 2, 998, 1, 989, 50, 1.5);
-        TlTab.Shunt[MaxTrLines][2] = 1e-99;
+        testsupport::BlockWire(firstRow, 989, 0.5, 0.05);
+        testsupport::BlockWire(firstRow + 1, 998, 2, 0.05);
+        testsupport::BlockWire(firstRow + 2, 999, 7.5, 0.05);
+        testsupport::BlockLine(MaxTrLines, 1, 11, 999, 50, 2.5, 0, 1e-99);
+        testsupport::BlockLine(MaxTrLines - 1, 999, 1, 998, 75, 5.5, 0, 0);
+        testsupport::BlockLine(MaxTrLines - 2, 998, 1, 989, 50, 1.5, 0, 0);
     }
     const std::string deck =
         "CE\nGW 1 21 0 -5 10 0 5 10 .001\nGE 0\nEX 0 1 11 0 1 0\nFR 0 1 0 0 14.2 0\n"
@@ -312,18 +293,18 @@ TEST_F(StubTest, SectionCardsAndTheMovedSource) {
 TEST_F(StubTest, IncompleteStubIsLeftOutWithAMessage) {
     struct Case {
         const char* what;
-        std::function<void(StubTest&)> spoil;
+        std::function<void()> spoil;
     } cases[] = {
-        {"no wire tagged 999 after the 989 wire", [](StubTest& t) { t.Wire(24, 5, 1); }},
-        {"a 999 wire before the 989 wire", [](StubTest& t) { t.Wire(2, 999, 1); }},
-        {"no line ends on tag 989", [](StubTest&) { TlTab.Tag2[MaxTrLines - 2] = 5; }},
+        {"no wire tagged 999 after the 989 wire", [] { testsupport::BlockWire(24, 5, 1, 0.05); }},
+        {"a 999 wire before the 989 wire", [] { testsupport::BlockWire(2, 999, 1, 0.05); }},
+        {"no line ends on tag 989", [] { TlTab.Tag2[MaxTrLines - 2] = 5; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetModelTables();
         dialogs.calls.clear();
         Section(22);
-        c.spoil(*this);
+        c.spoil();
         MatchPend = 1;
         const Lines out = Prepared(deck, 2);
         EXPECT_EQ(Cards(out, "EX"), Lines{"EX 0 1 11 0 1 0"});

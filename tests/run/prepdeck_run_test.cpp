@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RunRootSupport.h"
 #include "model/DeckView.h"
 #include "model/PrepDeck.h"
 #include "model/ReadInp.h"
@@ -30,6 +31,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "support/MatchBlocks.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -56,20 +58,8 @@ class PrepRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (platform::FindProgram("nec2c").empty()) GTEST_SKIP() << "nec2c is not installed";
-        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
-        ResetCells();
-        RootDir = m_root.path().string() + "/";
+        runtest::PrepareRunRoot(m_root);
         TempDir = RootDir;
-        fs::current_path(RootDir);
-        ResetSettings();
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ResetMainFields();
-        ResetGenRequest();
-        BuildEngTab();
-        EngineNo = 1;
-        GenFreq = 0;
         GenMode = 2;
         PatOpt = 3;
         Xnda = 1000;
@@ -104,32 +94,14 @@ protected:
         return lines;
     }
 
-    // nec2c on a hand-written deck: the impedance and the current of the
-    // first input-parameter row.
-    struct Feed {
-        Cplx z, current;
-    };
-    Feed ByHand(const std::string& deck) {
-        const fs::path dir = m_root / "hand";
-        fs::create_directories(dir);
-        std::ofstream(dir / "deck.nec", std::ios::binary) << deck;
-        std::string error;
-        const int pid =
-            platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "hand.out"}, dir.string(), ""}, error);
-        EXPECT_NE(pid, 0) << error;
-        EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
-        std::ifstream in(dir / "hand.out");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-            for (int i = 0; i < 3; ++i) std::getline(in, line);
-            std::istringstream fields(line);
-            double v[8];
-            for (double& x : v) fields >> x;
-            return {{v[6], v[7]}, {v[4], v[5]}};
+    // nec2c on a hand-written deck: the impedance of its first source.
+    Cplx ByHand(const std::string& deck) {
+        const auto rows = runtest::Nec2cInputs(m_root / "hand", deck);
+        if (rows.empty()) {
+            ADD_FAILURE() << "no input parameters in nec2c's listing";
+            return {};
         }
-        ADD_FAILURE() << "no input parameters in nec2c's listing";
-        return {};
+        return {rows[0].zRe, rows[0].zIm};
     }
 
     // Equal to the listing's printed precision; relative to |b|.
@@ -151,12 +123,12 @@ TEST_F(PrepRunTest, AutoSegmentationAndPercentSource) {
     const Cplx z = Generate(Dipole("4", "EX 0 1 50% 0 1 0\r\n"));
     // 10.05 m is 9.52 segments at 10 per half wave: 10, made odd.
     EXPECT_EQ(WirCnt, 11);
-    ExpectSame(z, ByHand(Dipole("11", "EX 0 1 6 0 1 0\r\n")).z);
+    ExpectSame(z, ByHand(Dipole("11", "EX 0 1 6 0 1 0\r\n")));
 }
 
 TEST_F(PrepRunTest, CurrentSourceThroughItsPort) {
     const Cplx z = Generate(Dipole("11", "EX 6 1 6 0 1 0\r\n"));
-    ExpectSame(z, ByHand(Dipole("11", "EX 0 1 6 0 1 0\r\n")).z);
+    ExpectSame(z, ByHand(Dipole("11", "EX 0 1 6 0 1 0\r\n")));
     // The feed segment (row 6 in segment mode) carries 1 A.
     EXPECT_NEAR(WireTab.CurMag[6], 1, 1e-4);
 }
@@ -170,18 +142,18 @@ TEST_F(PrepRunTest, TrapAndCoatingBecomeRlcLoads) {
     hand << "LD 1 1 3 3 " << rp << " " << l << " 1e-10\r\nLD 2 1 0 0 0 " << coat << "\r\nEX 0 1 6 0 1 0\r\n";
     const Cplx z =
         Generate(Dipole("11", "LD 6 1 3 3 0 1e-6 1e-10\r\nLD 7 1 0 0 3.5 .002\r\nEX 0 1 6 0 1 0\r\n"));
-    ExpectSame(z, ByHand(Dipole("11", hand.str())).z);
+    ExpectSame(z, ByHand(Dipole("11", hand.str())));
 }
 
 TEST_F(PrepRunTest, TwoMediumGroundAndAverageGainTest) {
     const std::string ex = "EX 0 1 6 0 1 0\r\n";
     Cplx z = Generate(Dipole("11", ex + "GN 3 0 0 0 13 .005\r\n"));
-    ExpectSame(z, ByHand(Dipole("11", ex + "GN 1\r\nGD 0 0 0 0 13 .005\r\n")).z);
+    ExpectSame(z, ByHand(Dipole("11", ex + "GN 1\r\nGD 0 0 0 0 13 .005\r\n")));
 
     m_xnda = 1001;  // the average gain test; its question is answered OK
     z = Generate(Dipole("11", ex + "LD 0 1 3 3 50 1e-6\r\nLD 5 1 0 0 3e7\r\nGN 2 0 0 0 13 .005\r\n"));
     EXPECT_EQ(m_dialogs.messages(), Lines{"Ground/Loading data will be set for AGT"});
-    ExpectSame(z, ByHand(Dipole("11", ex + "LD 0 1 3 3 0 1e-6\r\nGN 1\r\n")).z);
+    ExpectSame(z, ByHand(Dipole("11", ex + "LD 0 1 3 3 0 1e-6\r\nGN 1\r\n")));
 }
 
 TEST_F(PrepRunTest, NetworkInOneRunOnly) {
@@ -206,30 +178,12 @@ TEST_F(PrepRunTest, LineSectionFromTheTables) {
     // The section block as the stub calculator leaves it after that run:
     // wires 989, 998, 999 after the segment rows, lines from MaxTrLines down.
     const int w = WirCnt;
-    const double z[3] = {0.5, 2, 7.5};
-    const int tags[3] = {989, 998, 999};
-    for (int i = 0; i < 3; ++i) {
-        const int row = w + 1 + i;
-        WireTab.Tag[row] = tags[i];
-        WireTab.Segs[row] = 1;
-        WireTab.X1[row] = WireTab.X2[row] = 0;
-        WireTab.Y1[row] = -0.45;
-        WireTab.Y2[row] = 0.45;
-        WireTab.Z1[row] = WireTab.Z2[row] = z[i];
-        WireTab.Rad[row] = 0.001;
-    }
-    auto line = [](int row, int t1, int s1, int t2, int z0, double len, double sh1, double sh2) {
-        TlTab.Tag1[row] = t1;
-        TlTab.Seg1[row] = s1;
-        TlTab.Tag2[row] = t2;
-        TlTab.Seg2[row] = 1;
-        TlTab.Z0[row] = z0;
-        TlTab.Len[row] = len;
-        TlTab.Shunt[row] = {0, sh1, sh2};
-    };
-    line(MaxTrLines, 1, 6, 999, 50, 2.5, 0, 1e-99);
-    line(MaxTrLines - 1, 999, 1, 998, 75, 5.5, 1e-99, 1e-99);
-    line(MaxTrLines - 2, 998, 1, 989, 50, 1.5, 1e-99, 0);
+    testsupport::BlockWire(w + 1, 989, 0.5, 0.45);
+    testsupport::BlockWire(w + 2, 998, 2, 0.45);
+    testsupport::BlockWire(w + 3, 999, 7.5, 0.45);
+    testsupport::BlockLine(MaxTrLines, 1, 6, 999, 50, 2.5, 0, 1e-99);
+    testsupport::BlockLine(MaxTrLines - 1, 999, 1, 998, 75, 5.5, 1e-99, 1e-99);
+    testsupport::BlockLine(MaxTrLines - 2, 998, 1, 989, 50, 1.5, 1e-99, 0);
     MatchPend = 1;
     const Cplx matched = Regenerate();
     EXPECT_EQ(MatchPend, 0);
@@ -239,7 +193,7 @@ TEST_F(PrepRunTest, LineSectionFromTheTables) {
         "TL 999 1 998 1 75 5.5 1e-99 0 1e-99\r\nTL 998 1 989 1 50 1.5 1e-99\r\n";
     std::string deck = Dipole("11", "");
     deck.replace(deck.find("GE 0\r\n"), 6, hand);
-    ExpectSame(matched, ByHand(deck).z);
+    ExpectSame(matched, ByHand(deck));
 }
 
 TEST_F(PrepRunTest, SteppedRadiusToolResult) {
@@ -258,7 +212,7 @@ TEST_F(PrepRunTest, SteppedRadiusToolResult) {
     EXPECT_EQ(std::find(deck.begin(), deck.end(), "CM by the tool"), deck.end());
     std::string hand = Dipole("11", "EX 0 1 6 0 1 0\r\n");
     hand.replace(hand.find(" .001"), 5, " .002");
-    ExpectSame(z, ByHand(hand).z);
+    ExpectSame(z, ByHand(hand));
 }
 
 }  // namespace
