@@ -137,6 +137,20 @@ TEST_F(PrepDeckTest, PercentReferencesWithoutAutoSegmentation) {
     }
 }
 
+// GM copies carry the copied wire's new count, so a reference on a copy
+// follows it, with auto-segmentation and without.
+TEST_F(PrepDeckTest, ReferencesOnCopiedWires) {
+    for (const int aseg : {-1, 0}) {
+        SCOPED_TRACE(aseg);
+        AutoSeg = aseg;
+        const Lines out = Prepared(
+            "CE\nGW 1 3 0 -5 10 0 5 10 .001\nGM 1 1 0 0 0 0 0 2\nGE 0\n"
+            "EX 0 2 50% 0 1 0\nFR 0 1 0 0 14.2 0\nEN\n");
+        EXPECT_EQ(Cards(out, "EX"), Lines{aseg ? "EX 0 2 5 0 1 0" : "EX 0 2 2 0 1 0"});
+        EXPECT_TRUE(dialogs.messages().empty());
+    }
+}
+
 TEST_F(PrepDeckTest, LoadConversions) {
     struct Case {
         const char* what;
@@ -176,6 +190,7 @@ TEST_F(PrepDeckTest, LoadConversions) {
 TEST_F(PrepDeckTest, AverageGainTestAndGrounds) {
     GenMode = 2;
     Xnda = 1001;
+    BatchMode = -1;  // the question is asked all the same
     const Lines out = Prepared(kDipole +
                                    "EX 0 1 6 0 1 0\nLD 0 1 2 2 50\nLD 5 2 0 0 5.8e7\nLD 4 1 3 3 50 -20\n"
                                    "GN 2 0 0 0 13 .005\nFR 0 1 0 0 14.2 0\nRP 0 19 37 1001 0 0 10 10\nEN\n",
@@ -183,6 +198,7 @@ TEST_F(PrepDeckTest, AverageGainTestAndGrounds) {
     EXPECT_EQ(Cards(out, "LD"), Lines{"LD 4 1 3 3 0 -20"});
     EXPECT_EQ(Cards(out, "GN"), Lines{"GN 1"});
     EXPECT_EQ(dialogs.messages(), Lines{"Ground/Loading data will be set for AGT"});
+    BatchMode = 0;
 
     // Free space stays free space; a cancelled question stops the load and
     // changes nothing.
