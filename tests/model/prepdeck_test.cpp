@@ -379,12 +379,23 @@ protected:
 
 TEST_F(SteppedRadiusTest, ToolResultBecomesTheDeck) {
     StandIn();
+    // Headless there is no window: the tool is told 0.
     const Lines out = Prepared(deck);
     EXPECT_EQ(ReadFile(root / "out/args.txt"), "0 out/test.inp 2\n");
     EXPECT_EQ(Cards(out, "CM"), Lines{"CM stepped"});
     EXPECT_EQ(Cards(out, "GW"), Lines{"GW 1 11 0 -5 10 0 5 10 1.e-3"});
     EXPECT_FALSE(fs::exists(root / "out/test.cor"));
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// The tool gets the low 16 bits of the active window's id, signed.
+TEST_F(SteppedRadiusTest, WindowIdOfTheTool) {
+    struct WindowDialogs : platform::ScriptedDialogs {
+        std::intptr_t ActiveWindowId() override { return 0x1ABCD; }
+    } windows;
+    StandIn();
+    Prepared(deck);
+    EXPECT_EQ(ReadFile(root / "out/args.txt"), "-21555 out/test.inp 2\n");
 }
 
 TEST_F(SteppedRadiusTest, RefusalsAndMissingTools) {
