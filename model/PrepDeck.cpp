@@ -219,9 +219,9 @@ void CardPass::Wire() {
             Log("Segments wire" + Str(k) + " len " + FmtNum(length, 5) + " changed from" + Str(old) + " to" +
                 Str(WireTab.Segs[k]));
     }
-    // The radius as written: the table's is scaled by GS.
+    // The table's radius is scaled by GS; the card's is not.
     m_line = Card2I("GW", WireTab.Tag[k], WireTab.Segs[k], p[0], p[1], p[2], p[3], p[4], p[5],
-                    CardReal(m_line, -10), kSep);
+                    WireTab.Rad[k] / GsScale, kSep);
 }
 
 // Copies and moves of wires, so that the tags they make and their segment
