@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RunRootSupport.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SyConv.h"
@@ -32,7 +33,6 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
-#include "RunRootSupport.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
