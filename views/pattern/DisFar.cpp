@@ -373,6 +373,7 @@ void FarCall::Inner(bool fast) {
         m_loStep = m_scale.hi / 10;
     }
     w->linlog->setChecked(ScaleK != kLinear);
+    w->SetScale(m_scale);
     platform::PicBox& pic = *w->Pic;
     SetChartFont(pic);
     if (PntCnt < 1) {

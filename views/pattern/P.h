@@ -47,6 +47,9 @@ public:
     const PolarChart& Curves() const { return m_curves; }
     void SetDrawn(PolarChart grid, PolarChart curves);
     void SetCurves(PolarChart curves);
+    // The value scale of the last redraw.
+    const PolarScale& Scale() const { return m_scale; }
+    void SetScale(const PolarScale& scale) { m_scale = scale; }
 
     // The picture over the client area, in chart units -188..188 (y up),
     // the near-field picture and the captions.
@@ -94,6 +97,7 @@ private:
     void OnMouse(const platform::MouseInfo& mouse, bool nearPicture);
 
     PolarChart m_grid, m_curves;
+    PolarScale m_scale;
     int m_lastHeight = 0;                     // twips: the height the last resize settled on
     int m_askedWidth = 0, m_askedHeight = 0;  // the size last asked of the window system
 };
