@@ -224,7 +224,8 @@ int Cap() { return std::min(PntCap, FarPat.points()); }
 // One record at pos; pos moves past it.
 Read GetPFRec(const Reader& in, std::size_t& pos, int q) {
     const std::size_t size = in.b.size();
-    if (pos + 3 > size) return Read::End;
+    if (pos >= size) return Read::End;
+    if (pos + 3 > size) return Read::Broken;
     const int code = in.Byte(pos);
     const int length = in.Int16(pos + 1);
     if (length < 3 || pos + static_cast<std::size_t>(length) > size) return Read::Broken;

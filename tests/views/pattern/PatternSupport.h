@@ -51,8 +51,8 @@ constexpr long kMajor = 0x101010, kMinor = 0x202020, kTrace1 = 0x0000F0, kMark =
 
 // A half-wave dipole along y 10 m above perfect ground, and in free space.
 inline const char* const kDipoleSphere =
-    "CM dipole over ground, full sphere\r\nCE\r\nGW 1 21 0 -5.2 10 0 5.2 10 .001\r\nGE 1\r\nGN 1\r\n"
-    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 37 73 1000 0 0 5 5\r\nEN\r\n";
+    "CM dipole over ground, upper half sphere\r\nCE\r\nGW 1 21 0 -5.2 10 0 5.2 10 .001\r\nGE 1\r\nGN 1\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 19 73 1000 0 0 5 5\r\nEN\r\n";
 // Its horizontal cut at theta 90, phi 0..360 in 5-degree steps.
 inline const char* const kDipoleCut =
     "CM dipole, horizontal cut\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
@@ -150,6 +150,7 @@ protected:
     template <class F>
     static void Synthetic(int nth, double dth, int nph, double dph, F value) {
         patterntest::FreshTables();
+        RootDir = RunRoot().path().string() + "/";
         GridCnt = {nth, nph, 0};
         PatAng = {dth, dph, 0};
         PatKind = 0;

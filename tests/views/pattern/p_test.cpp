@@ -67,8 +67,8 @@ TEST_F(PTest, F4ShowsTheCutThroughTheMaximumOfTheEnginesTable) {
     EXPECT_EQ(FarPat.Val(p, 3), best->total);
     EXPECT_EQ(Text(Win().txtAng), "Phi= " + FmtNum(best->phi, 5));
     EXPECT_EQ(Text(Win().txtMxAng), "Max gain The:" + FmtDbl(best->theta, "##0"));
-    // The trace runs through all 37 theta values in the main trace colour.
-    EXPECT_EQ(Count(Win().Curves(), ChartItem::Line, pattest::kTrace1), 36);
+    // The trace runs through all 19 theta values in the main trace colour.
+    EXPECT_EQ(Count(Win().Curves(), ChartItem::Line, pattest::kTrace1), 18);
     EXPECT_EQ(Text(Win().txtMax[0]).find(" < dBi < " + FmtNum(best->total, 4)) != std::string::npos, true);
 }
 
