@@ -16,7 +16,11 @@ cmake --build "$build" --target zrun zmodel zshell_lib zplatform_core
 
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
-  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" \
+  # A target may name sources of other folders that it needs besides the
+  # libraries, on a line "// fuzz-sources: <paths below the root>".
+  extra=""
+  for rel in $(sed -n 's|^// fuzz-sources: ||p' "$src"); do extra="$extra $root/$rel"; done
+  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" $extra \
     -Wl,--start-group "$build/libzrun.a" "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" -Wl,--end-group \
     $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"
   echo "built $build/$name"

@@ -31,6 +31,7 @@
 #include "shell/lib/Units.h"
 #include "view3d/View3D.h"
 #include "views/geometry/G.h"
+#include "views/pattern/FarCall.h"
 #include "views/pattern/ModPF.h"
 #include "views/pattern/P.h"
 
@@ -82,9 +83,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 int Nth() { return GridCnt[0]; }
 int Nph() { return GridCnt[1]; }
 
-// How the loop goes on after a command.
-enum class Then { Outer, Inner, Fast, Leave };
-
 // The indices of the cut through the maximum of column c.
 void CutThroughMaximum(int c, int& ti, int& pj) {
     ti = Nth();
@@ -105,39 +103,9 @@ void CutThroughMaximum(int c, int& ti, int& pj) {
     }
 }
 
-// One call of DisFar: the range, pointer and structure size live as long
-// as it does.
-class FarCall {
-public:
-    explicit FarCall(int mode) : m_mode(mode) {}
+}  // namespace
 
-    bool Enter();
-    void Outer();
-    void Inner(bool fast);
-    void Run();
-
-private:
-    FarDisplay& S() const { return P::State(); }
-    void Reset(P& w);
-    void Labels(P& w);
-    void DrawCurves(P& w, PolarChart& chart);
-    void HandOver();
-    double Maximum() const;
-    bool Drawn(int column) const;
-
-    Then Command(int code);
-    Then Arrow(int code);
-    Then Space();
-    Then NextColumn(int step);
-    Then Pick(int code);
-
-    int m_mode;
-    int m_showMark = 0;
-    double m_structScale = 0;
-    PolarScale m_scale;
-    double m_loStep = 5;
-    bool m_isDb = true;
-};
+FarDisplay& FarCall::S() const { return P::State(); }
 
 double FarCall::Maximum() const {
     const auto top = [](int c) { return FarPat.Ext(c, 3); };
@@ -336,7 +304,7 @@ void FarCall::DrawCurves(P& w, PolarChart& chart) {
 }
 
 // Applies what a chart writes into the window's captions.
-void ApplyTexts(P& w, const PolarTexts& t) {
+static void ApplyTexts(P& w, const PolarTexts& t) {
     if (!t.txtCol.empty()) w.txtCol->setText(Q(t.txtCol));
     if (!t.txtCut.empty()) w.txtCut->setText(Q(t.txtCut));
     if (t.txtMxAng) w.txtMxAng->setText(Q(*t.txtMxAng));
@@ -349,7 +317,7 @@ void ApplyTexts(P& w, const PolarTexts& t) {
     }
 }
 
-void SetChartFont(platform::PicBox& pic) {
+static void SetChartFont(platform::PicBox& pic) {
     pic.SetFontName(Q(ChartFont.Name.empty() ? std::string("Small Fonts") : ChartFont.Name));
     pic.SetFontSize(ChartFont.Size > 0 ? ChartFont.Size : 6.75);
     pic.SetFontBold(false);
@@ -420,22 +388,24 @@ void FarCall::Inner(bool fast) {
 // ---- the command loop ----
 
 void FarCall::Run() {
-    Then then = Then::Inner;
     for (;;) {
         WaitKey(kStepMs);
         const int code = KeyQueue[0];
         if (IsHandOver(code)) return;
-        // A closed window draws nothing; the loop waits for a hand-over.
-        if (!P::IfLoaded()) continue;
-        then = Command(code);
-        if (then == Then::Leave) return;
-        if (!P::IfLoaded()) continue;
-        if (then == Then::Outer) Outer();
-        Inner(then == Then::Fast);
+        Handle(code);
     }
 }
 
-Then FarCall::Command(int code) {
+void FarCall::Handle(int code) {
+    // A closed window draws nothing; the loop waits for a hand-over.
+    if (!P::IfLoaded()) return;
+    const Then then = Command(code);
+    if (!P::IfLoaded()) return;
+    if (then == Then::Outer) Outer();
+    Inner(then == Then::Fast);
+}
+
+FarCall::Then FarCall::Command(int code) {
     FarDisplay& s = S();
     P& w = *P::IfLoaded();
     switch (code) {
@@ -532,7 +502,7 @@ Then FarCall::Command(int code) {
 
 // The arrow keys step through the cuts: in a per-step pattern through the
 // steps, otherwise around the circle where the cut is closed.
-Then FarCall::Arrow(int code) {
+FarCall::Then FarCall::Arrow(int code) {
     FarDisplay& s = S();
     const bool vertical = s.VertPlane != 0;
     const int nth = std::max(1, Nth()), nph = std::max(1, Nph());
@@ -578,7 +548,7 @@ Then FarCall::Arrow(int code) {
     return Then::Fast;
 }
 
-Then FarCall::Space() {
+FarCall::Then FarCall::Space() {
     FarDisplay& s = S();
     if ((PatShape == 2 && s.VertPlane != 0) || (PatShape == 1 && s.VertPlane == 0)) {
         platform::MsgBox("Only horizontal- or vertical-pattern available with freq/eval-sweep.");
@@ -591,7 +561,7 @@ Then FarCall::Space() {
 }
 
 // '.' and ',': the next or previous column; the scale follows the quantity.
-Then FarCall::NextColumn(int step) {
+FarCall::Then FarCall::NextColumn(int step) {
     CurPat += step;
     if (CmpCount > 0) {
         if (CurPat > CmpCount) CurPat = 1;
@@ -610,7 +580,7 @@ Then FarCall::NextColumn(int step) {
 // A click or a drag: the pointer moves to the curve point nearest the
 // mouse, within a tolerance (the whole chart while the pointer follows a
 // drag).
-Then FarCall::Pick(int code) {
+FarCall::Then FarCall::Pick(int code) {
     FarDisplay& s = S();
     double tolerance = kChartR;
     if (!(code == kMouseDrag && m_showMark != 0)) {
@@ -662,8 +632,6 @@ Then FarCall::Pick(int code) {
     if (P* w = P::IfLoaded()) w->indi->setChecked(m_showMark != 0);
     return Then::Inner;
 }
-
-}  // namespace
 
 void DisFar(int& mode) {
     FarCall call(mode);
