@@ -195,10 +195,10 @@ struct Reader {
     }
 };
 
-// The last cut read: fixed angle, plane (255 none yet), first angle, count.
+// The last cut read: fixed angle, plane, first angle, count (0 none yet).
 struct LastCut {
     float fixed = 0;
-    int plane = 255;
+    int plane = -1;
     float first = 0;
     int count = 0;
 };
@@ -243,9 +243,11 @@ Read GetPFRec(const Reader& in, std::size_t& pos, int q) {
     const float step = static_cast<float>(in.Single(at + 23));
     if (n < 1 || kRecordSize + 4 * n > length) return Read::Broken;
 
-    if (PntCnt == 0) PfLastCut.plane = 255;
-    if (fixed == PfLastCut.fixed && plane == PfLastCut.plane && first == PfLastCut.first) {
-        PntCnt -= PfLastCut.count;  // the same cut again: its values replace the earlier ones
+    if (PntCnt == 0) PfLastCut = LastCut{};
+    const bool again = PfLastCut.count == n && PntCnt >= n && fixed == PfLastCut.fixed &&
+                       plane == PfLastCut.plane && first == PfLastCut.first;
+    if (again) {
+        PntCnt -= n;  // the same cut again: its values replace the earlier ones
     } else if (PntCnt > 0 && plane != PfLastCut.plane) {
         return Read::Record;
     } else if (plane == 0) {
@@ -336,6 +338,7 @@ int FileIndex(double angle, double start, double step, int count, int previous) 
     if (step < 0 && angle > start) angle -= 360;
     if (step > 0 && angle < start) angle += 360;
     const double index = std::nearbyint((angle - start) / step + 1);
+    if (!std::isfinite(index)) return previous;
     return static_cast<int>(std::clamp(index, 1.0, static_cast<double>(std::max(1, count))));
 }
 

@@ -196,6 +196,13 @@ TEST_F(ModPfTest, BrokenFilesEndWithAMessage) {
     dialogs.calls.clear();
     EXPECT_FALSE(ImportPFBytes(noisyBody, "x.pf3", 3));
     EXPECT_EQ(dialogs.messages().size(), 1u);
+    // A first record of no known plane is read as a vertical cut, the
+    // others then passed over: nothing is written beyond what was read.
+    std::string oddPlane = good;
+    oddPlane[header + 2 * 175 + 11] = static_cast<char>(0xFF);
+    dialogs.calls.clear();
+    ImportPFBytes(oddPlane, "x.pf3", 3);
+    EXPECT_LE(PntCnt, 37 * 73);
     PntCap = 100;  // more values than points
     ExpectRefused(good, "Max-number of 100 pattern points exceeded");
 }
