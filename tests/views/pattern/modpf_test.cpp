@@ -103,6 +103,13 @@ TEST_F(ModPfTest, ACutFileEqualsTheBytesOfItsTables) {
     }
     EXPECT_EQ(Read(Plot(".pf")), expect);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Data exported to :\r" + Plot(".pf")});
+
+    // A file text too long for its length byte is cut to 255 bytes.
+    DeckView.TxtFile = std::string(300, 'a');
+    ASSERT_TRUE(SavePF(1, 2));
+    const std::string cutShort = Read(Plot(".pf"));
+    EXPECT_EQ(static_cast<unsigned char>(cutShort[4]), 255);
+    EXPECT_EQ(cutShort.substr(8 + version.size(), 256), std::string(255, 'a') + "F");
 }
 
 TEST_F(ModPfTest, FullExportOfAnEngineRunComesBackIntoACompareColumn) {
