@@ -167,6 +167,21 @@ TEST_F(ModPfTest, HalfCircleOfCutsIsMirroredToTheFullCircle) {
     EXPECT_EQ(PntCnt, 37 * 73);
 }
 
+TEST_F(ModPfTest, FullThetaCirclesAreClosedCutByCut) {
+    // Theta 0..355 in three phi cuts: each cut gets its theta 0 again at 360.
+    const auto value = [](double theta, double phi, int) { return theta / 10 + phi; };
+    Synthetic(72, 5, 3, 5, value);
+    ASSERT_TRUE(SavePF(0, 0));
+    Synthetic(73, 5, 3, 5, [](double, double, int) { return 0.0; });
+    CmpCount = 5;
+    ASSERT_TRUE(ImportPF(Plot(".pf3"), 3)) << dialogs.messages().back();
+    for (int f = 1; f <= PntCnt; ++f) {
+        const double theta = FarPat.Ang(f, 1), phi = FarPat.Ang(f, 2);
+        ASSERT_EQ(FarPat.Val(f, 5), static_cast<float>(value(theta == 360 ? 0 : theta, phi, 3)))
+            << theta << " " << phi;
+    }
+}
+
 TEST_F(ModPfTest, ImportMessages) {
     const std::string narrow = ExportHalf(19, 73, [](double, double, int) { return 1.0; });  // theta 0..90
     ExpectRefused(narrow, "");
