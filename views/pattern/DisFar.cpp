@@ -16,7 +16,7 @@
 #include "model/Tables.h"
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
-#include "platform/ui/Fonts.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
 #include "run/Results.h"

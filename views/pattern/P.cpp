@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "model/ui/FrmWir.h"
-#include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "shell/WinPlace.h"
