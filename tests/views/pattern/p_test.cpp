@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "PatternSupport.h"
+#include "platform/ui/PicBox.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -215,6 +216,45 @@ TEST_F(PTest, ScaleAndColumnKeys) {
                KeyQueue[0] = 490;                                                // Ctrl+Z does nothing here
            }});
     EXPECT_EQ(KeyQueue[0], 27);
+}
+
+TEST_F(PTest, PerStepCutsStepThroughTheStepsAndKeepTheirPlane) {
+    Hand(7.3);
+    PatShape = 2;  // one vertical cut per frequency step
+    NrSteps = 3;
+    for (int k = 1; k <= 3; ++k) FreqTab.StepFreq[k] = 14 + k / 10.0;
+    StepUnit = "Freq";
+    Shown();
+    Drive({Post(32),
+           [this] {
+               EXPECT_EQ(dialogs.messages().back(),
+                         "Only horizontal- or vertical-pattern available with freq/eval-sweep.");
+               EXPECT_EQ(S().VertPlane, -1);
+               KeyQueue[0] = 39;
+           },
+           Post(39), Post(39),
+           [] {
+               EXPECT_EQ(S().PhiIdx, 3);  // the last step stays
+               EXPECT_EQ(Text(Win().TxtFreq), "Freq=14.3");
+           }});
+}
+
+TEST_F(PTest, FastRedrawKeepsTheGridAndWipesTheCurves) {
+    Hand(7.3);
+    FastRedraw = -1;
+    Shown();
+    const auto traces = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(0xF0, 0, 0);
+        return n;
+    };
+    Drive({Post(39), [&traces] {
+               const platform::PicBox& pic = *Win().Pic;
+               EXPECT_EQ(traces(pic.persistentImage()), 0) << "the grid alone is kept";
+               EXPECT_GT(traces(pic.image()), 0) << "the trace is drawn over it";
+               EXPECT_EQ(S().PhiIdx, 2);
+           }});
 }
 
 TEST_F(PTest, DipoleHorizontalCutGetsTwoLobesWithBeamWidths) {
