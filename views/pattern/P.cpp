@@ -99,6 +99,9 @@ P::P() : SingleWindow(kCode, QStringLiteral("Pattern   (F4)"), {}) {
         l->setWordWrap(false);
         l->setFont(isBold ? bold : plain);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the picture
+        QPalette palette = l->palette();  // black on the white picture, whatever the desktop's theme
+        palette.setColor(QPalette::WindowText, Qt::black);
+        l->setPalette(palette);
         return l;
     };
     txtCol = label(QStringLiteral("txtCol"), true);
