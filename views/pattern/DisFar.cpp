@@ -480,13 +480,11 @@ FarCall::Then FarCall::Command(int code) {
         case kMouseLeft:
         case kMouseRight:
             return Pick(code);
-        case kHome: {
-            int sel = 0;
-            for (int k = 0; k < 3; ++k)
-                if (w.norm[k]->isChecked()) sel = k;
-            for (int k = 0; k < 3; ++k) w.norm[k]->setChecked(k == (sel + 1) % 3);
+        case kHome:
+            // Steps on from the normalisation in effect (none for field
+            // strengths); one item stays ticked.
+            for (int k = 0; k < 3; ++k) w.norm[k]->setChecked(k == (std::clamp(s.NormSel, 0, 2) + 1) % 3);
             return Then::Outer;
-        }
         case kRedraw:
             return Then::Outer;
         case kCtrlP:
