@@ -293,8 +293,20 @@ TEST_F(PTest, FrontBackOfAnAsymmetricCut) {
 TEST_F(PTest, PointerStructureAndTheCutHandedOver) {
     ASSERT_NO_FATAL_FAILURE(Load("sphere", kDipoleSphere));
     if (IsSkipped()) return;
+    // The geometry window shows the far-field overlay: it follows the column.
+    G& geometry = G::Load();
+    geometry.pattern->setEnabled(true);
+    geometry.pattern->setChecked(true);
+    GeoViewReset = 0;
     Shown();
-    Drive({[] {
+    Drive({Post(190),
+           [] {
+               EXPECT_EQ(CurPat, 4);
+               EXPECT_EQ(G::State().PatShown, 4);
+               KeyQueue[0] = 188;
+           },
+           [] {
+               EXPECT_EQ(G::State().PatShown, 3);
                // Pointer off: the index along the cut is handed over negated.
                EXPECT_EQ(CurSlice[0], -S().ThetaIdx);
                EXPECT_EQ(CurSlice[1], S().PhiIdx);
