@@ -4,7 +4,6 @@
 // a fresh start. The column asked for follows the input's length, so every
 // record code is taken now and then. Any crash, hang or sanitizer report is
 // a fault; what the columns hold is the unit tests' business.
-// fuzz-sources: views/pattern/ModPF.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,7 +12,7 @@
 #include "model/DeckView.h"
 #include "run/Results.h"
 #include "shell/lib/Settings.h"
-#include "views/pattern/ModPF.h"
+#include "views/pattern/lib/ModPF.h"
 
 namespace {
 

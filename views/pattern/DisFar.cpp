@@ -32,8 +32,8 @@
 #include "view3d/View3D.h"
 #include "views/geometry/G.h"
 #include "views/pattern/FarCall.h"
-#include "views/pattern/ModPF.h"
 #include "views/pattern/P.h"
+#include "views/pattern/lib/ModPF.h"
 
 namespace {
 

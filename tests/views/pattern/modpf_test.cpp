@@ -4,7 +4,7 @@
 // the half circle mirrored to the full one, the import's messages, files
 // that are broken in many ways, the open dialog, and the export through
 // the window's loop.
-#include "views/pattern/ModPF.h"
+#include "views/pattern/lib/ModPF.h"
 
 #include <gtest/gtest.h>
 

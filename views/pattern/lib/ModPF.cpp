@@ -1,4 +1,4 @@
-#include "views/pattern/ModPF.h"
+#include "views/pattern/lib/ModPF.h"
 
 #include <QCoreApplication>
 #include <QString>
