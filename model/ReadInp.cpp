@@ -84,8 +84,33 @@ bool IsLetters(const std::string& name) {
 int WireRows() { return std::min(WirCap, WireTab.capacity()); }
 int PatchRows() { return std::min(MaxPatches, PatchTab.capacity()); }
 
-Step CapacityStop(int n, const std::string& what) {
-    MaxExceeded(n, what, what);
+// Where the model tables stopped short of the deck: the capacity message
+// of the read running or last done, and that of the last full read with
+// the model file it read (a run read stops at GE and never sees the
+// sources, loads and lines).
+struct CutState {
+    std::string read, full, fullModel;
+};
+CutState& Cut() {
+    static CutState cut;
+    return cut;
+}
+
+std::string ModelPath() { return ModelDir + ModelName + ModelExt; }
+
+Step CapacityStop(int n, const std::string& what, const std::string& setting) {
+    Cut().read = MaxExceededText(n, what, setting);
+    MaxExceeded(n, what, setting);
+    return Step::Stop;
+}
+Step CapacityStop(int n, const std::string& what) { return CapacityStop(n, what, what); }
+
+// A control card that the tables cannot take (ReadControlCard has shown
+// the message).
+Step ControlCardStop(const std::string& name) {
+    if (name == "EX") Cut().read = MaxExceededText(MaxSources, "EX-sources", "EX cards");
+    if (name == "LD") Cut().read = MaxExceededText(MaxLoads, "loading cards", "LD cards");
+    if (name == "TL") Cut().read = MaxExceededText(MaxTrLines, "Trans-lines", "TL cards");
     return Step::Stop;
 }
 
@@ -210,7 +235,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "GM" || name == "GR" || name == "GX") return CardAction(name, line);
     if (name == "SP" || name == "SM" || name == "SC") return Patch(st, name, line);
     if (name == "GE") return Ground(st, line);
-    if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : Step::Stop;
+    if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : ControlCardStop(name);
     if (name == "GC") {
         if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
     } else if (name == "GS") {
@@ -377,11 +402,23 @@ bool ReadInp(int mode) {
     }
     ReadState st;
     st.mode = mode;
+    Cut().read.clear();
     WirCnt = WirLines = PatCnt = 0;
     // The rows the pre-processing began are no model of their own.
     if (!prepared) SrcCnt = LdCnt = TlCnt = 0;
     if (mode <= 0) FullReset(st);
     const bool read = prepared && ReadLines(st, shortName);
     Finish(st);
+    if (mode <= 0) {
+        Cut().full = Cut().read;
+        Cut().fullModel = ModelPath();
+    }
     return read;
+}
+
+std::string ModelCut(bool* shownByLastRead) {
+    const CutState& cut = Cut();
+    if (shownByLastRead) *shownByLastRead = !cut.read.empty();
+    if (!cut.read.empty()) return cut.read;
+    return cut.fullModel == ModelPath() ? cut.full : std::string();
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "run/GetExe.h"
 #include "run/MainFields.h"
+#include "run/RunLimits.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
@@ -246,6 +247,27 @@ bool RunSelected(const std::string& mode, const std::string& inName, const std::
     }
 }
 
+// A run must compute the model that is shown, and the engine must be able
+// to finish it; false, after a message, when not.
+bool RunPossible(const std::string& inName) {
+    bool shown = false;
+    const std::string cut = ModelCut(&shown);
+    if (!cut.empty()) {
+        // The read just before has shown the capacity message already.
+        if (!shown) MsgOut(cut, platform::MbExclamation);
+        return false;
+    }
+    std::string why;
+    std::vector<std::string> deck;
+    if (WirCnt + PatCnt == 0)
+        why = "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
+    else if (LoadLines(OutFile(inName), 1, deck))
+        why = EngineCannotCompute(deck);
+    if (why.empty()) return true;
+    MsgOut(why, platform::MbCritical);
+    return false;
+}
+
 }  // namespace
 
 std::string RunListing(const std::string& outName) {
@@ -260,6 +282,7 @@ int RunEstimate(const std::string& timeText) {
 }
 
 int StartNec(const std::string& inName, const std::string& outName) {
+    if (!RunPossible(inName)) return 0;
     SizeTables();
     if (!DeckChecks()) return 0;
     std::string mode = "gen";
