@@ -76,10 +76,6 @@ bool KnownCard(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsLetters(const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // The rows a table can take: its capacity, and never beyond the array.
 int WireRows() { return std::min(WirCap, WireTab.capacity()); }
 int PatchRows() { return std::min(MaxPatches, PatchTab.capacity()); }
@@ -244,7 +240,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
         const std::string file = std::abs(EngineNo) != 1 ? GetFld(line, -2, "") : "";
         DeckView.LstEnvi.push_back("Green's file (NGF) found: " + file);
         NgfUse = -1;
-    } else if (IsLetters(name) && !KnownCard(name)) {
+    } else if (IsUnknownCard(name)) {
         st.unknown.Add(line);
     }
     return Step::Next;
@@ -375,6 +371,12 @@ std::string CardName(const std::string& line) {
     name.resize(2, ' ');
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
+}
+
+bool IsUnknownCard(const std::string& name) {
+    const bool letters =
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+    return letters && !KnownCard(name);
 }
 
 bool IsPatCard(const std::string& name) {

@@ -31,6 +31,11 @@ std::string ModelCut(bool* shownByLastRead = nullptr);
 // padded with blanks to two.
 std::string CardName(const std::string& line);
 
+// True for a card name of two letters that is no card of the deck format:
+// the loader skips and reports it, and the run deck leaves it out, so that
+// the engine computes the model that is shown.
+bool IsUnknownCard(const std::string& name);
+
 // True for "NH", "NE", "RP" and "XQ": the cards that request a pattern or
 // the execution.
 bool IsPatCard(const std::string& name);

@@ -122,7 +122,9 @@ void CardRewrite::Dispatch() {
     if (name == "GN") return Ground();
     if (name == "FR") return FrRule();
     if (IsPatCard(name)) return PatRule();
-    if (name == "EN") m_line.clear();
+    // The engine would stop on a card it does not know; the loader has
+    // reported it as skipped.
+    if (name == "EN" || IsUnknownCard(CardName(m_line))) m_line.clear();
 }
 
 // The forward/back directions as a comment before CE, in place of any

@@ -539,3 +539,24 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         EXPECT_FALSE(fs::exists(m_root / "out/refused.out"));
     }
 }
+
+// A card the loader reports as skipped is left out of the run deck, so
+// nec2c computes the model shown instead of stopping on the card.
+TEST_F(GenRunTest, UnknownCardsAreLeftOutOfTheRunDeck) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    m_root.write("models/odd.nec",
+                 "CM odd cards\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nXX 1 2 3\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
+                 "QQ 4\r\nFR 0 1 0 0 14.2 0\r\nRP 0 1 1 1000 90 0 0 0\r\nZZ\r\nEN\r\n");
+    ModelName = "odd";
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_EQ(m_dialogs.messages(), Lines{"Unknown card skipped: 'XX 1 2 3' (and 2 more cards)"});
+    FarFieldRequest();
+    EXPECT_EQ(GenRun(), -1) << m_dialogs.messages().back();
+    Lines deck;
+    ASSERT_TRUE(LoadLines((m_root / "out/odd.inp").string(), -1, deck));
+    for (const std::string& line : deck)
+        EXPECT_TRUE(line.rfind("XX", 0) && line.rfind("QQ", 0) && line.rfind("ZZ", 0)) << line;
+    LoadListing();
+    EXPECT_EQ(SrcCnt, 1);
+    EXPECT_GT(SrcTab.ZRe[1], 0);
+}
