@@ -160,7 +160,9 @@ bool Finished(const RunEnd& end, const std::string& engineName, const std::strin
               std::initializer_list<int> notStarted) {
     if (!end.started) return false;  // the start failure has been shown
     if (end.aborted) {
-        MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
+        // A program that is ending asks nothing more.
+        if (!ProgramEnding())
+            MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
         return false;
     }
     for (int status : notStarted) {

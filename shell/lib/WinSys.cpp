@@ -108,6 +108,8 @@ void WaitPid(int pid) {
     }
 }
 
+bool ProgramEnding() { return ActWin < 0 || platform::TerminationRequested(); }
+
 double RunPercent(double elapsedSeconds, int runEst) {
     if (runEst <= 0) return 0;
     return std::clamp(elapsedSeconds * 1000.0 / runEst, 0.0, 100.0);
@@ -130,6 +132,12 @@ RunEnd ShellRun(const RunRequest& request) {
     if (pid == 0) return end;
     end.started = true;
     platform::WaitProcess(pid, kRunStepMs, [&] {
+        // The program is ending: the run ends with it, as Abort ends it.
+        if (ProgramEnding()) {
+            platform::EndProcessGroup(pid);
+            end.aborted = true;
+            return false;
+        }
         if (!request.progress) return false;
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
