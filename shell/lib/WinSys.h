@@ -97,9 +97,10 @@ void CloseProcWnds(int pid);
 void StartDoc(const std::string& path);
 
 // Shows a text file in the program the settings name (NPAD, WPAD), or,
-// when that program cannot be found, in the desktop's program for it;
-// waits as ShellWait does. With neither, a box says the program was not
-// found.
+// when that program cannot be found or fails, in the desktop's program for
+// it; waits as ShellWait does. With neither, a box says the program was not
+// found; when those tried failed (ended with a failure status), a box names
+// the file and the programs.
 void Notepad(const std::string& path);
 void WordPad(const std::string& path);
 
