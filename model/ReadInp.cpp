@@ -65,6 +65,7 @@ struct ReadState {
     bool arcs = false, catenary = false;
     double maxX = 1e-9, maxY = 1e-9;  // largest |x| and |y| of the structure, metres
     Complaint unknown, zeroLength;
+    std::vector<std::string> envi;  // the environment list before a run read
 };
 
 // Every card of the deck format; other names are reported.
@@ -347,6 +348,10 @@ void Finish(ReadState& st) {
     TagChecks(st.mode <= 0);
     st.unknown.Report("Unknown card skipped");
     st.zeroLength.Report("Wire of zero length");
+    // A run read keeps the full read's ground and line entries, which it
+    // would otherwise add once more; nothing may refill them when the run
+    // then fails.
+    if (st.mode >= 1) DeckView.LstEnvi = std::move(st.envi);
     NotifyDeckView(DeckEvent::Shown);
 }
 
@@ -404,6 +409,7 @@ bool ReadInp(int mode) {
     }
     ReadState st;
     st.mode = mode;
+    st.envi = DeckView.LstEnvi;
     Cut().read.clear();
     WirCnt = WirLines = PatCnt = 0;
     // The rows the pre-processing began are no model of their own.

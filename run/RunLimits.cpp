@@ -69,13 +69,18 @@ std::string EngineCannotCompute(const std::vector<std::string>& deck) {
         if (CardName(line) == "GS") scale *= std::abs(CardReal(line, -4));
     }
     scale = std::max(1.0, scale);
+    bool structure = false;
     for (const std::string& line : deck) {
         const std::string name = CardName(line);
         if (name == "EN") break;
         std::string problem;
         if (name == "FR") problem = FrequencyProblem(line);
-        if (IsGeometryValueCard(name)) problem = GeometryProblem(name, line, scale);
+        if (IsGeometryValueCard(name)) {
+            structure = structure || name != "GM";
+            problem = GeometryProblem(name, line, scale);
+        }
         if (!problem.empty()) return problem;
     }
+    if (!structure) return "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
     return {};
 }

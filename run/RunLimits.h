@@ -9,6 +9,7 @@
 // The reason why the engine cannot compute the deck (a working deck with
 // plain numbers, as the SY pre-processor writes it), or "" when the engine
 // is to judge it:
+// - no wire and no patch (no GW, CW, GA, GH, SP, SM or SC card);
 // - a frequency at or below 0 MHz (or not finite) at any step of an FR card
 //   (linear steps f + k df, multiplicative steps f df^k);
 // - a coordinate, radius or length of a geometry card (GW, CW, GA, GH, GM,

@@ -259,12 +259,10 @@ bool RunPossible(const std::string& inName) {
         if (!shown) MsgOut(cut, platform::MbExclamation);
         return false;
     }
-    std::string why;
+    // A deck that cannot be read is left to the engine, whose listing says why.
     std::vector<std::string> deck;
-    if (WirCnt + PatCnt == 0)
-        why = "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
-    else if (LoadLines(OutFile(inName), 1, deck))
-        why = EngineCannotCompute(deck);
+    if (!LoadLines(OutFile(inName), 1, deck)) return true;
+    const std::string why = EngineCannotCompute(deck);
     if (why.empty()) return true;
     MsgOut(why, platform::MbCritical);
     return false;

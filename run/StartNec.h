@@ -21,8 +21,8 @@
 
 // Runs the engine on out/<inName>. In order: refuses the run when the
 // model tables hold less than the deck (a capacity stopped the read; the
-// capacity message), when they hold no wire and no patch, or when the deck
-// asks what the engine cannot compute (RunLimits.h); sizes the model tables for
+// capacity message), or when the deck holds no wire and no patch or asks
+// what the engine cannot compute (RunLimits.h); sizes the model tables for
 // the engine size class (GetExe), checks the deck against ground, pattern
 // request, frequency and engine (Cancel on a question ends here; in batch
 // mode the texts go to the batch grid and the run goes on), prepares the

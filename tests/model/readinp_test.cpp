@@ -133,6 +133,9 @@ TEST_F(ReadInpTest, RunReadStopsAtGe) {
     EXPECT_EQ(SrcCnt, 1);
     EXPECT_EQ(NrSteps, 3);
     EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{"x"});
+    // The environment list stays as the full read left it, also when no
+    // engine output follows to refill it (a failed or aborted run).
+    EXPECT_EQ(DeckView.LstEnvi, std::vector<std::string>{"Free space"});
 }
 
 // The working deck may come with LF, CR LF or CR line ends.
@@ -202,7 +205,7 @@ TEST_F(ReadInpTest, BadDecksAreNamed) {
          1},
         {"a field that is not a number",
          "CE\nGW 1 5 0 0 0 0 1 abc .001\nGW 2 5 0 0 2 0 0 3 .001\nGE 0\nEN\n",
-         {"Parser: Constant 'abc' not found.", "GW 1 5 0 0 0 0 1 abc .001"},
+         {"Parser: Constant 'abc' not found."},
          2},
         {"a field that fails as an expression",
          "CE\nGW 1 5 0 0 0 0 1 (1 .001\nGE 0\nEN\n",
