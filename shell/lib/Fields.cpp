@@ -83,6 +83,39 @@ double OutOfRange(const std::string& number, long exponent) {
     return place + exponent > 0 ? DBL_MAX : 0.0;
 }
 
+// The common case of a listing column: a number written without blanks
+// inside it ([sign] digits [. digits] [E [sign] digits]), with nothing
+// after it that the lenient parse would still take (after blanks, no digit,
+// point or exponent letter). Read in place; false leaves the text to the
+// lenient parse, which gives the same value in this case.
+bool PlainNumber(std::string_view t, std::size_t i, double& value, std::size_t& end) {
+    const std::size_t start = i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    const std::size_t mantissa = i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    if (i < t.size() && t[i] == '.') ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    if (i - mantissa == 0 || (i - mantissa == 1 && t[mantissa] == '.')) return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
+        const std::size_t digits = j;
+        while (j < t.size() && IsDigit(t[j])) ++j;
+        if (j == digits) return false;
+        i = j;
+    }
+    const std::size_t next = SkipBlanks(t, i);
+    if (next < t.size()) {
+        const char c = t[next];
+        if (IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+    }
+    const char* first = t.data() + start + (t[start] == '+' ? 1 : 0);
+    const auto res = std::from_chars(first, t.data() + i, value);
+    if (res.ec != std::errc() || res.ptr != t.data() + i) return false;
+    end = i;
+    return true;
+}
+
 }  // namespace
 
 void SetFieldMessageOutput(FieldMessageOutput output) { g_fieldOutput = output ? output : PlainMessageBox; }
@@ -159,6 +192,12 @@ bool IsNum(std::string_view text) {
 
 double Val(std::string_view text, std::size_t* used) {
     std::size_t i = SkipBlanks(text, 0);
+    double plain = 0;
+    std::size_t plainEnd = 0;
+    if (PlainNumber(text, i, plain, plainEnd)) {
+        if (used) *used = plainEnd;
+        return plain;
+    }
     std::string number;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         if (text[i] == '-') number += '-';

@@ -142,6 +142,10 @@ TEST(Val, LeadingNumberWithBlanksIgnored) {
         {"1e+", 1, 1},
         {"5 each", 5, 1},
         {"1e5.3", 1e5, 3},
+        // A plain column number ends where the lenient parse ends it too.
+        {"1.5-3", 1.5, 3},
+        {"-0.25 8", -0.258, 7},
+        {"12 34e1", 12340, 7},
         {"1,5", 1, 1},
         {"0e999", 0, 5},
         {"abc", 0, 0},
