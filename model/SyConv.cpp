@@ -145,16 +145,13 @@ bool IsSegField(const std::string& name, int j) {
     return false;
 }
 
-// The value of an expression field. A failed evaluation shows the whole
-// card line after the parser's own message; so does a field that reads a
-// name no symbol defines (it counts as 0), so that the card is named.
+// The value of an expression field. A failed evaluation (ParseErr set)
+// shows the whole card line after the parser's own message. A name that no
+// symbol defines is no failure: it reads 0, and the parser's "not found"
+// message is the only one.
 double Evaluate(const std::string& field, const std::string& line) {
-    const int before = PARSER::ParseMsgCnt;
     const double value = PARSER::Calc(field);
-    const bool failed = PARSER::ParseErr != 0;
-    // The parser's messages stop at its cap; the card lines stop with them.
-    const bool undefined = !failed && PARSER::ParseMsgCnt > before && PARSER::ParseMsgCnt < 8;
-    if ((failed || undefined) && !BatchMode) MsgOut(line, platform::MbCritical, "");
+    if (PARSER::ParseErr != 0 && !BatchMode) MsgOut(line, platform::MbCritical, "");
     return value;
 }
 
@@ -256,6 +253,8 @@ bool OpenSource(DeckSource& source, const std::string& folder, const std::string
         return true;
     }
     const std::string path = EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+    // A file that is no text would give a message for nearly every line.
+    if (!TextFileOrSay(path)) return false;
     if (source.OpenFile(path)) return true;
     if (Lower(ModelName) != "_new")
         platform::MsgBox("Open failure on ZEMIO input file: " + path, platform::MbCritical, "");
