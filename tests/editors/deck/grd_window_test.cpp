@@ -1,7 +1,11 @@
 // The grid editor window headless: the deck shown, the hand-over to the
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <cmath>
 
 #include "GrdWindowSupport.h"
@@ -166,6 +170,46 @@ TEST_F(GrdWindow, LineEndsOfferOpenAndShort) {
     w.OpenEdit(4, '2');
     grid->SetCol(10);  // a susceptance turns the shorted end into a conductance
     EXPECT_EQ(w.Deck().GetCel(4, 1, 8), "0");
+}
+
+// Keys as the grid receives them: TAB steps to the next cell, a digit
+// opens the text editor with it, Enter writes it back, Ctrl+R and
+// Shift+Ins copy and paste whole rows.
+TEST_F(GrdWindow, KeysOnTheGrid) {
+    FrmGrd& w = Open(kYagi);
+    platform::Grid* grid = w.GridCtl(1);
+    QWidget* table = grid->Table();
+    auto press = [&](QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &event);
+        platform::PumpEvents();
+    };
+    grid->SetRow(1);
+    grid->SetCol(2);
+    press(table, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(grid->Col(), 3);
+    press(table, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    EXPECT_TRUE(w.TxtE->isVisible());
+    EXPECT_EQ(w.TxtE->text(), "4");
+    press(w.TxtE, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_FALSE(w.TxtE->isVisible());
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 3), "4");
+
+    // Whole rows 1..2 selected from column 1 to the comment column.
+    grid->SetRow(1);
+    grid->SetCol(1);
+    grid->SetRowSel(2);
+    grid->SetColSel(grid->Cols() - 1);
+    press(table, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Wire\t1\t4\t")));
+    grid->SetRow(3);
+    press(table, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.Deck().Grd[1].Rows(), 7);
+    EXPECT_EQ(w.Deck().GetCel(1, 3, 3), "4");
+    EXPECT_EQ(w.Deck().GetCel(1, 5, 2), "3");  // the former row 3 moved down
+    EXPECT_EQ(Cell(w, 1, 5, 0), "5");
+    EXPECT_EQ(DeckDirty, -1);
 }
 
 }  // namespace
