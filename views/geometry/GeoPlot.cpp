@@ -49,7 +49,7 @@ CurrentPlot MakeCurrentPlot(const std::string& answer, int kind) {
             if (WireTab.Tag[i] != prev) {
                 if (!plot.Items.empty()) {
                     if (++c == kMaxCurves) return plot;
-                    plot.Data += "\r\n";
+                    plot.Data += "\r\n\r\n";  // an empty line of its own and its line end: two
                     plot.Items += ", ";
                 }
                 plot.Items += "'plot/Plot.txt' index " + std::to_string(c) +
