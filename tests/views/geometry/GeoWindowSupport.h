@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -109,6 +110,8 @@ protected:
         QTimer timer;
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&] {
+            // A popup menu open in the loop is no wait for a code.
+            if (QApplication::activePopupWidget()) return;
             if (ActWin == 114 && KeyQueue[0] == 0 && KeyQueue[1] == 0) {
                 idle.restart();
                 if (next < actions.size())
