@@ -77,7 +77,8 @@ public:
         }
         const UserPt w = m_proj(x + m_a.OffX, y + m_a.OffY, z + m_a.OffZ);
         if ((family == 1 && j > 1) || (family == 2 && i >= 2)) {
-            if (m_a.FarColour != 0) {
+            // Halves of one colour make the same picture as one line.
+            if (m_a.FarColour != 0 && colour != m_prevColour) {
                 const double mx = (m_prev.x + w.x) / 2, my = (m_prev.y + w.y) / 2;
                 AddLine(m_list, m_prev.x, m_prev.y, mx, my, m_prevColour);
                 AddLine(m_list, mx, my, w.x, w.y, colour);
