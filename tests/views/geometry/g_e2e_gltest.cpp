@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <sstream>
 
+#include "run/ChkGen.h"
 #include "shell/EngineLoop.h"
 #include "shell/lib/Settings.h"
 #include "views/geometry/G.h"
@@ -65,6 +66,14 @@ protected:
     static Step Key(int code) {
         return {"key " + std::to_string(code), Waits, [code] { Press(code); }};
     }
+    // The results, with the pattern window closed: the keys go to the
+    // geometry window alone.
+    static Step First(int code) {
+        return {"the results", Waits, [code] {
+                    P::Unload();
+                    Press(code);
+                }};
+    }
 };
 
 TEST_F(GeoRunTest, YagiCurrentsAndFarFieldMesh) {
@@ -78,7 +87,7 @@ TEST_F(GeoRunTest, YagiCurrentsAndFarFieldMesh) {
                  dialog.xnda[3]->setCurrentIndex(0);
              });
          }},
-        Key('B'),
+        First('B'),
         Key('M'),
         {"the currents", Waits,
          [&] {
@@ -106,8 +115,13 @@ TEST_F(GeoRunTest, YagiCurrentsAndFarFieldMesh) {
              Save("yagi_currents");
              Press('R');
          }},
+        // The mesh starts with the family of the pattern window's plane:
+        // Space once or twice gives both.
         Key(' '),
-        Key(' '),
+        {"both families", Waits,
+         [] {
+             if (G::State().GridMode != 3) Press(' ');
+         }},
         Key('M'),
         {"the mesh", Waits,
          [] {
@@ -130,7 +144,7 @@ TEST_F(GeoRunTest, DipoleNearFieldInExposureColours) {
         {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
         {"Generate", [] { return Shown(Gen::IfLoaded()); },
          [] { ClickGenerate(static_cast<GenFunction>(3), [](Gen& dialog) { dialog.Cmdtry->click(); }); }},
-        Key('R'),
+        First('R'),
         Key('H'),
         {"the dots", Waits,
          [] {
