@@ -141,6 +141,17 @@ struct Scene {
         AddFeeds(list, show);
         AddStructure(list, show);
     }
+    // The segments with bars (magnitude and phase) and magnitude colours
+    // under the far-field mesh in gain colours.
+    void CurrentsAndMesh() {
+        MakeSegments();
+        MakeFarField();
+        show.CurMode = 3;
+        show.MagColour = true;
+        show.Pattern = true;
+        show.FarColour = 1;
+        view.Reset();
+    }
     FarMeshArgs FarArgs(bool full) const {
         FarMeshArgs args;
         args.Low = -25, args.High = 5, args.Radius = 117.6;
@@ -154,13 +165,8 @@ struct Scene {
 };
 
 void BM_GeoCurrentsAndMesh(benchmark::State& state) {
-    MakeSegments();
-    MakeFarField();
     Scene scene;
-    scene.show.CurMode = 3;
-    scene.show.MagColour = true;
-    scene.show.Pattern = true;
-    scene.show.FarColour = 1;
+    scene.CurrentsAndMesh();
     for (auto _ : state) {
         scene.Redraw(true);
         benchmark::DoNotOptimize(scene.pic.image().constBits());
@@ -170,13 +176,8 @@ void BM_GeoCurrentsAndMesh(benchmark::State& state) {
 
 // The same drawing list alone, without painting.
 void BM_GeoCurrentsAndMeshList(benchmark::State& state) {
-    MakeSegments();
-    MakeFarField();
     Scene scene;
-    scene.show.CurMode = 3;
-    scene.show.MagColour = true;
-    scene.show.Pattern = true;
-    scene.show.FarColour = 1;
+    scene.CurrentsAndMesh();
     for (auto _ : state) {
         GeoList list(scene.view);
         scene.Build(list, true);
