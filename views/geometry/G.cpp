@@ -496,10 +496,16 @@ bool G::Draw(int mode, bool full) {
     GeoDisplay& s = State();
     OverlayRange();
     // A pattern-window request that only re-marks the slice paints that
-    // over the picture as it stands.
+    // over the picture as it stands, without clearing it.
     if (mode == kPatternRedraw && s.FullDraw == 0) {
         GeoList marks(s.View);
-        AddOverlay(marks, Switches(), false);
+        const GeoShow show = Switches();
+        AddOverlay(marks, show, false);
+        // Near-field dots are drawn whole: the structure goes over them again.
+        if (PatKind < 0) {
+            AddFeeds(marks, show);
+            AddStructure(marks, show);
+        }
         PaintItems(*Pic, marks.Items());
         m_drawn.insert(m_drawn.end(), marks.Items().begin(), marks.Items().end());
         return true;
