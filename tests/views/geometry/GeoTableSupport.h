@@ -19,13 +19,45 @@
 
 namespace geotab {
 
+// One WireTab row; rows carrying a current are made with Current.
 struct Row {
     VecXYZ a, b;
     int tag = 1;
     int orig = 1;
     int segs = 1;
-    double mag = 0, pha = 0;
+    int con1 = 0, con2 = 0;
+    int flags = 0;
+    int jn1 = 0, jn2 = 0;
+    double mag = 0, pha = 0;  // amperes, degrees
 };
+
+// A one-segment row of the wire orig with the current mag at phase pha.
+inline Row Current(VecXYZ a, VecXYZ b, int tag, int orig, double mag, double pha = 0) {
+    Row r{a, b, tag, orig};
+    r.mag = mag;
+    r.pha = pha;
+    return r;
+}
+
+// Fills WireTab rows 1.. and sets WirCnt.
+inline void SetRows(const std::vector<Row>& rows) {
+    WirCnt = static_cast<int>(rows.size());
+    for (int i = 1; i <= WirCnt; ++i) {
+        const Row& r = rows[i - 1];
+        WireTab.X1[i] = r.a.x, WireTab.Y1[i] = r.a.y, WireTab.Z1[i] = r.a.z;
+        WireTab.X2[i] = r.b.x, WireTab.Y2[i] = r.b.y, WireTab.Z2[i] = r.b.z;
+        WireTab.Tag[i] = r.tag;
+        WireTab.Orig[i] = r.orig;
+        WireTab.Segs[i] = r.segs;
+        WireTab.Con1[i] = r.con1;
+        WireTab.Con2[i] = r.con2;
+        WireTab.Flags[i] = static_cast<std::uint8_t>(r.flags);
+        WireTab.JnCnt1[i] = static_cast<std::uint8_t>(r.jn1);
+        WireTab.JnCnt2[i] = static_cast<std::uint8_t>(r.jn2);
+        WireTab.CurMag[i] = r.mag;
+        WireTab.CurPha[i] = r.pha;
+    }
+}
 
 class TableTest : public ::testing::Test {
 protected:
@@ -50,20 +82,6 @@ protected:
     }
 
     static long Slot(int i) { return WinCol[i]; }
-
-    static void SetRows(const std::vector<Row>& rows) {
-        WirCnt = static_cast<int>(rows.size());
-        for (int i = 1; i <= WirCnt; ++i) {
-            const Row& r = rows[i - 1];
-            WireTab.X1[i] = r.a.x, WireTab.Y1[i] = r.a.y, WireTab.Z1[i] = r.a.z;
-            WireTab.X2[i] = r.b.x, WireTab.Y2[i] = r.b.y, WireTab.Z2[i] = r.b.z;
-            WireTab.Tag[i] = r.tag;
-            WireTab.Orig[i] = r.orig;
-            WireTab.Segs[i] = r.segs;
-            WireTab.CurMag[i] = r.mag;
-            WireTab.CurPha[i] = r.pha;
-        }
-    }
 
     static std::vector<GeoItem> Of(const std::vector<GeoItem>& items, GeoItem::Kind kind, long colour) {
         std::vector<GeoItem> out;

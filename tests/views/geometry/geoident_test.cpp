@@ -9,7 +9,7 @@
 
 namespace {
 
-using geotab::Row;
+using geotab::SetRows;
 
 TEST(HeldNumber, ReadsRoundsAndHoldsTheAnswerWithinRange) {
     struct Case {

@@ -8,7 +8,9 @@
 
 namespace {
 
+using geotab::Current;
 using geotab::Row;
+using geotab::SetRows;
 
 constexpr int kCurrents = 10;
 
@@ -98,7 +100,7 @@ TEST_F(CurrentTest, BarDirectionsAndLengths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetRows({{c.a, c.b, 1, 1, 1, c.mag, c.pha}});
+        SetRows({Current(c.a, c.b, 1, 1, c.mag, c.pha)});
         show.CurMode = c.mode;
         show.CurLogK = c.k;
         show.Orient = c.orient;
@@ -119,9 +121,8 @@ TEST_F(CurrentTest, EnvelopesRunThroughTheTipsAndOvershootByHalfAStep) {
     const VecXYZ up{0, 0, 2};
     // A wire of three segments: the polyline through the tips, half a step
     // before the first and after the last.
-    SetRows({{{0, 0, 0}, {1, 0, 0}, 1, 1, 1, 0.5},
-             {{1, 0, 0}, {2, 0, 0}, 1, 1, 1, 1},
-             {{2, 0, 0}, {3, 0, 0}, 1, 1, 1, 0.5}});
+    SetRows({Current({0, 0, 0}, {1, 0, 0}, 1, 1, 0.5), Current({1, 0, 0}, {2, 0, 0}, 1, 1, 1),
+             Current({2, 0, 0}, {3, 0, 0}, 1, 1, 0.5)});
     const VecXYZ t1{0.5, 0, 1}, t2{1.5, 0, 2}, t3{2.5, 0, 1};
     std::vector<GeoItem> lines = Bars();
     ASSERT_EQ(lines.size(), 4u);
@@ -131,14 +132,14 @@ TEST_F(CurrentTest, EnvelopesRunThroughTheTipsAndOvershootByHalfAStep) {
     EXPECT_TRUE(Joins(lines[3], t3, {3, 0, 0.5}));
 
     // One segment: a line of its own length and direction through its tip.
-    SetRows({{{0, 0, 0}, {2, 0, 0}, 1, 1, 1, 1}});
+    SetRows({Current({0, 0, 0}, {2, 0, 0}, 1, 1, 1)});
     lines = Bars();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(Joins(lines[0], {0, 0, 2}, Add({1, 0, 0}, up)));
     EXPECT_TRUE(Joins(lines[1], Add({1, 0, 0}, up), {2, 0, 2}));
 
     // Mode 3 draws spokes and the envelope; mode 2 spokes only.
-    SetRows({{{0, 0, 0}, {2, 0, 0}, 1, 1, 1, 1}});
+    SetRows({Current({0, 0, 0}, {2, 0, 0}, 1, 1, 1)});
     show.CurMode = 3;
     EXPECT_EQ(Bars().size(), 3u);
     show.CurMode = 2;
@@ -147,9 +148,8 @@ TEST_F(CurrentTest, EnvelopesRunThroughTheTipsAndOvershootByHalfAStep) {
 
 TEST_F(CurrentTest, AZeroLengthRowHasNoBarAndTheEnvelopeCarriesOn) {
     show.CurMode = 1;
-    SetRows({{{0, 0, 0}, {1, 0, 0}, 1, 1, 1, 1},
-             {{1, 0, 0}, {1, 0, 0}, 1, 1, 1, 1},
-             {{1, 0, 0}, {2, 0, 0}, 1, 1, 1, 1}});
+    SetRows({Current({0, 0, 0}, {1, 0, 0}, 1, 1, 1), Current({1, 0, 0}, {1, 0, 0}, 1, 1, 1),
+             Current({1, 0, 0}, {2, 0, 0}, 1, 1, 1)});
     const std::vector<GeoItem> lines = Bars();
     ASSERT_EQ(lines.size(), 3u);
     for (const GeoItem& l : lines)
@@ -160,7 +160,7 @@ TEST_F(CurrentTest, AZeroLengthRowHasNoBarAndTheEnvelopeCarriesOn) {
 }
 
 TEST_F(CurrentTest, HiddenRowsTakeNoPartThroughTheStructurePass) {
-    SetRows({{{0, 0, 0}, {1, 0, 0}, 1, 1, 1, 1}, {{0, 1, 0}, {1, 1, 0}, 9900, 2, 1, 1}});
+    SetRows({Current({0, 0, 0}, {1, 0, 0}, 1, 1, 1), Current({0, 1, 0}, {1, 1, 0}, 9900, 2, 1)});
     show.CurMode = 1;
     show.Traditional = true;
     GeoList list(view);

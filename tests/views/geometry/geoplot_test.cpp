@@ -9,7 +9,9 @@
 
 namespace {
 
+using geotab::Current;
 using geotab::Row;
+using geotab::SetRows;
 
 class PlotTest : public geotab::TableTest {
 protected:
@@ -20,13 +22,10 @@ protected:
         OutLoaded = -1;
         PowScale = 1;
         CurMax = 0.5;
-        SetRows({{{}, {}, 1, 1, 1, 0.001, 0},
-                 {{}, {}, 1, 1, 1, 0.002, 0},
-                 {{}, {}, 1, 1, 1, 0.003, 0},
-                 {{}, {}, 2, 2, 1, 0.0005, 10},
-                 {{}, {}, 2, 2, 1, 0.25, 20},
-                 {{}, {}, 3, 3, 1, 0.002, 45},
-                 {{}, {}, 3, 3, 1, 0.004, -90}});
+        SetRows({Current({}, {}, 1, 1, 0.001, 0), Current({}, {}, 1, 1, 0.002, 0),
+                 Current({}, {}, 1, 1, 0.003, 0), Current({}, {}, 2, 2, 0.0005, 10),
+                 Current({}, {}, 2, 2, 0.25, 20), Current({}, {}, 3, 3, 0.002, 45),
+                 Current({}, {}, 3, 3, 0.004, -90)});
     }
 };
 
@@ -68,7 +67,8 @@ TEST_F(PlotTest, DataAndItemsForEachFormOfAnswer) {
 
 TEST_F(PlotTest, EveryTagGivesOneCurvePerRunAndAtMost17) {
     std::vector<Row> rows;
-    for (int r = 0; r < 20; ++r) rows.push_back({{}, {}, 1 + r % 2, 1, 1, 0.001, 0});  // 20 runs of tags 1, 2
+    for (int r = 0; r < 20; ++r)
+        rows.push_back(Current({}, {}, 1 + r % 2, 1, 0.001, 0));  // 20 runs of tags 1, 2
     SetRows(rows);
     const CurrentPlot plot = MakeCurrentPlot("*", 1);
     EXPECT_EQ(plot.Curves, 17);
