@@ -204,7 +204,10 @@ TEST_F(OptimizerLoopTest, SweepAndConvTestFillTheSweepTables) {
     EXPECT_NEAR(geometric[1], 4, 1e-9);
     EXPECT_NEAR(geometric[2], 8, 1e-9);
     ASSERT_EQ(segments.size(), 3u);
-    for (double n : segments) EXPECT_GE(n, 21);
+    // The run preparation makes the segments 1.33 times denser per step.
+    EXPECT_EQ(segments[0], 21);
+    EXPECT_GT(segments[1], segments[0]);
+    EXPECT_GT(segments[2], segments[1]);
 }
 
 // Closing the window in the middle of a run stops the run at its next

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PrepDeck.h"
 #include "run/Results.h"
 
 // The goal table. FomTarget: -9999 minimise, 9999 maximise, anything else
@@ -133,11 +134,6 @@ std::string KeptDeckPrefix(const std::string& name, int generation);
 // The tag rule: whether a control tagged tag is hidden for function fn and
 // option opt.
 bool TagHides(const std::string& tag, int fn, int opt);
-
-// The segment-density factor of the convergence test: 0 outside it, else
-// the factor by which the run preparation's auto-segmentation makes each
-// wire's segments denser.
-extern double DensFac;
 
 // The pattern column of the gain goal (1 Ver-gain, 2 Hor-gain, 3 Tot-gain or
 // E-radial, 4 E-Theta, 5 E-Phi); 0 while the window is closed, which a run
