@@ -80,7 +80,7 @@ public:
     void LstClick(const std::string& item, const std::string& min, const std::string& max);
     void UpdFlds();
     void WeightToggle(int k);
-    // The goal menu of goal k, its choice made by choose (a popup in use).
+    // The goal menu of goal k (right button on its caption or weight box).
     void GoalMenu(int k);
     void CmdShow_Click();
     void CmdPlot_Click();

@@ -55,7 +55,6 @@ int Sign(double x) { return (x > 0) - (x < 0); }
 
 void OpLogRow(Op& op, int p, int n, const std::vector<double>& vars, const std::array<double, 8>& goals,
               const std::string& text) {
-    (void)op;
     for (const std::string& line : LogRow(OptMode, op.GenCount, p, n, vars, OptNVar, goals, text))
         platform::PrintLine(kLog, line);
 }
