@@ -49,6 +49,9 @@ protected:
     virtual void Form_Unload();
     // Tells the window's single-instance holder that it is gone.
     virtual void Forget() = 0;
+    // Asked before the unload; false keeps the window open (a window with
+    // unsaved changes whose question was cancelled).
+    virtual bool QueryUnload() { return true; }
 
     // A line of text across the top of the window (for windows that show
     // only what they are).
@@ -78,12 +81,14 @@ public:
     static bool Loaded() { return s_window != nullptr; }
     // The window when loaded, else null (never loads it).
     static T* IfLoaded() { return s_window; }
-    // Runs the unload handler and frees the window; nothing when not loaded.
-    static void Unload() {
+    // Runs the unload handler and frees the window; true when it is not
+    // loaded (also when it was not), false when the window refused.
+    static bool Unload() {
         if (T* window = s_window) {
-            window->close();
+            if (!window->close()) return false;
             delete window;
         }
+        return true;
     }
 
 protected:
