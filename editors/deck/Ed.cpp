@@ -219,6 +219,7 @@ void Ed::BuildForm() {
                 if (watched == c || (c->lineEdit() && watched == c->lineEdit())) {
                     QWidget* next = QApplication::focusWidget();
                     if (next && (next == c || c->isAncestorOf(next))) return false;
+                    if (c->view() && c->view()->isVisible()) return false;  // its own list dropped down
                     OnFocusOut(c);
                 }
         } else if (type == QEvent::MouseButtonRelease && watched == Lst->viewport()) {

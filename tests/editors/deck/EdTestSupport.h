@@ -16,6 +16,7 @@
 #include "export/FrmCap.h"
 #include "model/DeckTestSupport.h"
 #include "platform/core/EventPump.h"
+#include "shell/FrameSizes.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -34,6 +35,9 @@ protected:
             fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "data" / file, root / "data" / file);
         ResetMailbox();
         ResetWinPos();
+        // As the main window measures them when it loads: with none, an
+        // empty stored place would count as fitting the screen.
+        GetFrameSizes(WinMetrics.BorderWidth, WinMetrics.CaptionHeight, WinMetrics.MenuHeight);
         FieldSep = "\t";
         PadChr = '\t';
         EditorChoice = 1;
