@@ -128,4 +128,33 @@ TEST_F(EdLoopTest, EditRunAndLeaveTheCardEditor) {
     EXPECT_EQ(std::count(said.begin(), said.end(), "Nec input file has changed, save changes ? "), 2);
 }
 
+// Opening another model while the editor holds unsaved changes: Cancel to
+// the save question goes back to the editor, which keeps its lines, and no
+// file dialog opens over them.
+TEST_F(EdLoopTest, ACancelledUnloadReturnsToTheEditor) {
+    const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    Run(model, {
+                   {"Ctrl+F2", [] { return WaitsIn(114); }, Post(513)},
+                   {"an edit, then Ctrl+O", [] { return EditorWaits(); },
+                    [&] {
+                        Ed& ed = *Ed::IfLoaded();
+                        ed.Lst->setCurrentRow(2);
+                        ed.SelLine();
+                        ed.Txt[2]->setText(QStringLiteral("len=9, h=10"));
+                        ed.DoKey(13, 0);
+                        dialogs.msgAnswers.push_back(platform::AnsCancel);
+                        Send(479);
+                    }},
+                   {"back in the editor", [&] { return EditorWaits() && dialogs.messages().size() == 1; },
+                    [&] {
+                        EXPECT_TRUE(dialogs.fileRequests.empty());
+                        EXPECT_EQ(EditorOpen, 1);
+                        EXPECT_EQ(Ed::IfLoaded()->Lines()[2], "SY len=9, h=10");
+                        dialogs.msgAnswers.push_back(platform::AnsNo);
+                        Ed::IfLoaded()->DoKey(27, 0);
+                    }},
+                   ExitWithYes([] { return WaitsIn(114) && !Ed::IfLoaded(); }),
+               });
+}
+
 }  // namespace
