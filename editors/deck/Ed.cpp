@@ -665,7 +665,7 @@ bool Ed::DoKey(int k, int s) {
     if (caret != EndRow()) Anchor = caret;
     Lst->item(caret)->setSelected(true);
     SelLine();
-    if ((k == 45 && (s == 0 || s == 2)) && Cur.FrameCls > 0) FocusBoxN(1);
+    if (k == 45 && (s == 0 || std::abs(s) == 2) && Cur.FrameCls > 0) FocusBoxN(1);
     return consumed;
 }
 
@@ -1024,18 +1024,15 @@ void Ed::CardClick() {
     if (!CmbCard->isVisible() || CmbCard->currentIndex() < 0) return;
     const std::string item = Bytes(CmbCard->currentText());
     const std::size_t colon = item.find(':');
-    const std::string name =
-        colon == std::string::npos || colon < 2 ? std::string() : item.substr(0, colon - 1);
+    const std::string name = colon == std::string::npos || colon < 2 ? std::string() : item.substr(0, colon - 1);
     if (Box(1)->text() == Shown(name)) return;
-    const int oldOfs = Cur.BoxOfs;
-    Cur = SplitLine(m_descs, name + ",*");
-    if (Cur.FrameCls <= 0) return;
-    if (Cur.BoxOfs != oldOfs) ShowBoxes();
+    const LineClass chosen = SplitLine(m_descs, name + ",*");
+    if (chosen.FrameCls <= 0) return;
+    // The chosen card's frame, with the picker over its boxes from box 2.
+    ShowBoxes();
+    Cur = chosen;
     ApplyFrame();
-    if (Cur.FrameCls == kCommentFrame) Txt[2]->resize(Txt[3]->width(), Txt[2]->height());
-    for (int n = 2; n <= Cur.BoxCnt; ++n) Label(n)->hide();
-    for (int n = 3; n <= Cur.BoxCnt; ++n) Box(n)->hide();
-    m_pickBox = 2 + Cur.BoxOfs;
+    HideBoxes(2, {});
     Box(1)->setText(Shown(name));
     PlacePicker(CmbCard, 1, 60);
     CmbCard->setFocus();
@@ -1045,7 +1042,6 @@ void Ed::CloseCardPicker() {
     ShowBoxes();
     ApplyFrame();
     CmbCard->hide();
-    Txt[2]->resize(platform::TwipsToPixels(m_commW), Txt[2]->height());
     if (EditState == 'I' && Cur.CardName != InsCard)
         for (int n = 2; n <= Cur.BoxCnt; ++n) Box(n)->clear();
 }

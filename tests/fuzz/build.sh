@@ -16,7 +16,10 @@ cmake --build "$build" --target zrun zmodel zshell_lib zplatform_core
 
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
-  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" \
+  # Sources a target names on a "// fuzz-sources:" line (code outside the
+  # logic libraries, such as the card editor's line logic) are compiled in.
+  extra=$(sed -n 's|^// fuzz-sources: ||p' "$src" | tr ' ' '\n' | sed "/^$/d; s|^|$root/|")
+  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" $extra \
     -Wl,--start-group "$build/libzrun.a" "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" -Wl,--end-group \
     $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"
   echo "built $build/$name"
