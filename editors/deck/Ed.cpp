@@ -76,6 +76,16 @@ private:
     std::function<bool(QObject*, QEvent*)> m_handler;
 };
 
+// A box selects its whole text when it gets the focus. A click places the
+// caret after the focus arrives, so the selection then waits for it; keys
+// typed right after a move by key must replace the text at once.
+void SelectAllOnFocus(QLineEdit* box, Qt::FocusReason reason) {
+    if (reason == Qt::MouseFocusReason)
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    else
+        box->selectAll();
+}
+
 bool IsArrowOrPage(int k) { return k == 33 || k == 34 || k == 38 || k == 40; }
 
 }  // namespace
@@ -205,10 +215,14 @@ void Ed::BuildForm() {
         const auto type = event->type();
         if (type == QEvent::FocusIn) {
             for (int i = 1; i <= 27; ++i)
-                if (watched == Txt[i]) BoxFocusIn(i);
+                if (watched == Txt[i]) {
+                    if (i - Cur.BoxOfs >= 2)
+                        SelectAllOnFocus(Txt[i], static_cast<QFocusEvent*>(event)->reason());
+                    BoxFocusIn(i);
+                }
             if (watched == TxtC) {
                 Lst->setStyleSheet(QStringLiteral("QListWidget { background: #F0F0F0; }"));
-                QMetaObject::invokeMethod(TxtC, &QLineEdit::selectAll, Qt::QueuedConnection);
+                SelectAllOnFocus(TxtC, static_cast<QFocusEvent*>(event)->reason());
             }
             if (watched == Lst) Lst->setStyleSheet(QStringLiteral("QListWidget { background: #FFFFFF; }"));
         } else if (type == QEvent::FocusOut) {
@@ -955,7 +969,6 @@ void Ed::BoxFocusIn(int i) {
     const int n = i - Cur.BoxOfs;
     if (n < 1 || n > Cur.BoxCnt) return;
     FocusBox = n;
-    if (n >= 2) QMetaObject::invokeMethod(Txt[i], &QLineEdit::selectAll, Qt::QueuedConnection);
     if (CmbXnda[0]->isVisible() && n != 5) CloseXnda();
     const std::string& card = Cur.CardName;
     const int type = static_cast<int>(std::lround(Val(Cur.CardType)));
@@ -1024,7 +1037,8 @@ void Ed::CardClick() {
     if (!CmbCard->isVisible() || CmbCard->currentIndex() < 0) return;
     const std::string item = Bytes(CmbCard->currentText());
     const std::size_t colon = item.find(':');
-    const std::string name = colon == std::string::npos || colon < 2 ? std::string() : item.substr(0, colon - 1);
+    const std::string name =
+        colon == std::string::npos || colon < 2 ? std::string() : item.substr(0, colon - 1);
     if (Box(1)->text() == Shown(name)) return;
     const LineClass chosen = SplitLine(m_descs, name + ",*");
     if (chosen.FrameCls <= 0) return;
@@ -1205,6 +1219,7 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
     if (picker == CmbCard) {
         if (plainEnter) {
             CardClick();
+            CloseCardPicker();
             store();
             if (BoxShown(2)) FocusBoxN(2);
             return true;
