@@ -1,45 +1,163 @@
 // The Generate dialog (placement slot 118), shown modally by the main loop.
-// Its buttons write their code into slot 0 and close the dialog: "Generate"
-// 13, "Batch" 1, "Exit" 27; for 13 and 1 the choices are first stored into
-// the generator settings (GenMode and the pattern request of run/ChkGen.h).
-// This form offers the functions "Use original file", "Far Field pattern"
-// and "Frequency sweep" with the pattern resolution, the forward direction
-// and the sweep, filled from the settings strings GCRP and GCFR.
+// The user picks one of the six generator functions and its settings; the
+// buttons and keys leave their code in slot 0 of the mailbox: "Generate" and
+// Enter 13, "Batch" 1, "Exit", Esc and the close box 27. Only 13 and 1
+// store the choices into the generator settings (GenMode and the pattern
+// request of run/ChkGen.h); every other way out leaves those as they were.
+// The fields survive between openings in the settings strings of
+// run/GenStrings.h, read by the load handler and written by the unload
+// handler, which also work on a dialog that is never shown.
 //
 // The windows of the calculation runs live with the shell's windows, since
 // the run library links no widgets.
 #pragma once
 #include <array>
+#include <string>
 
 #include "shell/CodeWindow.h"
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QWidget;
 
-class Gen : public SingleWindow<Gen> {
+// What the propagation settings window hands back to the Generate dialog.
+class ItsSettingsTarget {
+public:
+    virtual ~ItsSettingsTarget() = default;
+    // The mode of operation, the noise level and eight frequencies (MHz).
+    virtual void SetCircuit(int snr, int noise, const std::array<float, 8>& freqs) = 0;
+    // The location string of a site (0 transmitter, 1 receiver).
+    virtual void setLatLon(int site, const std::string& location) = 0;
+    // The antenna folder of a site, ending in "/".
+    virtual void setAntDir(int site, const std::string& antenna) = 0;
+    // The captions of the site's location and antenna buttons.
+    virtual void SetLocCaption(int site, const std::string& caption) = 0;
+    virtual void SetAntCaption(int site, const std::string& caption) = 0;
+};
+
+class Gen : public SingleWindow<Gen>, public ItsSettingsTarget {
 public:
     // Shows the dialog and waits until it is closed.
     static void ShowModal();
 
-    QPushButton* CmdGen = nullptr;  // "Generate": 13
-    QPushButton* CmdBat = nullptr;  // "Batch": 1
-    QPushButton* CmdExi = nullptr;  // "Exit": 27
-    // The functions: GenMode 1, 2 and 3.
-    std::array<QRadioButton*, 3> OptFnc{};
-    QLineEdit* TxtRes = nullptr;         // resolution, degrees
-    std::array<QLineEdit*, 2> TxtFwd{};  // forward theta and phi in the user's angle style
-    std::array<QLineEdit*, 3> TxtFr{};   // sweep start, stop, step, MHz
+    // Acts on slot 0: 1 or 13 check and store the settings and close the
+    // dialog, 27 closes it, anything else does nothing. A refusal shows why
+    // and keeps the dialog open.
+    void TakeSettings();
+    void SetLayout();
+
+    // The propagation settings window's members.
+    void SetCircuit(int snr, int noise, const std::array<float, 8>& freqs) override;
+    void setLatLon(int site, const std::string& location) override;
+    void setAntDir(int site, const std::string& antenna) override;
+    void SetLocCaption(int site, const std::string& caption) override;
+    void SetAntCaption(int site, const std::string& caption) override;
+
+    QPushButton* CmdGen = nullptr;    // "&Generate": 13
+    QPushButton* CmdBatch = nullptr;  // "&Batch": 1 ("MORE" in functions 13, 14)
+    QPushButton* CmdCan = nullptr;    // "E&xit": 27
+    QGroupBox* Fra = nullptr;
+    std::array<QRadioButton*, 6> OptFnc{};  // GenMode 1, 2, 3, 4, 13, 14
+    QLabel* LabNsav = nullptr;
+    QLabel* LabAseg = nullptr;
+    QLabel* LabFr = nullptr;
+    QComboBox* CmbFr = nullptr;   // frequency of functions 2 and 13, MHz
+    QCheckBox* ChkNec = nullptr;  // "Run NEC" (functions 13, 14)
+
+    QGroupBox* FraOpt = nullptr;
+    std::array<QRadioButton*, 4> Opt{};  // PatOpt = 3 - index
+
+    QGroupBox* FraRP = nullptr;
+    QLabel* LabRes = nullptr;
+    QLineEdit* TxtRes = nullptr;  // resolution, degrees
+    QLabel* LabAng = nullptr;
+    QLineEdit* TxtAng = nullptr;  // angle of a single cut
+    QPushButton* CmdXNDA = nullptr;
+    QCheckBox* ChkAgt = nullptr;
+    QCheckBox* ChkEfld = nullptr;
+    QCheckBox* ChkSWav = nullptr;
+    QLabel* LabDist = nullptr;
+    QLineEdit* TxtDist = nullptr;  // km
+    QLabel* LabZ = nullptr;
+    QLineEdit* TxtZ = nullptr;  // m
+    std::array<QComboBox*, 4> xnda{};
+
+    QGroupBox* FraFR = nullptr;
+    std::array<QLineEdit*, 3> TxtFr{};           // sweep start, stop, step, MHz
+    std::array<QLineEdit*, 2> TxtT{}, TxtP{};    // forward, backward direction
+    std::array<QLineEdit*, 2> TxtdT{}, TxtdP{};  // sector half-widths
+    QLabel *LabT = nullptr, *LabP = nullptr, *LabdT = nullptr, *LabdP = nullptr, *LabB = nullptr;
+
+    QGroupBox* FraNEH = nullptr;
+    std::array<QLineEdit*, 9> Txt{};  // X, Y, Z start, stop, step in the user's length unit
+    QPushButton* Cmdtry = nullptr;    // "test"
+    QLabel* LabTot = nullptr;
+    QLabel* LabMtr = nullptr;
+
+    QGroupBox* FraIts = nullptr;
+    std::array<QRadioButton*, 4> OptMap{};  // map, time, distance, graph
+    QCheckBox* ChkFixed = nullptr;
+    QLabel *LabPhi = nullptr, *LabBeam = nullptr, *LabMap = nullptr, *LabPar = nullptr;
+    QLabel *LabTim = nullptr, *LabSpan = nullptr;
+    QLineEdit *TxtPhi = nullptr, *TxtBeam = nullptr, *TxtPwr = nullptr, *TxtSSN = nullptr;
+    QComboBox *CmbMap = nullptr, *CmbPar = nullptr, *CmbMon = nullptr, *CmbSSN = nullptr;
+    QComboBox *CmbTim = nullptr, *CmbSpan = nullptr;
+    std::array<QPushButton*, 2> CmdLoc{}, CmdAnt{};
+    std::array<QLabel*, 2> LabBear{};
+
+    // The propagation state kept while the dialog is loaded.
+    std::array<std::string, 2> LocStr, AntStr;
+    int SnrIdx = 0, NoiseIdx = 0;
+    std::array<float, 8> CircFreq{};
 
 private:
     friend class SingleWindow<Gen>;
     Gen();
-    void Choose(int code);
-    // Stores the choices; false (the dialog stays) after a message.
-    bool TakeSettings();
+    void Wire();
+    void Form_Load() override;
     void Form_Unload() override;
-};
+    void closeEvent(QCloseEvent* event) override;
+    bool KeyDown(int key, int shift);
 
-// Installs the windows the Generate pipeline uses (run/GenRun.h): the
-// status window and the geometry window's redraw.
-void InstallGenRunLink();
+    void ReadStrings();
+    void WriteStrings();
+    void ReadXndaControls(const std::string& digits);
+    void ReadNearGrid();
+    void ReadItsFields();
+
+    void OptFnc_Click(int i);
+    void Opt_Click(int i);
+    void SetOptCap(const std::array<const char*, 4>& captions);
+    void xnda_Click(int i);
+    void CmdXNDA_Click();
+    void ChkAgt_Click();
+    void ChkEfld_Click();
+    void ChkSWav_Click();
+    void CmdBatch_Click();
+    void TxtRes_LostFocus();
+    void TxtT_LostFocus(int i);
+    void TxtP_LostFocus(int i);
+    void TxtSector_LostFocus(QLineEdit* box, const char* message);
+    void TxtDist_LostFocus();
+    void Txt_Validate();
+    void Cmdtry_Click();
+    void Close();
+    bool TakeFar();
+    bool TakeNear();
+    int Frames();
+
+    void ItsLayout();
+    void OptMap_Click(int i);
+    void CmbSSN_Click();
+    void ShowItsWindow(const char* what);
+    void FillItsLists();
+
+    int m_xnda = 1000;      // the XNDA the expert combos show
+    bool m_taking = false;  // the dialog closes itself (TakeSettings)
+};

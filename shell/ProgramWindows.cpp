@@ -7,6 +7,7 @@
 #include "editors/geometry/Cad.h"
 #include "export/FrmCap.h"
 #include "model/DeckView.h"
+#include "platform/core/Dialogs.h"
 #include "run/GenRun.h"
 #include "shell/IniHooks.h"
 #include "shell/M.h"
@@ -71,6 +72,9 @@ void InstallWindowLinks() {
     run.redrawGeometry = [] {
         int once = -1;
         G::Load().DisGeo(once);
+    };
+    run.runIts = [] {
+        MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
     };
     SetGenRunLink(std::move(run));
 }

@@ -336,4 +336,3 @@ void SettingsMenuClick(int item) {
         }
     }
 }
-

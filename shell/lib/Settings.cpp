@@ -359,8 +359,8 @@ const std::vector<SettingKey>& SettingKeys() {
         Int16("MS2", &MS2),
         Text("ITS", &ItsSet),
         Text("ITSFR", &ItsFreqs),
-        Text("XMT", &ItsXmt),
-        Text("RCV", &ItsRcv),
+        Path("XMT", &ItsXmt),  // field 3 names an antenna folder
+        Path("RCV", &ItsRcv),
         Int16("BOLD", &BoldLines),
     };
     return keys;

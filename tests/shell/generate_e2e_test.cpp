@@ -151,6 +151,9 @@ protected:
                  [function, fill] {
                      ClickGenerate(function, [&fill](Gen& dialog) {
                          dialog.TxtRes->setText("5");
+                         // No averaging (the expert setting), so that the
+                         // reader keeps the table as the engine wrote it.
+                         dialog.xnda[3]->setCurrentIndex(0);
                          if (fill) fill(dialog);
                      });
                  }}};

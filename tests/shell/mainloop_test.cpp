@@ -158,11 +158,11 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             {"3D notice, then geometry", [&] { return WaitsIn(114) && Said(kNo3D); }, Post(112)},
             {"F1 waits", [] { return WaitsIn(kLoopWaits); }, Post('A')},
             {"a code nobody takes: geometry", [] { return WaitsIn(114); }, Post(121)},
-            {"F10 before a run: Generate", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdExi)},
+            {"F10 before a run: Generate", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdCan)},
             {"Generate's Exit", [] { return WaitsIn(114); }, Post(118)},
             {"F7", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdGen)},
             {"Generate's run", [] { return WaitsIn(114); }, Post(118)},
-            {"F7 again", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdBat)},
+            {"F7 again", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdBatch)},
             {"batch window", [] { return WaitsIn(kLoopWaits) && Shown(FrmBat::IfLoaded()); }, Post(116)},
             {"the code after Batch is dropped", [] { return WaitsIn(114); },
              [] {
