@@ -3,6 +3,8 @@
 // flows, and the pickers writing into the boxes.
 #include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <fstream>
 
 #include "EdTestSupport.h"
@@ -34,6 +36,15 @@ std::string Expected(const std::string& text) {
 }
 
 class EdWindowTest : public EdTest {};
+
+// A key press as the keyboard delivers it to the control with the focus.
+void Press(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}) {
+    control->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(control, &press);
+    platform::PumpEvents();
+}
 
 TEST_F(EdWindowTest, DecksComeBackLineForLine) {
     struct Row {
@@ -185,14 +196,17 @@ TEST_F(EdWindowTest, CommentToggleAndInsert) {
 TEST_F(EdWindowTest, SaveFlows) {
     // A cancelled save dialog: nothing saved, the next plain save writes
     // under the current name.
+    // A new deck: one CM line, asking for a name at the first save.
     Ed& ed = Open("CM a\r\nEN\r\n", "dip", ".nec");
-    ed.AskName = -1;
-    DeckDirty = -1;
+    ed.New_Click();
+    EXPECT_EQ(ModelName, "_new");
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CM"}));
+    EXPECT_EQ(DeckDirty, -1);
     dialogs.fileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(ed.SaveDeck());
     EXPECT_EQ(DeckDirty, -1);
-    fs::remove(root / "models/dip.nec");
     EXPECT_TRUE(ed.SaveDeck());
+    EXPECT_EQ(ModelFile("_new.nec"), "CM\r\n");
     EXPECT_EQ(ModelFile("dip.nec"), "CM a\r\nEN\r\n");
 
     // An AO model always asks and moves to the chosen file.
@@ -203,7 +217,7 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_EQ(ModelName, "chosen");
     EXPECT_EQ(ModelExt, ".nec");
     EXPECT_EQ(Reload, -1);
-    EXPECT_EQ(ModelFile("chosen.nec"), "CM a\r\nEN\r\n");
+    EXPECT_EQ(ModelFile("chosen.nec"), "CM\r\n");
 
     // An engine listing is never written over, and the deck stays unsaved.
     ModelExt = ".out";
@@ -334,6 +348,50 @@ TEST_F(EdWindowTest, WithoutCardDescriptionsTheWindowCloses) {
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_NE(dialogs.messages().front().find("Edit2.txt"), std::string::npos);
     EXPECT_EQ(ModelFile(), "CM a\r\nEN\r\n");
+}
+
+TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 3);
+    // Down on the last deck line reaches the end line, which shows no frame.
+    Press(ed.Lst, Qt::Key_Down);
+    EXPECT_EQ(ed.Lst->currentRow(), 4);
+    EXPECT_EQ(ed.Cur.FrameCls, kNoFrame);
+    EXPECT_FALSE(ed.TxtC->isVisible());
+    // A mouse press there moves the caret back to the last deck line.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.Lst->viewport(), &release);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    // Letters typed into the list do nothing; Up moves the caret.
+    Press(ed.Lst, Qt::Key_G);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    Press(ed.Lst, Qt::Key_Up);
+    EXPECT_EQ(ed.Cur.CardName, "GW");
+    // In a box: letters are typed, F3 hands 114 to the main loop and the box
+    // keeps its text, Shift+Enter comments the line out.
+    Press(Box(ed, 3), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    EXPECT_EQ(KeyQueue[0], 0);
+    const QString typed = Box(ed, 3)->text();
+    EXPECT_EQ(typed, QStringLiteral("7"));  // the whole text was selected
+    Press(Box(ed, 3), Qt::Key_F3);
+    EXPECT_EQ(KeyQueue[0], 114);
+    EXPECT_EQ(Box(ed, 3)->text(), typed);
+    KeyQueue[0] = 0;
+    Press(Box(ed, 3), Qt::Key_Return);
+    EXPECT_EQ(Items(ed)[2].substr(0, 3), "GW\t");
+    Press(ed.Lst, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Items(ed)[2].front(), '\'');
+    // Ctrl+C and Ctrl+V in the list act on lines.
+    Press(ed.Lst, Qt::Key_C, Qt::ControlModifier);
+    Press(ed.Lst, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Items(ed).size(), 5u);
+    EXPECT_EQ(Items(ed)[2], Items(ed)[3]);
+    // Esc with unsaved changes asks; Cancel keeps the window.
+    dialogs.msgAnswers.push_back(platform::AnsCancel);
+    Press(ed.Lst, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Ed::IfLoaded());
 }
 
 }  // namespace
