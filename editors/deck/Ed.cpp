@@ -183,9 +183,7 @@ void Ed::BuildForm() {
     plain.setBold(false);
     for (QWidget* w : Client()->findChildren<QWidget*>())
         if (!qobject_cast<QGroupBox*>(w)) w->setFont(plain);
-    for (QComboBox* c :
-         {CmbCard, CmbTyp, CmbGnd, CmbLD5, CmbLD7, CmbXnda[0], CmbXnda[1], CmbXnda[2], CmbXnda[3]})
-        c->hide();
+    for (QComboBox* c : Pickers()) c->hide();
 
     connect(CmdCmnt, &QPushButton::clicked, this, [this] { DoKey(213, 0); });
     connect(Insert, &QPushButton::clicked, this, [this] { DoKey(45, 0); });
@@ -211,7 +209,7 @@ void Ed::BuildForm() {
         });
 
     // Focus and mouse events of the controls.
-    m_watch = new Watch(this, [this](QObject* watched, QEvent* event) {
+    auto* watch = new Watch(this, [this](QObject* watched, QEvent* event) {
         const auto type = event->type();
         if (type == QEvent::FocusIn) {
             for (int i = 1; i <= 27; ++i)
@@ -228,8 +226,7 @@ void Ed::BuildForm() {
         } else if (type == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason) return false;
-            for (QComboBox* c :
-                 {CmbCard, CmbTyp, CmbGnd, CmbLD5, CmbLD7, CmbXnda[0], CmbXnda[1], CmbXnda[2], CmbXnda[3]})
+            for (QComboBox* c : Pickers())
                 if (watched == c || (c->lineEdit() && watched == c->lineEdit())) {
                     QWidget* next = QApplication::focusWidget();
                     if (next && (next == c || c->isAncestorOf(next))) return false;
@@ -241,14 +238,13 @@ void Ed::BuildForm() {
         }
         return false;
     });
-    for (int i = 1; i <= 27; ++i) Txt[i]->installEventFilter(m_watch);
-    TxtC->installEventFilter(m_watch);
-    Lst->installEventFilter(m_watch);
-    Lst->viewport()->installEventFilter(m_watch);
-    for (QComboBox* c :
-         {CmbCard, CmbTyp, CmbGnd, CmbLD5, CmbLD7, CmbXnda[0], CmbXnda[1], CmbXnda[2], CmbXnda[3]}) {
-        c->installEventFilter(m_watch);
-        if (c->lineEdit()) c->lineEdit()->installEventFilter(m_watch);
+    for (int i = 1; i <= 27; ++i) Txt[i]->installEventFilter(watch);
+    TxtC->installEventFilter(watch);
+    Lst->installEventFilter(watch);
+    Lst->viewport()->installEventFilter(watch);
+    for (QComboBox* c : Pickers()) {
+        c->installEventFilter(watch);
+        if (c->lineEdit()) c->lineEdit()->installEventFilter(watch);
     }
 }
 
@@ -431,6 +427,10 @@ void Ed::SetCaret(int row) {
 
 int Ed::EndRow() const { return Lst->count() - 1; }
 
+std::array<QComboBox*, 9> Ed::Pickers() const {
+    return {CmbCard, CmbTyp, CmbGnd, CmbLD5, CmbLD7, CmbXnda[0], CmbXnda[1], CmbXnda[2], CmbXnda[3]};
+}
+
 std::vector<std::string> Ed::Lines() const {
     std::vector<std::string> lines;
     for (int row = 0; row < EndRow(); ++row) lines.push_back(LineAt(row));
@@ -467,12 +467,10 @@ void Ed::LoadDeck(const std::string& folder, const std::string& name, const std:
     if (!LoadLines(folder + name + ext, 1, lines)) return;
     Lst->clear();
     for (const std::string& line : lines) {
-        auto* it = new QListWidgetItem(Lst);
-        Q_UNUSED(it);
+        new QListWidgetItem(Lst);
         SetLine(Lst->count() - 1, DeckBlank(line));
     }
-    auto* end = new QListWidgetItem(Lst);
-    end->setData(Qt::UserRole, QByteArray());
+    new QListWidgetItem(Lst);  // the end line
     DeckDirty = 0;
 }
 
@@ -583,7 +581,7 @@ void Ed::Redraw() {
 void Ed::StoreLine() {
     const int a = PendLine;
     PendLine = CurLine;
-    if (Cur.FrameCls < 0 || Cur.FrameCls == 0) return;
+    if (Cur.FrameCls <= 0) return;
     bool same = TxtC->text() == Shown(m_commTxt);
     for (int n = 1; n <= Cur.BoxCnt && same; ++n)
         same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
@@ -867,10 +865,9 @@ bool Ed::OnKey(QKeyEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == Lst) return ListKey(k, s);
     for (int i = 1; i <= 27; ++i)
-        if (focus == Txt[i]) return BoxKey(i, k, s, event);
-    if (focus == TxtC) return CommKey(k, s, event);
-    for (QComboBox* c :
-         {CmbCard, CmbTyp, CmbGnd, CmbLD5, CmbLD7, CmbXnda[0], CmbXnda[1], CmbXnda[2], CmbXnda[3]})
+        if (focus == Txt[i]) return BoxKey(i, k, s);
+    if (focus == TxtC) return CommKey(k, s);
+    for (QComboBox* c : Pickers())
         if (focus == c || (c->lineEdit() && focus == c->lineEdit())) return PickKey(c, k, s);
     DoKey(k, s);
     return false;
@@ -893,7 +890,7 @@ bool Ed::ListKey(int k, int s) {
     return true;
 }
 
-bool Ed::BoxKey(int i, int k, int s, QKeyEvent* event) {
+bool Ed::BoxKey(int i, int k, int s) {
     FocusBox = i - Cur.BoxOfs;
     const bool consumed = DoKey(k, -s);
     if (Cur.FrameCls <= 0 || !isVisible()) return consumed;
@@ -925,14 +922,12 @@ bool Ed::BoxKey(int i, int k, int s, QKeyEvent* event) {
         FocusBoxN(BoxShown(FocusBox) ? FocusBox : 1);
         return true;
     }
-    Q_UNUSED(event);
     return consumed;
 }
 
-bool Ed::CommKey(int k, int s, QKeyEvent* event) {
+bool Ed::CommKey(int k, int s) {
     const bool consumed = DoKey(k, -s);
     if (!isVisible()) return consumed;
-    Q_UNUSED(event);
     if (k == 13 && s == 0) {
         PendLine = -CurLine;
         StoreLine();

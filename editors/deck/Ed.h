@@ -108,6 +108,7 @@ private:
     int Caret() const;
     void SetCaret(int row);
     int EndRow() const;
+    std::array<QComboBox*, 9> Pickers() const;
     void LinesInserted(int row, int count);
     void LinesRemoved(const std::vector<int>& rows);
 
@@ -133,8 +134,8 @@ private:
     // Keys and focus of the controls.
     bool OnKey(QKeyEvent* event);
     bool ListKey(int k, int s);
-    bool BoxKey(int i, int k, int s, QKeyEvent* event);
-    bool CommKey(int k, int s, QKeyEvent* event);
+    bool BoxKey(int i, int k, int s);
+    bool CommKey(int k, int s);
     bool PickKey(QComboBox* picker, int k, int s);
     void BoxFocusIn(int i);
     void OnFocusOut(QComboBox* picker);
@@ -169,5 +170,4 @@ private:
     bool m_loaded = false;              // the set-up ran to its end
     std::string m_clipBytes;            // the lines put on the clipboard, as bytes
     QString m_clipText;                 // and as the clipboard got them
-    QObject* m_watch = nullptr;
 };
