@@ -553,6 +553,7 @@ void Ed::SelLine() {
         EditState = 'I';
     else if (EditState == 'I')
         EditState = 'U';
+    ShowBoxes();  // the widths of boxes a picker covered
     for (QComboBox* c : CmbXnda) c->hide();
     CmbTyp->hide();
     ShowLine();
@@ -1086,6 +1087,7 @@ void Ed::TypeClick() {
 
 void Ed::CloseTypePicker() {
     ShowBoxes();
+    ApplyFrame();
     CmbTyp->hide();
     const std::string type = Bytes(Box(2)->text());
     if (EditState == 'I' && type != InsType)
@@ -1147,6 +1149,7 @@ void Ed::ApplyMaterial(QComboBox* picker) {
         }
     }
     ShowBoxes();
+    ApplyFrame();
     picker->hide();
 }
 
@@ -1186,6 +1189,7 @@ void Ed::XndaClick(int i) {
 
 void Ed::CloseXnda() {
     ShowBoxes();
+    ApplyFrame();
     for (QComboBox* c : CmbXnda) c->hide();
 }
 
