@@ -368,13 +368,13 @@ bool Ed::QueryUnload() {
 
 void Ed::Form_Unload() {
     if (WindowState() == Normal) CodeWindow::Form_Unload();
+    // The main loop waits for a code while the editor is open; the geometry
+    // window takes over, and the loop re-reads the deck.
+    if (KeyQueue[0] == 0) KeyQueue[0] = kGeometryLoop;
     if (!m_loaded) return;
     SetCardEditorDeck({});
     EditorOpen = 0;
     Reload = 1;
-    // The main loop waits for a code while the editor is open; the geometry
-    // window takes over, and the loop re-reads the deck.
-    if (KeyQueue[0] == 0) KeyQueue[0] = kGeometryLoop;
 }
 
 void Ed::resizeEvent(QResizeEvent* event) {
