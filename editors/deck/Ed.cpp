@@ -1098,14 +1098,15 @@ void Ed::OpenMaterial(QComboBox* picker) {
     const bool ground = picker == CmbGnd;
     HideBoxes(7, ground ? QStringLiteral("Ground") : QStringLiteral("Material"));
     PlacePicker(picker, 6, 0);
-    const double b = Val(BoxBytes(6));
+    // Only plain numbers are matched with a preset: a symbol or an
+    // expression stays the typed value, which closing the picker keeps.
+    const std::string b = BoxBytes(6), c = BoxBytes(7);
     int index = 0;
     if (ground) {
-        const double c = Val(BoxBytes(7));
         picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
-        index = GndPreset(m_gndDiel, m_gndCond, b, c);
+        if (IsNum(b) && IsNum(c)) index = GndPreset(m_gndDiel, m_gndCond, Val(b), Val(c));
     } else {
-        index = MatPreset(picker == CmbLD7 ? m_ld7Diel : m_ld5Cond, b);
+        if (IsNum(b)) index = MatPreset(picker == CmbLD7 ? m_ld7Diel : m_ld5Cond, Val(b));
         if (!Box(6)->text().isEmpty()) picker->setItemText(0, Box(6)->text());
     }
     picker->setCurrentIndex(index);

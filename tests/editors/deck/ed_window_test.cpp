@@ -272,6 +272,7 @@ TEST_F(EdWindowTest, TheDeckAsShownReachesTheModel) {
 TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     Ed& ed = Open(
         "CM a\r\nCE\r\nGN 2 0 0 0 13.5 0.0051\r\nGN 2 0 0 0 14 0.005\r\nLD 5 1 1 1 sigcu\r\n"
+        "LD 5 1 1 1 5.8e7*0.9\r\n"
         "RP 0 37 73 1 0 0 5 5\r\nEX 0 1 11 0 1 0\r\nEX 1 1 1 0 90\r\nEN\r\n");
     const auto focusBox = [&](int n) {
         Box(ed, n)->setFocus();
@@ -303,19 +304,27 @@ TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     platform::PumpEvents();
     EXPECT_EQ(Box(ed, 6)->text().toStdString(), "sigcu");
 
-    // Option digits: RP's single digit padded to four; a choice sets one.
+    // An expression is not matched with Copper, and stays as typed.
     Select(ed, 5);
+    focusBox(6);
+    EXPECT_EQ(ed.CmbLD5->currentIndex(), 0);
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "5.8e7*0.9");
+
+    // Option digits: RP's single digit padded to four; a choice sets one.
+    Select(ed, 6);
     focusBox(5);
     EXPECT_EQ(Box(ed, 5)->text().toStdString(), "0001");
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(ed.CmbXnda[i]->isVisible()) << i;
     ed.CmbXnda[1]->setCurrentIndex(2);
     emit ed.CmbXnda[1]->activated(2);
     EXPECT_EQ(Box(ed, 5)->text().toStdString(), "0201");
-    Select(ed, 6);
+    Select(ed, 7);
     focusBox(5);
     EXPECT_TRUE(ed.CmbXnda[1]->isVisible());
     EXPECT_FALSE(ed.CmbXnda[2]->isVisible());
-    Select(ed, 7);
+    Select(ed, 8);
     focusBox(5);
     EXPECT_TRUE(ed.CmbXnda[0]->isVisible());
     EXPECT_FALSE(ed.CmbXnda[1]->isVisible());
