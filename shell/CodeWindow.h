@@ -81,8 +81,9 @@ public:
     static bool Loaded() { return s_window != nullptr; }
     // The window when loaded, else null (never loads it).
     static T* IfLoaded() { return s_window; }
-    // Runs the unload handler and frees the window; true when it is not
-    // loaded (also when it was not), false when the window refused.
+    // Runs the unload handler and frees the window; nothing when not loaded.
+    // A window may refuse to close (an editor whose user keeps unsaved
+    // changes): it then stays loaded and false is returned.
     static bool Unload() {
         if (T* window = s_window) {
             if (!window->close()) return false;
