@@ -358,6 +358,7 @@ void Ed::Form_Load() {
     SetCardEditorDeck([this] { return Lines(); });
     SetCaret(0);
     m_loaded = true;
+    ShowLine();  // the first line's frame, before the window is first activated
 }
 
 bool Ed::QueryUnload() {
