@@ -195,7 +195,11 @@ void Ed::BuildForm() {
         Save_Click();
         Lst->setFocus();
     });
-    connect(CmdCalc, &QPushButton::clicked, this, [] { KeyQueue[0] = kRunCode; });
+    // The run takes the deck as shown: a field typed but not yet stored too.
+    connect(CmdCalc, &QPushButton::clicked, this, [this] {
+        StoreLine();
+        KeyQueue[0] = kRunCode;
+    });
     connect(CmbCard, &QComboBox::activated, this, [this] { CardClick(); });
     connect(CmbTyp, &QComboBox::activated, this, [this] { TypeClick(); });
     for (int i = 0; i <= 3; ++i)

@@ -77,6 +77,10 @@ TEST_F(EdLoopTest, EditRunAndLeaveTheCardEditor) {
                         EXPECT_NEAR(WireTab.Y2[1] - WireTab.Y1[1], 10.4, 1e-9);
                         EXPECT_NEAR(shortZ, 10.05, 1e-9);
                         EXPECT_EQ(DeckDirty, -1);
+                        // A frequency typed but not stored goes with the run too.
+                        ed.Lst->setCurrentRow(8);
+                        ed.SelLine();
+                        ed.Txt[21]->setText(QStringLiteral("14.1"));
                         ActWin = kLoopWaits;
                         ed.CmdCalc->click();
                     }},
@@ -111,6 +115,7 @@ TEST_F(EdLoopTest, EditRunAndLeaveTheCardEditor) {
     // deck gives the impedance the main window showed, and the unedited
     // wire another one.
     ASSERT_NE(deck.find(" -5.2 "), std::string::npos) << deck;
+    EXPECT_NE(deck.find(" 14.1 "), std::string::npos) << deck;
     if (deck.ends_with("EN\r\n")) deck.erase(deck.size() - 4);
     const auto own = ListedImpedance(OwnListing(deck));
     ASSERT_NE(own.first, 0);
