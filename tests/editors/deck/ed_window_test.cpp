@@ -1,6 +1,7 @@
 // The card editor window, headless: decks come back line for line, edits
 // land on their own line only, the line operations, the save and close
 // flows, and the pickers writing into the boxes.
+#include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -114,6 +115,16 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Box(ed, 1)->setText(QStringLiteral("LDX"));
     emit Box(ed, 1)->textEdited(QStringLiteral("LDX"));
     EXPECT_EQ(Box(ed, 1)->text().toStdString(), "LD");
+
+    // The separator chosen in the Options menu goes into lines stored later.
+    ed.MnuS_Click(2);
+    EXPECT_EQ(FieldSep, ", ");
+    EXPECT_TRUE(ed.MnuS[2]->isChecked());
+    EXPECT_FALSE(ed.MnuS[1]->isChecked());
+    Select(ed, 3);
+    Enter(ed, 6, "5.7e7");
+    EXPECT_EQ(Items(ed)[3], "LD, 5, 1, 1, 1, 5.7e7");
+    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0");
 
     // Enter on an unchanged line stores nothing.
     DeckDirty = 0;
