@@ -414,4 +414,27 @@ TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
     EXPECT_TRUE(Ed::IfLoaded());
 }
 
+TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
+    root.write("models/other.nec", "CM other\r\nCE\r\nGW 1 5 0 0 0 0 0 2 .001\r\nEN\r\n");
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 2);
+    Enter(ed, 3, "9");
+    // Cancel to the question: nothing opens.
+    dialogs.msgAnswers.push_back(platform::AnsCancel);
+    ed.Open_Click();
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(Items(ed)[2], "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001");
+    // No, then the other model.
+    dialogs.msgAnswers.push_back(platform::AnsNo);
+    dialogs.fileAnswers.push_back(RootDir + "models/other.nec");
+    ed.Open_Click();
+    EXPECT_EQ(ModelName, "other");
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CM other", "CE", "GW 1 5 0 0 0 0 0 2 .001", "EN"}));
+    EXPECT_EQ(ed.Lst->currentRow(), 0);
+    ASSERT_EQ(WirCnt, 1);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 2);
+    EXPECT_EQ(ModelFile(), "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+}
+
 }  // namespace
