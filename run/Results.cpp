@@ -22,7 +22,7 @@ int OptGainCol = 3;
 
 void FreqTable::assign(int steps, int sources) {
     const auto n = static_cast<std::size_t>(steps) + 1;
-    for (auto* column : {&StepFreq, &Fwd, &FBRatio, &FRRatio, &Eff}) column->assign(n, 0.0);
+    for (auto* column : {&StepFreq, &Fwd, &FBRatio, &FRRatio, &Eff, &ChartSeries}) column->assign(n, 0.0);
     ZRe.assign(steps, sources);
     ZIm.assign(steps, sources);
 }

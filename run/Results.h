@@ -21,6 +21,7 @@ struct FreqTable {
     std::vector<double> FBRatio;         // forward minus back gain, dB
     std::vector<double> FRRatio;         // forward minus rear gain, dB
     std::vector<double> Eff;             // radiation efficiency, %
+    std::vector<double> ChartSeries;     // the line chart's curve being drawn, one value per step
     Table2<double> ZRe, ZIm;             // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
     double FMin = 99999, FMax = 0;       // frequency range of the sweep, MHz
     double FwdMin = 999, FwdMax = -999;  // forward-gain range, dB

@@ -19,6 +19,7 @@ int MatchTool = 0;
 int SrcSel = 1;
 int CurPat = 3;
 int PolarNotation = 0;
+int ChartSmooth = 0;
 bool Has3DView = false;
 
 void ResetCells() {
@@ -28,7 +29,7 @@ void ResetCells() {
     ModelName.clear();
     ModelExt.clear();
     OutLoaded = Reload = DeckDirty = EditorOpen = EditorChoice = BatchMode = 0;
-    OptNVar = AbortRun = RunEst = MatchPend = MatchTool = PolarNotation = 0;
+    OptNVar = AbortRun = RunEst = MatchPend = MatchTool = PolarNotation = ChartSmooth = 0;
     SrcSel = 1;
     CurPat = 3;
 }

@@ -31,6 +31,7 @@ extern int MatchTool;     // window F10 opens: 0 or 1 network calculator, 2 stub
 extern int SrcSel;        // row of SrcTab whose impedance the charts and matching tools use
 extern int CurPat;        // pattern column shown (1..5 of FarPat), 3 total gain
 extern int PolarNotation; // complex values as magnitude and angle (-1) or real and imaginary (0)
+extern int ChartSmooth;   // the line chart draws its curves as natural cubic splines
 
 // True in the build with the 3D view (ZemioX).
 extern bool Has3DView;

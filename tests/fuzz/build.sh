@@ -12,7 +12,7 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" --target zrun zmodel zshell_lib zplatform_core
+cmake --build "$build" --target zcharts_lib zrun zmodel zshell_lib zplatform_core
 
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
@@ -20,7 +20,7 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   # logic libraries, such as the card editor's line logic) are compiled in.
   extra=$(sed -n 's|^// fuzz-sources: ||p' "$src" | tr ' ' '\n' | sed "/^$/d; s|^|$root/|")
   clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" $extra \
-    -Wl,--start-group "$build/libzrun.a" "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" -Wl,--end-group \
+    -Wl,--start-group "$build/libzcharts_lib.a" "$build/libzrun.a" "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" -Wl,--end-group \
     $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"
   echo "built $build/$name"
 done

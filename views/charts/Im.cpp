@@ -1,11 +1,272 @@
 #include "views/charts/Im.h"
 
-namespace {
-constexpr int kCode = 116;
-}  // namespace
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 
-Im::Im() : SingleWindow(kCode, QStringLiteral("Line chart  (F5)"), {5220, 1000, 6000, 6000}) {
-    AddNote(QStringLiteral("The line chart is not available in this version."));
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "model/ui/FrmWir.h"
+#include "platform/core/EventPump.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PicBox.h"
+#include "shell/ChartPrims.h"
+#include "shell/WinPlace.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/WinPos.h"
+
+namespace {
+
+constexpr int kCode = 116;
+constexpr int kMouseLeft = 1201;
+constexpr int kMouseDrag = 1100;
+constexpr int kMinSide = 2000;  // twips: the window springs back to at least this size
+
+// Default placement: the height follows the screen width up to this (twips).
+constexpr double kDefaultHeightShare = 0.55;
+constexpr double kDefaultHeightMax = 7500;
+
+// Box layout, twips: the gap below each box and the lower box's start
+// below the middle of the client area.
+constexpr int kBoxGap = 90;
+constexpr int kLowerStart = 30;
+
+// The boxes' user scale around the chart area (see ChartGeometry).
+constexpr double kLeftMargin = 480, kRightMargin = 480, kTopMargin = 312, kBottomMargin = 240;
+
+constexpr long kWhite = 0xFFFFFF;
+constexpr long kInactiveGrey = 0xE0E0E0;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void SetTextColour(QLabel* label, long colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::ToQColor(colour));
+    label->setPalette(palette);
 }
 
-void DisImp(int& mode) { StandInDisplay(kCode, mode); }
+}  // namespace
+
+// ---- the form ----
+
+Im::Im() : SingleWindow(kCode, QStringLiteral("Imp. / SWR / Gain   (F5)"), {}) {
+    using platform::Ctl;
+    SetFormFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    Build({
+        {"P(1)", Ctl::Picture, {0, 0, 6000, 3000}},
+        {"P(2)", Ctl::Picture, {0, 3000, 6000, 3000}},
+        {"Lab(0)", Ctl::Label, {0, 0, 1000, 195}, "", "P(1)"},
+        {"Lab(1)", Ctl::Label, {0, 0, 1000, 195}, "", "P(1)"},
+        {"Lab(2)", Ctl::Label, {0, 0, 1000, 195}, "", "P(1)"},
+        {"Lab(3)", Ctl::Label, {0, 0, 1000, 195}, "", "P(2)"},
+        {"Lab(4)", Ctl::Label, {0, 0, 1000, 195}, "", "P(2)"},
+        {"Lab(5)", Ctl::Label, {0, 0, 1000, 195}, "", "P(2)"},
+        {"TxtFile(1)", Ctl::Label, {0, 0, 1200, 195}, "", "P(1)"},
+        {"TxtFile(2)", Ctl::Label, {0, 0, 1200, 195}, "", "P(2)"},
+    });
+    for (int b = 1; b <= 2; ++b) {
+        platform::PicBox* box = Control<platform::PicBox>(QStringLiteral("P(%1)").arg(b));
+        P[static_cast<std::size_t>(b)] = box;
+        box->SetBackColor(kWhite);
+        box->SetAutoRedraw(true);
+        box->onMouse = [this, b](const platform::MouseInfo& mouse) { OnMouse(b, mouse); };
+        TxtFile[static_cast<std::size_t>(b)] = Control<QLabel>(QStringLiteral("TxtFile(%1)").arg(b));
+    }
+    for (int i = 0; i < 6; ++i)
+        Lab[static_cast<std::size_t>(i)] = Control<QLabel>(QStringLiteral("Lab(%1)").arg(i));
+    for (QLabel* label : {Lab[0], Lab[1], Lab[2], Lab[3], Lab[4], Lab[5], TxtFile[1], TxtFile[2]}) {
+        label->setWordWrap(false);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the chart
+        SetTextColour(label, 0);
+        label->hide();
+    }
+    BuildMenus();
+}
+
+void Im::Form_Load() {
+    // The bottom right corner of the screen, about square.
+    const QRect screenRect = screen()->geometry();
+    const int screenWidth = platform::PixelsToTwips(screenRect.width());
+    const int screenHeight = platform::PixelsToTwips(screenRect.height());
+    const int height =
+        static_cast<int>(std::nearbyint(std::min(kDefaultHeightShare * screenWidth, kDefaultHeightMax)));
+    const int width = height - (WinMetrics.CaptionHeight + WinMetrics.MenuHeight);
+    // The places are the window's inner size: the frame comes off the
+    // outer size the defaults give.
+    const int frameWidth = 2 * WinMetrics.BorderWidth;
+    const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
+    GetPos(kCode, this, height - frameHeight, width - frameWidth, screenHeight - height, screenWidth - width);
+}
+
+// Besides storing the place: a redraw request the window posted for itself
+// (a resize just before it closed) must not open it again.
+void Im::Form_Unload() {
+    CodeWindow::Form_Unload();
+    for (int& slot : KeyQueue)
+        if (slot == kCode) slot = 0;
+}
+
+void Im::resizeEvent(QResizeEvent* event) {
+    CodeWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Im::Form_Resize() {
+    if (WindowState() == Minimized) return;
+    // Whole pixels: the smallest that is not below the limit.
+    const int least =
+        platform::PixelsToTwips((kMinSide + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel);
+    if (Height() < kMinSide || Width() < kMinSide)
+        Move(Left(), Top(), std::max(least, Width()), std::max(least, Height()));
+    ImLayout(0);
+    if (isVisible()) PostCmd(kCode);
+}
+
+// The client area is what lies inside the frame and below the menu.
+void Im::ImLayout(int /*pane*/) {
+    const int b = WinMetrics.BorderWidth;
+    const int clientWidth = ScaleWidth(), clientHeight = ScaleHeight();
+    const int boxWidth = std::max(0, clientWidth - 2 * b);
+    const int boxHeight = std::max(0, clientHeight / 2 - kBoxGap);
+    platform::MoveTwips(P[1], {b, b, boxWidth, boxHeight});
+    platform::MoveTwips(P[2], {b, clientHeight / 2 + kLowerStart, boxWidth, boxHeight});
+    P[1]->show();
+    P[2]->show();
+    TxtFile[2]->hide();
+}
+
+// GotFocus: a window brought forward while nothing waits in the mailbox
+// asks to become the running window.
+void Im::changeEvent(QEvent* event) {
+    CodeWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
+        KeyQueue[0] == 0)
+        KeyQueue[0] = kCode;
+}
+
+bool Im::focusNextPrevChild(bool /*next*/) { return false; }
+
+// Box coordinates: x from the chart area's left end. The upper box reports
+// its y negated, as the chart always did; only x is used.
+void Im::OnMouse(int box, const platform::MouseInfo& mouse) {
+    const PickPoint at{mouse.x, box == 1 ? -mouse.y : mouse.y};
+    if (mouse.kind == platform::MouseDown) {
+        MousePt = at;
+        if (ActWin != kCode) {
+            if (WindowState() != Minimized && KeyQueue[0] == 0) KeyQueue[0] = kCode;
+            platform::PumpEvents();
+        } else if (mouse.button == platform::LeftButton) {
+            KeyQueue[0] = kMouseLeft;
+        }
+        return;
+    }
+    if (mouse.kind != platform::MouseMove || (mouse.button & platform::LeftButton) == 0 || ActWin != kCode)
+        return;
+    MousePt = at;
+    if (KeyQueue[0] != kCode) KeyQueue[0] = kMouseDrag;
+}
+
+// ---- DisImp ----
+
+void DisImp(int& mode) {
+    ActWin = kCode;
+    Im& window = Im::Load();
+    if (window.WindowState() == Im::Minimized) window.SetWindowState(Im::Normal);
+    ImDisplay& s = ImState();
+    // The state starts empty: a chart shown before any load resets it too.
+    if (ChartReset != 0 || s.ChartKind == 0) {
+        ChartReset = 0;
+        ImReset(s);
+    }
+    window.Geometry();
+    window.Draw();
+    if (mode != 0) return;
+    Im::RunLoop();
+}
+
+// The chart area follows the upper box's size; both boxes get the user
+// scale around it, and the file name stands above the chart.
+void Im::Geometry() {
+    ChartGeometry(platform::PixelsToTwips(P[1]->width()), platform::PixelsToTwips(P[1]->height()));
+    for (int b = 1; b <= 2; ++b)
+        P[static_cast<std::size_t>(b)]->Scale(-kLeftMargin, DrwScaleY + kTopMargin, DrwScaleX + kRightMargin,
+                                              -kBottomMargin);
+    for (int b = 1; b <= 2; ++b) {
+        QLabel* label = TxtFile[static_cast<std::size_t>(b)];
+        label->setText(Q(DeckView.TxtFile));
+        label->adjustSize();
+        const double left = (DrwScaleX - platform::PixelsToTwips(label->width())) / 2.0;
+        label->move(P[static_cast<std::size_t>(b)]->ToPixels(left, DrwScaleY + kTopMargin).toPoint());
+    }
+    gai[3]->setEnabled(ImState().FrPresent);
+}
+
+void Im::SyncMenus() {
+    const ImDisplay& st = ImState();
+    imp->setChecked(st.ChartKind == kImpedanceChart);
+    swr->setChecked(st.ChartKind == kSwrChart);
+    gain->setChecked(st.ChartKind == kGainChart);
+    grid->menuAction()->setEnabled(st.ChartKind != kSwrChart);
+    grd[3]->setVisible(st.ChartKind == kImpedanceChart);
+    grd[4]->setVisible(st.ChartKind == kImpedanceChart);
+    if (st.ChartKind == kImpedanceChart) {
+        static const char* const captions[] = {"", "Resistance   'R'", "Reactance   'X'", "Impedance   'Z'",
+                                               "Phase          'P'"};
+        const bool checks[] = {false, st.GridR, st.GridX, st.GridZ, st.GridPhase};
+        for (int i = 1; i <= 4; ++i) {
+            grd[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(captions[i]));
+            grd[static_cast<std::size_t>(i)]->setChecked(checks[i]);
+        }
+    } else if (st.ChartKind == kGainChart) {
+        grd[1]->setText(QStringLiteral("Front/Back   'A'"));
+        grd[1]->setChecked(st.GridFb);
+        grd[2]->setText(QStringLiteral("Front/Rear   'E'"));
+        grd[2]->setChecked(st.GridFr);
+    }
+    // The source menu only with a choice of sources (they change only with a load).
+    mnuE->menuAction()->setEnabled(SrcCnt > 1);
+    smo->setChecked(ChartSmooth != 0);
+    mark->setChecked(st.ChartMarks);
+    logf->setChecked(st.LogF);
+    logs->setChecked(st.LogS);
+}
+
+void Im::Draw() {
+    ImDisplay& st = ImState();
+    SyncMenus();
+    m_picture = DrawImp(st);
+    // The panes that zoom and shift leave alone are grey.
+    const long backs[] = {st.ActivePane == 2 ? kInactiveGrey : kWhite,
+                          st.ActivePane == 1 ? kInactiveGrey : kWhite};
+    for (int b = 1; b <= 2; ++b) {
+        platform::PicBox& box = *P[static_cast<std::size_t>(b)];
+        if (box.BackColor() != backs[b - 1]) box.SetBackColor(backs[b - 1]);
+        box.Cls();
+        box.SetForeColor(0);
+        platform::PicBox::Batch batch(box);
+        PaintChart(box, m_picture.Box[static_cast<std::size_t>(b - 1)]);
+    }
+    PlaceLabels();
+    TxtFile[1]->setVisible(st.CursorStep == 0);
+}
+
+void Im::PlaceLabels() {
+    for (std::size_t i = 0; i < Lab.size(); ++i) {
+        const ImLabel& readout = m_picture.Lab[i];
+        QLabel* label = Lab[i];
+        if (!readout.shown) {
+            label->hide();
+            continue;
+        }
+        label->setText(Q(readout.text));
+        SetTextColour(label, readout.colour);
+        label->adjustSize();
+        label->move(P[i < 3 ? 1 : 2]->ToPixels(readout.left, readout.top).toPoint());
+        label->show();
+    }
+}

@@ -6,32 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/MenuItems.h"
 #include "shell/lib/Mailbox.h"
 #include "views/geometry/G.h"
 
-namespace {
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->menuAction()->setObjectName(QString::fromUtf8(name));
-    return menu;
-}
-
-}  // namespace
-
-// An item under its design name that posts code. The platform's menus tick
-// a checkable item by themselves; that is undone, the loop ticks it.
+// An item under its design name that posts code; the loop ticks it.
 QAction* G::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QString::fromUtf8(name));
-    action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [action, code] {
-        if (action->isCheckable()) action->setChecked(!action->isChecked());
-        PostCmd(code);
-    });
-    return action;
+    return MenuItem(
+        menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
 }
 
 void G::BuildMenus() {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "shell/St.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/WinPos.h"
+#include "support/DisplayDriver.h"
 #include "views/geometry/G.h"
 
 namespace geowin {
@@ -103,33 +102,13 @@ protected:
     // it. Returns the code the loop left with. A loop that makes no progress
     // for 10 s is ended as the closing main window ends it, and fails.
     static int Drive(std::vector<std::function<void()>> actions) {
-        std::size_t next = 0;
-        QElapsedTimer idle;
-        idle.start();
-        QTimer timer;
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (ActWin == 114 && KeyQueue[0] == 0 && KeyQueue[1] == 0) {
-                idle.restart();
-                if (next < actions.size())
-                    actions[next++]();
-                else
-                    KeyQueue[0] = 27;
-            } else if (idle.elapsed() > 10000) {
-                ADD_FAILURE() << "the loop made no progress";
-                ActWin = -1;
-            }
-        });
-        timer.start();
-        int code = 0;
-        do {
-            KeyQueue = {114, 0};
-            int mode = 0;
-            G::Load().DisGeo(mode);
-            code = KeyQueue[0];
-        } while (code == 114 && next < actions.size());
-        EXPECT_EQ(next, actions.size()) << "actions left undone";
-        return code;
+        return testsupport::DriveDisplay(
+            114,
+            [] {
+                int mode = 0;
+                G::Load().DisGeo(mode);
+            },
+            std::move(actions));
     }
     static std::function<void()> Post(int code) {
         return [code] { KeyQueue[0] = code; };

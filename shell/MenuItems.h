@@ -1,0 +1,21 @@
+// Building the menus of the display windows: items under their design
+// names (control arrays as "grd(1)"), whose ticks the window's loop sets.
+#pragma once
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// "name(i)", the name of entry i of a control array.
+QString Indexed(const char* name, int i);
+
+// A menu of the bar, its title action named name.
+QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption);
+
+// An item that runs action when chosen. The platform's menus tick a
+// checkable item by themselves; that is undone before action runs, so the
+// window's loop alone decides the ticks.
+QAction* MenuItem(QMenu* menu, const QString& name, const char* caption, std::function<void()> action,
+                  bool checkable = false);

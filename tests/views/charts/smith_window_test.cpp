@@ -1,0 +1,394 @@
+// The Smith chart window driven as the main loop drives it: keys and menus
+// through the mailbox, the dialogs answered by the scripted layer, the grid
+// files of a root folder laid out like the program's.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/Tables.h"
+#include "model/ui/FrmWir.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/ui/PicBox.h"
+#include "run/Results.h"
+#include "shell/FrameSizes.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/WinPos.h"
+#include "support/TestRoot.h"
+#include "views/charts/Sm.h"
+#include "views/charts/lib/SmithGrid.h"
+#include "views/charts/lib/Touchstone.h"
+
+namespace {
+
+constexpr int kCode = 122;
+
+class SmithWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetMailbox();
+        ResetWinPos();
+        GetFrameSizes(WinMetrics.BorderWidth, WinMetrics.CaptionHeight, WinMetrics.MenuHeight);
+        RootDir = root.path().string() + "/";
+        ModelName = "dipole";
+        RefImpedance = 50;
+        PolarNotation = 0;
+        SmithCoarse = 0;
+        SmithGridOk = 0;
+        MaxFreqSteps = 100;
+        SrcCnt = 1;
+        SrcSel = 1;
+        Freq = 14.2;
+        ResetResults();
+        NrSteps = 10;
+        for (int i = 1; i <= NrSteps; ++i) {
+            FreqTab.StepFreq[i] = 13.95 + 0.05 * i;
+            FreqTab.ZRe(i, 1) = 60 + i;
+            FreqTab.ZIm(i, 1) = -40 + 8 * i;
+            FreqTab.ZRe(i, 2) = 20;
+            FreqTab.Eff[i] = 100;
+        }
+    }
+    void TearDown() override {
+        Sm::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetMailbox();
+        ResetWinPos();
+        RootDir.clear();
+        NrSteps = SmithCnt = SrcCnt = 0;
+        PolarNotation = 0;
+        SmithCoarse = 0;
+        ResetResults();
+    }
+
+    static Sm& Shown() {
+        Sm& window = Sm::Load();
+        window.show();
+        platform::PumpEvents();
+        KeyQueue = {0, 0};
+        return window;
+    }
+
+    // Runs the window's loop as the main loop does; each action runs once
+    // the loop waits with an empty mailbox; after the last one 114 hands
+    // control away. Returns the code the loop left with.
+    static int Drive(std::vector<std::function<void()>> actions) {
+        std::size_t next = 0;
+        QElapsedTimer idle;
+        idle.start();
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            // Not while the background is drawn: the loop's wait that
+            // follows clears what was posted before it.
+            const Sm* w = Sm::IfLoaded();
+            const bool drawing = w && w->windowTitle().contains(QStringLiteral("Loading"));
+            if (ActWin == kCode && KeyQueue[0] == 0 && KeyQueue[1] == 0 && !drawing) {
+                idle.restart();
+                KeyQueue[0] = next < actions.size() ? 0 : 114;
+                if (next < actions.size()) actions[next++]();
+            } else if (idle.elapsed() > 10000) {
+                ADD_FAILURE() << "the loop made no progress";
+                ActWin = -1;
+            }
+        });
+        timer.start();
+        int code = 0;
+        do {
+            KeyQueue = {0, 0};
+            int mode = 0;
+            DisSmith(mode);
+            code = KeyQueue[0];
+        } while (code == kCode);
+        EXPECT_EQ(next, actions.size()) << "actions left undone";
+        return code;
+    }
+    static std::function<void()> Post(int code) {
+        return [code] { KeyQueue[0] = code; };
+    }
+    static std::function<void()> Check(std::function<void()> check) { return check; }
+
+    static int Selected() {
+        // The selected point is the filled circle of the overlay.
+        const std::vector<SmithPoint> rows = SmithRows();
+        for (const ChartItem& item : Sm::IfLoaded()->Overlay())
+            if (item.kind == ChartItem::Circle && item.filled)
+                for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+                    double m, a, x, y;
+                    ZtoRho(rows[i].r / RefImpedance, rows[i].x / RefImpedance, m, a);
+                    x = m * std::cos((a - 90) * M_PI / 180);
+                    y = m * std::sin((a - 90) * M_PI / 180);
+                    if (std::hypot(item.x1 - x, item.y1 - y) < 1e-9 && i > 0) return i;
+                }
+        return 0;
+    }
+    static std::string Label(QLabel* label) { return label->text().toStdString(); }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+};
+
+TEST_F(SmithWindowTest, KeysActOnThePointsAndTheDisplay) {
+    Shown();
+    std::vector<int> selected;
+    const auto note = [&] { selected.push_back(Selected()); };
+    bool z2Shown = false, z2Hidden = false, circle = false;
+    std::string normalisedLabel, polarReadout;
+    const int left = Drive({
+        [] {
+            MousePt = {20, 10};
+        },
+        Post(245),
+        [] {
+            MousePt = {20, -10};
+        },
+        Post(245),
+        note,  // 12 selected
+        Post(39),
+        note,
+        Post(37),
+        note,  // Right wraps to 1, Left back to 12
+        Post(46),
+        note,
+        Post(46),
+        Post(46),
+        note,  // Del to the sweep's end only
+        [&] { dialogs.inputAnswers.push_back("2"); },
+        Post(83),
+        [&] {
+            for (const ChartItem& item : Sm::IfLoaded()->Overlay())
+                circle |=
+                    item.kind == ChartItem::Circle && item.colour == 0 && std::abs(item.x2 - 1.0 / 3) < 1e-9;
+        },
+        Post(237),
+        Post(237),
+        [&] { z2Shown = Sm::IfLoaded()->txtZ2->isVisible(); },
+        Post(239),
+        Post(239),
+        [&] { z2Hidden = !Sm::IfLoaded()->txtZ2->isVisible(); },
+        Post(88),
+        [&] { polarReadout = Label(Sm::IfLoaded()->TxtZ1a); },
+        Post(490),
+        Post(36),
+        [&] {
+            for (const ChartItem& item : Sm::IfLoaded()->Background())
+                if (item.kind == ChartItem::Text && item.text == "1") normalisedLabel = item.text;
+        },
+        note,
+    });
+    EXPECT_EQ(left, 114);
+    EXPECT_EQ(SmithCnt, 10);
+    EXPECT_EQ(selected, (std::vector<int>{12, 1, 12, 11, 10, 1}));
+    EXPECT_TRUE(circle) << "SWR 2 draws the circle of |Γ| 1/3";
+    EXPECT_TRUE(z2Shown);
+    EXPECT_TRUE(z2Hidden);
+    EXPECT_EQ(PolarNotation, -1);
+    EXPECT_NE(polarReadout.find("\u00B0"), std::string::npos) << polarReadout;
+    EXPECT_EQ(normalisedLabel, "1") << "Home labels the grid normalised";
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "Value for SWR circle\n(zero to clear)");
+}
+
+TEST_F(SmithWindowTest, InsertAsksForTheImpedanceAndEmptyInsertsNothing) {
+    Shown();
+    dialogs.inputAnswers = {"30", "-40", "", std::nullopt};
+    Drive({[] { MousePt = {12.5, 3}; }, Post(45), Post(45)});
+    EXPECT_EQ(SmithCnt, 11);
+    EXPECT_EQ(FreqTab.ZRe(11, 1), 30);
+    EXPECT_EQ(FreqTab.ZIm(11, 1), -40);
+    EXPECT_EQ(FreqTab.Eff[11], -1);
+    EXPECT_EQ(FreqTab.StepFreq[11], 0);
+    ASSERT_GE(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[0].text, "Real part");
+    EXPECT_EQ(dialogs.calls[1].text, "Imag. part");
+}
+
+TEST_F(SmithWindowTest, SourcesGridAndMouseCodes) {
+    SrcCnt = 2;
+    Shown();
+    std::vector<int> sources;
+    bool coarse = false;
+    Drive({
+        Post(439),
+        [&] { sources.push_back(SrcSel); },
+        Post(439),
+        [&] { sources.push_back(SrcSel); },
+        Post(437),
+        [&] { sources.push_back(SrcSel); },
+        Post(71),
+        [&] { coarse = Sm::IfLoaded()->grid->isChecked(); },
+        [] {
+            MousePt = {-1, 0};
+        },
+        Post(1100),
+    });
+    EXPECT_EQ(sources, (std::vector<int>{2, 1, 2}));
+    EXPECT_TRUE(coarse);
+    EXPECT_EQ(SmithCoarse, -1);
+    EXPECT_TRUE(Sm::IfLoaded()->MnuV->menuAction()->isEnabled());
+}
+
+TEST_F(SmithWindowTest, EscClosesTheWindowWithoutPostingAndTheLoopWaits) {
+    Shown();
+    bool closed = false;
+    int slot = -1;
+    const int left = Drive({
+        [] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(Sm::IfLoaded()->Pic, &esc);
+        },
+        [&] {
+            closed = !Sm::Loaded();
+            slot = KeyQueue[0];
+        },
+        Post(39),  // a code for the closed window draws nothing
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(left, 114);
+    EXPECT_EQ(SmithGridOk, 0);
+}
+
+TEST_F(SmithWindowTest, MenusPostTheirCodes) {
+    Sm& w = Shown();
+    const struct {
+        QAction* item;
+        const char* caption;
+        int code;
+    } items[] = {
+        {w.norm, "Normalized        'Home'", 36},
+        {w.grid, "Coarse grid       'G'", 71},
+        {w.cart, "Cartesian not.   'X'", 88},
+        {w.MnuSWR, "SWR circle        'S'", 83},
+        {w.dele, "Delete Z/Y        'Del'", 46},
+        {w.pri, "Print                 'Ctrl+P'", 480},
+        {w.nfr, "Next frequency  'Right'", 39},
+        {w.pfr, "Prev.frequency  'Left'", 37},
+        {w.mgen, "Move to gen.     'shift+Left'", 237},
+        {w.mld, "Move to load     'shift+Right'", 239},
+        {w.MnuEx[0], "Previous   'Ctrl+Right'", 437},
+        {w.MnuEx[1], "Next          'Ctrl+Left'", 439},
+        {w.MnuAdd, "Add new Point", 245},
+        {w.MnuDel, "Remove last Point", 246},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.caption);
+        EXPECT_EQ(item.item->text().toStdString(), item.caption);
+        KeyQueue = {0, 0};
+        item.item->trigger();
+        EXPECT_EQ(KeyQueue[0], item.code);
+    }
+    KeyQueue = {0, 0};
+    w.MouseZ[0] = 100;
+    w.MouseZ[1] = 0;
+    w.MnuSWRm->trigger();
+    EXPECT_EQ(KeyQueue[0], 283);
+    EXPECT_DOUBLE_EQ(MousePt.x, 2) << "the SWR under the mouse";
+    w.inse->trigger();
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Set mousepointer and use <Insert> or right button."});
+}
+
+TEST_F(SmithWindowTest, ExportAndImportThroughTheMenus) {
+    Sm& w = Shown();
+    SmithCnt = NrSteps;
+    KeyQueue = {0, 0};
+    w.MnuExp[2]->trigger();
+    EXPECT_EQ(root.read("plot/dipole_S11ma.txt").rfind("# MHz S MA R 50\r\n", 0), 0u);
+    EXPECT_EQ(dialogs.messages().back(), "Data exported to :\n../Zemio/plot/dipole_S11ma.txt");
+    EXPECT_EQ(KeyQueue[0], 13);
+
+    KeyQueue = {0, 0};
+    dialogs.fileAnswers.push_back(RootDir + "plot/dipole_S11ma.txt");
+    dialogs.msgAnswers.push_back(platform::AnsNo);
+    w.MnuImp[0]->trigger();
+    EXPECT_EQ(dialogs.messages().back(), "Clear existing values ?");
+    EXPECT_EQ(SmithCnt, 20);
+    EXPECT_EQ(KeyQueue[0], 36);
+
+    // Cancelled: nothing happens.
+    KeyQueue = {0, 0};
+    w.MnuImp[1]->trigger();
+    EXPECT_EQ(SmithCnt, 20);
+    EXPECT_EQ(KeyQueue[0], 0);
+}
+
+TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
+    Sm& w = Sm::Load();
+    const int height = w.Height();
+    SmithGridOk = -1;
+    w.show();
+    platform::PumpEvents();
+    EXPECT_EQ(w.Height(), height);
+    EXPECT_EQ(SmithGridOk, -1) << "the resize of showing changes nothing";
+
+    KeyQueue = {0, 0};
+    w.Move(w.Left(), w.Top(), w.Width(), 6000);
+    platform::PumpEvents();
+    EXPECT_EQ(KeyQueue[0], kCode);
+    EXPECT_EQ(SmithGridOk, 0);
+    EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
+}
+
+TEST_F(SmithWindowTest, MouseReadoutClicksAndThePopUp) {
+    Sm& w = Shown();
+    int mode = -1;
+    DisSmith(mode);
+    const auto mouse = [&w](platform::MouseKind kind, int button, double x, double y) {
+        platform::MouseInfo info;
+        info.kind = kind;
+        info.button = button;
+        info.x = x;
+        info.y = y;
+        w.Pic->onMouse(info);
+    };
+    mouse(platform::MouseMove, 0, 0, -0.5);
+    EXPECT_EQ(w.MouseZ[0], 30);
+    EXPECT_EQ(w.MouseZ[1], -40);
+    EXPECT_EQ(Label(w.TxtZ1a), "Mouse 30 - j 40 ohm");
+    EXPECT_EQ(Label(w.TxtZ1b), " ( 83.3 // - j 62.5 ohm )");
+    mouse(platform::MouseMove, 0, 1, 0);
+    EXPECT_EQ(Label(w.TxtZ1a), "Mouse 30 - j 40 ohm") << "the open-circuit point keeps the last text";
+
+    KeyQueue = {116, 0};
+    mouse(platform::MouseDown, platform::LeftButton, 0, 0);
+    EXPECT_EQ(KeyQueue[0], kCode) << "a click writes 122 whatever waits";
+
+    MousePt = {0, 0};
+    mouse(platform::MouseDown, platform::RightButton, 0, 0);
+    EXPECT_EQ(MousePt.x, 30);
+    EXPECT_EQ(MousePt.y, -40);
+    EXPECT_TRUE(w.MnuPup->isVisible());
+    w.MnuPup->close();
+}
+
+TEST_F(SmithWindowTest, ThePlaceIsKeptInSlot122) {
+    Sm& w = Shown();
+    w.Move(600, 450, 7500, 6300);
+    platform::PumpEvents();
+    const int left = w.Left(), top = w.Top(), width = w.Width(), height = w.Height();
+    Sm::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const WinPlace stored = StoredPlace(kCode - kFirstWinCode);
+    EXPECT_EQ(stored.width, width);
+    EXPECT_EQ(stored.height, height);
+    Sm& again = Sm::Load();
+    EXPECT_EQ(again.Left(), left);
+    EXPECT_EQ(again.Top(), top);
+    EXPECT_EQ(again.Width(), width);
+    EXPECT_EQ(again.Height(), height);
+}
+
+}  // namespace

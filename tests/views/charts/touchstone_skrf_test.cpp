@@ -1,0 +1,251 @@
+// The Touchstone files against an independent reader and writer:
+// scikit-rf (Debian's python3) reads every export of a real nec2c sweep
+// taken through the program, and the program imports what scikit-rf
+// writes. The same run leaves a picture of the chart for a person:
+// <build>/test-output/smith_dipole_sweep.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "model/ui/FrmWir.h"
+#include "platform/ui/PicBox.h"
+#include "shell/EngineLoop.h"
+#include "shell/lib/Settings.h"
+#include "views/charts/lib/Touchstone.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using looptest::Post;
+using looptest::Send;
+
+// A key of the running chart: into slot 0 as the window's key handler
+// writes it (Send would mark the main loop as the one to wait).
+std::function<void()> Key(int code) {
+    return [code] { KeyQueue[0] = code; };
+}
+using looptest::Step;
+using looptest::WaitsIn;
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Reads each Touchstone file named on the command line (copied to .s1p,
+// which this version wants) and writes "MHz Re(Z) Im(Z)" in ohm per point
+// to the output file, a "file" line before each. Z files go through the
+// Touchstone parser (Network refuses them); S files through Network, with
+// Z worked out here from S and the reference.
+constexpr const char* kReadScript = R"(
+import shutil, sys
+import numpy as np
+import skrf
+from skrf.io.touchstone import Touchstone
+out = open(sys.argv[1], 'w')
+for name in sys.argv[2:]:
+    copy = name + '.s1p'
+    shutil.copy(name, copy)
+    t = Touchstone(copy)
+    if t.parameter.lower() == 'z':
+        f, z = t.get_sparameter_arrays()
+        z = z[:, 0, 0] * float(t.resistance)
+    else:
+        n = skrf.Network(copy)
+        f, s, z0 = n.f, n.s[:, 0, 0], n.z0[:, 0]
+        z = z0 * (1 + s) / (1 - s)
+    out.write('file %s\n' % name)
+    for fi, zi in zip(f, z):
+        out.write('%.12g %.12g %.12g\n' % (fi / 1e6, zi.real, zi.imag))
+)";
+
+// Writes one network of known points in each form, unit and reference
+// asked for, into the folder given, and the points themselves
+// ("MHz Re(Z) Im(Z)" in ohm) into expected.txt there.
+constexpr const char* kWriteScript = R"(
+import sys
+import numpy as np
+import skrf
+folder = sys.argv[1]
+exp = open(folder + '/expected.txt', 'w')
+for form in ('ri', 'ma', 'db'):
+    for unit in ('hz', 'mhz', 'ghz'):
+        for z0 in (50, 75):
+            f = skrf.Frequency(14.0, 14.35, 8, 'mhz')
+            f.unit = unit
+            z = np.array([30 + 5 * k + 1j * (-40 + 11 * k) for k in range(8)])
+            s = (z - z0) / (z + z0)
+            n = skrf.Network(frequency=f, s=s.reshape(8, 1, 1), z0=z0)
+            name = 'skrf_%s_%s_%d' % (form, unit, z0)
+            n.write_touchstone(name, dir=folder, form=form)
+            exp.write('file %s.s1p %d\n' % (name, z0))
+            for fk, zk in zip(f.f, z):
+                exp.write('%.12g %.12g %.12g\n' % (fk / 1e6, zk.real, zk.imag))
+)";
+
+struct Point {
+    double mhz;
+    std::complex<double> z;
+};
+
+// "file <name> [extra]" headers, each followed by its points.
+std::map<std::string, std::vector<Point>> ReadPoints(const fs::path& path,
+                                                     std::map<std::string, int>* extra = nullptr) {
+    std::map<std::string, std::vector<Point>> files;
+    std::ifstream in(path);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (line.rfind("file ", 0) == 0) {
+            std::string word;
+            int value = 0;
+            fields >> word >> current >> value;
+            files[current];
+            if (extra) (*extra)[current] = value;
+            continue;
+        }
+        Point p;
+        double re, im;
+        fields >> p.mhz >> re >> im;
+        p.z = {re, im};
+        files[current].push_back(p);
+    }
+    return files;
+}
+
+bool RunPython(const std::string& script, const fs::path& scriptPath, std::vector<std::string> args) {
+    std::ofstream(scriptPath) << script;
+    args.insert(args.begin(), {kPython, scriptPath.string()});
+    std::string error;
+    const int pid = platform::StartProcess({args, "", ""}, error);
+    EXPECT_NE(pid, 0) << error;
+    EXPECT_TRUE(platform::WaitProcessFor(pid, 120000));
+    return platform::ExitCode(pid) == 0;
+}
+
+bool HaveScikitRf() {
+    std::string error;
+    const int pid = platform::StartProcess({{kPython, "-c", "import skrf"}, "", ""}, error);
+    return pid != 0 && platform::WaitProcessFor(pid, 60000) && platform::ExitCode(pid) == 0;
+}
+
+class SmithSweepTest : public looptest::EngineLoopTest {
+protected:
+    void SetUp() override {
+        EngineLoopTest::SetUp();
+        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    }
+};
+
+// The five exports of a 14.00 .. 14.35 MHz sweep in 0.05 MHz steps, read
+// back by scikit-rf: exact frequencies, impedances within the five
+// characters of each value.
+TEST_F(SmithSweepTest, ScikitRfReadsEveryExportOfARealSweep) {
+    std::vector<Point> sweep;
+    std::vector<std::string> exported;
+    QImage picture;
+    const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    std::vector<Step> steps = {
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate", [] { return looptest::Shown(Gen::IfLoaded()); },
+         [] {
+             looptest::ClickGenerate(looptest::kSweep, [](Gen& dialog) {
+                 dialog.TxtRes->setText("5");
+                 dialog.TxtFr[0]->setText("14.00");
+                 dialog.TxtFr[1]->setText("14.35");
+                 dialog.TxtFr[2]->setText("0.05");
+             });
+         }},
+        {"F11", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(122)},
+        {"export", [] { return WaitsIn(122); },
+         [&] {
+             for (int s = 1; s <= NrSteps; ++s)
+                 sweep.push_back({FreqTab.StepFreq[s], {FreqTab.ZRe(s, 1), FreqTab.ZIm(s, 1)}});
+             for (int form = 0; form <= kSmithGamForm; ++form) {
+                 Sm::IfLoaded()->MnuExp_Click(form);
+                 exported.push_back(SmithExportName(form, "dipole"));
+             }
+             dialogs.inputAnswers.push_back("2");
+             KeyQueue[0] = 83;
+         }},
+        {"a point", [] { return WaitsIn(122); },
+         [] {
+             MousePt = {35, 25};
+             KeyQueue[0] = 245;
+         }},
+    };
+    for (int i = 0; i < 8; ++i)
+        steps.push_back({"toward the generator", [] { return WaitsIn(122); }, Key(237)});
+    steps.push_back({"picture", [] { return WaitsIn(122); },
+                     [&] {
+                         picture = Sm::IfLoaded()->grab().toImage();
+                         Send(114);
+                     }});
+    steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run(model, std::move(steps));
+
+    ASSERT_EQ(sweep.size(), 8u);
+    ASSERT_FALSE(picture.isNull());
+    QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
+    EXPECT_TRUE(picture.save(QStringLiteral(ZEMIO_BUILD_DIR "/test-output/smith_dipole_sweep.png")));
+    EXPECT_EQ(exported, (std::vector<std::string>{"plot/dipole_Z11ri.txt", "plot/dipole_Z11ma.txt",
+                                                  "plot/dipole_S11ma.txt", "plot/dipole_S11db.txt",
+                                                  "plot/dipole.gam"}));
+    EXPECT_TRUE(fs::exists(root / "plot/dipole.gam"));
+
+    std::vector<std::string> args = {(root / "read.txt").string()};
+    for (int form = 0; form < 4; ++form) args.push_back((root / exported[form]).string());
+    ASSERT_TRUE(RunPython(kReadScript, root / "read.py", args));
+    const auto files = ReadPoints(root / "read.txt");
+    ASSERT_EQ(files.size(), 4u);
+    for (const auto& [name, points] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(points.size(), sweep.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(points[i].mhz, 14.0 + 0.05 * i) << "frequencies are exact";
+            EXPECT_DOUBLE_EQ(points[i].mhz, sweep[i].mhz);
+            // Five characters keep about three significant digits of each value.
+            EXPECT_NEAR(std::abs(points[i].z - sweep[i].z), 0, 0.01 * std::abs(sweep[i].z) + 0.05)
+                << points[i].z << " against " << sweep[i].z;
+        }
+    }
+}
+
+// Files in every form, unit and reference that scikit-rf writes come in
+// as the sweep with the network's points, and set the reference.
+TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
+    if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    testsupport::TempRoot root;
+    platform::ScriptedDialogs dialogs;
+    ResetResults();
+    MaxFreqSteps = 100;
+    SrcSel = 1;
+    ASSERT_TRUE(RunPython(kWriteScript, root / "write.py", {root.path().string()}));
+    std::map<std::string, int> refs;
+    const auto files = ReadPoints(root / "expected.txt", &refs);
+    ASSERT_EQ(files.size(), 18u);
+    for (const auto& [name, points] : files) {
+        SCOPED_TRACE(name);
+        RefImpedance = 50;
+        NrSteps = SmithCnt = 4;
+        ASSERT_TRUE(ImportSmith((root / name).string(), false, true));
+        EXPECT_EQ(RefImpedance, refs[name]);
+        ASSERT_EQ(NrSteps, static_cast<int>(points.size()));
+        for (int i = 1; i <= NrSteps; ++i) {
+            EXPECT_NEAR(FreqTab.StepFreq[i], points[i - 1].mhz, 1e-9);
+            EXPECT_NEAR(FreqTab.ZRe(i, 1), points[i - 1].z.real(), 1e-6);
+            EXPECT_NEAR(FreqTab.ZIm(i, 1), points[i - 1].z.imag(), 1e-6);
+        }
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    RefImpedance = 50;
+    NrSteps = SmithCnt = 0;
+    ResetResults();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The Smith chart's display routine: the full pass (background when asked
+// for, then the overlay), the overlay pass, and the command loop with every
+// code that reaches the window while it runs.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+#include "export/FrmCap.h"
+#include "model/Tables.h"
+#include "model/ui/FrmWir.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/ui/PicBox.h"
+#include "run/Results.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "views/charts/Sm.h"
+#include "views/charts/lib/SmithOverlay.h"
+#include "views/charts/lib/Touchstone.h"
+
+namespace {
+
+constexpr int kCode = 122;
+constexpr int kStepMs = 20;
+constexpr int kMaxMove = 99;  // line-move steps of 0.005 wavelength
+
+enum Code {
+    kHome = 36,
+    kLeft = 37,
+    kRight = 39,
+    kIns = 45,
+    kDel = 46,
+    kKeyG = 71,
+    kKeyS = 83,
+    kKeyX = 88,
+    kMoveGen = 237,
+    kMoveLoad = 239,
+    kAddPoint = 245,
+    kRemovePoint = 246,
+    kShiftS = 283,
+    kCtrlLeft = 437,
+    kCtrlRight = 439,
+    kCtrlP = 480,
+    kMouseMove = 1100,
+};
+
+// What one call of DisSmith keeps: the label scale (RefImpedance or 1) and
+// the line move.
+struct CallState {
+    int scale = 50;
+    int moveSteps = 0;
+};
+
+// Kept between calls.
+int SmithCur = 0;
+double SwrCircle = 0;
+
+enum class Then { Overlay, Full };
+
+void OverlayPass(Sm& w, const CallState& call) {
+    w.norm->setChecked(call.scale == 1);
+    w.cart->setChecked(PolarNotation != -1);
+    w.grid->setChecked(SmithCoarse != 0);
+    SmithPass pass;
+    pass.points = SmithRows();
+    pass.nrSteps = NrSteps;
+    pass.cur = SmithCur;
+    pass.freq0 = Freq;
+    pass.swr = SwrCircle;
+    pass.moveSteps = call.moveSteps;
+    pass.z0 = RefImpedance;
+    pass.polar = PolarNotation;
+    SmithReadout readout;
+    w.DrawOverlay(SmithOverlayItems(pass, readout));
+    w.TxtFr->setText(QString::fromStdString(readout.fr));
+    w.TxtZ1a->setText(QString::fromStdString(readout.z1a));
+    w.TxtZ1b->setText(QString::fromStdString(readout.z1b));
+    w.TxtR->setText(QString::fromStdString(readout.r));
+    w.txtZ2->setText(QString::fromStdString(readout.z2));
+    for (QLabel* label : {w.TxtFr, w.TxtZ1a, w.TxtZ1b, w.TxtR, w.txtZ2}) label->adjustSize();
+    w.txtZ2->setVisible(readout.showZ2);
+}
+
+// False when the window went away while events ran.
+bool FullPass(const CallState& call) {
+    QPointer<Sm> w = Sm::IfLoaded();
+    if (!w) return false;
+    if (SmithGridOk != -1) {
+        SmithGridOk = -1;
+        w->setWindowTitle(QStringLiteral("Smith Chart: Loading data..."));
+        w->DrawBackground(call.scale);
+        platform::PumpEvents();
+        if (!w) return false;
+        w->setWindowTitle(QStringLiteral("Smith Chart (F11)"));
+        w->MnuV->menuAction()->setEnabled(SrcCnt > 1);
+        SwrCircle = 0;
+        SmithCur = NrSteps > 0 ? 1 : 0;
+    }
+    OverlayPass(*w, call);
+    return true;
+}
+
+// Ins: the impedance typed in, the one under the mouse proposed. False when
+// an answer was empty.
+bool AskPoint() {
+    const char* const prompts[] = {"Real part", "Imag. part"};
+    double* const values[] = {&MousePt.x, &MousePt.y};
+    for (int i = 0; i < 2; ++i) {
+        const std::string answer = platform::InputBox(prompts[i], "", FmtNum(*values[i], 4));
+        if (answer.empty()) return false;
+        *values[i] = Val(answer);
+    }
+    return true;
+}
+
+void AddPoint() {
+    if (SmithCnt >= SmithCapacity()) return;
+    ++SmithCnt;
+    const int src = SmithColumn();
+    FreqTab.ZRe(SmithCnt, src) = MousePt.x;
+    FreqTab.ZIm(SmithCnt, src) = MousePt.y;
+    FreqTab.Eff[SmithCnt] = -1;
+    FreqTab.StepFreq[SmithCnt] = 0;
+    SmithCur = SmithCnt;
+}
+
+Then Command(int code, CallState& call) {
+    if (code == kMouseMove) code = MousePt.x < 0 ? kLeft : kRight;
+    switch (code) {
+        case kHome:
+            call.scale = call.scale == RefImpedance ? 1 : RefImpedance;
+            SmithGridOk = 0;
+            return Then::Full;
+        case kLeft:
+            if (SmithCnt > 0) --SmithCur;
+            if (SmithCur < (SmithCnt == 0 ? 0 : 1)) SmithCur = SmithCnt;
+            return Then::Overlay;
+        case kRight:
+            if (SmithCnt > 0) ++SmithCur;
+            if (SmithCur > SmithCnt) SmithCur = SmithCnt == 0 ? 0 : 1;
+            return Then::Overlay;
+        case kIns:
+            if (!AskPoint()) return Then::Full;
+            AddPoint();
+            return Then::Overlay;
+        case kAddPoint:
+            AddPoint();
+            return Then::Overlay;
+        case kDel:
+        case kRemovePoint:
+            if (SmithCnt > NrSteps) --SmithCnt;
+            SmithCur = SmithCnt;
+            return Then::Overlay;
+        case kMoveGen:
+            call.moveSteps = call.moveSteps >= kMaxMove ? 0 : call.moveSteps + 1;
+            return Then::Overlay;
+        case kMoveLoad:
+            call.moveSteps = call.moveSteps <= 0 ? kMaxMove : call.moveSteps - 1;
+            return Then::Overlay;
+        case kKeyS: {
+            const std::string answer =
+                platform::InputBox("Value for SWR circle\n(zero to clear)", "", FmtNum(SwrCircle, 3));
+            SwrCircle = Val(answer);
+            return Then::Overlay;
+        }
+        case kShiftS:
+            SwrCircle = MousePt.x;
+            return Then::Overlay;
+        case kKeyX:
+            PolarNotation = PolarNotation != 0 ? 0 : -1;
+            return Then::Overlay;
+        case kKeyG:
+            SmithCoarse = SmithCoarse != 0 ? 0 : -1;
+            SmithGridOk = 0;
+            return Then::Full;
+        case kCtrlRight:
+            SrcSel = SrcSel + 1 > SrcCnt ? 1 : SrcSel + 1;
+            return Then::Overlay;
+        case kCtrlLeft:
+            SrcSel = SrcSel - 1 < 1 ? std::max(1, SrcCnt) : SrcSel - 1;
+            return Then::Overlay;
+        case kCtrlP:
+            FrmCap::Load().ShowNormal();
+            return Then::Overlay;
+        default:  // 13, 490 and every other code only draw again
+            return Then::Overlay;
+    }
+}
+
+void RunLoop(CallState& call) {
+    for (;;) {
+        WaitKey(kStepMs);
+        const int code = KeyQueue[0];
+        if (IsHandOver(code)) break;
+        // A closed window draws nothing; the loop waits for a hand-over.
+        if (!Sm::IfLoaded()) continue;
+        const Then then = Command(code, call);
+        QPointer<Sm> w = Sm::IfLoaded();
+        if (!w) continue;
+        if (then == Then::Full)
+            FullPass(call);
+        else
+            OverlayPass(*w, call);
+    }
+    if (Sm* w = Sm::IfLoaded()) w->Pic->unsetCursor();
+}
+
+}  // namespace
+
+void DisSmith(int& mode) {
+    ActWin = kCode;
+    CallState call;
+    call.scale = RefImpedance;
+    if (Sm* w = Sm::IfLoaded()) {
+        if (w->WindowState() == Sm::Minimized) w->SetWindowState(Sm::Normal);
+        w->Pic->setCursor(Qt::CrossCursor);
+        if (!FullPass(call)) return;
+    }
+    if (mode != 0) return;
+    RunLoop(call);
+}

@@ -1,0 +1,155 @@
+#include "views/charts/lib/SmithOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/lib/Complex.h"
+#include "shell/lib/Format.h"
+#include "views/charts/lib/SmithGrid.h"
+
+namespace {
+
+constexpr double kLocusDot = 0.005;
+constexpr double kSelectedDot = 0.01;
+constexpr double kRadiusLength = 1.15;
+constexpr double kRingRadius = 1.07;
+constexpr int kRingSteps = 50;  // ticks of 7.2 degrees: 0.01 wavelength
+constexpr double kStepDegrees = 3.6;
+
+ChartItem Line(double x1, double y1, double x2, double y2, long colour, int width) {
+    ChartItem item;
+    item.x1 = x1;
+    item.y1 = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.colour = colour;
+    item.width = width;
+    return item;
+}
+
+ChartItem Circle(double x, double y, double radius, long colour, int width, bool filled = false) {
+    ChartItem item;
+    item.kind = ChartItem::Circle;
+    item.x1 = x;
+    item.y1 = y;
+    item.x2 = radius;
+    item.colour = colour;
+    item.width = width;
+    item.filled = filled;
+    return item;
+}
+
+ChartItem Text(double x, double y, std::string text) {
+    ChartItem item;
+    item.kind = ChartItem::Text;
+    item.x1 = x;
+    item.y1 = y;
+    item.text = std::move(text);
+    return item;
+}
+
+double Z0Of(int z0) { return z0 > 0 ? z0 : 1; }
+
+void Point(double r, double x, int z0, double& px, double& py) {
+    double m, a;
+    ZtoRho(r / Z0Of(z0), x / Z0Of(z0), m, a);
+    ToRect(m, a - 90, px, py);
+}
+
+void Locus(const SmithPass& pass, std::vector<ChartItem>& items) {
+    double lastX = 0, lastY = 0;
+    for (int i = 0; i < static_cast<int>(pass.points.size()); ++i) {
+        const SmithPoint& p = pass.points[i];
+        double px, py;
+        Point(p.r, p.x, pass.z0, px, py);
+        if (JoinsPrevious(pass.points, i, pass.nrSteps))
+            items.push_back(Line(lastX, lastY, px, py, i <= pass.nrSteps ? kSmithRed : kSmithBlue, 2));
+        items.push_back(Circle(px, py, kLocusDot, 0, 2));
+        lastX = px;
+        lastY = py;
+    }
+}
+
+// Ticks and labels every 0.01 wavelength from the selected point's
+// direction a (degrees): outside toward the load, inside toward the generator.
+void WavelengthRing(double a, std::vector<ChartItem>& items) {
+    double lastX = 0, lastY = 0;
+    for (int i = 0; i <= kRingSteps; ++i) {
+        const double t = i * 360.0 / kRingSteps;
+        double px, py;
+        ToRect(kRingRadius, a + t, px, py);
+        if (i > 0) items.push_back(Line(lastX, lastY, px, py, kSmithBlue, 1));
+        if (i < kRingSteps) {
+            items.push_back(Line(0.99 * px, 0.99 * py, 1.015 * px, 1.015 * py, kSmithBlue, 1));
+            items.push_back(Text(0.96 * px - 0.022, 0.96 * py + 0.02, FmtDbl(0.5 - t / 720, "#.0##")));
+            items.push_back(Text(1.03 * px - 0.022, 1.03 * py + 0.02, FmtDbl(t / 720, "#.0##")));
+        }
+        lastX = px;
+        lastY = py;
+    }
+}
+
+}  // namespace
+
+bool JoinsPrevious(const std::vector<SmithPoint>& points, int i, int nrSteps) {
+    if (i < 2) return false;
+    return i <= nrSteps || points[i].eff == points[i - 1].eff;
+}
+
+void LineMove(double r, double x, int k, int z0, double& rMoved, double& xMoved) {
+    double m, a;
+    ZtoRho(r / Z0Of(z0), x / Z0Of(z0), m, a);
+    double zr, zx;
+    GamToZ(m, RhoAngle(a) - kStepDegrees * k, zr, zx);
+    rMoved = std::max(0.0, zr) * Z0Of(z0);
+    xMoved = zx * Z0Of(z0);
+}
+
+bool MouseImpedance(double gx, double gy, int z0, double& r, double& x) {
+    const double d = (1 - gx) * (1 - gx) + gy * gy;
+    if (d == 0) return false;
+    r = (1 - gx * gx - gy * gy) * Z0Of(z0) / d;
+    x = 2 * Z0Of(z0) * gy / d;
+    return true;
+}
+
+std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& readout) {
+    std::vector<ChartItem> items;
+    Locus(pass, items);
+
+    const int s = std::clamp(pass.cur, 0, std::max(0, static_cast<int>(pass.points.size()) - 1));
+    const SmithPoint sel = pass.points.empty() ? SmithPoint{} : pass.points[s];
+    const double f = s == 0 ? pass.freq0 : sel.freq;
+    double m, a;
+    ZtoRho(sel.r / Z0Of(pass.z0), sel.x / Z0Of(pass.z0), m, a);
+    readout.fr = "Freq : " + FmtNum(f, 5) + " Mhz";
+    readout.z1a = "Imp. : " + CplxStr(sel.r, sel.x, "ohm", 4, pass.polar);
+    readout.z1b = " ( " + CplxStr(sel.r, sel.x, "ohm", 4, 1) + " )";
+    readout.r = "S11 : " + FmtNum(m, 5) + " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0";
+
+    const double dir = a - 90;  // the angle of Γ
+    WavelengthRing(dir, items);
+    double ex, ey;
+    ToRect(kRadiusLength, dir, ex, ey);
+    items.push_back(Line(0, 0, ex, ey, kSmithGreen, 2));
+    items.push_back(Circle(0, 0, m, kSmithMagenta, 2));
+    items.push_back(Line(-1.68, m, -1.28, m, kSmithMagenta, 2));
+    items.push_back(Line(-1.68, -m, -1.28, -m, kSmithMagenta, 2));
+    if (pass.swr > 0) {
+        double sm, sa;
+        ZtoRho(pass.swr, 0, sm, sa);
+        items.push_back(Circle(0, 0, sm, 0, 2));
+    }
+    readout.showZ2 = pass.moveSteps >= 1;
+    if (readout.showZ2) {
+        ToRect(kRadiusLength, dir - kStepDegrees * pass.moveSteps, ex, ey);
+        items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
+        double r, x;
+        LineMove(sel.r, sel.x, pass.moveSteps, pass.z0, r, x);
+        readout.z2 = "Z/Y  : " + CplxStr(r, x, " ", 4, pass.polar);
+    }
+    double px, py;
+    Point(sel.r, sel.x, pass.z0, px, py);
+    items.push_back(Circle(px, py, kSelectedDot, 0, 1, true));
+    return items;
+}
