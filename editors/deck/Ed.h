@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/deck/EdLine.h"
+#include "editors/deck/ed/EdLine.h"
 #include "shell/CodeWindow.h"
 
 class QAction;

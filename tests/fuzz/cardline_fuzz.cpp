@@ -4,14 +4,13 @@
 // lines up to a line "==" are description lines, the rest deck lines. Any
 // crash, hang or sanitizer report is a fault; wrong texts are the unit
 // tests' business.
-// fuzz-sources: editors/deck/EdLine.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "editors/deck/EdLine.h"
+#include "editors/deck/ed/EdLine.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Settings.h"
 

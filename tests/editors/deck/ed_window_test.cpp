@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "EdTestSupport.h"
-#include "editors/deck/EdLine.h"
+#include "editors/deck/ed/EdLine.h"
 #include "model/Tables.h"
 
 using namespace edtest;

@@ -1,4 +1,4 @@
-#include "editors/deck/EdLine.h"
+#include "editors/deck/ed/EdLine.h"
 
 #include <cctype>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/deck/EdLine.h"
+#include "editors/deck/ed/EdLine.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
 #include "support/TestRoot.h"
