@@ -774,7 +774,7 @@ bool Ed::SaveDeck() {
     std::string ext = ModelExt;
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext == ".out") {
-        platform::MsgBox("Not saved: " + ModelName + ModelExt + " is an engine listing; use Save As.",
+        platform::MsgBox("Not saved: " + ModelName + ModelExt + " is an engine listing.",
                          platform::MbExclamation, kTitle);
         return false;
     }
