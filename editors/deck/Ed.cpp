@@ -42,6 +42,7 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "views/geometry/G.h"
+#include "views/geometry/GeoIdent.h"
 
 int EdWireNr = 0;
 
@@ -360,6 +361,15 @@ void Ed::Form_Load() {
     Anchor = 0;
     EditorOpen = 1;
     SetCardEditorDeck([this] { return Lines(); });
+    // A wire identified in the geometry window selects its line; the line is
+    // shown as the list's click shows it while the geometry loop runs.
+    SetCardEditorSelect([this](int item) {
+        if (item < 0 || item >= EndRow()) return;
+        Lst->item(Caret())->setSelected(false);
+        Lst->setCurrentRow(item, QItemSelectionModel::NoUpdate);
+        Lst->item(item)->setSelected(true);
+        SelLine();
+    });
     SetCaret(0);
     m_loaded = true;
     ShowLine();  // the first line's frame, before the window is first activated
@@ -378,6 +388,7 @@ void Ed::Form_Unload() {
     if (KeyQueue[0] == 0) KeyQueue[0] = kGeometryLoop;
     if (!m_loaded) return;
     SetCardEditorDeck({});
+    SetCardEditorSelect({});
     EditorOpen = 0;
     Reload = 1;
 }
