@@ -11,6 +11,7 @@
 #include "EdTestSupport.h"
 #include "editors/deck/ed/EdLine.h"
 #include "model/Tables.h"
+#include "views/geometry/GeoIdent.h"
 
 using namespace edtest;
 
@@ -278,6 +279,13 @@ TEST_F(EdWindowTest, TheDeckAsShownReachesTheModel) {
     EXPECT_EQ(EdWireNr, 2);
     EXPECT_EQ(G::State().SelWire, 2);
     EXPECT_EQ(ModelFile().find("len=4"), std::string::npos);  // not saved
+
+    // A wire identified in the geometry window selects its GW line.
+    ActWin = 114;
+    EXPECT_TRUE(SelEdWire(1));
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    EXPECT_EQ(ed.Cur.CardName, "GW");
+    EXPECT_FALSE(ed.Lst->item(4)->isSelected());
 }
 
 TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
