@@ -20,6 +20,7 @@
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 
 double GenFreq = 0;
@@ -201,6 +202,8 @@ void PartialView(const std::string& name, const std::string& out) {
         TlTab.Seg1[i] = seg(TlTab.Tag1[i], 3);
         TlTab.Tag2[i] = CardInt(out, -4);
         TlTab.Seg2[i] = seg(TlTab.Tag2[i], 5);
+    } else if (name == "GN") {
+        GndType = CardInt(out, -2);
     } else if (name == "GS") {
         GsScale = CardReal(out, -4);
         for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsScale;
@@ -234,14 +237,13 @@ std::string ConvertCard(const std::string& name, std::string line, const std::st
         } else {
             if (kind == 0) value = Evaluate(expr, line);
             text = FieldText(value, j, name);
+            // "+n" keeps a wire's count out of auto-segmentation (the run
+            // preparation drops the sign).
+            if (AutoSeg != 0 && name == "GW" && j == 3 && field.rfind('+', 0) == 0) text = "+" + text;
         }
         out += " " + text + (percent ? "%" : "");
     }
     return out;
-}
-
-bool IsOutFolder(const std::string& folder) {
-    return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);
 }
 
 // Opens the deck; reports a failure except for the new, unsaved model.
@@ -266,6 +268,10 @@ bool OpenSink(DeckSink& sink, const std::string& outName) {
 }
 
 }  // namespace
+
+bool IsOutFolder(const std::string& folder) {
+    return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);
+}
 
 bool SyConv(const std::string& folder, const std::string& file, const std::string& outName) {
     if (IsOutFolder(folder)) return true;

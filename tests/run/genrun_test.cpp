@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RunRootSupport.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SyConv.h"
@@ -309,22 +310,10 @@ TEST_F(CardRewriteTest, RunCellsTakenFromTheCards) {
 class GenRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
-        ResetCells();
-        RootDir = m_root.path().string() + "/";
-        fs::current_path(RootDir);
-        ResetSettings();
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ResetMainFields();
-        ResetGenRequest();
-        BuildEngTab();
+        runtest::PrepareRunRoot(m_root);
         OptMode = 0;
-        EngineNo = 1;
         AngStyle = 0;
         SurfWave = 0;
-        GenFreq = 0;
         fs::create_directories(m_root / "models");
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", m_root / "models/dipole.nec");
         ModelDir = RootDir + "models/";
@@ -344,27 +333,9 @@ protected:
     // The impedance line of nec2c's own listing of deck (EN appended), as
     // "real imaginary" per source row.
     std::vector<std::pair<double, double>> OwnImpedances(const Lines& deck) {
-        const fs::path dir = m_root / "own";
-        fs::create_directories(dir);
-        Lines withEn = deck;
-        withEn.push_back("EN");
-        EXPECT_TRUE(SaveLines((dir / "deck.nec").string(), withEn));
-        std::string error;
-        const int pid =
-            platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
-        EXPECT_NE(pid, 0) << error;
-        EXPECT_TRUE(platform::WaitProcess(pid, 20));
-        std::ifstream in(dir / "own.out");
         std::vector<std::pair<double, double>> z;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-            for (int i = 0; i < 3; ++i) std::getline(in, line);
-            std::istringstream fields(line);
-            double v[8];
-            for (double& x : v) fields >> x;
-            z.emplace_back(v[6], v[7]);
-        }
+        for (const runtest::InputRow& row : runtest::Nec2cInputs(m_root / "own", Joined(deck) + "EN\n"))
+            z.emplace_back(row.zRe, row.zIm);
         return z;
     }
 
@@ -395,7 +366,7 @@ TEST_F(GenRunTest, FailedLoadAsksForReload) {
 TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;
+    Xnda = 0;  // ends in 0: no average gain test
     m_dialogs.msgAnswers.push_back(platform::AnsCancel);
     EXPECT_EQ(GenRun(), 0);
     ASSERT_FALSE(m_dialogs.messages().empty());
@@ -413,7 +384,7 @@ TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
     ModelName = "cross";
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;  // the hint is not asked in batch mode
+    Xnda = 0;  // the hint is not asked in batch mode
     AutoGeo = -1;
     BatchMode = -1;
     std::vector<std::string> grid;
