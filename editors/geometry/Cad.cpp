@@ -18,9 +18,9 @@
 #include "model/DeckView.h"
 #include "model/Tables.h"
 #include "model/WritNec.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/ui/PicBox.h"
-#include "platform/core/Dialogs.h"
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
@@ -40,8 +40,10 @@ constexpr int kRefresh = 13;
 constexpr int kHover = 1100, kLeftDown = 1201, kRightDown = 1202, kLeftUp = 1203, kRightUp = 1204;
 constexpr int kLeftDrag = 2301, kRightDrag = 2302;
 constexpr int kConnect = 867, kDisconnect = 868;
-constexpr double kPickTol = 4;  // picture units
-constexpr int kSidePanel = 2490;  // twips right of the picture
+constexpr double kPickTol = 4;                      // picture units
+constexpr int kSidePanel = 2490;                    // twips right of the picture
+constexpr int kMinWidth = 6000, kMinHeight = 5000;  // twips
+constexpr int kDefaultWidth = 9690, kDefaultHeight = 7500;
 constexpr long kPreviewGrey = 0x808080;
 constexpr int kWhite = 0xFFFFFF;
 
@@ -261,6 +263,9 @@ void Cad::BuildMenus() {
 
 void Cad::Form_Load() {
     SingleWindow<Cad>::Form_Load();
+    // A stored place too small for the picture and its panel gives way to
+    // the default size.
+    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
     m_comment = CommentBoxText(DeckView.LstComm);
@@ -458,7 +463,9 @@ void Cad::DisWed(int& mode) {
         if (mode != 0) return;
         for (;;) {
             LoopTop(last);
+            m_waiting = true;
             WaitKey(kStepMs);
+            m_waiting = false;
             last = Repair(KeyQueue[0]);
             const Then then = Command(last);
             if (then == Then::Leave) return;
@@ -737,7 +744,8 @@ Cad::Then Cad::Pick() {
             case 3: {
                 int exact = 0, wholeWire = 0, wholeAll = 0;
                 for (int k = LdCnt; k >= 1; --k) {
-                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] <= s && s <= LoadTab.Seg2[k] && !exact) exact = k;
+                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] <= s && s <= LoadTab.Seg2[k] && !exact)
+                        exact = k;
                     if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] < 1) wholeWire = k;
                     if (LoadTab.Tag[k] < 1 && LoadTab.Seg1[k] < 1) wholeAll = k;
                 }
@@ -895,7 +903,8 @@ Cad::Then Cad::Release() {
             case 1:
                 CadCore::SetEnd(m_copy1, c.CurWire, 1);
                 CadCore::SetEnd(m_copy2, c.CurWire, 2);
-                if (act && c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), true, true))
+                if (act &&
+                    c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), true, true))
                     und->setEnabled(true);
                 m_hitPart = c.PickWire(c.CurWire, c.CurSeg, kPickTol, true);
                 break;

@@ -40,6 +40,9 @@ public:
     const CadList& Drawn() const { return m_drawn; }
     const CadList& Preview() const { return m_preview; }
     int HitPart() const { return m_hitPart; }
+    // The loop waits for its next command (handlers running now run between
+    // two commands, not inside one).
+    bool Waiting() const { return m_waiting; }
 
     // Handlers of the buttons and menu items, also run by the keys.
     void CmdPla_Click(int i);
@@ -61,7 +64,8 @@ public:
     QLineEdit* TxtLen = nullptr;
     std::array<QLineEdit*, 3> TxtAng{};
     std::array<QRadioButton*, 3> OptFix{};
-    QCheckBox *ChkEnd = nullptr, *ChkSegs = nullptr, *ChkSnaG = nullptr, *ChkSnaW = nullptr, *ChkCon = nullptr;
+    QCheckBox *ChkEnd = nullptr, *ChkSegs = nullptr, *ChkSnaG = nullptr, *ChkSnaW = nullptr,
+              *ChkCon = nullptr;
     std::array<QCheckBox*, 2> ChkNum{};
     QAction *selw = nullptr, *und = nullptr, *con = nullptr, *dis = nullptr, *Del = nullptr;
     QAction *cen = nullptr, *hid = nullptr, *LD5 = nullptr, *udel = nullptr;
@@ -103,8 +107,9 @@ private:
     int m_dragRotT = 0, m_dragRotP = 0;
     double m_dragPanX = 0, m_dragPanY = 0;
     double m_anchorX = 0, m_anchorY = 0;
-    VecXYZ m_copy1, m_copy2;       // ends of CurWire at the press
+    VecXYZ m_copy1, m_copy2;      // ends of CurWire at the press
     VecXYZ m_linePt1, m_linePt2;  // segment of a grabbed line end
     std::string m_comment;        // the comment box text written with the deck
     bool m_syncing = false;
+    bool m_waiting = false;
 };

@@ -291,9 +291,7 @@ void CadCore::SetEnd(const VecXYZ& p, int w, int e) {
 
 // ---- moving the selection ----
 
-void CadCore::ResizeSel() {
-    WireSel.resize(static_cast<std::size_t>(std::max(WirCap, WirCnt)) + 1, 0);
-}
+void CadCore::ResizeSel() { WireSel.resize(static_cast<std::size_t>(std::max(WirCap, WirCnt)) + 1, 0); }
 
 bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, CadList* list) {
     ResizeSel();
@@ -514,7 +512,8 @@ void CadCore::DrawGW(CadList& list, int w, int mark) {
     }
     if (Segs)
         for (int j = 2; j <= segs; j += 2)
-            if (j != mark) Line3(list, Along(e1, d, (j - 1.0) / segs), Along(e1, d, double(j) / segs), Col(7), 2);
+            if (j != mark)
+                Line3(list, Along(e1, d, (j - 1.0) / segs), Along(e1, d, double(j) / segs), Col(7), 2);
 }
 
 void CadCore::DrawEX(CadList& list, int i, bool selected) {
@@ -644,7 +643,8 @@ void CadCore::Redraw(CadList& list) {
     if (NRadl > 0) {
         for (int k = 1; k <= NRadl; ++k) {
             const double alpha = k * 360.0 / NRadl * DegToRad;
-            Line3(list, MakVec(0, 0, z0), MakVec(RadLen * std::sin(alpha), RadLen * std::cos(alpha), z0), Col(14));
+            Line3(list, MakVec(0, 0, z0), MakVec(RadLen * std::sin(alpha), RadLen * std::cos(alpha), z0),
+                  Col(14));
         }
     } else if (GndType >= 0) {
         const double h = 0.7 * ViewSize;

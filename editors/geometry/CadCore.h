@@ -19,8 +19,8 @@ using CadList = std::vector<GeoItem>;
 // that the logic reads one place, whatever widgets show them.
 struct CadCore {
     // ---- view ----
-    double PicHalf = 300;  // half-width of the picture's user scale
-    int ViewPlane = -1;    // 0 3D, 1 "Y Z", 2 "X Z", 3 "X Y"
+    double PicHalf = 300;               // half-width of the picture's user scale
+    int ViewPlane = -1;                 // 0 3D, 1 "Y Z", 2 "X Z", 3 "X Y"
     int ViewTheta = 80, ViewPhi = 280;  // degrees, 3D view
     double ViewSize = 1, ViewScale = 300;
     double PanX = 0, PanY = 0, PanZ = 0;  // metres
@@ -99,4 +99,3 @@ struct CadCore {
     void DrawTL(CadList& list, int i, bool selected);
     static int WirNum(int tag);
 };
-

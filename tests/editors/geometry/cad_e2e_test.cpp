@@ -62,55 +62,54 @@ TEST_F(CadLoopTest, DraggedEndIsSnappedWrittenAndComputed) {
         return std::array<double, 6>{WireTab.X1[1], WireTab.Y1[1], WireTab.Z1[1],
                                      WireTab.X2[1], WireTab.Y2[1], WireTab.Z2[1]};
     };
-    Run(model,
-        {
-            {"open the geometry editor", [] { return WaitsIn(114) && OutLoaded == 0; },
-             [] {
-                 EditorChoice = GeometryEditor;
-                 Send(117);
-             }},
-            {"X: the Y Z view", EditorWaits, [] { KeyQueue[0] = 88; }},
-            {"pick the wire", [] { return EditorWaits() && Editor().Core().ViewPlane == 1; },
-             [&] {
-                 end2 = Vector::WirEnd(1, 2);
-                 step = Editor().Core().GridStep;
-                 scale = Editor().Core().ViewScale;
-                 Mouse(platform::MouseDown, platform::LeftButton, Vector::SegPnt(1, 5));
-             }},
-            {"release", [] { return EditorWaits() && Editor().Core().CurWire == 1; },
-             [] { Mouse(platform::MouseUp, platform::LeftButton, Vector::SegPnt(1, 5)); }},
-            {"hover over end 2", EditorWaits, [&] { Mouse(platform::MouseMove, 0, end2); }},
-            {"press on end 2", [] { return EditorWaits() && Editor().HitPart() == 2; },
-             [&] { Mouse(platform::MouseDown, platform::LeftButton, end2); }},
-            {"drag", [] { return EditorWaits() && Editor().Core().DragState == 1; },
-             [&] { Mouse(platform::MouseMove, platform::LeftButton, end2, dx / 2); }},
-            {"drag on", [] { return EditorWaits() && Editor().Core().DragState == 3; },
-             [&] { Mouse(platform::MouseMove, platform::LeftButton, end2, dx); }},
-            {"release", [] { return EditorWaits() && !Editor().Preview().empty(); },
-             [&] { Mouse(platform::MouseUp, platform::LeftButton, end2, dx); }},
-            {"F7", [] { return EditorWaits() && Editor().Core().DragState == 0; },
-             [&] {
-                 written = row();
-                 KeyQueue[0] = 118;
-             }},
-            {"Generate", [] { return Shown(Gen::IfLoaded()); },
-             [&] {
-                 tempDeck = root.read("out/temp.nec");
-                 ClickGenerate(kFarField, [](Gen& dialog) { dialog.TxtRes->setText("10"); });
-             }},
-            {"the results", [] { return WaitsIn(114) && OutLoaded == -1; },
-             [&] {
-                 impedance = Text(M::IfLoaded()->TxtImp);
-                 workDeck = root.read("out/dipole.inp");
-                 // The written deck read back gives the same wire.
-                 ReadInp(0);
-                 reread = row();
-                 Send(117);
-             }},
-            // Closing the editor drops the drag, so the exit asks nothing of it.
-            {"Esc in the editor", EditorWaits, [] { KeyQueue[0] = 27; }},
-            ExitWithYes([] { return WaitsIn(114) && !Cad::IfLoaded() && DeckDirty == 0; }),
-        });
+    Run(model, {
+                   {"open the geometry editor", [] { return WaitsIn(114) && OutLoaded == 0; },
+                    [] {
+                        EditorChoice = GeometryEditor;
+                        Send(117);
+                    }},
+                   {"X: the Y Z view", EditorWaits, [] { KeyQueue[0] = 88; }},
+                   {"pick the wire", [] { return EditorWaits() && Editor().Core().ViewPlane == 1; },
+                    [&] {
+                        end2 = Vector::WirEnd(1, 2);
+                        step = Editor().Core().GridStep;
+                        scale = Editor().Core().ViewScale;
+                        Mouse(platform::MouseDown, platform::LeftButton, Vector::SegPnt(1, 5));
+                    }},
+                   {"release", [] { return EditorWaits() && Editor().Core().CurWire == 1; },
+                    [] { Mouse(platform::MouseUp, platform::LeftButton, Vector::SegPnt(1, 5)); }},
+                   {"hover over end 2", EditorWaits, [&] { Mouse(platform::MouseMove, 0, end2); }},
+                   {"press on end 2", [] { return EditorWaits() && Editor().HitPart() == 2; },
+                    [&] { Mouse(platform::MouseDown, platform::LeftButton, end2); }},
+                   {"drag", [] { return EditorWaits() && Editor().Core().DragState == 1; },
+                    [&] { Mouse(platform::MouseMove, platform::LeftButton, end2, dx / 2); }},
+                   {"drag on", [] { return EditorWaits() && Editor().Core().DragState == 3; },
+                    [&] { Mouse(platform::MouseMove, platform::LeftButton, end2, dx); }},
+                   {"release", [] { return EditorWaits() && !Editor().Preview().empty(); },
+                    [&] { Mouse(platform::MouseUp, platform::LeftButton, end2, dx); }},
+                   {"F7", [] { return EditorWaits() && Editor().Core().DragState == 0; },
+                    [&] {
+                        written = row();
+                        KeyQueue[0] = 118;
+                    }},
+                   {"Generate", [] { return Shown(Gen::IfLoaded()); },
+                    [&] {
+                        tempDeck = root.read("out/temp.nec");
+                        ClickGenerate(kFarField, [](Gen& dialog) { dialog.TxtRes->setText("10"); });
+                    }},
+                   {"the results", [] { return WaitsIn(114) && OutLoaded == -1; },
+                    [&] {
+                        impedance = Text(M::IfLoaded()->TxtImp);
+                        workDeck = root.read("out/dipole.inp");
+                        // The written deck read back gives the same wire.
+                        ReadInp(0);
+                        reread = row();
+                        Send(117);
+                    }},
+                   // Closing the editor drops the drag, so the exit asks nothing of it.
+                   {"Esc in the editor", EditorWaits, [] { KeyQueue[0] = 27; }},
+                   ExitWithYes([] { return WaitsIn(114) && !Cad::IfLoaded() && DeckDirty == 0; }),
+               });
     // End 2 moved outwards along y onto the grid; end 1 stayed.
     EXPECT_EQ(written[0], 0);
     EXPECT_DOUBLE_EQ(written[1], -end2.y);

@@ -128,7 +128,7 @@ TEST_F(CadCoreTest, WireSnapTakesTheNearestEndLowerWireFirst) {
     Wire({0, 0, 0}, {0, 0.1, 0}, 1);
     Wire({0, 0.2, 0}, {0, 0.3, 0}, 2);   // end 1 as far from the point as wire 1's end 2
     Wire({0, 0.9, 0}, {0, 0.95, 0}, 3);  // the moving wire
-    c.ScrGrd = 25;  // half a grid step: 75 picture units
+    c.ScrGrd = 25;                       // half a grid step: 75 picture units
     View(1);
     VecXYZ p{0, 0.15, 0};
     EXPECT_TRUE(c.SnapWire(3, p));
