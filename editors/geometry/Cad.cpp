@@ -42,8 +42,8 @@ constexpr int kLeftDrag = 2301, kRightDrag = 2302;
 constexpr int kConnect = 867, kDisconnect = 868;
 constexpr double kPickTol = 4;                      // picture units
 constexpr int kSidePanel = 2490;                    // twips right of the picture
-constexpr int kMinWidth = 6000, kMinHeight = 5000;  // twips
-constexpr int kDefaultWidth = 9690, kDefaultHeight = 7500;
+constexpr int kMinWidth = 6000, kMinHeight = 7700;  // twips: the panel beside the picture
+constexpr int kDefaultWidth = 10200, kDefaultHeight = 7800;
 constexpr long kPreviewGrey = 0x808080;
 constexpr int kWhite = 0xFFFFFF;
 
@@ -438,11 +438,20 @@ void Cad::OnMouse(const platform::MouseInfo& mouse) {
             c.MouseY = mouse.y;
             break;
         }
-        case platform::MouseUp:
-            if (mouse.button == platform::LeftButton) KeyQueue[0] = kLeftUp;
-            if (mouse.button == platform::RightButton) KeyQueue[0] = kRightUp;
+        case platform::MouseUp: {
+            // A quick click brings press and release within one wait: the
+            // release then queues behind the press instead of erasing it.
+            const int code = mouse.button == platform::LeftButton    ? kLeftUp
+                             : mouse.button == platform::RightButton ? kRightUp
+                                                                     : 0;
+            if (code == 0) break;
+            if (KeyQueue[0] == kLeftDown || KeyQueue[0] == kRightDown)
+                KeyQueue[1] = code;
+            else
+                KeyQueue[0] = code;
             c.MouseShift = shift;
             break;
+        }
         default:
             break;
     }

@@ -186,9 +186,10 @@ TEST_F(CadTest, LostPressAndReleaseAreRepairedFromTheMovements) {
         Key(88),
         [&](Cad& cad) {
             cad.Core().Project({0, 0.2, 0}, x, y);
-            Mouse(platform::MouseDown, platform::LeftButton, x, y)(cad);  // picks wire 1
+            // A quick click: press and release before the loop takes either.
+            Mouse(platform::MouseDown, platform::LeftButton, x, y)(cad);
+            Mouse(platform::MouseUp, platform::LeftButton, x, y)(cad);
         },
-        [&](Cad& cad) { Mouse(platform::MouseUp, platform::LeftButton, x, y)(cad); },
         Check([](CadCore& c) { EXPECT_EQ(c.CurWire, 1); }),
         [&](Cad& cad) {
             // The press, overwritten by the movement before the loop took it.
