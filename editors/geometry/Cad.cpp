@@ -611,6 +611,7 @@ Cad::Then Cad::Command(int code) {
         case kHover:
             m_hitPart = c.PickWire(c.CurWire, c.CurSeg, kPickTol, true);
             if (m_hitPart > 0 && c.Cursor == 5 && c.SelCount > 1) c.Cursor = 6;
+            ShowCursor();
             return Then::Wait;
         case kLeftDown:
             return Press();
@@ -717,11 +718,39 @@ Cad::Then Cad::HandOver(int code) {
 
 // ---- picking and dragging ----
 
+// The pointer shape the hit tests chose: over an end, over a wire, while
+// dragging, or the arrow.
+void Cad::ShowCursor() {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (m_core.Cursor) {
+        case 2:
+            shape = Qt::CrossCursor;
+            break;
+        case 5:
+            shape = Qt::SizeAllCursor;
+            break;
+        case 6:
+            shape = Qt::SizeBDiagCursor;
+            break;
+        case 10:
+            shape = Qt::UpArrowCursor;
+            break;
+        default:
+            break;
+    }
+    if (Pic->cursor().shape() != shape) Pic->setCursor(shape);
+}
+
 Cad::Then Cad::Press() {
     m_leftHeld = true;
     if (m_core.EditAct == 1) return Then::Wait;  // adding objects comes with the editor operations
-    if (m_hitPart == 0) return Pick();
+    if (m_hitPart == 0) {
+        const Then then = Pick();
+        ShowCursor();
+        return then;
+    }
     Grab();
+    ShowCursor();
     return Then::Wait;
 }
 
@@ -950,5 +979,6 @@ Cad::Then Cad::Release() {
     }
     c.DragState = 0;
     Pic->SetAutoRedraw(true);
+    ShowCursor();
     return Then::Redraw;
 }

@@ -98,6 +98,7 @@ private:
     Then Release();
     Then HandOver(int code);
     void SyncControls();
+    void ShowCursor();
     void ToggleNumbers(int i);
 
     CadCore m_core;
