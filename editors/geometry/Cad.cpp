@@ -1,30 +1,984 @@
 #include "editors/geometry/Cad.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "model/WritNec.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/ui/PicBox.h"
 #include "shell/FrmCol.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+
+using namespace Vector;
 
 namespace {
-constexpr int kStepMs = 20;
-constexpr int kExitCode = 27;
-constexpr int kGeometryCode = 114;
-constexpr int kColoursCode = 481;  // Ctrl+Q
-}  // namespace
 
-Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)")) {
-    AddNote(QStringLiteral("The geometry editor is not available in this version."));
+constexpr int kStepMs = 20;
+constexpr int kExit = 27;
+constexpr int kGeometry = 114;
+constexpr int kRefresh = 13;
+constexpr int kHover = 1100, kLeftDown = 1201, kRightDown = 1202, kLeftUp = 1203, kRightUp = 1204;
+constexpr int kLeftDrag = 2301, kRightDrag = 2302;
+constexpr int kConnect = 867, kDisconnect = 868;
+constexpr double kPickTol = 4;                      // picture units
+constexpr int kSidePanel = 2490;                    // twips right of the picture
+constexpr int kMinWidth = 6000, kMinHeight = 7700;  // twips: the panel beside the picture
+constexpr int kDefaultWidth = 10200, kDefaultHeight = 7800;
+constexpr long kPreviewGrey = 0x808080;
+constexpr int kWhite = 0xFFFFFF;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A pushed button of a group: checked, with a white background.
+void ShowPushed(QPushButton* button, bool pushed) {
+    button->setChecked(pushed);
+    button->setStyleSheet(pushed ? QStringLiteral("background-color: white") : QString());
 }
 
-void Cad::DisWed(int& mode) {
-    if (mode != 0) return;
-    ActWin = kEditorCode;
-    for (;;) {
-        WaitKey(kStepMs);
-        const int code = KeyQueue[0];
-        if (code == kExitCode) {
-            Unload();  // when the user closed it, it is gone already
-            KeyQueue[0] = kGeometryCode;
-            return;
-        }
-        if (code >= 112 && code <= 123) return;
-        if (code == kColoursCode) FrmCol::Show();
+GeoItem PictureItem(GeoItem::Kind kind, double x, double y, double half, long colour) {
+    GeoItem item;
+    item.kind = kind;
+    item.colour = colour;
+    if (kind == GeoItem::Circle) {
+        item.x1 = x;
+        item.y1 = y;
+        item.r = half;
+    } else {
+        item.x1 = x - half;
+        item.y1 = y - half;
+        item.x2 = x + half;
+        item.y2 = y + half;
     }
+    return item;
+}
+
+}  // namespace
+
+// ---- the form ----
+
+Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)")) {
+    using platform::Ctl;
+    Build({
+        {"Pic", Ctl::Picture, {0, 0, 7000, 7000}},
+        {"Side", Ctl::Frame, {7000, 0, kSidePanel, 7000}},
+        {"CmdPla(0)", Ctl::Button, {60, 60, 560, 300}, "3D", "Side"},
+        {"CmdPla(1)", Ctl::Button, {640, 60, 560, 300}, "Y Z", "Side"},
+        {"CmdPla(2)", Ctl::Button, {1220, 60, 560, 300}, "X Z", "Side"},
+        {"CmdPla(3)", Ctl::Button, {1800, 60, 560, 300}, "X Y", "Side"},
+        {"CmdAct(0)", Ctl::Button, {60, 420, 1150, 300}, "Select object", "Side"},
+        {"CmdAct(1)", Ctl::Button, {1220, 420, 1140, 300}, "Add", "Side"},
+        {"CmdTyp(0)", Ctl::Button, {60, 780, 760, 280}, "Comment", "Side"},
+        {"CmdTyp(1)", Ctl::Button, {830, 780, 760, 280}, "Wires", "Side"},
+        {"CmdTyp(2)", Ctl::Button, {1600, 780, 760, 280}, "Sources", "Side"},
+        {"CmdTyp(3)", Ctl::Button, {60, 1070, 760, 280}, "Loads", "Side"},
+        {"CmdTyp(4)", Ctl::Button, {830, 1070, 760, 280}, "Tr-lines", "Side"},
+        {"CmdTyp(5)", Ctl::Button, {1600, 1070, 760, 280}, "Freq.", "Side"},
+        {"CmdTyp(6)", Ctl::Button, {60, 1360, 760, 280}, "Ground", "Side"},
+        {"CmdDel", Ctl::Button, {1600, 1360, 760, 280}, "Delete", "Side"},
+        {"FraTyp(1)", Ctl::Frame, {60, 1700, 2300, 1900}, "Wire", "Side"},
+        {"Labe1", Ctl::Label, {60, 240, 700, 220}, "End-1 :", "FraTyp(1)"},
+        {"Txt(0)", Ctl::Text, {60, 460, 720, 285}, "", "FraTyp(1)"},
+        {"Txt(1)", Ctl::Text, {790, 460, 720, 285}, "", "FraTyp(1)"},
+        {"Txt(2)", Ctl::Text, {1520, 460, 720, 285}, "", "FraTyp(1)"},
+        {"Labe2", Ctl::Label, {60, 780, 700, 220}, "End-2 :", "FraTyp(1)"},
+        {"Txt(3)", Ctl::Text, {60, 1000, 720, 285}, "", "FraTyp(1)"},
+        {"Txt(4)", Ctl::Text, {790, 1000, 720, 285}, "", "FraTyp(1)"},
+        {"Txt(5)", Ctl::Text, {1520, 1000, 720, 285}, "", "FraTyp(1)"},
+        {"LabLen", Ctl::Label, {60, 1330, 700, 220}, "Length", "FraTyp(1)"},
+        {"TxtLen", Ctl::Text, {60, 1540, 720, 285}, "", "FraTyp(1)"},
+        {"TxtAng(1)", Ctl::Text, {790, 1540, 720, 285}, "", "FraTyp(1)"},
+        {"TxtAng(2)", Ctl::Text, {1520, 1540, 720, 285}, "", "FraTyp(1)"},
+        {"OptFix(1)", Ctl::Option, {790, 1300, 720, 240}, "Fix E-1", "FraTyp(1)"},
+        {"OptFix(2)", Ctl::Option, {1520, 1300, 720, 240}, "Fix E-2", "FraTyp(1)"},
+        {"ChkEnd", Ctl::Check, {60, 3700, 1150, 240}, "Ends", "Side"},
+        {"ChkSegs", Ctl::Check, {1220, 3700, 1150, 240}, "Seg's", "Side"},
+        {"ChkNum(0)", Ctl::Check, {60, 3960, 1150, 240}, "Wire-nr", "Side"},
+        {"ChkNum(1)", Ctl::Check, {1220, 3960, 1150, 240}, "Tag-nr", "Side"},
+        {"ChkSnaG", Ctl::Check, {60, 4220, 2300, 240}, "Snap to grid", "Side"},
+        {"ChkSnaW", Ctl::Check, {60, 4480, 2300, 240}, "Snap to wire", "Side"},
+        {"ChkCon", Ctl::Check, {60, 4740, 2300, 240}, "Keep connected", "Side"},
+        {"Fra2", Ctl::Frame, {60, 5040, 2300, 1900}, "View", "Side"},
+        {"LabAxi", Ctl::Label, {60, 240, 500, 220}, "Axis", "Fra2"},
+        {"TxtAxi", Ctl::Label, {560, 240, 900, 220}, "", "Fra2"},
+        {"LabAmtr", Ctl::Label, {1480, 240, 500, 220}, "mtr", "Fra2"},
+        {"LabPtr(1)", Ctl::Label, {60, 500, 500, 220}, "X", "Fra2"},
+        {"TxtPtr(1)", Ctl::Text, {560, 480, 900, 270}, "", "Fra2"},
+        {"LabPtr(2)", Ctl::Label, {60, 780, 500, 220}, "Theta", "Fra2"},
+        {"TxtPtr(2)", Ctl::Text, {560, 760, 900, 270}, "", "Fra2"},
+        {"LabPtr(3)", Ctl::Label, {60, 1060, 500, 220}, "Phi", "Fra2"},
+        {"TxtPtr(3)", Ctl::Text, {560, 1040, 900, 270}, "", "Fra2"},
+        {"CmdRes", Ctl::Button, {1500, 480, 700, 280}, "Res", "Fra2"},
+        {"LabSiz", Ctl::Label, {60, 1360, 500, 220}, "Zoom", "Fra2"},
+        {"ScrSiz", Ctl::HScroll, {560, 1340, 1640, 240}, "", "Fra2"},
+        {"LabGrd", Ctl::Label, {60, 1620, 500, 220}, "Grid", "Fra2"},
+        {"ScrGrd", Ctl::HScroll, {560, 1600, 1640, 240}, "", "Fra2"},
+        {"CmdGen", Ctl::Button, {60, 7000, 2300, 400}, "Run NEC (using on-screen data)", "Side"},
+    });
+    Pic = Control<platform::PicBox>(QStringLiteral("Pic"));
+    Pic->SetBackColor(kWhite);
+    Pic->setFocusPolicy(Qt::StrongFocus);
+    Pic->onMouse = [this](const platform::MouseInfo& mouse) { OnMouse(mouse); };
+    const auto at = [this](const char* name, int i) {
+        return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+    };
+    for (int i = 0; i < 4; ++i) {
+        CmdPla[i] = Control<QPushButton>(at("CmdPla", i));
+        CmdPla[i]->setCheckable(true);
+        connect(CmdPla[i], &QPushButton::clicked, this, [this, i] { CmdPla_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        CmdAct[i] = Control<QPushButton>(at("CmdAct", i));
+        CmdAct[i]->setCheckable(true);
+        connect(CmdAct[i], &QPushButton::clicked, this, [this, i] { CmdAct_Click(i); });
+    }
+    for (int i = 0; i < 7; ++i) {
+        CmdTyp[i] = Control<QPushButton>(at("CmdTyp", i));
+        CmdTyp[i]->setCheckable(true);
+        connect(CmdTyp[i], &QPushButton::clicked, this, [this, i] { CmdTyp_Click(i); });
+    }
+    CmdDel = Control<QPushButton>(QStringLiteral("CmdDel"));
+    CmdGen = Control<QPushButton>(QStringLiteral("CmdGen"));
+    CmdRes = Control<QPushButton>(QStringLiteral("CmdRes"));
+    connect(CmdGen, &QPushButton::clicked, this, [] { KeyQueue[0] = 118; });
+    connect(CmdRes, &QPushButton::clicked, this, [] { PostCmd(36); });
+    connect(CmdDel, &QPushButton::clicked, this, [] { KeyQueue[0] = 46; });
+    LabAxi = Control<QLabel>(QStringLiteral("LabAxi"));
+    TxtAxi = Control<QLabel>(QStringLiteral("TxtAxi"));
+    LabAmtr = Control<QLabel>(QStringLiteral("LabAmtr"));
+    Labe1 = Control<QLabel>(QStringLiteral("Labe1"));
+    Labe2 = Control<QLabel>(QStringLiteral("Labe2"));
+    for (int i = 1; i <= 3; ++i) {
+        LabPtr[i] = Control<QLabel>(at("LabPtr", i));
+        TxtPtr[i] = Control<QLineEdit>(at("TxtPtr", i));
+        connect(TxtPtr[i], &QLineEdit::editingFinished, this, [this, i] {
+            if (m_syncing) return;
+            m_core.TxtPtr[i] = TxtPtr[i]->text().toStdString();
+            KeyQueue[0] = kRefresh;
+        });
+    }
+    for (int i = 0; i < 6; ++i) Txt[i] = Control<QLineEdit>(at("Txt", i));
+    TxtLen = Control<QLineEdit>(QStringLiteral("TxtLen"));
+    for (int i = 1; i <= 2; ++i) {
+        TxtAng[i] = Control<QLineEdit>(at("TxtAng", i));
+        OptFix[i] = Control<QRadioButton>(at("OptFix", i));
+    }
+    OptFix[1]->setChecked(true);
+    // The zoom and grid bars hold StepTab indexes whose Min lies above Max;
+    // the bar shows them inverted so that right still zooms in.
+    ScrSiz = Control<QScrollBar>(QStringLiteral("ScrSiz"));
+    ScrGrd = Control<QScrollBar>(QStringLiteral("ScrGrd"));
+    ScrSiz->setRange(CadCore::kSizMax, CadCore::kSizMin);
+    ScrGrd->setRange(CadCore::kGrdMax, CadCore::kGrdMin);
+    ScrSiz->setInvertedAppearance(true);
+    ScrGrd->setInvertedAppearance(true);
+    connect(ScrSiz, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_syncing) return;
+        m_core.ScrSiz = v;
+        KeyQueue[0] = kRefresh;
+    });
+    connect(ScrGrd, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_syncing) return;
+        m_core.ScrGrd = v;
+        KeyQueue[0] = kRefresh;
+    });
+    const auto check = [this](const char* name, bool CadCore::*field) {
+        auto* box = Control<QCheckBox>(QString::fromLatin1(name));
+        connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
+            m_core.*field = on;
+            KeyQueue[0] = kRefresh;
+        });
+        return box;
+    };
+    ChkEnd = check("ChkEnd", &CadCore::Ends);
+    ChkSegs = check("ChkSegs", &CadCore::Segs);
+    ChkSnaG = check("ChkSnaG", &CadCore::SnapGridOn);
+    ChkSnaW = check("ChkSnaW", &CadCore::SnapWireOn);
+    ChkCon = check("ChkCon", &CadCore::KeepConOn);
+    for (int i = 0; i < 2; ++i) {
+        ChkNum[i] = Control<QCheckBox>(at("ChkNum", i));
+        connect(ChkNum[i], &QCheckBox::clicked, this, [this, i](bool) { ToggleNumbers(i); });
+    }
+    BuildMenus();
+    SyncControls();
+}
+
+void Cad::BuildMenus() {
+    QMenuBar* bar = MenuBar();
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    selw = edit->addAction(QStringLiteral("Select &All"), this, [this] { selw_Click(); });
+    selw->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    und = edit->addAction(QStringLiteral("Undo &Move"), this, [this] { und_Click(); });
+    udel = edit->addAction(QStringLiteral("&Undo delete"));
+    Del = edit->addAction(QStringLiteral("Delete"), this, [] { KeyQueue[0] = 46; });
+    con = edit->addAction(QStringLiteral("C&onnect closest wire"), this, [] { PostCmd(kConnect); });
+    dis = edit->addAction(QStringLiteral("&Disconnect end "), this, [] { PostCmd(kDisconnect); });
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    cen = view->addAction(QStringLiteral("Ce&Nter at wire"), this, [this] {
+        platform::PumpEvents();
+        const int w = m_core.CurWire;
+        if (w < 1 || w > WirCnt) return;
+        const VecXYZ mid = VecScl(0.5, VecAdd(WirEnd(w, 1), WirEnd(w, 2)));
+        m_core.PanX = -mid.x;
+        m_core.PanY = -mid.y;
+        m_core.PanZ = -mid.z;
+        PostCmd(kRefresh);
+    });
+    hid = view->addAction(QStringLiteral("&Hide wires not in plane"), this, [this] {
+        m_core.Hide = hid->isChecked();
+        KeyQueue[0] = kRefresh;
+    });
+    hid->setCheckable(true);
+    LD5 = view->addAction(QStringLiteral("Show struc/wire-&Loading"), this, [this] {
+        platform::PumpEvents();
+        m_core.Ld5 = LD5->isChecked();
+        KeyQueue[0] = kRefresh;
+    });
+    LD5->setCheckable(true);
+    // The popups of a right press on a chosen object: other types, wires, comment.
+    for (int i = 0; i < 3; ++i) edi[i] = new QMenu(this);
+    edi[0]->addAction(Del);
+    edi[1]->addActions({Del, con, dis, und, cen});
+    edi[2]->addAction(selw);
+}
+
+void Cad::Form_Load() {
+    SingleWindow<Cad>::Form_Load();
+    // A stored place too small for the picture and its panel gives way to
+    // the default size.
+    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+    EditorOpen = GeometryEditor;
+    CadViewReset = -1;
+    m_comment = CommentBoxText(DeckView.LstComm);
+}
+
+// Closing drops unsaved changes: the main loop reads the deck again.
+void Cad::Form_Unload() {
+    if (DeckDirty) {
+        DeckDirty = 0;
+        Reload = 1;
+    }
+    EditorWindow::Form_Unload();
+}
+
+void Cad::resizeEvent(QResizeEvent* event) {
+    CodeWindow::resizeEvent(event);
+    Layout();
+}
+
+void Cad::Layout() {
+    const int width = std::max(1000, ScaleWidth() - kSidePanel), height = ScaleHeight();
+    Pic->setGeometry(0, 0, platform::TwipsToPixels(width), platform::TwipsToPixels(height));
+    Control(QStringLiteral("Side"))
+        ->setGeometry(platform::TwipsToPixels(width), 0, platform::TwipsToPixels(kSidePanel),
+                      platform::TwipsToPixels(height));
+}
+
+// Activating the window while another window's loop runs hands control back.
+void Cad::changeEvent(QEvent* event) {
+    CodeWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
+        KeyQueue[0] == 0 && ActWin != kEditorCode)
+        KeyQueue[0] = kEditorCode;
+}
+
+void Cad::SyncControls() {
+    m_syncing = true;
+    ScrSiz->setValue(m_core.ScrSiz);
+    ScrGrd->setValue(m_core.ScrGrd);
+    ChkEnd->setChecked(m_core.Ends);
+    ChkSegs->setChecked(m_core.Segs);
+    ChkNum[0]->setChecked(m_core.WireNr);
+    ChkNum[1]->setChecked(m_core.TagNr);
+    ChkSnaG->setChecked(m_core.SnapGridOn);
+    ChkSnaW->setChecked(m_core.SnapWireOn);
+    ChkCon->setChecked(m_core.KeepConOn);
+    LD5->setChecked(m_core.Ld5);
+    for (int i = 1; i <= 3; ++i)
+        if (!TxtPtr[i]->hasFocus()) TxtPtr[i]->setText(Q(m_core.TxtPtr[i]));
+    m_syncing = false;
+}
+
+void Cad::ToggleNumbers(int i) {
+    bool& mine = i == 0 ? m_core.WireNr : m_core.TagNr;
+    mine = ChkNum[i]->isChecked();
+    if (mine) (i == 0 ? m_core.TagNr : m_core.WireNr) = false;
+    SyncControls();
+    KeyQueue[0] = kRefresh;
+}
+
+// ---- buttons and menu items ----
+
+void Cad::CmdPla_Click(int i) {
+    for (int j = 0; j < 4; ++j) ShowPushed(CmdPla[j], j == i);
+    LabPtr[1]->setVisible(i > 0);
+    TxtPtr[1]->setVisible(i > 0);
+    if (i > 0) {
+        LabPtr[1]->setText(QStringLiteral("X"));
+        LabPtr[2]->setText(QStringLiteral("Y (-)"));
+        LabPtr[3]->setText(QStringLiteral("Z"));
+        m_core.TxtPtr[i] = "0.0";
+    } else {
+        LabPtr[2]->setText(Q(ThetaLabel()));
+        LabPtr[3]->setText(Q(PhiLabel()));
+    }
+    hid->setEnabled(m_core.EditAct > 0 && i > 0);
+    ChkSnaG->setEnabled(m_core.ObjType == 1 && i > 0);
+    ChkSnaW->setEnabled(m_core.ObjType == 1 && i > 0);
+    m_core.ViewPlane = i;
+    if (ActWin == kEditorCode && Pic->isVisible()) Pic->setFocus();
+    KeyQueue[0] = kRefresh;
+}
+
+void Cad::CmdAct_Click(int i) {
+    if (i == 1 && Freq == 299.8) {
+        platform::MsgBox("Please, enter frequency first", platform::MbOkOnly);
+        CmdTyp_Click(5);
+        platform::PumpEvents();
+        m_core.EditAct = 0;
+        return;
+    }
+    for (int j = 0; j < 2; ++j) {
+        ShowPushed(CmdAct[j], j == i);
+        platform::PumpEvents();
+    }
+    m_core.EditAct = i;
+    if (i == 1) {
+        if (m_core.ObjType == 0 || m_core.ObjType == 5 || m_core.ObjType == 6) CmdTyp_Click(1);
+        if (m_core.ViewPlane > 0) m_core.TxtPtr[m_core.ViewPlane] = "0.0";
+        CmdAct[1]->setStyleSheet(QStringLiteral("background-color: rgb(128, 255, 128)"));
+        Pic->setCursor(Qt::CrossCursor);
+    } else {
+        Pic->setCursor(Qt::ArrowCursor);
+    }
+    hid->setEnabled(m_core.ViewPlane > 0 && m_core.EditAct > 0);
+    KeyQueue[0] = kRefresh;
+    if (Pic->isVisible()) Pic->setFocus();
+}
+
+void Cad::CmdTyp_Click(int i) {
+    for (int j = 0; j < 7; ++j) ShowPushed(CmdTyp[j], j == i);
+    m_core.ObjType = i;
+    Control(QStringLiteral("FraTyp(1)"))->setVisible(i == 1);
+    ChkSnaG->setEnabled(i == 1 && m_core.ViewPlane > 0);
+    ChkSnaW->setEnabled(i == 1 && m_core.ViewPlane > 0);
+    KeyQueue[0] = kRefresh;
+}
+
+void Cad::und_Click() {
+    platform::PumpEvents();
+    m_core.UndoMove();
+    und->setEnabled(m_core.UndoEnabled);
+    PostCmd(kRefresh);
+}
+
+void Cad::selw_Click() {
+    platform::PumpEvents();
+    m_core.ResizeSel();
+    for (int i = 1; i <= WirCnt; ++i) m_core.WireSel[i] = 3;
+    m_core.SelCount = WirCnt;
+    if (m_core.CurWire == 0) m_core.CurWire = 1;
+    KeyQueue[0] = kRefresh;
+}
+
+// ---- mouse ----
+
+void Cad::OnMouse(const platform::MouseInfo& mouse) {
+    CadCore& c = m_core;
+    const int shift = mouse.shift * 200;
+    switch (mouse.kind) {
+        case platform::MouseDown:
+            if (ActWin == kEditorCode) {
+                if (mouse.button == platform::LeftButton) KeyQueue[0] = kLeftDown;
+                if (mouse.button == platform::RightButton) KeyQueue[0] = kRightDown;
+            } else if (WindowState() != Minimized && KeyQueue[0] == 0) {
+                KeyQueue[0] = kEditorCode;
+            }
+            c.MouseShift = shift;
+            c.MouseX = mouse.x;
+            c.MouseY = mouse.y;
+            break;
+        case platform::MouseMove: {
+            if (KeyQueue[0] == kEditorCode || KeyQueue[0] == kExit || ActWin != kEditorCode) break;
+            if (std::abs(mouse.x - c.MouseX) < 0.01 && std::abs(mouse.y - c.MouseY) < 0.01) break;
+            int code = kHover;
+            if (mouse.button == platform::LeftButton) {
+                code = kLeftDrag;
+                if (c.ViewPlane == 0) {
+                    m_dragRotT = static_cast<int>(std::nearbyint((mouse.y - c.MouseY) / 2));
+                    m_dragRotP = static_cast<int>(std::nearbyint((mouse.x - c.MouseX) / 2));
+                }
+            } else if (mouse.button == platform::RightButton) {
+                code = kRightDrag;
+                m_dragPanX = mouse.x - c.MouseX;
+                m_dragPanY = mouse.y - c.MouseY;
+            }
+            KeyQueue[0] = code;
+            c.MouseShift = shift;
+            c.MouseX = mouse.x;
+            c.MouseY = mouse.y;
+            break;
+        }
+        case platform::MouseUp: {
+            // A quick click brings press and release within one wait: the
+            // release then queues behind the press instead of erasing it.
+            const int code = mouse.button == platform::LeftButton    ? kLeftUp
+                             : mouse.button == platform::RightButton ? kRightUp
+                                                                     : 0;
+            if (code == 0) break;
+            if (KeyQueue[0] == kLeftDown || KeyQueue[0] == kRightDown)
+                KeyQueue[1] = code;
+            else
+                KeyQueue[0] = code;
+            c.MouseShift = shift;
+            break;
+        }
+        default:
+            break;
+    }
+    platform::PumpEvents();
+}
+
+// ---- the loop ----
+
+void Cad::DisWed(int& mode) {
+    KeyQueue[1] = 0;
+    ActWin = kEditorCode;
+    m_core.ResizeSel();
+    Initialise();
+    int last = 0;
+    for (;;) {
+        if (CadViewReset != 0) Initialise();
+        Redraw();
+        if (mode != 0) return;
+        for (;;) {
+            LoopTop(last);
+            m_waiting = true;
+            WaitKey(kStepMs);
+            m_waiting = false;
+            last = Repair(KeyQueue[0]);
+            const Then then = Command(last);
+            if (then == Then::Leave) return;
+            if (then == Then::Redraw) break;
+        }
+    }
+}
+
+void Cad::Initialise() {
+    KeyQueue[1] = 0;
+    ActWin = kEditorCode;
+    const double screenTwips = platform::PixelsToTwips(screen()->geometry().width());
+    m_core.PicHalf = Width() / std::max(1.0, screenTwips) * 300;
+    if (CadViewReset != 0) {
+        CadCore& c = m_core;
+        c.CurWire = c.CurSeg = 0;
+        m_hitPart = 0;
+        c.CurSrc = std::min(1, SrcCnt);
+        c.CurLoad = std::min(1, LdCnt);
+        c.CurLine = std::min(1, TlCnt);
+        c.UndoDepth = 0;
+        c.UndoEnabled = false;
+        udel->setEnabled(false);
+        und->setEnabled(false);
+        c.SetCon(0, 0);
+        CmdAct_Click(0);
+        if (c.ViewPlane == -1) CmdPla_Click(0);
+        CmdTyp_Click(WirCnt > 0 ? 1 : 5);
+        KeyQueue[0] = 0;
+        c.InitView();
+        c.Ends = WirCnt <= 500;
+        if (Pic->isVisible()) Pic->setFocus();
+        EditorOpen = GeometryEditor;
+        CadViewReset = 0;
+    }
+    Pic->Scale(-m_core.PicHalf, m_core.PicHalf, m_core.PicHalf, -m_core.PicHalf);
+    SyncControls();
+}
+
+void Cad::Redraw() {
+    m_core.ViewPlane = std::max(0, m_core.ViewPlane);
+    const bool storing = m_core.DragState == 2;
+    m_core.Redraw(m_drawn);
+    Pic->Scale(-m_core.PicHalf, m_core.PicHalf, m_core.PicHalf, -m_core.PicHalf);
+    Pic->SetAutoRedraw(true);
+    Pic->Cls();
+    PaintItems(*Pic, m_drawn);
+    // During a drag the picture just drawn stays as the background the
+    // previews are drawn over.
+    if (storing) Pic->SetAutoRedraw(false);
+    Pic->Refresh();
+    const bool flat = m_core.ViewPlane > 0;
+    LabAxi->setText(flat ? QStringLiteral("Grid") : QStringLiteral("Axis"));
+    TxtAxi->setText(Q(FmtNum(FromMtr(flat ? m_core.GridStep : m_core.ViewSize / 2), flat ? 6 : 5)));
+    LabAmtr->setText(Q(LengthUnitText()));
+    SyncControls();
+}
+
+void Cad::PaintPreview() {
+    Pic->Refresh();
+    PaintItems(*Pic, m_preview);
+}
+
+void Cad::LoopTop(int lastCode) {
+    CadCore& c = m_core;
+    if (c.ObjType == 1) {
+        const bool endChosen = (m_hitPart == 1 || m_hitPart == 2) && Del->isEnabled();
+        dis->setEnabled(endChosen);
+        con->setEnabled(endChosen);
+        if (c.CurWire >= 1 && c.CurWire <= WirCnt) {
+            const VecXYZ e1 = WirEnd(c.CurWire, 1), e2 = WirEnd(c.CurWire, 2);
+            if (lastCode != kHover) {
+                const double v[] = {e1.x, e1.y, e1.z, e2.x, e2.y, e2.z};
+                for (int i = 0; i < 6; ++i) Txt[i]->setText(Q(FmtNum(FromMtr(v[i]), 7)));
+            }
+            bool recompute = lastCode != kHover;
+            if (m_hitPart == 1 && !OptFix[2]->isChecked()) {
+                OptFix[2]->setChecked(true);
+                recompute = true;
+            }
+            if (m_hitPart == 2 && !OptFix[1]->isChecked()) {
+                OptFix[1]->setChecked(true);
+                recompute = true;
+            }
+            QFont normal = Labe1->font(), apart = normal;
+            normal.setBold(false);
+            apart.setBold(true);
+            Labe1->setFont(m_hitPart == 1 ? apart : normal);
+            Labe2->setFont(m_hitPart == 2 ? apart : normal);
+            if (recompute) {
+                const VecXYZ d = OptFix[2]->isChecked() ? VecSub(e1, e2) : VecSub(e2, e1);
+                double r = 0, phi = 0, len = 0, theta = 0;
+                ToPolar(d.x, d.y, r, phi);
+                ToPolar(d.z, r, len, theta);
+                TxtAng[2]->setText(Q(FmtNum(CvtPhi(phi), 5)));
+                TxtAng[1]->setText(Q(FmtNum(CvtTheta(theta), 5)));
+                TxtLen->setText(Q(FmtNum(FromMtr(len), 7)));
+            }
+        }
+    }
+    if (c.ViewPlane > 0) {
+        c.PointerReadout();
+        m_syncing = true;
+        for (int i = 1; i <= 3; ++i)
+            if (!TxtPtr[i]->hasFocus()) TxtPtr[i]->setText(Q(c.TxtPtr[i]));
+        m_syncing = false;
+    }
+}
+
+// A press or release that a later movement overwrote in slot 0 comes back
+// from that movement.
+int Cad::Repair(int code) {
+    if (code == kHover && m_leftHeld) {
+        m_leftHeld = false;
+        code = kLeftUp;
+    } else if (code == kHover && m_rightHeld) {
+        m_rightHeld = false;
+        code = kRightUp;
+    } else if (code == kLeftDrag && !m_leftHeld) {
+        m_leftHeld = true;
+        code = kLeftDown;
+    } else if (code == kRightDrag && !m_rightHeld) {
+        m_rightHeld = true;
+        code = kRightDown;
+    }
+    KeyQueue[0] = code;
+    return code;
+}
+
+Cad::Then Cad::Command(int code) {
+    CadCore& c = m_core;
+    const bool is3D = c.ViewPlane == 0;
+    switch (code) {
+        case kHover:
+            m_hitPart = c.PickWire(c.CurWire, c.CurSeg, kPickTol, true);
+            if (m_hitPart > 0 && c.Cursor == 5 && c.SelCount > 1) c.Cursor = 6;
+            ShowCursor();
+            return Then::Wait;
+        case kLeftDown:
+            return Press();
+        case kLeftDrag:
+            return Drag();
+        case kLeftUp:
+            return Release();
+        case kRightDown:
+            if (m_hitPart > 0) edi[c.ObjType == 1 ? 1 : c.ObjType == 0 ? 2 : 0]->exec(QCursor::pos());
+            return Then::Redraw;
+        case kRightDrag:
+            c.Pan(m_dragPanX, m_dragPanY);
+            m_dragPanX = m_dragPanY = 0;
+            return Then::Redraw;
+        case kConnect:
+            return c.ConnectEnd(m_hitPart) ? Then::Redraw : Then::Wait;
+        case kDisconnect:
+            return c.DisconnectEnd(m_hitPart) ? Then::Redraw : Then::Wait;
+        case 37:
+        case 39:
+            if (is3D) c.ViewPhi += code == 37 ? -5 : 5;
+            return Then::Redraw;
+        case 38:
+            if (is3D) c.ViewTheta = std::min(90, c.ViewTheta + 5);
+            return Then::Redraw;
+        case 40:
+            if (is3D) c.ViewTheta = std::max(-90, c.ViewTheta - 5);
+            return Then::Redraw;
+        case 33:
+            c.ScrSiz = std::max(CadCore::kSizMax, c.ScrSiz - 1);
+            return Then::Redraw;
+        case 34:
+            c.ScrSiz = std::min(CadCore::kSizMin, c.ScrSiz + 1);
+            return Then::Redraw;
+        case 233:
+        case 433:
+            c.ScrGrd = std::max(CadCore::kGrdMax, c.ScrGrd - 1);
+            return Then::Redraw;
+        case 234:
+        case 434:
+            c.ScrGrd = std::min(CadCore::kGrdMin, c.ScrGrd + 1);
+            return Then::Redraw;
+        case 36:
+            CadViewReset = -1;
+            return Then::Redraw;
+        case kRefresh:
+            CntSegs();
+            platform::PumpEvents();
+            return Then::Redraw;
+        case 51:
+            CmdPla_Click(0);
+            return Then::Redraw;
+        case 88:
+        case 89:
+        case 90:
+            CmdPla_Click(code - 87);
+            return Then::Redraw;
+        case 69:
+            c.Ends = !c.Ends;
+            return Then::Redraw;
+        case 78:
+        case 84: {
+            const int i = code == 78 ? 0 : 1;
+            ChkNum[i]->setChecked(!ChkNum[i]->isChecked());
+            ToggleNumbers(i);
+            return Then::Redraw;
+        }
+        case 83:
+            c.Segs = !c.Segs;
+            return Then::Redraw;
+        case 87:
+            c.Ld5 = !c.Ld5;
+            return Then::Redraw;
+        case 479:
+        case 480:
+        case 483:
+            KeyQueue[0] = 0;
+            return Then::Redraw;
+        case 481:
+            FrmCol::Show();
+            return Then::Redraw;
+        case kExit:
+            Unload();
+            KeyQueue[0] = kGeometry;
+            return Then::Leave;
+        default:
+            if (code >= 112 && code <= 123) return HandOver(code);
+            return Then::Redraw;
+    }
+}
+
+// Leaving towards the main loop: the on-screen model goes to out/temp.nec,
+// which Generate and the other windows read while the editor is open. When
+// it cannot be written, the editor stays, so no older deck gets computed.
+Cad::Then Cad::HandOver(int code) {
+    CntSegs();
+    if (!WritNec(RootDir + "out/temp.nec", "", m_comment)) {
+        KeyQueue[0] = 0;
+        return Then::Wait;
+    }
+    KeyQueue[0] = code;
+    return Then::Leave;
+}
+
+// ---- picking and dragging ----
+
+// The pointer shape the hit tests chose: over an end, over a wire, while
+// dragging, or the arrow.
+void Cad::ShowCursor() {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (m_core.Cursor) {
+        case 2:
+            shape = Qt::CrossCursor;
+            break;
+        case 5:
+            shape = Qt::SizeAllCursor;
+            break;
+        case 6:
+            shape = Qt::SizeBDiagCursor;
+            break;
+        case 10:
+            shape = Qt::UpArrowCursor;
+            break;
+        default:
+            break;
+    }
+    if (Pic->cursor().shape() != shape) Pic->setCursor(shape);
+}
+
+Cad::Then Cad::Press() {
+    m_leftHeld = true;
+    if (m_core.EditAct == 1) return Then::Wait;  // adding objects comes with the editor operations
+    if (m_hitPart == 0) {
+        const Then then = Pick();
+        ShowCursor();
+        return then;
+    }
+    Grab();
+    ShowCursor();
+    return Then::Wait;
+}
+
+Cad::Then Cad::Pick() {
+    CadCore& c = m_core;
+    bool hit = false, found = false;
+    int wire = 0, seg = 0;
+    for (int i = 1; i <= WirCnt && !hit; ++i) {
+        int s = 0;
+        if (c.PickWire(i, s, kPickTol, false) <= 0) continue;
+        const int tag = WireTab.Tag[i];
+        switch (c.ObjType) {
+            case 1:
+                c.CurWire = i;
+                c.CurSeg = s;
+                m_hitPart = 3;
+                if (c.MouseShift == 0) c.SetCon(0, 0);
+                ++c.SelCount;
+                c.WireSel[i] = 3;
+                hit = true;
+                continue;
+            case 2:
+                for (int k = SrcCnt; k >= 1 && !found; --k)
+                    if (SrcTab.Tag[k] == tag && SrcTab.Seg[k] == s) {
+                        c.CurSrc = k;
+                        found = true;
+                    }
+                break;
+            case 3: {
+                int exact = 0, wholeWire = 0, wholeAll = 0;
+                for (int k = LdCnt; k >= 1; --k) {
+                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] <= s && s <= LoadTab.Seg2[k] && !exact)
+                        exact = k;
+                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] < 1) wholeWire = k;
+                    if (LoadTab.Tag[k] < 1 && LoadTab.Seg1[k] < 1) wholeAll = k;
+                }
+                const int chosen = exact ? exact : wholeWire ? wholeWire : wholeAll;
+                if (chosen) {
+                    c.CurLoad = chosen;
+                    found = true;
+                }
+                break;
+            }
+            case 4:
+                for (int k = TlCnt; k >= 1 && !found; --k) {
+                    if (TlTab.Tag1[k] == tag && TlTab.Seg1[k] == s)
+                        c.LineEnd = 1;
+                    else if (TlTab.Tag2[k] == tag && TlTab.Seg2[k] == s)
+                        c.LineEnd = 2;
+                    else
+                        continue;
+                    c.CurLine = k;
+                    found = true;
+                }
+                break;
+            default:
+                break;
+        }
+        if (found) {
+            c.Cursor = 5;
+            wire = i;
+            seg = s;
+            hit = true;
+        }
+    }
+    if (c.ObjType == 4 && !found)
+        for (int k = TlCnt; k >= 1 && !found; --k) {
+            const int r = c.PickLine(k, wire, seg, kPickTol);
+            if (r > 0) {
+                c.CurLine = k;
+                c.LineEnd = r;
+                found = hit = true;
+            }
+        }
+    if (found) {
+        c.CurWire = wire;
+        c.CurSeg = seg;
+        m_hitPart = 3;
+    }
+    if (c.ObjType == 1 && !hit && (c.ViewPlane > 0 || c.MouseShift != 0)) {
+        c.SetCon(0, 0);
+        c.RubberBand = true;
+        m_anchorX = c.MouseX;
+        m_anchorY = c.MouseY;
+        c.DragState = 1;
+        return Then::Wait;
+    }
+    return Then::Redraw;
+}
+
+void Cad::Grab() {
+    CadCore& c = m_core;
+    c.Cursor = 2;
+    m_anchorX = c.MouseX;
+    m_anchorY = c.MouseY;
+    if (c.ObjType == 1 && c.CurWire >= 1) {
+        m_copy1 = WirEnd(c.CurWire, 1);
+        m_copy2 = WirEnd(c.CurWire, 2);
+        if (c.SelCount > 1)
+            c.KeepCon();
+        else
+            c.SetCon(c.CurWire, m_hitPart);
+        const VecXYZ m = c.ScrToMod(c.MouseX, c.MouseY);
+        c.DragEnd = VecLen(VecSub(m_copy1, m)) < VecLen(VecSub(m_copy2, m)) ? 1 : 2;
+    } else if (c.ObjType == 4 && c.CurLine >= 1) {
+        const bool second = c.LineEnd == 2;
+        const int w = CadCore::WirNum(second ? TlTab.Tag2[c.CurLine] : TlTab.Tag1[c.CurLine]);
+        const int s = second ? TlTab.Seg2[c.CurLine] : TlTab.Seg1[c.CurLine];
+        m_linePt1 = SegPnt(w, s - 1);
+        m_linePt2 = SegPnt(w, s);
+    }
+    c.DragState = 1;
+}
+
+Cad::Then Cad::Drag() {
+    CadCore& c = m_core;
+    if (c.EditAct == 0 && c.ViewPlane == 0 && c.MouseShift == 0 && m_hitPart == 0) {
+        if (m_dragRotT != 0 || m_dragRotP != 0) {
+            c.ViewTheta = std::max(-90, std::min(90, c.ViewTheta + m_dragRotT));
+            c.ViewPhi += m_dragRotP % 360;
+            m_dragRotT = m_dragRotP = 0;
+            return Then::Redraw;
+        }
+        return c.DragState > 2 ? Then::Wait : Then::Redraw;
+    }
+    if (c.DragState == 0) return Then::Wait;
+    if (c.DragState == 1) c.DragState = 2;
+    m_preview.clear();
+    if (c.RubberBand && m_hitPart == 0) {
+        GeoItem box;
+        box.kind = GeoItem::Box;
+        box.x1 = m_anchorX;
+        box.y1 = m_anchorY;
+        box.x2 = c.MouseX;
+        box.y2 = c.MouseY;
+        box.colour = kPreviewGrey;
+        m_preview.push_back(box);
+    } else if (c.ObjType == 1 && c.CurWire >= 1) {
+        CadCore::SetEnd(m_copy1, c.CurWire, 1);
+        CadCore::SetEnd(m_copy2, c.CurWire, 2);
+        c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), c.ViewPlane > 0, false,
+                  &m_preview);
+    } else if (c.ObjType == 2) {
+        m_preview.push_back(PictureItem(GeoItem::Circle, c.MouseX, c.MouseY, 2.5, WinCol[3]));
+    } else if (c.ObjType == 3) {
+        m_preview.push_back(PictureItem(GeoItem::Box, c.MouseX, c.MouseY, 2.5, WinCol[5]));
+    } else if (c.ObjType == 4) {
+        const VecXYZ p = c.ScrToMod(c.MouseX, c.MouseY);
+        c.Line3(m_preview, m_linePt1, p, WinCol[4]);
+        c.Line3(m_preview, m_linePt2, p, WinCol[4]);
+    }
+    if (c.DragState > 2) {
+        PaintPreview();
+        return Then::Wait;
+    }
+    return Then::Redraw;
+}
+
+Cad::Then Cad::Release() {
+    CadCore& c = m_core;
+    m_leftHeld = false;
+    if (c.DragState == 0) return Then::Wait;
+    if (c.RubberBand) {
+        c.RubberBand = false;
+        const auto between = [](double v, double a, double b) { return (v < a) != (v < b); };
+        int first = 0;
+        bool currentInside = false;
+        for (int i = 1; i <= WirCnt; ++i) {
+            for (int e = 1; e <= 2; ++e) {
+                double x = 0, y = 0;
+                c.Project(WirEnd(i, e), x, y);
+                if (between(x, m_anchorX, c.MouseX) && between(y, m_anchorY, c.MouseY)) c.WireSel[i] |= e;
+            }
+            if (c.WireSel[i] == 3) {
+                ++c.SelCount;
+                if (!first) first = i;
+                if (i == c.CurWire) currentInside = true;
+            }
+        }
+        if (!currentInside) c.CurWire = first;
+    } else if (c.EditAct == 0 && c.CurWire > 0) {
+        DeckDirty = -1;
+        const bool moved = Hypot(c.MouseX - m_anchorX, c.MouseY - m_anchorY) > 3;
+        const bool act = moved || (c.SnapGridOn && c.ViewPlane > 0);
+        int w = 0, s = 0;
+        const bool onSeg = c.ObjType >= 2 && c.ObjType <= 4 && c.SnapSeg(c.MouseX, c.MouseY, w, s) && act;
+        switch (c.ObjType) {
+            case 1:
+                CadCore::SetEnd(m_copy1, c.CurWire, 1);
+                CadCore::SetEnd(m_copy2, c.CurWire, 2);
+                if (act &&
+                    c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), true, true))
+                    und->setEnabled(true);
+                m_hitPart = c.PickWire(c.CurWire, c.CurSeg, kPickTol, true);
+                break;
+            case 2:
+                if (onSeg && c.CurSrc >= 1) {
+                    c.CurWire = w;
+                    c.CurSeg = s;
+                    SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
+                    SrcTab.Seg[c.CurSrc] = s;
+                }
+                break;
+            case 3:
+                // A whole-structure or whole-wire load keeps its extent.
+                if (onSeg && c.CurLoad >= 1) {
+                    if (LoadTab.Tag[c.CurLoad] > 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
+                    if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = s;
+                    LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
+                }
+                break;
+            case 4:
+                if (onSeg && c.CurLine >= 1) {
+                    if (c.LineEnd == 2) {
+                        TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
+                        TlTab.Seg2[c.CurLine] = s;
+                    } else {
+                        TlTab.Tag1[c.CurLine] = WireTab.Tag[w];
+                        TlTab.Seg1[c.CurLine] = s;
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    c.DragState = 0;
+    Pic->SetAutoRedraw(true);
+    ShowCursor();
+    return Then::Redraw;
 }

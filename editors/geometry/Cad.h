@@ -1,19 +1,116 @@
-// The geometry editor (window code 117, EditorOpen 2): wires, sources,
-// loads, lines and ground edited in place in the model tables. Until the
-// editor is built, the window shows what it is, holds the deck as it is on
-// disk and takes part in the hand-over of control.
+// The geometry editor (window code 117, EditorOpen 2): the model drawn in 3D
+// or in one of the three coordinate planes, its wires, sources, loads and
+// line ends picked and dragged with the mouse, and handed to Generate as
+// out/temp.nec. The form mirrors its controls into CadCore, where the view,
+// the hit tests, the moves and the drawing list live; DisWed runs the
+// window's command loop over the mailbox.
 #pragma once
+#include <array>
+
+#include "editors/geometry/CadCore.h"
 #include "shell/EditorWindow.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace platform {
+class PicBox;
+struct MouseInfo;
+}  // namespace platform
 
 class Cad : public EditorWindow<Cad> {
 public:
-    // Mode 0 sets ActWin to 117 and runs the editor's loop until Esc (the
-    // editor is unloaded and 114 left in slot 0) or a window code 112..123
-    // (returned with the code in place); Ctrl+O, Ctrl+S and Ctrl+P are
-    // consumed. Other modes return at once.
+    // Mode 0 runs the editor's loop until Esc (the window is unloaded and
+    // 114 left in slot 0) or a window code 112..123 (out/temp.nec is written
+    // and the code left in slot 0); any other mode initialises, draws once
+    // and returns.
     void DisWed(int& mode);
+
+    // The picture's mouse handler: writes the mouse codes into slot 0.
+    void OnMouse(const platform::MouseInfo& mouse);
+
+    CadCore& Core() { return m_core; }
+    // What the last full redraw drew, and the last drag preview.
+    const CadList& Drawn() const { return m_drawn; }
+    const CadList& Preview() const { return m_preview; }
+    int HitPart() const { return m_hitPart; }
+    // The loop waits for its next command (handlers running now run between
+    // two commands, not inside one).
+    bool Waiting() const { return m_waiting; }
+
+    // Handlers of the buttons and menu items, also run by the keys.
+    void CmdPla_Click(int i);
+    void CmdAct_Click(int i);
+    void CmdTyp_Click(int i);
+    void und_Click();
+    void selw_Click();
+
+    platform::PicBox* Pic = nullptr;
+    std::array<QPushButton*, 4> CmdPla{};
+    std::array<QPushButton*, 2> CmdAct{};
+    std::array<QPushButton*, 7> CmdTyp{};
+    QPushButton *CmdDel = nullptr, *CmdGen = nullptr, *CmdRes = nullptr;
+    QScrollBar *ScrSiz = nullptr, *ScrGrd = nullptr;
+    QLabel *LabAxi = nullptr, *TxtAxi = nullptr, *LabAmtr = nullptr, *Labe1 = nullptr, *Labe2 = nullptr;
+    std::array<QLabel*, 4> LabPtr{};
+    std::array<QLineEdit*, 4> TxtPtr{};
+    std::array<QLineEdit*, 6> Txt{};
+    QLineEdit* TxtLen = nullptr;
+    std::array<QLineEdit*, 3> TxtAng{};
+    std::array<QRadioButton*, 3> OptFix{};
+    QCheckBox *ChkEnd = nullptr, *ChkSegs = nullptr, *ChkSnaG = nullptr, *ChkSnaW = nullptr,
+              *ChkCon = nullptr;
+    std::array<QCheckBox*, 2> ChkNum{};
+    QAction *selw = nullptr, *und = nullptr, *con = nullptr, *dis = nullptr, *Del = nullptr;
+    QAction *cen = nullptr, *hid = nullptr, *LD5 = nullptr, *udel = nullptr;
+    std::array<QMenu*, 3> edi{};
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class SingleWindow<Cad>;
     Cad();
+
+    enum class Then { Wait, Redraw, Leave };
+
+    void BuildMenus();
+    void Layout();
+    void Initialise();
+    void Redraw();
+    void PaintPreview();
+    void LoopTop(int lastCode);
+    int Repair(int code);
+    Then Command(int code);
+    Then Press();
+    Then Pick();
+    void Grab();
+    Then Drag();
+    Then Release();
+    Then HandOver(int code);
+    void SyncControls();
+    void ShowCursor();
+    void ToggleNumbers(int i);
+
+    CadCore m_core;
+    CadList m_drawn, m_preview;
+    int m_hitPart = 0;
+    bool m_leftHeld = false, m_rightHeld = false;
+    int m_dragRotT = 0, m_dragRotP = 0;
+    double m_dragPanX = 0, m_dragPanY = 0;
+    double m_anchorX = 0, m_anchorY = 0;
+    VecXYZ m_copy1, m_copy2;      // ends of CurWire at the press
+    VecXYZ m_linePt1, m_linePt2;  // segment of a grabbed line end
+    std::string m_comment;        // the comment box text written with the deck
+    bool m_syncing = false;
+    bool m_waiting = false;
 };

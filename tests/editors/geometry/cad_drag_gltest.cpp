@@ -1,0 +1,119 @@
+// A real mouse drag on the editor picture: xdotool moves the X pointer,
+// clicks the wire in the "Y Z" view, hovers over end 2 and drags it
+// outwards; WireTab then holds end 2 on the grid further out, and the
+// picture is saved to <build>/test-output/cad_drag.png for a person to look
+// at. Every window on the display shares the pointer, so it runs alone.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/geometry/Cad.h"
+#include "model/Tables.h"
+#include "platform/core/Process.h"
+#include "platform/ui/PicBox.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+// Handles the window system's events for a while, so the pointer's events
+// reach the picture.
+void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{platform::FindProgram("xdotool")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string error;
+    const int pid = platform::StartProcess({argv, "", ""}, error);
+    ASSERT_NE(pid, 0) << error;
+    ASSERT_TRUE(platform::WaitProcessFor(pid, 10000));
+    Settle(150);
+}
+
+TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
+    if (platform::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    ResetMailbox();
+    ResetModelTables();
+    LengthUnit = 0;
+    WireTab.resize(4);
+    WirCap = 4;
+    WirCnt = 1;
+    CadCore::SetEnd({0, -0.5, 0}, 1, 1);
+    CadCore::SetEnd({0, 0.5, 0}, 1, 2);
+    WireTab.Tag[1] = 1;
+    WireTab.Segs[1] = 5;
+    ModSize = 1;
+    Tol = 1e-4;
+    Freq = 14;
+
+    Cad& cad = Cad::Load();
+    cad.ShowNormal();
+    Settle(300);
+    const auto at = [&](const VecXYZ& p, double dx = 0) {
+        double sx = 0, sy = 0;
+        cad.Core().Project(p, sx, sy);
+        const QPointF pixel = cad.Pic->ToPixels(sx + dx, sy);
+        const QPoint global = cad.Pic->mapToGlobal(pixel.toPoint());
+        return std::vector<std::string>{"mousemove", std::to_string(global.x()), std::to_string(global.y())};
+    };
+    double step = 0, scale = 1;
+    const VecXYZ end2{0, 0.5, 0};
+    std::vector<std::function<void()>> actions{
+        [] { KeyQueue[0] = 88; },
+        [&] {
+            step = cad.Core().GridStep;
+            scale = cad.Core().ViewScale;
+            Xdotool(at({0, 0.2, 0}));
+            Xdotool({"click", "1"});
+        },
+        [&] { Xdotool(at(end2)); },
+        [&] {
+            EXPECT_EQ(cad.HitPart(), 2);
+            Xdotool({"mousedown", "1"});
+        },
+        [&] { Xdotool(at(end2, 15)); },
+        [&] { Xdotool(at(end2, 30)); },
+        [&] {
+            Xdotool({"mouseup", "1"});
+        },
+        [&] {
+            QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
+            cad.Pic->image().save(QStringLiteral(ZEMIO_BUILD_DIR "/test-output/cad_drag.png"));
+        },
+    };
+    std::size_t next = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!Cad::IfLoaded() || !cad.Waiting() || KeyQueue[0] != 0 || KeyQueue[1] != 0) return;
+        if (next < actions.size())
+            actions[next++]();
+        else
+            KeyQueue[0] = 27;
+    });
+    timer.start();
+    int mode = 0;
+    cad.DisWed(mode);
+    EXPECT_EQ(next, actions.size());
+
+    // End 1 stayed; end 2 went outwards along y onto a grid point.
+    EXPECT_DOUBLE_EQ(WireTab.Y1[1], -0.5);
+    EXPECT_GT(WireTab.Y2[1], 0.5 + 20 / scale);
+    EXPECT_LT(WireTab.Y2[1], 0.5 + 40 / scale);
+    EXPECT_NEAR(std::remainder(WireTab.Y2[1], step), 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 0);
+}
+
+}  // namespace
