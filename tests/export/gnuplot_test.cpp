@@ -3,8 +3,10 @@
 // feeds them to gnuplot with an svg terminal, one svg per plot command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "export/CGnuPlot.h"
@@ -114,6 +116,194 @@ TEST_F(GnuplotTest, NewTwoDimensionalRequestSendsTheLinesInOrder) {
               "# DO NOT CLOSE THIS WINDOW\n# IT'S BEING USED BY ANOTHER PROGRAM")
         << "the failed empty line started gnuplot, which was greeted";
     EXPECT_NE(Svg(1).find(">T<"), std::string::npos);
+}
+
+// Every variant draws in gnuplot without an error, titled as asked.
+TEST_F(GnuplotTest, EveryOptionVariantDraws) {
+    GplRequest two = Request2D("'plot/Plot.txt' u 1:2 ti 'SWR'");
+    GplRequest three =
+        Request2D("'plot/Plot.txt' u 1:2 ti 'a', 'plot/Plot.txt' u 1:3 ti 'b', 'plot/Plot.txt' u 1:3 ti 'c'");
+    GplRequest surface = Request2D("'plot/Grid.txt' ti 'Gain'");
+    surface.mode = -1;
+    surface.y2Label = "dBi";
+    GplRequest scattered = surface;
+    scattered.surfOpt = true;
+    struct Case {
+        const char* name;
+        GplRequest* request;
+        std::function<void(GplOptions&, GplPlotState&)> change;
+    };
+    std::vector<Case> cases = {
+        {"2D one item", &two, {}},
+        {"2D three items", &three, {}},
+        {"log axes", &two, [](GplOptions& o, GplPlotState&) { o.logX = o.logY = true; }},
+        // "Double Y-axis" is offered once a plot was added, which goes to the second axis.
+        {"double y", &two,
+         [&two](GplOptions& o, GplPlotState& st) {
+             AddGplItem(two, o, st, "'plot/Plot.txt' u 1:3 ti 'Z'");
+             o.y2 = true;
+         }},
+        {"double y grid", &two, [](GplOptions& o, GplPlotState&) { o.y2Grid = true; }},
+        {"no grid", &two, [](GplOptions& o, GplPlotState& st) { RemGplItem(o, st), o.grid = false; }},
+        {"surface", &surface, {}},
+        {"scattered", &scattered, {}},
+        {"make surface", &scattered, [](GplOptions& o, GplPlotState&) { o.makeSurface = o.pm3d = true; }},
+        {"map on", &surface, [](GplOptions& o, GplPlotState&) { o.map = true; }},
+        {"map stays", &surface, [](GplOptions& o, GplPlotState&) { o.map = true; }},
+        {"map off", &surface, [](GplOptions& o, GplPlotState&) { o.map = false; }},
+        {"map on again", &surface, [](GplOptions& o, GplPlotState&) { o.map = o.contour = true; }},
+        {"map off again", &surface, [](GplOptions& o, GplPlotState&) { o.map = false; }},
+        {"surf colors", &surface,
+         [](GplOptions& o, GplPlotState&) { o.surfColors = o.logZ = o.fixZ = true; }},
+    };
+    for (int style = 0; style < 7; ++style)
+        cases.push_back(
+            {GplStyles[style], &three, [style](GplOptions& o, GplPlotState&) { o.style = style; }});
+    for (int smooth = 1; smooth < 3; ++smooth) {
+        cases.push_back({"smooth 2D", &two, [smooth](GplOptions& o, GplPlotState&) { o.smooth = smooth; }});
+        cases.push_back({"smooth contour", &surface,
+                         [smooth](GplOptions& o, GplPlotState&) { o.contour = true, o.smooth = smooth; }});
+    }
+    for (int n = 2; n <= 6; ++n)
+        cases.push_back(
+            {"contours", &surface, [n](GplOptions& o, GplPlotState&) { o.contour = true, o.contours = n; }});
+    for (int pal = 0; pal < 10; ++pal)
+        cases.push_back(
+            {GplColorstyles[pal].text, &surface, [pal](GplOptions& o, GplPlotState&) { o.palette = pal; }});
+    int n = 0;
+    const GplRequest* last = nullptr;
+    for (Case& c : cases) {
+        c.request->isNew = c.request != last;
+        if (c.request->isNew) options = GplOptions{}, state = GplPlotState{};
+        Plot(*c.request);  // the new request resets the options
+        c.request->isNew = false;
+        if (c.change) c.change(options, state);
+        Plot(*c.request);
+        last = c.request;
+        n += 2;
+    }
+    EXPECT_EQ(Finish(), "");
+    for (int i = 1; i <= n; ++i) EXPECT_NE(Svg(i).find(i <= 2 ? ">T<" : "T"), std::string::npos) << i;
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(GnuplotTest, AddRemoveOpenAndSavePlots) {
+    GplRequest r = Request2D("'plot/Plot.txt' u 1:2 ti 'yagimax'");
+    Plot(r);
+    r.isNew = false;
+    EXPECT_EQ(options.color, 1);
+    for (int i = 0; i < 2; ++i) {
+        AddGplItem(r, options, state, "'plot/Plot.txt' u 1:3 ti 'added'");
+        Plot(r);
+    }
+    EXPECT_EQ(state.itemCnt, 3);
+    const std::string plot = Plot(r).back();
+    EXPECT_NE(plot.find("lt 1, 'plot/Plot.txt' u 1:3 ti 'added' ax x1y1 w lines lw 2 lt 2, "),
+              std::string::npos)
+        << plot;
+    EXPECT_NE(plot.find("lt 3"), std::string::npos) << plot;
+    for (const std::string& line : SavePlotLines(0, "saved")) GplSend(gnuplot, line);
+    RemGplItem(options, state);
+    RemGplItem(options, state);
+    RemGplItem(options, state);  // nothing added is left: no change
+    EXPECT_EQ(state.itemCnt, 1);
+    EXPECT_EQ(options.color, 1);
+    EXPECT_EQ(Plot(r).back(), "plot 'plot/Plot.txt' u 1:2 ti 'yagimax' ax x1y1 w lines lw 2 lt 1");
+
+    GplRequest s = Request2D("'plot/Grid.txt' ti 'G'");
+    s.mode = -1;
+    Plot(s);
+    s.isNew = false;
+    AddGplItem(s, options, state, "'plot/Grid.txt' ti 'H'");
+    AddGplItem(s, options, state, "'plot/Grid.txt' ti 'I'");
+    RemGplItem(options, state);
+    const std::string splot = Plot(s).back();
+    EXPECT_EQ(splot.find("'plot/Grid.txt' ti 'H' w"),
+              splot.rfind(" w ") - std::string("'plot/Grid.txt' ti 'H'").size())
+        << splot;
+    for (const std::string& line : SavePlotLines(-1, "surf")) GplSend(gnuplot, line);
+    EXPECT_EQ(Finish(), "");
+
+    const GplSaved flat = ReadGplSav(root.read("plot/saved.sav"), -1);
+    EXPECT_EQ(flat.mode, 0);
+    EXPECT_EQ(flat.title, "T") << "the empty font line that follows is no title";
+    EXPECT_EQ(flat.xLabel, "Freq [MHz]");
+    EXPECT_EQ(ReadGplSav(root.read("plot/surf.sav"), 0).mode, -1);
+    EXPECT_TRUE(fs::exists(root / "plot/saved.plt"));
+    EXPECT_TRUE(fs::exists(root / "plot/surf.plt"));
+}
+
+TEST(GplCompose, MduWraps) {
+    EXPECT_EQ(mdu(0, 15), 15);
+    EXPECT_EQ(mdu(16, 15), 1);
+    EXPECT_EQ(mdu(15, 15), 15);
+    EXPECT_EQ(mdu(-1, 15), 14);
+}
+
+TEST(GplCompose, ItemsSplitOnlyOutsideQuotes) {
+    EXPECT_EQ(SplitGplItems("'a,b' ti 'x, y', 'c' ti \"d,e\""),
+              (std::vector<std::string>{"'a,b' ti 'x, y'", " 'c' ti \"d,e\""}));
+}
+
+// Titles that would end the quoted text early, or run a command, are shown
+// as they are.
+TEST_F(GnuplotTest, NamesReachGnuplotExactly) {
+    const std::string touched = (root / "touched").string();
+    const std::vector<std::string> names = {"it's",
+                                            "a, b",
+                                            "50%",
+                                            "x; y",
+                                            "back\\slash",
+                                            "two\nlines",
+                                            "a'; print system('touch " + touched + "'); x='"};
+    int n = 0;
+    for (const std::string& name : names) {
+        GplRequest r = Request2D("'plot/Plot.txt' ti '" + GplQuoted(name) + "'");
+        r.title = name;
+        r.xLabel = name;
+        Plot(r);
+        ++n;
+    }
+    EXPECT_EQ(Finish(), "");
+    EXPECT_FALSE(fs::exists(touched));
+    for (int i = 0; i < n; ++i) {
+        std::string shown = names[i];
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        std::string svg = Svg(i + 1);
+        for (std::size_t at = svg.find("&#39;"); at != std::string::npos; at = svg.find("&#39;"))
+            svg.replace(at, 5, "'");
+        EXPECT_NE(svg.find(">" + shown + "<"), std::string::npos) << shown;
+    }
+}
+
+TEST_F(GnuplotTest, LinkEdges) {
+    EXPECT_FALSE(gnuplot.Send("x")) << "before any start";
+    EXPECT_EQ(GplErr, 0);
+    EXPECT_TRUE(dialogs.calls.empty());
+    ASSERT_TRUE(gnuplot.StartGnuPlot());
+    EXPECT_FALSE(gnuplot.StartGnuPlot()) << "a second gnuplot is never started";
+    EXPECT_TRUE(gnuplot.Send(""));
+    gnuplot.StopGnuPlot();
+    gnuplot.StopGnuPlot();
+    EXPECT_FALSE(gnuplot.IsRunning());
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    root.write("gpl/bin/ends", "#!/bin/sh\nexit 0\n");
+    fs::permissions(root / "gpl/bin/ends", fs::perms::owner_all);
+    gnuplot.GnuPlotFileName = (root / "gpl/bin/ends").string();
+    gnuplot.StartGnuPlot();
+    for (int i = 0; i < 200 && gnuplot.IsRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(gnuplot.IsRunning());
+    EXPECT_FALSE(gnuplot.Send(std::string(100000, '#'))) << "closed pipe: no SIGPIPE, silently false";
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    gnuplot.GnuPlotFileName = (root / "gpl/bin/missing").string();
+    EXPECT_FALSE(gnuplot.StartGnuPlot());
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "PLOT: gnuplot executable not found\nFile=" + gnuplot.GnuPlotFileName);
+    EXPECT_EQ(dialogs.calls[0].title, "Error");
+    EXPECT_EQ(GplErr, -1);
 }
 
 }  // namespace
