@@ -6,6 +6,7 @@
 #include "editors/deck/FrmGrd.h"
 #include "editors/geometry/Cad.h"
 #include "export/FrmCap.h"
+#include "export/FrmGpl.h"
 #include "model/DeckView.h"
 #include "platform/core/Dialogs.h"
 #include "run/GenRun.h"
@@ -77,6 +78,7 @@ void InstallWindowLinks() {
         MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
     };
     SetGenRunLink(std::move(run));
+    FrmGpl::Install();
 }
 
 void StoreWindowPlaces() {
