@@ -1,0 +1,123 @@
+#include "views/pattern/lib/NearField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/Tables.h"
+#include "platform/core/FileNumbers.h"
+#include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Units.h"
+
+double NfLogK = 0.5;
+double NfCeil = kNfCeilUnset;
+
+void MpeLimits(double& occupational, double& general) {
+    if (PatKind >= 0) return;
+    const double f = Freq;
+    double occ = 5, pub = 1;  // mW/cm2
+    if (f < 1.34) {
+        occ = pub = 100;
+    } else if (f < 3) {
+        occ = 100;
+        pub = 180 / (f * f);
+    } else if (f < 30) {
+        occ = 900 / (f * f);
+        pub = 180 / (f * f);
+    } else if (f < 300) {
+        occ = 1;
+        pub = 0.2;
+    } else if (f < 1500) {
+        occ = f / 300;
+        pub = f / 1500;
+    }
+    // Power density to the field strength of a plane wave.
+    const auto field = [](double s) { return PatKind == -1 ? std::sqrt(s * 3770) : std::sqrt(s / 37.7); };
+    occupational = field(occ);
+    general = field(pub);
+}
+
+int NfNormalAxis(const std::array<int, 3>& counts) {
+    int axis = 1;
+    int least = 999999;
+    for (int k = 0; k < 3; ++k)
+        if (counts[k] < least) {
+            least = counts[k];
+            axis = k + 1;
+        }
+    return axis;
+}
+
+namespace {
+
+int GridPoints() {
+    const long long n = static_cast<long long>(GridCnt[0]) * GridCnt[1] * GridCnt[2];
+    return static_cast<int>(std::min<long long>(n, NearFld.points()));
+}
+
+double Coord(int p, int axis) { return FromMtr(NearFld.Pos(p, axis + 1)); }
+
+}  // namespace
+
+NearPlane PlaneOf(int normal) {
+    static const int axes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    NearPlane n;
+    n.normal = std::clamp(normal, 1, 3);
+    n.a1 = axes[n.normal - 1][0];
+    n.a2 = axes[n.normal - 1][1];
+    n.cols = std::max(1, GridCnt[n.a1]);
+    n.rows = std::max(1, GridCnt[n.a2]);
+    const int last = std::max(1, GridPoints());
+    n.min1 = Coord(1, n.a1);
+    n.max1 = Coord(last, n.a1);
+    n.min2 = Coord(1, n.a2);
+    n.max2 = Coord(last, n.a2);
+    n.span = std::max(n.max1 - n.min1, n.max2 - n.min2);
+    if (n.span == 0) {
+        // A line along the normal axis: the frame takes its range for both
+        // in-plane axes; the cells stay those of the grid.
+        const int a = n.normal - 1;
+        n.min1 = n.min2 = Coord(1, a);
+        n.max1 = n.max2 = Coord(last, a);
+        n.span = n.max1 - n.min1;
+    }
+    n.x0 = (n.min1 + n.max1 - n.span) / 2;
+    n.y0 = (n.min2 + n.max2 - n.span) / 2;
+    return n;
+}
+
+int PlanePoint(const NearPlane& plane, const std::array<int, 3>& pos, int i, int j) {
+    std::array<int, 3> at = pos;
+    at[static_cast<std::size_t>(plane.a1)] = i;
+    at[static_cast<std::size_t>(plane.a2)] = j;
+    const int p = NfIndex(at[0], at[1], at[2]);
+    return p >= 1 && p <= PntCnt && p <= NearFld.points() ? p : 0;
+}
+
+std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
+                                       int comp, double div) {
+    std::vector<std::string> lines;
+    const int row = pos[static_cast<std::size_t>(plane.a2)];
+    for (int j = 1; j <= plane.rows; ++j) {
+        if (code == 1 && j != row) continue;
+        for (int i = 1; i <= plane.cols; ++i) {
+            const int p = PlanePoint(plane, pos, i, j);
+            if (p == 0) continue;
+            std::string line = FmtNum(Coord(p, plane.a1), 5) + "\t" + FmtNum(Coord(p, plane.a2), 5);
+            for (int k = 1; k <= 4; ++k)
+                if (code == 1 || k == comp)
+                    line += "\t" + FmtDbl(std::min(NfCeil, static_cast<double>(NearFld.Val(p, k))) / div);
+            lines.push_back(std::move(line));
+        }
+        if (code == 2) lines.emplace_back();
+    }
+    return lines;
+}
+
+bool WritePlotFile(const std::vector<std::string>& lines) {
+    const int n = platform::FreeFile();
+    if (OpenF(n, kPlotFile, 2) != -1) return false;
+    for (const std::string& line : lines) platform::PrintLine(n, line);
+    platform::CloseFile(n);
+    return true;
+}

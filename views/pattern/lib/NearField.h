@@ -1,0 +1,55 @@
+// The near-field map's window-free part: the compression and ceiling that
+// the near-field displays share, the exposure limits, the plane frame of a
+// near-field grid and the lines of the gnuplot data file.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+// Compression factor of the near-field colour and graph scales, 0.1 .. 0.5
+// (0.5 linear), and the ceiling in V/m (A/m) above which values are drawn
+// as if equal to it (1e6: not set). The pattern window, the geometry
+// window's near-field dots and the 3D view read them.
+extern double NfLogK;
+extern double NfCeil;
+constexpr double kNfCeilUnset = 1e6;
+
+// The occupational and general-public exposure limits at Freq as field
+// strengths: V/m for an electric near field (PatKind -1), A/m for any other
+// negative PatKind. Leaves both unchanged for a far field.
+void MpeLimits(double& occupational, double& general);
+
+// The normal axis (1 X, 2 Y, 3 Z) of the first plane shown: the axis with
+// the fewest points, the first of equal ones.
+int NfNormalAxis(const std::array<int, 3>& counts);
+
+// One plane of the near-field grid: normal axis, the two in-plane axes
+// (0-based 0..2, columns and rows), their counts and the coordinate range
+// (user length unit) of the grid along them.
+struct NearPlane {
+    int normal = 3;      // 1..3
+    int a1 = 0, a2 = 1;  // in-plane axes, 0-based
+    int cols = 1, rows = 1;
+    double min1 = 0, max1 = 0, min2 = 0, max2 = 0, span = 0;
+    double x0 = 0, y0 = 0;  // lower left corner of the square window of side span
+};
+// The plane of normal axis n; the range comes from the grid's first and
+// last point. A plane without extent in a grid that extends along the
+// normal axis takes the normal axis's range for both in-plane axes.
+NearPlane PlaneOf(int normal);
+// The point at column i, row j of the plane with the normal axis at
+// position pos (all 1-based); 0 when it lies beyond the points read.
+int PlanePoint(const NearPlane& plane, const std::array<int, 3>& pos, int i, int j);
+
+// The lines of plot/Plot.txt for a near-field export: code 1 the row
+// pos[a2] with all four components, code 2 every row with component comp
+// and an empty line after each row. Values are clipped at NfCeil and
+// divided by div.
+std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
+                                       int comp, double div);
+
+// Writes lines to plot/Plot.txt (relative to the working folder, CR LF
+// line ends); false when the file cannot be opened (OpenF has said so).
+bool WritePlotFile(const std::vector<std::string>& lines);
+// The name under which the plot items name the data file.
+constexpr const char* kPlotFile = "plot/Plot.txt";
