@@ -106,6 +106,12 @@ void NearCall::Enter() {
     CurPat = std::clamp(CurPat, 1, 4);
     w.nf->show();
     w.nf->raise();
+    // The captions stay above the picture that now covers most of the form.
+    for (QLabel* l : {w.txtCol, w.TxtNorm, w.TxtFreq, w.txtCut, w.txtMxAng, w.txtAng}) l->raise();
+    for (int k = 0; k < 5; ++k) {
+        w.txtMin[k]->raise();
+        w.txtMax[k]->raise();
+    }
     for (QAction* a : {w.info, w.indi}) a->setEnabled(false);
     for (QMenu* m : {w.comp, w.far, w.MnuOpf}) m->menuAction()->setEnabled(false);
     w.near->menuAction()->setEnabled(true);

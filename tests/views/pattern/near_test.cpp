@@ -10,6 +10,7 @@
 
 #include "PatternSupport.h"
 #include "platform/ui/PicBox.h"
+#include "shell/lib/Colours.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 
@@ -331,6 +332,35 @@ TEST_F(NearTest, RefusalsAndEdgesOfTheGrid) {
     Once();
     EXPECT_EQ(KeyQueue[0], 0);
     EXPECT_EQ(Text(Win().txtMax[0]).substr(0, 1), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures for a person to look at: the colour map, the exposure colours
+// and the graph view of the NE listing, in <build>/test-output/.
+TEST_F(NearTest, Pictures) {
+    ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
+    if (IsSkipped()) return;
+    ReadColors(848);
+    Shown();
+    const auto save = [](const char* name) {
+        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(Win().grab().save(folder + QStringLiteral("/nearfield_%1.png").arg(QLatin1String(name))));
+    };
+    Drive({Post(71),
+           [&] {
+               save("colour_map");
+               KeyQueue[0] = 72;
+           },
+           [&] {
+               save("mpe_colours");
+               KeyQueue[0] = 72;
+           },
+           Post(33), [&] { save("graph_view"); }},
+          DisNear);
 }
 
 }  // namespace
