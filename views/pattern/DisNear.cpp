@@ -32,6 +32,7 @@
 #include "views/pattern/NearCall.h"
 #include "views/pattern/P.h"
 #include "views/pattern/PolarChart.h"
+#include "views/pattern/lib/PlotData.h"
 
 namespace {
 
@@ -67,8 +68,6 @@ ChartItem Segment(double x1, double y1, double x2, double y2, long colour) {
     l.kind = ChartItem::Line;
     return l;
 }
-
-double Coord(int p, int axis0) { return FromMtr(NearFld.Pos(p, axis0 + 1)); }
 
 void SetColour(QLabel* label, long colour) {
     QPalette palette = label->palette();
@@ -244,13 +243,13 @@ void NearCall::PaintCells(bool full) {
                 const int p = PlanePoint(n, s.NfPos, i, j);
                 if (p == 0) continue;
                 const double v = NearFld.Val(p, CurPat);
-                const double px = (Coord(p, n.a1) - n.x0) * m_sx;
-                py = (Coord(p, n.a2) - n.y0) * m_sy;
+                const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
+                py = (NfCoord(p, n.a2) - n.y0) * m_sy;
                 any = true;
                 if (full && (firstCell || v < m_planeMin)) m_planeMin = v;
                 if (full && (firstCell || v > m_planeMax)) {
                     m_planeMax = v;
-                    for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = Coord(p, a);
+                    for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = NfCoord(p, a);
                 }
                 firstCell = false;
                 m_cells.push_back(Box(px - m_hw, py - m_hh, px + m_hw, py + m_hh, CellColour(v)));
@@ -272,7 +271,7 @@ void NearCall::PaintCells(bool full) {
         for (int i = n.cols; i >= 1; --i) {
             const int p = PlanePoint(n, s.NfPos, i, row);
             if (p == 0) continue;
-            const double px = (Coord(p, n.a1) - n.x0) * m_sx;
+            const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
             const double py = ScalePos(m_lo, m_hi, MinD(NearFld.Val(p, l), NfCeil), NfLogK) * DrwScaleY;
             if (have) m_cells.push_back(Segment(lx, ly, px, py, WinCol[static_cast<std::size_t>(17 + l)]));
             have = true;
@@ -291,10 +290,10 @@ std::string NearCall::PosCaption() const {
     for (int a : {n.a1, n.a2}) at[static_cast<std::size_t>(a)] = 1;
     const int normal = n.normal - 1;
     const int p = std::clamp(NfIndex(at[0], at[1], at[2]), 1, std::max(1, PntCnt));
-    std::string text = AxisLetter(normal) + "=" + FmtNum(Coord(p, normal), width);
+    std::string text = AxisLetter(normal) + "=" + FmtNum(NfCoord(p, normal), width);
     if (s.NfView == 0 || mailbox == 1) {
         const int q = PlanePoint(n, s.NfPos, 1, s.NfPos[static_cast<std::size_t>(n.a2)]);
-        text += ", " + AxisLetter(n.a2) + "=" + FmtNum(q > 0 ? Coord(q, n.a2) : 0, width);
+        text += ", " + AxisLetter(n.a2) + "=" + FmtNum(q > 0 ? NfCoord(q, n.a2) : 0, width);
     }
     return text + " " + LengthUnitText();
 }
@@ -344,14 +343,14 @@ void NearCall::Readout() {
         for (int i = n.cols; i >= 1; --i) {
             const int p = PlanePoint(n, s.NfPos, i, j);
             if (p == 0) continue;
-            if (std::abs(MousePt.x - Coord(p, n.a1)) >= m_hw / m_sx ||
-                std::abs(MousePt.y - Coord(p, n.a2)) >= m_hh / m_sy)
+            if (std::abs(MousePt.x - NfCoord(p, n.a1)) >= m_hw / m_sx ||
+                std::abs(MousePt.y - NfCoord(p, n.a2)) >= m_hh / m_sy)
                 continue;
             P& w = *P::IfLoaded();
             const double v = NearFld.Val(p, CurPat) / m_div;
             const std::string u = m_unit.substr(1, 4);
-            w.txtCut->setText(Q(FmtNum(v, 5) + " " + u + " for X=" + FmtNum(Coord(p, 0), 4) +
-                                ", Y=" + FmtNum(Coord(p, 1), 4) + ", Z=" + FmtNum(Coord(p, 2), 4)));
+            w.txtCut->setText(Q(FmtNum(v, 5) + " " + u + " for X=" + FmtNum(NfCoord(p, 0), 4) +
+                                ", Y=" + FmtNum(NfCoord(p, 1), 4) + ", Z=" + FmtNum(NfCoord(p, 2), 4)));
             const int W = w.ScaleWidth();
             w.txtCut->setGeometry(platform::TwipsToPixels(0.25 * W), w.txtCut->y(),
                                   platform::TwipsToPixels(0.7 * W), w.txtCut->height());

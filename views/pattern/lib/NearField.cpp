@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "model/Tables.h"
-#include "platform/core/FileNumbers.h"
-#include "shell/lib/FileHelpers.h"
-#include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
 double NfLogK = 0.5;
@@ -55,9 +52,9 @@ int GridPoints() {
     return static_cast<int>(std::min<long long>(n, NearFld.points()));
 }
 
-double Coord(int p, int axis) { return FromMtr(NearFld.Pos(p, axis + 1)); }
-
 }  // namespace
+
+double NfCoord(int p, int axis) { return FromMtr(NearFld.Pos(p, axis + 1)); }
 
 NearPlane PlaneOf(int normal) {
     static const int axes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
@@ -68,17 +65,17 @@ NearPlane PlaneOf(int normal) {
     n.cols = std::max(1, GridCnt[n.a1]);
     n.rows = std::max(1, GridCnt[n.a2]);
     const int last = std::max(1, GridPoints());
-    n.min1 = Coord(1, n.a1);
-    n.max1 = Coord(last, n.a1);
-    n.min2 = Coord(1, n.a2);
-    n.max2 = Coord(last, n.a2);
+    n.min1 = NfCoord(1, n.a1);
+    n.max1 = NfCoord(last, n.a1);
+    n.min2 = NfCoord(1, n.a2);
+    n.max2 = NfCoord(last, n.a2);
     n.span = std::max(n.max1 - n.min1, n.max2 - n.min2);
     if (n.span == 0) {
         // A line along the normal axis: the frame takes its range for both
         // in-plane axes; the cells stay those of the grid.
         const int a = n.normal - 1;
-        n.min1 = n.min2 = Coord(1, a);
-        n.max1 = n.max2 = Coord(last, a);
+        n.min1 = n.min2 = NfCoord(1, a);
+        n.max1 = n.max2 = NfCoord(last, a);
         n.span = n.max1 - n.min1;
     }
     n.x0 = (n.min1 + n.max1 - n.span) / 2;
@@ -92,32 +89,4 @@ int PlanePoint(const NearPlane& plane, const std::array<int, 3>& pos, int i, int
     at[static_cast<std::size_t>(plane.a2)] = j;
     const int p = NfIndex(at[0], at[1], at[2]);
     return p >= 1 && p <= PntCnt && p <= NearFld.points() ? p : 0;
-}
-
-std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
-                                       int comp, double div) {
-    std::vector<std::string> lines;
-    const int row = pos[static_cast<std::size_t>(plane.a2)];
-    for (int j = 1; j <= plane.rows; ++j) {
-        if (code == 1 && j != row) continue;
-        for (int i = 1; i <= plane.cols; ++i) {
-            const int p = PlanePoint(plane, pos, i, j);
-            if (p == 0) continue;
-            std::string line = FmtNum(Coord(p, plane.a1), 5) + "\t" + FmtNum(Coord(p, plane.a2), 5);
-            for (int k = 1; k <= 4; ++k)
-                if (code == 1 || k == comp)
-                    line += "\t" + FmtDbl(std::min(NfCeil, static_cast<double>(NearFld.Val(p, k))) / div);
-            lines.push_back(std::move(line));
-        }
-        if (code == 2) lines.emplace_back();
-    }
-    return lines;
-}
-
-bool WritePlotFile(const std::vector<std::string>& lines) {
-    const int n = platform::FreeFile();
-    if (OpenF(n, kPlotFile, 2) != -1) return false;
-    for (const std::string& line : lines) platform::PrintLine(n, line);
-    platform::CloseFile(n);
-    return true;
 }

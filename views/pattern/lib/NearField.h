@@ -1,6 +1,6 @@
 // The near-field map's window-free part: the compression and ceiling that
 // the near-field displays share, the exposure limits, the plane frame of a
-// near-field grid and the lines of the gnuplot data file.
+// near-field grid.
 #pragma once
 #include <array>
 #include <string>
@@ -23,6 +23,10 @@ void MpeLimits(double& occupational, double& general);
 // the fewest points, the first of equal ones.
 int NfNormalAxis(const std::array<int, 3>& counts);
 
+// The coordinate of near-field point p along axis (0-based) in the user
+// length unit.
+double NfCoord(int p, int axis);
+
 // One plane of the near-field grid: normal axis, the two in-plane axes
 // (0-based 0..2, columns and rows), their counts and the coordinate range
 // (user length unit) of the grid along them.
@@ -40,16 +44,3 @@ NearPlane PlaneOf(int normal);
 // The point at column i, row j of the plane with the normal axis at
 // position pos (all 1-based); 0 when it lies beyond the points read.
 int PlanePoint(const NearPlane& plane, const std::array<int, 3>& pos, int i, int j);
-
-// The lines of plot/Plot.txt for a near-field export: code 1 the row
-// pos[a2] with all four components, code 2 every row with component comp
-// and an empty line after each row. Values are clipped at NfCeil and
-// divided by div.
-std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
-                                       int comp, double div);
-
-// Writes lines to plot/Plot.txt (relative to the working folder, CR LF
-// line ends); false when the file cannot be opened (OpenF has said so).
-bool WritePlotFile(const std::vector<std::string>& lines);
-// The name under which the plot items name the data file.
-constexpr const char* kPlotFile = "plot/Plot.txt";
