@@ -652,16 +652,17 @@ FarCall::Then FarCall::Pick(int code) {
 // ---- compared patterns ----
 
 // Ins (45) asks for another run's listing in out/, Import (3) for a pattern
-// file; either adds the quantity shown as a further compared slot.
+// file in plot/; either adds the quantity shown as a further compared slot.
 FarCall::Then FarCall::Add(int code) {
     P& w = *P::IfLoaded();
     FarDisplay& s = S();
     if (!w.comp->menuAction()->isEnabled() || PatShape != 0 || CmpCount > 4) return Then::Inner;
-    std::string name;
-    if (code == kInsert) {
-        std::string folder = RootDir + "out/", ext = ".out";
-        if (!OpenDlg(folder, name, ext)) return Then::Outer;
-    }
+    // The file asked for: a listing in out/ (Ins) or a pattern file in
+    // plot/ (Import).
+    std::string folder = RootDir + (code == kInsert ? "out/" : "plot/"), name;
+    std::string ext = code == kInsert ? ".out" : ".pf";
+    const bool chosen = OpenDlg(folder, name, ext);
+    if (code == kInsert && !chosen) return Then::Outer;
     if (CmpCount == 0) {
         // Slot 1 is the model's own pattern, the column shown copied into
         // column 1; the model's file name is kept for the deck loader.
@@ -672,27 +673,41 @@ FarCall::Then FarCall::Add(int code) {
             FarPat.Val(p, 1) = FarPat.Val(p, s.PatQty);
         FarPat.Ext(1, 3) = FarPat.Ext(s.PatQty, 3);
         s.CmpNames = {};
+        s.CmpPaths = {};
         s.CmpNames[1] = ModelName + ".out";
         CmpPatFile = s.CmpNames[1];
         w.txtMin[0]->setText(Q(s.CmpNames[1]));
     }
-    if (code == kInsert) ModelName = name;
     const int kept = PntCnt;
     ++CmpCount;
     PntCnt = 0;
     s.MultiPat = 0;
-    if (code == kImport) {
-        if (OpenPF(s.PatQty)) return Accept();
-        PntCnt = kept;
-        return Remove();
+    const auto k = static_cast<std::size_t>(CmpCount);
+    if (code == kInsert) {
+        ModelName = name;
+        s.CmpNames[k] = name + ".out";
+        s.CmpPaths[k].clear();
+    } else {
+        if (!chosen) {
+            PntCnt = kept;
+            return Remove();
+        }
+        s.CmpNames[k] = name + ext;
+        s.CmpPaths[k] = folder + name + ext;
     }
     return ReadSlot(kept);
 }
 
-// Reads the listing of ModelName into the last slot and checks its grid
-// against the model's pattern request.
+// Reads the last slot: a run's listing (ModelName), whose grid must be the
+// model's pattern request, or a pattern file again.
 FarCall::Then FarCall::ReadSlot(int kept) {
     FarDisplay& s = S();
+    const std::string& path = s.CmpPaths[static_cast<std::size_t>(CmpCount)];
+    if (!path.empty()) {
+        if (ImportPF(path, s.PatQty)) return Accept();
+        PntCnt = kept;
+        return Remove();
+    }
     if (ReadOut(s.PatQty) != -1) {
         PntCnt = kept;
         if (CmpCount > 1) --CmpCount;
@@ -712,10 +727,9 @@ FarCall::Then FarCall::ReadSlot(int kept) {
 }
 
 FarCall::Then FarCall::Accept() {
-    FarDisplay& s = S();
+    const FarDisplay& s = S();
     P& w = *P::IfLoaded();
     const int k = CmpCount;
-    s.CmpNames[static_cast<std::size_t>(k)] = ModelName + ".out";
     w.txtMax[k - 1]->setVisible(true);
     w.txtMin[k - 1]->setVisible(true);
     w.txtMin[k - 1]->setText(Q(s.CmpNames[static_cast<std::size_t>(k)]));
@@ -732,9 +746,11 @@ FarCall::Then FarCall::Remove() {
     w.txtMin[CmpCount - 1]->hide();
     w.txtMax[CmpCount - 1]->hide();
     --CmpCount;
-    const std::string& file = s.CmpNames[static_cast<std::size_t>(CmpCount)];
-    const auto dot = file.find(".out");
-    ModelName = dot == std::string::npos ? file : file.substr(0, dot);
+    const auto k = static_cast<std::size_t>(CmpCount);
+    if (s.CmpPaths[k].empty()) {
+        const std::string& file = s.CmpNames[k];
+        ModelName = file.substr(0, file.find(".out"));
+    }
     return ReadSlot(0);
 }
 

@@ -37,6 +37,9 @@ struct FarDisplay {
     // Compare mode: the file names ("name.out") of the compared slots 1..5,
     // slot 1 the model's own.
     std::array<std::string, 6> CmpNames;
+    // The pattern file of an imported slot (empty for a run's listing), read
+    // again when the slot becomes the last one.
+    std::array<std::string, 6> CmpPaths;
 };
 
 class P : public SingleWindow<P> {

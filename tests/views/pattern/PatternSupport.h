@@ -115,6 +115,13 @@ protected:
                                 0x0000F4, kMark,  kMaxLine, kHalfLine, kStructure};
         for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
     }
+    // The program's own colours, for pictures a person looks at.
+    static void ProgramColours() {
+        WinCol = {};
+        const long colours[] = {0xC0C0C0, 0xE0E0E0, 0x0000FF, 0xFF0000, 0x008000, 0x800080,
+                                0x808000, 0x008080, 0x800000, 0xC08000, 0x404040};
+        for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
+    }
     void TearDown() override {
         P::Unload();
         G::Unload();

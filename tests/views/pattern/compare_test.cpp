@@ -5,6 +5,7 @@
 // exports go to real gnuplot, whose stats read the data file back.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <cmath>
 
 #include "PatternSupport.h"
@@ -178,6 +179,39 @@ TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
                          (std::vector<std::string>{"1387", "19"}));
            }});
     EXPECT_EQ(m_plots, 3);
+}
+
+// A .pf3 exported before comes back through Import as a third slot, stays
+// when a later slot is removed, and the window shows the three patterns.
+TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    ProgramColours();
+    Shown();
+    std::vector<double> own;
+    for (int p = 1; p <= PntCnt; ++p) own.push_back(FarPat.Val(p, 3));
+    const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
+    dialogs.fileAnswers = {Out("longer"), pf3, Out("longer")};
+    const auto sameAsOwn = [&](int column) {
+        for (int p = 1; p <= PntCnt; ++p)
+            ASSERT_NEAR(FarPat.Val(p, column), own[static_cast<std::size_t>(p - 1)], 1e-4) << p;
+    };
+    Drive({Post(4), Post(45), Post(3),
+           [&] {
+               EXPECT_EQ(CmpCount, 3);
+               EXPECT_EQ(CurPat, 3);
+               EXPECT_EQ(Text(Win().txtMin[2]), "dip.pf3");
+               sameAsOwn(3);
+               const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+               QDir().mkpath(folder);
+               EXPECT_TRUE(Win().grab().save(folder + QStringLiteral("/pattern_compare_three.png")));
+               KeyQueue[0] = 45;
+           },
+           Post(46),
+           [&] {
+               EXPECT_EQ(CmpCount, 3);
+               EXPECT_EQ(Text(Win().txtMin[2]), "dip.pf3");
+               sameAsOwn(3);  // the imported slot read again from its file
+           }});
 }
 
 // Values are held to the floor below the normalisation: -60 dBi with the

@@ -344,6 +344,7 @@ TEST_F(NearTest, Pictures) {
     ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
     if (IsSkipped()) return;
     ReadColors(848);
+    ProgramColours();
     Shown();
     const auto save = [](const char* name) {
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
