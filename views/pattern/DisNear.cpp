@@ -103,9 +103,11 @@ void NearCall::Enter() {
         NfCeil = kNfCeilUnset;
     }
     CurPat = std::clamp(CurPat, 1, 4);
+    // The map lies on the form's picture, beside the captions, which stay
+    // above it.
+    if (w.nf->parentWidget() != w.Pic) w.nf->setParent(w.Pic);
     w.nf->show();
     w.nf->raise();
-    // The captions stay above the picture that now covers most of the form.
     for (QLabel* l : {w.txtCol, w.TxtNorm, w.TxtFreq, w.txtCut, w.txtMxAng, w.txtAng}) l->raise();
     for (int k = 0; k < 5; ++k) {
         w.txtMin[k]->raise();
