@@ -2,19 +2,26 @@
 // preparation and the deck loader (ReadInp) against the nec2c engine's
 // reading of the same geometry. The engine's deck holds no frequency,
 // source or pattern card, so nec2c stops after the geometry (its structure
-// echo and segment connections).
+// echo and segment connections). The grid editor reads the same deck into
+// its model and fills its five grids as the window shows them.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "BenchSupport.h"
+#include "editors/deck/grd/GrdDeck.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Process.h"
+#include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
 
 namespace {
 
@@ -29,7 +36,7 @@ constexpr int kWires = 11000;
 class GridRoot : public benchsupport::BenchRoot {
 public:
     GridRoot() : BenchRoot({"out", "models"}) {
-        std::ofstream deck(path() / "models/grid.nec", std::ios::binary);
+        std::ostringstream deck;
         std::ofstream engine(path() / "out/engine.nec", std::ios::binary);
         deck << "CM " << kWires << " wires\nCE\nSY r=1mm, h=0.5\n";
         engine << "CM " << kWires << " wires\nCE\n";
@@ -39,8 +46,13 @@ public:
             deck << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " h*2 r\n";
             engine << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " 1 0.001\n";
         }
-        deck << "GE 0\nEN\n";
+        deck << "GE 0\n";
         engine << "GE 0\nEN\n";
+        std::ofstream(path() / "models/grid.nec", std::ios::binary) << deck.str() << "EN\n";
+        // The same grid for a run with auto-segmentation: a frequency and a
+        // source written as a percent position.
+        std::ofstream(path() / "models/gridpct.nec", std::ios::binary)
+            << deck.str() << "EX 0 1 50% 0 1 0\nFR 0 1 0 0 14.2 0\nEN\n";
     }
 };
 
@@ -49,20 +61,33 @@ const GridRoot& Root() {
     return root;
 }
 
-void BM_LoadDeck(benchmark::State& state) {
+void LoadGrid(benchmark::State& state, const std::string& name) {
     const std::string root = Root().path().string() + "/";
     fs::current_path(root);
     ResetModelTables();
     PARSER::Init();
     RootDir = root;
+    TempDir = root;
     ModelDir = root + "models/";
-    ModelName = "grid";
+    ModelName = name;
     ModelExt = ".nec";
     for (auto _ : state) {
         if (!ReadInp(0) || WirCnt != kWires) state.SkipWithError("the deck did not load");
     }
 }
+
+void BM_LoadDeck(benchmark::State& state) { LoadGrid(state, "grid"); }
 BENCHMARK(BM_LoadDeck)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The run preparation's card pass on every wire: auto-segmentation on, and
+// the source's percent position resolved on the re-segmented wire.
+void BM_LoadDeckAutoSeg(benchmark::State& state) {
+    AutoSeg = -1;
+    SegsPerHalfWave = 10;
+    LoadGrid(state, "gridpct");
+    AutoSeg = 0;
+}
+BENCHMARK(BM_LoadDeckAutoSeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 void BM_EngineGeometry(benchmark::State& state) {
     const std::string engine = platform::FindProgram("nec2c");
@@ -81,4 +106,40 @@ void BM_EngineGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
+// The grid editor opening the deck: DataRead into the model, then every
+// grid filled through the grid's one bulk path, as the window does.
+void BM_GridEditorRead(benchmark::State& state) {
+    const std::string root = Root().path().string() + "/";
+    RootDir = root;
+    GrdDeck deck;
+    deck.LoadLists();
+    std::array<platform::Grid, 5> grids;
+    for (auto _ : state) {
+        deck.ClearData();
+        deck.DataReadFile(root + "models/grid.nec");
+        for (int g = 0; g < 5; ++g) {
+            const GrdGrid& cells = deck.Grd[g];
+            grids[g].SetCols(cells.Cols);
+            std::vector<QString> texts;
+            texts.reserve(cells.Text.size());
+            for (const std::string& text : cells.Text) texts.push_back(QString::fromStdString(text));
+            grids[g].SetTexts(cells.Rows(), texts);
+        }
+        if (grids[1].Rows() != kWires + 2) state.SkipWithError("the grid does not hold the deck");
+    }
+}
+BENCHMARK(BM_GridEditorRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
 }  // namespace
+
+// The grids need an application; offscreen unless the caller chose a
+// platform.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

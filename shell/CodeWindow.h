@@ -79,11 +79,14 @@ public:
     // The window when loaded, else null (never loads it).
     static T* IfLoaded() { return s_window; }
     // Runs the unload handler and frees the window; nothing when not loaded.
-    static void Unload() {
+    // A window may refuse to close (an editor whose user keeps unsaved
+    // changes): it then stays loaded and false is returned.
+    static bool Unload() {
         if (T* window = s_window) {
-            window->close();
+            if (!window->close()) return false;
             delete window;
         }
+        return true;
     }
 
 protected:

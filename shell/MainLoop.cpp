@@ -355,7 +355,11 @@ Next CommandLoop::OpenModel() {
     if (EditorOpen == GeometryEditor || EditorOpen == GridEditor) {
         if (OutLoaded && DeckDirty) ReadInp(0);
         Cad::Unload();
-        FrmGrd::Unload();
+        // A grid editor whose user keeps the unsaved changes stays open.
+        if (!FrmGrd::Unload()) {
+            KeyQueue[0] = kEditor;
+            return Next::Tail;
+        }
     }
     return Next::Choose;
 }

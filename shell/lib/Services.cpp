@@ -19,13 +19,15 @@ std::string GplItems;
 int GplSurfOpt = 0;
 int GplFixX = 0;
 int GplFixY = 0;
+int GplFixZ = 0;
+int Gpl3DGrid = 0;
 
 namespace {
 PlotWindowLink g_plotWindow;
 }
 
 void ResetGplReq() {
-    GplNew = GplErr = GplMode = GplSurfOpt = GplFixX = GplFixY = 0;
+    GplNew = GplErr = GplMode = GplSurfOpt = GplFixX = GplFixY = GplFixZ = Gpl3DGrid = 0;
     GplTitle.clear();
     GplXLabel.clear();
     GplYLabel.clear();
@@ -43,10 +45,13 @@ std::string GnuplotProgram() {
     return platform::FindProgram("gnuplot");
 }
 
+std::string MaxExceededText(long n, const std::string& what, const std::string& setting) {
+    return "Max-number of" + Str(static_cast<double>(n)) + " " + what +
+           " exceeded,\n\nIncrease setting: 'Max-nr " + setting + "'.";
+}
+
 void MaxExceeded(long n, const std::string& what, const std::string& setting) {
-    platform::MsgBox("Max-number of" + Str(static_cast<double>(n)) + " " + what +
-                         " exceeded,\n\nIncrease setting: 'Max-nr " + setting + "'.",
-                     platform::MbExclamation, "");
+    platform::MsgBox(MaxExceededText(n, what, setting), platform::MbExclamation, "");
 }
 
 bool AskYesNo(const std::string& title, const std::string& question, int icon) {

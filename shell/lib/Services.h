@@ -18,6 +18,8 @@ extern std::string GplItems;    // gnuplot plot items joined by ","
 extern int GplSurfOpt;          // 3D points not on a grid
 extern int GplFixX;             // x autoscale ends at the data range
 extern int GplFixY;             // "Max Y-axis" checked at a new request
+extern int GplFixZ;             // "Max Z-axis" checked at a new request
+extern int Gpl3DGrid;           // 3D: the surface drawn over a grid
 void ResetGplReq();
 
 // The plotting window, installed by the export subsystem: show it without
@@ -35,6 +37,7 @@ std::string GnuplotProgram();
 // "Max-number of <n> <what> exceeded," and, after an empty line,
 // "Increase setting: 'Max-nr <setting>'." in a warning box.
 void MaxExceeded(long n, const std::string& what, const std::string& setting);
+std::string MaxExceededText(long n, const std::string& what, const std::string& setting);
 
 // A Yes/No box with the icon given (platform::MsgButtons); an empty title
 // gives the program's name. True when Yes was chosen.

@@ -162,6 +162,19 @@ private:
     Then MouseDrag();
     Then Zoom(int code);
     static Then Leave(int code);
+    // The commands of the currents, the field overlays, the wire
+    // identification, the exports and the current plots.
+    Then MoreCommand(int code);
+    Then CurrentMode(int mode);
+    Then PatternColumn(int step);
+    Then FieldCommand(int code);
+    Then Identify(int code);
+    Then Pick(int code);
+    Then PlotCurrents(int kind);
+    void SelectInEditor();
+    // The far- or near-field overlay into the list (full: the whole mesh;
+    // otherwise only the slice marking).
+    void AddOverlay(GeoList& list, const GeoShow& show, bool full);
 
     double m_markUnit = 1;
     std::vector<GeoItem> m_drawn;

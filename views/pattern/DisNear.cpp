@@ -30,6 +30,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
+#include "views/pattern/NearLimits.h"
 #include "views/pattern/P.h"
 #include "views/pattern/PolarChart.h"
 #include "views/pattern/lib/PlotData.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int kCode = 115;
 constexpr int kRefused = 114;
+constexpr double kNoCap = 1e6;  // NfMaxCap not set
 constexpr int kStepMs = 20;
 constexpr double kChartHalf = 188;  // the form picture's units from the centre to each edge
 constexpr long kBlack = 0, kWhite = 0xFFFFFF;
@@ -100,7 +102,7 @@ void NearCall::Enter() {
         w.TxtNorm->setText(Q(DeckView.TxtFreq + " MHz"));
         w.txtAng->setText(Q(ModelName + ".out"));
         NfLogK = 0.5;
-        NfCeil = kNfCeilUnset;
+        NfMaxCap = kNoCap;
     }
     CurPat = std::clamp(CurPat, 1, 4);
     // The map lies on the form's picture, beside the captions, which stay
@@ -180,7 +182,7 @@ bool NearCall::Layout() {
         if (map && c != CurPat) continue;
         const double lo = NearFld.Ext(c, 3), hi = NearFld.Ext(c, 4);
         m_lo = first ? lo : MinD(m_lo, lo);
-        if (first || hi > m_hi) m_hi = MinD(NfCeil, hi);
+        if (first || hi > m_hi) m_hi = MinD(NfMaxCap, hi);
         first = false;
     }
     std::string unit = FldUnit(0, m_hi, m_div);
@@ -225,7 +227,7 @@ bool NearCall::Layout() {
 long NearCall::CellColour(double v) const {
     if (P* w = P::IfLoaded(); w && w->Mpe->isChecked())
         return v < m_pub ? kGreen : v < m_occ ? kYellow : kRed;
-    const int k = ColIdx(ScalePos(m_lo, m_hi, MinD(v, NfCeil), NfLogK));
+    const int k = ColIdx(ScalePos(m_lo, m_hi, MinD(v, NfMaxCap), NfLogK));
     return static_cast<long>(ColRgb[static_cast<std::size_t>(std::clamp(k, 0, 127))]);
 }
 
@@ -274,7 +276,7 @@ void NearCall::PaintCells(bool full) {
             const int p = PlanePoint(n, s.NfPos, i, row);
             if (p == 0) continue;
             const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
-            const double py = ScalePos(m_lo, m_hi, MinD(NearFld.Val(p, l), NfCeil), NfLogK) * DrwScaleY;
+            const double py = ScalePos(m_lo, m_hi, MinD(NearFld.Val(p, l), NfMaxCap), NfLogK) * DrwScaleY;
             if (have) m_cells.push_back(Segment(lx, ly, px, py, WinCol[static_cast<std::size_t>(17 + l)]));
             have = true;
             lx = px;
@@ -362,15 +364,15 @@ void NearCall::Readout() {
 }
 
 void NearCall::Ceiling() {
-    if (NfCeil == kNfCeilUnset) NfCeil = m_hi;
-    NfCeil = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(NfCeil, 5)));
-    if (NfCeil == 0) NfCeil = m_hi;
-    if (NfCeil < m_hi) NfLogK = 0.5;
+    if (NfMaxCap == kNoCap) NfMaxCap = m_hi;
+    NfMaxCap = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(NfMaxCap, 5)));
+    if (NfMaxCap == 0) NfMaxCap = m_hi;
+    if (NfMaxCap < m_hi) NfLogK = 0.5;
 }
 
 bool NearCall::Export(int code) {
     const NearDisplay& s = NearState();
-    if (!WritePlotFile(NearPlotLines(code, m_plane, s.NfPos, CurPat, m_div))) return false;
+    if (!WritePlotFile(NearPlotLines(code, m_plane, s.NfPos, CurPat, NfMaxCap, m_div))) return false;
     P& w = *P::IfLoaded();
     w.txtCut->setText(Q(PosCaption()));
     GplSurfOpt = 0;

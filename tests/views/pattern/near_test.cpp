@@ -13,6 +13,7 @@
 #include "shell/lib/Colours.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
+#include "views/pattern/NearLimits.h"
 
 namespace {
 
@@ -125,12 +126,12 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
                    KeyQueue[0] = 46;  // Delete, then Cancel: the top of the colour range
                },
                [&] {
-                   EXPECT_DOUBLE_EQ(NfCeil, static_cast<float>(ceilingHi));
+                   EXPECT_DOUBLE_EQ(NfMaxCap, static_cast<float>(ceilingHi));
                    EXPECT_NEAR(NfLogK, 0.2, 1e-12) << "the scale stays";
                    KeyQueue[0] = 46;  // a smaller ceiling makes the scale linear
                },
                [] {
-                   EXPECT_DOUBLE_EQ(NfCeil, 0.0001);
+                   EXPECT_DOUBLE_EQ(NfMaxCap, 0.0001);
                    EXPECT_EQ(NfLogK, 0.5);
                    KeyQueue[0] = 72;
                },
@@ -156,7 +157,7 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
                [] {
                    const int p = NfIndex(4, 6, 3);
                    double div = 1;
-                   const std::string unit = FldUnit(0, std::min(NfCeil, NearFld.Ext(4, 4)), div);
+                   const std::string unit = FldUnit(0, std::min(NfMaxCap, NearFld.Ext(4, 4)), div);
                    EXPECT_EQ(Text(Win().txtCut), FmtNum(NearFld.Val(p, 4) / div, 5) + " " + unit +
                                                      " for X=" + FmtNum(NearFld.Pos(p, 1), 4) +
                                                      ", Y=" + FmtNum(NearFld.Pos(p, 2), 4) +

@@ -6,34 +6,6 @@
 #include "model/Tables.h"
 #include "shell/lib/Units.h"
 
-double NfLogK = 0.5;
-double NfCeil = kNfCeilUnset;
-
-void MpeLimits(double& occupational, double& general) {
-    if (PatKind >= 0) return;
-    const double f = Freq;
-    double occ = 5, pub = 1;  // mW/cm2
-    if (f < 1.34) {
-        occ = pub = 100;
-    } else if (f < 3) {
-        occ = 100;
-        pub = 180 / (f * f);
-    } else if (f < 30) {
-        occ = 900 / (f * f);
-        pub = 180 / (f * f);
-    } else if (f < 300) {
-        occ = 1;
-        pub = 0.2;
-    } else if (f < 1500) {
-        occ = f / 300;
-        pub = f / 1500;
-    }
-    // Power density to the field strength of a plane wave.
-    const auto field = [](double s) { return PatKind == -1 ? std::sqrt(s * 3770) : std::sqrt(s / 37.7); };
-    occupational = field(occ);
-    general = field(pub);
-}
-
 int NfNormalAxis(const std::array<int, 3>& counts) {
     int axis = 1;
     int least = 999999;

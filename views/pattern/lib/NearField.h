@@ -1,23 +1,10 @@
-// The near-field map's window-free part: the compression and ceiling that
-// the near-field displays share, the exposure limits, the plane frame of a
-// near-field grid.
+// The near-field map's window-free part: the plane frame of a near-field
+// grid. (The compression, ceiling and exposure limits that the geometry
+// window shares are in views/pattern/NearLimits.h.)
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
-
-// Compression factor of the near-field colour and graph scales, 0.1 .. 0.5
-// (0.5 linear), and the ceiling in V/m (A/m) above which values are drawn
-// as if equal to it (1e6: not set). The pattern window, the geometry
-// window's near-field dots and the 3D view read them.
-extern double NfLogK;
-extern double NfCeil;
-constexpr double kNfCeilUnset = 1e6;
-
-// The occupational and general-public exposure limits at Freq as field
-// strengths: V/m for an electric near field (PatKind -1), A/m for any other
-// negative PatKind. Leaves both unchanged for a far field.
-void MpeLimits(double& occupational, double& general);
 
 // The normal axis (1 X, 2 Y, 3 Z) of the first plane shown: the axis with
 // the fewest points, the first of equal ones.

@@ -9,7 +9,7 @@
 #include "shell/lib/Units.h"
 
 std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
-                                       int comp, double div) {
+                                       int comp, double ceiling, double div) {
     std::vector<std::string> lines;
     const int row = pos[static_cast<std::size_t>(plane.a2)];
     for (int j = 1; j <= plane.rows; ++j) {
@@ -20,7 +20,7 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
             std::string line = FmtNum(NfCoord(p, plane.a1), 5) + "\t" + FmtNum(NfCoord(p, plane.a2), 5);
             for (int k = 1; k <= 4; ++k)
                 if (code == 1 || k == comp)
-                    line += "\t" + FmtDbl(std::min(NfCeil, static_cast<double>(NearFld.Val(p, k))) / div);
+                    line += "\t" + FmtDbl(std::min(ceiling, static_cast<double>(NearFld.Val(p, k))) / div);
             lines.push_back(std::move(line));
         }
         if (code == 2) lines.emplace_back();

@@ -9,10 +9,10 @@
 
 // The lines of plot/Plot.txt for a near-field export: code 1 the row
 // pos[a2] with all four components, code 2 every row with component comp
-// and an empty line after each row. Values are clipped at NfCeil and
+// and an empty line after each row. Values are clipped at ceiling and
 // divided by div.
 std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
-                                       int comp, double div);
+                                       int comp, double ceiling, double div);
 
 // Writes lines to plot/Plot.txt (relative to the working folder, CR LF
 // line ends); false when the file cannot be opened (OpenF has said so).
