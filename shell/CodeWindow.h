@@ -49,6 +49,9 @@ protected:
     virtual void Form_Unload();
     // Tells the window's single-instance holder that it is gone.
     virtual void Forget() = 0;
+    // Asked before the unload; false keeps the window open (a window with
+    // unsaved changes whose question was cancelled).
+    virtual bool QueryUnload() { return true; }
 
     // A line of text across the top of the window (for windows that show
     // only what they are).

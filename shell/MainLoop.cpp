@@ -157,7 +157,12 @@ Step CommandLoop::StartUp(const std::string& modelPath) {
 }
 
 Step CommandLoop::Choose() {
-    Ed::Unload();
+    // The card editor keeps its window when its save question is cancelled:
+    // back to the editor, whose list the deck loader would read otherwise.
+    if (!Ed::Unload()) {
+        KeyQueue = {kEditor, 0};
+        return Step::Pass;
+    }
     FrmNet::Unload();
     platform::PumpEvents();
     // The main window has closed (or the program was asked to end before

@@ -35,7 +35,6 @@ MouseRotation MouseRot;
 MouseShift MousePan;
 double MouseZoom = 0;
 double CurLogK = 0.5;
-int EdWireNr = 0;
 
 namespace {
 

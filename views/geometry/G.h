@@ -42,7 +42,7 @@ extern double MouseZoom;        // both buttons: accumulated user units; beyond 
 // Compression factor of the current display's scale (0.5 linear).
 extern double CurLogK;
 // The wire chosen through the card editor's current line (0 none), taken as
-// the selected wire by DisGeo(117); kept here until the card editor owns it.
+// the selected wire by DisGeo(117); owned by the card editor (Ed.cpp).
 extern int EdWireNr;
 
 // The state the window's drawing and commands share.
