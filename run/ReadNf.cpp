@@ -36,10 +36,12 @@ void StoreRow(int p, std::string_view line, const std::array<int, 6>& cols) {
     nf.Val(p, 4) = static_cast<float>(Vector::Len3(mag[0], mag[1], mag[2]) * PowScale);
     // Extremes in single precision as stored; the position of a maximum as
     // read. Ties keep the earlier point.
+    // The first point starts both extremes, so that fields of any size give
+    // their true minimum and maximum.
     for (int u = 1; u <= 4; ++u) {
         const float v = nf.Val(p, u);
-        if (static_cast<float>(nf.Ext(u, 3)) > v) nf.Ext(u, 3) = v;
-        if (static_cast<float>(nf.Ext(u, 4)) < v) {
+        if (p == 1 || static_cast<float>(nf.Ext(u, 3)) > v) nf.Ext(u, 3) = v;
+        if (p == 1 || static_cast<float>(nf.Ext(u, 4)) < v) {
             nf.Ext(u, 4) = v;
             for (int e = 0; e < 3; ++e) nf.Ext(u, e) = pos[e];
         }

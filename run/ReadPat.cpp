@@ -239,6 +239,18 @@ void MirrorHemisphere(int& count, int cap) {
     GridCnt[0] = full;
 }
 
+// The engine lists no theta below the horizon over a ground, so a table can
+// hold fewer thetas per cut than its request asked for. The theta count is
+// taken from the rows read (the points of the first cut) when the table
+// holds whole cuts of that length, so that GridCnt describes the stored
+// grid and every index into it meets the point it means.
+void FitThetaCount(int entry, int count) {
+    if (entry != 0 || PatShape != 0 || count < 1) return;
+    int n = 1;
+    while (n < count && std::abs(FarPat.Ang(n + 1, 2) - FarPat.Ang(1, 2)) < kAngleTol) ++n;
+    if (n < GridCnt[0] && count == static_cast<long long>(n) * GridCnt[1]) GridCnt[0] = n;
+}
+
 // Start, stop, count and step of the theta (or height) and phi ranges.
 void WriteRanges() {
     for (int k = 1; k <= 2; ++k) {
@@ -316,6 +328,7 @@ void ReadPat(int col) {
         }
     }
 
+    FitThetaCount(entry, i);
     MirrorHemisphere(i, cap);
     if (entry == 0 && k == 0) WriteRanges();
     RangeLabs();

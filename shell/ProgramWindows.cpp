@@ -6,8 +6,10 @@
 #include "editors/deck/FrmGrd.h"
 #include "editors/geometry/Cad.h"
 #include "export/FrmCap.h"
+#include "export/FrmGpl.h"
 #include "model/DeckView.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
 #include "run/GenRun.h"
 #include "shell/IniHooks.h"
 #include "shell/M.h"
@@ -55,6 +57,41 @@ void OnDeckEvent(DeckEvent event) {
     if (Im* chart = Im::IfLoaded()) chart->hide();
 }
 
+// The picture of the window a capture asks for by its code, drawn once
+// first where the window has a draw-once call; codes 118, 119 and an
+// editor choice of 0 give none.
+QImage CaptureSource(int code) {
+    platform::Form* window = nullptr;
+    switch (code) {
+        case kMainCode:
+            window = M::IfLoaded();
+            break;
+        case 114:
+            if (G* geometry = G::IfLoaded()) {
+                int once = -1;
+                geometry->DisGeo(once);
+                window = geometry;
+            }
+            break;
+        case 115:
+            window = P::IfLoaded();
+            break;
+        case 116:
+            window = Im::IfLoaded();
+            break;
+        case 117:
+            window = OpenEditor();
+            break;
+        case 122:
+            window = Sm::IfLoaded();
+            break;
+        default:
+            break;
+    }
+    platform::PumpEvents();
+    return window ? window->Client()->grab().toImage() : QImage();
+}
+
 }  // namespace
 
 void InstallWindowLinks() {
@@ -77,6 +114,8 @@ void InstallWindowLinks() {
         MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
     };
     SetGenRunLink(std::move(run));
+    FrmGpl::Install();
+    FrmCap::SetFormSource(CaptureSource);
 }
 
 void StoreWindowPlaces() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -89,6 +91,8 @@ public:
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
     void WorkDir(const std::string& dir) { posix_spawn_file_actions_addchdir_np(&m_actions, dir.c_str()); }
+    // The child reads fd as its standard input; the parent's copy stays open.
+    void InputFrom(int fd) { posix_spawn_file_actions_adddup2(&m_actions, fd, STDIN_FILENO); }
     bool Input(const std::string& text) {
         m_inputFd = InputFile(text);
         if (m_inputFd < 0) return false;
@@ -106,18 +110,10 @@ private:
 
 }  // namespace
 
-int StartProcess(const StartRequest& request, std::string& error) {
-    CollectForgotten();
-    if (request.args.empty() || request.args[0].empty()) {
-        error = std::strerror(ENOENT);
-        return 0;
-    }
-    SpawnSetup setup;
-    if (!request.workDir.empty()) setup.WorkDir(request.workDir);
-    if (!request.input.empty() && !setup.Input(request.input)) {
-        error = std::strerror(errno);
-        return 0;
-    }
+namespace {
+
+// Spawns the program with the set-up given; 0 and error on failure.
+int Spawn(const StartRequest& request, SpawnSetup& setup, std::string& error) {
     std::vector<char*> argv;
     for (const std::string& a : request.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -129,6 +125,102 @@ int StartProcess(const StartRequest& request, std::string& error) {
     }
     g_ended.erase(pid);
     return pid;
+}
+
+bool HasProgram(const StartRequest& request, std::string& error) {
+    CollectForgotten();
+    if (!request.args.empty() && !request.args[0].empty()) return true;
+    error = std::strerror(ENOENT);
+    return false;
+}
+
+}  // namespace
+
+int StartProcess(const StartRequest& request, std::string& error) {
+    if (!HasProgram(request, error)) return 0;
+    SpawnSetup setup;
+    if (!request.workDir.empty()) setup.WorkDir(request.workDir);
+    if (!request.input.empty() && !setup.Input(request.input)) {
+        error = std::strerror(errno);
+        return 0;
+    }
+    return Spawn(request, setup, error);
+}
+
+int StartPiped(const StartRequest& request, int& inputFd, std::string& error) {
+    inputFd = -1;
+    if (!HasProgram(request, error)) return 0;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return 0;
+    }
+    int pid = 0;
+    {
+        SpawnSetup setup;
+        if (!request.workDir.empty()) setup.WorkDir(request.workDir);
+        setup.InputFrom(ends[0]);
+        pid = Spawn(request, setup, error);
+    }
+    close(ends[0]);
+    if (pid == 0) {
+        close(ends[1]);
+        return 0;
+    }
+    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    inputFd = ends[1];
+    return pid;
+}
+
+namespace {
+
+// write() with SIGPIPE held back for this thread: a pipe whose reader has
+// gone gives EPIPE, and the signal it raised is taken away again.
+ssize_t WriteNoSigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipeOnly, old;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
+    const ssize_t n = write(fd, data, size);
+    const int err = errno;
+    if (n < 0 && err == EPIPE && !wasPending) {
+        const timespec zero{0, 0};
+        while (sigtimedwait(&pipeOnly, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = err;
+    return n;
+}
+
+}  // namespace
+
+InputResult WriteInput(int inputFd, const std::string& text, int timeoutMs) {
+    if (inputFd < 0) return InputResult::Closed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = WriteNoSigpipe(inputFd, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return InputResult::Closed;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return InputResult::TimedOut;
+        pollfd p{inputFd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+    return InputResult::Written;
+}
+
+void CloseInput(int inputFd) {
+    if (inputFd >= 0) close(inputFd);
 }
 
 bool ProcessEnded(int pid) {

@@ -24,6 +24,22 @@ struct StartRequest {
 // started; error then holds the reason in the platform's words.
 int StartProcess(const StartRequest& request, std::string& error);
 
+// Starts the program (request.input is ignored) with a pipe on its standard
+// input whose writing end the caller keeps in inputFd (non-blocking, not
+// passed on to later children) and closes with CloseInput.
+int StartPiped(const StartRequest& request, int& inputFd, std::string& error);
+
+// Result of WriteInput.
+enum class InputResult { Written, TimedOut, Closed };
+
+// Writes text to a kept input pipe, waiting at most timeoutMs for the
+// reader to make room. Closed when the reader has gone (no SIGPIPE is
+// raised); on a time-out part of the text may have been written.
+InputResult WriteInput(int inputFd, const std::string& text, int timeoutMs);
+
+// Closes a kept input pipe; the reader then sees the end of its input.
+void CloseInput(int inputFd);
+
 // True once the process has ended (and for ids that name no child of ours).
 // The first call that sees the end collects it, so no finished child lingers.
 bool ProcessEnded(int pid);

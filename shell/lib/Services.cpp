@@ -45,6 +45,19 @@ std::string GnuplotProgram() {
     return platform::FindProgram("gnuplot");
 }
 
+std::string GplQuoted(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\'')
+            out += "''";
+        else if (c == '\n' || c == '\r')
+            out += ' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string MaxExceededText(long n, const std::string& what, const std::string& setting) {
     return "Max-number of" + Str(static_cast<double>(n)) + " " + what +
            " exceeded,\n\nIncrease setting: 'Max-nr " + setting + "'.";

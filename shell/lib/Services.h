@@ -52,6 +52,10 @@ std::string EdCaption();
 void GnuPlot(int mode, const std::string& title, const std::string& items, const std::string& xLabel,
              const std::string& yLabel, const std::string& y2Label);
 
+// Text for gnuplot's single quotes: every "'" doubled and line breaks made
+// blanks, so a name or title can never end the quoted text early.
+std::string GplQuoted(const std::string& text);
+
 // Does nothing; some windows call it where they have nothing to do.
 template <class T>
 void NoOp(T&) {}

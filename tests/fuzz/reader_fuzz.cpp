@@ -2,7 +2,8 @@
 // as the load step reads a listing opened as the model: the structure and
 // card echo, the frequency steps with their input parameters, currents and
 // power budget, and the pattern, near-field and forward/back readers the
-// reader hands its blocks to. Any crash, hang or sanitizer report is a
+// reader hands its blocks to, then the same listing read again as a
+// compared pattern (one column into a further FarPat column). Any crash, hang or sanitizer report is a
 // fault; what the tables hold is the unit tests' business.
 #include <cstddef>
 #include <cstdint>
@@ -51,5 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WirCap = 11001;
     DimArrays(WirCap, 0);
     ReadOut(0);
+    // The same listing added as a compared pattern: only one column of its
+    // pattern table goes into a further FarPat column.
+    CmpCount = 2 + static_cast<int>(size % 4);
+    PntCnt = 0;
+    ReadOut(1 + static_cast<int>(size % 5));
+    CmpCount = 0;
     return 0;
 }

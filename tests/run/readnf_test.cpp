@@ -52,8 +52,8 @@ protected:
             for (int u = 1; u <= 4; ++u) {
                 const float v = static_cast<float>(values[u] * PowScale);
                 EXPECT_FLOAT_EQ(NearFld.Val(p, u), v);
-                lo[u] = std::min(lo[u], static_cast<double>(v));
-                if (v > static_cast<float>(hi[u])) {
+                lo[u] = r == 0 ? v : std::min(lo[u], static_cast<double>(v));
+                if (r == 0 || v > static_cast<float>(hi[u])) {
                     hi[u] = v;
                     at[u] = &w;
                 }
@@ -162,6 +162,22 @@ TEST_F(ReadNfTest, Nec4LayoutReadsItsOwnColumnsAndTiesKeepTheFirstPosition) {
     EXPECT_FLOAT_EQ(NearFld.Val(1, 4), 5);
     EXPECT_EQ(NearFld.Ext(4, 4), 5);
     EXPECT_EQ(NearFld.Ext(4, 0), -1.5) << "the equal total of the second point keeps the first position";
+}
+
+// The extremes start from the first point: fields that all lie above 99
+// report their own minimum, a component that is 0 everywhere its maximum 0
+// at the first point.
+TEST_F(ReadNfTest, ExtremesStartFromTheFirstPoint) {
+    PrepareNearField(-1, 2, 1, 1, 1, 1, 1);
+    OpenText(m_root, {NearLine(0, 0, 0, 1500, 300, 0), NearLine(1, 0, 0, 1200, 400, 0)});
+    ReadNf(0);
+    ASSERT_EQ(PntCnt, 2);
+    EXPECT_EQ(NearFld.Ext(1, 3), 1200);
+    EXPECT_EQ(NearFld.Ext(1, 4), 1500);
+    EXPECT_EQ(NearFld.Ext(2, 3), 300);
+    EXPECT_EQ(NearFld.Ext(3, 3), 0);
+    EXPECT_EQ(NearFld.Ext(3, 4), 0);
+    EXPECT_EQ(NearFld.Ext(3, 0), 0) << "the first of equal maxima keeps its position";
 }
 
 // A table longer than its grid stores no point past the capacity.

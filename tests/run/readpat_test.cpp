@@ -590,3 +590,25 @@ TEST_F(ReadPatTest, FullSphereListingLoadsThroughTheOutputReader) {
 }
 
 }  // namespace
+
+// Over ground the engine lists no theta below the horizon: a request for
+// theta 0..180 in 37 steps by 5 cuts brings 19 thetas per cut. The grid
+// counts describe the points read, so every (theta, phi) index meets the
+// row it stands for.
+TEST_F(ReadPatTest, GroundTableKeepsTheThetaCountOfTheRowsRead) {
+    ASSERT_EQ(LoadListing(m_root, "dipole-gnd-half"), -1);
+    const auto rows = FarTables(Listing("dipole-gnd-half"))[0];
+    ASSERT_EQ(rows.size(), 19u * 5u);
+    ASSERT_EQ(PntCnt, 95);
+    EXPECT_EQ(GridCnt[0], 19);
+    EXPECT_EQ(GridCnt[1], 5);
+    for (int j = 1; j <= 5; ++j)
+        for (int i = 1; i <= 19; ++i) {
+            const int p = PatIndex(i, j);
+            ASSERT_EQ(FarPat.Ang(p, 1), 5.0 * (i - 1)) << i << "," << j;
+            ASSERT_EQ(FarPat.Ang(p, 2), 90.0 * (j - 1)) << i << "," << j;
+            ASSERT_DOUBLE_EQ(FarPat.Val(p, 3), rows[static_cast<std::size_t>(p - 1)].total);
+        }
+    EXPECT_EQ(DeckView.txtCount[0], "19");
+    EXPECT_EQ(DeckView.txtStop[0], "90");
+}

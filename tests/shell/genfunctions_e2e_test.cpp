@@ -170,6 +170,12 @@ TEST_P(GenFunctionsTest, RowsShowTheCardAndTheListing) {
         ASSERT_EQ(shown.captions.size(), 2u);
         EXPECT_EQ(shown.captions[0], f[0] == 1 ? "Hgh" : "Theta");
         if (c.points == Points::Mirrored) nth = 2 * nth - 1;
+        // Over ground the engine lists no theta below the horizon: the count
+        // is that of the thetas listed per cut.
+        const bool ground =
+            deck.find("\nGN ") != std::string::npos && deck.find("\nGN -1") == std::string::npos;
+        if (c.points == Points::Listed && ground && f[6] > 0 && f[4] + (nth - 1) * f[6] > 90)
+            nth = static_cast<int>((90 - f[4]) / f[6]) + 1;
         EXPECT_EQ(shown.count[0], std::to_string(nth));
         ExpectNumber(shown.start[0], f[4]);
         if (nth > 1) ExpectNumber(shown.step[0], f[6]);

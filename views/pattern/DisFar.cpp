@@ -19,13 +19,17 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
+#include "run/ReadOut.h"
 #include "run/Results.h"
 #include "shell/ChartPrims.h"
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
@@ -34,6 +38,7 @@
 #include "views/pattern/FarCall.h"
 #include "views/pattern/P.h"
 #include "views/pattern/lib/ModPF.h"
+#include "views/pattern/lib/PlotData.h"
 
 namespace {
 
@@ -57,7 +62,12 @@ enum Code {
     kUp = 38,
     kRight = 39,
     kDown = 40,
+    kPlot2D = 1,
+    kPlot3D = 2,
+    kImport = 3,
     kExportAll = 4,
+    kInsert = 45,
+    kDelete = 46,
     kExportCut = 5,
     kKeyB = 66,
     kKeyG = 71,
@@ -493,6 +503,14 @@ FarCall::Then FarCall::Command(int code) {
         case kCtrlQ:
             FrmCol::Show();
             return Then::Inner;
+        case kImport:
+        case kInsert:
+            return Add(code);
+        case kDelete:
+            return Remove();
+        case kPlot2D:
+        case kPlot3D:
+            return Plot(code);
         default:
             return Then::Inner;  // every other code, the commands still to come among them, redraws
     }
@@ -628,6 +646,147 @@ FarCall::Then FarCall::Pick(int code) {
         }
     }
     if (P* w = P::IfLoaded()) w->indi->setChecked(m_showMark != 0);
+    return Then::Inner;
+}
+
+// ---- compared patterns ----
+
+// Ins (45) asks for another run's listing in out/, Import (3) for a pattern
+// file in plot/; either adds the quantity shown as a further compared slot.
+FarCall::Then FarCall::Add(int code) {
+    P& w = *P::IfLoaded();
+    FarDisplay& s = S();
+    if (!w.comp->menuAction()->isEnabled() || PatShape != 0 || CmpCount > 4) return Then::Inner;
+    // The file asked for: a listing in out/ (Ins) or a pattern file in
+    // plot/ (Import).
+    std::string folder = RootDir + (code == kInsert ? "out/" : "plot/"), name;
+    std::string ext = code == kInsert ? ".out" : ".pf";
+    const bool chosen = OpenDlg(folder, name, ext);
+    if (code == kInsert && !chosen) return Then::Outer;
+    if (CmpCount == 0) {
+        // Slot 1 is the model's own pattern, the column shown copied into
+        // column 1; the model's file name is kept for the deck loader.
+        s.MultiPat = 0;
+        CmpCount = 1;
+        s.PatQty = std::clamp(CurPat, 1, 5);
+        for (int p = 1; p <= std::min(PntCnt, FarPat.points()); ++p)
+            FarPat.Val(p, 1) = FarPat.Val(p, s.PatQty);
+        FarPat.Ext(1, 3) = FarPat.Ext(s.PatQty, 3);
+        s.CmpNames = {};
+        s.CmpPaths = {};
+        s.CmpNames[1] = ModelName + ".out";
+        CmpPatFile = s.CmpNames[1];
+        w.txtMin[0]->setText(Q(s.CmpNames[1]));
+    }
+    const int kept = PntCnt;
+    ++CmpCount;
+    PntCnt = 0;
+    s.MultiPat = 0;
+    const auto k = static_cast<std::size_t>(CmpCount);
+    if (code == kInsert) {
+        ModelName = name;
+        s.CmpNames[k] = name + ".out";
+        s.CmpPaths[k].clear();
+    } else {
+        if (!chosen) {
+            PntCnt = kept;
+            return Remove();
+        }
+        s.CmpNames[k] = name + ext;
+        s.CmpPaths[k] = folder + name + ext;
+    }
+    return ReadSlot(kept);
+}
+
+// Reads the last slot: a run's listing (ModelName), whose grid must be the
+// model's pattern request, or a pattern file again.
+FarCall::Then FarCall::ReadSlot(int kept) {
+    FarDisplay& s = S();
+    const std::string& path = s.CmpPaths[static_cast<std::size_t>(CmpCount)];
+    if (!path.empty()) {
+        if (ImportPF(path, s.PatQty)) return Accept();
+        PntCnt = kept;
+        return Remove();
+    }
+    if (ReadOut(s.PatQty) != -1) {
+        PntCnt = kept;
+        if (CmpCount > 1) --CmpCount;
+        platform::MsgBox("No output file available for: " + ModelName + ModelExt);
+        return Then::Inner;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const auto r = static_cast<std::size_t>(k);
+        const bool same = Val(DeckView.txtStart[r]) == FarPat.Ang(1, k + 1) &&
+                          Val(DeckView.txtCount[r]) == GridCnt[r] && Val(DeckView.txtStep[r]) == PatAng[r];
+        if (!same) {
+            platform::MsgBox("Pattern/resolution to add does not match.");
+            return Remove();
+        }
+    }
+    return Accept();
+}
+
+FarCall::Then FarCall::Accept() {
+    const FarDisplay& s = S();
+    P& w = *P::IfLoaded();
+    const int k = CmpCount;
+    w.txtMax[k - 1]->setVisible(true);
+    w.txtMin[k - 1]->setVisible(true);
+    w.txtMin[k - 1]->setText(Q(s.CmpNames[static_cast<std::size_t>(k)]));
+    CurPat = k;
+    return Then::Outer;
+}
+
+// Del: the last slot goes; the slot before it becomes the last and its run
+// is read again, under the name kept for it.
+FarCall::Then FarCall::Remove() {
+    FarDisplay& s = S();
+    if (CmpCount < 2) return Then::Inner;
+    P& w = *P::IfLoaded();
+    w.txtMin[CmpCount - 1]->hide();
+    w.txtMax[CmpCount - 1]->hide();
+    --CmpCount;
+    const auto k = static_cast<std::size_t>(CmpCount);
+    if (s.CmpPaths[k].empty()) {
+        const std::string& file = s.CmpNames[k];
+        ModelName = file.substr(0, file.find(".out"));
+    }
+    return ReadSlot(0);
+}
+
+// ---- gnuplot ----
+
+// 1: the shown cut with its five columns as a 2D chart of the curves the
+// window draws; 2: the whole pattern of the shown column as a 3D plot.
+FarCall::Then FarCall::Plot(int code) {
+    const FarDisplay& s = S();
+    P& w = *P::IfLoaded();
+    const bool vertical = s.VertPlane != 0;
+    if (!WritePlotFile(FarPlotLines(code, vertical, s.ThetaIdx, s.PhiIdx, CurPat, NormMax, MinLin, ValDiv)))
+        return Then::Outer;
+    const int set = PatKind == 1 ? 1 : 0;
+    const auto caption = [&](int c) {
+        return PatColText[static_cast<std::size_t>(set)][static_cast<std::size_t>(c)];
+    };
+    std::string first = PhiLabel(), second = ThetaLabel();
+    const std::string file = std::string("'") + kPlotFile + "'";
+    GplSurfOpt = 0;
+    GplFixX = -1;
+    GplFixY = code == kPlot3D ? -1 : 0;
+    if (code == kPlot2D) {
+        if (vertical) first = PatKind == 1 ? "Z (mtr)" : ThetaLabel();
+        std::string items;
+        for (int i = 5; i >= 1; --i)
+            if (Drawn(i)) items += file + " u 1:" + std::to_string(i + 1) + " ti '" + caption(i) + "', ";
+        if (items.size() >= 2) items.resize(items.size() - 2);
+        GnuPlot(0, ModelName + " : Far-field (" + w.txtAng->text().toStdString() + ")", items, first, ValUnit,
+                "");
+    } else {
+        if (PatKind == 1) second = "Z (mtr)";
+        const int c = std::clamp(CurPat, 1, 5);
+        GnuPlot(-1, ModelName + " : " + caption(c), file + " ti '" + caption(c) + "'", first, second,
+                ValUnit);
+    }
     return Then::Inner;
 }
 

@@ -40,6 +40,11 @@ private:
     Then Space();
     Then NextColumn(int step);
     Then Pick(int code);
+    Then Add(int code);
+    Then Remove();
+    Then ReadSlot(int kept);
+    Then Accept();
+    Then Plot(int code);
 
     int m_mode;
     int m_showMark = 0;

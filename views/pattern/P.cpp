@@ -334,5 +334,3 @@ void P::BuildMenus() {
     for (int i = 1; i <= 2; ++i)
         plot[i] = Item(gpl, QStringLiteral("plot(%1)").arg(i).toUtf8().constData(), plots[i - 1], i);
 }
-
-void DisNear(int& mode) { StandInDisplay(kCode, mode); }

@@ -9,6 +9,7 @@
 // reset through PatViewReset (model/DeckView.h).
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "shell/CodeWindow.h"
@@ -33,6 +34,12 @@ struct FarDisplay {
     int ThetaIdx = 1;    // theta index of the cut and of the pointed direction
     int PhiIdx = 1;      // phi index
     int MultiPat = 0;    // the gain columns 1..3 (or the field columns 4..5) together
+    // Compare mode: the file names ("name.out") of the compared slots 1..5,
+    // slot 1 the model's own.
+    std::array<std::string, 6> CmpNames;
+    // The pattern file of an imported slot (empty for a run's listing), read
+    // again when the slot becomes the last one.
+    std::array<std::string, 6> CmpPaths;
 };
 
 class P : public SingleWindow<P> {

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/WinPos.h"
@@ -111,6 +113,13 @@ protected:
         WinCol = {};
         const long colours[] = {kMajor,   kMinor, kTrace1,  0x0000F1,  0x0000F2,  0x0000F3,
                                 0x0000F4, kMark,  kMaxLine, kHalfLine, kStructure};
+        for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
+    }
+    // The program's own colours, for pictures a person looks at.
+    static void ProgramColours() {
+        WinCol = {};
+        const long colours[] = {0xC0C0C0, 0xE0E0E0, 0x0000FF, 0xFF0000, 0x008000, 0x800080,
+                                0x808000, 0x008080, 0x800000, 0xC08000, 0x404040};
         for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
     }
     void TearDown() override {
@@ -192,7 +201,9 @@ protected:
     // Runs the window's loop as the main loop does; each action runs once
     // the loop waits with an empty mailbox, and after the last one Esc ends
     // it. A loop that makes no progress for 10 s fails.
-    static int Drive(std::vector<std::function<void()>> actions) {
+    // display is the routine the main loop calls for the window (DisFar,
+    // or DisNear for a near field).
+    static int Drive(std::vector<std::function<void()>> actions, void (*display)(int&) = DisFar) {
         std::size_t next = 0;
         QElapsedTimer idle;
         idle.start();
@@ -215,7 +226,7 @@ protected:
         do {
             KeyQueue = {115, 0};
             int mode = 0;
-            DisFar(mode);
+            display(mode);
             code = KeyQueue[0];
         } while (code == 115 && next < actions.size());
         EXPECT_EQ(next, actions.size()) << "actions left undone";
@@ -249,6 +260,31 @@ protected:
         for (const ChartItem& item : Win().Grid().items)
             if (item.kind == ChartItem::Text && item.x1 == -20) labels.push_back(item.text);
         return labels;
+    }
+
+    // A text in gnuplot's single quotes.
+    static std::string Quoted(const std::string& text) {
+        std::string out = "'";
+        for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
+    }
+    // Real gnuplot, started in the root folder, plots the request (dumb
+    // terminal) and runs the further commands; fails on an exit status
+    // other than 0 or any error output.
+    static void Gnuplot(const std::string& extra) {
+        const std::string commands = "set terminal dumb\nset title " + Quoted(GplTitle) + "\nset xlabel " +
+                                     Quoted(GplXLabel) + "\nset ylabel " + Quoted(GplYLabel) + "\n" +
+                                     (GplMode == 0 ? "plot " : "splot ") + GplItems + "\n" + extra;
+        QProcess gnuplot;
+        gnuplot.setWorkingDirectory(QString::fromStdString(RunRoot().path().string()));
+        gnuplot.start(QStringLiteral("gnuplot"), {});
+        ASSERT_TRUE(gnuplot.waitForStarted());
+        gnuplot.write(commands.c_str());
+        gnuplot.closeWriteChannel();
+        EXPECT_TRUE(gnuplot.waitForFinished(60000));
+        EXPECT_EQ(gnuplot.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(gnuplot.exitCode(), 0);
+        EXPECT_EQ(gnuplot.readAllStandardError().toStdString(), "");
     }
 
     platform::ScriptedDialogs dialogs;

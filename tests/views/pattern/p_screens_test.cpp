@@ -39,11 +39,7 @@ protected:
 TEST_F(PScreens, YagiInBothPlanes) {
     ASSERT_NO_FATAL_FAILURE(Load("yagi", YagiDeck()));
     if (IsSkipped()) return;
-    // The program's own colours.
-    WinCol = {};
-    const long colours[] = {0xC0C0C0, 0xE0E0E0, 0x0000FF, 0xFF0000, 0x008000, 0x800080,
-                            0x808000, 0x008080, 0x800000, 0xC08000, 0x404040};
-    for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
+    ProgramColours();
     Shown();
     Drive({Post(73), Post(74), Post(71), [] { Save("vertical"); }, Post(32),
            [] {

@@ -1,0 +1,231 @@
+// Compared patterns and the far-field gnuplot exports of the pattern window
+// on real nec2c listings: Ins adds another run's total gain as a further
+// slot, Del removes the last, a grid that differs or a missing listing is
+// refused with its message; the model's name survives compare mode. The
+// exports go to real gnuplot, whose stats read the data file back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cmath>
+
+#include "PatternSupport.h"
+#include "shell/lib/Units.h"
+#include "views/pattern/PolarChart.h"
+#include "views/pattern/lib/PlotData.h"
+
+namespace {
+
+using namespace pattest;
+
+// Dipoles over ground on the same grid as kDipoleSphere (a longer one),
+// and on a coarser grid.
+const char* const kLonger =
+    "CM longer dipole\r\nCE\r\nGW 1 21 0 -6 10 0 6 10 .001\r\nGE 1\r\nGN 1\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 19 73 1000 0 0 5 5\r\nEN\r\n";
+const char* const kCoarse =
+    "CM coarse grid\r\nCE\r\nGW 1 21 0 -5.2 10 0 5.2 10 .001\r\nGE 1\r\nGN 1\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 10 37 1000 0 0 10 10\r\nEN\r\n";
+
+class CompareTest : public PatternTest {
+protected:
+    void SetUp() override {
+        PatternTest::SetUp();
+        SetPlotWindow({[] {}, [this] { ++m_plots; }});
+        m_oldDir = fs::current_path();
+        fs::current_path(RunRoot().path());
+        fs::create_directories(RunRoot() / "plot");
+        AngStyle = 0;
+    }
+    void TearDown() override {
+        fs::current_path(m_oldDir);
+        SetPlotWindow({});
+        ResetGplReq();
+        AngStyle = 0;
+        PatternTest::TearDown();
+    }
+    // The model "dip" loaded with the other listings made.
+    bool Ready() {
+        if (platform::FindProgram("nec2c").empty()) return false;
+        EXPECT_TRUE(RunDeck("longer", kLonger));
+        EXPECT_TRUE(RunDeck("coarse", kCoarse));
+        Load("dip", kDipoleSphere);
+        return !HasFatalFailure();
+    }
+    std::string Out(const std::string& name) const { return (RunRoot() / ("out/" + name + ".out")).string(); }
+    int m_plots = 0;
+    fs::path m_oldDir;
+};
+
+TEST_F(CompareTest, AddRemoveAndRefusals) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    Shown();
+    const auto longer = patterntest::FarTables(Out("longer"))[0];
+    dialogs.fileAnswers = {Out("longer"), Out("missing"), Out("coarse"), std::nullopt};
+    Drive({Post(45),
+           [&] {
+               EXPECT_EQ(CmpCount, 2);
+               EXPECT_EQ(CurPat, 2);
+               EXPECT_EQ(Text(Win().txtMin[0]), "dip.out");
+               EXPECT_EQ(Text(Win().txtMin[1]), "longer.out");
+               EXPECT_TRUE(Win().txtMin[1]->isVisible());
+               EXPECT_EQ(ModelName, "longer");
+               EXPECT_EQ(CmpPatFile, "dip.out");
+               ASSERT_EQ(PntCnt, 19 * 73);
+               for (int p = 1; p <= PntCnt; ++p) ASSERT_EQ(FarPat.Val(p, 2), longer[p - 1].total) << p;
+               EXPECT_EQ(FarPat.Ext(2, 3), FarPat.Ext(1, 3)) << "one maximum for all slots";
+               KeyQueue[0] = 190;
+           },
+           [] {
+               EXPECT_EQ(CurPat, 1) << "'.' steps through the slots";
+               KeyQueue[0] = 188;
+           },
+           [] {
+               EXPECT_EQ(CurPat, 2);
+               KeyQueue[0] = 45;
+           },
+           [&] {
+               EXPECT_EQ(dialogs.messages().back(), "No output file available for: missing.nec");
+               EXPECT_EQ(CmpCount, 2);
+               EXPECT_EQ(PntCnt, 19 * 73);
+               KeyQueue[0] = 45;
+           },
+           [&] {
+               EXPECT_EQ(dialogs.messages().back(), "Pattern/resolution to add does not match.");
+               EXPECT_EQ(CmpCount, 2);
+               EXPECT_EQ(ModelName, "longer") << "the slot before is read again";
+               KeyQueue[0] = 45;  // cancelled
+           },
+           [] {
+               EXPECT_EQ(CmpCount, 2);
+               KeyQueue[0] = 46;
+           },
+           [] {
+               EXPECT_EQ(CmpCount, 1);
+               EXPECT_EQ(ModelName, "dip");
+               EXPECT_FALSE(Win().txtMin[1]->isVisible());
+               KeyQueue[0] = 46;
+           },
+           [] {
+               EXPECT_EQ(CmpCount, 1) << "Del with one slot does nothing";
+               EXPECT_EQ(ModelName, "dip");
+           }});
+}
+
+// With the gain columns shown together the first label used to carry a
+// column caption, which removal then took as the model's name.
+TEST_F(CompareTest, MultiPatternThenRemoveKeepsTheModelName) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    Shown();
+    dialogs.fileAnswers = {Out("longer"), Out("longer"), Out("longer"), Out("longer"), Out("longer")};
+    std::vector<std::function<void()>> steps{Post(77), Post(45), Post(46), [] {
+                                                 EXPECT_EQ(CmpCount, 1);
+                                                 EXPECT_EQ(ModelName, "dip");
+                                                 EXPECT_EQ(CmpPatFile, "dip.out");
+                                             }};
+    for (int k = 0; k < 4; ++k) steps.push_back(Post(45));
+    steps.push_back([&] {
+        EXPECT_EQ(CmpCount, 5);
+        EXPECT_TRUE(dialogs.fileAnswers.empty());
+        KeyQueue[0] = 45;  // a sixth: ignored, no dialog
+    });
+    steps.push_back([&] {
+        EXPECT_EQ(CmpCount, 5);
+        EXPECT_EQ(dialogs.fileRequests.size(), 5u);
+    });
+    Drive(steps);
+}
+
+TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    Shown();
+    Drive({[] {
+               P::State().PhiIdx = 3;
+               KeyQueue[0] = 1;
+           },
+           [&] {
+               EXPECT_EQ(GplMode, 0);
+               EXPECT_EQ(GplItems, "'plot/Plot.txt' u 1:4 ti 'Tot-gain'");
+               EXPECT_EQ(GplXLabel, "Theta");
+               ASSERT_NO_FATAL_FAILURE(
+                   Gnuplot("stats 'plot/Plot.txt' nooutput\nset print 'stats.txt'\n"
+                           "print STATS_records, STATS_columns\n"));
+               EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
+                         (std::vector<std::string>{"19", "6"}));
+               AngStyle = -1;
+               KeyQueue[0] = 32;  // horizontal cut in compass angles
+           },
+           Post(1),
+           [&] {
+               EXPECT_EQ(GplXLabel, PhiLabel());
+               ASSERT_NO_FATAL_FAILURE(
+                   Gnuplot("set print 'stats.txt'\nstats 'plot/Plot.txt' u 1 nooutput\n"
+                           "print STATS_records\nprint real(system(\"head -1 plot/Plot.txt | "
+                           "cut -f1\")), real(system(\"tail -1 plot/Plot.txt | cut -f1\"))\n"));
+               EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
+                         (std::vector<std::string>{"73", "355.0", "0.0"}));
+               AngStyle = 0;
+               KeyQueue[0] = 2;
+           },
+           [&] {
+               EXPECT_EQ(GplMode, -1);
+               EXPECT_EQ(GplItems, "'plot/Plot.txt' ti 'Tot-gain'");
+               EXPECT_EQ(GplTitle, "dip : Tot-gain");
+               EXPECT_EQ(GplFixY, -1);
+               ASSERT_NO_FATAL_FAILURE(
+                   Gnuplot("stats 'plot/Plot.txt' u (column(-1)) nooutput\nset print 'stats.txt'\n"
+                           "print STATS_records, int(STATS_max) + 1\n"));
+               EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
+                         (std::vector<std::string>{"1387", "19"}));
+           }});
+    EXPECT_EQ(m_plots, 3);
+}
+
+// A .pf3 exported before comes back through Import as a third slot, stays
+// when a later slot is removed, and the window shows the three patterns.
+TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    ProgramColours();
+    Shown();
+    std::vector<double> own;
+    for (int p = 1; p <= PntCnt; ++p) own.push_back(FarPat.Val(p, 3));
+    const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
+    dialogs.fileAnswers = {Out("longer"), pf3, Out("longer")};
+    const auto sameAsOwn = [&](int column) {
+        for (int p = 1; p <= PntCnt; ++p)
+            ASSERT_NEAR(FarPat.Val(p, column), own[static_cast<std::size_t>(p - 1)], 1e-4) << p;
+    };
+    Drive({Post(4), Post(45), Post(3),
+           [&] {
+               EXPECT_EQ(CmpCount, 3);
+               EXPECT_EQ(CurPat, 3);
+               EXPECT_EQ(Text(Win().txtMin[2]), "dip.pf3");
+               sameAsOwn(3);
+               const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+               QDir().mkpath(folder);
+               EXPECT_TRUE(Win().grab().save(folder + QStringLiteral("/pattern_compare_three.png")));
+               KeyQueue[0] = 45;
+           },
+           Post(46),
+           [&] {
+               EXPECT_EQ(CmpCount, 3);
+               EXPECT_EQ(Text(Win().txtMin[2]), "dip.pf3");
+               sameAsOwn(3);  // the imported slot read again from its file
+           }});
+}
+
+// Values are held to the floor below the normalisation: -60 dBi with the
+// scale floor -30 and the maximum 8.2 is written as -38.2, 5.1 as -3.1.
+TEST_F(CompareTest, ExportFloorBelowTheNormalisation) {
+    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    Synthetic(3, 10, 1, 0, [](double theta, double, int) { return theta == 0 ? 5.1 : -60; });
+    ASSERT_TRUE(WritePlotFile(FarPlotLines(1, true, 1, 1, 3, 8.2, -30, 1)));
+    GplMode = 0;
+    GplItems = "'plot/Plot.txt' u 1:4";
+    ASSERT_NO_FATAL_FAILURE(
+        Gnuplot("stats 'plot/Plot.txt' u 4 nooutput\nset print 'stats.txt'\n"
+                "print STATS_min, STATS_max\n"));
+    EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")), (std::vector<std::string>{"-38.2", "-3.1"}));
+}
+
+}  // namespace

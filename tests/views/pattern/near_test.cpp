@@ -1,0 +1,368 @@
+// The near-field map of the pattern window on real engine listings: an NE
+// and an NH deck run on nec2c, opened as the model and shown by DisNear,
+// driven by the codes its keys, menus and mouse post; its gnuplot exports
+// read by real gnuplot; the exposure limits and the plane rules on small
+// grids made by hand.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cmath>
+
+#include "PatternSupport.h"
+#include "platform/ui/PicBox.h"
+#include "shell/lib/Colours.h"
+#include "shell/lib/Units.h"
+#include "views/pattern/NearCall.h"
+#include "views/pattern/NearLimits.h"
+
+namespace {
+
+using namespace pattest;
+
+// A half-wave dipole along y; near fields on a 5 x 7 x 3 grid (E) and a
+// 4 x 4 x 2 grid (H) beside it.
+const char* const kNeDeck =
+    "CM dipole, near electric field\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNE 0 5 7 3 1 -3 -1 1 1 1\r\nEN\r\n";
+const char* const kNhDeck =
+    "CM dipole, near magnetic field\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNH 0 4 4 2 1 -2 0 .5 1 1\r\nEN\r\n";
+
+class NearTest : public PatternTest {
+protected:
+    void SetUp() override {
+        PatternTest::SetUp();
+        NearState() = NearDisplay{};
+        NfCompText = {"", " x", " y", " z", " tot"};
+        SetPlotWindow({[] {}, [this] { ++m_plots; }});
+        m_oldDir = fs::current_path();
+        fs::current_path(RunRoot().path());
+        fs::create_directories(RunRoot() / "plot");
+    }
+    void TearDown() override {
+        fs::current_path(m_oldDir);
+        SetPlotWindow({});
+        ResetGplReq();
+        PatternTest::TearDown();
+    }
+    // The listing's table as the test reads it: the totals of the first
+    // plane along z (the first nx * ny rows).
+    static std::vector<double> Totals(const std::string& name) {
+        std::vector<double> totals;
+        const auto tables = patterntest::NearTables(RunRoot() / ("out/" + name + ".out"));
+        EXPECT_EQ(tables.size(), 1u) << RunRoot().read("out/" + name + ".out");
+        if (tables.empty()) return totals;
+        for (const auto& r : tables[0])
+            totals.push_back(std::sqrt(r.ex * r.ex + r.ey * r.ey + r.ez * r.ez) * PowScale);
+        return totals;
+    }
+    static void Once() {
+        int mode = -1;
+        DisNear(mode);
+    }
+    // The nf coordinates of the centre of the cell of point p in the plane
+    // shown, as the mouse handler stores them.
+    static PickPoint CellCentre(int p) {
+        const NearPlane n = PlaneOf(NearState().NfNormal);
+        const double sx = DrwScaleX / n.span, sy = DrwScaleY / n.span;
+        return {(FromMtr(NearFld.Pos(p, n.a1 + 1)) - n.x0) * sx,
+                (FromMtr(NearFld.Pos(p, n.a2 + 1)) - n.y0) * sy};
+    }
+    int m_plots = 0;
+    fs::path m_oldDir;
+};
+
+TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
+    ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
+    if (IsSkipped()) return;
+    ASSERT_EQ(PatKind, -1);
+    ASSERT_EQ(PntCnt, 105);
+    Shown();
+    Once();
+    EXPECT_EQ(ActWin, 115);
+    EXPECT_EQ(NearState().NfNormal, 3) << "z has the fewest points";
+    EXPECT_EQ(CurPat, 4);
+    const auto totals = Totals("ne");
+    const double lo = *std::min_element(totals.begin(), totals.begin() + 35);
+    const double hi = *std::max_element(totals.begin(), totals.begin() + 35);
+    double div = 1;
+    const std::string unit = FldUnit(0, NearFld.Ext(4, 4), div);
+    EXPECT_EQ(Text(Win().txtCol), "E tot in [" + unit + "]");
+    EXPECT_EQ(Text(Win().txtMax[0]), FmtNum(lo / div, 4) + " < [" + unit + "] < " + FmtNum(hi / div, 4));
+    EXPECT_EQ(Text(Win().txtCut), "Z=-1 " + LengthUnitText());
+    EXPECT_EQ(Text(Win().txtAng), "ne.out");
+    EXPECT_TRUE(Win().nf->isVisible());
+
+    dialogs.inputAnswers = {std::nullopt, std::string("0.0001")};
+    double ceilingHi = 0;
+    const int left =
+        Drive({Post(39),
+               [] {
+                   EXPECT_EQ(Text(Win().txtCut), "Z=0 " + LengthUnitText());
+                   KeyQueue[0] = 37;
+               },
+               Post(37),
+               [] {
+                   EXPECT_EQ(NearState().NfPos[2], 3) << "Left on the first plane goes to the last";
+                   KeyQueue[0] = 32;
+               },
+               [] {
+                   EXPECT_EQ(NearState().NfNormal, 1);
+                   KeyQueue[0] = 32;
+               },
+               Post(32),
+               Post(833),
+               Post(833),
+               Post(833),
+               Post(833),
+               Post(833),
+               [] {
+                   EXPECT_NEAR(NfLogK, 0.1, 1e-12);
+                   KeyQueue[0] = 834;
+               },
+               [&] {
+                   EXPECT_NEAR(NfLogK, 0.2, 1e-12);
+                   ceilingHi = NearFld.Ext(4, 4);
+                   KeyQueue[0] = 46;  // Delete, then Cancel: the top of the colour range
+               },
+               [&] {
+                   EXPECT_DOUBLE_EQ(NfMaxCap, static_cast<float>(ceilingHi));
+                   EXPECT_NEAR(NfLogK, 0.2, 1e-12) << "the scale stays";
+                   KeyQueue[0] = 46;  // a smaller ceiling makes the scale linear
+               },
+               [] {
+                   EXPECT_DOUBLE_EQ(NfMaxCap, 0.0001);
+                   EXPECT_EQ(NfLogK, 0.5);
+                   KeyQueue[0] = 72;
+               },
+               [] {
+                   EXPECT_TRUE(Win().Mpe->isChecked());
+                   KeyQueue[0] = 71;
+               },
+               [] {
+                   EXPECT_TRUE(Win().structure->isChecked());
+                   KeyQueue[0] = 190;
+               },
+               [] {
+                   EXPECT_EQ(CurPat, 1);
+                   EXPECT_EQ(Text(Win().txtCol).substr(0, 7), "E x in ");
+                   KeyQueue[0] = 188;
+               },
+               [] {
+                   EXPECT_EQ(CurPat, 4);
+                   // The mouse over the cell of grid point (4, 6, 3).
+                   MousePt = CellCentre(NfIndex(4, 6, 3));
+                   KeyQueue[0] = 1100;
+               },
+               [] {
+                   const int p = NfIndex(4, 6, 3);
+                   double div = 1;
+                   const std::string unit = FldUnit(0, std::min(NfMaxCap, NearFld.Ext(4, 4)), div);
+                   EXPECT_EQ(Text(Win().txtCut), FmtNum(NearFld.Val(p, 4) / div, 5) + " " + unit +
+                                                     " for X=" + FmtNum(NearFld.Pos(p, 1), 4) +
+                                                     ", Y=" + FmtNum(NearFld.Pos(p, 2), 4) +
+                                                     ", Z=" + FmtNum(NearFld.Pos(p, 3), 4));
+                   MousePt = {-1e6, -1e6};  // outside every cell: the readout stays
+                   KeyQueue[0] = 1100;
+               },
+               [] {
+                   EXPECT_NE(Text(Win().txtCut).find(" for X="), std::string::npos);
+                   KeyQueue[0] = 1201;  // the click picks the row last read out
+               },
+               [] {
+                   EXPECT_EQ(NearState().NfPos[1], 6);
+                   KeyQueue[0] = 33;
+               },
+               [] {
+                   EXPECT_EQ(NearState().NfView, 0);
+                   EXPECT_EQ(Text(Win().txtCol).rfind("Near Field in [", 0), 0u);
+                   EXPECT_EQ(Text(Win().txtMax[0]), "");
+               }},
+              DisNear);
+    EXPECT_EQ(left, 27);
+}
+
+TEST_F(NearTest, MagneticFieldTextsAndExportsToGnuplot) {
+    ASSERT_NO_FATAL_FAILURE(Load("nh", kNhDeck));
+    if (IsSkipped()) return;
+    if (GnuplotProgram().empty()) GTEST_SKIP() << "gnuplot is not installed";
+    ASSERT_EQ(PatKind, -2);
+    Shown();
+    Once();
+    const std::string col = Text(Win().txtCol);
+    EXPECT_EQ(col.substr(0, 9), "H tot in ");
+    EXPECT_EQ(col.substr(11, 3), "A/m") << col;
+    Drive({Post(1),
+           [&] {
+               EXPECT_EQ(m_plots, 1);
+               EXPECT_EQ(GplMode, 0);
+               EXPECT_EQ(GplItems, "'plot/Plot.txt' u 1:6 ti 'H tot'") << "the map shows one component";
+               EXPECT_EQ(GplTitle, "Near-field [Z=0, Y=-2 " + LengthUnitText() + "]");
+               EXPECT_EQ(GplFixY, 0);
+               const std::string data = RunRoot().read("plot/Plot.txt");
+               EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 4);
+               EXPECT_EQ(std::count(data.begin(), data.end(), '\r'), 4);
+               ASSERT_NO_FATAL_FAILURE(Gnuplot(""));
+               KeyQueue[0] = 33;
+           },
+           Post(1),
+           [&] {
+               EXPECT_EQ(GplItems,
+                         "'plot/Plot.txt' u 1:3 ti 'H x', 'plot/Plot.txt' u 1:4 ti 'H y', "
+                         "'plot/Plot.txt' u 1:5 ti 'H z', 'plot/Plot.txt' u 1:6 ti 'H tot'");
+               ASSERT_NO_FATAL_FAILURE(Gnuplot(""));
+               KeyQueue[0] = 2;
+           },
+           [&] {
+               EXPECT_EQ(m_plots, 3);
+               EXPECT_EQ(GplMode, -1);
+               EXPECT_EQ(GplItems, "'plot/Plot.txt' ti 'H tot'");
+               EXPECT_EQ(GplFixY, -1);
+               // Four rows of four points, each row followed by an empty line.
+               ASSERT_NO_FATAL_FAILURE(
+                   Gnuplot("stats 'plot/Plot.txt' u (column(-1)) nooutput\n"
+                           "set print 'stats.txt'\nprint STATS_records, int(STATS_max) + 1\n"));
+               EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
+                         (std::vector<std::string>{"16", "4"}));
+           }},
+          DisNear);
+}
+
+// Exposure limits against the rule's power densities, as field strengths.
+TEST_F(NearTest, ExposureLimits) {
+    const struct {
+        double f, occ, pub;  // mW/cm2
+    } cases[] = {
+        {1, 100, 100}, {2, 100, 45}, {10, 9, 1.8}, {100, 1, 0.2}, {1000, 1000.0 / 300, 1000.0 / 1500},
+        {2000, 5, 1}};
+    for (const auto& c : cases) {
+        for (int kind : {-1, -2}) {
+            SCOPED_TRACE(std::to_string(c.f) + " MHz, kind " + std::to_string(kind));
+            Freq = c.f;
+            PatKind = kind;
+            double occ = 0, pub = 0;
+            MpeLimits(occ, pub);
+            const auto field = [&](double s) {
+                return kind == -1 ? std::sqrt(s * 3770) : std::sqrt(s / 37.7);
+            };
+            EXPECT_NEAR(occ, field(c.occ), 1e-9 * occ);
+            EXPECT_NEAR(pub, field(c.pub), 1e-9 * pub);
+        }
+    }
+    PatKind = 0;
+    double occ = 7, pub = 8;
+    MpeLimits(occ, pub);
+    EXPECT_EQ(occ, 7);
+    EXPECT_EQ(pub, 8);
+}
+
+// The normal axis is the one with the fewest points, X before Y before Z.
+TEST_F(NearTest, NormalAxisOfTheFirstPlane) {
+    const struct {
+        std::array<int, 3> counts;
+        int axis;
+    } cases[] = {{{1, 1, 9}, 1}, {{5, 3, 3}, 2}, {{4, 4, 4}, 1}, {{6, 5, 2}, 3}};
+    for (const auto& c : cases) EXPECT_EQ(NfNormalAxis(c.counts), c.axis);
+}
+
+// A grid made by hand: every point at (x, y, z) in metres with the value v.
+void HandGrid(std::array<int, 3> n, std::array<double, 3> step, double base) {
+    patterntest::FreshTables();
+    PatKind = -1;
+    GridCnt = n;
+    PatAng = step;
+    const int count = n[0] * n[1] * n[2];
+    NearFld.assign(std::max(count, 2));
+    PntCnt = count;
+    for (int c = 1; c <= 4; ++c) NearFld.Ext(c, 3) = 99, NearFld.Ext(c, 4) = -99;
+    for (int k = 1; k <= n[2]; ++k)
+        for (int j = 1; j <= n[1]; ++j)
+            for (int i = 1; i <= n[0]; ++i) {
+                const int p = NfIndex(i, j, k);
+                NearFld.Pos(p, 1) = static_cast<float>((i - 1) * step[0]);
+                NearFld.Pos(p, 2) = static_cast<float>((j - 1) * step[1]);
+                NearFld.Pos(p, 3) = static_cast<float>((k - 1) * step[2]);
+                for (int c = 1; c <= 4; ++c) {
+                    NearFld.Val(p, c) = static_cast<float>(base + p);
+                    NearFld.Ext(c, 3) = std::min<double>(NearFld.Ext(c, 3), NearFld.Val(p, c));
+                    NearFld.Ext(c, 4) = std::max<double>(NearFld.Ext(c, 4), NearFld.Val(p, c));
+                }
+            }
+    DeckView.txtCount = {std::to_string(n[0]), std::to_string(n[1]), std::to_string(n[2])};
+    ModelName = "hand";
+    PatViewReset = -1;
+}
+
+// The refusals leave 114 with their texts; a truncated table shows the
+// points it has; fields above 999 show their real minimum.
+TEST_F(NearTest, RefusalsAndEdgesOfTheGrid) {
+    Shown();
+    const struct {
+        std::array<int, 3> n;
+        int kind, points;
+        std::string text;
+    } refusals[] = {{{1, 1, 1}, -1, 1, "Unable to display pattern, Start and Stop are equal."},
+                    {{3, 3, 1}, -1, 0, "No near-field data found in output-file"},
+                    {{3, 3, 1}, -3, 9, "Spherical display not (yet) supported."}};
+    for (const auto& r : refusals) {
+        HandGrid(r.n, {1, 1, 1}, 1);
+        PatKind = r.kind;
+        PntCnt = r.points;
+        KeyQueue = {0, 0};
+        dialogs.calls.clear();
+        int mode = 0;
+        DisNear(mode);
+        EXPECT_EQ(KeyQueue[0], 114) << r.text;
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back(), r.text);
+    }
+
+    // A line of points along z: the first plane is YZ and one column of
+    // cells as wide as high.
+    HandGrid({1, 1, 6}, {1, 1, 0.5}, 2000);
+    KeyQueue = {0, 0};
+    Once();
+    EXPECT_EQ(NearState().NfNormal, 1);
+    EXPECT_EQ(Text(Win().txtMax[0]), FmtNum(2001.0, 4) + " < [ V/m] < " + FmtNum(2006.0, 4))
+        << "the plane's extremes are its own, above 999 too";
+
+    // A truncated table: a 4 x 4 x 1 grid with 10 points read.
+    HandGrid({4, 4, 1}, {1, 1, 1}, 0);
+    PntCnt = 10;
+    KeyQueue = {0, 0};
+    Once();
+    EXPECT_EQ(KeyQueue[0], 0);
+    EXPECT_EQ(Text(Win().txtMax[0]).substr(0, 1), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures for a person to look at: the colour map, the exposure colours
+// and the graph view of the NE listing, in <build>/test-output/.
+TEST_F(NearTest, Pictures) {
+    ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
+    if (IsSkipped()) return;
+    ReadColors(848);
+    ProgramColours();
+    Shown();
+    const auto save = [](const char* name) {
+        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(Win().grab().save(folder + QStringLiteral("/nearfield_%1.png").arg(QLatin1String(name))));
+    };
+    Drive({Post(71),
+           [&] {
+               save("colour_map");
+               KeyQueue[0] = 72;
+           },
+           [&] {
+               save("mpe_colours");
+               KeyQueue[0] = 72;
+           },
+           Post(33), [&] { save("graph_view"); }},
+          DisNear);
+}
+
+}  // namespace

@@ -1,0 +1,509 @@
+// The near-field display of the pattern window: one plane of the near-field
+// grid as a colour map (or the four components along one row as curves),
+// with legend, axes, the plane's range and maximum, and the commands that
+// step planes, positions and rows, set the scale and the ceiling, read the
+// field under the mouse and hand the row or plane to gnuplot.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <algorithm>
+#include <cmath>
+
+#include "export/FrmCap.h"
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "model/ui/FrmWir.h"
+#include "platform/core/Dialogs.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/PicBox.h"
+#include "run/Results.h"
+#include "shell/ChartPrims.h"
+#include "shell/CodeWindow.h"
+#include "shell/FrmCol.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Colours.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/Units.h"
+#include "views/pattern/NearCall.h"
+#include "views/pattern/NearLimits.h"
+#include "views/pattern/P.h"
+#include "views/pattern/PolarChart.h"
+#include "views/pattern/lib/PlotData.h"
+
+namespace {
+
+constexpr int kCode = 115;
+constexpr int kRefused = 114;
+constexpr double kNoCap = 1e6;  // NfMaxCap not set
+constexpr int kStepMs = 20;
+constexpr double kChartHalf = 188;  // the form picture's units from the centre to each edge
+constexpr long kBlack = 0, kWhite = 0xFFFFFF;
+constexpr long kGreen = 0x00FF00, kYellow = 0x00FFFF, kRed = 0x0000FF;  // packed red + 256 green + 65536 blue
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string AxisLetter(int axis0) { return std::string(1, static_cast<char>('X' + axis0)); }
+
+// A point of the form picture at the fractions fx from the left and fy from
+// the top of the client area.
+double FormX(double fx) { return -kChartHalf + 2 * kChartHalf * fx; }
+double FormY(double fy) { return kChartHalf - 2 * kChartHalf * fy; }
+
+ChartItem Box(double x1, double y1, double x2, double y2, long colour) {
+    ChartItem b;
+    b.kind = ChartItem::Box;
+    b.x1 = x1;
+    b.y1 = y1;
+    b.x2 = x2;
+    b.y2 = y2;
+    b.colour = colour;
+    return b;
+}
+
+ChartItem Segment(double x1, double y1, double x2, double y2, long colour) {
+    ChartItem l = Box(x1, y1, x2, y2, colour);
+    l.kind = ChartItem::Line;
+    return l;
+}
+
+void SetColour(QLabel* label, long colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::ToQColor(colour));
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+NearDisplay& NearState() {
+    static NearDisplay state;
+    return state;
+}
+
+void NearCall::Enter() {
+    ActWin = kCode;
+    P& w = P::Load();
+    if (w.WindowState() == P::Minimized) w.SetWindowState(P::Normal);
+    NearDisplay& s = NearState();
+    if (PatViewReset != 0) {
+        PatViewReset = 0;
+        s = NearDisplay{};
+        CurPat = 4;
+        s.NfNormal = NfNormalAxis({static_cast<int>(Val(DeckView.txtCount[0])),
+                                   static_cast<int>(Val(DeckView.txtCount[1])),
+                                   static_cast<int>(Val(DeckView.txtCount[2]))});
+        w.TxtFreq->clear();
+        w.Mpe->setChecked(false);
+        w.structure->setChecked(false);
+        w.TxtNorm->setText(Q(DeckView.TxtFreq + " MHz"));
+        w.txtAng->setText(Q(ModelName + ".out"));
+        NfLogK = 0.5;
+        NfMaxCap = kNoCap;
+    }
+    CurPat = std::clamp(CurPat, 1, 4);
+    // The map lies on the form's picture, beside the captions, which stay
+    // above it.
+    if (w.nf->parentWidget() != w.Pic) w.nf->setParent(w.Pic);
+    w.nf->show();
+    w.nf->raise();
+    for (QLabel* l : {w.txtCol, w.TxtNorm, w.TxtFreq, w.txtCut, w.txtMxAng, w.txtAng}) l->raise();
+    for (int k = 0; k < 5; ++k) {
+        w.txtMin[k]->raise();
+        w.txtMax[k]->raise();
+    }
+    for (QAction* a : {w.info, w.indi}) a->setEnabled(false);
+    for (QMenu* m : {w.comp, w.far, w.MnuOpf}) m->menuAction()->setEnabled(false);
+    w.near->menuAction()->setEnabled(true);
+    ChartSmooth = 0;
+}
+
+void NearCall::Refuse(const std::string& text) {
+    platform::MsgBox(text, platform::MbOkOnly, "");
+    KeyQueue[0] = kRefused;
+    m_refused = true;
+}
+
+bool NearCall::Layout() {
+    P* pw = P::IfLoaded();
+    if (!pw) return false;
+    P& w = *pw;
+    const NearDisplay& s = NearState();
+    DrwTextX = 120;
+    DrwTextY = 240;
+    const double W = w.ScaleWidth(), H = w.ScaleHeight();
+    w.smo->setEnabled(false);
+    w.smo->setChecked(false);
+    platform::PicBox& nf = *w.nf;
+    nf.setGeometry(platform::TwipsToPixels(0.11 * W), platform::TwipsToPixels(0.05 * H),
+                   platform::TwipsToPixels(0.88 * W), platform::TwipsToPixels(0.88 * H));
+    const double bw = 0.88 * W, bh = 0.88 * H;
+    DrwScaleX = static_cast<int>(std::lround(bw * 0.82));
+    DrwScaleY = static_cast<int>(std::lround(bh * 0.82));
+    nf.Scale(-0.12 * bw, 0.9 * bh, 0.88 * bw, -0.1 * bh);
+    platform::PicBox& pic = *w.Pic;
+    for (platform::PicBox* b : {&pic, &nf}) {
+        b->SetAutoRedraw(true);
+        b->Cls();
+    }
+    for (QLabel* l : {w.txtCol, w.txtCut, w.txtMxAng, w.txtMin[0], w.txtMax[0]}) l->clear();
+    for (int k = 1; k < 5; ++k) {
+        w.txtMin[k]->hide();
+        w.txtMax[k]->hide();
+    }
+    SetColour(w.txtMin[0], kBlack);
+    SetColour(w.txtMax[0], kBlack);
+
+    if (PntCnt <= 0 || PatKind == -3) {
+        Refuse(PatKind == -3 ? "Spherical display not (yet) supported."
+                             : "No near-field data found in output-file");
+        return false;
+    }
+    m_plane = PlaneOf(s.NfNormal);
+    if (m_plane.span == 0) {
+        Refuse("Unable to display pattern, Start and Stop are equal.");
+        return false;
+    }
+    const NearPlane& n = m_plane;
+    m_sx = DrwScaleX / n.span;
+    m_sy = DrwScaleY / n.span;
+    m_hw = n.cols > 1 ? m_sx * 0.5 * (n.max1 - n.min1) / (n.cols - 1) : 0;
+    m_hh = n.rows > 1 ? m_sy * 0.5 * (n.max2 - n.min2) / (n.rows - 1) : 0;
+    if (m_hw == 0) m_hw = m_hh;
+    if (m_hh == 0) m_hh = m_hw;
+
+    // The colour range starts from the first component's own extremes.
+    const bool map = s.NfView != 0;
+    bool first = true;
+    for (int c = 1; c <= 4; ++c) {
+        if (map && c != CurPat) continue;
+        const double lo = NearFld.Ext(c, 3), hi = NearFld.Ext(c, 4);
+        m_lo = first ? lo : MinD(m_lo, lo);
+        if (first || hi > m_hi) m_hi = MinD(NfMaxCap, hi);
+        first = false;
+    }
+    std::string unit = FldUnit(0, m_hi, m_div);
+    if (PatKind == -2 && unit.size() > 1) unit[1] = 'A';
+    m_unit = "[" + unit + "]";
+    m_letter = PatKind == -2 ? "H" : "E";
+    if (w.Mpe->isChecked()) MpeLimits(m_occ, m_pub);
+
+    const double margin = 0.06;
+    if (map) {
+        if (w.Mpe->isChecked())
+            ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_pub, m_occ, 0, NfLogK);
+        else
+            ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_lo, m_hi, m_div, NfLogK);
+        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false);
+        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false);
+        w.txtCol->setText(Q(m_letter + NfCompText[static_cast<std::size_t>(CurPat)] + " in " + m_unit));
+    } else {
+        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK);
+        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false);
+        std::vector<ChartItem> legend;
+        for (int i = 1; i <= 4; ++i) {
+            ChartItem t;
+            t.kind = ChartItem::Text;
+            t.x1 = FormX(0.01);
+            t.y1 = FormY(0.82 - 0.04 * i);
+            t.colour = WinCol[static_cast<std::size_t>(17 + i)];
+            t.text = m_letter + NfCompText[static_cast<std::size_t>(i)];
+            legend.push_back(t);
+        }
+        PaintChart(pic, legend);
+        w.txtCol->setText(Q("Near Field in " + m_unit));
+        nf.setToolTip({});
+    }
+    if (FastRedraw != 0) {
+        pic.SetAutoRedraw(false);
+        nf.SetAutoRedraw(false);
+    }
+    return true;
+}
+
+long NearCall::CellColour(double v) const {
+    if (P* w = P::IfLoaded(); w && w->Mpe->isChecked())
+        return v < m_pub ? kGreen : v < m_occ ? kYellow : kRed;
+    const int k = ColIdx(ScalePos(m_lo, m_hi, MinD(v, NfMaxCap), NfLogK));
+    return static_cast<long>(ColRgb[static_cast<std::size_t>(std::clamp(k, 0, 127))]);
+}
+
+// The rows of the plane (the map) or the row of the graph; full: the
+// plane's extremes are taken afresh.
+void NearCall::PaintCells(bool full) {
+    const NearDisplay& s = NearState();
+    const NearPlane& n = m_plane;
+    const int row = s.NfPos[static_cast<std::size_t>(n.a2)];
+    m_cells.clear();
+    bool firstCell = true;
+    if (s.NfView != 0) {
+        for (int j = n.rows; j >= 1; --j) {
+            double py = 0;
+            bool any = false;
+            for (int i = n.cols; i >= 1; --i) {
+                const int p = PlanePoint(n, s.NfPos, i, j);
+                if (p == 0) continue;
+                const double v = NearFld.Val(p, CurPat);
+                const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
+                py = (NfCoord(p, n.a2) - n.y0) * m_sy;
+                any = true;
+                if (full && (firstCell || v < m_planeMin)) m_planeMin = v;
+                if (full && (firstCell || v > m_planeMax)) {
+                    m_planeMax = v;
+                    for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = NfCoord(p, a);
+                }
+                firstCell = false;
+                m_cells.push_back(Box(px - m_hw, py - m_hh, px + m_hw, py + m_hh, CellColour(v)));
+            }
+            if (j != row || !any) continue;
+            const double x = DrwScaleX;
+            if (m_marker != -9999)
+                for (double a : {-0.05, 1.045})
+                    m_cells.push_back(Box(a * x, m_marker - m_hh, (a + 0.005) * x, m_marker + m_hh, kWhite));
+            for (double a : {-0.05, 1.045})
+                m_cells.push_back(Box(a * x, py - m_hh, (a + 0.005) * x, py + m_hh, kBlack));
+            m_marker = py;
+        }
+        return;
+    }
+    for (int l = 1; l <= 4; ++l) {
+        bool have = false;
+        double lx = 0, ly = 0;
+        for (int i = n.cols; i >= 1; --i) {
+            const int p = PlanePoint(n, s.NfPos, i, row);
+            if (p == 0) continue;
+            const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
+            const double py = ScalePos(m_lo, m_hi, MinD(NearFld.Val(p, l), NfMaxCap), NfLogK) * DrwScaleY;
+            if (have) m_cells.push_back(Segment(lx, ly, px, py, WinCol[static_cast<std::size_t>(17 + l)]));
+            have = true;
+            lx = px;
+            ly = py;
+        }
+    }
+}
+
+std::string NearCall::PosCaption() const {
+    const NearDisplay& s = NearState();
+    const NearPlane& n = m_plane;
+    const int mailbox = KeyQueue[0];
+    const int width = (s.NfView != 0 || mailbox == 2) ? 5 : 4;
+    std::array<int, 3> at = s.NfPos;
+    for (int a : {n.a1, n.a2}) at[static_cast<std::size_t>(a)] = 1;
+    const int normal = n.normal - 1;
+    const int p = std::clamp(NfIndex(at[0], at[1], at[2]), 1, std::max(1, PntCnt));
+    std::string text = AxisLetter(normal) + "=" + FmtNum(NfCoord(p, normal), width);
+    if (s.NfView == 0 || mailbox == 1) {
+        const int q = PlanePoint(n, s.NfPos, 1, s.NfPos[static_cast<std::size_t>(n.a2)]);
+        text += ", " + AxisLetter(n.a2) + "=" + FmtNum(q > 0 ? NfCoord(q, n.a2) : 0, width);
+    }
+    return text + " " + LengthUnitText();
+}
+
+void NearCall::Data(bool full) {
+    P* pw = P::IfLoaded();
+    if (!pw || m_refused) return;
+    P& w = *pw;
+    platform::PicBox& nf = *w.nf;
+    if (full) {
+        if (FastRedraw != 0) nf.Refresh();
+        m_marker = -9999;
+    }
+    PaintCells(full);
+    {
+        platform::PicBox::Batch batch(nf);
+        PaintChart(nf, m_cells);
+    }
+    const NearDisplay& s = NearState();
+    const NearPlane& n = m_plane;
+    if (w.structure->isChecked()) {
+        PolarChart chart;
+        PatStruct(chart, s.NfNormal == 1 ? 90 : 0, FromMtr(m_sx), s.NfNormal == 3 ? 0 : -1, n.x0 * m_sx,
+                  n.y0 * m_sy);
+        PaintChart(nf, chart.items);
+    }
+    w.txtCut->setText(Q(PosCaption()));
+    if (s.NfView != 0) {
+        w.txtMax[0]->setText(
+            Q(FmtNum(m_planeMin / m_div, 4) + " < " + m_unit + " < " + FmtNum(m_planeMax / m_div, 4)));
+        w.txtMxAng->setText(Q("Max: " + AxisLetter(n.a1) + "=" + FmtNum(m_maxPos[n.a1], 3) + "; " +
+                              AxisLetter(n.a2) + "=" + FmtNum(m_maxPos[n.a2], 3)));
+    } else {
+        w.txtMax[0]->clear();
+        w.txtMxAng->clear();
+    }
+    w.txtMin[0]->setText(w.txtCut->text());
+    w.PlaceLabels();
+}
+
+void NearCall::Readout() {
+    const NearDisplay& s = NearState();
+    const NearPlane& n = m_plane;
+    MousePt.x = MousePt.x / m_sx + n.x0;
+    MousePt.y = MousePt.y / m_sy + n.y0;
+    for (int j = n.rows; j >= 1; --j)
+        for (int i = n.cols; i >= 1; --i) {
+            const int p = PlanePoint(n, s.NfPos, i, j);
+            if (p == 0) continue;
+            if (std::abs(MousePt.x - NfCoord(p, n.a1)) >= m_hw / m_sx ||
+                std::abs(MousePt.y - NfCoord(p, n.a2)) >= m_hh / m_sy)
+                continue;
+            P& w = *P::IfLoaded();
+            const double v = NearFld.Val(p, CurPat) / m_div;
+            const std::string u = m_unit.substr(1, 4);
+            w.txtCut->setText(Q(FmtNum(v, 5) + " " + u + " for X=" + FmtNum(NfCoord(p, 0), 4) +
+                                ", Y=" + FmtNum(NfCoord(p, 1), 4) + ", Z=" + FmtNum(NfCoord(p, 2), 4)));
+            const int W = w.ScaleWidth();
+            w.txtCut->setGeometry(platform::TwipsToPixels(0.25 * W), w.txtCut->y(),
+                                  platform::TwipsToPixels(0.7 * W), w.txtCut->height());
+            m_mouseRow = j;
+            return;
+        }
+}
+
+void NearCall::Ceiling() {
+    if (NfMaxCap == kNoCap) NfMaxCap = m_hi;
+    NfMaxCap = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(NfMaxCap, 5)));
+    if (NfMaxCap == 0) NfMaxCap = m_hi;
+    if (NfMaxCap < m_hi) NfLogK = 0.5;
+}
+
+bool NearCall::Export(int code) {
+    const NearDisplay& s = NearState();
+    if (!WritePlotFile(NearPlotLines(code, m_plane, s.NfPos, CurPat, NfMaxCap, m_div))) return false;
+    P& w = *P::IfLoaded();
+    w.txtCut->setText(Q(PosCaption()));
+    GplSurfOpt = 0;
+    GplFixX = -1;
+    GplFixY = code == 2 ? -1 : 0;
+    const std::string file = std::string("'") + kPlotFile + "'";
+    const std::string caption = w.txtCut->text().toStdString();
+    const std::string l1 = AxisLetter(m_plane.a1), l2 = AxisLetter(m_plane.a2);
+    if (code == 1) {
+        std::string items;
+        for (int j = 1; j <= 4; ++j) {
+            if (s.NfView != 0 && j != CurPat) continue;
+            items += file + " u 1:" + std::to_string(j + 2) + " ti '" + m_letter +
+                     NfCompText[static_cast<std::size_t>(j)] + "', ";
+        }
+        items.resize(items.size() - 2);
+        GnuPlot(0, "Near-field [" + caption + "]", items, l1, m_unit, "");
+    } else {
+        const std::string name = m_letter + NfCompText[static_cast<std::size_t>(CurPat)];
+        GnuPlot(-1, name + " [" + caption + "]", file + " ti '" + name + "'", l1, l2, m_unit);
+    }
+    return true;
+}
+
+NearCall::Then NearCall::Command(int code) {
+    NearDisplay& s = NearState();
+    P& w = *P::IfLoaded();
+    const NearPlane& n = m_plane;
+    auto& normalPos = s.NfPos[static_cast<std::size_t>(s.NfNormal - 1)];
+    auto& rowPos = s.NfPos[static_cast<std::size_t>(n.a2)];
+    const int normalCount = std::max(1, GridCnt[static_cast<std::size_t>(s.NfNormal - 1)]);
+    const Then moved = FastRedraw != 0 ? Then::DataPass : Then::Full;
+    switch (code) {
+        case 39:
+            normalPos = normalPos + 1 > normalCount ? 1 : normalPos + 1;
+            return moved;
+        case 37:
+            normalPos = normalPos - 1 < 1 ? normalCount : normalPos - 1;
+            return moved;
+        case 38:
+        case 40:
+            rowPos += code == 38 ? 1 : -1;
+            if (rowPos > n.rows) rowPos = 1;
+            if (rowPos < 1) rowPos = n.rows;
+            return s.NfView != 0 ? Then::PlanePass : moved;
+        case 833:
+            NfLogK = MaxD(NfLogK - 0.1, 0.1);
+            return Then::Full;
+        case 834:
+            NfLogK = MinD(NfLogK + 0.1, 0.5);
+            return Then::Full;
+        case 34:
+            s.NfView = -1;
+            return Then::Full;
+        case 33:
+            s.NfView = 0;
+            return Then::Full;
+        case 71:
+            w.structure->setChecked(!w.structure->isChecked());
+            return moved;
+        case 72:
+            w.Mpe->setChecked(!w.Mpe->isChecked());
+            return Then::Full;
+        case 32:
+            s.NfNormal = s.NfNormal % 3 + 1;
+            return Then::Full;
+        case 46:
+            Ceiling();
+            return Then::Full;
+        case 190:
+            CurPat = CurPat % 4 + 1;
+            return Then::Full;
+        case 188:
+            CurPat = CurPat - 1 < 1 ? 4 : CurPat - 1;
+            return Then::Full;
+        case 1100:
+            if (s.NfView == 0) return Then::Full;
+            Readout();
+            return Then::Wait;
+        case 1201:
+            if (s.NfView != 0 && m_mouseRow >= 1 && m_mouseRow <= n.rows) rowPos = m_mouseRow;
+            return Then::Full;
+        case 1:
+        case 2:
+            return Export(code) ? Then::Full : Then::Wait;
+        case 480:
+            FrmCap::Load().ShowNormal();
+            return Then::Full;
+        case 481:
+            FrmCol::Show();
+            return Then::Full;
+        default:
+            if (code >= 848 && code <= 857) {
+                ReadColors(code);
+                return Then::Full;
+            }
+            return Then::Full;
+    }
+}
+
+void NearCall::Handle(int code) {
+    if (!P::IfLoaded()) return;
+    const Then then = Command(code);
+    if (!P::IfLoaded() || then == Then::Wait) return;
+    if (then == Then::PlanePass) {
+        Data(false);
+        return;
+    }
+    if (then == Then::Full) {
+        m_refused = false;
+        if (!Layout()) return;
+    }
+    Data(true);
+}
+
+void NearCall::Run() {
+    m_mouseRow = 0;
+    for (;;) {
+        WaitKey(kStepMs);
+        const int code = KeyQueue[0];
+        if (IsHandOver(code)) return;
+        Handle(code);
+        if (m_refused) return;
+    }
+}
+
+void DisNear(int& mode) {
+    NearCall call(mode);
+    call.Enter();
+    if (!call.Layout()) return;
+    call.Data(true);
+    if (mode != 0) return;
+    call.Run();
+}
