@@ -8,7 +8,9 @@
 // docs/ENGINE_ADAPTER.md records the figures.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +79,44 @@ void Rewrite(benchmark::State& state, const std::string& deck) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
 }
 
+// The children's CPU time so far, user and system, in seconds.
+double ChildrenCpu() {
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+// Whole processes as the program meets them, alternating in every
+// iteration so that the machine's load falls on both alike: nec2c on the
+// deck, then exe/Zemio.sh (and the adapter and nec2c behind it) on the same
+// deck. The counters give each one's wall and CPU time per run (CPU time
+// from the children's resource use, which the machine's load hardly
+// changes) and the differences.
+void Alternating(benchmark::State& state, const std::string& deck) {
+    AdapterRoot root(deck);
+    const std::string script = (root.path() / "exe/Zemio.sh").string();
+    using Clock = std::chrono::steady_clock;
+    double wall[2] = {0, 0}, cpu[2] = {0, 0};
+    const auto timed = [&](int which, const auto& run) {
+        const double cpu0 = ChildrenCpu();
+        const auto t0 = Clock::now();
+        Check(state, run());
+        wall[which] += std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu[which] += ChildrenCpu() - cpu0;
+    };
+    for (auto _ : state) {
+        timed(0, [&] { return benchsupport::RunNec2c(root.path() / "bare"); });
+        timed(1, [&] { return adapter::RunProgram(script, {script, "gen", "Nec2d", "NOW"}, root.path()); });
+    }
+    const double n = static_cast<double>(state.iterations()) / 1e3;  // per run, in ms
+    state.counters["bare_ms"] = wall[0] / n;
+    state.counters["through_script_ms"] = wall[1] / n;
+    state.counters["added_ms"] = (wall[1] - wall[0]) / n;
+    state.counters["bare_cpu_ms"] = cpu[0] / n;
+    state.counters["added_cpu_ms"] = (cpu[1] - cpu[0]) / n;
+}
+
 struct Deck {
     const char* name;
     const char* label;
@@ -93,11 +133,12 @@ int Register() {
     for (const Deck& d : kDecks) {
         std::string deck = d.name;
         for (auto [kind, fn] : {std::pair{"bare_nec2c", &Bare}, std::pair{"adapter", &Adapter},
+                                std::pair{"alternating_whole_processes", &Alternating},
                                 std::pair{"adapter_with_true_engine", &AdapterStart},
                                 std::pair{"true_engine_alone", &EngineStart}, std::pair{"rewrite", &Rewrite}})
             benchmark::RegisterBenchmark((std::string(d.label) + "/" + kind).c_str(),
                                          [fn, deck](benchmark::State& s) { fn(s, deck); })
-                ->Iterations(fn == &Bare || fn == &Adapter ? d.iterations : 200)
+                ->Iterations(fn == &Bare || fn == &Adapter || fn == &Alternating ? d.iterations : 200)
                 ->Repetitions(3)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "BenchSupport.h"
@@ -15,6 +16,7 @@
 #include "model/Tables.h"
 #include "platform/core/Process.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr int kWires = 11000;
 class GridRoot : public benchsupport::BenchRoot {
 public:
     GridRoot() : BenchRoot({"out", "models"}) {
-        std::ofstream deck(path() / "models/grid.nec", std::ios::binary);
+        std::ostringstream deck;
         std::ofstream engine(path() / "out/engine.nec", std::ios::binary);
         deck << "CM " << kWires << " wires\nCE\nSY r=1mm, h=0.5\n";
         engine << "CM " << kWires << " wires\nCE\n";
@@ -39,8 +41,13 @@ public:
             deck << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " h*2 r\n";
             engine << "GW " << tag << " 1 " << x << ' ' << y << " 0 " << x << ' ' << y << " 1 0.001\n";
         }
-        deck << "GE 0\nEN\n";
+        deck << "GE 0\n";
         engine << "GE 0\nEN\n";
+        std::ofstream(path() / "models/grid.nec", std::ios::binary) << deck.str() << "EN\n";
+        // The same grid for a run with auto-segmentation: a frequency and a
+        // source written as a percent position.
+        std::ofstream(path() / "models/gridpct.nec", std::ios::binary)
+            << deck.str() << "EX 0 1 50% 0 1 0\nFR 0 1 0 0 14.2 0\nEN\n";
     }
 };
 
@@ -49,20 +56,33 @@ const GridRoot& Root() {
     return root;
 }
 
-void BM_LoadDeck(benchmark::State& state) {
+void LoadGrid(benchmark::State& state, const std::string& name) {
     const std::string root = Root().path().string() + "/";
     fs::current_path(root);
     ResetModelTables();
     PARSER::Init();
     RootDir = root;
+    TempDir = root;
     ModelDir = root + "models/";
-    ModelName = "grid";
+    ModelName = name;
     ModelExt = ".nec";
     for (auto _ : state) {
         if (!ReadInp(0) || WirCnt != kWires) state.SkipWithError("the deck did not load");
     }
 }
+
+void BM_LoadDeck(benchmark::State& state) { LoadGrid(state, "grid"); }
 BENCHMARK(BM_LoadDeck)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The run preparation's card pass on every wire: auto-segmentation on, and
+// the source's percent position resolved on the re-segmented wire.
+void BM_LoadDeckAutoSeg(benchmark::State& state) {
+    AutoSeg = -1;
+    SegsPerHalfWave = 10;
+    LoadGrid(state, "gridpct");
+    AutoSeg = 0;
+}
+BENCHMARK(BM_LoadDeckAutoSeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 void BM_EngineGeometry(benchmark::State& state) {
     const std::string engine = platform::FindProgram("nec2c");

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
 
 #include "model/Tables.h"
@@ -61,8 +62,8 @@ void Redraw(benchmark::State& state, const GeoShow& show) {
     platform::PicBox pic;
     pic.resize(kPicture, kPicture);
     pic.SetAutoRedraw(true);
-    for (auto _ : state) {
-        // Each pass turns the view a little, as a mouse drag does.
+    // Each pass turns the view a little, as a mouse drag does.
+    const auto redraw = [&] {
         view.RotateMouse(1, 2);
         view.UpdateTerms();
         GeoList list(view);
@@ -72,7 +73,14 @@ void Redraw(benchmark::State& state, const GeoShow& show) {
         AddStructure(list, show);
         PaintGeo(pic, view, list.Items(), GeoBackColour(show));
         benchmark::DoNotOptimize(pic.image().constBits());
-    }
+    };
+    // The first redraw lays out every label and mark once (the picture box
+    // keeps them); the ones a rotation does come after it.
+    const auto start = std::chrono::steady_clock::now();
+    redraw();
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) redraw();
     state.counters["wires"] = WirCnt;
 }
 
@@ -83,6 +91,18 @@ void BM_GeoRedraw(benchmark::State& state) { Redraw(state, GeoShow{}); }
 void BM_GeoRedrawMarked(benchmark::State& state) {
     GeoShow show;
     show.WireNumbers = true;
+    show.Segments = true;
+    Redraw(state, show);
+}
+
+// The two kinds of marks apart: wire numbers only, segment marks only.
+void BM_GeoRedrawNumbers(benchmark::State& state) {
+    GeoShow show;
+    show.WireNumbers = true;
+    Redraw(state, show);
+}
+void BM_GeoRedrawSegmentMarks(benchmark::State& state) {
+    GeoShow show;
     show.Segments = true;
     Redraw(state, show);
 }
@@ -104,6 +124,8 @@ void BM_GeoDrawList(benchmark::State& state) {
 
 BENCHMARK(BM_GeoRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoRedrawMarked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoRedrawNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoRedrawSegmentMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoDrawList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

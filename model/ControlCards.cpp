@@ -272,7 +272,7 @@ void GroundLines() {
     const double radius = RadOut(RadRad, gauge);
     const std::string r =
         gauge >= 1 ? "#" + std::to_string(gauge - 1) : FmtNum(radius, 6) + " " + RadiusUnitText();
-    envi.push_back("Nr radials=" + FmtInt(NRadl, "##0") + ", length=" + FmtNum(FromMtr(RadLen), 6) + " " +
+    envi.push_back("Nr radials=" + FmtDbl(NRadl, "##0") + ", length=" + FmtNum(FromMtr(RadLen), 6) + " " +
                    LengthUnitText() + ", radius=" + r);
 }
 

@@ -381,7 +381,8 @@ double CvtAO(int ask) {
     PARSER::ParseMsgCnt = 0;
     const std::string work = ModelDir + ModelName + ".tmp";
     std::vector<std::string> lines;
-    if (!LoadLines(ModelDir + ModelName + ModelExt, 1, lines)) return 0;
+    const std::string ant = ModelDir + ModelName + ModelExt;
+    if (!TextFileOrSay(ant) || !LoadLines(ant, 1, lines)) return 0;
     if (OpenF(kWorkFile, work, 2) == 0) return 0;
     const bool written = AoConverter().Convert(lines);
     platform::CloseFile(kWorkFile);

@@ -83,7 +83,8 @@ double CvtUnix(int ask) {
     if (Lower(ModelExt) == ".ez") return 0;
     const std::string model = ModelDir + ModelName + ModelExt;
     std::string bytes;
-    if (!ReadWhole(model, bytes) || !HasBareLf(bytes)) return 0;
+    // A file that is no text is refused by its reader, not converted.
+    if (!ReadWhole(model, bytes) || !LooksLikeText(bytes) || !HasBareLf(bytes)) return 0;
     if (ask != 0 &&
         AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
         Rewrite(SplitLines(bytes), model);

@@ -65,6 +65,7 @@ struct ReadState {
     bool arcs = false, catenary = false;
     double maxX = 1e-9, maxY = 1e-9;  // largest |x| and |y| of the structure, metres
     Complaint unknown, zeroLength;
+    std::vector<std::string> envi;  // the environment list before a run read
 };
 
 // Every card of the deck format; other names are reported.
@@ -76,16 +77,37 @@ bool KnownCard(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsLetters(const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // The rows a table can take: its capacity, and never beyond the array.
 int WireRows() { return std::min(WirCap, WireTab.capacity()); }
 int PatchRows() { return std::min(MaxPatches, PatchTab.capacity()); }
 
-Step CapacityStop(int n, const std::string& what) {
-    MaxExceeded(n, what, what);
+// Where the model tables stopped short of the deck: the capacity message
+// of the read running or last done, and that of the last full read with
+// the model file it read (a run read stops at GE and never sees the
+// sources, loads and lines).
+struct CutState {
+    std::string read, full, fullModel;
+};
+CutState& Cut() {
+    static CutState cut;
+    return cut;
+}
+
+std::string ModelPath() { return ModelDir + ModelName + ModelExt; }
+
+Step CapacityStop(int n, const std::string& what, const std::string& setting) {
+    Cut().read = MaxExceededText(n, what, setting);
+    MaxExceeded(n, what, setting);
+    return Step::Stop;
+}
+Step CapacityStop(int n, const std::string& what) { return CapacityStop(n, what, what); }
+
+// A control card that the tables cannot take (ReadControlCard has shown
+// the message).
+Step ControlCardStop(const std::string& name) {
+    if (name == "EX") Cut().read = MaxExceededText(MaxSources, "EX-sources", "EX cards");
+    if (name == "LD") Cut().read = MaxExceededText(MaxLoads, "loading cards", "LD cards");
+    if (name == "TL") Cut().read = MaxExceededText(MaxTrLines, "Trans-lines", "TL cards");
     return Step::Stop;
 }
 
@@ -210,7 +232,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "GM" || name == "GR" || name == "GX") return CardAction(name, line);
     if (name == "SP" || name == "SM" || name == "SC") return Patch(st, name, line);
     if (name == "GE") return Ground(st, line);
-    if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : Step::Stop;
+    if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : ControlCardStop(name);
     if (name == "GC") {
         if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
     } else if (name == "GS") {
@@ -219,7 +241,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
         const std::string file = std::abs(EngineNo) != 1 ? GetFld(line, -2, "") : "";
         DeckView.LstEnvi.push_back("Green's file (NGF) found: " + file);
         NgfUse = -1;
-    } else if (IsLetters(name) && !KnownCard(name)) {
+    } else if (IsUnknownCard(name)) {
         st.unknown.Add(line);
     }
     return Step::Next;
@@ -326,6 +348,10 @@ void Finish(ReadState& st) {
     TagChecks(st.mode <= 0);
     st.unknown.Report("Unknown card skipped");
     st.zeroLength.Report("Wire of zero length");
+    // A run read keeps the full read's ground and line entries, which it
+    // would otherwise add once more; nothing may refill them when the run
+    // then fails.
+    if (st.mode >= 1) DeckView.LstEnvi = std::move(st.envi);
     NotifyDeckView(DeckEvent::Shown);
 }
 
@@ -350,6 +376,12 @@ std::string CardName(const std::string& line) {
     name.resize(2, ' ');
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
+}
+
+bool IsUnknownCard(const std::string& name) {
+    const bool letters =
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+    return letters && !KnownCard(name);
 }
 
 bool IsPatCard(const std::string& name) {
@@ -377,11 +409,24 @@ bool ReadInp(int mode) {
     }
     ReadState st;
     st.mode = mode;
+    st.envi = DeckView.LstEnvi;
+    Cut().read.clear();
     WirCnt = WirLines = PatCnt = 0;
     // The rows the pre-processing began are no model of their own.
     if (!prepared) SrcCnt = LdCnt = TlCnt = 0;
     if (mode <= 0) FullReset(st);
     const bool read = prepared && ReadLines(st, shortName);
     Finish(st);
+    if (mode <= 0) {
+        Cut().full = Cut().read;
+        Cut().fullModel = ModelPath();
+    }
     return read;
+}
+
+std::string ModelCut(bool* shownByLastRead) {
+    const CutState& cut = Cut();
+    if (shownByLastRead) *shownByLastRead = !cut.read.empty();
+    if (!cut.read.empty()) return cut.read;
+    return cut.fullModel == ModelPath() ? cut.full : std::string();
 }

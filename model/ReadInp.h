@@ -19,9 +19,22 @@
 // hold no rows of the deck (never rows half filled by the pre-processing).
 bool ReadInp(int mode);
 
+// The capacity message when the model tables hold less than the model's
+// deck: the last read, or the last full read of the same model file,
+// stopped at a capacity. Empty when they hold the whole deck. A run of the
+// engine would compute another model than the one shown, so runs are
+// refused then. shownByLastRead (when given) tells whether the last read
+// itself stopped and so has just shown the message.
+std::string ModelCut(bool* shownByLastRead = nullptr);
+
 // The card name of a deck line: its first two characters in upper case,
 // padded with blanks to two.
 std::string CardName(const std::string& line);
+
+// True for a card name of two letters that is no card of the deck format:
+// the loader skips and reports it, and the run deck leaves it out, so that
+// the engine computes the model that is shown.
+bool IsUnknownCard(const std::string& name);
 
 // True for "NH", "NE", "RP" and "XQ": the cards that request a pattern or
 // the execution.

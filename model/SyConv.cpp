@@ -20,6 +20,7 @@
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 
 double GenFreq = 0;
@@ -144,16 +145,13 @@ bool IsSegField(const std::string& name, int j) {
     return false;
 }
 
-// The value of an expression field. A failed evaluation shows the whole
-// card line after the parser's own message; so does a field that reads a
-// name no symbol defines (it counts as 0), so that the card is named.
+// The value of an expression field. A failed evaluation (ParseErr set)
+// shows the whole card line after the parser's own message. A name that no
+// symbol defines is no failure: it reads 0, and the parser's "not found"
+// message is the only one.
 double Evaluate(const std::string& field, const std::string& line) {
-    const int before = PARSER::ParseMsgCnt;
     const double value = PARSER::Calc(field);
-    const bool failed = PARSER::ParseErr != 0;
-    // The parser's messages stop at its cap; the card lines stop with them.
-    const bool undefined = !failed && PARSER::ParseMsgCnt > before && PARSER::ParseMsgCnt < 8;
-    if ((failed || undefined) && !BatchMode) MsgOut(line, platform::MbCritical, "");
+    if (PARSER::ParseErr != 0 && !BatchMode) MsgOut(line, platform::MbCritical, "");
     return value;
 }
 
@@ -204,6 +202,8 @@ void PartialView(const std::string& name, const std::string& out) {
         TlTab.Seg1[i] = seg(TlTab.Tag1[i], 3);
         TlTab.Tag2[i] = CardInt(out, -4);
         TlTab.Seg2[i] = seg(TlTab.Tag2[i], 5);
+    } else if (name == "GN") {
+        GndType = CardInt(out, -2);
     } else if (name == "GS") {
         GsScale = CardReal(out, -4);
         for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsScale;
@@ -237,14 +237,13 @@ std::string ConvertCard(const std::string& name, std::string line, const std::st
         } else {
             if (kind == 0) value = Evaluate(expr, line);
             text = FieldText(value, j, name);
+            // "+n" keeps a wire's count out of auto-segmentation (the run
+            // preparation drops the sign).
+            if (AutoSeg != 0 && name == "GW" && j == 3 && field.rfind('+', 0) == 0) text = "+" + text;
         }
         out += " " + text + (percent ? "%" : "");
     }
     return out;
-}
-
-bool IsOutFolder(const std::string& folder) {
-    return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);
 }
 
 // Opens the deck; reports a failure except for the new, unsaved model.
@@ -254,6 +253,8 @@ bool OpenSource(DeckSource& source, const std::string& folder, const std::string
         return true;
     }
     const std::string path = EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+    // A file that is no text would give a message for nearly every line.
+    if (!TextFileOrSay(path)) return false;
     if (source.OpenFile(path)) return true;
     if (Lower(ModelName) != "_new")
         platform::MsgBox("Open failure on ZEMIO input file: " + path, platform::MbCritical, "");
@@ -267,6 +268,10 @@ bool OpenSink(DeckSink& sink, const std::string& outName) {
 }
 
 }  // namespace
+
+bool IsOutFolder(const std::string& folder) {
+    return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);
+}
 
 bool SyConv(const std::string& folder, const std::string& file, const std::string& outName) {
     if (IsOutFolder(folder)) return true;

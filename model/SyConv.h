@@ -5,8 +5,8 @@
 // EN are added where missing. On the way it leaves a partial view of the
 // model in the tables for the run preparation: wire rows (Tag, Segs, Rad),
 // source rows (Type, Tag, Seg), load rows (Type, Tag, Seg1, Seg2), line rows
-// (ends of TL and NT cards), Freq and GsScale; segment fields hold segment
-// codes (model/SegRef.h).
+// (ends of TL and NT cards), Freq, GsScale and the GN card's GndType;
+// segment fields hold segment codes (model/SegRef.h).
 #pragma once
 #include <string>
 
@@ -27,3 +27,8 @@ extern double GenFreq;
 // done there: its decks are the program's own output). False after a
 // message when the deck cannot be opened or the output cannot be created.
 bool SyConv(const std::string& folder, const std::string& file, const std::string& outName);
+
+// True for the out/ folder below the root (or "out/" itself): its decks are
+// the program's own output, which SyConv leaves as they are and for which
+// it builds no partial model view.
+bool IsOutFolder(const std::string& folder);

@@ -122,7 +122,9 @@ void CardRewrite::Dispatch() {
     if (name == "GN") return Ground();
     if (name == "FR") return FrRule();
     if (IsPatCard(name)) return PatRule();
-    if (name == "EN") m_line.clear();
+    // The engine would stop on a card it does not know; the loader has
+    // reported it as skipped.
+    if (name == "EN" || IsUnknownCard(CardName(m_line))) m_line.clear();
 }
 
 // The forward/back directions as a comment before CE, in place of any
@@ -309,6 +311,9 @@ int RunSteps() {
         Reload = 1;
         return 0;
     }
+    // A model cut at a capacity is never run (the launch refuses it too);
+    // the read has just shown the capacity message.
+    if (!ModelCut().empty()) return 0;
     if (AutoGeo != 0) CheckGeometry();
     if (!RewriteDeck(shortName) || !RunAgreed()) return 0;
     ShowRunCounts();

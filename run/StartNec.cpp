@@ -12,6 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "run/GetExe.h"
 #include "run/MainFields.h"
+#include "run/RunLimits.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
@@ -159,7 +160,9 @@ bool Finished(const RunEnd& end, const std::string& engineName, const std::strin
               std::initializer_list<int> notStarted) {
     if (!end.started) return false;  // the start failure has been shown
     if (end.aborted) {
-        MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
+        // A program that is ending asks nothing more.
+        if (!ProgramEnding())
+            MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
         return false;
     }
     for (int status : notStarted) {
@@ -246,6 +249,25 @@ bool RunSelected(const std::string& mode, const std::string& inName, const std::
     }
 }
 
+// A run must compute the model that is shown, and the engine must be able
+// to finish it; false, after a message, when not.
+bool RunPossible(const std::string& inName) {
+    bool shown = false;
+    const std::string cut = ModelCut(&shown);
+    if (!cut.empty()) {
+        // The read just before has shown the capacity message already.
+        if (!shown) MsgOut(cut, platform::MbExclamation);
+        return false;
+    }
+    // A deck that cannot be read is left to the engine, whose listing says why.
+    std::vector<std::string> deck;
+    if (!LoadLines(OutFile(inName), 1, deck)) return true;
+    const std::string why = EngineCannotCompute(deck);
+    if (why.empty()) return true;
+    MsgOut(why, platform::MbCritical);
+    return false;
+}
+
 }  // namespace
 
 std::string RunListing(const std::string& outName) {
@@ -260,6 +282,7 @@ int RunEstimate(const std::string& timeText) {
 }
 
 int StartNec(const std::string& inName, const std::string& outName) {
+    if (!RunPossible(inName)) return 0;
     SizeTables();
     if (!DeckChecks()) return 0;
     std::string mode = "gen";

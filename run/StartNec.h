@@ -19,7 +19,10 @@
 #pragma once
 #include <string>
 
-// Runs the engine on out/<inName>. In order: sizes the model tables for
+// Runs the engine on out/<inName>. In order: refuses the run when the
+// model tables hold less than the deck (a capacity stopped the read; the
+// capacity message), or when the deck holds no wire and no patch or asks
+// what the engine cannot compute (RunLimits.h); sizes the model tables for
 // the engine size class (GetExe), checks the deck against ground, pattern
 // request, frequency and engine (Cancel on a question ends here; in batch
 // mode the texts go to the batch grid and the run goes on), prepares the
@@ -34,7 +37,7 @@
 //
 // Returns -1 when the engine ran to its end (also when it ended with an
 // error that its listing reports). Returns 0, and nothing is to be read,
-// when a question was answered with Cancel, a control file could not be
+// when the run was refused, a question was answered with Cancel, a control file could not be
 // written, no engine could be started (not installed, no valid ENGINE) or
 // the run was aborted or killed; each case has told the user why.
 int StartNec(const std::string& inName, const std::string& outName);

@@ -331,9 +331,8 @@ void ResetRecentFiles() {
 
 void M::Form_Load() {
     GetFrameSizes(WinMetrics.BorderWidth, WinMetrics.CaptionHeight, WinMetrics.MenuHeight);
-    const int frameW = 2 * WinMetrics.BorderWidth;
     const int frameH = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
-    GetPos(kCode, this, kDesignHeight - frameH, kDesignWidth - frameW, kDefaultTop, 0);
+    GetPos(kCode, this, kDesignHeight - frameH, DesignInnerWidth(), kDefaultTop, 0);
     if (OtherInstanceRunning())
         Move(Left() + WinMetrics.CaptionHeight, Top() + WinMetrics.CaptionHeight, Width(), Height());
     SetMenuMarks();
@@ -478,6 +477,15 @@ M::Placed* M::Find(const QWidget* widget) {
     return nullptr;
 }
 
+// The inner width that holds every control as designed: the right-hand
+// column reaches beyond the designed outer width less the frame.
+int M::DesignInnerWidth() const {
+    constexpr int kMargin = 60;
+    int right = 0;
+    for (const Placed& p : m_placed) right = std::max(right, p.design.left + p.design.width);
+    return right + kMargin;
+}
+
 void M::Place(const Placed& p, int dW) {
     TwipsRect rect = p.design;
     rect.left += p.move * dW / 2;
@@ -502,7 +510,8 @@ void M::PassWindowState() {
         if (window && window != this) window->SetWindowState(state);
 }
 
-// The rule of the design, on the window's outer size: the right column of
+// The rule of the design, on the window's inner size (never below the one
+// that holds every control): the right column of
 // fields moves and grows by half the width change, its units move by all of
 // it, the lists and the grid grow by all of it; the bottom frame stays at
 // the bottom and the two lists share the height above it.
@@ -510,18 +519,15 @@ void M::Layout() {
     if (m_placed.empty() || WindowState() == Maximized) return;
     PassWindowState();
     if (WindowState() != Normal) return;
-    const int frameW = 2 * WinMetrics.BorderWidth;
     const int frameH = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
-    const TwipsRect but = Find(FraBut)->design;
-    const int minWidth = but.left + but.width + 120;
-    if (Width() + frameW < minWidth || Height() + frameH < kMinHeight) {
+    const int minWidth = DesignInnerWidth();
+    if (Width() < minWidth || Height() + frameH < kMinHeight) {
         const auto pixels = [](int twips) {
             return (twips + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel;
         };
-        resize(pixels(std::max(Width() + frameW, minWidth) - frameW),
-               pixels(std::max(Height() + frameH, kMinHeight) - frameH));
+        resize(pixels(std::max(Width(), minWidth)), pixels(std::max(Height() + frameH, kMinHeight) - frameH));
     }
-    const int dW = Width() + frameW - kDesignWidth;
+    const int dW = Width() - minWidth;
     m_dW = dW;
     for (const Placed& p : m_placed) Place(p, dW);
 

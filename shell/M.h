@@ -162,6 +162,7 @@ private:
         int grow;
     };
     Placed* Find(const QWidget* widget);
+    int DesignInnerWidth() const;
     void Place(const Placed& p, int dW);
     void SetFieldWidth(QLabel* field, int width);
 

@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/core/EventPump.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
+#include "shell/FrameSizes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Messages.h"
 
@@ -94,17 +97,32 @@ bool St::Loaded() { return g_st != nullptr; }
 
 void St::Unload() { delete g_st; }
 
+// In the bottom right-hand corner of the screen's available area, frame
+// included. The window manager tells the frame only some time after the
+// window is shown: until then the style's frame sizes stand for it, and the
+// window is placed once more when the real frame is known.
 void St::Place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    // The frame is known only once shown; before that the inner size stands for it.
-    const QSize outer = isVisible() ? frameGeometry().size() : size();
-    move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
+    int border = 0, caption = 0, menu = 0;
+    GetFrameSizes(border, caption, menu);
+    const QSize estimated =
+        size() + QSize(platform::TwipsToPixels(2 * border), platform::TwipsToPixels(caption + 2 * border));
+    const QSize outer = frameGeometry().size().expandedTo(estimated);
+    move(std::max(area.left(), area.right() + 1 - outer.width()),
+         std::max(area.top(), area.bottom() + 1 - outer.height()));
 }
 
 void St::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    Place();
+}
+
+void St::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_framed || !isVisible() || frameGeometry().size() == size()) return;
+    m_framed = true;
     Place();
 }
 

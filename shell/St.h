@@ -38,11 +38,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     St();
     ~St() override;
     void Place();
+    bool m_framed = false;  // placed once more after the window manager framed it
 };
 
 // Makes the status window the one that StatAdd and the engine runs use

@@ -47,6 +47,8 @@ int MsgBox(const std::string& text, int buttons, const std::string& title) {
     return Dialogs().MsgBox(text, buttons, title);
 }
 
+std::intptr_t ActiveWindowId() { return Dialogs().ActiveWindowId(); }
+
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& initial) {
     std::string answer;
     return Dialogs().InputBox(prompt, title, initial, answer) ? answer : std::string();

@@ -3,6 +3,7 @@
 // start, tests install ScriptedDialogs, and with neither a box is printed to
 // stderr and answered with its default button, so nothing can block.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ public:
                           std::string& answer) = 0;
     // Asks for a file; false when cancelled, else path holds the full path.
     virtual bool FileDialog(const FileDialogRequest& request, std::string& path) = 0;
+    // The id of the program's active window, which some outside tools are
+    // given to report back to; 0 when there is none (headless).
+    virtual std::intptr_t ActiveWindowId() { return 0; }
 };
 
 DialogLayer& Dialogs();
@@ -64,6 +68,8 @@ void SetDialogLayer(DialogLayer* layer);
 int MsgBox(const std::string& text, int buttons = MbOkOnly, const std::string& title = "");
 // Returns the typed text, or an empty text when cancelled.
 std::string InputBox(const std::string& prompt, const std::string& title = "", const std::string& initial = "");
+// The installed layer's ActiveWindowId.
+std::intptr_t ActiveWindowId();
 
 // A layer for tests: records every dialog and answers from queues; an empty
 // queue gives the default button, a cancelled input box or file dialog.

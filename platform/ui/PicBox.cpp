@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "platform/ui/Fonts.h"
@@ -82,6 +83,35 @@ QBrush FillBrush(int fillStyle, long colour) {
                                             Qt::CrossPattern, Qt::DiagCrossPattern};
     if (fillStyle < 0 || fillStyle > 7) return Qt::NoBrush;
     return QBrush(ToQColor(colour), styles[fillStyle]);
+}
+
+// The pixels that draw sets on an empty picture of the given size, drawn
+// with its origin at origin, relative to that origin; exact is false when
+// any of them is only partly set (smoothing), so it cannot be stamped.
+template <class Pixels>
+Pixels PixelsSet(QSize size, QPoint origin, bool& exact, const std::function<void(QPainter&)>& draw) {
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.translate(origin);
+        draw(p);
+    }
+    Pixels pixels{{}, QRect(-origin, size)};
+    exact = true;
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha == 0) continue;
+            if (alpha != 255) exact = false;
+            pixels.set.emplace_back(x - origin.x(), y - origin.y());
+        }
+    }
+    return pixels;
 }
 
 }  // namespace
@@ -263,6 +293,77 @@ void PicBox::SetFontBold(bool bold) {
 void PicBox::UpdateFont() {
     m_font = DesignFont(m_fontName, m_fontSize, m_fontBold);
     m_font.setStyleStrategy(QFont::NoAntialias);
+    m_shapedNow = &m_shaped[m_font.key()];
+}
+
+const PicBox::ShapedText& PicBox::Shaped(const QString& line) {
+    // Enough for every label of a big model; beyond, the cache starts afresh.
+    constexpr qsizetype kMaxTexts = 65536;
+    if (!m_shapedNow) m_shapedNow = &m_shaped[m_font.key()];
+    auto& texts = *m_shapedNow;
+    if (const auto found = texts.constFind(line); found != texts.constEnd()) return *found;
+    if (texts.size() >= kMaxTexts) texts.clear();
+    ShapedText shaped;
+    shaped.text = QStaticText(line);
+    shaped.text.setTextFormat(Qt::PlainText);
+    shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.text.prepare(QTransform(), m_font);
+    const QFontMetrics metrics(m_font);
+    shaped.width = metrics.horizontalAdvance(line);
+    const int pad = metrics.height() / 2 + 2;  // room for glyphs reaching out of their cell
+    shaped.pixels = PixelsSet<Pixels>(QSize(shaped.width + 2 * pad, metrics.height() + 2 * pad),
+                                      QPoint(pad, pad), shaped.exact, [&](QPainter& p) {
+                                          p.setFont(m_font);
+                                          p.setPen(Qt::black);
+                                          p.drawStaticText(QPoint(0, 0), shaped.text);
+                                      });
+    return *texts.insert(line, std::move(shaped));
+}
+
+const PicBox::CircleStamp& PicBox::Stamp(int rx, int ry) {
+    const auto key = std::make_pair(rx, ry);
+    if (const auto found = m_circles.find(key); found != m_circles.end()) return found->second;
+    CircleStamp stamp;
+    const QSize size(2 * rx + 8, 2 * ry + 8);
+    const QPoint origin(rx + 4, ry + 4);
+    bool fillExact = false, penExact = false;
+    stamp.fill = PixelsSet<Pixels>(size, origin, fillExact, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(0, 0), rx, ry);
+    });
+    stamp.pen = PixelsSet<Pixels>(size, origin, penExact, [&](QPainter& p) {
+        QPen pen(Qt::black);
+        pen.setWidth(1);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPoint(0, 0), rx, ry);
+    });
+    stamp.exact = fillExact && penExact;
+    return m_circles.emplace(key, std::move(stamp)).first->second;
+}
+
+bool PicBox::CanStamp() {
+    if (m_batchDepth == 0 || m_drawMode != DrawCopyPen) return false;
+    const QImage& target = Target();
+    // A shared layer would be copied by the write, away from the painter.
+    return target.format() == QImage::Format_RGB32 && target.isDetached();
+}
+
+void PicBox::PutPixels(const Pixels& pixels, QPoint at, long colour) {
+    QImage& target = Target();
+    const QRgb rgb = ToQColor(colour).rgb();
+    const qsizetype stride = target.bytesPerLine();
+    uchar* bits = target.bits();
+    const auto put = [&](const QPoint& p) { reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = rgb; };
+    if (target.rect().contains(pixels.area.translated(at))) {
+        for (const QPoint& p : pixels.set) put(at + p);
+        return;
+    }
+    for (const QPoint& p : pixels.set)
+        if (target.rect().contains(at + p)) put(at + p);
 }
 
 // --- the two layers ---
@@ -369,6 +470,16 @@ void PicBox::Circle(double x, double y, double radius, std::optional<long> colou
     const double r = std::min(std::abs(radius / UnitsPerPixelX()), kPixelLimit);
     const int rx = static_cast<int>(std::lround(aspect < 1 ? r : r / aspect));
     const int ry = static_cast<int>(std::lround(std::abs(aspect < 1 ? r * aspect : r)));
+    constexpr int kLargestStamp = 16;  // pixels of radius
+    if (!start && !end && rx <= kLargestStamp && ry <= kLargestStamp && m_drawStyle == Solid &&
+        m_drawWidth == 1 && (m_fillStyle == FillSolid || m_fillStyle == FillTransparent) && CanStamp()) {
+        const CircleStamp& stamp = Stamp(rx, ry);
+        if (stamp.exact) {
+            if (m_fillStyle == FillSolid) PutPixels(stamp.fill, centre, m_fillColor);
+            PutPixels(stamp.pen, centre, colour.value_or(m_fore));
+            return;
+        }
+    }
     Painter p(*this);
     p.UsePen(colour.value_or(m_fore));
     p->setBrush(FillBrush(m_fillStyle, m_fillColor));
@@ -420,16 +531,22 @@ void PicBox::Print(const TextArg& text, PrintEnd end) {
     const QFontMetrics metrics(m_font);
     const QPointF start = ToPixels(m_x, m_y);
     int lastWidth = 0;
-    {
+    const ShapedText* stamp =
+        lines.size() == 1 && m_fontTransparent && CanStamp() ? &Shaped(lines[0]) : nullptr;
+    if (stamp && stamp->exact) {
+        lastWidth = stamp->width;
+        PutPixels(stamp->pixels, Round(start), m_fore);
+    } else {
         Painter p(*this);
         p->setFont(m_font);
         p->setPen(ToQColor(m_fore));
         for (int i = 0; i < lines.size(); ++i) {
             const QPoint at = Round(start + QPointF(0, i * metrics.height()));
-            lastWidth = metrics.horizontalAdvance(lines[i]);
+            const ShapedText& line = Shaped(lines[i]);
+            lastWidth = line.width;
             if (!m_fontTransparent)
                 p->fillRect(QRect(at, QSize(lastWidth, metrics.height())), ToQColor(m_back));
-            p->drawText(at + QPoint(0, metrics.ascent()), lines[i]);
+            p->drawStaticText(at, line.text);
         }
     }
     const double lineStep = metrics.height() * UnitsPerPixelY();

@@ -8,12 +8,19 @@
 // repaints until Refresh or Cls.
 #pragma once
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
+#include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Mouse.h"
@@ -165,6 +172,35 @@ private:
     const QImage& Shown() const;
     void EnsureSize();
     void UpdateFont();
+    // A line of text laid out once per font: redraws of many labels (the
+    // geometry window's wire numbers) then skip the shaping.
+    // The pixels a small drawing sets, relative to where it is drawn, and
+    // the area they lie in.
+    struct Pixels {
+        std::vector<QPoint> set;
+        QRect area;
+    };
+    struct ShapedText {
+        QStaticText text;
+        int width = 0;       // pixels
+        Pixels pixels;       // those it sets, from its top left
+        bool exact = false;  // every one fully set: it can be stamped
+    };
+    const ShapedText& Shaped(const QString& line);
+    // A circle of the given radii at the origin as the pixels its fill and
+    // its outline (pen width 1, solid) set.
+    struct CircleStamp {
+        Pixels fill, pen;
+        bool exact = false;
+    };
+    const CircleStamp& Stamp(int rx, int ry);
+    // Small marks drawn many times (the geometry window's segment marks and
+    // wire numbers) are written straight into the layer inside a Batch, with
+    // the pixels their first drawing set: the same pixels, without
+    // rasterising them again. Only with the copy pen and a layer no one else
+    // holds.
+    bool CanStamp();
+    void PutPixels(const Pixels& pixels, QPoint at, long colour);
     void Report(QMouseEvent* event, MouseKind kind);
     double UnitsPerPixelX() const;
     double UnitsPerPixelY() const;
@@ -187,6 +223,9 @@ private:
     bool m_fontTransparent = true;
     bool m_autoRedraw = false;
     QFont m_font;
+    std::unordered_map<QString, QHash<QString, ShapedText>> m_shaped;  // by font key, then text
+    QHash<QString, ShapedText>* m_shapedNow = nullptr;                 // those of m_font
+    std::map<std::pair<int, int>, CircleStamp> m_circles;
     int m_batchDepth = 0;
     std::unique_ptr<QPainter> m_batchPainter;  // on Target() while a Batch lives
 };

@@ -141,4 +141,9 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) 
     return true;
 }
 
+std::intptr_t QtDialogs::ActiveWindowId() {
+    const QWidget* window = QApplication::activeWindow();
+    return window ? static_cast<std::intptr_t>(window->winId()) : 0;
+}
+
 }  // namespace platform

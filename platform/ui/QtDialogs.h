@@ -37,6 +37,7 @@ public:
     bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
                   std::string& answer) override;
     bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+    std::intptr_t ActiveWindowId() override;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "run/adapter/ListingFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -63,11 +64,17 @@ std::string_view Trim(std::string_view line) {
 bool ToNumber(std::string_view token, double& value) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     if (token.empty()) return false;
-    std::string text(token);
-    for (char& c : text)
-        if (c == 'D' || c == 'd') c = 'E';  // FORTRAN double exponent
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(value);
+    // A FORTRAN double exponent (D) is read as E, in a copy; other tokens
+    // are read in place.
+    std::string copy;
+    if (std::any_of(token.begin(), token.end(), [](char c) { return c == 'D' || c == 'd'; })) {
+        copy = token;
+        for (char& c : copy)
+            if (c == 'D' || c == 'd') c = 'E';
+        token = copy;
+    }
+    auto res = std::from_chars(token.data(), token.data() + token.size(), value);
+    return res.ec == std::errc() && res.ptr == token.data() + token.size() && std::isfinite(value);
 }
 
 bool ToInteger(std::string_view token, long& value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
@@ -83,6 +84,67 @@ double OutOfRange(const std::string& number, long exponent) {
     return place + exponent > 0 ? DBL_MAX : 0.0;
 }
 
+// The common case of a listing column: a number written without blanks
+// inside it ([sign] digits [. digits] [E [sign] digits]), with nothing
+// after it that the lenient parse would still take (after blanks, no digit,
+// point or exponent letter). Read in place; false leaves the text to the
+// lenient parse, which gives the same value in this case. Up to 15 digits
+// and a power of ten up to 22 are exact in a double, so one multiplication
+// or division rounds correctly, as std::from_chars does; other numbers go
+// to std::from_chars.
+bool PlainNumber(std::string_view t, std::size_t i, double& value, std::size_t& end) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::size_t start = i;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    const auto digit = [&](char c) {
+        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        if (mantissa != 0 || c != '0') ++digits;
+    };
+    const std::size_t first = i;
+    while (i < t.size() && IsDigit(t[i])) digit(t[i++]);
+    bool any = i > first;
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t point = ++i;
+        while (i < t.size() && IsDigit(t[i])) digit(t[i++]);
+        decimals = static_cast<int>(i - point);
+        any = any || decimals > 0;
+    }
+    if (!any) return false;
+    long exponent = 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        std::size_t j = i + 1;
+        const bool down = j < t.size() && t[j] == '-';
+        if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
+        const std::size_t from = j;
+        while (j < t.size() && IsDigit(t[j])) exponent = std::min(exponent * 10 + (t[j++] - '0'), 100000L);
+        if (j == from) return false;
+        if (down) exponent = -exponent;
+        i = j;
+    }
+    const std::size_t next = SkipBlanks(t, i);
+    if (next < t.size()) {
+        const char c = t[next];
+        if (IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+    }
+    const long power = exponent - decimals;
+    if (digits <= 15 && power >= -22 && power <= 22) {
+        const double m = static_cast<double>(mantissa);
+        value = power >= 0 ? m * kPowers[power] : m / kPowers[-power];
+        if (negative) value = -value;
+    } else {
+        const char* from = t.data() + start + (t[start] == '+' ? 1 : 0);
+        const auto res = std::from_chars(from, t.data() + i, value);
+        if (res.ec != std::errc() || res.ptr != t.data() + i) return false;
+    }
+    end = i;
+    return true;
+}
+
 }  // namespace
 
 void SetFieldMessageOutput(FieldMessageOutput output) { g_fieldOutput = output ? output : PlainMessageBox; }
@@ -159,6 +221,12 @@ bool IsNum(std::string_view text) {
 
 double Val(std::string_view text, std::size_t* used) {
     std::size_t i = SkipBlanks(text, 0);
+    double plain = 0;
+    std::size_t plainEnd = 0;
+    if (PlainNumber(text, i, plain, plainEnd)) {
+        if (used) *used = plainEnd;
+        return plain;
+    }
     std::string number;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         if (text[i] == '-') number += '-';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Messages.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +236,28 @@ void KillFile(const std::string& path) {
         victims.push_back(p);
     for (const fs::path& v : victims)
         if (!fs::is_directory(fs::symlink_status(v, ec))) fs::remove(v, ec);
+}
+
+bool LooksLikeText(std::string_view bytes) {
+    std::size_t controls = 0;
+    for (const unsigned char c : bytes) {
+        if (c == 0) return false;
+        if ((c < 32 || c == 127) && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 26) ++controls;
+    }
+    return controls * 20 <= bytes.size();
+}
+
+bool TextFileOrSay(const std::string& path) {
+    constexpr std::size_t kJudged = 65536;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    std::string bytes(kJudged, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (LooksLikeText(bytes)) return true;
+    MsgOut(path + "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read.",
+           platform::MbCritical, "ERROR");
+    return false;
 }
 
 std::string ShortName(const std::string& name) {

@@ -7,6 +7,7 @@
 // FileNumbers.h (LineInput, PrintLine, Get, Put, Eof, CloseFile ...).
 #pragma once
 #include <string>
+#include <string_view>
 
 // Opens path under number n. Modes: 1 read text (silent when the file or
 // its folder is missing), -1 read text, 2 write (created or emptied),
@@ -29,6 +30,17 @@ void Cop_File(const std::string& source, const std::string& target);
 // Deletes the file, or every plain file that a "*"/"?" pattern in the last
 // part of the path matches; every failure is ignored.
 void KillFile(const std::string& path);
+
+// Whether bytes look like the text of a deck: no NUL byte, and control
+// characters other than TAB, LF, CR, FF and Ctrl-Z (an old end-of-file
+// mark) at most one in twenty bytes. Bytes above 127 count as text (UTF-8
+// or a single-byte code page).
+bool LooksLikeText(std::string_view bytes);
+
+// Whether the file at path looks like text, judged on its first 64 KB.
+// When it does not, one box names the file and says it is not read; a file
+// that cannot be read counts as text here (its reader reports that).
+bool TextFileOrSay(const std::string& path);
 
 // The first eight characters of name, trimmed, blanks replaced by "_": the
 // base of the engine's working files in out/.

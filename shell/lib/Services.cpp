@@ -43,10 +43,13 @@ std::string GnuplotProgram() {
     return platform::FindProgram("gnuplot");
 }
 
+std::string MaxExceededText(long n, const std::string& what, const std::string& setting) {
+    return "Max-number of" + Str(static_cast<double>(n)) + " " + what +
+           " exceeded,\n\nIncrease setting: 'Max-nr " + setting + "'.";
+}
+
 void MaxExceeded(long n, const std::string& what, const std::string& setting) {
-    platform::MsgBox("Max-number of" + Str(static_cast<double>(n)) + " " + what +
-                         " exceeded,\n\nIncrease setting: 'Max-nr " + setting + "'.",
-                     platform::MbExclamation, "");
+    platform::MsgBox(MaxExceededText(n, what, setting), platform::MbExclamation, "");
 }
 
 bool AskYesNo(const std::string& title, const std::string& question, int icon) {

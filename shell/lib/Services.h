@@ -35,6 +35,7 @@ std::string GnuplotProgram();
 // "Max-number of <n> <what> exceeded," and, after an empty line,
 // "Increase setting: 'Max-nr <setting>'." in a warning box.
 void MaxExceeded(long n, const std::string& what, const std::string& setting);
+std::string MaxExceededText(long n, const std::string& what, const std::string& setting);
 
 // A Yes/No box with the icon given (platform::MsgButtons); an empty title
 // gives the program's name. True when Yes was chosen.

@@ -81,14 +81,38 @@ std::string DocumentProblem(const std::string& path) {
     return folder.empty() || fs::is_directory(folder, ec) ? "File not found" : "Path not found";
 }
 
-void ShowInEditor(const std::string& program, const std::string& path, const std::string& notFound) {
-    if (!platform::FindProgram(program).empty()) {
-        ShellWait({program, path});
-    } else if (!platform::FindProgram(kDesktopOpener).empty()) {
-        ShellWait({kDesktopOpener, path});
-    } else {
-        platform::MsgBox(notFound);
+// Shows path in program and waits as ShellWait does. False when it could
+// not be started or ended with a failure status (such a program says why
+// on its standard error only, which nobody sees).
+bool ShowWith(const std::string& program, const std::string& path) {
+    std::string error;
+    KeyQueue[0] = 0;
+    const int pid = platform::StartProcess({{program, path}, "", ""}, error);
+    if (pid == 0) return false;
+    const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
+    KeyQueue[0] = 0;
+    if (!ended) {
+        platform::ForgetProcess(pid);  // still open when the user came back: shown
+        return true;
     }
+    return platform::ExitCode(pid) == 0;
+}
+
+// The program of the settings, else (or when it fails) the desktop's
+// program for the file; a box when neither is there or both failed.
+void ShowInEditor(const std::string& program, const std::string& path, const std::string& notFound) {
+    const bool own = !platform::FindProgram(program).empty();
+    const bool opener = !platform::FindProgram(kDesktopOpener).empty();
+    if (!own && !opener) {
+        platform::MsgBox(notFound);
+        return;
+    }
+    if ((own && ShowWith(program, path)) || (opener && ShowWith(kDesktopOpener, path))) return;
+    const std::string tried = own && opener ? program + " and " + kDesktopOpener
+                              : own         ? program
+                                            : kDesktopOpener;
+    platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it.",
+                     platform::MbExclamation, "ERROR");
 }
 
 }  // namespace
@@ -107,6 +131,8 @@ void WaitPid(int pid) {
         platform::PumpEvents();
     }
 }
+
+bool ProgramEnding() { return ActWin < 0 || platform::TerminationRequested(); }
 
 double RunPercent(double elapsedSeconds, int runEst) {
     if (runEst <= 0) return 0;
@@ -130,6 +156,12 @@ RunEnd ShellRun(const RunRequest& request) {
     if (pid == 0) return end;
     end.started = true;
     platform::WaitProcess(pid, kRunStepMs, [&] {
+        // The program is ending: the run ends with it, as Abort ends it.
+        if (ProgramEnding()) {
+            platform::EndProcessGroup(pid);
+            end.aborted = true;
+            return false;
+        }
         if (!request.progress) return false;
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;

@@ -58,11 +58,17 @@ struct RunRequest {
 // bar while OptNVar is non-zero) and the memory use in the status window.
 // Abort in the status window ends the program's process group (not while
 // the optimizer runs); an Abort pressed before the start is acted on at the
-// first step. Typed answers are given to the program as its standard
+// first step. When the program is asked to end meanwhile (a termination
+// request, or the main window closed), the process group is ended the same
+// way and the run counts as aborted. Typed answers are given to the program as its standard
 // input, CR standing for the line end. The bar is cleared before and after;
 // RunEst is 0 afterwards (left alone when the start failed).
 RunEnd ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);
 RunEnd ShellRun(const RunRequest& request);
+
+// True once the program is ending: a termination request (SIGTERM,
+// SIGINT) arrived or the main window has been closed (ActWin < 0).
+bool ProgramEnding();
 
 // Progress of a run in percent (0..100) after elapsedSeconds, for an
 // estimate in tenths of a second; 0 without an estimate.
@@ -91,9 +97,10 @@ void CloseProcWnds(int pid);
 void StartDoc(const std::string& path);
 
 // Shows a text file in the program the settings name (NPAD, WPAD), or,
-// when that program cannot be found, in the desktop's program for it;
-// waits as ShellWait does. With neither, a box says the program was not
-// found.
+// when that program cannot be found or fails, in the desktop's program for
+// it; waits as ShellWait does. With neither, a box says the program was not
+// found; when those tried failed (ended with a failure status), a box names
+// the file and the programs.
 void Notepad(const std::string& path);
 void WordPad(const std::string& path);
 

@@ -163,7 +163,7 @@ TEST_F(ControlCardsTest, FrequencyAndGround) {
              EXPECT_EQ(GridCnt[0], 0);
              EXPECT_EQ(DeckView.txtStart[0], "");
              EXPECT_EQ(DeckView.LstEnvi, (Envi{"Finite/Fast ground, diel-const.=13, conduct.=5 mS",
-                                               "Nr radials=  8, length=5 mtr, radius=0.5 mm"}));
+                                               "Nr radials=8, length=5 mtr, radius=0.5 mm"}));
              EXPECT_DOUBLE_EQ(ModSize, 5);
          }},
         {"a perfect ground", kTwoWires + "GN 1\n",

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "DeckTestSupport.h"
+#include "model/CvtAO.h"
+#include "model/CvtUnix.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/FileHelpers.h"
 
 namespace {
 
@@ -130,6 +133,9 @@ TEST_F(ReadInpTest, RunReadStopsAtGe) {
     EXPECT_EQ(SrcCnt, 1);
     EXPECT_EQ(NrSteps, 3);
     EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{"x"});
+    // The environment list stays as the full read left it, also when no
+    // engine output follows to refill it (a failed or aborted run).
+    EXPECT_EQ(DeckView.LstEnvi, std::vector<std::string>{"Free space"});
 }
 
 // The working deck may come with LF, CR LF or CR line ends.
@@ -199,7 +205,7 @@ TEST_F(ReadInpTest, BadDecksAreNamed) {
          1},
         {"a field that is not a number",
          "CE\nGW 1 5 0 0 0 0 1 abc .001\nGW 2 5 0 0 2 0 0 3 .001\nGE 0\nEN\n",
-         {"Parser: Constant 'abc' not found.", "GW 1 5 0 0 0 0 1 abc .001"},
+         {"Parser: Constant 'abc' not found."},
          2},
         {"a field that fails as an expression",
          "CE\nGW 1 5 0 0 0 0 1 (1 .001\nGE 0\nEN\n",
@@ -283,6 +289,46 @@ TEST_F(ReadInpTest, WindowsAreToldAndViewsReset) {
     ASSERT_TRUE(ReadInp(1));
     EXPECT_EQ(ModelName, "test");
     EXPECT_EQ(events.size(), 3u);  // a run read shows without a reset
+}
+
+}  // namespace
+
+namespace {
+
+// A file that is no text is refused with one message naming it, as a deck
+// and as an AO file (the LF-only conversion asks nothing for it); a deck
+// in UTF-8 or a single-byte code page is text.
+TEST_F(ReadInpTest, FileThatIsNoTextGivesOneMessage) {
+    std::string noise(4096, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    std::string controls = "GW 1 5 0 0 0 0 0 1 .001\n";
+    controls += std::string(4, '\x01');  // 4 control bytes in 28: more than one in twenty
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"random", noise, ".nec"},
+        {"random-ao", noise, ".ant"},
+        {"controls", controls, ".nec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.calls.clear();
+        Model(c.bytes, c.name, c.ext);
+        const std::string path = ModelDir + c.name + c.ext;
+        CvtUnix(-1);
+        const bool read = std::string(c.ext) == ".ant" ? CvtAO(-1) == -1 : ReadInp(0);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(
+            dialogs.messages(),
+            std::vector<std::string>{
+                path +
+                "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read."});
+    }
+    EXPECT_TRUE(LooksLikeText("CM Antenne f\xc3\xbcr 20 m, \xb0 Latin-1\r\nGW 1 5 0 0 0 0 0 1 .001\r\n\x1a"));
 }
 
 }  // namespace

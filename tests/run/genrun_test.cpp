@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RunRootSupport.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SyConv.h"
@@ -309,22 +310,10 @@ TEST_F(CardRewriteTest, RunCellsTakenFromTheCards) {
 class GenRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
-        ResetCells();
-        RootDir = m_root.path().string() + "/";
-        fs::current_path(RootDir);
-        ResetSettings();
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ResetMainFields();
-        ResetGenRequest();
-        BuildEngTab();
+        runtest::PrepareRunRoot(m_root);
         OptMode = 0;
-        EngineNo = 1;
         AngStyle = 0;
         SurfWave = 0;
-        GenFreq = 0;
         fs::create_directories(m_root / "models");
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", m_root / "models/dipole.nec");
         ModelDir = RootDir + "models/";
@@ -344,27 +333,9 @@ protected:
     // The impedance line of nec2c's own listing of deck (EN appended), as
     // "real imaginary" per source row.
     std::vector<std::pair<double, double>> OwnImpedances(const Lines& deck) {
-        const fs::path dir = m_root / "own";
-        fs::create_directories(dir);
-        Lines withEn = deck;
-        withEn.push_back("EN");
-        EXPECT_TRUE(SaveLines((dir / "deck.nec").string(), withEn));
-        std::string error;
-        const int pid =
-            platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
-        EXPECT_NE(pid, 0) << error;
-        EXPECT_TRUE(platform::WaitProcess(pid, 20));
-        std::ifstream in(dir / "own.out");
         std::vector<std::pair<double, double>> z;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-            for (int i = 0; i < 3; ++i) std::getline(in, line);
-            std::istringstream fields(line);
-            double v[8];
-            for (double& x : v) fields >> x;
-            z.emplace_back(v[6], v[7]);
-        }
+        for (const runtest::InputRow& row : runtest::Nec2cInputs(m_root / "own", Joined(deck) + "EN\n"))
+            z.emplace_back(row.zRe, row.zIm);
         return z;
     }
 
@@ -395,7 +366,7 @@ TEST_F(GenRunTest, FailedLoadAsksForReload) {
 TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;
+    Xnda = 0;  // ends in 0: no average gain test
     m_dialogs.msgAnswers.push_back(platform::AnsCancel);
     EXPECT_EQ(GenRun(), 0);
     ASSERT_FALSE(m_dialogs.messages().empty());
@@ -413,7 +384,7 @@ TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
     ModelName = "cross";
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
-    Xnda = 1;  // the hint is not asked in batch mode
+    Xnda = 0;  // the hint is not asked in batch mode
     AutoGeo = -1;
     BatchMode = -1;
     std::vector<std::string> grid;
@@ -486,3 +457,77 @@ TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
 }
 
 }  // namespace
+
+// Runs the engine could not compute, or that would compute another model
+// than the one shown, start no engine: the adapter's engine is a stand-in
+// that leaves a mark when it is started.
+TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
+    m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
+    fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
+    testsupport::EnvVar engine("ZEMIO_NEC2C", (m_root / "engine.sh").c_str());
+    const std::string capacity =
+        "Max-number of 11001 segments exceeded,\n\nIncrease setting: 'Max-nr segments'.";
+    std::string many = "CM 20,000 wires\r\nCE\r\n";
+    for (int i = 1; i <= 20000; ++i)
+        many += "GW " + std::to_string(i) + " 1 0 0 " + std::to_string(i) + " 0 0 " + std::to_string(i) +
+                ".5 .001\r\n";
+    many += "GE 0\r\nEX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n";
+    const std::string tail = "GE 0\r\nEX 0 1 3 0 1 0\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
+    struct Case {
+        const char* name;
+        std::string deck;
+        std::vector<std::string> messages;  // on Generate
+    };
+    const Case cases[] = {
+        {"cut at the wire capacity", many, {capacity}},
+        {"negative frequency",
+         "CE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nFR 0 5 0 0 -14 -1\r\n" + tail,
+         {"'FR 0 1 0 0 -14 0': frequency-14 MHz at step 1; only frequencies above 0 MHz can be computed.\n"
+          "The engine cannot compute this deck; no engine ran."}},
+        {"0 MHz",
+         "CE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nFR 0 1 0 0 0 0\r\n" + tail,
+         {"'FR 0 1 0 0 0 0': frequency 0 MHz at step 1; only frequencies above 0 MHz can be computed.\n"
+          "The engine cannot compute this deck; no engine ran."}},
+        {"a coordinate of 1e308",
+         "CE\r\nGW 1 5 0 0 0 0 0 1e308 .001\r\nFR 0 1 0 0 14 0\r\n" + tail,
+         {"'GW 1 5 0 0 0 0 0 1e308 .001': the wire's length is not finite (coordinate difference 1E+308).\n"
+          "The engine cannot compute this deck; no engine ran."}},
+        {"comments only",
+         "CM nothing but words\r\nCE\r\nEN\r\n",
+         {"The deck holds no wire and no patch: there is nothing to compute; no engine ran."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root.write("models/refused.nec", c.deck);
+        ModelName = "refused";
+        ReadInp(0);
+        m_dialogs.calls.clear();
+        FarFieldRequest();
+        EXPECT_EQ(GenRun(), 0);
+        EXPECT_EQ(m_dialogs.messages(), c.messages);
+        EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
+        EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp")) << "the launch was prepared";
+        EXPECT_FALSE(fs::exists(m_root / "out/refused.out"));
+    }
+}
+
+// A card the loader reports as skipped is left out of the run deck, so
+// nec2c computes the model shown instead of stopping on the card.
+TEST_F(GenRunTest, UnknownCardsAreLeftOutOfTheRunDeck) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    m_root.write("models/odd.nec",
+                 "CM odd cards\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nXX 1 2 3\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
+                 "QQ 4\r\nFR 0 1 0 0 14.2 0\r\nRP 0 1 1 1000 90 0 0 0\r\nZZ\r\nEN\r\n");
+    ModelName = "odd";
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_EQ(m_dialogs.messages(), Lines{"Unknown card skipped: 'XX 1 2 3' (and 2 more cards)"});
+    FarFieldRequest();
+    EXPECT_EQ(GenRun(), -1) << m_dialogs.messages().back();
+    Lines deck;
+    ASSERT_TRUE(LoadLines((m_root / "out/odd.inp").string(), -1, deck));
+    for (const std::string& line : deck)
+        EXPECT_TRUE(line.rfind("XX", 0) && line.rfind("QQ", 0) && line.rfind("ZZ", 0)) << line;
+    LoadListing();
+    EXPECT_EQ(SrcCnt, 1);
+    EXPECT_GT(SrcTab.ZRe[1], 0);
+}

@@ -8,9 +8,12 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
 #include "platform/core/Process.h"
 #include "run/MainFields.h"
 #include "shell/lib/Cells.h"
@@ -404,14 +408,17 @@ TEST_F(EngineRunTest, MissingNec2cIsReportedAndNothingIsRead) {
     EXPECT_EQ(m_root.read("out/dipole.out").find("an old listing"), std::string::npos);
 }
 
-// A status window whose Abort is pressed once the engine runs.
+// A status window that acts once the engine runs: by default its Abort is
+// pressed.
 class AbortingStatus : public StatusView {
 public:
-    explicit AbortingStatus(fs::path engineUp) : m_engineUp(std::move(engineUp)) {}
+    explicit AbortingStatus(
+        fs::path engineUp, std::function<void()> act = [] { AbortRun = -1; })
+        : m_engineUp(std::move(engineUp)), m_act(std::move(act)) {}
     void ClearBar() override {}
     void DrawBar(double) override {
         ++draws;
-        if (fs::exists(m_engineUp)) AbortRun = -1;
+        if (fs::exists(m_engineUp)) m_act();
     }
     void AddLine(const std::string&) override {}
     void SetMemory(const std::string&) override {}
@@ -419,6 +426,7 @@ public:
 
 private:
     fs::path m_engineUp;
+    std::function<void()> m_act;
 };
 
 // The process is gone or a zombie that nobody waits for.
@@ -447,6 +455,40 @@ TEST_F(EngineRunTest, AbortEndsTheWholeEngineAndIsReported) {
     const pid_t engine = std::stoi(m_root.read("engine.pid"));
     for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
     EXPECT_TRUE(Gone(engine)) << "nec2c outlived the abort";
+}
+
+// The program asked to end during a run (SIGTERM, or its main window
+// closed) ends nec2c, busy with a large deck, and asks nothing more; no
+// listing is left.
+TEST_F(EngineRunTest, EndingTheProgramEndsTheRun) {
+    platform::CatchTermination();
+    m_root.write("nec2c-pid", "#!/bin/sh\necho $$ > \"" + RootDir + "engine.pid\"\nexec nec2c \"$@\"\n");
+    fs::permissions(m_root / "nec2c-pid", fs::perms::owner_all);
+    EnvVar nec2c("ZEMIO_NEC2C", (m_root / "nec2c-pid").c_str());
+    m_root.write(
+        "out/busy.inp",
+        "CE\r\nGW 1 3000 0 0 0 0 0 500 .001\r\nGE 0\r\nEX 0 1 1500 0 1 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\n");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"termination request", [] { raise(SIGTERM); }},
+        {"main window closed", [] { ActWin = -1; }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(m_root / "engine.pid");
+        AbortingStatus status(m_root / "engine.pid", act);
+        SetStatusWindow(&status);
+        MainFields.TxtTime.Text = "100";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(StartNec("busy.inp", "busy.out"), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(m_dialogs.messages().empty()) << LastMessage();
+        EXPECT_FALSE(Exists("out/busy.out"));
+        const pid_t engine = std::stoi(m_root.read("engine.pid"));
+        for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
+        EXPECT_TRUE(Gone(engine)) << "nec2c outlived the program's end";
+        platform::ClearTerminationRequest();
+        ActWin = 0;
+    }
 }
 
 TEST_F(EngineRunTest, EverySizeClassEntryRunsTheAdapter) {

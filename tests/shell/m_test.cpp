@@ -270,12 +270,15 @@ TEST_F(MainWindowTest, LoadTicksTheSettingsMenu) {
 TEST_F(MainWindowTest, LayoutMovesTheRightColumnAndGrowsTheLists) {
     M& m = MainWin();
     m.show();
-    const int border = 2 * WinMetrics.BorderWidth;
     const int caption = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
-    // Smaller than the minimum snaps back to it.
+    // Smaller than the minimum snaps back to it: the inner width that holds
+    // every control, the right-hand column's "Current" field included.
     m.resize(100, 100);
-    EXPECT_GE(m.Width() + border, 5325);
-    EXPECT_LT(m.Width() + border, 5325 + 15);
+    const platform::TwipsRect current = RectTwips(m.TxtCur);
+    EXPECT_EQ(current.left + current.width, 3840 + 1335);
+    EXPECT_GE(m.Width(), current.left + current.width);
+    const platform::TwipsRect toolbar = RectTwips(m.FraBut);  // reaches furthest right
+    EXPECT_LT(m.Width(), toolbar.left + toolbar.width + 60 + 15);
     EXPECT_GE(m.Height() + caption, 6720);
 
     const auto before = [&](QWidget* w) { return RectTwips(w); };

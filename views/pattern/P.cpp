@@ -1,13 +1,338 @@
 #include "views/pattern/P.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "model/ui/FrmWir.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PicBox.h"
+#include "shell/WinPlace.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/WinPos.h"
+
 namespace {
+
 constexpr int kCode = 115;
+constexpr long kWhite = 0xFFFFFF;
+constexpr int kMouseLeft = 1201;
+constexpr int kMouseRight = 1202;
+constexpr int kMouseDrag = 1100;
+constexpr double kDragDeadZone = 0.01;  // chart units: smaller moves are ignored
+
+constexpr int kMinSide = 2000;  // twips: the window springs back to at least this size
+constexpr double kDefaultHeightShare = 0.55;
+constexpr double kDefaultHeightMax = 7500;
+constexpr double kChartHalf = 188;  // chart units from the centre to each edge
+
+// Caption places in twips of the client area.
+constexpr int kLeftMargin = 60;
+constexpr int kLabelLeft = 80;
+constexpr int kRightMargin = 80;
+constexpr int kRow = 240;
+
+int Px(double twips) { return platform::TwipsToPixels(twips); }
+
 }  // namespace
 
-P::P() : SingleWindow(kCode, QStringLiteral("Pattern  (F4)"), {5220, 1000, 6000, 6000}) {
-    AddNote(QStringLiteral("The pattern view is not available in this version."));
+FarDisplay& P::State() {
+    static FarDisplay state;
+    return state;
 }
 
-void DisFar(int& mode) { StandInDisplay(kCode, mode); }
+void P::SetDrawn(PolarChart grid, PolarChart curves) {
+    m_grid = std::move(grid);
+    m_curves = std::move(curves);
+}
+
+void P::SetCurves(PolarChart curves) { m_curves = std::move(curves); }
+
+P::P() : SingleWindow(kCode, QStringLiteral("Pattern   (F4)"), {}) {
+    using platform::Ctl;
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    Build({
+        {"Pic", Ctl::Picture, {0, 0, 7095, 7095}},
+        {"nf", Ctl::Picture, {0, 0, 7095, 7095}},
+        {"txtCol", Ctl::Label, {kLeftMargin, kLeftMargin, 2000, 195}, "", "Pic"},
+        {"TxtNorm", Ctl::Label, {kLeftMargin, 300, 2000, 195}, "", "Pic"},
+        {"TxtFreq", Ctl::Label, {kLeftMargin, 540, 2000, 195}, "", "Pic"},
+        {"txtCut", Ctl::Label, {5000, kLeftMargin, 2000, 195}, "", "Pic"},
+        {"txtMxAng", Ctl::Label, {5000, 6800, 2000, 195}, "", "Pic"},
+        {"txtAng", Ctl::Label, {kLabelLeft, 6800, 2000, 195}, "", "Pic"},
+        {"txtMin(0)", Ctl::Label, {kLabelLeft, 6560, 2000, 195}, "", "Pic"},
+        {"txtMin(1)", Ctl::Label, {kLabelLeft, 6320, 2000, 195}, "", "Pic"},
+        {"txtMin(2)", Ctl::Label, {kLabelLeft, 6080, 2000, 195}, "", "Pic"},
+        {"txtMin(3)", Ctl::Label, {kLabelLeft, 5840, 2000, 195}, "", "Pic"},
+        {"txtMin(4)", Ctl::Label, {kLabelLeft, 5600, 2000, 195}, "", "Pic"},
+        {"txtMax(0)", Ctl::Label, {5000, 6560, 2000, 195}, "", "Pic"},
+        {"txtMax(1)", Ctl::Label, {5000, 6320, 2000, 195}, "", "Pic"},
+        {"txtMax(2)", Ctl::Label, {5000, 6080, 2000, 195}, "", "Pic"},
+        {"txtMax(3)", Ctl::Label, {5000, 5840, 2000, 195}, "", "Pic"},
+        {"txtMax(4)", Ctl::Label, {5000, 5600, 2000, 195}, "", "Pic"},
+    });
+    Pic = Control<platform::PicBox>(QStringLiteral("Pic"));
+    nf = Control<platform::PicBox>(QStringLiteral("nf"));
+    auto* layout = new QVBoxLayout(Client());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Pic);
+    nf->hide();
+    for (platform::PicBox* box : {Pic, nf}) {
+        box->SetBackColor(kWhite);
+        box->SetForeColor(0);
+        box->Scale(-kChartHalf, kChartHalf, kChartHalf, -kChartHalf);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    Pic->onMouse = [this](const platform::MouseInfo& mouse) { OnMouse(mouse, false); };
+    nf->onMouse = [this](const platform::MouseInfo& mouse) { OnMouse(mouse, true); };
+
+    const QFont plain = platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont bold = platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const auto label = [&](const QString& name, bool isBold) {
+        auto* l = Control<QLabel>(name);
+        l->setWordWrap(false);
+        l->setFont(isBold ? bold : plain);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the picture
+        QPalette palette = l->palette();  // black on the white picture, whatever the desktop's theme
+        palette.setColor(QPalette::WindowText, Qt::black);
+        l->setPalette(palette);
+        return l;
+    };
+    txtCol = label(QStringLiteral("txtCol"), true);
+    TxtNorm = label(QStringLiteral("TxtNorm"), false);
+    TxtFreq = label(QStringLiteral("TxtFreq"), false);
+    txtCut = label(QStringLiteral("txtCut"), true);
+    txtMxAng = label(QStringLiteral("txtMxAng"), true);
+    txtAng = label(QStringLiteral("txtAng"), true);
+    for (int k = 0; k < 5; ++k) {
+        txtMin[k] = label(QStringLiteral("txtMin(%1)").arg(k), false);
+        txtMax[k] = label(QStringLiteral("txtMax(%1)").arg(k), false);
+        if (k > 0) txtMin[k]->hide();
+    }
+    BuildMenus();
+}
+
+void P::Form_Load() {
+    const QRect screenRect = screen()->geometry();
+    const int screenWidth = platform::PixelsToTwips(screenRect.width());
+    const int screenHeight = platform::PixelsToTwips(screenRect.height());
+    const int height =
+        static_cast<int>(std::nearbyint(std::min(kDefaultHeightShare * screenWidth, kDefaultHeightMax)));
+    // The places are the window's inner size (menu bar included): square
+    // below the menu bar.
+    const int inner = height - WinMetrics.CaptionHeight - 2 * WinMetrics.BorderWidth;
+    GetPos(kCode, this, inner, inner - WinMetrics.MenuHeight, screenHeight - height - 30, 20);
+    m_lastHeight = Height();
+}
+
+// Besides storing the place: a redraw request the window posted for itself
+// (a resize just before it closed) must not open it again.
+void P::Form_Unload() {
+    CodeWindow::Form_Unload();
+    for (int& slot : KeyQueue)
+        if (slot == kCode) slot = 0;
+}
+
+void P::resizeEvent(QResizeEvent* event) {
+    CodeWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+// The client area stays square and at least kMinSide wide: a changed height
+// sets the width, a changed width the height. The size asked of the window
+// system is asked once: when it answers with another size, that answer is
+// taken as it is instead of asking again, so the two cannot start a loop.
+void P::Form_Resize() {
+    if (WindowState() == Normal) {
+        const int least =
+            platform::PixelsToTwips((kMinSide + platform::kTwipsPerPixel - 1) / platform::kTwipsPerPixel);
+        const int menu = Height() - ScaleHeight();
+        const int height = std::max(least, Height()), width = std::max(least, Width());
+        if (height != m_lastHeight)
+            m_lastHeight = height;
+        else if (width != m_lastHeight - menu)
+            m_lastHeight = width + menu;
+        m_lastHeight = std::max(m_lastHeight, least + menu);
+        const int wantHeight = m_lastHeight, wantWidth = m_lastHeight - menu;
+        if ((wantHeight != Height() || wantWidth != Width()) &&
+            (wantHeight != m_askedHeight || wantWidth != m_askedWidth)) {
+            m_askedHeight = wantHeight;
+            m_askedWidth = wantWidth;
+            Move(Left(), Top(), wantWidth, wantHeight);
+        }
+    }
+    if (WindowState() == Minimized) return;
+    PlaceLabels();
+    if (isVisible()) PostCmd(kCode);
+}
+
+void P::PlaceLabels() {
+    const int width = ScaleWidth(), height = ScaleHeight();
+    for (QLabel* l : {txtCol, TxtNorm, TxtFreq, txtCut, txtMxAng, txtAng}) l->adjustSize();
+    for (int k = 0; k < 5; ++k) {
+        txtMin[k]->adjustSize();
+        txtMax[k]->adjustSize();
+    }
+    txtCol->move(Px(kLeftMargin), Px(kLeftMargin));
+    TxtNorm->move(txtCol->x(), txtCol->y() + Px(kRow));
+    TxtFreq->move(txtCol->x(), TxtNorm->y() + Px(kRow));
+    txtCut->move(Px(width - kRightMargin) - txtCut->width(), txtCol->y());
+    txtAng->move(Px(kLabelLeft), Px(height - kRow));
+    txtMxAng->move(Px(width - kRightMargin) - txtMxAng->width(), txtAng->y());
+    for (int k = 0; k < 5; ++k) {
+        txtMin[k]->move(Px(kLabelLeft), txtAng->y() - Px(kRow * (k + 1)));
+        txtMax[k]->move(Px(width - kRightMargin) - txtMax[k]->width(), txtMxAng->y() - Px(kRow * (k + 1)));
+    }
+}
+
+// GotFocus: a window brought forward while nothing waits in the mailbox
+// asks to become the running window. While its own loop runs it already is:
+// the window system activates it again after every message box it shows,
+// and a new entry would drop the pointer and ranges of the running call.
+void P::changeEvent(QEvent* event) {
+    CodeWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
+        KeyQueue[0] == 0 && ActWin != kCode)
+        KeyQueue[0] = kCode;
+}
+
+void P::OnMouse(const platform::MouseInfo& mouse, bool nearPicture) {
+    if (mouse.kind == platform::MouseDown) {
+        MousePt = {mouse.x, mouse.y};
+        if (ActWin == kCode) {
+            if (mouse.button == platform::LeftButton) KeyQueue[0] = kMouseLeft;
+            if (mouse.button == platform::RightButton) KeyQueue[0] = kMouseRight;
+        } else if (WindowState() != Minimized && KeyQueue[0] == 0) {
+            KeyQueue[0] = kCode;  // a click into the window activates it
+        }
+        return;
+    }
+    if (mouse.kind != platform::MouseMove) return;
+    if (nearPicture) {
+        MousePt = {mouse.x, mouse.y};
+        if (ActWin == kCode && KeyQueue[0] == 0) KeyQueue[0] = kMouseDrag;
+        return;
+    }
+    if (mouse.button != platform::LeftButton) return;
+    if (std::abs(mouse.x - MousePt.x) < kDragDeadZone && std::abs(mouse.y - MousePt.y) < kDragDeadZone)
+        return;
+    MousePt = {mouse.x, mouse.y};
+    if (KeyQueue[0] != kCode) KeyQueue[0] = kMouseDrag;
+}
+
+void P::norm_Click(int i) {
+    for (int k = 0; k < 3; ++k) norm[k]->setChecked(k == i);
+    PostCmd(13);
+}
+
+// ---- menus ----
+
+namespace {
+
+QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    menu->menuAction()->setObjectName(QString::fromUtf8(name));
+    return menu;
+}
+
+}  // namespace
+
+// An item under its design name that posts code. The platform's menus tick
+// a checkable item by themselves; that is undone, the display ticks it.
+QAction* P::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromUtf8(name));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [action, code] {
+        if (action->isCheckable()) action->setChecked(!action->isChecked());
+        PostCmd(code);
+    });
+    return action;
+}
+
+void P::BuildMenus() {
+    QMenuBar* bar = MenuBar();
+    bar->setFont(font());
+    const bool tick = true;
+
+    showMenu = TopMenu(bar, "show", "&Show");
+    next = Item(showMenu, "next", "Next pattern      '>'", 190);
+    prev = Item(showMenu, "prev", "Prev pattern      '<'", 188);
+    showMenu->addSeparator();
+    indi = Item(showMenu, "indi", "Indicator            'J'", 74, tick);
+    info = Item(showMenu, "info", "Info                    'I'", 73, tick);
+    structure = Item(showMenu, "struct", "Structure           'G'", 71, tick);
+    decstep = Item(showMenu, "decstep", "Inc. struct-size   'Pg up'", 33);
+    incstep = Item(showMenu, "incstep", "Dec. struct-size  'Pg down'", 34);
+    decstep->setEnabled(false);
+    incstep->setEnabled(false);
+    showMenu->addSeparator();
+    print = Item(showMenu, "print", "Print                  'Ctrl+P'", 480);
+    MnuColr = Item(showMenu, "MnuColr", "Change colors   'Ctrl+Q'", 481);
+
+    far = TopMenu(bar, "far", "&Far field");
+    plane = Item(far, "plane", "Horizontal plane      'Spacebar'", 32, tick);
+    linlog = Item(far, "linlog", "ARRL-style scale     'L'", 76, tick);
+    multi = Item(far, "multi", "Show Multi pattern  'M'", 77, tick);
+    MnuBold = Item(far, "MnuBold", "Show Bold  lines       'B'", 66, tick);
+    far->addSeparator();
+    static const char* const arrows[] = {"Next Phi/Az slice     'Right'", "Prev Phi/Az slice     'Left\"",
+                                         "Next The/El slice     'Up'", "Prev The/El slice     'Down'"};
+    static const int arrowCodes[] = {39, 37, 38, 40};
+    for (int i = 0; i < 4; ++i)
+        m_arr[i] =
+            Item(far, QStringLiteral("m_arr(%1)").arg(i).toUtf8().constData(), arrows[i], arrowCodes[i]);
+    far->addSeparator();
+    static const char* const norms[] = {"No normalization     'Home'", "Normalize overall", "Normalize each"};
+    for (int i = 0; i < 3; ++i) {
+        norm[i] = far->addAction(QString::fromUtf8(norms[i]));
+        norm[i]->setObjectName(QStringLiteral("norm(%1)").arg(i));
+        norm[i]->setCheckable(true);
+        connect(norm[i], &QAction::triggered, this, [this, i] { norm_Click(i); });
+    }
+    far->addSeparator();
+    ranges = far->addMenu(QStringLiteral("High/low ranges"));
+    ranges->menuAction()->setObjectName(QStringLiteral("ranges"));
+    incmax = Item(ranges, "incmax", "Incr. max    'Shift+Pg up'", 234);
+    decmax = Item(ranges, "decmax", "Decr. max   'Shift+Pg down'", 233);
+    incmin = Item(ranges, "incmin", "Incr. min     'Ctrl+Pg up'", 434);
+    decmin = Item(ranges, "decmin", "Decr min     'Ctrl+Pg down'", 433);
+
+    near = TopMenu(bar, "near", "&Near field");
+    delk = Item(near, "delk", "Maximize high-val's      'Delete'", 46);
+    cpup = Item(near, "cpup", "Incr. log-factor             'Alt+Pg up'", 833);
+    cpdn = Item(near, "cpdn", "Decr. log-factor            'Alt+Pg down'", 834);
+    near->addSeparator();
+    nplane = Item(near, "nplane", "XY, XZ or YZ plane      'spacebar'", 32);
+    smo = Item(near, "smo", "Smooth graph             'O'", 79, tick);
+    Mpe = Item(near, "Mpe", "Show MPE colors         'H'", 72, tick);
+    near->addSeparator();
+    ninc = Item(near, "ninc", "Next Z, Y or X pos.       'Right'", 39);
+    ndec = Item(near, "ndec", "Prev Z, Y or X pos.       'Left'", 37);
+    nup = Item(near, "nup", "Inc graph Y or Z pos.    'Up'", 38);
+    ndn = Item(near, "ndn", "Decr graph Y or Z pos.  'Down'", 40);
+    npup = Item(near, "npup", "Change to Graph view   'Pg up'", 33);
+    npdn = Item(near, "npdn", "Change to 2D view       ' Pg down'", 34);
+
+    comp = TopMenu(bar, "comp", "&Compare");
+    add = Item(comp, "add", "Add new pattern  'Ins'", 45);
+    rem = Item(comp, "rem", "Remove pattern   'Del'", 46);
+
+    MnuOpf = TopMenu(bar, "MnuOpf", "&OpenPF");
+    static const char* const files[] = {"Import", "Export full 3D", "Export 2D slice"};
+    for (int i = 1; i <= 3; ++i)
+        MnuPF[i] = Item(MnuOpf, QStringLiteral("MnuPF(%1)").arg(i).toUtf8().constData(), files[i - 1], i + 2);
+
+    gpl = TopMenu(bar, "plot", "&Plot");
+    static const char* const plots[] = {"2D chart", "3D plot"};
+    for (int i = 1; i <= 2; ++i)
+        plot[i] = Item(gpl, QStringLiteral("plot(%1)").arg(i).toUtf8().constData(), plots[i - 1], i);
+}
 
 void DisNear(int& mode) { StandInDisplay(kCode, mode); }

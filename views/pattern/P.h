@@ -1,18 +1,110 @@
-// The pattern window (window code 115): far-field polar patterns and
-// near-field maps. Until the displays themselves are built, the window shows
-// what it is and takes part in the hand-over of control like every display
-// window.
+// The pattern window "Pattern   (F4)" (window code 115): far-field polar
+// cuts (DisFar) and near-field maps (DisNear) on one square picture, with
+// the captions around the chart and the window's menus. The form's
+// handlers only turn keys, menu choices and mouse actions into codes in
+// the mailbox; the display routines' loops act on them.
+//
+// The far-field display state is one set for the whole program: it
+// survives closing and reopening the window, and a new pattern asks for its
+// reset through PatViewReset (model/DeckView.h).
 #pragma once
+#include <array>
+#include <vector>
+
 #include "shell/CodeWindow.h"
+#include "views/pattern/PolarChart.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace platform {
+class PicBox;
+struct MouseInfo;
+}  // namespace platform
+
+// What the far-field display keeps from call to call (flags -1/0).
+struct FarDisplay {
+    int ShowStruct = 0;  // the structure is drawn in the cut's plane
+    int PatQty = 3;      // the column that sets the chart's quantity and scale
+    int VertPlane = -1;  // -1 vertical cut (phi fixed), 0 horizontal cut (theta fixed)
+    int ShowInfo = 0;    // lobe data drawn
+    int NormSel = 0;     // normalisation in effect: 0 none, 1 overall, 2 each cut
+    int ThetaIdx = 1;    // theta index of the cut and of the pointed direction
+    int PhiIdx = 1;      // phi index
+    int MultiPat = 0;    // the gain columns 1..3 (or the field columns 4..5) together
+};
 
 class P : public SingleWindow<P> {
+public:
+    // The one far-field display state of the program.
+    static FarDisplay& State();
+
+    // What the last redraw painted: the grid (the persistent picture) and
+    // what goes over it (traces, lobe data, pointer, structure), in chart
+    // units.
+    const PolarChart& Grid() const { return m_grid; }
+    const PolarChart& Curves() const { return m_curves; }
+    void SetDrawn(PolarChart grid, PolarChart curves);
+    void SetCurves(PolarChart curves);
+    // The value scale of the last redraw.
+    const PolarScale& Scale() const { return m_scale; }
+    void SetScale(const PolarScale& scale) { m_scale = scale; }
+
+    // The picture over the client area, in chart units -188..188 (y up),
+    // the near-field picture and the captions.
+    platform::PicBox* Pic = nullptr;
+    platform::PicBox* nf = nullptr;
+    QLabel *txtCol = nullptr, *TxtNorm = nullptr, *TxtFreq = nullptr, *txtCut = nullptr;
+    QLabel *txtMxAng = nullptr, *txtAng = nullptr;
+    std::array<QLabel*, 5> txtMin{}, txtMax{};
+
+    // Menus ("&Show" is showMenu: show is the widget's own member).
+    QMenu *showMenu = nullptr, *far = nullptr, *ranges = nullptr, *near = nullptr, *comp = nullptr;
+    QMenu *MnuOpf = nullptr, *gpl = nullptr;
+    QAction *next = nullptr, *prev = nullptr, *indi = nullptr, *info = nullptr, *structure = nullptr;
+    QAction *decstep = nullptr, *incstep = nullptr, *print = nullptr, *MnuColr = nullptr;
+    QAction *plane = nullptr, *linlog = nullptr, *multi = nullptr, *MnuBold = nullptr;
+    std::array<QAction*, 4> m_arr{};
+    std::array<QAction*, 3> norm{};
+    QAction *incmax = nullptr, *decmax = nullptr, *incmin = nullptr, *decmin = nullptr;
+    QAction *delk = nullptr, *cpup = nullptr, *cpdn = nullptr, *nplane = nullptr, *smo = nullptr;
+    QAction *Mpe = nullptr, *ninc = nullptr, *ndec = nullptr, *nup = nullptr, *ndn = nullptr;
+    QAction *npup = nullptr, *npdn = nullptr, *add = nullptr, *rem = nullptr;
+    std::array<QAction*, 4> MnuPF{};  // 1..3
+    std::array<QAction*, 3> plot{};   // 1..2
+
+    // A normalisation item chosen: it is ticked, the other two are not, and
+    // 13 asks for a redraw.
+    void norm_Click(int i);
+
+    // The captions placed again for their texts (they size themselves).
+    void PlaceLabels();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     friend class SingleWindow<P>;
     P();
+
+    void BuildMenus();
+    QAction* Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable = false);
+    void Form_Resize();
+    void OnMouse(const platform::MouseInfo& mouse, bool nearPicture);
+
+    PolarChart m_grid, m_curves;
+    PolarScale m_scale;
+    int m_lastHeight = 0;                     // twips: the height the last resize settled on
+    int m_askedWidth = 0, m_askedHeight = 0;  // the size last asked of the window system
 };
 
 // The far-field and near-field displays of the pattern window. Both set
 // ActWin to 115; -1 draws once, 0 draws and runs the window's loop until
-// slot 0 holds a hand-over code, which they leave there.
+// slot 0 holds a hand-over code, which they leave there; DisFar(123) draws
+// the cut and pointer of CurSlice without normalisation.
 void DisFar(int& mode);
 void DisNear(int& mode);

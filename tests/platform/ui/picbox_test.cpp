@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <numbers>
+#include <string>
 
 using namespace platform;
 
@@ -238,6 +239,7 @@ namespace {
 
 // One picture drawn with every primitive, clearing once on the way.
 void DrawScene(PicBox& pic) {
+    pic.SetForeColor(RGB(0, 0, 0));
     pic.Line(0, 0, 100, 50, kRed);
     pic.Cls();
     pic.Line(10, 10, 90, 40, kRed);
@@ -250,6 +252,18 @@ void DrawScene(PicBox& pic) {
     pic.SetCurrentX(50);
     pic.SetCurrentY(45);
     pic.Print("Batch");
+    // Small marks and labels, also cut by the border, as the geometry
+    // window draws thousands of them: inside a batch they are stamped.
+    for (int r = 1; r <= 6; ++r) {
+        pic.SetFillStyle(r % 2 ? PicBox::FillSolid : PicBox::FillTransparent);
+        pic.Circle(8 * r, 10, r * 0.5, kRed);
+        pic.Circle(99, 3 * r, r, kBlue);
+        pic.SetForeColor(r % 2 ? kRed : kBlue);
+        pic.SetCurrentX(12 * r);
+        pic.SetCurrentY(r % 3 ? 30 : 1);
+        pic.Print(std::to_string(r * 1013), PicBox::SameLine);
+    }
+    pic.SetFillStyle(PicBox::FillTransparent);
 }
 
 }  // namespace

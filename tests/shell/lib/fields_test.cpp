@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,26 @@ struct ValCase {
     std::size_t used;
 };
 
+// Listing columns as the engine writes them read to the very double that a
+// correctly rounding parse gives, also where the quick exact path is taken.
+TEST(Val, PlainNumbersReadExactly) {
+    std::mt19937_64 random(17);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int k = 0; k < 200000; ++k) {
+        std::string text = pick(3) == 0 ? "-" : "";
+        const int whole = pick(8), fraction = pick(12);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + pick(10));
+        if (fraction > 0 || whole == 0) text += '.';
+        for (int d = 0; d < std::max(fraction, whole == 0 ? 1 : 0); ++d)
+            text += static_cast<char>('0' + pick(10));
+        if (pick(2) == 0) text += "E" + std::string(pick(2) ? "-" : "+") + std::to_string(pick(40));
+        double want = 0;
+        std::from_chars(text.data(), text.data() + text.size(), want);
+        const double got = Val(text + "  ");
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << " read " << got << " not " << want;
+    }
+}
+
 TEST(Val, LeadingNumberWithBlanksIgnored) {
     const std::vector<ValCase> cases = {
         {"14.2MHZ", 14.2, 4},
@@ -142,6 +165,10 @@ TEST(Val, LeadingNumberWithBlanksIgnored) {
         {"1e+", 1, 1},
         {"5 each", 5, 1},
         {"1e5.3", 1e5, 3},
+        // A plain column number ends where the lenient parse ends it too.
+        {"1.5-3", 1.5, 3},
+        {"-0.25 8", -0.258, 7},
+        {"12 34e1", 12340, 7},
         {"1,5", 1, 1},
         {"0e999", 0, 5},
         {"abc", 0, 0},

@@ -228,6 +228,22 @@ TEST_F(WinSysTest, EditorsNotFound) {
                   "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location."}));
 }
 
+// A text viewer that fails says so only on its standard error: the box
+// names the file and the programs tried.
+TEST_F(WinSysTest, EditorsThatFailAreReported) {
+    Script("bin/xdg-open", "echo 'xdg-open: no method available' >&2; exit 3");
+    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
+    NotepadExe = "notepad.exe";
+    Notepad(P("out/d.inp"));
+    WordpadExe = Script("bin/viewer", "exit 1");
+    WordPad(P("out/d.out"));
+    EXPECT_EQ(m_dialogs.messages(),
+              (std::vector<std::string>{
+                  "The file could not be shown:\n" + P("out/d.inp") + "\n\nxdg-open failed to open it.",
+                  "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
+                      " and xdg-open failed to open it."}));
+}
+
 TEST_F(WinSysTest, StartDocReasons) {
     m_root.write("data/Cards.doc", "x");
     Script("bin/xdg-open", "case \"$1\" in *.doc) echo \"$1\" > opened.txt; exit 0;; *) exit 3;; esac");

@@ -1,0 +1,19 @@
+// Decks that the engine would never finish or compute nonsense for: the
+// engine spins for ever on a frequency at or below 0 and on coordinates so
+// large that a wire's length overflows. The launch refuses such a run with
+// one message naming the card and the value, before anything starts.
+#pragma once
+#include <string>
+#include <vector>
+
+// The reason why the engine cannot compute the deck (a working deck with
+// plain numbers, as the SY pre-processor writes it), or "" when the engine
+// is to judge it:
+// - no wire and no patch (no GW, CW, GA, GH, SP, SM or SC card);
+// - a frequency at or below 0 MHz (or not finite) at any step of an FR card
+//   (linear steps f + k df, multiplicative steps f df^k);
+// - a coordinate, radius or length of a geometry card (GW, CW, GA, GH, GM,
+//   SP, SM, SC) that is not finite after the GS scale, or a straight wire
+//   whose length is not finite.
+// Cards after EN are not read.
+std::string EngineCannotCompute(const std::vector<std::string>& deck);

@@ -1,0 +1,78 @@
+// What the tests of whole engine runs share: the program's state for runs
+// in a temporary root folder laid out like the program's (with the built
+// engine adapter), and nec2c's own answer for a deck, read from its listing.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/DeckView.h"
+#include "model/SyConv.h"
+#include "model/Tables.h"
+#include "platform/core/Process.h"
+#include "run/ChkGen.h"
+#include "run/MainFields.h"
+#include "run/Results.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/Units.h"
+#include "support/TestRoot.h"
+
+namespace runtest {
+
+namespace fs = std::filesystem;
+
+// Fresh cells, settings, tables and results with the root as RootDir and
+// working folder, the engine adapter in its exe/ and the engine table built;
+// engine 1, no frequency from the Generate dialog.
+inline void PrepareRunRoot(const testsupport::TempRoot& root) {
+    fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", root / "exe/ZemioNec");
+    ResetCells();
+    RootDir = root.path().string() + "/";
+    fs::current_path(RootDir);
+    ResetSettings();
+    ResetModelTables();
+    ResetResults();
+    ResetDeckView();
+    ResetMainFields();
+    ResetGenRequest();
+    BuildEngTab();
+    EngineNo = 1;
+    GenFreq = 0;
+}
+
+// One row of nec2c's input parameters: the source's current and impedance.
+struct InputRow {
+    double iRe, iIm, zRe, zIm;
+};
+
+// nec2c run in dir on the deck text: the first input-parameter row of each
+// frequency, in the listing's order.
+inline std::vector<InputRow> Nec2cInputs(const fs::path& dir, const std::string& deck) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "deck.nec", std::ios::binary) << deck;
+    std::string error;
+    const int pid =
+        platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
+    EXPECT_NE(pid, 0) << error;
+    EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
+    std::ifstream in(dir / "own.out");
+    std::vector<InputRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
+        for (int i = 0; i < 3; ++i) std::getline(in, line);
+        std::istringstream fields(line);
+        double v[8];
+        for (double& x : v) fields >> x;
+        rows.push_back({v[4], v[5], v[6], v[7]});
+    }
+    return rows;
+}
+
+}  // namespace runtest

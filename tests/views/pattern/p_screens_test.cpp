@@ -1,0 +1,59 @@
+// Pictures of the pattern window for a person to look at: the example Yagi
+// (examples/yagi.nec, its pattern over the upper half space) run on nec2c,
+// in the vertical and the horizontal cut through its maximum, with the lobe
+// data, the pointer and the structure on. They go to
+// <build>/test-output/pattern_yagi_<plane>.png. The test itself checks
+// what a user reads off the horizontal cut: one forward lobe with its beam
+// width and a front/back ratio.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "PatternSupport.h"
+
+namespace {
+
+// The example deck with its pattern request over the upper half space: over
+// ground the engine lists no direction below the horizon.
+std::string YagiDeck() {
+    std::ifstream in(std::string(ZEMIO_SOURCE_DIR) + "/examples/yagi.nec");
+    std::stringstream text;
+    text << in.rdbuf();
+    return std::regex_replace(text.str(), std::regex("RP 0 37 73"), "RP 0 19 73");
+}
+
+class PScreens : public pattest::PatternTest {
+protected:
+    static void Save(const char* plane) {
+        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/pattern_yagi_%1.png").arg(QLatin1String(plane));
+        EXPECT_TRUE(Win().grab().save(file));
+    }
+};
+
+TEST_F(PScreens, YagiInBothPlanes) {
+    ASSERT_NO_FATAL_FAILURE(Load("yagi", YagiDeck()));
+    if (IsSkipped()) return;
+    // The program's own colours.
+    WinCol = {};
+    const long colours[] = {0xC0C0C0, 0xE0E0E0, 0x0000FF, 0xFF0000, 0x008000, 0x800080,
+                            0x808000, 0x008080, 0x800000, 0xC08000, 0x404040};
+    for (int n = 17; n <= 27; ++n) WinCol[n - 1] = colours[n - 17];
+    Shown();
+    Drive({Post(73), Post(74), Post(71), [] { Save("vertical"); }, Post(32),
+           [] {
+               Save("horizontal");
+               const PolarChart& c = Win().Curves();
+               EXPECT_EQ(Count(c, ChartItem::Line, 0x800000), 1);  // one max-gain line
+               EXPECT_TRUE(HasText(c, "bw: "));
+               EXPECT_TRUE(HasText(c, "fb: "));
+               EXPECT_EQ(Text(Win().txtCut), "Horizontal plane");
+           }});
+}
+
+}  // namespace
