@@ -85,7 +85,9 @@ const platform::ControlRow kRows[] = {
     {"ImgPi", Ctl::Image, {6060, 2280, 1500, 630}},
     {"ImgT", Ctl::Image, {6060, 2940, 1500, 630}},
     {"LabTyp", Ctl::Label, {120, 3780, 1500, 255}, "Use network"},
-    {"CmbTyp", Ctl::DropList, {1700, 3720, 2100, 315},
+    {"CmbTyp",
+     Ctl::DropList,
+     {1700, 3720, 2100, 315},
      "(none)|L - low pass|L - high pass|Pi- low pass|Pi - high pass|T - low pass|T - high pass"},
     {"FraNT", Ctl::Frame, {120, 4200, 7440, 1020}, "NT parameters"},
     {"LabY11", Ctl::Label, {120, 300, 500, 255}, "Y11", "FraNT"},
@@ -186,7 +188,9 @@ void FrmNet::Form_Load() {
     m_design.rAnt = FreqTab.ZRe(0, SrcSel);
     m_design.xAnt = FreqTab.ZIm(0, SrcSel);
     m_netFreq = Freq;
-    auto set = [this](const char* name, const std::string& text) { Box(name)->setText(QString::fromStdString(text)); };
+    auto set = [this](const char* name, const std::string& text) {
+        Box(name)->setText(QString::fromStdString(text));
+    };
     set("TxtZsrc(1)", FmtNum(RefImpedance, 4));
     set("TxtZsrc(2)", FmtNum(0, 4));
     set("TxtZant(1)", FmtNum(m_design.rAnt, 4));

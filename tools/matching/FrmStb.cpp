@@ -104,7 +104,8 @@ const char* DefaultVf(double z0) { return z0 > 100 ? "0.95" : "0.66"; }
 
 FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)"), {5220, 1000, 7800, 5700}) {
     Build(kRows);
-    for (const char* name : kInputs) connect(Box(name), &QLineEdit::textChanged, this, [this] { GetMatch(); });
+    for (const char* name : kInputs)
+        connect(Box(name), &QLineEdit::textChanged, this, [this] { GetMatch(); });
     for (const char* name : {"TxtVF(1)", "TxtVF(2)"}) {
         QLineEdit* box = Box(name);
         connect(box, &QLineEdit::editingFinished, this, [box] {
@@ -131,7 +132,9 @@ double FrmStb::Num(const QString& name) const { return Val(Box(name)->text().toS
 void FrmStb::Form_Load() {
     CodeWindow::Form_Load();
     m_ready = 0;
-    auto set = [this](const char* name, const std::string& text) { Box(name)->setText(QString::fromStdString(text)); };
+    auto set = [this](const char* name, const std::string& text) {
+        Box(name)->setText(QString::fromStdString(text));
+    };
     set("TxtFr", FmtNum(Freq, 5));
     set("TxtZsrc", std::to_string(RefImpedance));
     set("TxtZant(1)", FmtNum(FreqTab.ZRe(0, SrcSel), 4));
@@ -214,8 +217,8 @@ void FrmStb::CmbTyp_Click() {
     Control<QPushButton>("CmdGen")->setText(look.button);
     const QPixmap picture(QString::fromStdString(RootDir + look.picture));
     if (picture.isNull()) {
-        platform::MsgBox("LoadPic: cannot read " + RootDir + look.picture + "\nCurDir=" +
-                             QDir::currentPath().toStdString(),
+        platform::MsgBox("LoadPic: cannot read " + RootDir + look.picture +
+                             "\nCurDir=" + QDir::currentPath().toStdString(),
                          platform::MbExclamation, "ERROR");
     } else {
         Control<QLabel>("Img")->setPixmap(picture);
@@ -274,7 +277,8 @@ void FrmStb::CmdGen_Click() {
     c.kind = Control<QComboBox>("CmbTyp")->currentIndex();
     c.ab = Control<QComboBox>("CmbAB")->currentIndex();
     auto text = [this](const char* name) { return Box(name)->text().toStdString(); };
-    c.texts = {text("TxtL1a"), text("TxtL1b"), text("TxtL2ao"), text("TxtL2bo"), text("TxtL2as"), text("TxtL2bs")};
+    c.texts = {text("TxtL1a"),  text("TxtL1b"),  text("TxtL2ao"),
+               text("TxtL2bo"), text("TxtL2as"), text("TxtL2bs")};
     c.zsrc = Num("TxtZsrc");
     c.z0Line = Num("TxtZ0(1)");
     c.vfLine = Num("TxtVF(1)");

@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 
 #include "export/FrmCap.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "shell/CodeWindow.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
-#include "platform/core/Dialogs.h"
 #include "shell/lib/Services.h"
 
 namespace {
