@@ -2,19 +2,24 @@
 // preparation and the deck loader (ReadInp) against the nec2c engine's
 // reading of the same geometry. The engine's deck holds no frequency,
 // source or pattern card, so nec2c stops after the geometry (its structure
-// echo and segment connections).
+// echo and segment connections). The grid editor reads the same deck into
+// its model and fills its five grids as the window shows them.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "BenchSupport.h"
+#include "editors/deck/grd/GrdDeck.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Process.h"
+#include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 
@@ -101,4 +106,40 @@ void BM_EngineGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
+// The grid editor opening the deck: DataRead into the model, then every
+// grid filled through the grid's one bulk path, as the window does.
+void BM_GridEditorRead(benchmark::State& state) {
+    const std::string root = Root().path().string() + "/";
+    RootDir = root;
+    GrdDeck deck;
+    deck.LoadLists();
+    std::array<platform::Grid, 5> grids;
+    for (auto _ : state) {
+        deck.ClearData();
+        deck.DataReadFile(root + "models/grid.nec");
+        for (int g = 0; g < 5; ++g) {
+            const GrdGrid& cells = deck.Grd[g];
+            grids[g].SetCols(cells.Cols);
+            std::vector<QString> texts;
+            texts.reserve(cells.Text.size());
+            for (const std::string& text : cells.Text) texts.push_back(QString::fromStdString(text));
+            grids[g].SetTexts(cells.Rows(), texts);
+        }
+        if (grids[1].Rows() != kWires + 2) state.SkipWithError("the grid does not hold the deck");
+    }
+}
+BENCHMARK(BM_GridEditorRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
 }  // namespace
+
+// The grids need an application; offscreen unless the caller chose a
+// platform.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -215,12 +215,16 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
     return Cards(w, !comment.empty()) && w.Complete();
 }
 
-bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {
+bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
-    const bool complete = WritNecLines(
-        [](const std::string& line) { return platform::PrintLine(kDeckFile, line); }, comment, boxComment);
+    const bool complete = write([](const std::string& line) { return platform::PrintLine(kDeckFile, line); });
     platform::CloseFile(kDeckFile);
     return complete;
+}
+
+bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {
+    return WriteDeckFile(
+        file, [&](const DeckLineWriter& writeLine) { return WritNecLines(writeLine, comment, boxComment); });
 }
 
 std::string CommentBoxText(const std::vector<std::string>& comments) {

@@ -38,6 +38,12 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 // false too when a line could not be written.
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
 
+// Writes a deck into file (replaced when present, lines ending in CR LF)
+// through file number 8: write is given the line writer. False, with
+// nothing written, when the file cannot be opened (the file helper reports
+// it); otherwise what write returns.
+bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write);
+
 // The text of the editor's comment box from the main window's comment
 // list: every entry except the output reader's status notes (beginning
 // "*."), each followed by CR LF, the last CR LF cut off.

@@ -54,3 +54,8 @@ void View3D(int&) { platform::PumpEvents(); }
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }
 
 void Unload3DWindow() { Frm3D::Unload(); }
+
+// The scene export is not built yet: the command says so.
+void PovGen(double, int, int, double, double, double, double, double) {
+    platform::MsgBox("Sorry, the POV-Ray export is not available in this version.");
+}

@@ -71,6 +71,10 @@ QLabel* CodeWindow::AddNote(const QString& text) {
 }
 
 void CodeWindow::closeEvent(QCloseEvent* event) {
+    if (!m_unloaded && !QueryUnload()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_unloaded) return;
     m_unloaded = true;

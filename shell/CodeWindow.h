@@ -49,6 +49,9 @@ protected:
     virtual void Form_Unload();
     // Tells the window's single-instance holder that it is gone.
     virtual void Forget() = 0;
+    // Asked before the unload; false keeps the window open (a window with
+    // unsaved changes whose question was cancelled).
+    virtual bool QueryUnload() { return true; }
 
     // A line of text across the top of the window (for windows that show
     // only what they are).
@@ -79,11 +82,14 @@ public:
     // The window when loaded, else null (never loads it).
     static T* IfLoaded() { return s_window; }
     // Runs the unload handler and frees the window; nothing when not loaded.
-    static void Unload() {
+    // A window may refuse to close (an editor whose user keeps unsaved
+    // changes): it then stays loaded and false is returned.
+    static bool Unload() {
         if (T* window = s_window) {
-            window->close();
+            if (!window->close()) return false;
             delete window;
         }
+        return true;
     }
 
 protected:

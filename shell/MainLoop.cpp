@@ -157,7 +157,12 @@ Step CommandLoop::StartUp(const std::string& modelPath) {
 }
 
 Step CommandLoop::Choose() {
-    Ed::Unload();
+    // The card editor keeps its window when its save question is cancelled:
+    // back to the editor, whose list the deck loader would read otherwise.
+    if (!Ed::Unload()) {
+        KeyQueue = {kEditor, 0};
+        return Step::Pass;
+    }
     FrmNet::Unload();
     // A matching element handed over for one model never reaches another's run.
     MatchPend = 0;
@@ -357,7 +362,11 @@ Next CommandLoop::OpenModel() {
     if (EditorOpen == GeometryEditor || EditorOpen == GridEditor) {
         if (OutLoaded && DeckDirty) ReadInp(0);
         Cad::Unload();
-        FrmGrd::Unload();
+        // A grid editor whose user keeps the unsaved changes stays open.
+        if (!FrmGrd::Unload()) {
+            KeyQueue[0] = kEditor;
+            return Next::Tail;
+        }
     }
     return Next::Choose;
 }

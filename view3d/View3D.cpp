@@ -1,5 +1,6 @@
 #include "view3d/View3D.h"
 
+#include "platform/core/Dialogs.h"
 #include "shell/CodeWindow.h"
 
 namespace {
@@ -34,3 +35,7 @@ void View3D(int& mode) {
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }
 
 void Unload3DWindow() { Frm3D::Unload(); }
+
+void PovGen(double, int, int, double, double, double, double, double) {
+    platform::MsgBox("Sorry, PovRay generator not available,\nPlease, use Zemio standard version.");
+}

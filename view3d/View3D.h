@@ -25,3 +25,11 @@ void View3D(int& mode);
 void Show3DWindow();
 // Unloads the 3D window (its place is stored), when loaded.
 void Unload3DWindow();
+
+// The POV-Ray scene export of the geometry window (Shift+G the structure,
+// Shift+R the pattern, told apart by slot 0 of the mailbox): the pattern's
+// low value, the view angles (degrees), the rotation offsets in window
+// units, 1 / axis length and the pattern size factor. ZemioX has no export
+// and says so; Zemio writes the scene.
+void PovGen(double patLow, int viewThe, int viewPhi, double offX, double offY, double offZ, double invAxis,
+            double patSize);

@@ -1,12 +1,173 @@
-// The card editor (window code 117, EditorOpen 1): the deck card by card.
-// It has no loop of its own: the main loop shows it and waits, and its
-// handlers post codes. Until the editor is built, the window shows what it
-// is and holds the deck as it is on disk.
+// The card editor "Edit NEC input-file" (window code 117, EditorOpen 1):
+// the deck one card a line in the list Lst; the line under the caret is
+// shown split into the labelled field boxes of its card's frame, with its
+// comment in TxtC. The frames, labels and captions come from the card
+// description file data/Edit2.txt (data/Edit4.txt for the NEC-4 engine).
+//
+// The editor has no loop of its own: the main loop shows it and waits, its
+// handlers act at once and hand control back only through slot 0 (117 on
+// activation, 118 from CmdCalc, F1..F12) or by unloading. While it is open
+// the deck loader reads the deck from Lst (model/DeckView.h), so the model,
+// the geometry window and Run use the deck as shown, saved or not.
+//
+// Each item of Lst keeps the line's bytes as read beside the text shown;
+// only StoreLine rebuilds a line, so lines not edited are written back
+// byte for byte.
 #pragma once
-#include "shell/EditorWindow.h"
+#include <array>
+#include <string>
+#include <vector>
 
-class Ed : public EditorWindow<Ed> {
+#include "editors/deck/ed/EdLine.h"
+#include "shell/CodeWindow.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class Ed : public SingleWindow<Ed> {
+    Q_OBJECT
+public:
+    // Makes the caret line the edited line, storing the line shown before.
+    void SelLine();
+    // Writes the boxes back into the pending line when they changed.
+    void StoreLine();
+    // The command handler: key code and state (1 Shift, 2 Ctrl, 4 Alt;
+    // negative when the key was pressed in a box); buttons and menu items
+    // pass a combined code with state 0. True when the key was consumed.
+    bool DoKey(int k, int s);
+    // Clears the selection of every line.
+    void RemSel();
+
+    // Reads a deck file into Lst; nothing changes when it cannot be opened.
+    void LoadDeck(const std::string& folder, const std::string& name, const std::string& ext);
+    // Writes Lst (but the end line); true when the whole file was written.
+    bool WriteDeck(const std::string& folder, const std::string& name, const std::string& ext);
+    // Saves, asking for a name when needed; true only when the deck reached
+    // its file.
+    bool SaveDeck();
+    // The question about unsaved changes; false when the user cancels.
+    bool AskSave();
+
+    // The deck lines (bytes, the end line left out).
+    std::vector<std::string> Lines() const;
+
+    // Menu handlers of the File and Options menus.
+    void New_Click();
+    void Open_Click();
+    void Save_Click();
+    void SaveAs_Click();
+    void MnuS_Click(int i);
+
+    // Controls, under their design names; arrays keep the design's indexes
+    // (index 0 unused where the design counts from 1).
+    std::array<QGroupBox*, 4> Fra{};
+    std::array<QLineEdit*, 28> Txt{};
+    std::array<QLabel*, 28> lbl{};
+    QLineEdit* TxtC = nullptr;
+    QPushButton *CmdCmnt = nullptr, *Insert = nullptr, *Delete = nullptr, *CmdSave = nullptr,
+                *CmdCalc = nullptr;
+    QListWidget* Lst = nullptr;
+    QComboBox *CmbCard = nullptr, *CmbTyp = nullptr, *CmbGnd = nullptr, *CmbLD5 = nullptr, *CmbLD7 = nullptr;
+    std::array<QComboBox*, 4> CmbXnda{};
+    QAction *cmnt = nullptr, *new_ = nullptr, *open = nullptr, *save = nullptr, *saveas = nullptr;
+    QAction *MnuPrt = nullptr, *exit = nullptr;
+    std::array<QAction*, 4> MnuS{};
+
+    // The classification of the line shown, and the line bookkeeping.
+    LineClass Cur;
+    int CurLine = 1, PendLine = 0, Anchor = 0, FocusBox = 1;
+    char EditState = 'U';
+    int NeedRead = 0, AskName = 0;
+    std::string InsCard, InsType;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool QueryUnload() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     friend class SingleWindow<Ed>;
     Ed();
+
+    void BuildForm();
+    void BuildMenus();
+    bool ReadCardDescs();
+    void ReadPickers();
+
+    // The list: bytes per item, caret and end line.
+    std::string LineAt(int row) const;
+    void SetLine(int row, const std::string& bytes);
+    void InsertLine(int row, const std::string& bytes);
+    int Caret() const;
+    void SetCaret(int row);
+    int EndRow() const;
+    std::array<QComboBox*, 9> Pickers() const;
+    void LinesInserted(int row, int count);
+    void LinesRemoved(const std::vector<int>& rows);
+
+    // Showing a line: the frame, labels and boxes, then the fields.
+    void ShowLine();
+    void ApplyFrame();
+    void FillBoxes(const std::string& line);
+    QLineEdit* Box(int n) const { return Txt[static_cast<std::size_t>(Cur.BoxOfs + n)]; }
+    QLabel* Label(int n) const { return lbl[static_cast<std::size_t>(Cur.BoxOfs + n)]; }
+    bool BoxShown(int n) const;
+    void FocusBoxN(int n);
+    std::string BoxBytes(int n) const;
+    std::string CommentBytes() const;
+
+    // Commands of DoKey.
+    void CutCopy(int code);
+    void Paste();
+    void InsertNew();
+    void ToggleComment();
+    void Redraw();
+    void UpdateCaption();
+
+    // Keys and focus of the controls.
+    bool OnKey(QKeyEvent* event);
+    bool ListKey(int k, int s);
+    bool BoxKey(int i, int k, int s);
+    bool CommKey(int k, int s);
+    bool PickKey(QComboBox* picker, int k, int s);
+    void BoxFocusIn(int i);
+    void OnFocusOut(QComboBox* picker);
+    void ListPressed();
+
+    // The value pickers.
+    void HideBoxes(int p, const QString& caption);
+    void ShowBoxes();
+    void PlacePicker(QComboBox* picker, int box, int dx);
+    void OpenCardPicker();
+    void CardClick();
+    void CloseCardPicker();
+    void OpenTypePicker();
+    void TypeClick();
+    void CloseTypePicker();
+    void OpenMaterial(QComboBox* picker);
+    void ApplyMaterial(QComboBox* picker);
+    void OpenXnda();
+    void XndaClick(int i);
+    void CloseXnda();
+    int XndaShown() const;
+    int XndaType() const;
+
+    std::vector<std::string> m_descs;  // CardDesc
+    std::array<std::string, kMaxBoxes + 1> m_fldOld{};
+    int m_padCnt = -1;
+    std::string m_commTxt;
+    int m_narrowW = 9195, m_wideW = 11475, m_commW = 8472;
+    std::vector<double> m_gndCond, m_gndDiel, m_ld5Cond, m_ld7Diel;  // 1-based, index 0 unused
+    int m_pickBox = 0, m_pickW = 0;
+    QComboBox* m_openPicker = nullptr;  // the ground or material picker open
+    bool m_loaded = false;              // the set-up ran to its end
+    std::string m_clipBytes;            // the lines put on the clipboard, as bytes
+    QString m_clipText;                 // and as the clipboard got them
 };

@@ -1,18 +1,153 @@
-// The grid editor (window code 117, EditorOpen 3): the deck in tabbed
-// grids. Until the editor is built, the window shows what it is, holds the
-// deck as it is on disk and takes part in the hand-over of control.
+// The grid editor (window code 117, EditorOpen 3): the deck in five grids
+// and option panels on six pages. The deck itself lives in GrdDeck
+// (editors/deck/grd), which holds every text and rule; this window shows
+// it on platform grids and controls, lays an editor over the current cell,
+// and hands the deck to the model through out/temp.nec whenever another
+// window takes over.
 #pragma once
+#include <array>
+#include <string>
+
+#include "editors/deck/grd/GrdDeck.h"
 #include "shell/EditorWindow.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace platform {
+class Grid;
+}
 
 class FrmGrd : public EditorWindow<FrmGrd> {
 public:
     // The editor's wait while it is visible (WaitKey, 20 ms): Esc unloads
     // the editor and leaves 114 in slot 0; 112..116 and 118..123 hand the
-    // grids back to the model and return with the code in place; other
+    // grids to the model (UpdGeo) and return with the code in place; other
     // codes are the editor's own. Returns at once when the editor is hidden.
     static void Scan();
+
+    // Writes the grids and panels to out/temp.nec and re-reads the model
+    // from it; DeckDirty keeps its value.
+    void UpdGeo();
+    // "Nec-file has changed, save changes ?": 0 Cancel, -1 Yes (saved) or No.
+    int AskSave();
+    // Save (and Save As when SaveAsFlag is set): true when the deck was written.
+    bool SaveDeck();
+    void MnuNew();
+    void MnuOpe();
+    void MnuSas();
+
+    GrdDeck& Deck() { return m_deck; }
+    platform::Grid* GridCtl(int g) const { return Grd[g]; }
+    QTabWidget* Tabs() const { return SSTab; }
+    // Shows the deck's grids and panels afresh.
+    void ShowDeck();
+    // Key handling of the grids and cell editors (code and shift mask).
+    void KeyDown(int& keyCode, int shift);
+    // Writes an open cell editor back into its cell and hides it.
+    void CloseEdit(int grid);
+    // Opens the cell editor of the current cell (key: the character typed, 0 a click).
+    void OpenEdit(int grid, int key);
+    int EditKind() const { return m_editKind; }
+    // The cell editors, for tests and the key handling.
+    QLineEdit* TxtE = nullptr;
+    QComboBox* LstE = nullptr;
+    QComboBox* CmbE = nullptr;
+    QCheckBox* ChkE = nullptr;
+    QPushButton* CmdE = nullptr;
+    QLabel* LabTip = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class SingleWindow<FrmGrd>;
     FrmGrd();
+    void BuildControls();
+    void BuildPanels();
+    void BuildMenus();
+    void WireGrid(int g);
+    void WirePanels();
+    void Layout();
+    void Activate();
+
+    // Grids
+    void SetupGrid(int g);
+    void ShowGrid(int g);
+    void ShowCell(int g, int row, int col);
+    void ShowHeadings(int g);
+    void EnterCell(int g);
+    bool CelChange(int g, int row, int col, const std::string& left);
+    void RowChange(int g);
+    void GridKeyPress(int g, int key);
+    void TabStep(int g);
+    void FocusGrid();
+    void ShowTip(bool fromGrid, const QString& tag = {});
+    void RowOp(int code);
+    void SameValue(int kind);
+    bool MultiSelection() const;
+    bool EditorFocused() const;
+
+    // Panels
+    void ShowPanels();
+    void PageChange();
+    void PanelText(QLineEdit* box, std::string& cell);
+    void LeaveScale();
+    void LeaveFreq();
+
+    GrdDeck m_deck;
+    QTabWidget* SSTab = nullptr;
+    std::array<platform::Grid*, 5> Grd{};
+    std::array<QLabel*, 5> GrdLabel{};
+    QCheckBox* ChkUpd = nullptr;
+    QPushButton *CmdIns = nullptr, *CmdDel = nullptr, *CmdSave = nullptr, *CmdCalc = nullptr;
+    QAction* MnuResize = nullptr;
+    // Panel controls, named as the deck fields they hold.
+    std::array<QRadioButton*, 5> OptGS{};
+    QLineEdit* TxtGS = nullptr;
+    QGroupBox* FraGS = nullptr;
+    QCheckBox *ChkGC = nullptr, *ChkEX = nullptr, *ChkLD = nullptr, *ChkTL = nullptr;
+    QLabel* LabSC = nullptr;
+    std::array<QLineEdit*, 3> TxtFr{};
+    std::array<QLabel*, 3> LabFr{};
+    QCheckBox* ChkFr = nullptr;
+    QComboBox* CmbGN = nullptr;
+    QCheckBox *ChkGE = nullptr, *ChkScr = nullptr, *ChkGD = nullptr, *ChkCP = nullptr, *ChkKH = nullptr,
+              *ChkEK = nullptr;
+    std::array<QComboBox*, 2> CmbGnd{};
+    std::array<QLineEdit*, 2> TxtCond{}, TxtDiel{}, TxtGD{};
+    std::array<QLineEdit*, 3> txtScr{};
+    std::array<QLabel*, 2> LabMtr{};
+    QLabel *LabRadl = nullptr, *LabRadr = nullptr;
+    QGroupBox *FraFr = nullptr, *FraEnv = nullptr, *FraGN = nullptr, *FraScr = nullptr, *FraGD = nullptr,
+              *FraCP = nullptr, *FraKH = nullptr, *FraGF = nullptr, *FraEK = nullptr, *FraRP = nullptr;
+    std::array<QRadioButton*, 4> OptGD{};
+    std::array<QLineEdit*, 4> TxtCP{};
+    QLineEdit *TxtKH = nullptr, *TxtGF = nullptr;
+    std::array<QCheckBox*, 2> ChkGF{};
+    std::array<QLineEdit*, 11> TxtRP{};
+    QPlainTextEdit* TxtCM = nullptr;
+
+    // Cell editing state.
+    int m_editKind = 1;  // 1 text, 2 list, 3 combo, 4 check box, 5 button
+    int m_editSlot = 0;
+    int m_curCol = 1;
+    bool m_gridReady = false;
+    bool m_keepTip = false;
+    bool m_syncing = false;  // panels being shown: their handlers stay quiet
+    std::string m_enterRowText, m_enterCellText;
 };

@@ -468,6 +468,30 @@ void Grid::AddItem(const TextArg& text, int index) {
     Relayout();
 }
 
+void Grid::SetTexts(int rows, const std::vector<QString>& texts) {
+    rows = std::max(0, rows);
+    const int old = Rows();
+    m_table->setUpdatesEnabled(false);
+    m_table->setRowCount(rows);
+    m_rowTwips.resize(rows, kDefaultRowTwips);
+    for (int r = old; r < rows; ++r) m_table->setRowHeight(r, TwipsToPixels(m_rowTwips[r]));
+    m_fixedRows = std::min(m_fixedRows, rows);
+    const int last = std::max(0, rows - 1);
+    m_row = std::min(m_row, last);
+    m_rowSel = std::min(m_rowSel, last);
+    const int cols = Cols();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const std::size_t index = static_cast<std::size_t>(r) * cols + c;
+            const QString text = index < texts.size() ? texts[index] : QString();
+            QTableWidgetItem* item = m_table->item(r, c);
+            if (item || !text.isEmpty()) Item(r, c)->setText(text);
+        }
+    SyncHidden();
+    Relayout();
+    m_table->setUpdatesEnabled(true);
+}
+
 void Grid::RemoveItem(int index) {
     if (index < 0 || index >= Rows()) return;
     m_table->removeRow(index);

@@ -120,6 +120,10 @@ public:
     // A row from a text whose cells are separated by TAB, inserted before
     // index (-1: appended).
     void AddItem(const TextArg& text, int index = -1);
+    // Sizes the grid to rows once, sets the cells from texts (row by row,
+    // index = Cols x row + col; cells beyond texts are emptied) and lays
+    // out once: filling a large grid row by row would lay it out per row.
+    void SetTexts(int rows, const std::vector<QString>& texts);
     void RemoveItem(int index);
     // Empties every cell and forgets the cell colours.
     void Clear();

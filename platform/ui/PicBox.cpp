@@ -322,7 +322,10 @@ const PicBox::ShapedText& PicBox::Shaped(const QString& line) {
 
 const PicBox::CircleStamp& PicBox::Stamp(int rx, int ry) {
     const auto key = std::make_pair(rx, ry);
-    if (const auto found = m_circles.find(key); found != m_circles.end()) return found->second;
+    if (m_lastStamp && key == m_lastCircle) return *m_lastStamp;
+    m_lastCircle = key;
+    if (const auto found = m_circles.find(key); found != m_circles.end())
+        return *(m_lastStamp = &found->second);
     CircleStamp stamp;
     const QSize size(2 * rx + 8, 2 * ry + 8);
     const QPoint origin(rx + 4, ry + 4);
@@ -342,18 +345,17 @@ const PicBox::CircleStamp& PicBox::Stamp(int rx, int ry) {
         p.drawEllipse(QPoint(0, 0), rx, ry);
     });
     stamp.exact = fillExact && penExact;
-    return m_circles.emplace(key, std::move(stamp)).first->second;
+    return *(m_lastStamp = &m_circles.emplace(key, std::move(stamp)).first->second);
 }
 
-bool PicBox::CanStamp() {
-    if (m_batchDepth == 0 || m_drawMode != DrawCopyPen) return false;
-    const QImage& target = Target();
-    // A shared layer would be copied by the write, away from the painter.
-    return target.format() == QImage::Format_RGB32 && target.isDetached();
-}
-
-void PicBox::PutPixels(const Pixels& pixels, QPoint at, long colour) {
+QImage* PicBox::StampTarget() {
+    if (m_batchDepth == 0 || m_drawMode != DrawCopyPen) return nullptr;
     QImage& target = Target();
+    // A shared layer would be copied by the write, away from the painter.
+    return target.format() == QImage::Format_RGB32 && target.isDetached() ? &target : nullptr;
+}
+
+void PicBox::PutPixels(QImage& target, const Pixels& pixels, QPoint at, long colour) {
     const QRgb rgb = ToQColor(colour).rgb();
     const qsizetype stride = target.bytesPerLine();
     uchar* bits = target.bits();
@@ -472,11 +474,12 @@ void PicBox::Circle(double x, double y, double radius, std::optional<long> colou
     const int ry = static_cast<int>(std::lround(std::abs(aspect < 1 ? r * aspect : r)));
     constexpr int kLargestStamp = 16;  // pixels of radius
     if (!start && !end && rx <= kLargestStamp && ry <= kLargestStamp && m_drawStyle == Solid &&
-        m_drawWidth == 1 && (m_fillStyle == FillSolid || m_fillStyle == FillTransparent) && CanStamp()) {
-        const CircleStamp& stamp = Stamp(rx, ry);
-        if (stamp.exact) {
-            if (m_fillStyle == FillSolid) PutPixels(stamp.fill, centre, m_fillColor);
-            PutPixels(stamp.pen, centre, colour.value_or(m_fore));
+        m_drawWidth == 1 && (m_fillStyle == FillSolid || m_fillStyle == FillTransparent)) {
+        QImage* target = StampTarget();
+        const CircleStamp* stamp = target ? &Stamp(rx, ry) : nullptr;
+        if (stamp && stamp->exact) {
+            if (m_fillStyle == FillSolid) PutPixels(*target, stamp->fill, centre, m_fillColor);
+            PutPixels(*target, stamp->pen, centre, colour.value_or(m_fore));
             return;
         }
     }
@@ -527,15 +530,18 @@ long PicBox::Point(double x, double y) const {
 }
 
 void PicBox::Print(const TextArg& text, PrintEnd end) {
-    const QStringList lines = QString(text.str()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QString& all = text.str();
+    const bool oneLine = !all.contains(QLatin1Char('\n')) && !all.contains(QLatin1Char('\r'));
+    const QStringList lines =
+        oneLine ? QStringList{all} : QString(all).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     const QFontMetrics metrics(m_font);
     const QPointF start = ToPixels(m_x, m_y);
     int lastWidth = 0;
-    const ShapedText* stamp =
-        lines.size() == 1 && m_fontTransparent && CanStamp() ? &Shaped(lines[0]) : nullptr;
+    QImage* target = oneLine && m_fontTransparent ? StampTarget() : nullptr;
+    const ShapedText* stamp = target ? &Shaped(all) : nullptr;
     if (stamp && stamp->exact) {
         lastWidth = stamp->width;
-        PutPixels(stamp->pixels, Round(start), m_fore);
+        PutPixels(*target, stamp->pixels, Round(start), m_fore);
     } else {
         Painter p(*this);
         p->setFont(m_font);

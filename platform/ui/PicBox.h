@@ -199,8 +199,8 @@ private:
     // the pixels their first drawing set: the same pixels, without
     // rasterising them again. Only with the copy pen and a layer no one else
     // holds.
-    bool CanStamp();
-    void PutPixels(const Pixels& pixels, QPoint at, long colour);
+    QImage* StampTarget();  // the layer, or nullptr when marks cannot be stamped
+    static void PutPixels(QImage& target, const Pixels& pixels, QPoint at, long colour);
     void Report(QMouseEvent* event, MouseKind kind);
     double UnitsPerPixelX() const;
     double UnitsPerPixelY() const;
@@ -226,6 +226,8 @@ private:
     std::unordered_map<QString, QHash<QString, ShapedText>> m_shaped;  // by font key, then text
     QHash<QString, ShapedText>* m_shapedNow = nullptr;                 // those of m_font
     std::map<std::pair<int, int>, CircleStamp> m_circles;
+    std::pair<int, int> m_lastCircle{-1, -1};  // the stamp the last circle used
+    const CircleStamp* m_lastStamp = nullptr;
     int m_batchDepth = 0;
     std::unique_ptr<QPainter> m_batchPainter;  // on Target() while a Batch lives
 };

@@ -19,13 +19,15 @@ std::string GplItems;
 int GplSurfOpt = 0;
 int GplFixX = 0;
 int GplFixY = 0;
+int GplFixZ = 0;
+int Gpl3DGrid = 0;
 
 namespace {
 PlotWindowLink g_plotWindow;
 }
 
 void ResetGplReq() {
-    GplNew = GplErr = GplMode = GplSurfOpt = GplFixX = GplFixY = 0;
+    GplNew = GplErr = GplMode = GplSurfOpt = GplFixX = GplFixY = GplFixZ = Gpl3DGrid = 0;
     GplTitle.clear();
     GplXLabel.clear();
     GplYLabel.clear();

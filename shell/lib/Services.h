@@ -18,6 +18,8 @@ extern std::string GplItems;    // gnuplot plot items joined by ","
 extern int GplSurfOpt;          // 3D points not on a grid
 extern int GplFixX;             // x autoscale ends at the data range
 extern int GplFixY;             // "Max Y-axis" checked at a new request
+extern int GplFixZ;             // "Max Z-axis" checked at a new request
+extern int Gpl3DGrid;           // 3D: the surface drawn over a grid
 void ResetGplReq();
 
 // The plotting window, installed by the export subsystem: show it without

@@ -19,6 +19,10 @@ using namespace looptest;
 
 namespace {
 
+// The card editor is shown and the main loop waits: its activation makes
+// it the active window (117), which the loop then waits in.
+bool EditorWaits() { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(Ed::IfLoaded()); }
+
 const char* const kDipole =
     "CM Half-wave dipole for 14.2 MHz in free space\r\n"
     "CE\r\n"
@@ -167,11 +171,11 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
              }},
             {"card editor", [] { return WaitsIn(114); }, chooseEditor(CardEditor, 117)},
             {"F12 with an editor open",
-             [] { return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) && EditorOpen == CardEditor; },
+             [] { return EditorWaits() && EditorOpen == CardEditor; },
              Post(123)},
             {"back to the editor",
              [&] {
-                 return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) &&
+                 return EditorWaits() &&
                         Said("Please, close Edit window first.");
              },
              [] {
@@ -197,11 +201,11 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             {"Ctrl+F2 chooses the card editor", [&] { return WaitsIn(114) && !Recorded("wordpad").empty(); },
              Post(513)},
             {"the optimizer",
-             [] { return WaitsIn(kLoopWaits) && Shown(Ed::IfLoaded()) && EditorChoice == CardEditor; },
-             [] {
-                 Ed::Unload();
-                 Send(123);
-             }},
+             [] { return EditorWaits() && EditorChoice == CardEditor; },
+             [] { Ed::Unload(); }},
+            // The editor's unload asks for the deck to be re-read, which
+            // hands control to the geometry window.
+            {"the deck re-read", [] { return WaitsIn(114) && !Ed::IfLoaded(); }, Post(123)},
             {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post(114)},
             {"Ctrl+S without a listing", [] { return WaitsIn(114); }, Post(483)},
             {"Ctrl+O", [&] { return WaitsIn(114) && Said("No output-file available"); },

@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -26,6 +27,8 @@ inline int DriveDisplay(int code, const std::function<void()>& enter,
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A popup menu open in the loop is no wait for a code.
+        if (QApplication::activePopupWidget()) return;
         if (ActWin == code && KeyQueue[0] == 0 && KeyQueue[1] == 0) {
             idle.restart();
             if (next < actions.size())

@@ -27,12 +27,14 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
+#include "views/geometry/GeoField.h"
+#include "views/geometry/GeoOverlay.h"
+#include "views/pattern/NearLimits.h"
 
 MouseRotation MouseRot;
 MouseShift MousePan;
 double MouseZoom = 0;
 double CurLogK = 0.5;
-int EdWireNr = 0;
 
 namespace {
 
@@ -305,6 +307,11 @@ G::Entry G::Dispatch(int mode) {
         case kOptimizerRedraw:
             pattern->setChecked(false);
             s.SelWire = 0;
+            if (AngRes > 0 && GenMode < 13) {
+                pattern->setChecked(true);
+                PatIdx(CurSlice[0], CurSlice[1]);
+                s.GridMode = CurSlice[2] != 0 ? 2 : 1;
+            }
             return Entry::Reset;
         default:
             ActWin = kCode;
@@ -333,6 +340,7 @@ void G::ViewReset() {
         CurPat = kNearTotal;
         s.PatSize = kNearDotSize;
     }
+    NfMaxCap = 1e6;
     CurSlice[0] = CurSlice[1] = kNoSlice;
     GeoViewReset = 0;
 }
@@ -402,6 +410,42 @@ void G::OverlayRange() {
         s.PatLow = s.PatHigh + (ScaleK != 0.5 ? MinLog : MinLin);
 }
 
+void G::AddOverlay(GeoList& list, const GeoShow& show, bool full) {
+    GeoDisplay& s = State();
+    if (!show.Pattern || PntCnt < 1) return;
+    const GeoView& view = s.View;
+    if (PatKind >= 0) {
+        FarMeshArgs args;
+        args.Low = s.PatLow;
+        args.High = s.PatHigh;
+        args.Radius = s.PatSize;
+        args.ViewThe = view.ViewThe;
+        args.ViewPhi = view.ViewPhi;
+        args.OffX = view.RotOffX * view.PixPerMtr;
+        args.OffY = view.RotOffY * view.PixPerMtr;
+        args.OffZ = view.RotOffZ * view.PixPerMtr;
+        args.GridMode = s.GridMode;
+        args.Scale = view.PixPerMtr;
+        args.FullDraw = full;
+        args.FarColour = show.FarColour;
+        args.Background = GeoBackColour(show);
+        GeoFarPat(list, args, s.LineStep);
+    } else if (PatKind >= -8) {
+        NearDotArgs args;
+        args.ViewThe = view.ViewThe;
+        args.ViewPhi = view.ViewPhi;
+        args.OffX = view.RotOffX;
+        args.OffY = view.RotOffY;
+        args.OffZ = view.RotOffZ;
+        args.GridMode = s.GridMode;
+        args.Plane = s.NfPlaneIdx;
+        args.Scale = view.PixPerMtr;
+        args.DotFactor = s.PatSize;
+        args.Mpe = MPE->isChecked();
+        if (const auto caption = GeoNearPnt(list, args)) txtCur->setText(Q(*caption));
+    }
+}
+
 // The check menus and captions that the model's checks and the deck loader
 // keep in their records.
 void G::SyncChecks() {
@@ -436,6 +480,11 @@ GeoShow G::Switches() const {
     show.CurLogK = CurLogK;
     show.PatLow = s.PatLow;
     show.PatHigh = s.PatHigh;
+    show.CurMode = s.CurMode;
+    show.Orient = MnuOri->isChecked();
+    show.Traditional = MnuTrad->isChecked();
+    show.CurScale = s.CurScale;
+    show.Loads = loads->isChecked();
     return show;
 }
 
@@ -445,9 +494,21 @@ GeoShow G::Switches() const {
 bool G::Draw(int mode, bool full) {
     GeoDisplay& s = State();
     OverlayRange();
-    // A pattern-window request that only re-marks the slice draws nothing
-    // of the structure.
-    if (mode == kPatternRedraw && s.FullDraw == 0) return true;
+    // A pattern-window request that only re-marks the slice paints that
+    // over the picture as it stands, without clearing it.
+    if (mode == kPatternRedraw && s.FullDraw == 0) {
+        GeoList marks(s.View);
+        const GeoShow show = Switches();
+        AddOverlay(marks, show, false);
+        // Near-field dots are drawn whole: the structure goes over them again.
+        if (PatKind < 0) {
+            AddFeeds(marks, show);
+            AddStructure(marks, show);
+        }
+        PaintItems(*Pic, marks.Items());
+        m_drawn.insert(m_drawn.end(), marks.Items().begin(), marks.Items().end());
+        return true;
+    }
     SyncChecks();
     const GeoShow show = Switches();
     GeoView& view = s.View;
@@ -477,6 +538,8 @@ bool G::Draw(int mode, bool full) {
     GeoList rest(view);
     AddAxes(rest);
     AddGround(rest);
+    AddOverlay(rest, show, true);
+    AddFeeds(rest, show);
     AddStructure(rest, show);
     PaintItems(*Pic, rest.Items());
     Pic->SetFillStyle(platform::PicBox::FillTransparent);

@@ -42,7 +42,7 @@ extern double MouseZoom;        // both buttons: accumulated user units; beyond 
 // Compression factor of the current display's scale (0.5 linear).
 extern double CurLogK;
 // The wire chosen through the card editor's current line (0 none), taken as
-// the selected wire by DisGeo(117); kept here until the card editor owns it.
+// the selected wire by DisGeo(117); owned by the card editor (Ed.cpp).
 extern int EdWireNr;
 
 // The state the window's drawing and commands share.
@@ -162,6 +162,19 @@ private:
     Then MouseDrag();
     Then Zoom(int code);
     static Then Leave(int code);
+    // The commands of the currents, the field overlays, the wire
+    // identification, the exports and the current plots.
+    Then MoreCommand(int code);
+    Then CurrentMode(int mode);
+    Then PatternColumn(int step);
+    Then FieldCommand(int code);
+    Then Identify(int code);
+    Then Pick(int code);
+    Then PlotCurrents(int kind);
+    void SelectInEditor();
+    // The far- or near-field overlay into the list (full: the whole mesh;
+    // otherwise only the slice marking).
+    void AddOverlay(GeoList& list, const GeoShow& show, bool full);
 
     double m_markUnit = 1;
     std::vector<GeoItem> m_drawn;

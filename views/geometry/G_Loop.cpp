@@ -175,6 +175,7 @@ G::Then G::Command(int code) {
             return MouseDrag();
         case kAltHome: {
             const int row = State().SelWire;
+            if (row <= 0) return Then::Redraw;  // nothing selected, nothing moves
             view.CentreOn(
                 Vector::VecScl(0.5, Vector::VecAdd(Vector::WirEnd(row, 1), Vector::WirEnd(row, 2))));
             return Then::Redraw;
@@ -226,7 +227,6 @@ G::Then G::Command(int code) {
         ReadColors(code);
         return Then::Refresh;
     }
-    // Every other code, the commands still to come among them, draws again.
     return ToggleOption(code);
 }
 
@@ -270,7 +270,7 @@ G::Then G::ToggleOption(int code) {
             toggle(fre);
             break;
         default:
-            break;
+            return MoreCommand(code);
     }
     return Then::Redraw;
 }

@@ -15,6 +15,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "views/geometry/GeoOverlay.h"
 
 using Vector::WirEnd;
 
@@ -271,9 +272,11 @@ public:
 
     void Run() {
         DrawPatches();
+        CurrentBars bars(m_list, m_show);
         for (int i = 1; i <= WirCnt; ++i) {
             if (WireTab.Tag[i] >= kHiddenTag) continue;
             DrawRow(i);
+            if (m_show.CurMode > 0) bars.Row(i);
         }
         if (m_show.Junc) DrawJunctionCounts();
     }

@@ -87,6 +87,12 @@ struct GeoShow {
     double CurLogK = 0.5;  // compression of the current scale (0.5 linear)
     double PatLow = 0;     // the overlay's colour scale
     double PatHigh = 0;
+    // The current display (bars and envelopes) and what lies on the wires.
+    int CurMode = 0;           // 0 none, 1 magnitude, 2 phase, 3 both, 4 real, 5 imaginary
+    bool Orient = false;       // MnuOri: a vertical wire's bars point along y instead of x
+    bool Traditional = false;  // MnuTrad: spokes instead of envelopes
+    double CurScale = 0;       // metres of bar per ampere; 0 without currents
+    bool Loads = false;        // loads: structure and wire loads shown too
 };
 
 // The colour legend at the left edge and its unit text.

@@ -151,6 +151,8 @@ TEST_F(ColoursTest, ShippedPickListsHoldNumbers) {
         EXPECT_EQ(std::count(list.Values.begin(), list.Values.end(), '|'), entries - 1);
         for (int e = 1; e <= entries; ++e) {
             const std::string value = GetFld(list.Values, -e, "|");
+            // The ground list ends with the entry for values the user types.
+            if (value == "*,*" && e == entries && std::string(c.file) == "ground.txt") continue;
             for (int n = 1; n <= c.numbers; ++n) {
                 const std::string number = GetFld(value, n, ",");
                 EXPECT_TRUE(IsNum(number)) << value;

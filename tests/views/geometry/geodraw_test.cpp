@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 
+#include "GeoTableSupport.h"
 #include "model/CurRange.h"
 #include "model/Tables.h"
 #include "platform/ui/PicBox.h"
@@ -31,15 +32,8 @@ namespace {
 constexpr long kBack = 0xFFFFFF, kAxis = 0x000080, kWire = 0x800000, kSel = 0x000007, kOpen = 0x00FF00,
                kJunc = 0xFF0000, kErr = 0x0000FF, kWarn = 0x00FFFF, kGnd = 0x808080;
 
-struct Row {
-    VecXYZ a, b;
-    int tag = 1;
-    int orig = 1;
-    int segs = 1;
-    int con1 = 0, con2 = 0;
-    int flags = 0;
-    int jn1 = 0, jn2 = 0;
-};
+using geotab::Row;
+using geotab::SetRows;
 
 class GeoDrawTest : public ::testing::Test {
 protected:
@@ -69,22 +63,6 @@ protected:
         WinCol = {};
     }
 
-    void SetRows(const std::vector<Row>& rows) {
-        WirCnt = static_cast<int>(rows.size());
-        for (int i = 1; i <= WirCnt; ++i) {
-            const Row& r = rows[i - 1];
-            WireTab.X1[i] = r.a.x, WireTab.Y1[i] = r.a.y, WireTab.Z1[i] = r.a.z;
-            WireTab.X2[i] = r.b.x, WireTab.Y2[i] = r.b.y, WireTab.Z2[i] = r.b.z;
-            WireTab.Tag[i] = r.tag;
-            WireTab.Orig[i] = r.orig;
-            WireTab.Segs[i] = r.segs;
-            WireTab.Con1[i] = r.con1;
-            WireTab.Con2[i] = r.con2;
-            WireTab.Flags[i] = static_cast<std::uint8_t>(r.flags);
-            WireTab.JnCnt1[i] = static_cast<std::uint8_t>(r.jn1);
-            WireTab.JnCnt2[i] = static_cast<std::uint8_t>(r.jn2);
-        }
-    }
     // A dipole of 10 m along x, 10 segments, in deck mode.
     void Dipole() {
         SetRows({{{-5, 0, 0}, {5, 0, 0}, 1, 1, 10, -11001, -11001}});

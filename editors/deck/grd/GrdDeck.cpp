@@ -1,0 +1,596 @@
+// The grid editor's data model: column layout, headings per card, cells and
+// rows, unit conversion and the option panels' rules.
+#include "editors/deck/grd/GrdDeck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "model/Tables.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Colours.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+constexpr double kLight = 299.8;  // metres x MHz per wavelength
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Join(const std::vector<std::string>& items, const std::string& sep) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+    return out;
+}
+
+std::vector<std::string> SplitBar(const std::string& text) {
+    return text.empty() ? std::vector<std::string>{} : SplitExact(text, '|');
+}
+
+// Default widths and alignments of the five grids.
+const char* const kDefaultWidths[5] = {
+    "4500,4300,-1",
+    "800,800,800,800,800,800,800,800,800,800,800,800,800,1500,-1",
+    "1000,800,800,800,1000,1000,1000,900,900,800,2500,-1",
+    "1000,800,800,800,800,800,800,800,800,800,2500,-1",
+    "1000,800,800,800,800,800,800,800,800,800,800,2500,-1",
+};
+
+const char* const kTypeNames[5] = {
+    "",
+    "Wire,Helix,Arc,---------------------,Copy/move,Rotate,Mirror,---------------------,"
+    "P-arbitr,P-rectan,P-triang,P-quadri,P-contin,P-multip",
+    "Voltage-src,Current-src,I-wave (lin),I-wave (rgh),I-wave (lft),Elem-curr,Disc-volt",
+    "Wire-conduc,Wire-coat,LC-trap,Impedance,Series-RLC,Parall-RLC,Distr-series,Distr-parall",
+    "Trans-line,Network",
+};
+const char* const kCardCodes[5] = {
+    "",
+    "GW,GH,GA, ,GM,GR,GX, ,SP0,SP1,SP2,SP3,SC,SM",
+    "EX0,EX6,EX1,EX2,EX3,EX4,EX5",
+    "LD5,LD7,LD6,LD4,LD0,LD1,LD2,LD3",
+    "TL,NT",
+};
+const char* const kAlign[5] = {
+    "1,1",
+    "1,7,7,7,7,7,7,7,7,7,7,7,7,1",
+    "1,7,7,7,7,7,7,7,7,7,1",
+    "1,7,7,7,7,7,7,7,7,7,1",
+    "1,7,7,7,7,7,7,7,7,7,7,1",
+};
+
+// Headings by grid and card; "" leaves the headings as they are.
+std::string HeadingFor(int grid, const std::string& card, bool taper) {
+    const std::string xyz = ",Type,X1,Y1,Z1,X2,Y2,Z2,X3,Y3,Z3";
+    if (grid == 0) return ",Symbols and equations";
+    if (grid == 1) {
+        if (card == "GW")
+            return ",Type,Tag,Segs,X1,Y1,Z1,X2,Y2,Z2" +
+                   std::string(taper ? ",Rad-1,(Rad-2),(L-ratio), " : ",Radius, , , ");
+        if (card == "GH") return ",Type,Tag,Segs,Spacing,Length,Rad-X1,Rad-Y1,Rad-X2,Rad-Y2,Wire-rad, , , ";
+        if (card == "GA") return ",Type,Tag,Segs,Arc-rad,Angl-1,Angl-2,Wire-rad, , , , , , ";
+        if (card == "GM") return ",Type,T-inc,New-Str,Rot-X,Rot-Y,Rot-Z,Mov-X,Mov-Y,Mov-Z,From-tag, , , ";
+        if (card == "GR") return ",Type,T-inc,New-Str, , , , , , , , , , ";
+        if (card == "GX") return ",Type,T-inc,Mir-X,Mir-Y,Mir-Z, , , , , , , , ";
+        if (card == "SP0") return ",Type,Xc,Yc,Zc,Elev,Azim,Area, , , , , , ";
+        if (card == "SP1" || card == "SP2") return xyz + ", , , ";
+        if (card == "SP3") return xyz + ",X4,Y4,Z4";
+        if (card == "SC") return ",Type,X3,Y3,Z3,(X4),(Y4),(Z4), , , , , , ";
+        if (card == "SM") return ",Type,Nr-X,Nr-Y,X1,Y1,Z1,X2,Y2,Z2,X3,Y3,Z3, ";
+    }
+    if (grid == 2) {
+        if (card == "EX0" || card == "EX6" || card == "EX5")
+            return ",Type,Tag,Seg,(opt),Real,Imag,Magn,Phase,(norm), ";
+        if (card == "EX1" || card == "EX2" || card == "EX3")
+            return ",Type,Theta,Phi,(opt),Theta,Phi,Eta,Ph-inc,Th-inc,Ratio";
+        if (card == "EX4") return ",Type,0,0,(opt),X-pos,Y-pos,Z-pos,Alpha,Beta,Moment";
+    }
+    if (grid == 3) {
+        if (card == "LD0" || card == "LD1") return ",Type,Tag,First,Last,R (ohm),L (Henry),C (Farad), , , ";
+        if (card == "LD2" || card == "LD3") return ",Type,Tag,First,Last,R (ohm/m),L (H/m),C (F/m), , , ";
+        if (card == "LD4") return ",Type,Tag,First,Last,R (ohm),X (ohm), , , , ";
+        if (card == "LD5") return ",Type,Tag-nr,First-seg,Last-seg,Cond (S), , , , , ";
+        if (card == "LD6") return ",Type,Tag-nr,First,Last,Q,L (Henry),C (Farad), , , ";
+        if (card == "LD7") return ",Type,Tag,First,Last,Diel-C,Radius, , , , ";
+    }
+    if (grid == 4) {
+        if (card == "TL") return ",Type,Tag-1,Seg-1,Tag-2,Seg-2,Z0,Len,End-1(G),(B),End-2(G),(B)";
+        if (card == "NT") return ",Type,Tag-1,Seg-1,Tag-2,Seg-2,Y11-R,Y11-I,Y12-R,Y12-I,Y22-R,Y22-I";
+    }
+    return {};
+}
+
+// The length columns of a row's card, in conversion order.
+std::vector<int> LengthColumns(const std::string& card) {
+    auto range = [](int a, int b) {
+        std::vector<int> cols;
+        for (int c = a; c <= b; ++c) cols.push_back(c);
+        return cols;
+    };
+    // The tapered wire's last radius (column 11) is a length like the first.
+    if (card == "GW") return range(4, 11);
+    if (card == "GH") return range(4, 10);
+    if (card == "GA") return {4, 7};
+    if (card == "GM") return range(7, 9);
+    if (card == "SP0") return range(2, 4);
+    if (card == "SP1" || card == "SP2") return range(2, 10);
+    if (card == "SP3") return range(2, 13);
+    if (card == "SC") return range(2, 7);
+    if (card == "SM") return range(4, 12);
+    if (card == "TL") return {7};
+    if (card == "EX4") return range(5, 7);
+    return {};
+}
+
+// Runs fn with LengthUnit (or RadiusUnit) set to unit, then restores it.
+template <class F>
+double WithUnit(int& cell, int unit, F fn) {
+    const int saved = cell;
+    cell = unit;
+    const double result = fn();
+    cell = saved;
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitExact(const std::string& text, char sep) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, start);
+        items.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return items;
+        start = at + 1;
+    }
+}
+
+int FldIdx(const std::string& list, const std::string& item, char sep) {
+    const std::vector<std::string> items = SplitExact(Lower(list), sep);
+    const std::string wanted = Lower(item);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == wanted) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string CvtLen(const std::string& text, int oldUnit, int newUnit) {
+    if (Trim(text).empty()) return text;
+    const double v = Val(text);
+    const double metres = oldUnit < 4 ? WithUnit(LengthUnit, oldUnit, [&] { return ToMtr(v); }) : v * GsScale;
+    const double out = newUnit < 4 ? WithUnit(LengthUnit, newUnit, [&] { return FromMtr(metres); })
+                                   : (GsScale != 0 ? metres / GsScale : metres);
+    return FmtNum(out, 6);
+}
+
+std::string CvtRad(const std::string& text, int oldRad, int newRad) {
+    if (Trim(text).empty()) return text;
+    const double metres = WithUnit(RadiusUnit, oldRad, [&] { return RadIn(Trim(text)); });
+    int gauge = 0;
+    return FmtNum(WithUnit(RadiusUnit, newRad, [&] { return RadOut(metres, gauge); }), 6);
+}
+
+std::string MtrInS(const std::string& text) {
+    return IsNum(text) && !Trim(text).empty() ? FmtNum(ToMtr(Val(text)), 6) : text;
+}
+
+std::string xAwgInS(const std::string& text) {
+    return IsNum(text) && !Trim(text).empty() ? FmtNum(RadIn(Trim(text)), 6) : text;
+}
+
+GrdDeck::GrdDeck() {
+    for (int g = 0; g < 5; ++g) {
+        GridDesc[g].ColAlign = kAlign[g];
+        GridDesc[g].CardCodes = kCardCodes[g];
+        GridDesc[g].PickList[1] = kTypeNames[g];
+        GridDesc[g].PickCol[1] = g > 0 ? 1 : 0;
+        SetWidths(g, kDefaultWidths[g]);
+    }
+}
+
+void GrdDeck::LoadLists() {
+    const PickList cond = ReadPick("conduc.txt");
+    CondNames = SplitBar(cond.Names);
+    CondValues = SplitBar(cond.Values);
+    const PickList diel = ReadPick("dielec.txt");
+    DielNames = SplitBar(diel.Names);
+    DielValues = SplitBar(diel.Values);
+    const PickList ground = ReadPick("ground.txt");
+    GndNames = SplitBar(ground.Names);
+    GndCond.clear();
+    GndDiel.clear();
+    for (const std::string& value : SplitBar(ground.Values)) {
+        GndCond.push_back(GetFld(value, -1, ","));
+        GndDiel.push_back(GetFld(value, -2, ","));
+    }
+    const PickList tips = ReadPick("tooltip2.txt");
+    TipKeys = SplitBar(tips.Names);
+    TipTexts = SplitBar(tips.Values);
+}
+
+void GrdDeck::SetWidths(int grid, const std::string& widths) {
+    GrdGrid& g = Grd[grid];
+    const int rows = std::max(2, g.Rows());
+    std::vector<std::string> old = g.Text;
+    const int oldCols = g.Cols;
+    std::vector<int> width{400}, align{4};
+    const std::vector<std::string> aligns = SplitExact(GridDesc[grid].ColAlign, ',');
+    for (int c = 1; c <= 20; ++c) {
+        const std::string w = GetFld(widths, -c, ",");
+        const int twips = w == "*" ? 0 : static_cast<int>(std::lround(std::clamp(Val(w), -1.0, 1e6)));
+        if (twips < 0) break;
+        width.push_back(twips);
+        align.push_back(c - 1 < static_cast<int>(aligns.size())
+                            ? static_cast<int>(std::clamp(Val(aligns[c - 1]), 0.0, 9.0))
+                            : 0);
+    }
+    g.Cols = static_cast<int>(width.size());
+    g.Width = width;
+    g.Align = align;
+    g.Text.assign(static_cast<std::size_t>(g.Cols) * rows, "");
+    const int oldRows = static_cast<int>(old.size()) / oldCols;
+    for (int r = 0; r < std::min(rows, oldRows); ++r)
+        for (int c = 0; c < std::min(oldCols, g.Cols); ++c) g.Cell(r, c) = old[oldCols * r + c];
+    g.Cell(0, 0) = "Nr";
+}
+
+std::string GrdDeck::WidthSetting(int grid) const {
+    std::string s;
+    for (int c = 1; c < Grd[grid].Cols && c <= 14; ++c) s += std::to_string(Grd[grid].Width[c]) + ",";
+    return s + "-1";
+}
+
+std::string GrdDeck::GetCel(int grid, int row, int col) const {
+    const GrdGrid& g = Grd[grid];
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return {};
+    return Trim(g.Cell(row, col));
+}
+
+void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
+    GrdGrid& g = Grd[grid];
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return;
+    g.Cell(row, col) = text;
+}
+
+std::string GrdDeck::GetRow(int grid, int row, int startCol) const {
+    std::string s;
+    for (int c = startCol; c < Grd[grid].Cols; ++c) s += (c > startCol ? "\t" : "") + GetCel(grid, row, c);
+    return s;
+}
+
+void GrdDeck::PutRow(int grid, int row, const std::string& text) {
+    const bool commas = text.find('\t') == std::string::npos && text.find(',') != std::string::npos;
+    const std::vector<std::string> fields = SplitExact(text, commas ? ',' : '\t');
+    for (int c = 0; c < static_cast<int>(fields.size()) && c < Grd[grid].Cols; ++c)
+        if (!fields[c].empty()) PutCel(grid, row, c, fields[c]);
+}
+
+void GrdDeck::InsRow(int grid, int row, const std::string& text) {
+    GrdGrid& g = Grd[grid];
+    row = std::clamp(row, 1, g.Rows() - 1);
+    g.InsertRow(row);
+    if (!text.empty()) PutRow(grid, row, text);
+    for (int r = row; r <= g.Rows() - 2; ++r) g.Cell(r, 0) = std::to_string(r);
+    g.Cell(g.Rows() - 1, 0).clear();
+}
+
+std::string GrdDeck::DelRow(int grid, int row) {
+    GrdGrid& g = Grd[grid];
+    if (row < 1 || row >= g.Rows() - 1) return {};
+    const std::string text = GetRow(grid, row, 1);
+    g.RemoveRow(row);
+    for (int r = row; r <= g.Rows() - 2; ++r) g.Cell(r, 0) = std::to_string(r);
+    g.Cell(g.Rows() - 1, 0).clear();
+    return text;
+}
+
+int GrdDeck::AddRow(int grid) {
+    GrdGrid& g = Grd[grid];
+    g.SetRows(g.Rows() + 1);
+    return g.Rows() - 2;
+}
+
+std::string GrdDeck::CardNum(int grid, int row) const {
+    if (grid == 0) return "SY";
+    if (grid < 1 || grid > 4) return "-1";
+    const std::string type = GetCel(grid, row, 1);
+    const int k = type.empty() ? 0 : FldIdx(GridDesc[grid].PickList[1], type, ',');
+    if (k == 0) return "-1";
+    return SplitExact(GridDesc[grid].CardCodes, ',')[k - 1];
+}
+
+std::string GrdDeck::CardStr(int grid, int row) const {
+    if (grid < 1 || grid > 4) return {};
+    const std::string code = GetCel(grid, row, 1);
+    const int k = code.empty() ? 0 : FldIdx(GridDesc[grid].CardCodes, code, ',');
+    if (k == 0) return {};
+    const std::vector<std::string> names = SplitExact(GridDesc[grid].PickList[1], ',');
+    return k <= static_cast<int>(names.size()) ? names[k - 1] : std::string();
+}
+
+void GrdDeck::UpdHeading() {
+    if (CurGrid < 0 || CurGrid > 4) return;
+    GridDescRec& desc = GridDesc[CurGrid];
+    const std::string card = CardNum(CurGrid, CurRow);
+    for (int k = 2; k <= 4; ++k) desc.PickCol[k] = 0;
+    auto slot = [&](int k, int col, const std::string& list) {
+        desc.PickCol[k] = col;
+        desc.PickList[k] = list;
+    };
+    if (CurGrid == 1 && card == "GX") {
+        slot(2, 3, "? X");
+        slot(3, 4, "? Y");
+        slot(4, 5, "? Z");
+    } else if (CurGrid == 2 && (card == "EX0" || card == "EX6" || card == "EX5")) {
+        slot(2, 4, "00,01,10,11");
+    } else if (CurGrid == 3 && card == "LD5") {
+        slot(2, 5, "~," + Join(CondNames, ","));
+        slot(3, 6, "!All wires");
+    } else if (CurGrid == 3 && card == "LD7") {
+        slot(2, 5, "~," + Join(DielNames, ","));
+        slot(3, 7, "!All wires");
+    } else if (CurGrid == 4 && card == "TL") {
+        slot(2, 8, "~,Open,Short");
+        slot(3, 10, "~,Open,Short");
+    }
+    const std::string h = HeadingFor(CurGrid, card, Pan.ChkGC);
+    if (!h.empty()) PutRow(CurGrid, 0, h + ",comment");
+}
+
+int GrdDeck::CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad) {
+    if (grid == 0) {
+        auto len = [&](std::string& text) {
+            if (IsNum(text)) text = CvtLen(text, oldUnit, newUnit);
+        };
+        len(Pan.txtScr[1]);
+        len(Pan.TxtGD[0]);
+        len(Pan.TxtGD[1]);
+        if (IsNum(Pan.txtScr[2])) Pan.txtScr[2] = CvtRad(Pan.txtScr[2], oldRad, newRad);
+        return 0;
+    }
+    // A conversion from or into wavelengths needs a frequency.
+    if ((oldUnit == 1 || newUnit == 1) && Freq <= 0) return 0;
+    GrdGrid& g = Grd[grid];
+    for (int r = 1; r < g.Rows(); ++r) {
+        for (int c : LengthColumns(CardNum(grid, r))) {
+            if (c >= g.Cols - 1) continue;
+            std::string& text = g.Cell(r, c);
+            if (!IsNum(text)) return 0;
+            if (newUnit != oldUnit || newUnit == 4) text = CvtLen(Trim(text), oldUnit, newUnit);
+        }
+    }
+    return -1;
+}
+
+std::string GrdDeck::ScaleCaption(int option) {
+    static const char* const captions[] = {"Meters", "Wave- lenght", "Feet", "Inch", "Custom"};
+    return option >= 0 && option <= 4 ? captions[option] : "";
+}
+
+bool GrdDeck::WavelengthAllowed() const { return IsNum(Pan.TxtFr[0]) && Val(Pan.TxtFr[0]) > 0; }
+
+void GrdDeck::ChooseScale(int option) {
+    if (option == 1 && !WavelengthAllowed()) return;
+    Pan.TxtGSEnabled = false;
+    switch (option) {
+        case 0:
+            Pan.TxtGS = "1.0";
+            break;
+        case 1:
+            Freq = Val(Pan.TxtFr[0]);
+            Pan.TxtGS = FmtNum(kLight / Freq, 6);
+            break;
+        case 2:
+            Pan.TxtGS = "0.3048";
+            break;
+        case 3:
+            Pan.TxtGS = "0.0254";
+            break;
+        default:
+            Pan.TxtGSEnabled = true;
+            GsScale = Val(Pan.TxtGS);
+            break;
+    }
+    if (option != GsOption && CvtScale(1, 0, 0, 0, 0) == -1) CvtScale(1, GsOption, option, 0, 0);
+    GsScale = Val(Pan.TxtGS);
+    GsOption = option;
+    DeckDirty = -1;
+}
+
+bool GrdDeck::LeaveScaleBox() {
+    if (Val(Pan.TxtGS) == GsScale) return false;
+    GsScale = Val(Pan.TxtGS);
+    return true;
+}
+
+bool GrdDeck::LeaveFreqBox() {
+    Freq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
+    return GsOption == 1;
+}
+
+void GrdDeck::ChooseGround(int index) {
+    Pan.CmbGN = index;
+    Pan.FraGN = index == 1 || index == 3 || index == 4;
+    Pan.ChkGE = Pan.ChkGEEnabled = index >= 1;
+    if (index == 3 || index == 4) Pan.ChkScr = false;
+    if (index == 4) Pan.ChkGD = false;
+    Pan.ChkScrEnabled = Pan.FraGN && index != 3 && index != 4;
+    Pan.ChkGDEnabled = Pan.FraGN && index != 4;
+    ApplyGround();
+    if (Pan.FraGN) ChoosePreset(0, -1);
+    DeckDirty = -1;
+}
+
+void GrdDeck::ApplyGround() {
+    Pan.FraGD = Pan.ChkGD && Pan.CmbGN != 4 && Pan.FraGN;
+    Pan.FraScr = Pan.ChkScr && Pan.FraGN;
+}
+
+void GrdDeck::ChoosePreset(int box, int k) {
+    const int count = PresetCount();
+    if (k >= 0) Pan.CmbGnd[box] = k;
+    if (count > 0 && Pan.CmbGnd[box] < 0) Pan.CmbGnd[box] = std::min(1, count - 1);
+    const int sel = Pan.CmbGnd[box];
+    Pan.ValuesEnabled[box] = sel == count - 1;
+    if (sel < 0 || sel >= count || Pan.ValuesEnabled[box]) return;
+    Pan.TxtDiel[box] = GndDiel[sel];
+    Pan.TxtCond[box] = GndCond[sel];
+    DeckDirty = -1;
+}
+
+void GrdDeck::CheckSecondGround(bool on) {
+    Pan.ChkGD = on;
+    ApplyGround();
+    if (Pan.FraGD) {
+        ChoosePreset(1, -1);
+        Pan.OptGD = 3;
+    }
+    DeckDirty = -1;
+}
+
+void GrdDeck::CheckScreen(bool on) {
+    Pan.ChkScr = on;
+    ApplyGround();
+    DeckDirty = -1;
+}
+
+void GrdDeck::CheckSweep(bool on) {
+    Pan.ChkFr = on;
+    if (on && Trim(Pan.TxtFr[1]).empty()) Pan.TxtFr[1] = "10";
+    if (on && Trim(Pan.TxtFr[2]).empty()) Pan.TxtFr[2] = "0.1";
+    DeckDirty = -1;
+}
+
+void GrdDeck::CheckGeoFile(int which, bool on) {
+    Pan.ChkGF[which] = on;
+    if (on) Pan.ChkGF[1 - which] = false;
+    DeckDirty = -1;
+}
+
+void GrdDeck::CheckTaper(bool on) {
+    Pan.ChkGC = on;
+    const int grid = CurGrid;
+    CurGrid = 1;
+    UpdHeading();
+    CurGrid = grid;
+}
+
+void GrdDeck::ClearData() {
+    Pan.ChkGC = false;
+    Pan.TxtGS = "1.0";
+    GsScale = 1.0;
+    GsOption = 0;
+    Pan.TxtGSEnabled = false;
+    Pan.TxtFr[0] = "299.8";
+    Freq = kLight;
+    Pan.FrStep = "0";
+    Pan.TxtCM.clear();
+    Pan.ChkEK = true;
+    Pan.ChkGD = Pan.ChkScr = Pan.ChkFr = Pan.ChkCP = Pan.ChkKH = false;
+    Pan.ChkGF = {false, false};
+    Pan.TxtRP[1].clear();
+    Pan.ChkEX = Pan.ChkLD = Pan.ChkTL = false;
+    KeptCards.clear();
+    // A new deck has no ground of its own: free space, as the deck reader
+    // chooses it, so no ground of an earlier deck stays behind.
+    ChooseGround(0);
+    Pan.ChkGE = true;
+    for (int g = 0; g < 5; ++g) {
+        GrdGrid& grid = Grd[g];
+        grid.SetRows(2);
+        for (int c = 1; c < grid.Cols; ++c) grid.Cell(1, c).clear();
+        grid.Cell(1, 0).clear();
+        LastRow[g] = LastCol[g] = 0;
+    }
+    CurGrid = 1;
+    CurRow = 1;
+    DeckDirty = 0;
+    SaveAsFlag = 0;
+}
+
+void GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input) {
+    const GrdGrid& g = Grd[grid];
+    std::string add = input;
+    const int rs = r1 >= r0 ? 1 : -1, cs = c1 >= c0 ? 1 : -1;
+    for (int r = r0;; r += rs) {
+        if (r >= 1 && r <= g.Rows() - 2) {
+            for (int c = c0;; c += cs) {
+                const std::string cell = GetCel(grid, r, c);
+                if (!cell.empty() && c >= 2 && c <= g.Cols - 2) {
+                    std::string out = input;
+                    if (kind != 0 && IsNum(add) && IsNum(cell)) {
+                        out = FmtNum(kind == 1 ? Val(cell) + Val(add) : Val(add) * Val(cell), 6);
+                    } else if (kind != 0) {
+                        if (!add.empty() && add[0] == '+') add.erase(0, 1);
+                        if (kind == 1)
+                            out = cell + (!add.empty() && add[0] == '-' ? "" : "+") + add;
+                        else
+                            out = cell + "*" + add;
+                    }
+                    PutCel(grid, r, c, out);
+                }
+                if (c == c1) break;
+            }
+        }
+        if (r == r1) break;
+    }
+    DeckDirty = -1;
+}
+
+std::string GrdDeck::CopyRows(int grid, int first, int n) const {
+    std::string text;
+    for (int r = first; r < first + n; ++r) text += (r > first ? "\r\n" : "") + GetRow(grid, r, 1);
+    return text;
+}
+
+int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
+    // Lines end at CR LF, CR or LF; each is kept whole (comments and
+    // leading TABs of empty cells included).
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    const int n = std::min<int>(100, static_cast<int>(lines.size()));
+    for (int i = 0; i < n; ++i) {
+        const int r = row + i;
+        InsRow(grid, r, std::to_string(r) + "\t" + lines[i]);
+    }
+    if (n > 0) DeckDirty = -1;
+    return n;
+}
+
+std::string GrdDeck::TipFor(const std::string& card, const std::string& typeChar, const std::string& field,
+                            bool geometry) const {
+    for (std::size_t i = 0; i < TipKeys.size() && i < TipTexts.size(); ++i) {
+        const std::string& key = TipKeys[i];
+        const std::size_t comma = key.find(',');
+        if (comma == std::string::npos || key.size() < 2 || card.size() < 2) continue;
+        if (key.compare(0, 2, card, 0, 2) != 0 || key.substr(comma + 1) != field) continue;
+        const std::string digits = key.substr(2, comma - 2);
+        if (!digits.empty() && (typeChar.empty() || digits.find(typeChar) == std::string::npos)) continue;
+        std::string text = TipTexts[i];
+        const std::string unit = geometry ? ScaleCaption(GsOption) : LengthUnitText();
+        for (std::size_t at; (at = text.find("@m")) != std::string::npos;) text.replace(at, 2, unit);
+        return text;
+    }
+    return {};
+}

@@ -1,0 +1,200 @@
+// The grid editor's deck without widgets: five grids of cell texts (one
+// card a row) and the option panels that hold the deck's single cards, with
+// the rules that tie them together. The window (editors/deck/FrmGrd) shows
+// this model on its grids and controls and sends every user action here;
+// the deck reader fills it from a file and the deck writer writes it back,
+// keeping numbers, symbols and expressions exactly as typed.
+//
+// Grids: 0 symbols (SY), 1 geometry, 2 sources (EX), 3 loads (LD), 4
+// lines and networks (TL, NT). Row 0 holds the headings, column 0 the row
+// numbers, column 1 (grids 1..4) the type name, the last column the
+// comment; the last row is always an empty input row.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/WritNec.h"
+
+// One grid's texts, row by row (index = Cols x row + col).
+struct GrdGrid {
+    int Cols = 1;
+    std::vector<std::string> Text{""};
+    std::vector<int> Width{400};  // twips per column
+    std::vector<int> Align{4};    // alignment code per column (1 left, 4 centre, 7 right)
+
+    int Rows() const { return static_cast<int>(Text.size()) / Cols; }
+    const std::string& Cell(int row, int col) const { return Text[Cols * row + col]; }
+    std::string& Cell(int row, int col) { return Text[Cols * row + col]; }
+    void SetRows(int rows) { Text.resize(static_cast<std::size_t>(Cols) * rows); }
+    void InsertRow(int row) { Text.insert(Text.begin() + Cols * row, Cols, std::string()); }
+    void RemoveRow(int row) { Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1)); }
+};
+
+// The column description of one grid: alignments, the columns with a pick
+// editor (slot 1 the type column; slots 2..4 follow the current row's
+// card) and their lists, and the card codes of the type names.
+struct GridDescRec {
+    std::string ColAlign;
+    std::array<int, 5> PickCol{};           // slots 1..4 (0 unused)
+    std::array<std::string, 5> PickList{};  // "~" combo, "!" button, "?" check box, else list
+    std::string CardCodes;
+};
+
+// The panel controls' values and enabled states. Names follow the controls.
+struct GrdPanels {
+    // Scaling (GS)
+    std::string TxtGS = "1.0";
+    bool TxtGSEnabled = false;
+    // Frequency (FR); FrStep is the deck's stepping kind (FR field 1)
+    std::array<std::string, 3> TxtFr{"299.8", "", ""};
+    bool ChkFr = false;
+    std::string FrStep = "0";
+    // Ground (GN, GD, GE)
+    int CmbGN = 0;  // 0 free space, 1 fast, 2 perfect, 3 real, 4 MiniNec ground
+    bool ChkGE = false, ChkGEEnabled = false;
+    std::array<int, 2> CmbGnd{-1, -1};  // preset index, -1 none
+    std::array<std::string, 2> TxtCond, TxtDiel;
+    std::array<bool, 2> ValuesEnabled{};  // the preset for typed values is chosen
+    bool FraGN = false, FraGD = false, FraScr = false;
+    bool ChkScr = false, ChkScrEnabled = false, ChkGD = false, ChkGDEnabled = false;
+    std::array<std::string, 3> txtScr{"", "", ""};  // radials, length, wire radius
+    std::array<std::string, 2> TxtGD{"", ""};       // distance, depth
+    int OptGD = 3;                                  // 3 circular boundary, 2 perpendicular to Y
+    // Others
+    bool ChkCP = false;
+    std::array<std::string, 4> TxtCP;
+    bool ChkKH = false;
+    std::string TxtKH;
+    std::array<bool, 2> ChkGF{};  // read (GF), write (WG)
+    std::string TxtGF;
+    bool ChkEK = true;
+    std::array<std::string, 11> TxtRP;  // 1..10
+    std::string TxtCM;                  // lines joined by CR LF
+    // Page switches
+    bool ChkGC = false, ChkEX = false, ChkLD = false, ChkTL = false;
+};
+
+class GrdDeck {
+public:
+    GrdDeck();
+
+    // Reads the pick lists data/conduc.txt, dielec.txt, ground.txt and
+    // tooltip2.txt (a missing file leaves its lists empty).
+    void LoadLists();
+    // Sets a grid's columns from a width setting (comma list of twips up to
+    // its first negative value, at most 20 columns).
+    void SetWidths(int grid, const std::string& widths);
+    // The width setting of a grid: columns 1.. as "w," and then "-1".
+    std::string WidthSetting(int grid) const;
+
+    std::array<GrdGrid, 5> Grd;
+    std::array<GridDescRec, 5> GridDesc;
+    GrdPanels Pan;
+    std::vector<std::string> CondNames, CondValues, DielNames, DielValues;
+    std::vector<std::string> GndNames, GndCond, GndDiel, TipKeys, TipTexts;
+    // NE, NH, XQ, PT and PQ lines of the deck, kept as read.
+    std::vector<std::string> KeptCards;
+
+    int CurGrid = 1, CurRow = 1;
+    int GsOption = 0;  // unit of the geometry grid: 0 m, 1 wavelengths, 2 ft, 3 in, 4 custom
+    int ShownLenUnit = 0, ShownRadUnit = 0;
+    int SaveAsFlag = 0;
+    std::array<int, 5> LastRow{}, LastCol{};
+
+    // Cells and rows. GetCel trims blanks; PutRow reads commas as TABs when
+    // the text holds no TAB, leaves cells of empty fields unchanged and
+    // drops fields beyond the last column.
+    std::string GetCel(int grid, int row, int col) const;
+    void PutCel(int grid, int row, int col, const std::string& text);
+    std::string GetRow(int grid, int row, int startCol) const;
+    void PutRow(int grid, int row, const std::string& text);
+    // Inserts an empty row at row (filled from text when given) and
+    // renumbers the rows below; the input row's number stays empty.
+    void InsRow(int grid, int row, const std::string& text);
+    // Removes a data row and returns its cells from column 1 joined by TAB;
+    // nothing and "" for the input row.
+    std::string DelRow(int grid, int row);
+    // Appends a data row before the input row; returns its index.
+    int AddRow(int grid);
+
+    // Card codes and type names ("GW" <-> "Wire", "EX0" <-> "Voltage-src").
+    std::string CardNum(int grid, int row) const;
+    std::string CardStr(int grid, int row) const;
+    // The headings and pick slots 2..4 of grid CurGrid for row CurRow.
+    void UpdHeading();
+
+    // Converts the length cells of a grid between units (0 m, 1 wavelengths,
+    // 2 ft, 3 in, 4 the custom factor GsScale); grid 0 stands for the ground
+    // panel (radius units 0 mm, 1 in). With old == new it only checks that
+    // every length cell is a plain number. -1 when all were, else 0.
+    int CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad);
+
+    // Panel handlers: what a user's choice in the control does.
+    void ChooseScale(int option);           // OptGS(option)
+    bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
+    bool LeaveFreqBox();                    // TxtFr(0): true when the structure is resized
+    void ChooseGround(int index);           // CmbGN
+    void ChoosePreset(int box, int k);      // CmbGnd(box): k -1 keeps the selection
+    void CheckSecondGround(bool on);        // ChkGD
+    void CheckScreen(bool on);              // ChkScr
+    void CheckSweep(bool on);               // ChkFr
+    void CheckGeoFile(int which, bool on);  // ChkGF(which)
+    void CheckTaper(bool on);               // ChkGC: headings only, the deck stays unchanged
+    bool WavelengthAllowed() const;         // the frequency box holds a number above 0
+
+    // The state of a new, empty deck.
+    void ClearData();
+
+    // Splits a deck line into card, comment and fields (TAB-joined; the
+    // rest of the line for CM, CE and SY).
+    static std::string DataGet(std::string& line, std::string& card, std::string& comment);
+    // Reads a deck (after ClearData). opened: whether the file was there.
+    void DataRead(const std::vector<std::string>& lines, bool opened = true);
+    // Reads the deck file at path (a missing file reads as an empty deck).
+    void DataReadFile(const std::string& path);
+    // One row's cells first..last as card fields (algorithm of the writer).
+    std::string DataPut(int grid, int row, int first, int last, bool withComment) const;
+    // Writes the deck line by line; false when a line failed. Clears
+    // DeckDirty and SaveAsFlag when every line was written.
+    bool DataWrite(const DeckLineWriter& writeLine);
+    // Writes the deck into file (CR LF lines); false when it failed.
+    bool DataWrite(const std::string& file);
+
+    // Rows as text: rows first..first+n-1 from column 1, joined by CR LF.
+    std::string CopyRows(int grid, int first, int n) const;
+    // Inserts the lines of text (split at CR LF, CR or LF; at most 100)
+    // before row; returns the number inserted.
+    int PasteRows(int grid, int row, const std::string& text);
+    // The selection operations: 0 make, 1 add, 2 multiply the cells of the
+    // block between (r0, c0) and (r1, c1) by input. Columns 2..Cols-2 only.
+    void SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input);
+
+    // The tip for a card, its type character and a field number; "" none.
+    std::string TipFor(const std::string& card, const std::string& typeChar, const std::string& field,
+                       bool geometry) const;
+
+    // The caption of a scaling option.
+    static std::string ScaleCaption(int option);
+
+private:
+    void ApplyGround();
+    void ReadGround(const std::string& card, const std::string& f);
+    void MatchPreset(int box, const std::string& diel, const std::string& cond);
+    void CompleteRow(int grid, int row, const std::string& card);
+    void Finish(int geValue);
+    int PresetCount() const { return static_cast<int>(GndNames.size()); }
+};
+
+// Splits text at every sep (an empty item between two separators counts).
+std::vector<std::string> SplitExact(const std::string& text, char sep);
+// The 1-based position of item in the sep list, without regard to case; 0
+// when absent.
+int FldIdx(const std::string& list, const std::string& item, char sep);
+// Length texts between units (FmtNum width 6; an empty text stays empty).
+std::string CvtLen(const std::string& text, int oldUnit, int newUnit);
+std::string CvtRad(const std::string& text, int oldRad, int newRad);
+// A plain number in LengthUnit (RadiusUnit) as metres; other text unchanged.
+std::string MtrInS(const std::string& text);
+std::string xAwgInS(const std::string& text);

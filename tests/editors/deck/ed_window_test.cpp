@@ -1,0 +1,448 @@
+// The card editor window, headless: decks come back line for line, edits
+// land on their own line only, the line operations, the save and close
+// flows, and the pickers writing into the boxes.
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <fstream>
+
+#include "EdTestSupport.h"
+#include "editors/deck/ed/EdLine.h"
+#include "model/Tables.h"
+#include "views/geometry/GeoIdent.h"
+
+using namespace edtest;
+
+namespace {
+
+// The text a deck file should come back as: lines as read (CR LF, LF or CR
+// ends) with the editor's blank after a card name written against its
+// field, ended by CR LF.
+std::string Expected(const std::string& text) {
+    std::string out;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += DeckBlank(line) + "\r\n";
+        line.clear();
+    }
+    if (!line.empty()) out += DeckBlank(line) + "\r\n";
+    return out;
+}
+
+class EdWindowTest : public EdTest {};
+
+// A key press as the keyboard delivers it to the control with the focus.
+void Press(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}) {
+    control->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(control, &press);
+    platform::PumpEvents();
+}
+
+TEST_F(EdWindowTest, DecksComeBackLineForLine) {
+    struct Row {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {"golden deck", testsupport::ReadFile(testsupport::DataPath("deck/golden.nec"))},
+        {"CR LF", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\nEN\r\n"},
+        {"LF only", "CM a\nCE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nEN\n"},
+        {"Latin-1 byte", "CM tilted 45\xb0 \r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
+        {"unknown card", "CM a\r\nCE\r\nZZ 1 2 3\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
+        {"SY with TAB and comment",
+         "CM a\r\nCE\r\nSY len=10.2\t\t' metres\r\nGW 1 5 0 0 0 0 0 len .001\r\nEN\r\n"},
+        {"empty lines", "CM a\r\n\r\nCE\r\n\r\n\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
+        {"commented-out card", "CM a\r\nCE\r\n'GW 2 5 0 0 0 0 0 2 .001\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
+        {"lines after EN", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\nnotes after the end\r\nGW 9\r\n"},
+    };
+    for (const Row& r : rows) {
+        Ed& ed = Open(r.text);
+        Select(ed, 2);
+        Select(ed, 0);  // showing lines changes nothing
+        ed.AskName = 0;
+        ASSERT_TRUE(ed.SaveDeck()) << r.what;
+        EXPECT_EQ(ModelFile(), Expected(r.text)) << r.what;
+        Close();
+    }
+}
+
+TEST_F(EdWindowTest, OneEditedFieldChangesOnlyItsLine) {
+    const std::string golden = testsupport::ReadFile(testsupport::DataPath("deck/golden.nec"));
+    Ed& ed = Open(golden);
+    const std::vector<std::string> before = Items(ed);
+    int row = 0;
+    while (row < static_cast<int>(before.size()) && !before[row].starts_with("GW\t3")) ++row;
+    ASSERT_LT(row, static_cast<int>(before.size()));
+    Select(ed, row);
+    EXPECT_EQ(Box(ed, 5)->text().toStdString(), "-h / 4");  // a TAB line keeps its expression
+    Enter(ed, 3, "7");
+    EXPECT_EQ(DeckDirty, -1);
+    EXPECT_EQ(ed.windowTitle().toStdString(), "test.nec - Nec Edit (file changed)");
+    ASSERT_TRUE(ed.SaveDeck());
+    EXPECT_EQ(DeckDirty, 0);
+    std::vector<std::string> after = Items(ed);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (static_cast<int>(i) != row) EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_EQ(after[row], "GW\t3\t7\t0\t-h / 4\t12\t0\th / 4\t12\t0.5in");
+}
+
+TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
+    Ed& ed = Open("CM 40000 turns\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nLD 5 1 1 1 5.8e7\r\nEN\r\n");
+    Select(ed, 2);
+    Enter(ed, 2, "40000");  // a tag above 32676 is stored as typed
+    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0\t0\t1\t.001");
+    Select(ed, 2);
+    for (int n : {8, 9, 10}) Box(ed, n)->clear();  // trailing blanks are dropped,
+    Box(ed, 4)->clear();                           // a blank in between is "0"
+    ed.DoKey(13, 0);
+    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0");
+    Select(ed, 0);
+    Enter(ed, 2, "40000 turns, wound tight");
+    EXPECT_EQ(Items(ed)[0], "CM 40000 turns, wound tight");
+
+    // The card of an existing line cannot be typed over.
+    Select(ed, 3);
+    Box(ed, 1)->setText(QStringLiteral("LDX"));
+    emit Box(ed, 1)->textEdited(QStringLiteral("LDX"));
+    EXPECT_EQ(Box(ed, 1)->text().toStdString(), "LD");
+
+    // The separator chosen in the Options menu goes into lines stored later.
+    ed.MnuS_Click(2);
+    EXPECT_EQ(FieldSep, ", ");
+    EXPECT_TRUE(ed.MnuS[2]->isChecked());
+    EXPECT_FALSE(ed.MnuS[1]->isChecked());
+    Select(ed, 3);
+    Enter(ed, 6, "5.7e7");
+    EXPECT_EQ(Items(ed)[3], "LD, 5, 1, 1, 1, 5.7e7");
+    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0");
+
+    // Enter on an unchanged line stores nothing.
+    DeckDirty = 0;
+    const std::vector<std::string> before = Items(ed);
+    ed.DoKey(13, 0);
+    EXPECT_EQ(Items(ed), before);
+    EXPECT_EQ(DeckDirty, 0);
+}
+
+TEST_F(EdWindowTest, CutCopyPasteAndDelete) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\nEN\r\n");
+    QClipboard* clip = QApplication::clipboard();
+    // Copy keeps the lines but marks the list changed.
+    Select(ed, 2);
+    ed.Lst->item(3)->setSelected(true);
+    ed.NeedRead = 0;
+    ed.DoKey(467, 0);
+    EXPECT_EQ(clip->text().toStdString(), "GW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\n");
+    EXPECT_EQ(Items(ed).size(), 5u);
+    // Paste with CR LF, LF or CR line ends, an empty line between: both
+    // lines before the caret line, which stays current.
+    for (const char* text : {"GW 7 1\r\n\r\nGW 8 1", "GW 7 1\n\nGW 8 1\n", "GW 7 1\r\rGW 8 1\r"}) {
+        Close();
+        Ed& e = Open("CM a\r\nCE\r\nGE 0\r\nEN\r\n");
+        Select(e, 2);
+        clip->setText(QString::fromUtf8(text));
+        e.DoKey(245, 0);
+        EXPECT_EQ(Items(e), (std::vector<std::string>{"CM a", "CE", "GW 7 1", "GW 8 1", "GE 0", "EN"}))
+            << text;
+        EXPECT_EQ(e.Lst->currentRow(), 4) << text;
+        EXPECT_EQ(e.Cur.CardName, "GE");
+    }
+    // Cut and delete remove the selected lines; the end line never goes.
+    Close();
+    Ed& c = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\nEN\r\n");
+    c.DoKey(465, 0);  // Ctrl+A
+    c.Lst->item(0)->setSelected(false);
+    c.DoKey(246, 0);  // cut
+    EXPECT_EQ(Items(c), (std::vector<std::string>{"CM a"}));
+    EXPECT_EQ(c.Lst->count(), 2);
+    c.DoKey(245, 0);  // and back
+    EXPECT_EQ(Items(c).size(), 5u);
+    Select(c, 0);
+    c.DoKey(446, 0);
+    EXPECT_EQ(Items(c).front(), "CE");
+}
+
+TEST_F(EdWindowTest, EditsPendingOnALineFollowItWhenLinesAboveGo) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\nEN\r\n");
+    Select(ed, 2);
+    Box(ed, 3)->setText("9");  // not stored yet
+    ed.Lst->item(2)->setSelected(false);
+    ed.Lst->item(0)->setSelected(true);
+    ed.Lst->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ed.DoKey(446, 0);  // the menu's delete, the box still showing line 3
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CE", "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001", "GE 0", "EN"}));
+}
+
+TEST_F(EdWindowTest, CommentToggleAndInsert) {
+    Ed& ed = Open("CM a\r\nCE\r\nEX 5 1 11 00 1 0\r\nEN\r\n");
+    Select(ed, 2);
+    ed.DoKey(213, 0);
+    EXPECT_EQ(Items(ed)[2], "'EX 5 1 11 00 1 0");
+    EXPECT_TRUE(ed.cmnt->isChecked());
+    EXPECT_EQ(ed.Cur.CardName, "' ");
+    ed.DoKey(213, 0);
+    EXPECT_EQ(Items(ed)[2], "EX 5 1 11 00 1 0");
+    // A line inserted after a typed card copies its type.
+    ed.DoKey(45, 0);
+    EXPECT_EQ(Items(ed)[3], "EX\t5");
+    EXPECT_EQ(ed.EditState, 'I');
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+
+    Close();
+    Ed& empty = Open("");
+    empty.DoKey(45, 0);
+    EXPECT_EQ(Items(empty), (std::vector<std::string>{"CM"}));
+}
+
+TEST_F(EdWindowTest, SaveFlows) {
+    // A cancelled save dialog: nothing saved, the next plain save writes
+    // under the current name.
+    // A new deck: one CM line, asking for a name at the first save.
+    Ed& ed = Open("CM a\r\nEN\r\n", "dip", ".nec");
+    ed.New_Click();
+    EXPECT_EQ(ModelName, "_new");
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CM"}));
+    EXPECT_EQ(DeckDirty, -1);
+    dialogs.fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(ed.SaveDeck());
+    EXPECT_EQ(DeckDirty, -1);
+    EXPECT_TRUE(ed.SaveDeck());
+    EXPECT_EQ(ModelFile("_new.nec"), "CM\r\n");
+    EXPECT_EQ(ModelFile("dip.nec"), "CM a\r\nEN\r\n");
+
+    // An AO model always asks and moves to the chosen file.
+    ModelExt = ".ant";
+    dialogs.fileAnswers.push_back(RootDir + "models/chosen.nec");
+    DeckDirty = -1;
+    EXPECT_TRUE(ed.SaveDeck());
+    EXPECT_EQ(ModelName, "chosen");
+    EXPECT_EQ(ModelExt, ".nec");
+    EXPECT_EQ(Reload, -1);
+    EXPECT_EQ(ModelFile("chosen.nec"), "CM\r\n");
+
+    // An engine listing is never written over, and the deck stays unsaved.
+    ModelExt = ".out";
+    DeckDirty = -1;
+    EXPECT_FALSE(ed.SaveDeck());
+    EXPECT_FALSE(fs::exists(root / "models/chosen.out"));
+    EXPECT_EQ(DeckDirty, -1);
+
+    // A failed write keeps the deck unsaved; Yes to the question then
+    // counts as Cancel and the window stays.
+    ModelExt = ".nec";
+    ModelDir = RootDir + "missing/";
+    dialogs.msgAnswers.push_back(platform::AnsYes);
+    EXPECT_FALSE(ed.AskSave());
+    EXPECT_EQ(DeckDirty, -1);
+    dialogs.msgAnswers.push_back(platform::AnsYes);
+    EXPECT_FALSE(Ed::Unload());
+    EXPECT_TRUE(Ed::IfLoaded());
+    EXPECT_EQ(EditorOpen, 1);
+}
+
+TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 2);
+    Enter(ed, 3, "9");
+    dialogs.msgAnswers.push_back(platform::AnsCancel);
+    ed.DoKey(27, 0);  // Esc
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Ed::IfLoaded());
+    EXPECT_EQ(dialogs.messages().back(), "Nec input file has changed, save changes ? ");
+    dialogs.msgAnswers.push_back(platform::AnsNo);
+    EXPECT_TRUE(Ed::Unload());
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_EQ(Reload, 1);
+    EXPECT_EQ(EditorOpen, 0);
+    EXPECT_EQ(ModelFile(), "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+}
+
+TEST_F(EdWindowTest, TheDeckAsShownReachesTheModel) {
+    Ed& ed = Open(
+        "CM a\r\nCE\r\nSY len=2\r\nGW 1 5 0 0 0 0 0 len .001\r\nGW 2 5 1 0 0 1 0 1 .001\r\nGE 0\r\nEN\r\n");
+    Select(ed, 2);
+    Enter(ed, 2, "len=4");
+    ASSERT_EQ(WirCnt, 2);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 4);
+    Select(ed, 4);
+    EXPECT_EQ(EdWireNr, 2);
+    EXPECT_EQ(G::State().SelWire, 2);
+    EXPECT_EQ(ModelFile().find("len=4"), std::string::npos);  // not saved
+
+    // A wire identified in the geometry window selects its GW line.
+    ActWin = 114;
+    EXPECT_TRUE(SelEdWire(1));
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    EXPECT_EQ(ed.Cur.CardName, "GW");
+    EXPECT_FALSE(ed.Lst->item(4)->isSelected());
+}
+
+TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
+    Ed& ed = Open(
+        "CM a\r\nCE\r\nGN 2 0 0 0 13.5 0.0051\r\nGN 2 0 0 0 14 0.005\r\nLD 5 1 1 1 sigcu\r\n"
+        "LD 5 1 1 1 5.8e7*0.9\r\n"
+        "RP 0 37 73 1 0 0 5 5\r\nEX 0 1 11 0 1 0\r\nEX 1 1 1 0 90\r\nEN\r\n");
+    const auto focusBox = [&](int n) {
+        Box(ed, n)->setFocus();
+        platform::PumpEvents();
+    };
+    // Ground: 13.5 / 0.0051 is the preset 13 / 0.005 within 5 %.
+    Select(ed, 2);
+    focusBox(6);
+    ASSERT_TRUE(ed.CmbGnd->isVisible());
+    EXPECT_EQ(ed.CmbGnd->currentText().toStdString(), "Average");
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_FALSE(ed.CmbGnd->isVisible());
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "13");
+    EXPECT_EQ(Box(ed, 7)->text().toStdString(), "0.005");
+    Select(ed, 3);
+    focusBox(6);
+    EXPECT_EQ(ed.CmbGnd->currentIndex(), 0);
+    EXPECT_EQ(ed.CmbGnd->currentText().toStdString(), "14, 0.005");
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "14");
+
+    // A symbol in the conductivity box survives the material picker.
+    Select(ed, 4);
+    focusBox(6);
+    ASSERT_TRUE(ed.CmbLD5->isVisible());
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "sigcu");
+
+    // An expression is not matched with Copper, and stays as typed.
+    Select(ed, 5);
+    focusBox(6);
+    EXPECT_EQ(ed.CmbLD5->currentIndex(), 0);
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "5.8e7*0.9");
+
+    // Option digits: RP's single digit padded to four; a choice sets one.
+    Select(ed, 6);
+    focusBox(5);
+    EXPECT_EQ(Box(ed, 5)->text().toStdString(), "0001");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ed.CmbXnda[i]->isVisible()) << i;
+    ed.CmbXnda[1]->setCurrentIndex(2);
+    emit ed.CmbXnda[1]->activated(2);
+    EXPECT_EQ(Box(ed, 5)->text().toStdString(), "0201");
+    Select(ed, 7);
+    focusBox(5);
+    EXPECT_TRUE(ed.CmbXnda[1]->isVisible());
+    EXPECT_FALSE(ed.CmbXnda[2]->isVisible());
+    Select(ed, 8);
+    focusBox(5);
+    EXPECT_TRUE(ed.CmbXnda[0]->isVisible());
+    EXPECT_FALSE(ed.CmbXnda[1]->isVisible());
+}
+
+TEST_F(EdWindowTest, ANewLinesCardPickerEmptiesCopiedFieldsOfAnotherCard) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 2);
+    ed.DoKey(45, 0);  // the card picker opens on the new line
+    platform::PumpEvents();
+    ASSERT_TRUE(ed.CmbCard->isVisible());
+    EXPECT_EQ(ed.CmbCard->currentText().left(2).toStdString(), "GW");
+    const int ex = ed.CmbCard->findText(QStringLiteral("EX"), Qt::MatchStartsWith);
+    ed.CmbCard->setCurrentIndex(ex);
+    emit ed.CmbCard->activated(ex);
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 1)->text().toStdString(), "EX");
+    EXPECT_EQ(Box(ed, 3)->text().toStdString(), "");
+}
+
+TEST_F(EdWindowTest, WithoutCardDescriptionsTheWindowCloses) {
+    fs::remove(root / "data/Edit2.txt");
+    Model("CM a\r\nEN\r\n");
+    Ed::Load();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Ed::IfLoaded());
+    EXPECT_EQ(EditorOpen, 0);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_NE(dialogs.messages().front().find("Edit2.txt"), std::string::npos);
+    EXPECT_EQ(ModelFile(), "CM a\r\nEN\r\n");
+}
+
+TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 3);
+    // Down on the last deck line reaches the end line, which shows no frame.
+    Press(ed.Lst, Qt::Key_Down);
+    EXPECT_EQ(ed.Lst->currentRow(), 4);
+    EXPECT_EQ(ed.Cur.FrameCls, kNoFrame);
+    EXPECT_FALSE(ed.TxtC->isVisible());
+    // A mouse press there moves the caret back to the last deck line.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.Lst->viewport(), &release);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    // Letters typed into the list do nothing; Up moves the caret.
+    Press(ed.Lst, Qt::Key_G);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    Press(ed.Lst, Qt::Key_Up);
+    EXPECT_EQ(ed.Cur.CardName, "GW");
+    // In a box: letters are typed, F3 hands 114 to the main loop and the box
+    // keeps its text, Shift+Enter comments the line out.
+    Press(Box(ed, 3), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    EXPECT_EQ(KeyQueue[0], 0);
+    const QString typed = Box(ed, 3)->text();
+    EXPECT_EQ(typed, QStringLiteral("7"));  // the whole text was selected
+    Press(Box(ed, 3), Qt::Key_F3);
+    EXPECT_EQ(KeyQueue[0], 114);
+    EXPECT_EQ(Box(ed, 3)->text(), typed);
+    KeyQueue[0] = 0;
+    Press(Box(ed, 3), Qt::Key_Return);
+    EXPECT_EQ(Items(ed)[2].substr(0, 3), "GW\t");
+    Press(ed.Lst, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Items(ed)[2].front(), '\'');
+    // Ctrl+C and Ctrl+V in the list act on lines.
+    Press(ed.Lst, Qt::Key_C, Qt::ControlModifier);
+    Press(ed.Lst, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Items(ed).size(), 5u);
+    EXPECT_EQ(Items(ed)[2], Items(ed)[3]);
+    // Esc with unsaved changes asks; Cancel keeps the window.
+    dialogs.msgAnswers.push_back(platform::AnsCancel);
+    Press(ed.Lst, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Ed::IfLoaded());
+}
+
+TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
+    root.write("models/other.nec", "CM other\r\nCE\r\nGW 1 5 0 0 0 0 0 2 .001\r\nEN\r\n");
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+    Select(ed, 2);
+    Enter(ed, 3, "9");
+    // Cancel to the question: nothing opens.
+    dialogs.msgAnswers.push_back(platform::AnsCancel);
+    ed.Open_Click();
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(Items(ed)[2], "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001");
+    // No, then the other model.
+    dialogs.msgAnswers.push_back(platform::AnsNo);
+    dialogs.fileAnswers.push_back(RootDir + "models/other.nec");
+    ed.Open_Click();
+    EXPECT_EQ(ModelName, "other");
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CM other", "CE", "GW 1 5 0 0 0 0 0 2 .001", "EN"}));
+    EXPECT_EQ(ed.Lst->currentRow(), 0);
+    ASSERT_EQ(WirCnt, 1);
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 2);
+    EXPECT_EQ(ModelFile(), "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Pictures of the grid editor on a real display (the X server of the test
+// run): the example Yagi's Geometry, Source/Load and Freq./Ground pages, in
+// <build>/test-output/grdwin_<page>.png for a person to look at.
+#include <QDir>
+#include <QGuiApplication>
+#include <QTabWidget>
+
+#include "GrdWindowSupport.h"
+
+namespace grdtest {
+namespace {
+
+class GrdScreens : public GrdWindow {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the X display of the test run";
+        GrdWindow::SetUp();
+    }
+};
+
+TEST_F(GrdScreens, YagiPages) {
+    FrmGrd& w = Open(kYagi);
+    w.resize(900, 640);
+    platform::PumpEvents();
+    const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+    QDir().mkpath(folder);
+    const std::pair<int, const char*> pages[] = {{1, "geometry"}, {2, "source_load"}, {3, "freq_ground"}};
+    for (const auto& [page, name] : pages) {
+        w.Tabs()->setCurrentIndex(page);
+        platform::PumpEvents();
+        const QImage shot = w.grab().toImage();
+        EXPECT_GT(shot.width(), 600);
+        EXPECT_TRUE(shot.save(folder + "/grdwin_" + QLatin1String(name) + ".png"));
+        if (page == 2) EXPECT_TRUE(w.GridCtl(2)->isVisible());
+    }
+    EXPECT_EQ(w.GridCtl(2)->TextMatrix(1, 1), "Voltage-src");
+}
+
+}  // namespace
+}  // namespace grdtest

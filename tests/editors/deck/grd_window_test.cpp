@@ -1,0 +1,216 @@
+// The grid editor window headless: the deck shown, the hand-over to the
+// model, the save question and its answers, cell editors and the checks
+// when a cell is left, the refusable unload.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <cmath>
+
+#include "GrdWindowSupport.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Format.h"
+
+namespace grdtest {
+namespace {
+
+const char* const kQuestion = "Nec-file has changed, save changes ? ";
+
+TEST_F(GrdWindow, ShowsTheYagi) {
+    FrmGrd& w = Open(kYagi);
+    EXPECT_EQ(w.GridCtl(1)->Rows(), 5);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(w, 1, r, 1), "Wire");
+    EXPECT_EQ(Cell(w, 1, 0, 10), "Radius");
+    EXPECT_EQ(Cell(w, 2, 1, 7), "1");  // magnitude
+    EXPECT_EQ(Cell(w, 2, 1, 8), "0");  // phase
+    EXPECT_EQ(Child<QComboBox>(w, "CmbGN")->currentText(), "Real ground");
+    EXPECT_EQ(Child<QComboBox>(w, "CmbGnd(0)")->currentText(), "Average");
+    EXPECT_EQ(Child<QLineEdit>(w, "TxtFr(0)")->text(), "14.15");
+    EXPECT_EQ(EditorOpen, 3);
+    EXPECT_EQ(DeckDirty, 0);
+}
+
+TEST_F(GrdWindow, HandOverWritesTempDeckAndKeepsTheChangeMark) {
+    Open(kYagi);
+    DeckDirty = -1;
+    KeyQueue[1] = 113;  // F2: the main window takes over
+    FrmGrd::Scan();
+    EXPECT_EQ(KeyQueue[0], 113);
+    EXPECT_TRUE(FrmGrd::Loaded());
+    EXPECT_EQ(DeckDirty, -1);
+    const std::string temp = root.read("out/temp.nec");
+    EXPECT_NE(temp.find("GW\t3\t21\t2.4\t-4.75\t12\t2.4\t4.75\t12\t0.006\r\n"), std::string::npos) << temp;
+    EXPECT_EQ(WirCnt, 3);
+    EXPECT_EQ(GndType, 2);
+    // F6 inside the editor does nothing.
+    KeyQueue = {0, 0};
+    KeyQueue[1] = 117;
+    KeyQueue[0] = 0;
+}
+
+TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
+    FrmGrd& w = Open(kYagi);
+    platform::Grid* grid = w.GridCtl(1);
+    grid->SetRow(2);
+    grid->SetCol(3);
+    w.OpenEdit(1, '7');
+    EXPECT_EQ(w.TxtE->text(), "7");
+    w.CloseEdit(1);
+    EXPECT_EQ(w.Deck().GetCel(1, 2, 3), "7");
+    EXPECT_EQ(Cell(w, 1, 2, 3), "7");
+    EXPECT_EQ(DeckDirty, -1);
+    w.OpenEdit(1, 0);  // a click opens the editor on the cell's text
+    EXPECT_EQ(w.TxtE->text(), "7");
+    w.CloseEdit(1);
+
+    KeyQueue = {0, 0};  // the window's activation posted 117
+    dialogs.msgAnswers = {platform::AnsCancel};
+    int key = 27;
+    w.KeyDown(key, 0);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kQuestion});
+    EXPECT_TRUE(FrmGrd::Loaded());
+    EXPECT_EQ(KeyQueue[0], 0);
+    // A Cancel keeps the window open even when the program unloads it.
+    dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_FALSE(FrmGrd::Unload());
+    EXPECT_TRUE(FrmGrd::Loaded());
+
+    dialogs.msgAnswers = {platform::AnsNo};
+    key = 27;
+    w.KeyDown(key, 0);
+    EXPECT_EQ(KeyQueue[0], 27);
+    EXPECT_EQ(DeckDirty, 0);
+    KeyQueue[1] = 27;
+    FrmGrd::Scan();
+    EXPECT_FALSE(FrmGrd::Loaded());
+    EXPECT_EQ(KeyQueue[0], 114);
+    EXPECT_EQ(EditorOpen, 0);
+    EXPECT_EQ(Reload, 1);
+    // Nothing was saved.
+    EXPECT_EQ(root.read("models/model.nec").find("\t"), std::string::npos);
+}
+
+TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
+    FrmGrd& w = Open(kYagi);
+    struct Case {
+        const char* what;
+        const char* ext;
+        bool saveAs;
+    };
+    for (const Case& c : {Case{"engine listing", ".out", false}, Case{"Save As cancelled", ".nec", true}}) {
+        SCOPED_TRACE(c.what);
+        ModelExt = c.ext;
+        w.Deck().SaveAsFlag = c.saveAs ? -1 : 0;
+        DeckDirty = -1;
+        dialogs.msgAnswers = {platform::AnsYes};
+        dialogs.fileAnswers = {std::nullopt};
+        EXPECT_EQ(w.AskSave(), 0);
+        EXPECT_EQ(DeckDirty, -1);
+    }
+    ModelExt = ".nec";
+    dialogs.msgAnswers = {platform::AnsYes};
+    EXPECT_EQ(w.AskSave(), -1);
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_NE(root.read("models/model.nec").find("GW\t1\t21\t-2.6"), std::string::npos);
+}
+
+TEST_F(GrdWindow, SaveAsChangesTheModelName) {
+    FrmGrd& w = Open(kYagi);
+    dialogs.fileAnswers = {RootDir + "models/dipole.nec"};
+    w.MnuSas();
+    EXPECT_EQ(ModelName, "dipole");
+    EXPECT_EQ(Reload, 1);
+    EXPECT_NE(root.read("models/dipole.nec").find("EX\t0\t2\t11"), std::string::npos);
+    w.MnuNew();
+    EXPECT_EQ(ModelName, "_new");
+    EXPECT_EQ(w.GridCtl(1)->Rows(), 2);
+}
+
+TEST_F(GrdWindow, SourceCellsStayInStep) {
+    FrmGrd& w = Open(kYagi);
+    w.Tabs()->setCurrentIndex(2);  // an editor opens only on the page shown
+    platform::Grid* grid = w.GridCtl(2);
+    ASSERT_EQ(w.Deck().CurGrid, 2);
+    grid->SetRow(1);
+    grid->SetCol(6);
+    w.OpenEdit(2, '1');
+    grid->SetCol(7);  // leaving Imag works out magnitude and phase
+    EXPECT_EQ(Cell(w, 2, 1, 7), FmtNum(std::sqrt(2.0), 5));
+    EXPECT_EQ(Cell(w, 2, 1, 8), "45");
+    grid->SetCol(8);
+    w.OpenEdit(2, 'p');  // a symbol as the phase is refused
+    grid->SetCol(9);
+    EXPECT_EQ(dialogs.messages().back(), "Symbols not allowed, use Real,Imag fields");
+    EXPECT_EQ(grid->Col(), 8);
+    EXPECT_EQ(Cell(w, 2, 1, 5), "?");
+    // The type column offers the type names.
+    grid->SetCol(1);
+    w.OpenEdit(2, 0);
+    EXPECT_EQ(w.EditKind(), 2);
+    EXPECT_EQ(w.LstE->currentText(), "Voltage-src");
+    EXPECT_EQ(w.LstE->count(), 7);
+    w.CloseEdit(2);
+}
+
+TEST_F(GrdWindow, LineEndsOfferOpenAndShort) {
+    FrmGrd& w = Open("", "GW 1 3 0 0 0 0 0 1 0.001\r\nTL 1 1 1 3 50 0 0 0 0 0\r\nEN\r\n");
+    w.Tabs()->setCurrentIndex(2);
+    platform::Grid* grid = w.GridCtl(4);
+    ASSERT_EQ(w.Deck().CurGrid, 4);
+    grid->SetRow(1);
+    grid->SetCol(8);
+    w.OpenEdit(4, 0);
+    EXPECT_EQ(w.EditKind(), 3);
+    EXPECT_EQ(w.CmbE->currentText(), "Open");
+    w.CmbE->setCurrentIndex(2);
+    grid->SetCol(9);
+    EXPECT_EQ(w.Deck().GetCel(4, 1, 8), "Short");
+    w.OpenEdit(4, '2');
+    grid->SetCol(10);  // a susceptance turns the shorted end into a conductance
+    EXPECT_EQ(w.Deck().GetCel(4, 1, 8), "0");
+}
+
+// Keys as the grid receives them: TAB steps to the next cell, a digit
+// opens the text editor with it, Enter writes it back, Ctrl+R and
+// Shift+Ins copy and paste whole rows.
+TEST_F(GrdWindow, KeysOnTheGrid) {
+    FrmGrd& w = Open(kYagi);
+    platform::Grid* grid = w.GridCtl(1);
+    QWidget* table = grid->Table();
+    auto press = [&](QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &event);
+        platform::PumpEvents();
+    };
+    grid->SetRow(1);
+    grid->SetCol(2);
+    press(table, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(grid->Col(), 3);
+    press(table, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    EXPECT_TRUE(w.TxtE->isVisible());
+    EXPECT_EQ(w.TxtE->text(), "4");
+    press(w.TxtE, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_FALSE(w.TxtE->isVisible());
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 3), "4");
+
+    // Whole rows 1..2 selected from column 1 to the comment column.
+    grid->SetRow(1);
+    grid->SetCol(1);
+    grid->SetRowSel(2);
+    grid->SetColSel(grid->Cols() - 1);
+    press(table, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Wire\t1\t4\t")));
+    grid->SetRow(3);
+    press(table, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.Deck().Grd[1].Rows(), 7);
+    EXPECT_EQ(w.Deck().GetCel(1, 3, 3), "4");
+    EXPECT_EQ(w.Deck().GetCel(1, 5, 2), "3");  // the former row 3 moved down
+    EXPECT_EQ(Cell(w, 1, 5, 0), "5");
+    EXPECT_EQ(DeckDirty, -1);
+}
+
+}  // namespace
+}  // namespace grdtest
