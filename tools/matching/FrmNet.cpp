@@ -174,8 +174,13 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
     Control("CmdGen")->installEventFilter(this);
     connect(Control<QPushButton>("CmdGen"), &QPushButton::clicked, this, [this] { CmdGen_Click(); });
     connect(Control<QPushButton>("CmdExit"), &QPushButton::clicked, this, [this] { close(); });
-    connect(Control<QPushButton>("CmdStb"), &QPushButton::clicked, this,
-            [this] { SwitchTool(*this, [] { FrmStb::Load().ShowNormal(); }); });
+    connect(Control<QPushButton>("CmdStb"), &QPushButton::clicked, this, [this] {
+        SwitchTool(*this, []() -> CodeWindow& {
+            auto& w = FrmStb::Load();
+            w.ShowNormal();
+            return w;
+        });
+    });
     SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
 }
 

@@ -121,8 +121,13 @@ FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)")
     connect(Control<QComboBox>("CmbAB"), &QComboBox::currentIndexChanged, this, [this] { CmbAB_Click(); });
     connect(Control<QPushButton>("CmdGen"), &QPushButton::clicked, this, [this] { CmdGen_Click(); });
     connect(Control<QPushButton>("CmdExit"), &QPushButton::clicked, this, [this] { close(); });
-    connect(Control<QPushButton>("CmdNet"), &QPushButton::clicked, this,
-            [this] { SwitchTool(*this, [] { FrmNet::Load().ShowNormal(); }); });
+    connect(Control<QPushButton>("CmdNet"), &QPushButton::clicked, this, [this] {
+        SwitchTool(*this, []() -> CodeWindow& {
+            auto& w = FrmNet::Load();
+            w.ShowNormal();
+            return w;
+        });
+    });
     SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
 }
 

@@ -1,8 +1,10 @@
 #include "tools/matching/MatchKeys.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "export/FrmCap.h"
+#include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
@@ -10,6 +12,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
+#include "tools/matching/lib/HandOver.h"
 
 namespace {
 constexpr int kEnter = 13, kEsc = 27, kOpen = 479, kSaveOut = 483, kCapture = 480;
@@ -39,9 +42,17 @@ void MatchUnloaded() {
     KeyQueue[0] = kGeometry;
 }
 
-void SwitchTool(CodeWindow& from, const std::function<void()>& showOther) {
+void SwitchTool(CodeWindow& from, const std::function<CodeWindow&()>& showOther) {
+    const char* const antenna[] = {"TxtZant(1)", "TxtZant(2)"};
+    QString kept[2];
+    for (int i = 0; i < 2; ++i) kept[i] = from.Control<QLineEdit>(antenna[i])->text();
     from.close();
-    showOther();
+    CodeWindow& to = showOther();
+    bool elementRun = false;
+    for (int row = 1; row <= WirCnt; ++row)
+        elementRun |= WireTab.Tag[row] == kNetFeedTag || WireTab.Tag[row] == kFeedTag;
+    if (elementRun)
+        for (int i = 0; i < 2; ++i) to.Control<QLineEdit>(antenna[i])->setText(kept[i]);
     KeyQueue[0] = kMatching;
     platform::PumpEvents();
 }

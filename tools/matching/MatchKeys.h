@@ -16,5 +16,7 @@ bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>&
 void MatchUnloaded();
 
 // Closes the window and shows the other matching tool, which the main
-// loop then waits on (code 121).
-void SwitchTool(CodeWindow& from, const std::function<void()>& showOther);
+// loop then waits on (code 121). After a run with a matching element the
+// last run's impedance is the element's input, not the antenna's: the
+// other tool then takes the antenna impedance of the closing one.
+void SwitchTool(CodeWindow& from, const std::function<CodeWindow&()>& showOther);
