@@ -164,6 +164,8 @@ Step CommandLoop::Choose() {
         return Step::Pass;
     }
     FrmNet::Unload();
+    // A matching element handed over for one model never reaches another's run.
+    MatchPend = 0;
     platform::PumpEvents();
     // The main window has closed (or the program was asked to end before
     // it existed): nothing more is opened.

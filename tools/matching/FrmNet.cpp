@@ -1,5 +1,301 @@
 #include "tools/matching/FrmNet.h"
 
-FrmNet::FrmNet() : SingleWindow(121, QStringLiteral("L/Pi/T Matching  (F10)"), {5220, 1000, 6000, 4800}) {
-    AddNote(QStringLiteral("The network calculator is not available in this version."));
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/ui/Color.h"
+#include "run/Results.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "tools/matching/FrmStb.h"
+#include "tools/matching/MatchKeys.h"
+#include "tools/matching/lib/HandOver.h"
+
+namespace {
+
+using platform::Ctl;
+
+constexpr long kGreen = 65280;
+constexpr int kMatching = 121;
+// Columns of the component boxes: source side, middle, antenna side.
+constexpr int kCol[4] = {0, 2520, 3660, 4800};
+constexpr int kRowTop = 1620, kRowStep = 330;
+
+const platform::ControlRow kRows[] = {
+    {"LabZsrc", Ctl::Label, {120, 150, 1560, 255}, "Z-source (rig)"},
+    {"TxtZsrc(1)", Ctl::Text, {1700, 120, 900, 300}},
+    {"LabJ1", Ctl::Label, {2640, 150, 240, 255}, "+j"},
+    {"TxtZsrc(2)", Ctl::Text, {2880, 120, 900, 300}},
+    {"LabZant", Ctl::Label, {120, 510, 1560, 255}, "Z-load (antenna)"},
+    {"TxtZant(1)", Ctl::Text, {1700, 480, 900, 300}},
+    {"LabJ2", Ctl::Label, {2640, 510, 240, 255}, "+j"},
+    {"TxtZant(2)", Ctl::Text, {2880, 480, 900, 300}},
+    {"LabFr", Ctl::Label, {120, 870, 1560, 255}, "Frequency (MHz)"},
+    {"TxtFr", Ctl::Text, {1700, 840, 900, 300}},
+    {"LabQn", Ctl::Label, {4200, 150, 1200, 255}, "Q-network"},
+    {"TxtQnetw", Ctl::Text, {5460, 120, 900, 300}},
+    {"LabQl", Ctl::Label, {4200, 510, 1200, 255}, "Q-coil"},
+    {"TxtQcoil", Ctl::Text, {5460, 480, 900, 300}},
+    {"LabQc", Ctl::Label, {4200, 870, 1200, 255}, "Q-cap"},
+    {"TxtQcapa", Ctl::Text, {5460, 840, 900, 300}},
+    {"LabH0", Ctl::Label, {120, 1320, 1500, 255}, "Network"},
+    {"LabH1", Ctl::Label, {1700, 1320, 700, 255}, "Q"},
+    {"LabH2", Ctl::Label, {2520, 1320, 1100, 255}, "Source side"},
+    {"LabH3", Ctl::Label, {3660, 1320, 1100, 255}, "Middle"},
+    {"LabH4", Ctl::Label, {4800, 1320, 1100, 255}, "Antenna side"},
+    {"LabN(1)", Ctl::Label, {120, 1650, 1500, 255}, "L - low pass"},
+    {"LabN(2)", Ctl::Label, {120, 1980, 1500, 255}, "L - high pass"},
+    {"LabN(3)", Ctl::Label, {120, 2310, 1500, 255}, "Pi - low pass"},
+    {"LabN(4)", Ctl::Label, {120, 2640, 1500, 255}, "Pi - high pass"},
+    {"LabN(5)", Ctl::Label, {120, 2970, 1500, 255}, "T - low pass"},
+    {"LabN(6)", Ctl::Label, {120, 3300, 1500, 255}, "T - high pass"},
+    {"TxtQL", Ctl::Label, {1700, 1650, 760, 255}},
+    {"TxtQP", Ctl::Label, {1700, 2310, 760, 255}},
+    {"txtQT", Ctl::Label, {1700, 2970, 760, 255}},
+    {"TxtLC(12)", Ctl::Text, {3660, 1620, 1080, 300}},
+    {"TxtLC(13)", Ctl::Text, {4800, 1620, 1080, 300}},
+    {"TxtLC(22)", Ctl::Text, {3660, 1950, 1080, 300}},
+    {"TxtLC(23)", Ctl::Text, {4800, 1950, 1080, 300}},
+    {"TxtLC(31)", Ctl::Text, {2520, 2280, 1080, 300}},
+    {"TxtLC(32)", Ctl::Text, {3660, 2280, 1080, 300}},
+    {"TxtLC(33)", Ctl::Text, {4800, 2280, 1080, 300}},
+    {"TxtLC(41)", Ctl::Text, {2520, 2610, 1080, 300}},
+    {"TxtLC(42)", Ctl::Text, {3660, 2610, 1080, 300}},
+    {"TxtLC(43)", Ctl::Text, {4800, 2610, 1080, 300}},
+    {"TxtLC(51)", Ctl::Text, {2520, 2940, 1080, 300}},
+    {"TxtLC(52)", Ctl::Text, {3660, 2940, 1080, 300}},
+    {"TxtLC(53)", Ctl::Text, {4800, 2940, 1080, 300}},
+    {"TxtLC(61)", Ctl::Text, {2520, 3270, 1080, 300}},
+    {"TxtLC(62)", Ctl::Text, {3660, 3270, 1080, 300}},
+    {"TxtLC(63)", Ctl::Text, {4800, 3270, 1080, 300}},
+    {"ImgL(0)", Ctl::Image, {6060, 1620, 1500, 630}},
+    {"ImgL(1)", Ctl::Image, {6060, 1620, 1500, 630}},
+    {"ImgPi", Ctl::Image, {6060, 2280, 1500, 630}},
+    {"ImgT", Ctl::Image, {6060, 2940, 1500, 630}},
+    {"LabTyp", Ctl::Label, {120, 3780, 1500, 255}, "Use network"},
+    {"CmbTyp",
+     Ctl::DropList,
+     {1700, 3720, 2100, 315},
+     "(none)|L - low pass|L - high pass|Pi- low pass|Pi - high pass|T - low pass|T - high pass"},
+    {"FraNT", Ctl::Frame, {120, 4200, 7440, 1020}, "NT parameters"},
+    {"LabY11", Ctl::Label, {120, 300, 500, 255}, "Y11", "FraNT"},
+    {"TxtY11", Ctl::Label, {660, 300, 3000, 255}, "", "FraNT"},
+    {"LabY12", Ctl::Label, {3780, 300, 500, 255}, "Y12", "FraNT"},
+    {"TxtY12", Ctl::Label, {4320, 300, 3000, 255}, "", "FraNT"},
+    {"LabY22", Ctl::Label, {120, 640, 500, 255}, "Y22", "FraNT"},
+    {"TxtY22", Ctl::Label, {660, 640, 3000, 255}, "", "FraNT"},
+    {"CmdGen", Ctl::Button, {120, 5400, 1800, 400}, "Use Network"},
+    {"CmdStb", Ctl::Button, {2100, 5400, 1800, 400}, "Stub match"},
+    {"CmdExit", Ctl::Button, {5760, 5400, 1800, 400}, "Exit"},
+};
+
+const int kBoxes[] = {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63};
+
+// A small schematic: source at the left, antenna at the right, each
+// element a box on the top line (series) or across to the ground line
+// (shunt); "-" for a position without an element.
+QPixmap Schematic(const char* positions) {
+    QPixmap pix(100, 42);
+    pix.fill(Qt::white);
+    QPainter p(&pix);
+    p.drawLine(4, 8, 96, 8);
+    p.drawLine(4, 36, 96, 36);
+    p.drawText(QRect(0, 14, 12, 16), Qt::AlignCenter, "S");
+    p.drawText(QRect(88, 14, 12, 16), Qt::AlignCenter, "A");
+    for (int i = 0; i < 3; ++i) {
+        const int x = 26 + i * 24;
+        if (positions[i] == 's') {
+            p.fillRect(x - 8, 4, 16, 8, Qt::white);
+            p.drawRect(x - 8, 4, 16, 8);
+        } else if (positions[i] == 'p') {
+            p.drawLine(x, 8, x, 36);
+            p.fillRect(x - 4, 14, 8, 16, Qt::white);
+            p.drawRect(x - 4, 14, 8, 16);
+        }
+    }
+    return pix;
 }
+
+}  // namespace
+
+FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"), {5220, 1000, 7800, 6300}) {
+    Build(kRows);
+    Control<QLabel>("ImgL(0)")->setPixmap(Schematic("-sp"));
+    Control<QLabel>("ImgL(1)")->setPixmap(Schematic("ps-"));
+    Control<QLabel>("ImgPi")->setPixmap(Schematic("psp"));
+    Control<QLabel>("ImgT")->setPixmap(Schematic("sps"));
+    for (const char* name : {"TxtZsrc(1)", "TxtZsrc(2)"}) {
+        connect(Box(name), &QLineEdit::textChanged, this, [this] {
+            m_design.rSrc = std::abs(Val(Box("TxtZsrc(1)")->text().toStdString()));
+            m_design.xSrc = Val(Box("TxtZsrc(2)")->text().toStdString());
+            GetMatch();
+        });
+    }
+    for (const char* name : {"TxtZant(1)", "TxtZant(2)"}) {
+        connect(Box(name), &QLineEdit::textChanged, this, [this] {
+            if (!m_ready) return;
+            m_design.rAnt = std::abs(Val(Box("TxtZant(1)")->text().toStdString()));
+            m_design.xAnt = Val(Box("TxtZant(2)")->text().toStdString());
+            GetMatch();
+        });
+    }
+    connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_ready) return;
+        m_netFreq = MaxD(0.001, std::abs(Val(text.toStdString())));
+        GetMatch();
+    });
+    connect(Box("TxtQnetw"), &QLineEdit::textChanged, this, [this] { GetMatch(); });
+    for (const char* name : {"TxtQcoil", "TxtQcapa"})
+        connect(Box(name), &QLineEdit::textChanged, this, [this] { CmbTyp_Click(); });
+    for (int index : kBoxes) {
+        QLineEdit* box = LC(index);
+        connect(box, &QLineEdit::textEdited, this, [this, index] { txtLC_test(index, false); });
+        // Leaving a box with a value it cannot take says so and keeps the
+        // focus there.
+        connect(box, &QLineEdit::editingFinished, this, [this, index, box] {
+            if (txtLC_test(index, true)) box->setFocus();
+        });
+    }
+    auto* typ = Control<QComboBox>("CmbTyp");
+    connect(typ, &QComboBox::currentIndexChanged, this, [this] { CmbTyp_Click(); });
+    typ->installEventFilter(this);
+    Control("CmdGen")->installEventFilter(this);
+    connect(Control<QPushButton>("CmdGen"), &QPushButton::clicked, this, [this] { CmdGen_Click(); });
+    connect(Control<QPushButton>("CmdExit"), &QPushButton::clicked, this, [this] { close(); });
+    connect(Control<QPushButton>("CmdStb"), &QPushButton::clicked, this, [this] {
+        SwitchTool(*this, []() -> CodeWindow& {
+            auto& w = FrmStb::Load();
+            w.ShowNormal();
+            return w;
+        });
+    });
+    SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
+}
+
+QLineEdit* FrmNet::Box(const QString& name) const { return Control<QLineEdit>(name); }
+QLineEdit* FrmNet::LC(int index) const { return Box(QStringLiteral("TxtLC(%1)").arg(index)); }
+
+void FrmNet::Form_Load() {
+    CodeWindow::Form_Load();
+    m_ready = 0;
+    m_design.rAnt = FreqTab.ZRe(0, SrcSel);
+    m_design.xAnt = FreqTab.ZIm(0, SrcSel);
+    m_netFreq = Freq;
+    auto set = [this](const char* name, const std::string& text) {
+        Box(name)->setText(QString::fromStdString(text));
+    };
+    set("TxtZsrc(1)", FmtNum(RefImpedance, 4));
+    set("TxtZsrc(2)", FmtNum(0, 4));
+    set("TxtZant(1)", FmtNum(m_design.rAnt, 4));
+    set("TxtZant(2)", FmtNum(m_design.xAnt, 4));
+    set("TxtFr", FmtNum(m_netFreq, 5));
+    set("TxtQnetw", "0");
+    set("TxtQcoil", "250");
+    set("TxtQcapa", "1000");
+    MatchTool = 1;
+    m_ready = -1;
+    GetMatch();
+}
+
+void FrmNet::Form_Unload() {
+    MatchUnloaded();
+    CodeWindow::Form_Unload();
+}
+
+bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
+    // The list and the hand-over button claim the main loop's attention.
+    if (event->type() == QEvent::FocusIn && WindowState() != Minimized && KeyQueue[0] == 0)
+        KeyQueue[0] = kMatching;
+    return SingleWindow::eventFilter(watched, event);
+}
+
+void FrmNet::GetMatch() {
+    if (MatchTool == 0) return;
+    m_ready = 0;
+    m_design.qNet = Val(Box("TxtQnetw")->text().toStdString());
+    DesignNets(m_design);
+    const auto& p = m_design.pos;
+    ShowPictures();
+    Control<QLabel>("TxtQL")->setText(QString::fromStdString(FmtNum(m_design.qL, 4)));
+    Control<QLabel>("TxtQP")->setText(QString::fromStdString(FmtNum(m_design.qP, 4)));
+    Control<QLabel>("txtQT")->setText(QString::fromStdString(FmtNum(m_design.qT, 4)));
+    const bool hl = m_design.orient == "HL";
+    for (int k = kLLow; k <= kTHigh; ++k) {
+        const double x[4] = {0, p.XPos1[k], p.XPos2[k], hl && k <= kLHigh ? p.XPos1[k] : p.XPos3[k]};
+        for (int pos = k <= kLHigh ? 2 : 1; pos <= 3; ++pos)
+            LC(10 * k + pos)->setText(QString::fromStdString(PutLC(x[pos], m_netFreq)));
+    }
+    CmbTyp_Click();
+    m_ready = -1;
+}
+
+void FrmNet::ShowPictures() {
+    const bool hl = m_design.orient == "HL";
+    Control("ImgL(0)")->setVisible(!hl);
+    Control("ImgL(1)")->setVisible(hl);
+    // The shunt box of the L networks stands in the column of its side.
+    for (int index : {13, 23}) {
+        QLineEdit* box = LC(index);
+        platform::TwipsRect r = platform::RectTwips(box);
+        r.left = hl ? kCol[1] : kCol[3];
+        platform::MoveTwips(box, r);
+    }
+}
+
+bool FrmNet::txtLC_test(int index, bool withMessage) {
+    if (!m_ready) return false;
+    const int kind = index / 10, pos = index % 10;
+    auto& p = m_design.pos;
+    double* x = nullptr;
+    if (pos == 1) x = &p.XPos1[kind];
+    if (pos == 2) x = &p.XPos2[kind];
+    if (pos == 3) x = m_design.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
+    if (!x) return false;
+    const bool rejected = GetLC(LC(index)->text().toStdString(), m_netFreq, *x);
+    if (rejected && withMessage) {
+        platform::MsgBox("Entered value must end with ' pF, nF, nH or uH'", platform::MbCritical);
+        m_ready = 0;
+        LC(index)->setText(QString::fromStdString(PutLC(*x, m_netFreq)));
+        m_ready = -1;
+    }
+    const int k = Control<QComboBox>("CmbTyp")->currentIndex();
+    if (k > 0) CmbTyp_Click();
+    return rejected;
+}
+
+void FrmNet::CmbTyp_Click() {
+    const int k = Control<QComboBox>("CmbTyp")->currentIndex();
+    const char* ys[] = {"TxtY11", "TxtY12", "TxtY22"};
+    if (k > 0) {
+        const auto& p = m_design.pos;
+        const double qCoil = std::abs(Val(Box("TxtQcoil")->text().toStdString()));
+        const double qCap = std::abs(Val(Box("TxtQcapa")->text().toStdString()));
+        const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], qCoil, qCap);
+        const double* values[] = {y.y11, y.y12, y.y22};
+        for (int i = 0; i < 3; ++i)
+            Control<QLabel>(ys[i])->setText(
+                QString::fromStdString(CplxStr(values[i][0], values[i][1], "", 7, PolarNotation)));
+    } else {
+        for (const char* name : ys) Control<QLabel>(name)->clear();
+    }
+    for (int index : kBoxes) {
+        QPalette pal = Box("TxtQnetw")->palette();
+        if (static_cast<int>(std::lround(index / 10.0)) == k)
+            pal.setColor(QPalette::Base, platform::ToQColor(kGreen));
+        LC(index)->setPalette(pal);
+    }
+}
+
+void FrmNet::CmdGen_Click() { UseNetwork(Control<QComboBox>("CmbTyp")->currentIndex()); }

@@ -1,11 +1,43 @@
-// The L/Pi/T network calculator (window code 121, shared with the stub
-// calculator). The main loop shows it without waiting; choosing a model
-// unloads it. Until the calculator is built, the window shows what it is.
+// The L/Pi/T network calculator "RLC Matching (F10)" (window code 121,
+// shared with the stub calculator). It designs the six networks between the
+// reference impedance and the feed impedance of the last run, lets the user
+// type practical component values, keeps the chosen network's two-port in
+// NetTab and hands it to the next Generate run. The arithmetic lives in
+// tools/matching/lib; the window only moves values.
 #pragma once
+#include <QString>
+
 #include "shell/CodeWindow.h"
+#include "tools/matching/lib/NetMath.h"
+
+class QLineEdit;
 
 class FrmNet : public SingleWindow<FrmNet> {
+    Q_OBJECT
+public:
+    // Recomputes all six networks from the boxes and refreshes every display.
+    void GetMatch();
+    // Applies the edited component box TxtLC(index); true when its text was
+    // rejected (with withMessage: after saying so and refilling the box).
+    bool txtLC_test(int index, bool withMessage);
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class SingleWindow<FrmNet>;
     FrmNet();
+    QLineEdit* Box(const QString& name) const;
+    QLineEdit* LC(int index) const;
+    // Click of the network list: the selected network's admittances and
+    // the green marking of its component boxes.
+    void CmbTyp_Click();
+    void CmdGen_Click();
+    void ShowPictures();
+
+    NetDesign m_design;
+    double m_netFreq = 14;
+    int m_ready = 0;
 };

@@ -1,11 +1,37 @@
-// The stub and line-section calculator (window code 121, shared with the
-// network calculator). The main loop shows it without waiting. Until the
-// calculator is built, the window shows what it is.
+// The stub and line-section calculator "Stub Matching (F10)" (window code
+// 121, shared with the network calculator): a series section, a parallel
+// or a series stub between the feed impedance and the antenna impedance of
+// the last run, solutions A and B, lines from data/Coax.txt. "Use Stub" or
+// "Use Section" hands the chosen solution to the next Generate run. The
+// arithmetic lives in tools/matching/lib; the window only moves values.
 #pragma once
 #include "shell/CodeWindow.h"
 
+class QLineEdit;
+
 class FrmStb : public SingleWindow<FrmStb> {
+    Q_OBJECT
+public:
+    // Recomputes the solutions of the chosen kind.
+    void GetMatch();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     friend class SingleWindow<FrmStb>;
     FrmStb();
+    QLineEdit* Box(const QString& name) const;
+    double Num(const QString& name) const;
+    void CmbTyp_Click();
+    void CmbLin_Click(int i);
+    void CmbAB_Click();
+    void ResultClicked(QObject* box);
+    void CmdGen_Click();
+    void ShowUnits();
+
+    int m_ready = 0;
 };

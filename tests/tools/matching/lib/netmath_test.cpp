@@ -1,0 +1,184 @@
+// The network calculator checked against an independent model: each
+// network rebuilt from its element reactances (and loss resistances) as a
+// cascade of series and shunt two-ports, in std::complex.
+#include "tools/matching/lib/NetMath.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <random>
+
+#include "model/Tables.h"
+#include "shell/lib/Cells.h"
+
+namespace {
+
+using cd = std::complex<double>;
+
+struct Abcd {
+    cd a{1}, b{0}, c{0}, d{1};
+    Abcd operator*(const Abcd& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+    }
+};
+
+// The element's impedance with its loss resistance; nullopt when absent.
+cd Element(double x, double qCoil, double qCap) {
+    double r = 0;
+    if (x > 0 && qCoil > 0) r = x / qCoil;
+    if (x < 0 && qCap > 0) r = -x / qCap;
+    return {r, x};
+}
+
+Abcd Series(cd z) { return {1, z, 0, 1}; }
+Abcd Shunt(cd z) { return {1, 0, 1.0 / z, 1}; }
+
+// The network of kind k, port 1 at the source.
+Abcd Cascade(const NetPositions& p, int k, double qCoil, double qCap) {
+    const bool isT = k >= kTLow;
+    Abcd m;
+    const double xs[3] = {p.XPos1[k], p.XPos2[k], p.XPos3[k]};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(xs[i]) >= kOpenX) continue;  // an open shunt element
+        const cd z = Element(xs[i], qCoil, qCap);
+        const bool series = isT ? i != 1 : i == 1;
+        m = m * (series ? Series(z) : Shunt(z));
+    }
+    return m;
+}
+
+cd InputImpedance(const Abcd& m, cd load) { return (m.a * load + m.b) / (m.c * load + m.d); }
+
+void ExpectNear(cd got, cd want, double rel, const std::string& what) {
+    EXPECT_LE(std::abs(got - want), rel * std::max(1.0, std::abs(want)))
+        << what << ": " << got << " vs " << want;
+}
+
+struct Case {
+    double rs, xs, ra, xa, q;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases = {
+        {50, 0, 53, -153, 0},  {50, 0, 60, -90, 0},  {50, 0, 77, 33, 0},   {52.3, 0, 52.3, 0, 0},
+        {50, 0, 50, 30, 0},    {50, 20, 50, -10, 0}, {50, 0, 0.001, 5, 0}, {300, -40, 12, 80, 5},
+        {12, 0, 600, -300, 0}, {50, 0, 1000, 0, 20}, {75, 25, 20, -40, 3}, {0.001, 0, 50, 0, 0},
+    };
+    std::mt19937 gen(28);
+    std::uniform_real_distribution<double> r(1, 500), x(-500, 500), q(0, 10);
+    for (int i = 0; i < 40; ++i)
+        cases.push_back({r(gen), i % 2 ? x(gen) : 0, r(gen), x(gen), i % 3 ? 0 : q(gen)});
+    return cases;
+}
+
+}  // namespace
+
+TEST(NetMath, EveryNetworkShowsTheSourceItsConjugate) {
+    for (const Case& c : Cases()) {
+        NetDesign d;
+        d.rSrc = c.rs, d.xSrc = c.xs, d.rAnt = c.ra, d.xAnt = c.xa, d.qNet = c.q;
+        DesignNets(d);
+        const std::string name = std::to_string(c.rs) + "," + std::to_string(c.xs) + " / " +
+                                 std::to_string(c.ra) + "," + std::to_string(c.xa);
+        ASSERT_TRUE(std::isfinite(d.qL) && std::isfinite(d.qP) && std::isfinite(d.qT)) << name;
+        for (int k = kLLow; k <= kTHigh; ++k) {
+            const cd zin = InputImpedance(Cascade(d.pos, k, 0, 0), cd(d.rAnt, d.xAnt));
+            ExpectNear(zin, std::conj(cd(d.rSrc, d.xSrc)), 1e-6, name + " kind " + std::to_string(k));
+        }
+    }
+}
+
+TEST(NetMath, PiAndTTakeAtLeastTheirLeastQ) {
+    NetDesign d;
+    d.rSrc = 50, d.rAnt = 200;
+    DesignNets(d);
+    EXPECT_NEAR(d.qP, 1.01 * std::sqrt(200.0 / 50 - 1), 1e-12);
+    EXPECT_NEAR(d.qT, d.qP, 1e-12);
+    d.qNet = 5;
+    DesignNets(d);
+    EXPECT_EQ(d.qP, 5);
+    EXPECT_EQ(d.qT, 5);
+    // Equal resistances: the L needs no Q, the shunt sits on the antenna side.
+    d.rAnt = 50;
+    DesignNets(d);
+    EXPECT_EQ(d.qL, 1e-7);
+    EXPECT_EQ(d.orient, "LH");
+    EXPECT_EQ(d.pos.XPos1[kLLow], kOpenX);
+    // Equal resistances one rounding apart still give a finite Q.
+    d.rSrc = d.rAnt = 52.3;
+    d.qNet = 0;
+    DesignNets(d);
+    EXPECT_TRUE(std::isfinite(d.qP) && std::isfinite(d.qT));
+}
+
+TEST(NetMath, NetTabHoldsTheCascadesAdmittancesWithLosses) {
+    ResetModelTables();
+    for (const Case& c : Cases()) {
+        NetDesign d;
+        d.rSrc = c.rs, d.xSrc = c.xs, d.rAnt = c.ra, d.xAnt = c.xa, d.qNet = c.q;
+        DesignNets(d);
+        for (int k = kLLow; k <= kTHigh; ++k) {
+            const auto& p = d.pos;
+            // An element near a short drops its loss below 1e-6 ohm (and a
+            // series short has no Y form): such designs are left out.
+            if (std::min({std::abs(p.XPos1[k]), std::abs(p.XPos2[k]), std::abs(p.XPos3[k])}) < 1e-2) continue;
+            MatchPend = 2;
+            GetYxx(k >= kTLow, p.XPos1[k], p.XPos2[k], p.XPos3[k], 250, 1000);
+            EXPECT_EQ(MatchPend, 0);
+            const Abcd m = Cascade(p, k, 250, 1000);
+            const cd y11 = m.d / m.b, y12 = -(m.a * m.d - m.b * m.c) / m.b, y22 = m.a / m.b;
+            const std::string what = "kind " + std::to_string(k);
+            ExpectNear(cd(NetTab.Y11[1][1], NetTab.Y11[1][2]), y11, 1e-6, what + " Y11");
+            ExpectNear(cd(NetTab.Y12[1][1], NetTab.Y12[1][2]), y12, 1e-6, what + " Y12");
+            ExpectNear(cd(NetTab.Y22[1][1], NetTab.Y22[1][2]), y22, 1e-6, what + " Y22");
+        }
+    }
+}
+
+TEST(NetMath, ElementLossesAndAdmittances) {
+    EXPECT_EQ(GetLoss(kOpenX, 250, 1000), 0);
+    EXPECT_DOUBLE_EQ(GetLoss(250, 250, 1000), 1);
+    EXPECT_DOUBLE_EQ(GetLoss(-1000, 250, 1000), 1);
+    EXPECT_EQ(GetLoss(100, 0, 1000), 0);  // Q 0: lossless
+    EXPECT_EQ(GetLoss(1e-5, 250, 1000), 0);
+    double g, b;
+    xImpAdm(0, 0, g, b);
+    EXPECT_EQ(g, 1e12);
+    xImpAdm(0, kOpenX, g, b);
+    EXPECT_EQ(b, 0);
+    xImpAdm(3, 4, g, b);
+    EXPECT_DOUBLE_EQ(g, 3.0 / 25);
+    EXPECT_DOUBLE_EQ(b, -4.0 / 25);
+}
+
+TEST(NetMath, ComponentValuesAsText) {
+    const double w = 2 * M_PI * 14;  // ohm per uH, and 1e6 / (ohm * pF) at 14 MHz
+    struct {
+        const char* text;
+        bool rejected;
+        double x;
+    } rows[] = {
+        {" 12 pF", false, -1e6 / (12 * w)},
+        {"3.3 UH", false, 3.3 * w},
+        {"470   nh", false, 0.47 * w},
+        {"2.2 nF", false, -1e3 / (2.2 * w)},
+        {"0 pF", false, -kOpenX},
+        {"0 nH", false, 0},
+        {"12pF", true, 7},
+        {"12,pF", true, 7},
+        {"12", true, 7},
+        {"12 pH", true, 7},
+    };
+    for (const auto& row : rows) {
+        double x = 7;
+        EXPECT_EQ(GetLC(row.text, 14, x), row.rejected) << row.text;
+        EXPECT_NEAR(x, row.x, 1e-9 * std::abs(row.x)) << row.text;
+    }
+    EXPECT_EQ(PutLC(3.3 * w, 14), "3.3 uH");
+    EXPECT_EQ(PutLC(0.47 * w, 14), "470 nH");
+    EXPECT_EQ(PutLC(-1e6 / (12 * w), 14), "12 pF");
+    EXPECT_EQ(PutLC(-1e6 / (22000 * w), 14), "22 nF");
+    EXPECT_EQ(PutLC(-1e-9, 14), "100 nF");             // capacitances cap at 99999 pF
+    EXPECT_EQ(PutLC(1e12, 14), PutLC(99999 * w, 14));  // and inductances at 99999 uH
+    EXPECT_EQ(PutLC(1e-4, 14), "0 nH");
+}

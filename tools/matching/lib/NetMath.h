@@ -1,0 +1,78 @@
+// The arithmetic of the L, Pi and T network calculator: the six networks
+// between a source and a load impedance, the loss of each element from the
+// unloaded Q of coils and capacitors, the two-port admittance parameters of
+// the chosen network, and the component values as text. No widgets: the
+// window only moves values between its boxes and these functions.
+//
+// Reactances are ohm, positive inductive, negative capacitive; 1e12 stands
+// for an absent (open) element, and a capacitor typed as 0 holds -1e12.
+#pragma once
+#include <array>
+#include <string>
+
+constexpr double kOpenX = 1e12;
+
+// Network kinds, the list index of the calculator's network list.
+enum NetKind { kNetNone = 0, kLLow, kLHigh, kPiLow, kPiHigh, kTLow, kTHigh };
+
+// The series element sits on the low-resistance side and also cancels its
+// series reactance; the shunt element sits across the high side and also
+// cancels its parallel reactance.
+struct LMatch {
+    double q = 0;
+    double xsLo = 0, xpLo = 0;  // low pass: series coil, shunt capacitor
+    double xsHi = 0, xpHi = 0;  // high pass: series capacitor, shunt coil
+};
+LMatch MatchL(double rLow, double xLow, double rHigh, double xHigh);
+
+// The three element reactances of each kind 1..6 (index 0 unused):
+// position 1 on the source side, 2 in the middle, 3 on the antenna side.
+struct NetPositions {
+    std::array<double, 7> XPos1{}, XPos2{}, XPos3{};
+};
+
+// Pi and T networks for the network Q q (in), raised to 1.01 times the
+// least Q the two resistances allow (the Q used is written back). Fill
+// kinds 3, 4 and 5, 6 of pos.
+void MatchP(double rSrc, double xSrc, double rAnt, double xAnt, double& q, NetPositions& pos);
+void MatchT(double rSrc, double xSrc, double rAnt, double xAnt, double& q, NetPositions& pos);
+
+// All six networks at once, as the calculator shows them.
+struct NetDesign {
+    double rSrc = 50, xSrc = 0;  // in: source; resistances are raised to 0.001 ohm
+    double rAnt = 50, xAnt = 0;  // in: antenna (load)
+    double qNet = 0;             // in: wanted Q of the Pi and T networks
+    std::string orient;          // "HL" when the source resistance is the higher, else "LH"
+    double qL = 0, qP = 0, qT = 0;
+    NetPositions pos;
+};
+void DesignNets(NetDesign& d);
+
+// Loss resistance of one element from the unloaded Q of coils and
+// capacitors (a Q of 0 makes that kind lossless).
+double GetLoss(double x, double qCoil, double qCap);
+
+// Conductance and susceptance of one element R + jX.
+void xImpAdm(double r, double x, double& g, double& b);
+
+// Y11, Y12 and Y22 (real, imaginary; siemens) of the network with the
+// element reactances xa, xb, xc (positions 1..3), port 1 at the source.
+struct NetY {
+    double y11[2]{}, y12[2]{}, y22[2]{};
+};
+NetY NetAdmittances(bool isT, double xa, double xb, double xc, double qCoil, double qCap);
+
+// Stores the admittances of the chosen network in NetTab and withdraws a
+// matching element handed over but not yet used (MatchPend 0).
+NetY GetYxx(bool isT, double xa, double xb, double xc, double qCoil, double qCap);
+
+// A reactance as a component value at freq MHz: " nH", " uH", " pF" or
+// " nF" behind at most four characters; display caps at 99999 uH and
+// 99999 pF.
+std::string PutLC(double x, double freq);
+
+// A typed component value ("12 pF", "3.3 uH"; number and unit apart by
+// blanks, any letter case) as a reactance at freq MHz. A capacitor of 0 is
+// open (-1e12), a coil of 0 a short. True when the text is rejected (any
+// other unit, or none): x is then untouched.
+bool GetLC(const std::string& text, double freq, double& x);
