@@ -133,13 +133,3 @@ void Grid1012(benchmark::State& state) { Measure(state, GridDeck()); }
 
 BENCHMARK(SmallDipole)->UseManualTime()->Iterations(50)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Grid1012)->UseManualTime()->Iterations(3)->Repetitions(2)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

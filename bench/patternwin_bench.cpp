@@ -119,15 +119,3 @@ BENCHMARK(BM_PatternFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternMouseMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The window needs an application; offscreen unless the caller chose a
-// platform.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
