@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -26,6 +24,7 @@
 #include "platform/core/Process.h"
 #include "run/ChkGen.h"
 #include "run/MainFields.h"
+#include "support/DisplayDriver.h"
 #include "run/PatternListing.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -204,33 +203,13 @@ protected:
     // display is the routine the main loop calls for the window (DisFar,
     // or DisNear for a near field).
     static int Drive(std::vector<std::function<void()>> actions, void (*display)(int&) = DisFar) {
-        std::size_t next = 0;
-        QElapsedTimer idle;
-        idle.start();
-        QTimer timer;
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (ActWin == 115 && KeyQueue[0] == 0 && KeyQueue[1] == 0) {
-                idle.restart();
-                if (next < actions.size())
-                    actions[next++]();
-                else
-                    KeyQueue[0] = 27;
-            } else if (idle.elapsed() > 10000) {
-                ADD_FAILURE() << "the loop made no progress";
-                ActWin = -1;
-            }
-        });
-        timer.start();
-        int code = 0;
-        do {
-            KeyQueue = {115, 0};
-            int mode = 0;
-            display(mode);
-            code = KeyQueue[0];
-        } while (code == 115 && next < actions.size());
-        EXPECT_EQ(next, actions.size()) << "actions left undone";
-        return code;
+        return testsupport::DriveDisplay(
+            115,
+            [display] {
+                int mode = 0;
+                display(mode);
+            },
+            std::move(actions));
     }
     static std::function<void()> Post(int code) {
         return [code] { KeyQueue[0] = code; };
