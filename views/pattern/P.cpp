@@ -14,6 +14,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
+#include "shell/MenuItems.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/WinPos.h"
@@ -233,27 +234,10 @@ void P::norm_Click(int i) {
 
 // ---- menus ----
 
-namespace {
-
-QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->menuAction()->setObjectName(QString::fromUtf8(name));
-    return menu;
-}
-
-}  // namespace
-
-// An item under its design name that posts code. The platform's menus tick
-// a checkable item by themselves; that is undone, the display ticks it.
+// An item under its design name that posts code; the display ticks it.
 QAction* P::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QString::fromUtf8(name));
-    action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [action, code] {
-        if (action->isCheckable()) action->setChecked(!action->isChecked());
-        PostCmd(code);
-    });
-    return action;
+    return MenuItem(
+        menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
 }
 
 void P::BuildMenus() {
