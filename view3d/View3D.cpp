@@ -35,7 +35,3 @@ void View3D(int& mode) {
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }
 
 void Unload3DWindow() { Frm3D::Unload(); }
-
-void PovGen(double, int, int, double, double, double, double, double) {
-    platform::MsgBox("Sorry, PovRay generator not available,\nPlease, use Zemio standard version.");
-}
