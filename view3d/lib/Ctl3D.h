@@ -51,5 +51,9 @@ struct Ctl3DRecord {
     // identified row (0 none) and the current-scale compression factor.
     int IdentNr = 0;
     double CurLogK = 0.5;
+    // The near-field scale's upper clip (1e6 none) and compression (0.5
+    // linear), shared with the pattern window's near-field view.
+    double NfMax = 1e6;
+    double NfScaleK = 0.5;
 };
 extern Ctl3DRecord Ctl3D;
