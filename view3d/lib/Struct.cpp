@@ -15,9 +15,9 @@
 #include "view3d/lib/Axes.h"
 #include "view3d/lib/Ctl3D.h"
 #include "view3d/lib/Prims.h"
+#include "view3d/lib/ViewState.h"
 
 std::string UnitText;
-int RadSmall = 0;
 
 namespace {
 
@@ -52,13 +52,13 @@ float RadiusFactor(float vmin) {
         bar.Min = bar.Value = bar.Max = 1;
         if (f > 1) bar.Max = RoundEven(2 * f);
         bar.SmallChange = RoundEven(std::max(1.0, f / 10));
-        RadSmall = small ? 0 : -1;
+        ViewRec.RadSmall = small ? 0 : -1;
     }
-    if (small != (RadSmall != 0)) {
+    if (small != (ViewRec.RadSmall != 0)) {
         Ctl3D.ChkRad = !small;
         if (!small) bar.Value = bar.Min;
         bar.Enabled = false;
-        RadSmall = small ? -1 : 0;
+        ViewRec.RadSmall = small ? -1 : 0;
     }
     return Ctl3D.ChkRad ? std::max(1.0f, static_cast<float>(bar.Value)) : 1.0f;
 }

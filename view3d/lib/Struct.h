@@ -9,9 +9,6 @@
 // The legend's title, written by the colour builders ("uA", "mA", "Amp",
 // "degr.", ...).
 extern std::string UnitText;
-// Remembered by the structure builder: the thinnest wire was below the
-// visible minimum at the last build (ViewRec.RadSmall).
-extern int RadSmall;
 
 void BuildStruct(double scale, double height, const EndClassTab& ends);
 void BuildCurrents(double scale, double height);
