@@ -14,11 +14,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
-ViewRecord ViewRec;
 int RotCenter = 0;
-std::array<int, 2> DragRot{};
-std::array<double, 2> DragPan{};
-double DragZoom = 0;
 Vec3F PendingCentre{};
 double ViewClockShift = 0;
 double IdleStart = 0;
@@ -213,7 +209,7 @@ CmdThen ViewCommand(int code, ViewHost& host, int* slot0) {
     if (ViewLetter(code, host)) return CmdThen::Rebuild;
     switch (code) {
         case 0:
-            if (ViewNow() - IdleStart > 300) ViewRec.ViewPhi += 0.2;
+            if (ViewNow() - IdleStart > 300) ViewRec.ViewPhi += 0.2f;
             return CmdThen::Frame;
         case 37:
             ViewRec.ViewPhi -= kArrowStep;
@@ -236,16 +232,16 @@ CmdThen ViewCommand(int code, ViewHost& host, int* slot0) {
             DragZoom = 0.2;
             return CmdThen::Frame;
         case 437:
-            DragPan[0] = -0.2;
+            DragPan[0] = -0.2f;
             return CmdThen::Frame;
         case 439:
-            DragPan[0] = 0.2;
+            DragPan[0] = 0.2f;
             return CmdThen::Frame;
         case 438:
-            DragPan[1] = 0.2;
+            DragPan[1] = 0.2f;
             return CmdThen::Frame;
         case 440:
-            DragPan[1] = -0.2;
+            DragPan[1] = -0.2f;
             return CmdThen::Frame;
         case 32:
             if (PatKind < 0)

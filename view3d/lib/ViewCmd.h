@@ -1,37 +1,19 @@
-// The 3D viewer's state between calls and its command table, without
-// widgets: the view record, the rotation centre, the drag cells the mouse
-// handler fills, the clock of the idle rotation, and what each command code
-// changes. The viewer loop (view3d/View3D.cpp) runs the frames and hands
-// every code to ViewCommand; the window's side of a command (choosing a
-// list entry, ticking a box, the information window) goes through a
-// ViewHost, whose plain form works on the control record Ctl3D alone.
+// The 3D viewer's command table, without widgets: the rotation centre, the
+// centre still to be brought to the picture's middle, the clock of the
+// idle rotation, and what each command code changes in the view state
+// (view3d/lib/ViewState.h) and the controls record. The viewer loop (view3d/View3D.cpp) runs the frames and
+// hands every code to ViewCommand; the window's side of a command (choosing a list entry, ticking a box, the
+// information window) goes through a ViewHost, whose plain form works on the control record Ctl3D alone.
 #pragma once
 #include <array>
 #include <string>
 
 #include "view3d/lib/Ctl3D.h"
 #include "view3d/lib/Mat4.h"
-
-// The persistent view (the structure builder keeps RadSmall itself).
-struct ViewRecord {
-    Mat4 WorldMat = MatIdentity();  // accumulated translation: centring and pan
-    double ViewTheta = 0;           // degrees: polar angle of the camera direction (0 from the zenith)
-    double ViewPhi = 0;             // degrees: its azimuth from +x towards +y; not wrapped
-    double ViewDist = 0;            // scene units from the origin, at least 0.1
-    double ViewSpan = 0;            // metres drawn as 2 scene units, 0.002..2000
-    double PatSize = 0;             // scene units of the largest far-field value (and near-field lift)
-    double CurHeight = 0;           // scene units of the full current display
-};
-extern ViewRecord ViewRec;
+#include "view3d/lib/ViewState.h"
 
 // The WireTab row whose midpoint is the centre of rotation; 0 none.
 extern int RotCenter;
-// Pending camera moves written by the viewer window's mouse handler (each
-// move replaces the pending value): rotation steps in degrees (elevation,
-// azimuth), pan (right, up) in scene units, and the change of ViewDist.
-extern std::array<int, 2> DragRot;
-extern std::array<double, 2> DragPan;
-extern double DragZoom;
 // The centre still to be moved to the picture's centre (scene units, model
 // axes), zero when none.
 extern Vec3F PendingCentre;

@@ -78,15 +78,15 @@ TEST_F(ViewCmdTest, CameraCommandsChangeOnlyTheView) {
         {38, [] { ViewRec.ViewTheta = 180; }, [] { return ViewRec.ViewTheta == -175; }},
         {40, [] { ViewRec.ViewTheta = -180; }, [] { return ViewRec.ViewTheta == 175; }},
         {38, [] {}, [] { return ViewRec.ViewTheta == 85; }},
-        {433, [] {}, [] { return DragZoom == -0.2; }},
-        {434, [] {}, [] { return DragZoom == 0.2; }},
-        {437, [] {}, [] { return DragPan[0] == -0.2 && DragPan[1] == 0; }},
-        {439, [] {}, [] { return DragPan[0] == 0.2; }},
-        {438, [] {}, [] { return DragPan[1] == 0.2; }},
-        {440, [] {}, [] { return DragPan[1] == -0.2; }},
+        {433, [] {}, [] { return DragZoom == -0.2f; }},
+        {434, [] {}, [] { return DragZoom == 0.2f; }},
+        {437, [] {}, [] { return DragPan[0] == -0.2f && DragPan[1] == 0; }},
+        {439, [] {}, [] { return DragPan[0] == 0.2f; }},
+        {438, [] {}, [] { return DragPan[1] == 0.2f; }},
+        {440, [] {}, [] { return DragPan[1] == -0.2f; }},
         // Idle: nothing before 300 seconds, 0.2 degrees a frame after.
         {0, [] { IdleStart = ViewNow(); }, [] { return ViewRec.ViewPhi == 280; }},
-        {0, [] { IdleStart = ViewNow() - 301; }, [] { return std::abs(ViewRec.ViewPhi - 280.2) < 1e-9; }},
+        {0, [] { IdleStart = ViewNow() - 301; }, [] { return std::abs(ViewRec.ViewPhi - 280.2) < 1e-4; }},
     };
     for (const Case& c : cases) {
         ViewReset();
@@ -106,7 +106,7 @@ TEST_F(ViewCmdTest, TheIdleClockIsMonotonicAndSettable) {
     ViewClockShift = 301;
     Run(0);
     Run(0);
-    EXPECT_NEAR(ViewRec.ViewPhi, 280.4, 1e-9);
+    EXPECT_NEAR(ViewRec.ViewPhi, 280.4, 1e-4);
 }
 
 // PgUp in the structure view steps the axis (half the span) down the 1-2-5
