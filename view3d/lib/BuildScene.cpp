@@ -16,7 +16,10 @@ constexpr float kAxisRadius = 0.008f;
 
 }  // namespace
 
+long SceneBuilds = 0;
+
 bool BuildScene(double sceneScale, double patSize, double curHeight, const EndClassTab& ends) {
+    ++SceneBuilds;
     FacetCnt = 8;
     ClearScene();
     StoreSceneMaterials();

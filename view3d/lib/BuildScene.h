@@ -9,3 +9,7 @@
 // far-field value (and the near-field lift); curHeight: scene units of the
 // full current display; ends: the wire-end table. Always true.
 bool BuildScene(double sceneScale, double patSize, double curHeight, const EndClassTab& ends);
+
+// Scene builds since the start (the viewer's tests and benchmark count the
+// rebuilds by it).
+extern long SceneBuilds;
