@@ -14,8 +14,8 @@
 #include "platform/core/EventPump.h"
 #include "shell/CodeWindow.h"
 #include "shell/FrmCol.h"
-#include "shell/lib/Mailbox.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
 #include "shell/lib/Units.h"
 #include "view3d/Frm3D.h"
 #include "view3d/Render3D.h"
@@ -65,8 +65,9 @@ void BuildAndDraw(Frm3D& w) {
     w.TxtPhi->setText(QString::fromStdString(FmtDbl(CvtPhi(ViewRec.ViewPhi), "##0")));
     w.TxtAxis->setText(QString::fromStdString(FmtNum(FromMtr(ViewRec.ViewSpan / 2), 5)));
     DevViewMat = MatLookAtLH({0, -ViewRec.ViewDist, 0}, {0, 0, 0}, {0, 0, -1});
-    DevWorldMat = MatMultiply(MatMultiply(ViewRec.WorldMat, MatRotationZ((270 - ViewRec.ViewPhi) * kDegToRad)),
-                              MatRotationX((ViewRec.ViewTheta - 90) * kDegToRad));
+    DevWorldMat =
+        MatMultiply(MatMultiply(ViewRec.WorldMat, MatRotationZ((270 - ViewRec.ViewPhi) * kDegToRad)),
+                    MatRotationX((ViewRec.ViewTheta - 90) * kDegToRad));
     int fresh = 1;
     platform::PumpEvents();
     if (RenderFrame(fresh)) Present();
