@@ -48,7 +48,6 @@ void ResetView(Frm3D& w, int mode) {
 void BuildAndDraw(Frm3D& w) {
     const double scale = SceneScale();
     w.ToRecord();
-    WireEnds(EndClass);
     ClearScene();
     FacetCnt = 8;
     StoreSceneMaterials();
@@ -86,6 +85,10 @@ void View3D(int& mode) {
     if (mode == 0) ActWin = kCode;
     if (!D3DReady) return;
     if (View3DReset || w->CmbGeo->count() == 0) ResetView(*w, mode);
+    // The wire ends and the quality level, once per entry.
+    w->ToRecord();
+    WireEnds(EndClass);
+    w->FromRecord();
     BuildAndDraw(*w);
     if (mode != 0) return;
     KeyQueue = {0, 0};
