@@ -194,12 +194,17 @@ void FrmBat::Form_Unload() {
 }
 
 // A close while a batch runs halts it; the window closes once the row in
-// progress has ended, since the run still works on its grid.
+// progress has ended, since the run still works on its grid. A close while
+// a row's model loads waits for the load in the same way.
 bool FrmBat::QueryUnload() {
-    if (m_runRow == 0 && CmdOK->text() != kHalt) return true;
+    if (!m_running && !RowLoading) return true;
     BatchMode = 0;
     m_closeAfterRun = true;
     return false;
+}
+
+void FrmBat::CloseWhenAsked() {
+    if (m_closeAfterRun && !m_running && !RowLoading) close();
 }
 
 void FrmBat::resizeEvent(QResizeEvent* event) {
@@ -409,6 +414,7 @@ void FrmBat::RunBatch(int fromFirst) {
     }
     if (BatchMode) return;
     const GenRequest settings = GenRequest::Take();
+    m_running = true;
     BatchMode = -1;
     GrdBat->setEnabled(false);
     CmdOK->setText(kHalt);
@@ -441,12 +447,13 @@ void FrmBat::RunBatch(int fromFirst) {
     GrdBat->setToolTip(QStringLiteral("Click file-name to view Nec-data."));
     CmdCancel->setEnabled(true);
     BatchMode = 0;
+    m_running = false;
     GrdBat->setEnabled(true);
     if (m_list.Count() > 0 && ActWin >= 0) {
         Select(m_list.Count(), kBatStatus);
         LoadRow();
     }
-    if (m_closeAfterRun) close();
+    CloseWhenAsked();
 }
 
 void FrmBat::RunRow(int row, const GenRequest& settings) {
@@ -501,6 +508,7 @@ void FrmBat::LoadRow() {
     const auto giveBackFocus = [this] {
         RowLoading = 0;
         if (isVisible()) activateWindow();
+        CloseWhenAsked();
     };
     if (ReadOut(0) == -1) {
         if (ModelExt == ".ez" || ModelExt == ".ant") ModelExt = ".nec";

@@ -76,9 +76,13 @@ private:
     void SetStatus(int row, const std::string& text);
     void RunRow(int row, const GenRequest& settings);
     void LoadRow();
+    // Closes the window when a close was put off until the run or the
+    // row's load ended.
+    void CloseWhenAsked();
 
     BatchList m_list;
+    bool m_running = false;        // between the start of a run and its end
     int m_runRow = 0;              // the row running, 0 between rows
     bool m_quiet = false;          // cell changes made by the window itself
-    bool m_closeAfterRun = false;  // closed while running: closes once the row in progress ends
+    bool m_closeAfterRun = false;  // closed while busy: closes once the run or load has ended
 };
