@@ -7,7 +7,10 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -282,6 +285,44 @@ TEST_F(BatchLoopTest, AHaltedRunContinuesAfterItsLastStatusAlsoAfterReopening) {
     EXPECT_EQ(caption, "Start");
     ASSERT_EQ(continued.size(), 3u);
     for (const RowSeen& row : continued) EXPECT_EQ(row.status, "Done.") << row.file;
+}
+
+// Esc while a row runs halts the batch; the window stays until that row has
+// ended, then closes and keeps the list with the row's status.
+TEST_F(BatchLoopTest, EscDuringARunClosesOnceTheRowInProgressHasEnded) {
+    for (const char* name : {"a.nec", "b.nec"})
+        root.write(std::string("batch/") + name,
+                   testsupport::ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec"));
+    bool stayed = false;
+    std::vector<Step> steps = OpenBatch();
+    steps.push_back({"add two files and start", BatchShown, [&] {
+                         FrmBat& window = *FrmBat::IfLoaded();
+                         for (const char* name : {"a.nec", "b.nec"}) window.AddFile(folder, name);
+                         ClickLater(window.CmdOK);
+                     }});
+    steps.push_back({"Esc while the first row runs",
+                     [] {
+                         const FrmBat* window = FrmBat::IfLoaded();
+                         return window && window->List().Count() == 2 &&
+                                window->List().Row(1).mark == BatchMark::Running;
+                     },
+                     [&] {
+                         FrmBat& window = *FrmBat::IfLoaded();
+                         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                         QApplication::sendEvent(window.GrdBat->Table(), &esc);
+                         stayed = FrmBat::IfLoaded() == &window && window.isVisible();
+                     }});
+    steps.push_back({"closed", [] { return !FrmBat::Loaded() && BatchMode == 0 && RowLoading == 0; },
+                     [&] {
+                         finished = true;
+                         Send(114);
+                     }});
+    Leave(steps);
+    Run(model, std::move(steps));
+
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(root.read("exe/Batch.log"),
+              "1\t" + folder + "\ta.nec\t   14.2\tDone.\r\n2\t" + folder + "\tb.nec\t   14.2\t\r\n");
 }
 
 TEST_F(BatchLoopTest, StartOnAnEmptyListLeavesRedo) {
