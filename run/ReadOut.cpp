@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -56,8 +57,7 @@ public:
         for (;;) {
             const char* begin = m_buffer.data() + m_pos;
             const char* end = m_buffer.data() + m_len;
-            const char* p = begin;
-            while (p < end && *p != '\n' && *p != '\r') ++p;
+            const char* p = LineEnd(begin, end);
             line.append(begin, p);
             if (p == end) {
                 m_pos = m_len;
@@ -73,6 +73,15 @@ public:
 
 private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    // The first CR or LF in [begin, end), else end. Both searches run a
+    // machine word or more at a time; a CR mostly stands just before the LF.
+    static const char* LineEnd(const char* begin, const char* end) {
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const char* stop = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+        return cr ? cr : stop;
+    }
 
     // The next chunk into the buffer; false when the file is used up.
     bool Fill() {
