@@ -1,6 +1,7 @@
 #include "run/ReadOut.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -382,7 +383,40 @@ std::string_view FieldAt(std::string_view line, int c, int w) {
     return line.substr(start, static_cast<std::size_t>(w));
 }
 
-double NumAt(std::string_view line, int c, int w) { return Val(FieldAt(line, c, w)); }
+namespace {
+
+// Listing columns repeat their texts: the angles of every row, gains and
+// phases at two decimals. Fields of up to eight characters are remembered
+// by their bytes in a small direct-mapped table, so a repeated text costs a
+// lookup instead of a parse. The value is the very one Val gave the text.
+class FieldCache {
+public:
+    double Value(std::string_view field) {
+        if (field.size() > 8) return Val(field);
+        std::uint64_t key = 0;
+        std::memcpy(&key, field.data(), field.size());
+        const auto length = static_cast<std::uint8_t>(field.size());
+        Entry& e = m_entries[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        if (e.length != length || e.key != key) e = {key, Val(field), length};
+        return e.value;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Entry {
+        std::uint64_t key = 0;
+        double value = 0;
+        std::uint8_t length = 0xFF;  // no field has this length: empty
+    };
+    std::array<Entry, std::size_t{1} << kBits> m_entries{};
+};
+
+}  // namespace
+
+double NumAt(std::string_view line, int c, int w) {
+    thread_local FieldCache cache;
+    return cache.Value(FieldAt(line, c, w));
+}
 
 int IntAt(std::string_view line, int c, int w) {
     const double x = std::nearbyint(NumAt(line, c, w));  // the default rounding: halves to even
