@@ -255,7 +255,8 @@ void Frm3D::Connect() {
     connect(CmdZup, &QPushButton::clicked, this, [] { PostCmd(33); });
     connect(CmdMat, &QPushButton::clicked, this, [] {
         platform::MsgBox(
-            "Use Ctrl+Q to change color settings,\nUse Alt+0 to Alt+9 to change color scheme,\n\nUse F1 to get "
+            "Use Ctrl+Q to change color settings,\nUse Alt+0 to Alt+9 to change color scheme,\n\nUse F1 to "
+            "get "
             "additional Help-info.");
     });
 }
@@ -331,7 +332,8 @@ void Frm3D::FromRecord() {
 }
 
 void Frm3D::RefillLists(bool optimizerCall) {
-    const QString caption = QStringLiteral("Viewer (F9)     [ ") + QString::fromStdString(DeckView.TxtFile) + " ]";
+    const QString caption =
+        QStringLiteral("Viewer (F9)     [ ") + QString::fromStdString(DeckView.TxtFile) + " ]";
     setWindowTitle(caption);
     CmbGeo->clear();
     CmbGeo->addItems({"Hide struct.", "Structure", "Wire-LD5", "Err/warn's"});

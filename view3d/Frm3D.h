@@ -29,7 +29,8 @@ public:
     QGroupBox *Fra1 = nullptr, *FraFar = nullptr, *FraNEH = nullptr, *FraCur = nullptr, *FraQA = nullptr;
     QLabel *LabAxis = nullptr, *TxtAxis = nullptr, *LabMtr = nullptr, *LabThe = nullptr, *TxtThe = nullptr;
     QLabel *LabPhi = nullptr, *TxtPhi = nullptr, *TxtPos = nullptr, *TxtFPS = nullptr, *TxtTri = nullptr;
-    QPushButton *CmdZdn = nullptr, *CmdZup = nullptr, *CmdIden = nullptr, *CmdHome = nullptr, *CmdRot = nullptr;
+    QPushButton *CmdZdn = nullptr, *CmdZup = nullptr, *CmdIden = nullptr, *CmdHome = nullptr,
+                *CmdRot = nullptr;
     QPushButton *CmdMat = nullptr, *CmdDel = nullptr;
     QCheckBox *ChkRad = nullptr, *ChkAxis = nullptr, *ChkGnd = nullptr, *ChkLog = nullptr;
     QScrollBar *ScrRad = nullptr, *ScrPos = nullptr, *ScrLog = nullptr, *ScrLogi = nullptr, *ScrQA = nullptr;
@@ -65,7 +66,7 @@ private:
     Frm3D();
     void Connect();
     void Layout();
-    void Rebuild();       // slot 0 := 13 and the focus back to the picture
+    void Rebuild();  // slot 0 := 13 and the focus back to the picture
     void FocusPicture();
     void ChkLogClick();
     void MouseDrag(QMouseEvent* event);

@@ -40,9 +40,7 @@ GlView* Device() {
 std::string GroundFile() { return RootDir + "exe/gnd.bmp"; }
 
 platform::gl::Material DeviceMaterial(const MaterialRec& m) {
-    auto copy = [](const ColorF& c, float* out) {
-        out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
-    };
+    auto copy = [](const ColorF& c, float* out) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; };
     platform::gl::Material d{};
     copy(m.Diffuse, d.diffuse);
     copy(m.Ambient, d.ambient);
@@ -113,7 +111,8 @@ void DrawLegend(GlView& view) {
     if (!LegShown) return;
     view.DrawScreenStrip(LegVtx.data(), 34);
     QPainter painter(&view);
-    painter.setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));  // the program's default font
+    painter.setFont(
+        platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));  // the program's default font
     painter.setPen(QColor(204, 204, 255));
     auto text = [&](int left, int top, int right, int bottom, const std::string& s) {
         painter.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignHCenter | Qt::AlignTop,
@@ -125,7 +124,8 @@ void DrawLegend(GlView& view) {
              " " + FmtNum(LegVal[j], 4));
     }
     const double top = LegVtx[32].y;
-    text(5, static_cast<int>(std::lround(top - 35)), 45, static_cast<int>(std::lround(top - 25)), " " + UnitText);
+    text(5, static_cast<int>(std::lround(top - 35)), 45, static_cast<int>(std::lround(top - 25)),
+         " " + UnitText);
     painter.end();
     RestoreD3D();
 }
@@ -153,8 +153,8 @@ void RestoreD3D() {
     if (!view) return;
     view->SetDefaults();
     const float aspect = view->height() > 0 ? static_cast<float>(view->width()) / view->height() : 1.0f;
-    const Mat4 projection =
-        MatMultiply(MatPerspectiveFovLH(std::numbers::pi_v<float> / 4, aspect, 0.5f, 1000.0f), MatDepthToGl());
+    const Mat4 projection = MatMultiply(
+        MatPerspectiveFovLH(std::numbers::pi_v<float> / 4, aspect, 0.5f, 1000.0f), MatDepthToGl());
     view->SetProjection(projection.data());
 }
 

@@ -150,7 +150,10 @@ void ResetView(Frm3D& w) {
 // What every call prepares: the wire-end table and the log box in line
 // with the pattern scale (its handler then sets the scale again).
 void PrepareEntry(Frm3D& w) {
+    // WireEnds also sets the quality level, which the window keeps.
+    ToRecord(w);
     WireEnds(EndClass);
+    FromRecord(w);
     const bool linear = ScaleK == 0.5;
     if (w.ChkLog->isChecked() == linear) w.ChkLog->setChecked(!linear);
 }
@@ -304,6 +307,9 @@ void View3D(int& mode) {
     if (mode == 0) ActWin = kCode;
     if (mode == kPatternCall && w->CmbPat->currentIndex() < 3) return;
     if (!D3DReady) return;
+    // A one-shot call leaves the caller's mailbox as it found it: the codes
+    // the controls post while the viewer sets them are not the user's.
+    const auto callerQueue = KeyQueue;
     if (w->CmbPat->count() == 0) View3DReset = -1;
     if (View3DReset != 0) w->RefillLists(mode == kOptimizerCall);
     if (mode == kOptimizerCall) ChooseOptimizerLook(*w);
@@ -315,6 +321,7 @@ void View3D(int& mode) {
     }
     int newScene = 0;
     Rebuild(*w, mode, newScene);
+    KeyQueue = callerQueue;
     DrawFrame(newScene);
 }
 

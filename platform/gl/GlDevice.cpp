@@ -49,7 +49,8 @@ GlInfo ProbeGl() {
         result.version = text ? text : "unknown";
         const QSurfaceFormat got = context.format();
         const bool compat = got.profile() != QSurfaceFormat::CoreProfile;
-        result.ok = compat && (got.majorVersion() > 2 || (got.majorVersion() == 2 && got.minorVersion() >= 1));
+        result.ok =
+            compat && (got.majorVersion() > 2 || (got.majorVersion() == 2 && got.minorVersion() >= 1));
         context.doneCurrent();
         return result;
     }();
@@ -204,7 +205,8 @@ void GlView::UploadScene(const void* vertices, long vertexCount, const void* ind
     if (!m_vbo) glGenBuffers(1, &m_vbo);
     if (!m_ibo) glGenBuffers(1, &m_ibo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, vertexCount * kStrideScene, vertexCount ? vertices : nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, vertexCount * kStrideScene, vertexCount ? vertices : nullptr,
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCount * 2, indexCount ? indices : nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -223,7 +225,8 @@ void GlView::DrawBatch(long firstVtx, long numVtx, long firstIdx, long numIdx) {
     glVertexPointer(3, GL_FLOAT, kStrideScene, At(base));
     glNormalPointer(GL_FLOAT, kStrideScene, At(base + 12));
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kStrideScene, At(base + kColorOffset));
-    glDrawRangeElements(GL_TRIANGLES, 0, numVtx > 0 ? numVtx - 1 : 0, numIdx, GL_UNSIGNED_SHORT, At(firstIdx * 2));
+    glDrawRangeElements(GL_TRIANGLES, 0, numVtx > 0 ? numVtx - 1 : 0, numIdx, GL_UNSIGNED_SHORT,
+                        At(firstIdx * 2));
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -247,7 +250,8 @@ bool GlView::LoadTexture(const QImage& image) {
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlView::DrawTextured(const void* vertices, int vertexCount, const std::int16_t* indices, int indexCount) {
+void GlView::DrawTextured(const void* vertices, int vertexCount, const std::int16_t* indices,
+                          int indexCount) {
     if (!m_texture || indexCount <= 0) return;
     const auto* bytes = static_cast<const char*>(vertices);
     glEnable(GL_TEXTURE_2D);
@@ -294,15 +298,28 @@ void GlView::DrawScreenStrip(const void* vertices, int vertexCount) {
     glPopMatrix();
 }
 
+void GlView::DrawNow() {
+    makeCurrent();
+    paintGL();
+    glFinish();
+    doneCurrent();
+}
+
 std::string GlView::ErrorText() {
     const GLenum error = glGetError();
     switch (error) {
-        case GL_NO_ERROR: return "";
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        default: return "GL error " + std::to_string(error);
+        case GL_NO_ERROR:
+            return "";
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        default:
+            return "GL error " + std::to_string(error);
     }
 }
 

@@ -83,6 +83,8 @@ public:
     // Screen-space triangle strip of 20-byte vertices (x, y pixels from the
     // top left, z, rhw, ARGB), unlit.
     void DrawScreenStrip(const void* vertices, int vertexCount);
+    // Draws one frame now and waits until the device has finished it.
+    void DrawNow();
     // The last GL error as text ("" when none).
     std::string ErrorText();
 

@@ -39,7 +39,8 @@ void BuildAxis(float length, float radius) {
     };
     SetMaterial(1);
     for (const Stroke& s : strokes)
-        BuildTube(D3DVecF(s.x1, s.y1, s.z1), D3DVecF(s.x2, s.y2, s.z2), s.r1, s.r2, s.cap1, s.cap2, 0, 0, 1.0);
+        BuildTube(D3DVecF(s.x1, s.y1, s.z1), D3DVecF(s.x2, s.y2, s.z2), s.r1, s.r2, s.cap1, s.cap2, 0, 0,
+                  1.0);
     BuildBall(D3DVecF(-0.03f, 0, L + 0.1f), r, 0, 1.0);
     BuildBall(D3DVecF(0.03f, 0, L + 0.18f), r, 0, 1.0);
 }

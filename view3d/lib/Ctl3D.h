@@ -14,8 +14,8 @@ struct ScrollCtl {
 };
 
 struct ListCtl {
-    int Index = 0;   // -1 none chosen
-    int Count = 0;   // entries in the list
+    int Index = 0;  // -1 none chosen
+    int Count = 0;  // entries in the list
     bool Enabled = true;
 };
 
@@ -37,15 +37,15 @@ struct Ctl3DRecord {
     bool ChkGnd = true;
     bool ChkGndEnabled = true;
     bool ChkLog = false;
-    bool ChkRad = true;                      // "True rad." ticked
+    bool ChkRad = true;  // "True rad." ticked
     std::string ChkRadCaption = "True Rad.";
-    ScrollCtl ScrRad{0, 2, 1, 1, true};      // relative radius factor
-    ScrollCtl ScrQA{0, 2, 1, 1, true};       // quality 0..2
-    ScrollCtl ScrPos{0, 2, 1, 1, true};      // near-field plane position
-    ScrollCtl ScrLog{1, 5, 1, 1, true};      // NfScaleK
-    ScrollCtl ScrLogi{1, 5, 1, 1, true};     // CurLogK
-    std::string TxtPos;                      // near-field plane position shown
-    int PicWidth = 400;                      // Pic3D inner size, pixels
+    ScrollCtl ScrRad{0, 2, 1, 1, true};   // relative radius factor
+    ScrollCtl ScrQA{0, 2, 1, 1, true};    // quality 0..2
+    ScrollCtl ScrPos{0, 2, 1, 1, true};   // near-field plane position
+    ScrollCtl ScrLog{1, 5, 1, 1, true};   // NfScaleK
+    ScrollCtl ScrLogi{1, 5, 1, 1, true};  // CurLogK
+    std::string TxtPos;                   // near-field plane position shown
+    int PicWidth = 400;                   // Pic3D inner size, pixels
     int PicHeight = 504;
     // Shared cells the builders read, copied in by the window: the
     // identified row (0 none) and the current-scale compression factor.

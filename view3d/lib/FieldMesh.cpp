@@ -43,6 +43,12 @@ std::uint32_t SchemeColour(int index, double factor, int alpha) {
 // The scene stores model points with z reversed.
 Vec3F Stored(const Vec3F& p) { return {p.x, p.y, -p.z}; }
 
+// A point or normal with a coordinate that is not finite (values at the
+// end of the number range in a damaged listing) becomes the origin.
+Vec3F FiniteOr0(const Vec3F& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) ? p : Vec3F{};
+}
+
 SceneVertex& NewVertex(const Vec3F& p, const Vec3F& n, std::uint32_t colour) {
     SceneVertex& v = VtxArr[static_cast<std::size_t>(VtxCnt++)];
     v = {p.x, p.y, p.z, n.x, n.y, n.z, colour};
@@ -213,7 +219,7 @@ void BuildFarPat(double scale, double radius) {
             const bool ok = FarPointOk(n);
             const double v = ok ? FarPat.Val(n, CurPat) : range.vmin;
             const double r = ScalePos(range.vmin, range.vmax, v, ScaleK) * radius;
-            const Vec3F p = ok ? Stored(FarPoint(n, r, scale)) : Vec3F{};
+            const Vec3F p = ok ? FiniteOr0(Stored(FarPoint(n, r, scale))) : Vec3F{};
             const std::uint32_t colour =
                 (multi && ok) ? SchemeColour(ColIdx(Fraction(n, cmin, range.vmax)), x, 0) : 0;
             NewVertex(p, Vec3Normalize(p), colour);
@@ -265,7 +271,7 @@ void BuildSlice(double scale, double radius) {
             const double t = ScalePos(range.vmin, range.vmax, v, ScaleK);
             const double phi = ok ? FarPat.Ang(n, 2) * DegToRad : 0;
             const double theta = ok ? FarPat.Ang(n, 1) * DegToRad : 0;
-            const Vec3F p = ok ? Stored(FarPoint(n, t * radius, scale)) : Vec3F{};
+            const Vec3F p = ok ? FiniteOr0(Stored(FarPoint(n, t * radius, scale))) : Vec3F{};
             const double turn = sigma * kPi / 2;
             const Vec3F tangent = vertical
                                       ? Stored({static_cast<float>(std::sin(theta - turn) * std::cos(phi)),
@@ -273,7 +279,7 @@ void BuildSlice(double scale, double radius) {
                                                 static_cast<float>(std::cos(theta - turn))})
                                       : Stored({static_cast<float>(std::cos(phi + turn)),
                                                 static_cast<float>(std::sin(phi + turn)), 0});
-            const Vec3F normal = Vec3Normalize(Vec3Cross(p, tangent));
+            const Vec3F normal = FiniteOr0(Vec3Normalize(Vec3Cross(p, tangent)));
             const std::uint32_t outerColour = coloured ? SchemeColour(ColIdx(t), 0.7, 0) : 0;
             Vec3F inner{}, outer = p;
             if (sigma < 0) {
@@ -327,7 +333,7 @@ int NearPoint(const PlaneAxes& ax, int j, int k, int pos) {
 Vec3F NearPos(int n, double scale, const PlaneAxes& ax, double shift) {
     std::array<double, 3> p{NearFld.Pos(n, 1) * scale, NearFld.Pos(n, 2) * scale, NearFld.Pos(n, 3) * scale};
     p[static_cast<std::size_t>(ax.normal)] += ax.lift * shift;
-    return Stored({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+    return FiniteOr0(Stored({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])}));
 }
 
 void ReferencePlane(double scale, const PlaneAxes& ax, int a, int c, int pos) {

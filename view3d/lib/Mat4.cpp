@@ -41,18 +41,44 @@ Mat4 MatRotationZ(float angle) {
 Mat4 MatRotationAxis(const Vec3F& axis, float angle) {
     const Vec3F v = Vec3Normalize(axis);
     const float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-    return {t * v.x * v.x + c,       t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y, 0,
-            t * v.x * v.y - s * v.z, t * v.y * v.y + c,       t * v.y * v.z + s * v.x, 0,
-            t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x, t * v.z * v.z + c,       0,
-            0,                       0,                       0,                       1};
+    return {t * v.x * v.x + c,
+            t * v.x * v.y + s * v.z,
+            t * v.x * v.z - s * v.y,
+            0,
+            t * v.x * v.y - s * v.z,
+            t * v.y * v.y + c,
+            t * v.y * v.z + s * v.x,
+            0,
+            t * v.x * v.z + s * v.y,
+            t * v.y * v.z - s * v.x,
+            t * v.z * v.z + c,
+            0,
+            0,
+            0,
+            0,
+            1};
 }
 
 Mat4 MatLookAtLH(const Vec3F& eye, const Vec3F& target, const Vec3F& up) {
     const Vec3F z = Vec3Normalize(Vec3Sub(target, eye));
     const Vec3F x = Vec3Normalize(Vec3Cross(up, z));
     const Vec3F y = Vec3Cross(z, x);
-    return {x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0,
-            -Vec3Dot(x, eye), -Vec3Dot(y, eye), -Vec3Dot(z, eye), 1};
+    return {x.x,
+            y.x,
+            z.x,
+            0,
+            x.y,
+            y.y,
+            z.y,
+            0,
+            x.z,
+            y.z,
+            z.z,
+            0,
+            -Vec3Dot(x, eye),
+            -Vec3Dot(y, eye),
+            -Vec3Dot(z, eye),
+            1};
 }
 
 Mat4 MatPerspectiveFovLH(float fovY, float aspect, float zn, float zf) {

@@ -67,8 +67,8 @@ long TubeIdx(int n, int caps) { return 6L * n + caps * 3L * n; }
 long BallVtx(int n) { return std::lround(n * (n / 2.0 - 1) + 2); }
 long BallIdx(int n) { return std::lround((n / 2.0 - 2) * n * 6 + 6.0 * n); }
 
-void BuildTube(const Vec3F& start, const Vec3F& end, float r1, float r2, int cap1, int cap2, std::uint32_t color1,
-               std::uint32_t color2, double scale) {
+void BuildTube(const Vec3F& start, const Vec3F& end, float r1, float r2, int cap1, int cap2,
+               std::uint32_t color1, std::uint32_t color2, double scale) {
     const int n = FacetCnt;
     const int caps = (cap1 ? 1 : 0) + (cap2 ? 1 : 0);
     if (n < 1 || !MakeRoom(TubeVtx(n, caps), TubeIdx(n, caps))) return;

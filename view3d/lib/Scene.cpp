@@ -75,7 +75,9 @@ void ClearScene() {
 
 void StoreSceneMaterials() {
     const auto& bg = MatTab[0];
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * 255.0f), 0, 255)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * 255.0f), 0, 255));
+    };
     ClearCol = (byte(bg[0]) << 16) | (byte(bg[1]) << 8) | byte(bg[2]);
     for (int i = 1; i <= 7; ++i) {
         const auto& m = MatTab[i];
@@ -156,8 +158,8 @@ bool MakeRoom(long nv, long ni) {
 
 BatchRec& OpenBatch() { return BatchTab[std::clamp(BatchCnt, 0, kBatchRoom)]; }
 
-void AddFace(const Vec3F& p1, const Vec3F& p2, const Vec3F& p3, const Vec3F& p4, double quad, std::uint32_t color,
-             double scale) {
+void AddFace(const Vec3F& p1, const Vec3F& p2, const Vec3F& p3, const Vec3F& p4, double quad,
+             std::uint32_t color, double scale) {
     const bool isQuad = quad != 0;
     // A quad needs six index slots too, so the index test counts them.
     if (!MakeRoom(isQuad ? 6 : 3, isQuad ? 6 : 3)) return;

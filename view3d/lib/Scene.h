@@ -40,9 +40,9 @@ constexpr long kIdxRoom = 30000;
 constexpr int kBatchRoom = 64;
 
 // Pending geometry; indices count from the first pending vertex.
-extern std::vector<SceneVertex> VtxArr;  // kVtxRoom records
-extern std::vector<std::int16_t> IdxArr; // kIdxRoom indices
-extern long VtxCnt, IdxCnt;              // pending counts
+extern std::vector<SceneVertex> VtxArr;   // kVtxRoom records
+extern std::vector<std::int16_t> IdxArr;  // kIdxRoom indices
+extern long VtxCnt, IdxCnt;               // pending counts
 
 // The scene buffers (what the device draws), sized MaxVtx and MaxIdx.
 extern std::vector<SceneVertex> g_Vbuf;

@@ -24,8 +24,16 @@ namespace {
 constexpr int kReservedTag = 9800;  // rows tagged from here on are not drawn
 constexpr int kLineEndFlags = 128;  // a transmission-line end the "Structure" view leaves out
 
-enum GeoView { HideStruct = 0, Plain = 1, WireLd5 = 2, ErrWarn = 3, Direction = 4, Currents = 5, OpenEnds = 6,
-               Junctions = 7 };
+enum GeoView {
+    HideStruct = 0,
+    Plain = 1,
+    WireLd5 = 2,
+    ErrWarn = 3,
+    Direction = 4,
+    Currents = 5,
+    OpenEnds = 6,
+    Junctions = 7
+};
 enum CurView { Magnitude = 0, Phase = 1, Both = 2, MagnColor = 3, PhaseColor = 4 };
 
 const std::uint32_t kDarkRed = ColRGBA({0.6f, 0, 0, 0});
@@ -87,29 +95,29 @@ void RowColors(int row, int geo, int cur, std::uint32_t& c1, std::uint32_t& c2) 
     int view = geo;
     if (view == Currents && cur < MagnColor) view = WireLd5;
     switch (view) {
-    case ErrWarn:
-        if (WireTab.Flags[row] & 5)
-            c1 = c2 = kDarkRed;
-        else if (WireTab.Flags[row] & 10)
-            c1 = c2 = kOrange;
-        break;
-    case Direction:
-        c1 = kDarkRed;
-        c2 = kGreen;
-        break;
-    case Currents:
-        c1 = c2 = CurrentColor(row, cur, c1);
-        break;
-    case OpenEnds:
-        if (WireTab.Con1[row] == 0) c1 = kDarkRed;
-        if (WireTab.Con2[row] == 0) c2 = kDarkRed;
-        break;
-    case Junctions:
-        if (WireTab.Con1[row] < 0) c1 = kGreen;
-        if (WireTab.Con2[row] < 0) c2 = kGreen;
-        break;
-    default:
-        break;
+        case ErrWarn:
+            if (WireTab.Flags[row] & 5)
+                c1 = c2 = kDarkRed;
+            else if (WireTab.Flags[row] & 10)
+                c1 = c2 = kOrange;
+            break;
+        case Direction:
+            c1 = kDarkRed;
+            c2 = kGreen;
+            break;
+        case Currents:
+            c1 = c2 = CurrentColor(row, cur, c1);
+            break;
+        case OpenEnds:
+            if (WireTab.Con1[row] == 0) c1 = kDarkRed;
+            if (WireTab.Con2[row] == 0) c2 = kDarkRed;
+            break;
+        case Junctions:
+            if (WireTab.Con1[row] < 0) c1 = kGreen;
+            if (WireTab.Con2[row] < 0) c2 = kGreen;
+            break;
+        default:
+            break;
     }
 }
 
@@ -117,8 +125,8 @@ void BuildRadials(double scale, std::uint32_t color) {
     const float r0 = static_cast<float>(0.005 / scale);
     for (int k = 1; k <= NRadl; ++k) {
         const double a = 360.0 / NRadl * k * DegToRad;
-        BuildTube(D3DVec(0, 0, -2 * r0), D3DVec(RadLen * std::sin(a), RadLen * std::cos(a), -2 * r0), r0, r0, 0, 0,
-                  color, color, scale);
+        BuildTube(D3DVec(0, 0, -2 * r0), D3DVec(RadLen * std::sin(a), RadLen * std::cos(a), -2 * r0), r0, r0,
+                  0, 0, color, color, scale);
     }
 }
 
@@ -182,12 +190,13 @@ void BuildLoad(int i, bool sleeves, double scale, float m, std::uint32_t color) 
             if (!sleeves) {
                 const float r = MarkerRadius(1.7, on, m, 0.033 / scale);
                 FacetCnt = 4;
-                TubeDir(D3DVec2(Vector::SegPnt(on, at - 0.5)), D3DVec2(Vector::WirDir(on)), r, -1, color, scale);
+                TubeDir(D3DVec2(Vector::SegPnt(on, at - 0.5)), D3DVec2(Vector::WirDir(on)), r, -1, color,
+                        scale);
                 FacetCnt = 8;
             } else {
                 const float r = MarkerRadius(1.1, on, m, 0.011 / scale);
-                BuildTube(D3DVec2(Vector::SegPnt(on, at - 1)), D3DVec2(Vector::SegPnt(on, at)), r, r, 0, 0, color,
-                          color, scale);
+                BuildTube(D3DVec2(Vector::SegPnt(on, at - 1)), D3DVec2(Vector::SegPnt(on, at)), r, r, 0, 0,
+                          color, color, scale);
             }
         }
     }
@@ -203,7 +212,8 @@ void BuildLoads(double scale, float m, int geo) {
             SetMaterial(8);
         }
         for (int i = 1; i <= LdCnt; ++i)
-            if ((LoadTab.Type[i] != 5 && LoadTab.Tag[i] > 0) || geo == WireLd5) BuildLoad(i, pass == 2, scale, m, color);
+            if ((LoadTab.Type[i] != 5 && LoadTab.Tag[i] > 0) || geo == WireLd5)
+                BuildLoad(i, pass == 2, scale, m, color);
     }
 }
 
@@ -240,7 +250,8 @@ void BuildStruct(double scale, double, const EndClassTab& ends) {
     }
     for (int j = 1; j <= PatCnt; ++j) {
         auto corner = [j](int k) { return D3DVec(PatchTab.X[j][k], PatchTab.Y[j][k], PatchTab.Z[j][k]); };
-        AddFace(corner(1), corner(2), corner(3), corner(4), PatchTab.Shape[j] != 'T' ? 1 : 0, structColor, scale);
+        AddFace(corner(1), corner(2), corner(3), corner(4), PatchTab.Shape[j] != 'T' ? 1 : 0, structColor,
+                scale);
     }
     FacetCnt = 8;
 
@@ -275,7 +286,9 @@ void BuildCurrents(double scale, double height) {
     if (Ctl3D.CmbGeo.Index != Currents) return;
     const int mode = Ctl3D.CmbCur.Index;
     using namespace Vector;
-    auto tube = [&](const VecXYZ& a, const VecXYZ& b) { BuildTube(D3DVec2(a), D3DVec2(b), r0, r0, 0, 0, color, color, scale); };
+    auto tube = [&](const VecXYZ& a, const VecXYZ& b) {
+        BuildTube(D3DVec2(a), D3DVec2(b), r0, r0, 0, 0, color, color, scale);
+    };
     VecXYZ q, step;
     bool prevFirst = false;
     for (int i = 1; i <= WirCnt && !SceneFull; ++i) {

@@ -9,14 +9,14 @@
 #include "view3d/lib/Mat4.h"
 
 struct ViewRecord {
-    int RadSmall = 0;         // -1: the thinnest wire was below the visible minimum (structure builder)
-    Mat4 WorldMat{};          // accumulated translation of the scene (centring and pan)
-    float ViewTheta = 0;      // degrees, polar angle of the camera seen from the model
-    float ViewPhi = 0;        // degrees, azimuth of the camera
-    float ViewDist = 0;       // scene units, camera distance from the origin (>= 0.1)
-    double ViewSpan = 0;      // metres drawn as 2 scene units (0.002..2000)
-    double PatSize = 0;       // scene units: radius of the largest far-field value
-    double CurHeight = 0;     // scene units: full-scale distance of the current display
+    int RadSmall = 0;      // -1: the thinnest wire was below the visible minimum (structure builder)
+    Mat4 WorldMat{};       // accumulated translation of the scene (centring and pan)
+    float ViewTheta = 0;   // degrees, polar angle of the camera seen from the model
+    float ViewPhi = 0;     // degrees, azimuth of the camera
+    float ViewDist = 0;    // scene units, camera distance from the origin (>= 0.1)
+    double ViewSpan = 0;   // metres drawn as 2 scene units (0.002..2000)
+    double PatSize = 0;    // scene units: radius of the largest far-field value
+    double CurHeight = 0;  // scene units: full-scale distance of the current display
 };
 extern ViewRecord ViewRec;
 

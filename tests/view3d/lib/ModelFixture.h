@@ -6,9 +6,9 @@
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "view3d/lib/Axes.h"
 #include "view3d/lib/Ends.h"
 #include "view3d/lib/Struct.h"
-#include "view3d/lib/Axes.h"
 
 struct Row {
     double x1, y1, z1, x2, y2, z2;

@@ -77,7 +77,8 @@ TEST_F(Batches, TheBudgetWarningNamesVerticesOrIndicesWithTheVertexBudget) {
         EXPECT_FALSE(SetMaterial(-1));
         const auto msgs = script.messages();
         ASSERT_EQ(msgs.size(), 1u);
-        EXPECT_NE(msgs[0].find("Max-number of 10000 " + std::string(c.word) + " exceeded,"), std::string::npos)
+        EXPECT_NE(msgs[0].find("Max-number of 10000 " + std::string(c.word) + " exceeded,"),
+                  std::string::npos)
             << msgs[0];
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -419,6 +420,46 @@ TEST_F(FieldMeshTest, OneZGridShowsOnlyItsXYPlane) {
             EXPECT_EQ(batches[0].vtx.size(), 12u);
         }
     }
+}
+
+// Values at the end of the number range (a damaged listing) draw their
+// points at the origin rather than as vertices that are not numbers.
+TEST_F(FieldMeshTest, ValuesAtTheEndOfTheRangeStayFinite) {
+    PrepareFarField(0, 1000, 3, 3, 90, 90, 9);
+    PntCnt = 9;
+    for (int n = 1; n <= 9; ++n) {
+        FarPat.Ang(n, 1) = ((n - 1) % 3) * 90;
+        FarPat.Ang(n, 2) = ((n - 1) / 3) * 90;
+        FarPat.Val(n, 3) = n == 5 ? 1.7e308 : -1.7e308;
+    }
+    FarPat.Ext(3, 3) = 1.7e308;
+    auto finite = [](const std::vector<Batch>& batches) {
+        for (const auto& b : batches)
+            for (const auto& v : b.vtx)
+                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+        return true;
+    };
+    for (const int look : {1, 2, 3, 5}) {
+        NewScene();
+        Ctl3D.CmbPat.Index = look;
+        if (look >= 3) BuildSlice(1.0, 1.4);
+        if (look <= 3) BuildFarPat(1.0, 1.4);
+        EXPECT_TRUE(finite(Finish())) << look;
+    }
+    PrepareNearField(-1, 3, 3, 1, 1, 1, 9);
+    PntCnt = 9;
+    for (int n = 1; n <= 9; ++n) {
+        NearFld.Pos(n, 1) = static_cast<float>((n - 1) % 3);
+        NearFld.Pos(n, 2) = static_cast<float>((n - 1) / 3);
+        NearFld.Val(n, 4) = n == 5 ? std::numeric_limits<float>::infinity() : 1.0f;
+    }
+    NearFld.Ext(4, 3) = 1;
+    NearFld.Ext(4, 4) = std::numeric_limits<double>::infinity();
+    CurPat = 4;
+    NewScene();
+    Ctl3D.CmbPat.Index = 1;
+    BuildNear(1.0, 1.4);
+    EXPECT_TRUE(finite(Finish()));
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ TEST_F(Prims, SolidsTakeTheRoomOfTheTable) {
         long vertices, indices;
     };
     const Case cases[] = {
-        {"tube", 8, 0, 16, 48},  {"tube", 8, 2, 34, 96}, {"tube", 8, 1, 25, 72},
-        {"ball", 8, 0, 26, 144}, {"ball", 4, 0, 6, 24},  {"ball", 2, 0, 2, 0},
-        {"tube", 2, 0, 4, 12},
+        {"tube", 8, 0, 16, 48}, {"tube", 8, 2, 34, 96}, {"tube", 8, 1, 25, 72}, {"ball", 8, 0, 26, 144},
+        {"ball", 4, 0, 6, 24},  {"ball", 2, 0, 2, 0},   {"tube", 2, 0, 4, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.solid) + " N=" + std::to_string(c.facets));

@@ -33,8 +33,8 @@ TEST_F(Structure, ColoursFollowTheViewAndTheIdentifiedRow) {
         int colVtx;
     };
     const Case cases[] = {
-        {1, 0, plain, plain, 0},        {3, 0, kDarkRed, kDarkRed, -1}, {4, 0, kDarkRed, kGreen, -1},
-        {6, 0, kDarkRed, plain, -1},    {7, 0, plain, kGreen, -1},      {3, 1, kGreen, kDarkRed, -1},
+        {1, 0, plain, plain, 0},     {3, 0, kDarkRed, kDarkRed, -1}, {4, 0, kDarkRed, kGreen, -1},
+        {6, 0, kDarkRed, plain, -1}, {7, 0, plain, kGreen, -1},      {3, 1, kGreen, kDarkRed, -1},
         {3, 2, plain, plain, -1},
     };
     for (const Case& c : cases) {
@@ -56,7 +56,8 @@ TEST_F(Structure, QualityDecidesFacetsCapsAndBalls) {
         long vertices;  // of the structure batch: two wires
     };
     // Level 2: tubes with caps at both free ends; 1: plain tubes; 0: strips.
-    for (const Case c : {Case{2, 2 * TubeVtx(8, 2)}, Case{1, 2 * TubeVtx(8, 0)}, Case{0, 2 * TubeVtx(2, 0)}}) {
+    for (const Case c :
+         {Case{2, 2 * TubeVtx(8, 2)}, Case{1, 2 * TubeVtx(8, 0)}, Case{0, 2 * TubeVtx(2, 0)}}) {
         SCOPED_TRACE(c.quality);
         ClearScene();
         WireEnds(EndClass);
@@ -97,7 +98,10 @@ TEST_F(Structure, RadialsRunAlongTheirAnglesJustBelowGround) {
     };
     const std::vector<Case> cases = {
         {4, {{10, 0, 0}, {0, -10, 0}, {-10, 0, 0}, {0, 10, 0}}},
-        {3, {{10 * std::sin(2.0944f), 10 * std::cos(2.0944f), 0}, {10 * std::sin(4.18879f), 10 * std::cos(4.18879f), 0}, {0, 10, 0}}},
+        {3,
+         {{10 * std::sin(2.0944f), 10 * std::cos(2.0944f), 0},
+          {10 * std::sin(4.18879f), 10 * std::cos(4.18879f), 0},
+          {0, 10, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -197,7 +201,8 @@ TEST_F(Markers, LoadsShowByKindAndView) {
     };
     // The sleeves cover all four segments of tag 2, only in "Wire-LD5"; no
     // markers at all in the current-colour views.
-    for (const Case c : {Case{1, 0, 1, 0}, Case{2, 0, 1, 4}, Case{5, 0, 1, 0}, Case{5, 3, 0, 0}, Case{5, 4, 0, 0}}) {
+    for (const Case c :
+         {Case{1, 0, 1, 0}, Case{2, 0, 1, 4}, Case{5, 0, 1, 0}, Case{5, 3, 0, 0}, Case{5, 4, 0, 0}}) {
         SCOPED_TRACE("view " + std::to_string(c.geo) + " cur " + std::to_string(c.cur));
         CurMin = 0.1, CurMax = 1, PhaMin = -90, PhaMax = 90;
         Ctl3D.CmbGeo.Index = c.geo;
@@ -239,7 +244,8 @@ TEST_F(Currents, LinesAndSpokesPerSegment) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " segs " + std::to_string(c.segs));
         std::vector<Row> rows;
-        for (int k = 0; k < c.segs; ++k) rows.push_back({double(k), 0, 1, double(k + 1), 0, 1, 0.001, 1, 1, 0, 0, 1});
+        for (int k = 0; k < c.segs; ++k)
+            rows.push_back({double(k), 0, 1, double(k + 1), 0, 1, 0.001, 1, 1, 0, 0, 1});
         SetRows(rows);
         for (int k = 1; k <= c.segs; ++k) WireTab.CurMag[k] = 2, WireTab.CurPha[k] = 0;
         Ctl3D.CmbCur.Index = c.mode;
