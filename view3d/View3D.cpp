@@ -92,10 +92,13 @@ void View3D(int& mode) {
     BuildAndDraw(*w);
     if (mode != 0) return;
     KeyQueue = {0, 0};
-    DisplayLoop(20, [w](int code) {
+    DisplayLoop(20, [](int code) {
         if (code == 481) FrmCol::Show();
-        if (!D3DReady) return;
-        BuildAndDraw(*w);
+        // The window may have been closed meanwhile; the loop then waits
+        // for the next window's code.
+        Frm3D* now = Frm3D::IfLoaded();
+        if (!now || !now->isVisible() || !D3DReady) return;
+        BuildAndDraw(*now);
         KeyQueue = {0, 0};
     });
 }
