@@ -20,6 +20,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
 #include "run/Results.h"
@@ -247,6 +248,21 @@ TEST_F(OpWindowTest, EvolverStartChecksItsSettings) {
     QCoreApplication::sendEvent(&op, &ctrlA);
     EXPECT_EQ(OptNVar, 1) << "a deselected, b selected";
     EXPECT_EQ(op.VarName[1], "b");
+}
+
+// However many rows the grid's height holds, the newest result row stays in
+// view as rows are added.
+TEST_F(OpWindowTest, NewestGridRowStaysInView) {
+    Op& op = Op::Load();
+    op.show();
+    OptRows rows;
+    for (int n = 1; n <= 30; ++n) {
+        op.GridAdd(op.GrdR, rows, 0, n, {1.0 * n}, 1, "");
+        op.GrdR->SetRow(op.GrdR->Rows() - 1);
+        const int bottom = op.GrdR->CellTop() + op.GrdR->CellHeight();
+        ASSERT_GE(op.GrdR->CellTop(), 0) << "row " << n;
+        EXPECT_LE(bottom, platform::PixelsToTwips(op.GrdR->height())) << "row " << n;
+    }
 }
 
 }  // namespace
