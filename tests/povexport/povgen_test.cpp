@@ -80,8 +80,9 @@ protected:
         const double patSize = 0.7 * v.ViewRad;
         const std::size_t before = dialogs.messages().size();
         KeyQueue[0] = code;
-        PovGen(FarPat.Ext(3, 3) - 30, v.ViewThe, v.ViewPhi, v.RotOffX * v.PixPerMtr, v.RotOffY * v.PixPerMtr,
-               v.RotOffZ * v.PixPerMtr, 1 / v.AxisLen, patSize * 1.2 / v.ViewRad);
+        const double toScene = 100 / v.AxisLen;
+        PovGen(FarPat.Ext(3, 3) - 30, v.ViewThe, v.ViewPhi, v.RotOffX * toScene, v.RotOffY * toScene,
+               v.RotOffZ * toScene, 1 / v.AxisLen, patSize * 1.2 / v.ViewRad);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed";
         KeyQueue[0] = 0;
         const std::vector<std::string> all = dialogs.messages();

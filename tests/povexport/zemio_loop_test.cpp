@@ -81,7 +81,9 @@ TEST_F(ZemioLoopTest, F9TwiceShiftGAndExit) {
     EXPECT_EQ(run.Pending(), "");
     EXPECT_FALSE(run.Stuck());
     EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{kNo3D, kNo3D, generated, kExitQuestion}));
-    EXPECT_TRUE(fs::exists(root / "pov/yagi.pov"));
+    // The camera aims at the view's centre, the yagi's mid-height (6 m),
+    // in the structure's scale (10 units a metre at the 10 m axis length).
+    EXPECT_NE(root.read("pov/yagi.pov").find("look_at < 0.0,60.0+height,0.0 >"), std::string::npos);
     EXPECT_NE(root.read("exe/Zemio.ini").find(kPlace120), std::string::npos) << "the 3D view's place changed";
 }
 
