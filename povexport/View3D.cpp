@@ -50,7 +50,8 @@ private:
         if (!isVisible()) return;
         hide();
         platform::PumpEvents();
-        platform::MsgBox("Sorry, real-time 3D view not available,\nPlease, use ZemioX extended version.");
+        platform::MsgBox("Sorry, real-time 3D view not available,\nPlease, use ZemioX extended version.",
+                         platform::MbOkOnly, "Zemio");
         KeyQueue[0] = kGeometryCode;
     }
 };
