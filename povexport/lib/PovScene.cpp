@@ -86,6 +86,12 @@ std::vector<std::string> PovViewLines(const PovView& view) {
 std::vector<std::string> PovStructure(double multFact) {
     std::vector<std::string> objects;
     for (int first = 1; first <= WirCnt;) {
+        // An arc or helix of a deck not yet run has no end points (the
+        // geometry window does not draw it either): it is left out.
+        if (WireTab.Orig[first] < 0) {
+            ++first;
+            continue;
+        }
         int last = first;
         while (last < WirCnt && Continues(last, last + 1)) ++last;
         const std::string start = Fixed(Scaled(End1(first), multFact));

@@ -29,7 +29,9 @@ std::vector<std::string> PovViewLines(const PovView& view);
 // each other end to start in one direction, a ball at a connected far end
 // (Con2 not 0), both with the run's last radius (at least 0.5). A run of
 // zero length as written gives no cylinder. Empty when nothing would be
-// drawn; a lone object is grouped with "object" (a union wants two).
+// drawn; a lone object is grouped with "object" (a union wants two). Arcs
+// and helices of a deck not yet run (Orig below 0, no end points) are left
+// out.
 std::vector<std::string> PovStructure(double multFact);
 
 // The number of phi columns the pattern mesh uses: the first half when

@@ -168,6 +168,10 @@ TEST_F(PovSceneTest, LoneOrNoObjectStructures) {
     // Only pieces too short to show and no joint: nothing to write.
     Wires({{1, 0, 0, 0, 0.0001, 0, 0, .001, 0}});
     EXPECT_TRUE(PovStructure(10).empty());
+    // A helix of a deck not yet run has no end points: no ball at the origin.
+    Wires({{2, 0, 0, 0, 0, 0, 0, .002, -11001}});
+    WireTab.Orig[1] = -1;
+    EXPECT_TRUE(PovStructure(10).empty());
     WirCnt = 0;
     EXPECT_TRUE(PovStructure(10).empty());
 }
