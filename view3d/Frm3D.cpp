@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "model/DeckView.h"
@@ -335,6 +336,9 @@ void Frm3D::RefillLists(bool optimizerCall) {
     const QString caption =
         QStringLiteral("Viewer (F9)     [ ") + QString::fromStdString(DeckView.TxtFile) + " ]";
     setWindowTitle(caption);
+    // Emptying and filling a list is no choice of the user: its handler
+    // runs only for the index set at the end.
+    QSignalBlocker geo(CmbGeo), pat(CmbPat), col(CmbCol);
     CmbGeo->clear();
     CmbGeo->addItems({"Hide struct.", "Structure", "Wire-LD5", "Err/warn's"});
     if (OutLoaded == -1)
@@ -342,7 +346,6 @@ void Frm3D::RefillLists(bool optimizerCall) {
     else
         CmbGeo->addItem("Wires");
     CmbGeo->setEnabled(true);
-    CmbGeo->setCurrentIndex(1);
     const bool near = PatKind < 0;
     const int patIndex = CmbPat->currentIndex();
     CmbPat->setEnabled(PntCnt > 0);
@@ -352,7 +355,7 @@ void Frm3D::RefillLists(bool optimizerCall) {
         CmbPat->addItem("Flat-view");
     else
         CmbPat->addItems({"2D-slice", "2D Mult-col"});
-    CmbPat->setCurrentIndex(optimizerCall && patIndex >= 0 && patIndex < CmbPat->count() ? patIndex : 0);
+    const int patChoice = optimizerCall && patIndex >= 0 && patIndex < CmbPat->count() ? patIndex : 0;
     CmbCol->setEnabled(PntCnt > 0);
     CmbCol->clear();
     if (near) {
@@ -364,6 +367,14 @@ void Frm3D::RefillLists(bool optimizerCall) {
         const auto& captions = PatColText[PatKind == 1 ? 1 : 0];
         for (int i = 1; i <= 5; ++i) CmbCol->addItem(QString::fromStdString(captions[i]));
     }
+    CmbGeo->setCurrentIndex(-1);
+    CmbPat->setCurrentIndex(-1);
+    CmbCol->setCurrentIndex(-1);
+    geo.unblock();
+    pat.unblock();
+    col.unblock();
+    SetIndex(CmbGeo, 1);
+    SetIndex(CmbPat, patChoice);
     SetIndex(CmbCol, CurPat - 1);
     if (near) {
         int best = 999999;

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <cmath>
 
@@ -138,6 +139,27 @@ TEST_F(ViewerTest, ABallStaysRoundInAWidePicture) {
             }
     ASSERT_GT(right, left);
     EXPECT_NEAR(right - left, bottom - top, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerTest, ClosingTheWindowReleasesTheViewAndTheNextF9StartsAgain) {
+    Frm3D* w = Start();
+    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(D3DReady);
+    EXPECT_EQ(Frm3D::IfLoaded(), nullptr);
+    w = Start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    OneWire();
+    Scene([] { BuildStruct(1.0, 0.2, EndClass); });
+    const QImage img = Grab(*w);
+    const QRgb px = img.pixel(Project(0, 0, 0, img.width(), img.height()));
+    EXPECT_GT(qRed(px), 60);
 }
 
 }  // namespace

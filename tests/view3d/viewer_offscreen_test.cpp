@@ -3,8 +3,12 @@
 // over to the geometry window; nothing ends the program.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
+#include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/WinPos.h"
 #include "view3d/Frm3D.h"
@@ -27,6 +31,27 @@ TEST(ViewerOffscreen, F9SaysTheViewIsNotAvailableAndHandsOverToTheGeometryWindow
     EXPECT_FALSE(Frm3D::IfLoaded()->isVisible());
     int mode = 0;
     View3D(mode);  // hidden: returns at once
+    Unload3DWindow();
+}
+
+// Refilling the lists while the viewer is the active window keeps the
+// colour column and chooses "Structure".
+TEST(ViewerOffscreen, RefillingTheListsKeepsTheColourColumn) {
+    platform::ScriptedDialogs dialogs;
+    ResetMailbox();
+    ResetWinPos();
+    ResetModelTables();
+    ActWin = 120;
+    CurPat = 3;
+    PntCnt = 10;
+    OutLoaded = -1;
+    Frm3D& w = Frm3D::Load();
+    w.RefillLists(false);
+    EXPECT_EQ(CurPat, 3);
+    EXPECT_EQ(w.CmbCol->currentIndex(), 2);
+    EXPECT_EQ(w.CmbGeo->count(), 8);
+    EXPECT_EQ(w.CmbGeo->currentIndex(), 1);
+    EXPECT_EQ(w.CmbPat->currentIndex(), 0);
     Unload3DWindow();
 }
 
