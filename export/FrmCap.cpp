@@ -175,9 +175,11 @@ void FrmCap::BuildLegend() {
     for (int i = 0; i < 7; ++i) {
         const int top = 1680 - 240 * i;  // index 0, the lowest level, at the bottom
         m_swatches[i] = new QLabel(frame);
+        m_swatches[i]->setObjectName(QStringLiteral("Shape(%1)").arg(i));
         platform::MoveTwips(m_swatches[i], {240, top, 315, 195});
         SetSwatch(m_swatches[i], kDesignLegend[i]);
         m_legendLabels[i] = new QLabel(QString::fromStdString(LegendLabels("S")[i]), frame);
+        m_legendLabels[i]->setObjectName(QStringLiteral("LabS(%1)").arg(i));
         platform::MoveTwips(m_legendLabels[i], {660, top, 675, 255});
     }
     frame->hide();
