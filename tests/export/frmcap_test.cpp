@@ -6,18 +6,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPrinterInfo>
 #include <QLabel>
-#include <QResizeEvent>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <filesystem>
 
 #include "export/CapMath.h"
+#include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
-#include "shell/lib/Cells.h"
-#include "model/Tables.h"
 #include "run/Results.h"
+#include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -212,8 +212,9 @@ TEST_F(FrmCapTest, KeysScrollClearAndLeaveOthersToTheLoop) {
         int key, shift, current;
         bool consumed;
     };
-    for (const Step& step : {Step{'9', 0, 2, false}, Step{'2', 1, 1, false}, Step{platform::VkLeft, 0, 0, true},
-                             Step{platform::VkLeft, 0, 0, true}, Step{platform::VkRight, 0, 1, true}}) {
+    for (const Step& step :
+         {Step{'9', 0, 2, false}, Step{'2', 1, 1, false}, Step{platform::VkLeft, 0, 0, true},
+          Step{platform::VkLeft, 0, 0, true}, Step{platform::VkRight, 0, 1, true}}) {
         KeyCmd(step.key, step.shift);
         EXPECT_EQ(w.KeyDown(step.key, step.shift), step.consumed) << step.key;
         EXPECT_EQ(w.ImgCur(), step.current) << step.key;
@@ -297,7 +298,8 @@ TEST_F(FrmCapTest, MapLegendFromColorsCon) {
     FrmCap::Unload();
 
     // No legend without fixed contours, for another parameter, or for captures.
-    for (const char* its : {"/,4,8,3,13,2,120,100,500,2008,M,3,2,0", "R,4,8,3,13,2,120,100,500,2008,M,3,2,1"}) {
+    for (const char* its :
+         {"/,4,8,3,13,2,120,100,500,2008,M,3,2,0", "R,4,8,3,13,2,120,100,500,2008,M,3,2,1"}) {
         ItsSet = its;
         FrmCap& other = FrmCap::Load();
         other.AddImage(red, true, "Map 1");
