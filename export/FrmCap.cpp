@@ -156,6 +156,7 @@ FrmCap::FrmCap() : SingleWindow(112, QStringLiteral("Capture and Save/Print"), D
     m_pic->hide();
     m_scroll = Control<QScrollBar>("ScrImg");
     m_scroll->setRange(0, 0);
+    m_scroll->setPageStep(1);
     for (const auto& tip : kTips) Control(Cmd(tip.index))->setToolTip(QString::fromUtf8(tip.tip));
     for (int index : {1, 2, 4, 5, 6, 7, 8, 9, 10})
         connect(Control<QPushButton>(Cmd(index)), &QPushButton::clicked, this,
