@@ -62,7 +62,7 @@ TEST(CapMath, Legend) {
     const std::array<int, 7> expected{1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(LegendIndices("1,2,3,4,5,6,7"), expected);
     EXPECT_EQ(LegendIndices("1 2\t3,x"), (std::array<int, 7>{1, 2, 3, 0, 0, 0, 0}));
-    EXPECT_EQ(LegendIndices("99,-3"), (std::array<int, 7>{})) << "out of the table reads as black";
+    EXPECT_EQ(LegendIndices("99,-3,4e34"), (std::array<int, 7>{})) << "out of the table reads as black";
     EXPECT_EQ(LegendIndices("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,1"), expected);
     EXPECT_EQ(LegendIndices(std::string(33, ' ') + "5,6"), (std::array<int, 7>{5, 0, 0, 0, 0, 0, 0}))
         << "only the first 35 characters count";
