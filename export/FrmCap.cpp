@@ -308,10 +308,16 @@ void FrmCap::SetPic(const QImage& picture) {
     // buttons.
     const platform::TwipsRect pic = platform::RectTwips(m_pic);
     const platform::TwipsRect buttons = platform::RectTwips(Control("FraPri"));
-    SetWidth(pic.left + pic.width + m_marginW);
-    SetHeight(std::max(pic.top + pic.height + m_marginH,
-                       buttons.top + buttons.height + WinMetrics.MenuHeight + 160));
+    SizeTo(pic.left + pic.width + m_marginW,
+           std::max(pic.top + pic.height + m_marginH,
+                    buttons.top + buttons.height + WinMetrics.MenuHeight + 160));
     PlaceFrames();
+}
+
+// One request for both sides: on X11 a second request made before the
+// window system confirmed the first would be undone by that confirmation.
+void FrmCap::SizeTo(int width, int height) {
+    resize(platform::TwipsToPixels(width), platform::TwipsToPixels(height));
 }
 
 const QImage& FrmCap::PicImage() const { return m_pic->Picture(); }
@@ -419,8 +425,7 @@ void FrmCap::EndSelection() {
     m_pic->hide();
     m_view->show();
     if (WindowState() == Normal) {
-        SetWidth(m_listW);
-        SetHeight(m_listH);
+        SizeTo(m_listW, m_listH);
     }
     PlaceFrames();
 }

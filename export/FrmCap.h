@@ -72,6 +72,7 @@ private:
     void Selection();
     void EndSelection();
     void SetPic(const QImage& picture);
+    void SizeTo(int width, int height);
     void ScrollTo(int value);
     void ShowCurrent();
     const QImage* Shown() const;
