@@ -7,6 +7,8 @@
 #include "editors/geometry/Cad.h"
 #include "export/FrmCap.h"
 #include "export/FrmGpl.h"
+#include "hfprop/ItsWindows.h"
+#include "hfprop/lib/RunIts.h"
 #include "model/DeckView.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
@@ -110,10 +112,9 @@ void InstallWindowLinks() {
         int once = -1;
         G::Load().DisGeo(once);
     };
-    run.runIts = [] {
-        MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
-    };
+    run.runIts = [] { RunIts(-1, " "); };
     SetGenRunLink(std::move(run));
+    InstallItsLinks();
     FrmGpl::Install();
     FrmCap::SetFormSource(CaptureSource);
 }
