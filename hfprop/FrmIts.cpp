@@ -37,14 +37,14 @@ const platform::ControlRow kControls[] = {
     {"CmbSel", Ctl::Combo, {1440, 120, 3732, 288}},
     {"GrdList", Ctl::Grid, {60, 600, 5112, 3732}},
     {"FraIts", Ctl::Frame, {60, 60, 5112, 4272}, "ItsHF settings"},
-    {"LabMode", Ctl::Label, {540, 720, 1800, 255}, "Mode of Operation", "FraIts"},
+    {"LabMode", Ctl::Label, {300, 660, 1200, 480}, "Mode of Operation", "FraIts"},
     {"CmbSNR", Ctl::DropList, {1560, 780, 1272, 315}, "", "FraIts"},
     {"LabSNR", Ctl::Label, {3900, 780, 492, 255}, "", "FraIts"},
-    {"LabSNRU", Ctl::Label, {4440, 780, 600, 255}, "SNR in dB", "FraIts"},
-    {"LabNoise", Ctl::Label, {540, 1260, 1800, 255}, "Noise Level at Receiver", "FraIts"},
+    {"LabSNRU", Ctl::Label, {4440, 720, 660, 480}, "SNR in dB", "FraIts"},
+    {"LabNoise", Ctl::Label, {300, 1200, 1200, 480}, "Noise Level at Receiver", "FraIts"},
     {"CmbNois", Ctl::DropList, {1560, 1320, 1272, 315}, "", "FraIts"},
     {"LabNois", Ctl::Label, {3900, 1320, 492, 255}, "", "FraIts"},
-    {"LabNoisU", Ctl::Label, {4440, 1320, 660, 255}, "in dBw/Hz", "FraIts"},
+    {"LabNoisU", Ctl::Label, {4440, 1260, 660, 480}, "in dBw/Hz", "FraIts"},
     {"LabFr",
      Ctl::Label,
      {540, 1920, 1620, 855},
@@ -59,8 +59,8 @@ const platform::ControlRow kControls[] = {
     {"TxtFr(6)", Ctl::Text, {3000, 2280, 675, 285}, "", "FraIts"},
     {"TxtFr(7)", Ctl::Text, {3000, 2640, 675, 285}, "", "FraIts"},
     {"TxtFr(8)", Ctl::Text, {3000, 3000, 675, 285}, "", "FraIts"},
-    {"CmdHam", Ctl::Button, {540, 2880, 675, 435}, "HAM bands", "FraIts"},
-    {"CmdBC", Ctl::Button, {1380, 2880, 675, 435}, "Broad- cast", "FraIts"},
+    {"CmdHam", Ctl::Button, {300, 2880, 900, 480}, "HAM\nbands", "FraIts"},
+    {"CmdBC", Ctl::Button, {1260, 2880, 900, 480}, "Broad-\ncast", "FraIts"},
     {"CmdOK", Ctl::Button, {4080, 3780, 732, 312}, "OK", "FraIts"},
 };
 
@@ -166,7 +166,9 @@ void FrmIts::Open(ItsSettingsTarget& target, const ItsFace& face) {
 void FrmIts::LoadFace() {
     const bool settings = m_face.mode == 0;
     FraIts->setVisible(settings);
-    FraIts->raise();
+    for (QWidget* list :
+         {static_cast<QWidget*>(LabSel), static_cast<QWidget*>(CmbSel), static_cast<QWidget*>(GrdList)})
+        list->setVisible(!settings);
     if (settings) {
         CmbSNR->setCurrentIndex(-1);
         CmbNois->setCurrentIndex(-1);
@@ -210,6 +212,7 @@ void FrmIts::LoadFace() {
         for (const QString& entry : Entries(ItsDir + "antennas/", QDir::AllEntries))
             if (!entry.contains('.')) CmbSel->addItem(entry);
     }
+    FitGrid();
     if (CmbSel->count() > 0) {
         CmbSel->setCurrentIndex(0);
         CmbSel_Click();
@@ -249,6 +252,7 @@ void FrmIts::FillGrid() {
     GrdList->SetTexts(static_cast<int>(m_rows.size()) + 1, texts);
     if (!m_rows.empty()) {
         GrdList->SetRow(1);
+        GrdList->SetCol(m_sortCol);
         GrdList->SetTopRow(1);
     }
 }
@@ -320,6 +324,10 @@ void FrmIts::closeEvent(QCloseEvent* event) {
 
 void FrmIts::resizeEvent(QResizeEvent* event) {
     platform::Form::resizeEvent(event);
+    FitGrid();
+}
+
+void FrmIts::FitGrid() {
     if (m_face.mode == 0 || !GrdList) return;
     const int w = Width(), h = Height();
     CmbSel->resize(platform::TwipsToPixels(std::max(600, w - 120 - 1440)), CmbSel->height());

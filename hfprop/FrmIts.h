@@ -57,6 +57,8 @@ private:
     void LoadFace();
     void CmbSel_Click();
     void FillGrid();
+    // The list and its columns fitted to the window.
+    void FitGrid();
     void JumpTo(int key);
     void CmdOK_Click();
     void Presets(const double (&values)[8]);

@@ -183,7 +183,9 @@ namespace {
 std::function<void(ItsSettingsTarget&, const ItsFace&)> g_itsWindow;
 }  // namespace
 
-void SetItsWindow(std::function<void(ItsSettingsTarget&, const ItsFace&)> open) { g_itsWindow = std::move(open); }
+void SetItsWindow(std::function<void(ItsSettingsTarget&, const ItsFace&)> open) {
+    g_itsWindow = std::move(open);
+}
 
 void Gen::ShowItsWindow(int mode, int circuit) {
     if (!g_itsWindow) return;
@@ -192,7 +194,11 @@ void Gen::ShowItsWindow(int mode, int circuit) {
     face.circuit = circuit;
     face.snr = SnrIdx;
     face.noise = NoiseIdx;
-    for (int i = 0; i < 8; ++i) face.freqs[i] = FmtDbl(CircFreq[i]);
+    // Single-precision values shown as such: 1.84, not 1.83999991...
+    for (int i = 0; i < 8; ++i) {
+        const std::string text = StrSng(CircFreq[i]);
+        face.freqs[i] = text[0] == ' ' ? text.substr(1) : text;
+    }
     face.left = Left();
     face.top = Top();
     // The dialog steps aside while the settings window is shown.
