@@ -2,7 +2,8 @@
 # Stands in for the propagation package's programs in the tests: installed
 # as bin_win/voacapW, icepacW, rec533W and pointwin.exe of a package folder.
 # Records its name, arguments and working folder in <package>/calls.log and
-# writes what the real programs leave behind.
+# writes what the real programs leave behind; the plot program also lists
+# the package's database folder as it finds it in <package>/pointwin.seen.
 name=$(basename "$0")
 case "$name" in
   pointwin.exe) pkg=$(dirname "$PWD") ;;
@@ -10,7 +11,7 @@ case "$name" in
 esac
 printf '%s|%s|%s\n' "$name" "$*" "$PWD" >> "$pkg/calls.log"
 case "$name" in
-  pointwin.exe) exit 0 ;;
+  pointwin.exe) ls "$pkg/database" > "$pkg/pointwin.seen"; exit 0 ;;
 esac
 letter=$(printf '%s' "$name" | cut -c1)
 if [ "$2" = area ]; then

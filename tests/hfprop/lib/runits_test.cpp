@@ -18,6 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using itstest::Listing;
 
+// The plot program's windows come and go at once, so the point-to-point
+// script waits for the program to end.
+struct ReadyDesktop : ItsDesktop {
+    bool Activate(const std::string&, int) override { return true; }
+    bool WaitWin(int, const std::string&, int) override { return true; }
+    bool FindWin(const std::string&) override { return false; }
+};
+
 class RunItsTest : public itstest::ItsTest {
 protected:
     void SetUp() override {
@@ -121,13 +129,7 @@ TEST_F(RunItsTest, EachLevelOfEachKindStartsWhatItShouldAndReportsWhatItMade) {
          {"Use 'Parameter' on plot-window to select parameter"},
          {"ItsHF/run/voacapG.idx"}},
     };
-    // The plot program's windows come and go at once, so the script waits
-    // for the program to end.
-    struct ReadyDesktop : ItsDesktop {
-        bool Activate(const std::string&, int) override { return true; }
-        bool WaitWin(int, const std::string&, int) override { return true; }
-        bool FindWin(const std::string&) override { return false; }
-    } desktop;
+    ReadyDesktop desktop;
     SetDesktop(&desktop);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,12 +188,16 @@ TEST_F(RunItsTest, PackageFilesAreFilledOnceAndTheFixedPlotSettingsPutBack) {
     PatOpt = 1;
     ItsSet = "S,0,8,3,13,1,120,100,500,2008,T,3,2,1";  // "Fixed"
     m_root.write("ItsHF/database/voaDist.gph", "theirs\r\n");
+    ReadyDesktop desktop;
+    SetDesktop(&desktop);
     EXPECT_EQ(RunIts(-1, " "), -1);
     EXPECT_TRUE(fs::is_empty(m_root / "ItsHF/antennas/receive"));
     EXPECT_TRUE(Exists("ItsHF/antennas/transmit/isotrope.voa"));
     EXPECT_EQ(Read("ItsHF/database/colors_sav.con"), "theirs\r\n");
     EXPECT_EQ(Read("ItsHF/database/colors.con"), Read("Its/colors.con"));
     EXPECT_EQ(Read("ItsHF/database/colors_sav.gph"), "theirs\r\n");
+    // The plot program saw the backup; afterwards the package's own file is back.
+    EXPECT_NE(Read("ItsHF/pointwin.seen").find("voaDist_bak.gph"), std::string::npos);
     EXPECT_EQ(Read("ItsHF/database/voaDist.gph"), "theirs\r\n");
     EXPECT_FALSE(Exists("ItsHF/database/voaDist_bak.gph"));
     // A second run leaves the colours the user changed since.
@@ -199,6 +205,7 @@ TEST_F(RunItsTest, PackageFilesAreFilledOnceAndTheFixedPlotSettingsPutBack) {
     EXPECT_EQ(RunIts(-1, " "), -1);
     EXPECT_EQ(Read("ItsHF/database/colors.con"), "changed\r\n");
     EXPECT_EQ(Read("ItsHF/database/colors_sav.con"), "theirs\r\n");
+    SetDesktop(nullptr);
 }
 
 TEST_F(RunItsTest, OptimizerStepRunsUnderItsStepNameWithoutBoxes) {
