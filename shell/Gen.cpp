@@ -204,38 +204,7 @@ const platform::ControlRow kControls[] = {
 // The pattern request as it stood when the dialog loaded: a close that
 // stores nothing puts it back, since the dialog's handlers write some of
 // its cells while the user works.
-struct RequestCells {
-    int genMode, patOpt, surfWave, patKind, xnda, optMode;
-    double angRes, patDist, swZ, genFreq, fwdThe, fwdPhi, backThe, backPhi, secThe, secPhi;
-    std::array<double, 9> grid;
-    std::array<int, 5> secN;
-
-    static RequestCells Take() {
-        return {GenMode, PatOpt, SurfWave, PatKind, Xnda,    OptMode, AngRes, PatDist, SwZ,
-                GenFreq, FwdThe, FwdPhi,   BackThe, BackPhi, SecThe,  SecPhi, GridXYZ, SecN};
-    }
-    void Restore() const {
-        GenMode = genMode;
-        PatOpt = patOpt;
-        SurfWave = surfWave;
-        PatKind = patKind;
-        Xnda = xnda;
-        OptMode = optMode;
-        AngRes = angRes;
-        PatDist = patDist;
-        SwZ = swZ;
-        GenFreq = genFreq;
-        FwdThe = fwdThe;
-        FwdPhi = fwdPhi;
-        BackThe = backThe;
-        BackPhi = backPhi;
-        SecThe = secThe;
-        SecPhi = secPhi;
-        GridXYZ = grid;
-        SecN = secN;
-    }
-};
-RequestCells g_loadedRequest;
+GenRequest g_loadedRequest;
 
 using gencontrols::Select;
 using gencontrols::SetText;
@@ -461,7 +430,7 @@ bool Gen::KeyDown(int key, int shift) {
 // --- load and unload ---
 
 void Gen::Form_Load() {
-    g_loadedRequest = RequestCells::Take();
+    g_loadedRequest = GenRequest::Take();
     // The default place: the design size, a quarter of the free width from
     // the left and a third of the free height from the top.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -75,7 +75,7 @@ double RadOut(double r, int& gauge) {
 }
 
 double Norm360(double a) {
-    if (a == 360) return a;
+    if (a > 0 && a <= 360) return a;  // most angles of a listing already are
     double b = a - std::floor(a / 360) * 360;
     if (b < 0) b += 360;
     return b;
