@@ -8,6 +8,8 @@
 #include "export/CapMath.h"
 #include "export/FrmCap.h"
 #include "export/FrmGpl.h"
+#include "hfprop/ItsWindows.h"
+#include "hfprop/lib/RunIts.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -144,10 +146,9 @@ void InstallWindowLinks() {
         int once = -1;
         G::Load().DisGeo(once);
     };
-    run.runIts = [] {
-        MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
-    };
+    run.runIts = [] { RunIts(-1, " "); };
     SetGenRunLink(std::move(run));
+    InstallItsLinks();
     FrmGpl::Install();
     FrmCap::SetFormSource(CaptureSource);
 }
