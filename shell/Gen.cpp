@@ -394,8 +394,8 @@ void Gen::Wire() {
         new FocusOut(TxtP[i], [this, i] { TxtP_LostFocus(i); });
         new FocusOut(TxtdT[i], [this, i] { TxtSector_LostFocus(TxtdT[i], "0 <= delta Theta <= 90"); });
         new FocusOut(TxtdP[i], [this, i] { TxtSector_LostFocus(TxtdP[i], "0 <= delta Phi <= 90"); });
-        connect(CmdLoc[i], &QPushButton::clicked, this, [this] { ShowItsWindow("location"); });
-        connect(CmdAnt[i], &QPushButton::clicked, this, [this] { ShowItsWindow("antenna"); });
+        connect(CmdLoc[i], &QPushButton::clicked, this, [this, i] { ShowItsWindow(1, i); });
+        connect(CmdAnt[i], &QPushButton::clicked, this, [this, i] { ShowItsWindow(2, i); });
     }
     new FocusOut(TxtDist, [this] { TxtDist_LostFocus(); });
     for (QLineEdit* box : Txt) new FocusOut(box, [this] { Txt_Validate(); });
@@ -775,7 +775,7 @@ void Gen::ChkSWav_Click() {
 }
 
 void Gen::CmdBatch_Click() {
-    if (GenMode > 4) return ShowItsWindow("settings");
+    if (GenMode > 4) return ShowItsWindow(0, 0);
     KeyQueue[0] = kBatchCode;
     FrmBat::Load().setWindowTitle("Batch (" + OptFnc[FunctionIndex(GenMode)]->text() + ")");
     TakeSettings();
