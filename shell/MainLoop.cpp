@@ -103,6 +103,14 @@ void ShowPumped(QWidget& window) {
     platform::PumpEvents();
 }
 
+// A window the user hands control to comes to the front and takes the
+// keys, also when it was shown already behind another one.
+void ToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 enum class Step { Choose, Load, Pass, End };
 
 // What a dispatched code leads to: the tail of the pass, or straight to the
@@ -300,20 +308,20 @@ Next CommandLoop::Dispatch(int code) {
             m_curWin = kMain;
             M& main = M::Load();
             main.SetWindowState(M::Normal);
-            main.show();
+            ToFront(main);
             main.DisMain(0);
             return Next::Tail;
         }
         case kGeometry: {
             m_curWin = kGeometry;
             G& geometry = G::Load();
-            geometry.show();
+            ToFront(geometry);
             geometry.DisGeo(mode);
             return Next::Tail;
         }
         case kPattern:
             m_curWin = kPattern;
-            P::Load().show();
+            ToFront(P::Load());
             if (PatKind >= -8 && PatKind <= -1)
                 DisNear(mode);
             else
@@ -321,7 +329,7 @@ Next CommandLoop::Dispatch(int code) {
             return Next::Tail;
         case kChart:
             m_curWin = kChart;
-            Im::Load().show();
+            ToFront(Im::Load());
             DisImp(mode);
             return Next::Tail;
         case kEditor:
@@ -341,7 +349,7 @@ Next CommandLoop::Dispatch(int code) {
         case kMatching:
             return Match();
         case kSmith:
-            Sm::Load().show();
+            ToFront(Sm::Load());
             DisSmith(mode);
             return Next::Tail;
         case kOptimizer:

@@ -454,6 +454,10 @@ void Frm3D::MouseDrag(QMouseEvent* event) {
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons == Qt::NoButton) return;
     const QPoint at = event->position().toPoint();
+    // The picture's events reach this filter twice (the window's own filter
+    // on the picture and the key preview's on the application): the second
+    // pass of a move finds no movement and must not cancel the first.
+    if (at == m_last) return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (buttons == Qt::LeftButton && mods == Qt::NoModifier) {

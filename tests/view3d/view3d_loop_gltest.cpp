@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <cmath>
 #include <functional>
 
@@ -197,6 +198,43 @@ TEST_F(View3DLoop, IdleRotation) {
     actions.push_back(mark);
     Wait(actions, 6);
     actions.push_back([&] { EXPECT_EQ(ViewRec.ViewPhi, phi); });
+    const int left = testsupport::DriveDisplay(
+        kCode,
+        [] {
+            int mode = 0;
+            View3D(mode);
+        },
+        actions);
+    EXPECT_EQ(left, 27);
+}
+
+// A left drag over the picture turns the view by half the pixels moved,
+// without a rebuild; the picture's move reaches the window's filters twice,
+// and the second pass must not cancel the first.
+TEST_F(View3DLoop, LeftDragTurnsTheView) {
+    Frm3D& w = Open("dipole-fs");
+    float theta = 0, phi = 0;
+    long builds = 0;
+    std::vector<std::function<void()>> actions;
+    Wait(actions, 2);
+    actions.push_back([&] {
+        theta = ViewRec.ViewTheta;
+        phi = ViewRec.ViewPhi;
+        builds = SceneBuilds;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Pic3D, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(120, 90), QPointF(120, 90), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Pic3D, &move);
+    });
+    Wait(actions, 3);
+    actions.push_back([&] {
+        EXPECT_NEAR(ViewRec.ViewPhi, phi + 10, 1e-3);
+        EXPECT_NEAR(ViewRec.ViewTheta, theta + 5, 1e-3);
+        EXPECT_EQ(SceneBuilds, builds);
+        KeyQueue[0] = 27;
+    });
     const int left = testsupport::DriveDisplay(
         kCode,
         [] {
