@@ -104,12 +104,23 @@ TEST(GnuplotCapture, ScreenAndWindowCaptureOfTheRealGraph) {
 
     FrmCap& capture = FrmCap::Load();
     capture.ShowNormal();
-    platform::PumpEvents();
+    // Below both, so that neither is covered.
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    capture.move(whole.width() - capture.frameGeometry().width() - 20,
+                 whole.height() - capture.frameGeometry().height() - 20);
+    platform::SleepPumping(300);
     capture.CmdCap(1);
     ASSERT_EQ(capture.ImgCount(), 1);
     const QImage screen = capture.Image(0);
-    EXPECT_EQ(screen.size(), QGuiApplication::primaryScreen()->geometry().size());
-    EXPECT_NE(screen.pixel(options.geometry().center()), screen.pixel(5, 5)) << "the options window is on it";
+    EXPECT_EQ(screen.size(), whole.size());
+    // The options window shows in the screen picture as it draws itself.
+    const QImage own = options.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = options.mapToGlobal(QPoint(0, 0));
+    int same = 0, all = 0;
+    for (int y = 0; y < own.height(); y += 4)
+        for (int x = 0; x < own.width(); x += 4, ++all)
+            same += (own.pixel(x, y) & 0xFFFFFF) == (screen.pixel(at.x() + x, at.y() + y) & 0xFFFFFF);
+    EXPECT_GT(same, all * 9 / 10) << "the options window is on it";
     const QSize graphSize = WindowSize(x, graph);
     const QImage graphPart = screen.copy(0, 0, graphSize.width(), graphSize.height());
     EXPECT_GT(graphPart.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "the plot is drawn";
