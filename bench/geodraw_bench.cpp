@@ -62,17 +62,21 @@ void Redraw(benchmark::State& state, const GeoShow& show) {
     platform::PicBox pic;
     pic.resize(kPicture, kPicture);
     pic.SetAutoRedraw(true);
-    // Each pass turns the view a little, as a mouse drag does.
+    // Each pass turns the view a little, as a mouse drag does, and builds
+    // its list in the memory of the last one, as the window does.
+    std::vector<GeoItem> kept;
     const auto redraw = [&] {
         view.RotateMouse(1, 2);
         view.UpdateTerms();
-        GeoList list(view);
+        kept.clear();
+        GeoList list(view, std::move(kept));
         AddFrame(list, ChooseLegend(show));
         AddAxes(list);
         AddGround(list);
         AddStructure(list, show);
         PaintGeo(pic, view, list.Items(), GeoBackColour(show));
         benchmark::DoNotOptimize(pic.image().constBits());
+        kept = std::move(list).Take();
     };
     // The first redraw lays out every label and mark once (the picture box
     // keeps them); the ones a rotation does come after it.

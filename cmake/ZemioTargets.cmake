@@ -31,9 +31,10 @@ endfunction()
 function(zemio_root_folder)
   add_custom_target(zemio_root ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEMIO_ROOT}/exe ${ZEMIO_ROOT}/data
-            ${ZEMIO_ROOT}/out ${ZEMIO_ROOT}/plot ${ZEMIO_ROOT}/bin
+            ${ZEMIO_ROOT}/out ${ZEMIO_ROOT}/plot ${ZEMIO_ROOT}/bin ${ZEMIO_ROOT}/pov ${ZEMIO_ROOT}/Its
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${ZEMIO_ROOT}/data
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/apps/exe ${ZEMIO_ROOT}/exe
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Its ${ZEMIO_ROOT}/Its
     COMMENT "Laying out the root folder ${ZEMIO_ROOT}")
 endfunction()
 

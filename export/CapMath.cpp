@@ -35,14 +35,10 @@ PixelRect NormalisedSelection(int x0, int y0, int x1, int y1) {
 std::array<int, 7> LegendIndices(const std::string& firstLine) {
     std::array<int, 7> out{};
     const std::string line = firstLine.substr(0, 35);
-    std::size_t at = 0;
-    for (int& index : out) {
-        while (at < line.size() && (line[at] == ',' || line[at] == ' ' || line[at] == '\t')) ++at;
-        const std::size_t end = line.find_first_of(", \t", at);
-        const std::string field = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        const int v = static_cast<int>(Val(field));
-        index = v >= 0 && v < 16 ? v : 0;
-        at = end == std::string::npos ? line.size() : end + 1;
+    for (int k = 0; k < 7; ++k) {
+        // Compared as a number first: a huge field must not be cast.
+        const double index = Val(GetFld(line, -(k + 1), ""));
+        out[k] = index >= 0 && index < 16 ? static_cast<int>(index) : 0;
     }
     return out;
 }

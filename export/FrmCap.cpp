@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -17,12 +19,20 @@
 #include <filesystem>
 
 #include "export/CapMath.h"
+#include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileNumbers.h"
+#include "platform/core/Keys.h"
+#include "platform/ui/WindowGrab.h"
+#include "run/Results.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/WinPos.h"
 
 using platform::Ctl;
 
@@ -48,7 +58,20 @@ const platform::ControlRow kControls[] = {
     {"CmdCap(8)", Ctl::Button, {300, 1080, 852, 252}, "&Save (as)", "FraPri"},
     {"ChkFit", Ctl::Check, {300, 1440, 915, 192}, "Fit page", "FraPri"},
     {"CmdCap(7)", Ctl::Button, {300, 1740, 852, 252}, "&Print", "FraPri"},
+    {"FraColr", Ctl::Frame, {720, 1320, 1455, 1995}},
 };
+
+// The window's client area at design, twips.
+constexpr int kDesignWidth = 5310;
+constexpr int kDesignHeight = 3660;
+// A press and release closer than this (pixels) on the selection view cuts
+// nothing.
+constexpr int kMinSelection = 10;
+// The legend's design colours (LegendPal indices), bottom up.
+constexpr std::array<int, 7> kDesignLegend{1, 2, 3, 4, 5, 6, 7};
+
+// The selection hint is shown once per program run.
+bool g_selHintShown = false;
 
 const struct {
     int index;
@@ -62,62 +85,265 @@ const struct {
 
 QString Cmd(int index) { return QStringLiteral("CmdCap(%1)").arg(index); }
 
+// The window's default place: design size, a quarter of the free room
+// left and above.
+platform::TwipsRect DefaultPlace() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {(platform::PixelsToTwips(size.width()) - kDesignWidth) / 4,
+            (platform::PixelsToTwips(size.height()) - kDesignHeight) / 4, kDesignWidth, kDesignHeight};
+}
+
+void SetSwatch(QLabel* swatch, int index) {
+    const Rgb& c = LegendPal[index];
+    swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b));
+}
+
 }  // namespace
+
+// The selection view: a picture at its own size that takes the left mouse
+// button and draws the box being dragged.
+class CapPic : public QWidget {
+public:
+    CapPic(FrmCap* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+    const QImage& Picture() const { return m_picture; }
+    void SetPicture(const QImage& picture) {
+        m_picture = picture;
+        m_band = QRect();
+        resize(picture.size().expandedTo(QSize(1, 1)));
+        update();
+    }
+    void SetBand(const QRect& band) {
+        m_band = band;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_picture);
+        if (m_band.isNull()) return;
+        painter.setPen(palette().windowText().color());
+        painter.drawRect(m_band);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_owner->PicMouseDown(event->position().x(), event->position().y());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() == Qt::LeftButton)
+            m_owner->PicMouseMove(event->position().x(), event->position().y());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_owner->PicMouseUp(event->position().x(), event->position().y());
+    }
+
+private:
+    FrmCap* m_owner;
+    QImage m_picture;
+    QRect m_band;
+};
 
 void FrmCap::SetFormSource(std::function<QImage(int)> source) { g_formSource = std::move(source); }
 
-FrmCap::FrmCap() : SingleWindow(112, QStringLiteral("Capture and Save/Print"), {5220, 1000, 5430, 4100}) {
+FrmCap::FrmCap() : SingleWindow(112, QStringLiteral("Capture and Save/Print"), DefaultPlace()) {
     Build(kControls);
     m_view = Control<QLabel>("Img");
-    m_view->setScaledContents(true);
     m_view->setToolTip(QStringLiteral("Use arrow-keys or '1'-'9' to scroll/switch image"));
+    m_pic = new CapPic(this, Client());
+    platform::MoveTwips(m_pic, {60, 60, 2052, 2052});
+    m_pic->hide();
     m_scroll = Control<QScrollBar>("ScrImg");
     m_scroll->setRange(0, 0);
+    m_scroll->setPageStep(1);
     for (const auto& tip : kTips) Control(Cmd(tip.index))->setToolTip(QString::fromUtf8(tip.tip));
     for (int index : {1, 2, 4, 5, 6, 7, 8, 9, 10})
         connect(Control<QPushButton>(Cmd(index)), &QPushButton::clicked, this,
                 [this, index] { CmdCap(index); });
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        m_current = value;
-        ShowCurrent();
+    connect(m_scroll, &QScrollBar::valueChanged, this, &FrmCap::ScrollTo);
+    SetKeyPreview([this](QKeyEvent* event) {
+        const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+        KeyCmd(key.keyCode, key.shift);
+        return KeyDown(key.keyCode, key.shift);
     });
-    Control(Cmd(6))->setEnabled(false);  // the cut-out selection is not offered yet
+    BuildLegend();
     Enable();
 }
 
+void FrmCap::BuildLegend() {
+    QWidget* frame = Control("FraColr");
+    for (int i = 0; i < 7; ++i) {
+        const int top = 1680 - 240 * i;  // index 0, the lowest level, at the bottom
+        m_swatches[i] = new QLabel(frame);
+        m_swatches[i]->setObjectName(QStringLiteral("Shape(%1)").arg(i));
+        platform::MoveTwips(m_swatches[i], {240, top, 315, 195});
+        SetSwatch(m_swatches[i], kDesignLegend[i]);
+        m_legendLabels[i] = new QLabel(QString::fromStdString(LegendLabels("S")[i]), frame);
+        m_legendLabels[i]->setObjectName(QStringLiteral("LabS(%1)").arg(i));
+        platform::MoveTwips(m_legendLabels[i], {660, top, 675, 255});
+    }
+    frame->hide();
+}
+
 void FrmCap::Form_Load() {
+    SetWidth(kDesignWidth);
+    SetHeight(kDesignHeight);
+    const platform::TwipsRect box = platform::RectTwips(m_view);
+    m_marginW = Width() - (box.left + box.width);
+    m_marginH = Height() - (box.top + box.height);
     SingleWindow::Form_Load();
+    m_listW = Width();
+    m_listH = Height();
     m_saveDir = ModelDir;
+    m_loaded = true;
+    if (GenMode >= 13 && PatOpt <= 0) LoadLegendColours();
+    PlaceFrames();
+}
+
+// The swatches take the colours that the first line of the ItsHF package's
+// colors.con names; a file that does not open leaves the design colours.
+void FrmCap::LoadLegendColours() {
+    const int n = platform::FreeFile();
+    if (!OpenF(n, ItsDir + "database/colors.con", -1)) return;
+    std::string line;
+    if (platform::LineInput(n, line)) {
+        const std::array<int, 7> indices = LegendIndices(line);
+        for (int i = 0; i < 7; ++i) SetSwatch(m_swatches[i], indices[i]);
+    }
+    platform::CloseFile(n);
+}
+
+void FrmCap::Form_Unload() {
+    // Only a list of captures stores the place; an empty list or a list of
+    // maps (sized to the maps) keeps the place stored before.
+    if (!m_images.empty() && m_captions[0].empty()) SingleWindow::Form_Unload();
 }
 
 void FrmCap::changeEvent(QEvent* event) {
     SingleWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_captured) FormCapture();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (!m_captured) CmdCap(4);
+    ShowLegend();
+}
+
+// The legend of an ItsHF area map with fixed contours, for the signal or
+// the signal/noise parameter; once shown it stays while the window lives.
+void FrmCap::ShowLegend() {
+    if (Val(GetFld(ItsSet, -14, ",")) == 0 || m_captions.empty() || m_captions[0].empty() || GenMode <= 12 ||
+        PatOpt != 0)
+        return;
+    const std::array<std::string, 7> labels = LegendLabels(GetFld(ItsSet, -1, ","));
+    if (labels[0].empty()) return;
+    for (int i = 0; i < 7; ++i) m_legendLabels[i]->setText(QString::fromStdString(labels[i]));
+    Control("FraColr")->show();
+}
+
+bool FrmCap::LegendShown() const { return !Control("FraColr")->isHidden(); }
+
+void FrmCap::resizeEvent(QResizeEvent* event) {
+    SingleWindow::resizeEvent(event);
+    if (!m_loaded) return;
+    if (!m_selecting) {
+        platform::TwipsRect box = platform::RectTwips(m_view);
+        box.width = std::max(100, Width() - box.left - m_marginW);
+        box.height = std::max(100, Height() - box.top - m_marginH);
+        platform::MoveTwips(m_view, box);
+        m_listW = Width();
+        m_listH = Height();
+    }
+    PlaceFrames();
+}
+
+// The frames stand right of the picture, one below the other.
+void FrmCap::PlaceFrames() {
+    const platform::TwipsRect box = platform::RectTwips(m_selecting ? static_cast<QWidget*>(m_pic) : m_view);
+    platform::TwipsRect place = platform::RectTwips(Control("FraCap"));
+    place.left = box.left + box.width + 90;
+    place.top = box.top - 60;
+    platform::MoveTwips(Control("FraCap"), place);
+    platform::TwipsRect scroll = platform::RectTwips(Control("FraScr"));
+    platform::MoveTwips(Control("FraScr"), {place.left, place.top, scroll.width, scroll.height});
+    int top = place.top + place.height;
+    for (const char* name : {"FraPri", "FraColr"}) {
+        platform::TwipsRect frame = platform::RectTwips(Control(name));
+        platform::MoveTwips(Control(name), {place.left, top, frame.width, frame.height});
+        top += frame.height;
+    }
 }
 
 void FrmCap::AddImage(const QImage& picture, bool clearFirst, const std::string& caption) {
-    if (clearFirst) CmdCap(5);
+    if (clearFirst) Clear();
+    QSize size = m_view->size();
+    if (m_images.empty()) {
+        SetPic(picture);
+        if (!caption.empty()) size = m_pic->size();  // maps keep their own size
+    }
     m_images.push_back(picture);
     m_captions.push_back(caption);
     m_scroll->setMaximum(ImgCount() - 1);
     m_scroll->setValue(ImgCount() - 1);
     m_current = ImgCount() - 1;
+    m_view->resize(size);
     ShowCurrent();
     m_captured = true;
     Enable();
 }
 
+void FrmCap::FullSize() {
+    if (WindowState() != Normal) return;
+    const platform::TwipsRect pic = platform::RectTwips(m_pic);
+    const int width = pic.left + pic.width + m_marginW;
+    const int height = pic.top + pic.height + m_marginH;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Move((platform::PixelsToTwips(screen.width()) - width) / 2,
+         (platform::PixelsToTwips(screen.height()) - height) / 2, width, height);
+    Enable();
+}
+
+void FrmCap::SetPic(const QImage& picture) {
+    m_pic->SetPicture(picture);
+    if (m_pic->isHidden() || WindowState() != Normal) return;
+    // The window follows the selection view, but stays tall enough for the
+    // buttons.
+    const platform::TwipsRect pic = platform::RectTwips(m_pic);
+    const platform::TwipsRect buttons = platform::RectTwips(Control("FraPri"));
+    SizeTo(pic.left + pic.width + m_marginW,
+           std::max(pic.top + pic.height + m_marginH,
+                    buttons.top + buttons.height + WinMetrics.MenuHeight + 160));
+    PlaceFrames();
+}
+
+// One request for both sides: on X11 a second request made before the
+// window system confirmed the first would be undone by that confirmation.
+void FrmCap::SizeTo(int width, int height) {
+    resize(platform::TwipsToPixels(width), platform::TwipsToPixels(height));
+}
+
+const QImage& FrmCap::PicImage() const { return m_pic->Picture(); }
+
+// What Print, Save and Copy take: the selection view's picture while it is
+// shown, else the current picture; null when the list is empty.
+const QImage* FrmCap::Shown() const {
+    if (m_selecting) return &m_pic->Picture();
+    return m_current < ImgCount() ? &m_images[m_current] : nullptr;
+}
+
+void FrmCap::ScrollTo(int value) {
+    if (m_selecting) EndSelection();
+    m_current = value;
+    ShowCurrent();
+    if (value >= ImgCount()) return;
+    std::string caption = "Image " + std::to_string(value + 1);
+    if (!m_captions[value].empty()) caption += " (" + m_captions[value] + ")";
+    setWindowTitle(QString::fromStdString(caption));
+}
+
 void FrmCap::ShowCurrent() {
-    if (m_current >= ImgCount()) {
+    if (m_current >= ImgCount())
         m_view->clear();
-        return;
-    }
-    m_view->setPixmap(QPixmap::fromImage(m_images[m_current]));
-    if (ImgCount() > 1) {
-        std::string caption = "Image " + std::to_string(m_current + 1);
-        if (!m_captions[m_current].empty()) caption += " (" + m_captions[m_current] + ")";
-        setWindowTitle(QString::fromStdString(caption));
-    }
+    else
+        m_view->setPixmap(QPixmap::fromImage(m_images[m_current]));
 }
 
 void FrmCap::Enable() {
@@ -128,19 +354,116 @@ void FrmCap::Enable() {
     Control("FraScr")->setVisible(ImgCount() > 1);
 }
 
+bool FrmCap::KeyDown(int keyCode, int shift) {
+    bool consumed = false;
+    if (keyCode >= '1' && keyCode <= '9') {
+        m_scroll->setValue(std::max(0, std::min(ImgCount() - 1, keyCode - '1')));
+    } else if (keyCode == platform::VkDelete) {
+        CmdCap(5);
+    } else if (keyCode == platform::VkPrior || keyCode == platform::VkNext) {
+        CmdCap(6);
+    } else if (shift * 200 + keyCode == 467) {  // Ctrl+C
+        CmdCap(9);
+    } else if (shift * 200 + keyCode == 486) {  // Ctrl+V
+        CmdCap(10);
+    } else if (keyCode == platform::VkLeft) {
+        m_scroll->setValue(std::max(0, m_scroll->value() - 1));
+        consumed = true;
+    } else if (keyCode == platform::VkRight) {
+        m_scroll->setValue(std::min(ImgCount() - 1, m_scroll->value() + 1));
+        consumed = true;
+    } else {
+        return false;  // left in slot 0 for the display loop behind the window
+    }
+    KeyQueue[0] = 0;
+    return consumed;
+}
+
+// Captures, Clear and Past first return to the list view at its list size;
+// the selection view loses its picture.
+void FrmCap::ResetView() {
+    EndSelection();
+    m_pic->SetPicture(QImage());
+}
+
+void FrmCap::Clear() {
+    m_images.clear();
+    m_captions.clear();
+    m_pic->SetPicture(QImage());
+    m_current = 0;
+    // The scroll bar keeps its range; the first picture added again shows
+    // without a change of value, so the caption stays.
+    const QSignalBlocker quiet(m_scroll);
+    m_scroll->setValue(0);
+    ShowCurrent();
+}
+
+void FrmCap::Selection() {
+    if (m_selecting) {
+        EndSelection();
+        return;
+    }
+    m_selecting = true;
+    auto* button = Control<QPushButton>(Cmd(6));
+    button->setText(QStringLiteral("Res."));
+    button->setToolTip(QStringLiteral("Reset to original image."));
+    if (!g_selHintShown) {
+        platform::MsgBox("Use left mouse-button to select partial image to print/save");
+        g_selHintShown = true;
+    }
+    m_pic->show();
+    platform::PumpEvents();
+    m_view->hide();
+    platform::PumpEvents();
+    SetPic(m_current < ImgCount() ? m_images[m_current] : QImage());
+    platform::PumpEvents();
+}
+
+void FrmCap::EndSelection() {
+    m_selecting = false;
+    Control<QPushButton>(Cmd(6))->setText(QStringLiteral("Sel."));
+    m_pic->hide();
+    m_view->show();
+    if (WindowState() == Normal) {
+        SizeTo(m_listW, m_listH);
+    }
+    PlaceFrames();
+}
+
+void FrmCap::PicMouseDown(int x, int y) {
+    m_selX0 = x;
+    m_selY0 = y;
+}
+
+void FrmCap::PicMouseMove(int x, int y) {
+    const PixelRect band = NormalisedSelection(m_selX0, m_selY0, x, y);
+    m_pic->SetBand(QRect(band.left, band.top, band.width, band.height));
+}
+
+void FrmCap::PicMouseUp(int x, int y) {
+    m_pic->SetBand(QRect());
+    if (std::abs(m_selX0 - x) < kMinSelection && std::abs(m_selY0 - y) < kMinSelection) return;
+    // The part inside the box outline, whichever way it was dragged.
+    const PixelRect band = NormalisedSelection(m_selX0, m_selY0, x, y);
+    SetPic(m_pic->Picture().copy(band.left + 1, band.top + 1, band.width - 1, band.height - 1));
+}
+
 void FrmCap::FormCapture() {
     m_captured = true;  // the first activation captures once, even when nothing is there
     if (!g_formSource) return;
     const QImage picture = g_formSource(ActWin);
     if (!picture.isNull()) AddImage(picture, false, "");
+    activateWindow();
 }
 
 void FrmCap::CmdCap(int index) {
+    if (index == 1 || index == 2 || index == 4 || index == 5 || index == 10) ResetView();
     switch (index) {
         case 1: {
+            // Out of sight while the screen is copied.
             const QPoint place = pos();
             move(QGuiApplication::primaryScreen()->geometry().bottomRight());
-            platform::PumpEvents();
+            platform::SleepPumping(100);
             AddImage(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), false, "");
             move(place);
             platform::PumpEvents();
@@ -150,8 +473,9 @@ void FrmCap::CmdCap(int index) {
             platform::MsgBox("Please select Window to capture\rwithin 2 sec's after closing this dialog.");
             // A steady clock: the wait ends even across midnight.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (std::chrono::steady_clock::now() < until) platform::PumpEvents();
-            if (QWidget* active = QApplication::activeWindow()) AddImage(active->grab().toImage(), false, "");
+            while (std::chrono::steady_clock::now() < until) platform::SleepPumping(20);
+            const QImage picture = platform::GrabActiveWindow();
+            if (!picture.isNull()) AddImage(picture, false, "");
             activateWindow();
             break;
         }
@@ -159,10 +483,10 @@ void FrmCap::CmdCap(int index) {
             FormCapture();
             break;
         case 5:
-            m_images.clear();
-            m_captions.clear();
-            m_current = 0;
-            ShowCurrent();
+            Clear();
+            break;
+        case 6:
+            Selection();
             break;
         case 7:
             Print();
@@ -171,7 +495,7 @@ void FrmCap::CmdCap(int index) {
             Save();
             return;
         case 9:
-            if (m_current < ImgCount()) QGuiApplication::clipboard()->setImage(m_images[m_current]);
+            if (const QImage* picture = Shown()) QGuiApplication::clipboard()->setImage(*picture);
             break;
         case 10: {
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -188,10 +512,12 @@ void FrmCap::CmdCap(int index) {
 }
 
 void FrmCap::Save() {
-    if (m_current >= ImgCount()) return;
+    const QImage* shown = Shown();
+    if (!shown) return;
     std::string name = ModelName;
     int n = 0;
-    if (AskYesNo("", "Save all pictures ?", platform::MbQuestion + platform::MbDefaultButton2)) {
+    if (!(ImgCount() < 2 && m_selecting) &&
+        AskYesNo("", "Save all pictures ?", platform::MbQuestion + platform::MbDefaultButton2)) {
         n = ImgCount();
         name += "01";
     }
@@ -199,7 +525,8 @@ void FrmCap::Save() {
     if (!SaveDlg(folder, name, ext)) return;
     m_saveDir = folder;
     if (n == 0) {
-        m_images[m_current].save(QString::fromStdString(folder + name + ".bmp"), "BMP");
+        shown->save(QString::fromStdString(folder + name + ".bmp"), "BMP");
+        Enable();
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -213,8 +540,9 @@ void FrmCap::Save() {
 }
 
 void FrmCap::Print() {
-    if (m_current >= ImgCount()) return;
-    const QImage& picture = m_images[m_current];
+    const QImage* shown = Shown();
+    if (!shown) return;
+    const QImage& picture = *shown;
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -225,7 +553,10 @@ void FrmCap::Print() {
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter(&printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const PrintFit place = FitPage(picture.width(), picture.height(), page.width(), page.height(), fit);
+    // Its own size: a screen pixel is 15 twips, 1/96 inch.
+    const double scale = printer.resolution() / 96.0;
+    const PrintFit place =
+        FitPage(picture.width() * scale, picture.height() * scale, page.width(), page.height(), fit);
     painter.drawImage(QRectF(0, 0, place.width, place.height), picture);
     painter.end();
     platform::MsgBox("Ready.");

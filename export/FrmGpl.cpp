@@ -16,6 +16,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/WinPos.h"
 
 using platform::Ctl;
 
@@ -237,8 +238,18 @@ void FrmGpl::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         FillSmooth();
         ShowOptions();
+        FitHeight();
     }
     Form::changeEvent(event);
+}
+
+// The window ends below the frame of the plot's mode. The 460 twips hold
+// the frame's margin and the caption and border of a window whose height
+// counts them; this window's height does not count the caption.
+void FrmGpl::FitHeight() {
+    if (WindowState() != Normal) return;
+    const platform::TwipsRect frame = platform::RectTwips(Control(GplMode == 0 ? "Fra2D" : "Fra3D"));
+    SetHeight(frame.top + frame.height + 460 - WinMetrics.CaptionHeight);
 }
 
 void FrmGpl::closeEvent(QCloseEvent* event) {

@@ -43,6 +43,7 @@ private:
     void ReadControls();
     void ShowOptions();
     void FillSmooth();
+    void FitHeight();
 
     CGnuPlot m_gnuplot;
     GplOptions m_options;

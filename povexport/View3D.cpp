@@ -3,6 +3,7 @@
 // view is not available, then hands over to the geometry window.
 #include "view3d/View3D.h"
 
+#include <QLabel>
 #include <QMetaObject>
 #include <QShowEvent>
 
@@ -16,6 +17,10 @@ namespace {
 constexpr int kCode = 120;
 constexpr int kGeometryCode = 114;
 
+// Never seen: it hides itself and says why. It holds only the image control
+// Pic3D that the capture window looks for under window code 120, takes the
+// desktop's default place and stores none (slot 120 of the settings file is
+// the other program's viewer placement).
 class Frm3D : public SingleWindow<Frm3D> {
 protected:
     // The notice follows at the next event pump, when the show is complete.
@@ -27,14 +32,24 @@ protected:
         QMetaObject::invokeMethod(
             this, [this] { Notice(); }, Qt::QueuedConnection);
     }
+    void Form_Load() override {
+        SetWidth(kWidth);
+        SetHeight(kHeight);
+    }
+    void Form_Unload() override {}
 
 private:
     friend class SingleWindow<Frm3D>;
-    Frm3D() : SingleWindow(kCode, QStringLiteral("3D viewer  (F9)"), {5220, 1000, 6000, 6000}) {}
+    static constexpr int kWidth = 1560, kHeight = 1485;
+    Frm3D() : SingleWindow(kCode, QStringLiteral("Form1"), {0, 0, kWidth, kHeight}) {
+        Build({{"Pic3D", platform::Ctl::Image, {360, 420, 552, 552}}});
+        Control<QLabel>(QStringLiteral("Pic3D"))->setFrameShape(QFrame::Box);
+    }
 
     void Notice() {
         if (!isVisible()) return;
         hide();
+        platform::PumpEvents();
         platform::MsgBox("Sorry, real-time 3D view not available,\nPlease, use ZemioX extended version.",
                          platform::MbOkOnly, "Zemio");
         KeyQueue[0] = kGeometryCode;
@@ -54,8 +69,3 @@ void View3D(int&) { platform::PumpEvents(); }
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }
 
 void Unload3DWindow() { Frm3D::Unload(); }
-
-// The scene export is not built yet: the command says so.
-void PovGen(double, int, int, double, double, double, double, double) {
-    platform::MsgBox("Sorry, the POV-Ray export is not available in this version.");
-}

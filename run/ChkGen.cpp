@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/ReadInp.h"
+#include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "run/FwdBack.h"
@@ -133,4 +135,30 @@ void ResetGenRequest() {
     AngRes = 0;
     PatNorm = 0;
     CurSlice = {-999, 0, 0};
+}
+
+GenRequest GenRequest::Take() {
+    return {GenMode, PatOpt, SurfWave, PatKind, Xnda,    OptMode, AngRes, PatDist, SwZ,
+            GenFreq, FwdThe, FwdPhi,   BackThe, BackPhi, SecThe,  SecPhi, GridXYZ, SecN};
+}
+
+void GenRequest::Restore() const {
+    GenMode = genMode;
+    PatOpt = patOpt;
+    SurfWave = surfWave;
+    PatKind = patKind;
+    Xnda = xnda;
+    OptMode = optMode;
+    AngRes = angRes;
+    PatDist = patDist;
+    SwZ = swZ;
+    GenFreq = genFreq;
+    FwdThe = fwdThe;
+    FwdPhi = fwdPhi;
+    BackThe = backThe;
+    BackPhi = backPhi;
+    SecThe = secThe;
+    SecPhi = secPhi;
+    GridXYZ = grid;
+    SecN = secN;
 }

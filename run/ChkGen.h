@@ -58,3 +58,16 @@ int FillFreqs(std::vector<std::string>& list);
 
 // Start values of the cells above.
 void ResetGenRequest();
+
+// The generator settings that the Generate dialog stores, as one value: a
+// copy taken before the cells change (the dialog's handlers and every deck
+// read write some of them) puts them back with Restore.
+struct GenRequest {
+    int genMode, patOpt, surfWave, patKind, xnda, optMode;
+    double angRes, patDist, swZ, genFreq, fwdThe, fwdPhi, backThe, backPhi, secThe, secPhi;
+    std::array<double, 9> grid;
+    std::array<int, 5> secN;
+
+    static GenRequest Take();
+    void Restore() const;
+};

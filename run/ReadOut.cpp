@@ -1,9 +1,11 @@
 #include "run/ReadOut.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -56,8 +58,7 @@ public:
         for (;;) {
             const char* begin = m_buffer.data() + m_pos;
             const char* end = m_buffer.data() + m_len;
-            const char* p = begin;
-            while (p < end && *p != '\n' && *p != '\r') ++p;
+            const char* p = LineEnd(begin, end);
             line.append(begin, p);
             if (p == end) {
                 m_pos = m_len;
@@ -73,6 +74,15 @@ public:
 
 private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    // The first CR or LF in [begin, end), else end. Both searches run a
+    // machine word or more at a time; a CR mostly stands just before the LF.
+    static const char* LineEnd(const char* begin, const char* end) {
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const char* stop = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+        return cr ? cr : stop;
+    }
 
     // The next chunk into the buffer; false when the file is used up.
     bool Fill() {
@@ -373,7 +383,40 @@ std::string_view FieldAt(std::string_view line, int c, int w) {
     return line.substr(start, static_cast<std::size_t>(w));
 }
 
-double NumAt(std::string_view line, int c, int w) { return Val(FieldAt(line, c, w)); }
+namespace {
+
+// Listing columns repeat their texts: the angles of every row, gains and
+// phases at two decimals. Fields of up to eight characters are remembered
+// by their bytes in a small direct-mapped table, so a repeated text costs a
+// lookup instead of a parse. The value is the very one Val gave the text.
+class FieldCache {
+public:
+    double Value(std::string_view field) {
+        if (field.size() > 8) return Val(field);
+        std::uint64_t key = 0;
+        std::memcpy(&key, field.data(), field.size());
+        const auto length = static_cast<std::uint8_t>(field.size());
+        Entry& e = m_entries[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        if (e.length != length || e.key != key) e = {key, Val(field), length};
+        return e.value;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Entry {
+        std::uint64_t key = 0;
+        double value = 0;
+        std::uint8_t length = 0xFF;  // no field has this length: empty
+    };
+    std::array<Entry, std::size_t{1} << kBits> m_entries{};
+};
+
+}  // namespace
+
+double NumAt(std::string_view line, int c, int w) {
+    thread_local FieldCache cache;
+    return cache.Value(FieldAt(line, c, w));
+}
 
 int IntAt(std::string_view line, int c, int w) {
     const double x = std::nearbyint(NumAt(line, c, w));  // the default rounding: halves to even

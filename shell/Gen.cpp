@@ -204,38 +204,7 @@ const platform::ControlRow kControls[] = {
 // The pattern request as it stood when the dialog loaded: a close that
 // stores nothing puts it back, since the dialog's handlers write some of
 // its cells while the user works.
-struct RequestCells {
-    int genMode, patOpt, surfWave, patKind, xnda, optMode;
-    double angRes, patDist, swZ, genFreq, fwdThe, fwdPhi, backThe, backPhi, secThe, secPhi;
-    std::array<double, 9> grid;
-    std::array<int, 5> secN;
-
-    static RequestCells Take() {
-        return {GenMode, PatOpt, SurfWave, PatKind, Xnda,    OptMode, AngRes, PatDist, SwZ,
-                GenFreq, FwdThe, FwdPhi,   BackThe, BackPhi, SecThe,  SecPhi, GridXYZ, SecN};
-    }
-    void Restore() const {
-        GenMode = genMode;
-        PatOpt = patOpt;
-        SurfWave = surfWave;
-        PatKind = patKind;
-        Xnda = xnda;
-        OptMode = optMode;
-        AngRes = angRes;
-        PatDist = patDist;
-        SwZ = swZ;
-        GenFreq = genFreq;
-        FwdThe = fwdThe;
-        FwdPhi = fwdPhi;
-        BackThe = backThe;
-        BackPhi = backPhi;
-        SecThe = secThe;
-        SecPhi = secPhi;
-        GridXYZ = grid;
-        SecN = secN;
-    }
-};
-RequestCells g_loadedRequest;
+GenRequest g_loadedRequest;
 
 using gencontrols::Select;
 using gencontrols::SetText;
@@ -425,8 +394,8 @@ void Gen::Wire() {
         new FocusOut(TxtP[i], [this, i] { TxtP_LostFocus(i); });
         new FocusOut(TxtdT[i], [this, i] { TxtSector_LostFocus(TxtdT[i], "0 <= delta Theta <= 90"); });
         new FocusOut(TxtdP[i], [this, i] { TxtSector_LostFocus(TxtdP[i], "0 <= delta Phi <= 90"); });
-        connect(CmdLoc[i], &QPushButton::clicked, this, [this] { ShowItsWindow("location"); });
-        connect(CmdAnt[i], &QPushButton::clicked, this, [this] { ShowItsWindow("antenna"); });
+        connect(CmdLoc[i], &QPushButton::clicked, this, [this, i] { ShowItsWindow(1, i); });
+        connect(CmdAnt[i], &QPushButton::clicked, this, [this, i] { ShowItsWindow(2, i); });
     }
     new FocusOut(TxtDist, [this] { TxtDist_LostFocus(); });
     for (QLineEdit* box : Txt) new FocusOut(box, [this] { Txt_Validate(); });
@@ -461,7 +430,7 @@ bool Gen::KeyDown(int key, int shift) {
 // --- load and unload ---
 
 void Gen::Form_Load() {
-    g_loadedRequest = RequestCells::Take();
+    g_loadedRequest = GenRequest::Take();
     // The default place: the design size, a quarter of the free width from
     // the left and a third of the free height from the top.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -806,7 +775,7 @@ void Gen::ChkSWav_Click() {
 }
 
 void Gen::CmdBatch_Click() {
-    if (GenMode > 4) return ShowItsWindow("settings");
+    if (GenMode > 4) return ShowItsWindow(0, 0);
     KeyQueue[0] = kBatchCode;
     FrmBat::Load().setWindowTitle("Batch (" + OptFnc[FunctionIndex(GenMode)]->text() + ")");
     TakeSettings();

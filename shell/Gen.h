@@ -12,6 +12,7 @@
 // the run library links no widgets.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "shell/CodeWindow.h"
@@ -40,6 +41,18 @@ public:
     virtual void SetLocCaption(int site, const std::string& caption) = 0;
     virtual void SetAntCaption(int site, const std::string& caption) = 0;
 };
+
+// What the Generate dialog hands the propagation settings window.
+struct ItsFace {
+    int mode = 0;     // 0 the circuit settings, 1 a location, 2 an antenna
+    int circuit = 0;  // 0 transmitter, 1 receiver
+    int snr = 0, noise = 0;            // list indexes of the settings face
+    std::array<std::string, 8> freqs;  // texts of its frequency boxes
+    int left = 0, top = 0;             // where it opens (the dialog's corner), twips
+};
+// Opens the settings window and returns once it is gone; installed by the
+// propagation link.
+void SetItsWindow(std::function<void(ItsSettingsTarget&, const ItsFace&)> open);
 
 class Gen : public SingleWindow<Gen>, public ItsSettingsTarget {
 public:
@@ -155,7 +168,8 @@ private:
     void ItsLayout();
     void OptMap_Click(int i);
     void CmbSSN_Click();
-    void ShowItsWindow(const char* what);
+    // The propagation settings window's face (mode) for the site (circuit).
+    void ShowItsWindow(int mode, int circuit);
     void FillItsLists();
 
     int m_xnda = 1000;      // the XNDA the expert combos show

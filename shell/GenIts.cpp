@@ -179,9 +179,32 @@ void Gen::CmbSSN_Click() {
     if (n > 0) SetText(TxtSSN, std::to_string(n));
 }
 
-void Gen::ShowItsWindow(const char* what) {
-    platform::MsgBox(std::string("The ItsHF ") + what + " settings are not available in this version.",
-                     platform::MbInformation);
+namespace {
+std::function<void(ItsSettingsTarget&, const ItsFace&)> g_itsWindow;
+}  // namespace
+
+void SetItsWindow(std::function<void(ItsSettingsTarget&, const ItsFace&)> open) {
+    g_itsWindow = std::move(open);
+}
+
+void Gen::ShowItsWindow(int mode, int circuit) {
+    if (!g_itsWindow) return;
+    ItsFace face;
+    face.mode = mode;
+    face.circuit = circuit;
+    face.snr = SnrIdx;
+    face.noise = NoiseIdx;
+    // Single-precision values shown as such: 1.84, not 1.83999991...
+    for (int i = 0; i < 8; ++i) {
+        const std::string text = StrSng(CircFreq[i]);
+        face.freqs[i] = text[0] == ' ' ? text.substr(1) : text;
+    }
+    face.left = Left();
+    face.top = Top();
+    // The dialog steps aside while the settings window is shown.
+    hide();
+    g_itsWindow(*this, face);
+    ShowNormal();
 }
 
 void Gen::SetCircuit(int snr, int noise, const std::array<float, 8>& freqs) {

@@ -5,11 +5,17 @@
 #include "editors/deck/Ed.h"
 #include "editors/deck/FrmGrd.h"
 #include "editors/geometry/Cad.h"
+#include "export/CapMath.h"
 #include "export/FrmCap.h"
 #include "export/FrmGpl.h"
+#include "hfprop/ItsWindows.h"
+#include "hfprop/lib/RunIts.h"
 #include "model/DeckView.h"
+#include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/ui/PicBox.h"
+#include "platform/ui/Twips.h"
 #include "run/GenRun.h"
 #include "shell/IniHooks.h"
 #include "shell/M.h"
@@ -18,6 +24,8 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/WinPos.h"
+#include "tools/optimizer/Op.h"
 #include "view3d/View3D.h"
 #include "views/charts/Im.h"
 #include "views/charts/Sm.h"
@@ -57,10 +65,23 @@ void OnDeckEvent(DeckEvent event) {
     if (Im* chart = Im::IfLoaded()) chart->hide();
 }
 
+// The inside of a drawing box: the form's client area where the box lies,
+// each side inset by one window frame width, which leaves out its border.
+QImage CaptureBox(platform::Form* form, QWidget* box) {
+    const QPoint at = box->mapTo(form->Client(), QPoint(0, 0));
+    const PixelRect inside =
+        CapturePic(platform::PixelsToTwips(at.x()), platform::PixelsToTwips(at.y()),
+                   platform::PixelsToTwips(box->width()), platform::PixelsToTwips(box->height()),
+                   WinMetrics.BorderWidth, platform::kTwipsPerPixel);
+    return form->Client()->grab(QRect(inside.left, inside.top, inside.width, inside.height)).toImage();
+}
+
 // The picture of the window a capture asks for by its code, drawn once
-// first where the window has a draw-once call; codes 118, 119 and an
-// editor choice of 0 give none.
+// first where the window has a draw-once call (the display loop that opened
+// the capture window waits further down the stack meanwhile); codes 118,
+// 119 and an editor choice of 0 give none.
 QImage CaptureSource(int code) {
+    int once = -1;
     platform::Form* window = nullptr;
     switch (code) {
         case kMainCode:
@@ -68,22 +89,37 @@ QImage CaptureSource(int code) {
             break;
         case 114:
             if (G* geometry = G::IfLoaded()) {
-                int once = -1;
                 geometry->DisGeo(once);
                 window = geometry;
             }
             break;
         case 115:
-            window = P::IfLoaded();
+            if ((window = P::IfLoaded())) {
+                if (PatKind == -1 || PatKind == -2)
+                    DisNear(once);
+                else if (PatKind >= 0)
+                    DisFar(once);
+            }
             break;
         case 116:
-            window = Im::IfLoaded();
+            if ((window = Im::IfLoaded())) DisImp(once);
             break;
         case 117:
-            window = OpenEditor();
+            if (EditorChoice == 2) {
+                Cad* editor = Cad::IfLoaded();
+                if (!editor) return QImage();
+                editor->DisWed(once);
+                platform::PumpEvents();
+                return CaptureBox(editor, editor->Pic);
+            }
+            if (EditorChoice == 1) window = Ed::IfLoaded();
+            if (EditorChoice == 3) window = FrmGrd::IfLoaded();
             break;
         case 122:
-            window = Sm::IfLoaded();
+            if ((window = Sm::IfLoaded())) DisSmith(once);
+            break;
+        case 123:
+            window = Op::IfLoaded();
             break;
         default:
             break;
@@ -110,10 +146,9 @@ void InstallWindowLinks() {
         int once = -1;
         G::Load().DisGeo(once);
     };
-    run.runIts = [] {
-        MsgOut("ItsHF propagation runs are not available in this version.", platform::MbInformation);
-    };
+    run.runIts = [] { RunIts(-1, " "); };
     SetGenRunLink(std::move(run));
+    InstallItsLinks();
     FrmGpl::Install();
     FrmCap::SetFormSource(CaptureSource);
 }

@@ -33,13 +33,6 @@ bool ToolRunning(const std::string& title) {
     return it != g_tools.end() && !platform::ProcessEnded(it->second);
 }
 
-// Whether the tool's program is installed; a box says so when it is not.
-bool ToolInstalled(const std::string& what, const std::string& path) {
-    if (!platform::FindProgram(path).empty()) return true;
-    platform::MsgBox(what + " not available: program '" + path + "' not found.", platform::MbExclamation);
-    return false;
-}
-
 // Starts the program and waits until it ends or a command code arrives (the
 // user came back to this program), which is dropped, as ShellWait does;
 // the program is remembered under its window title.

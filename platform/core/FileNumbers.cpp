@@ -125,17 +125,23 @@ bool LineInput(int n, std::string& line) {
     line.clear();
     if (!file) return false;
     Switch(*file, false);
-    int c = std::getc(file->f);
-    if (c == EOF) return false;
-    for (; c != EOF; c = std::getc(file->f)) {
-        if (c == '\n') break;
-        if (c == '\r') {
-            const int next = std::getc(file->f);
-            if (next != '\n' && next != EOF) std::ungetc(next, file->f);
-            break;
-        }
-        line.push_back(static_cast<char>(c));
+    // Listings run to hundreds of megabytes: the C library finds the line
+    // feed a buffer at a time. A lone CR also ends a line; the stream then
+    // steps back to the character after it.
+    static char* buffer = nullptr;
+    static std::size_t capacity = 0;
+    const ssize_t got = getline(&buffer, &capacity, file->f);
+    if (got <= 0) return false;
+    std::size_t len = static_cast<std::size_t>(got);
+    if (buffer[len - 1] == '\n') --len;
+    const void* cr = std::memchr(buffer, '\r', len);
+    if (cr) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer);
+        const std::size_t rest = static_cast<std::size_t>(got) - at - 1;
+        if (at + 1 < len) std::fseek(file->f, -static_cast<long>(rest), SEEK_CUR);
+        len = at;
     }
+    line.assign(buffer, len);
     return true;
 }
 

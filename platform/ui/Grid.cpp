@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "platform/core/TextOrder.h"
 #include "platform/ui/Twips.h"
 
 namespace platform {
@@ -19,20 +20,6 @@ constexpr int kDefaultColTwips = 960;
 constexpr int kDefaultRowTwips = 240;
 constexpr int kBackRole = Qt::UserRole + 1;
 constexpr int kForeRole = Qt::UserRole + 2;
-
-bool ReadsAsNumber(const QString& text, double* value = nullptr) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (value) *value = v;
-    return ok;
-}
-
-// The generic order: numbers by value, other texts as texts.
-int GenericCompare(const QString& a, const QString& b) {
-    double x = 0, y = 0;
-    if (ReadsAsNumber(a, &x) && ReadsAsNumber(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
-    return QString::compare(a, b);
-}
 
 // The two helpers below serve rows and columns alike: sizes in twips, the
 // fixed ones first, then the scrolling ones from the first shown on, in

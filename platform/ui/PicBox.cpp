@@ -294,6 +294,7 @@ void PicBox::UpdateFont() {
     m_font = DesignFont(m_fontName, m_fontSize, m_fontBold);
     m_font.setStyleStrategy(QFont::NoAntialias);
     m_shapedNow = &m_shaped[m_font.key()];
+    m_lineHeight = QFontMetrics(m_font).height();
 }
 
 const PicBox::ShapedText& PicBox::Shaped(const QString& line) {
@@ -532,36 +533,39 @@ long PicBox::Point(double x, double y) const {
 void PicBox::Print(const TextArg& text, PrintEnd end) {
     const QString& all = text.str();
     const bool oneLine = !all.contains(QLatin1Char('\n')) && !all.contains(QLatin1Char('\r'));
-    const QStringList lines =
-        oneLine ? QStringList{all} : QString(all).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    const QFontMetrics metrics(m_font);
-    const QPointF start = ToPixels(m_x, m_y);
-    int lastWidth = 0;
     QImage* target = oneLine && m_fontTransparent ? StampTarget() : nullptr;
     const ShapedText* stamp = target ? &Shaped(all) : nullptr;
+    const QPointF start = ToPixels(m_x, m_y);
+    int lastWidth = 0;
+    qsizetype lineCount = 1;
     if (stamp && stamp->exact) {
+        // Thousands of wire numbers per redraw take this way: no painter,
+        // no font metrics, no splitting.
         lastWidth = stamp->width;
         PutPixels(*target, stamp->pixels, Round(start), m_fore);
     } else {
+        const QStringList lines =
+            oneLine ? QStringList{all} : QString(all).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        lineCount = lines.size();
         Painter p(*this);
         p->setFont(m_font);
         p->setPen(ToQColor(m_fore));
         for (int i = 0; i < lines.size(); ++i) {
-            const QPoint at = Round(start + QPointF(0, i * metrics.height()));
+            const QPoint at = Round(start + QPointF(0, i * m_lineHeight));
             const ShapedText& line = Shaped(lines[i]);
             lastWidth = line.width;
             if (!m_fontTransparent)
-                p->fillRect(QRect(at, QSize(lastWidth, metrics.height())), ToQColor(m_back));
+                p->fillRect(QRect(at, QSize(lastWidth, m_lineHeight)), ToQColor(m_back));
             p->drawStaticText(at, line.text);
         }
     }
-    const double lineStep = metrics.height() * UnitsPerPixelY();
+    const double lineStep = m_lineHeight * UnitsPerPixelY();
     if (end == NewLine) {
         m_x = ScaleLeft();
-        m_y += lines.size() * lineStep;
+        m_y += lineCount * lineStep;
     } else {
         m_x += lastWidth * UnitsPerPixelX();
-        m_y += (lines.size() - 1) * lineStep;
+        m_y += (lineCount - 1) * lineStep;
     }
 }
 
@@ -575,7 +579,7 @@ double PicBox::TextWidth(const TextArg& text) const {
 
 double PicBox::TextHeight(const TextArg& text) const {
     const qsizetype lines = text.str().count(QLatin1Char('\n')) + 1;
-    return lines * QFontMetrics(m_font).height() * std::abs(UnitsPerPixelY());
+    return lines * m_lineHeight * std::abs(UnitsPerPixelY());
 }
 
 // --- events ---

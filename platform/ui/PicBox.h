@@ -225,6 +225,7 @@ private:
     QFont m_font;
     std::unordered_map<QString, QHash<QString, ShapedText>> m_shaped;  // by font key, then text
     QHash<QString, ShapedText>* m_shapedNow = nullptr;                 // those of m_font
+    int m_lineHeight = 0;                                               // of m_font, pixels
     std::map<std::pair<int, int>, CircleStamp> m_circles;
     std::pair<int, int> m_lastCircle{-1, -1};  // the stamp the last circle used
     const CircleStamp* m_lastStamp = nullptr;

@@ -96,39 +96,51 @@ bool PlainNumber(std::string_view t, std::size_t i, double& value, std::size_t& 
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const std::size_t start = i;
-    const bool negative = i < t.size() && t[i] == '-';
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    std::uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    const auto digit = [&](char c) {
-        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa != 0 || c != '0') ++digits;
+    const char* const text = t.data();
+    const char* const stop = text + t.size();
+    const char* p = text + i;
+    const bool negative = p < stop && *p == '-';
+    if (p < stop && (*p == '-' || *p == '+')) ++p;
+    // Leading zeros carry no digit; the digits after them are counted and,
+    // while they fit, gathered. Past 15 the count sends the text to
+    // from_chars, which also covers a mantissa that no longer fits.
+    const auto gather = [&](std::uint64_t& m) {
+        const char* from = p;
+        for (unsigned d; p < stop && (d = static_cast<unsigned>(*p - '0')) <= 9; ++p) m = m * 10 + d;
+        return static_cast<int>(p - from);
     };
-    const std::size_t first = i;
-    while (i < t.size() && IsDigit(t[i])) digit(t[i++]);
-    bool any = i > first;
-    if (i < t.size() && t[i] == '.') {
-        const std::size_t point = ++i;
-        while (i < t.size() && IsDigit(t[i])) digit(t[i++]);
-        decimals = static_cast<int>(i - point);
+    const auto skipZeros = [&] {
+        while (p < stop && *p == '0') ++p;
+    };
+    std::uint64_t mantissa = 0;
+    const char* const numberStart = p;
+    skipZeros();
+    int digits = gather(mantissa);
+    bool any = p > numberStart;
+    int decimals = 0;
+    if (p < stop && *p == '.') {
+        const char* const fraction = ++p;
+        if (digits == 0) skipZeros();
+        digits += gather(mantissa);
+        decimals = static_cast<int>(p - fraction);
         any = any || decimals > 0;
     }
     if (!any) return false;
     long exponent = 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        std::size_t j = i + 1;
-        const bool down = j < t.size() && t[j] == '-';
-        if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
-        const std::size_t from = j;
-        while (j < t.size() && IsDigit(t[j])) exponent = std::min(exponent * 10 + (t[j++] - '0'), 100000L);
-        if (j == from) return false;
+    if (p < stop && (*p == 'E' || *p == 'e')) {
+        const char* q = p + 1;
+        const bool down = q < stop && *q == '-';
+        if (q < stop && (*q == '-' || *q == '+')) ++q;
+        const char* const from = q;
+        for (; q < stop && IsDigit(*q); ++q) exponent = std::min(exponent * 10 + (*q - '0'), 100000L);
+        if (q == from) return false;
         if (down) exponent = -exponent;
-        i = j;
+        p = q;
     }
-    const std::size_t next = SkipBlanks(t, i);
-    if (next < t.size()) {
-        const char c = t[next];
+    const char* next = p;
+    while (next < stop && IsBlank(*next)) ++next;
+    if (next < stop) {
+        const char c = *next;
         if (IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
     }
     const long power = exponent - decimals;
@@ -137,11 +149,11 @@ bool PlainNumber(std::string_view t, std::size_t i, double& value, std::size_t& 
         value = power >= 0 ? m * kPowers[power] : m / kPowers[-power];
         if (negative) value = -value;
     } else {
-        const char* from = t.data() + start + (t[start] == '+' ? 1 : 0);
-        const auto res = std::from_chars(from, t.data() + i, value);
-        if (res.ec != std::errc() || res.ptr != t.data() + i) return false;
+        const char* from = text + i + (text[i] == '+' ? 1 : 0);
+        const auto res = std::from_chars(from, p, value);
+        if (res.ec != std::errc() || res.ptr != p) return false;
     }
-    end = i;
+    end = static_cast<std::size_t>(p - text);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "model/DeckView.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
 
@@ -75,7 +76,7 @@ double RadOut(double r, int& gauge) {
 }
 
 double Norm360(double a) {
-    if (a == 360) return a;
+    if (a > 0 && a <= 360) return a;  // most angles of a listing already are
     double b = a - std::floor(a / 360) * 360;
     if (b < 0) b += 360;
     return b;
@@ -153,6 +154,15 @@ int PatIndex(int i, int j) {
     const double n1 = GridCnt[0];
     const double n2 = GridCnt[1];
     return Clamp32(PatLayout == 1 ? (i - 1.0) * n2 + j : n1 * (j - 1.0) + i);
+}
+
+bool PatCoveredTwice() {
+    if (PatKind == 1) return false;
+    const double theta1 = Val(DeckView.txtStart[0]), theta2 = Val(DeckView.txtStop[0]);
+    const double phi1 = Val(DeckView.txtStart[1]), phi2 = Val(DeckView.txtStop[1]);
+    if (std::abs(phi2 - phi1) <= 180) return false;
+    const bool bothSides = theta1 != 0 && theta2 != 0 && (theta1 < 0) != (theta2 < 0);
+    return bothSides || std::abs(theta2 - theta1) > 180;
 }
 
 double GetPatTyp(int mode) {

@@ -76,6 +76,12 @@ double StepUp(double x);
 // (layout from PatLayout); held to the 32-bit range.
 int NfIndex(int ix, int iy, int iz);
 int PatIndex(int i, int j);
+// True when the far-field pattern's ranges, as the main window's pattern box
+// shows them (DeckView), cover the sphere twice: phi spans more than 180
+// degrees, and theta spans more than 180 or runs from one side of the
+// zenith to the other. The first half of the phi columns then holds the
+// whole surface. Never for surface waves (PatKind 1), whose theta is a height.
+bool PatCoveredTwice();
 
 // The RP mode number a generated deck uses for the generator mode.
 double GetPatTyp(int mode);

@@ -119,6 +119,16 @@ void ShowInEditor(const std::string& program, const std::string& path, const std
 
 int IShell(const CmdLine& command, int /*style*/) { return Start(command, "", ""); }
 
+int IShell(const CmdLine& command, int /*style*/, const std::string& folder) {
+    return Start(command, folder, "");
+}
+
+bool ToolInstalled(const std::string& what, const std::string& path) {
+    if (!platform::FindProgram(path).empty()) return true;
+    MsgOut(what + " not available: program '" + path + "' not found.", platform::MbExclamation);
+    return false;
+}
+
 void ShellWait(const CmdLine& command) {
     KeyQueue[0] = 0;
     WaitForEndOrCommand(IShell(command, WinNormal));

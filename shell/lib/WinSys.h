@@ -28,6 +28,12 @@ enum WinStyle { WinNormal = 1, WinMinimised = 2, WinMinimisedNoFocus = 6 };
 // failure an "ERROR" box ("IShell: ", the reason, "Command=" and the
 // program, "CurDir=") and 0.
 int IShell(const CmdLine& command, int style);
+// The same in the folder given (which the program finds as its current one).
+int IShell(const CmdLine& command, int style, const std::string& folder);
+
+// Whether the program at path is installed; when it is not, a box says
+// "<what> not available: program '<path>' not found.".
+bool ToolInstalled(const std::string& what, const std::string& path);
 
 // Starts the program and waits until it ends or a command code arrives in
 // KeyQueue slot 0 (the user came back to this program); slot 0 is cleared

@@ -14,6 +14,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
+#include "platform/ui/Twips.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
@@ -83,6 +84,9 @@ TEST_F(FrmGplTest, CurrentPlotDrawsAndEveryOptionRedraws) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle().toStdString(), "Plotting-options");
     EXPECT_EQ(GplNew, 0);
+    w.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(w.height(), platform::TwipsToPixels(2640 + 1500 + 460)) << "the window ends below the 2D frame";
     w.Control<QCheckBox>("ChkLogY")->setChecked(true);
     w.Control<QScrollBar>("ScrWidth")->setValue(4);
     w.Control<QComboBox>("CmbStyle")->setCurrentIndex(4);

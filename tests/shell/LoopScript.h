@@ -44,8 +44,8 @@ namespace looptest {
 // ActWin as a step leaves it when it posts a code: every display routine
 // sets its own code when it is entered, so ActWin tells whether the code
 // reached a display routine or left the main loop waiting itself (F1, the
-// card editor, the grid editor, the matching tools, the optimizer, the
-// batch window).
+// card editor, the grid editor, the matching tools, the optimizer; the
+// batch window, which sets 119 as it loads).
 constexpr int kLoopWaits = 999;
 
 struct Step {

@@ -18,6 +18,7 @@
 #include "EngineLoop.h"
 #include "shell/lib/Cards.h"
 #include "shell/lib/Fields.h"
+#include "shell/lib/Settings.h"
 #include "shell/lib/FileHelpers.h"
 
 using namespace looptest;
@@ -211,12 +212,11 @@ TEST_P(GenFunctionsTest, RowsShowTheCardAndTheListing) {
             EXPECT_EQ(points % static_cast<int>(f[1]), 0);
             break;
     }
-    // The propagation functions run up to the propagation link.
+    // The propagation functions run on into the propagation link, which
+    // finds no package folder here.
     const std::vector<std::string>& said = dialogs.messages();
     const bool its = c.function >= 4;
-    EXPECT_EQ(
-        std::count(said.begin(), said.end(), "ItsHF propagation runs are not available in this version."),
-        its ? 1 : 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "ItsHF main folder '" + ItsDir + "' not found."), its ? 1 : 0);
 }
 
 QWidget* FarFull(Gen& g) {

@@ -163,7 +163,7 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             {"F7", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdGen)},
             {"Generate's run", [] { return WaitsIn(114); }, Post(118)},
             {"F7 again", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdBatch)},
-            {"batch window", [] { return WaitsIn(kLoopWaits) && Shown(FrmBat::IfLoaded()); }, Post(116)},
+            {"batch window", [] { return WaitsIn(119) && Shown(FrmBat::IfLoaded()); }, Post(116)},
             {"the code after Batch is dropped", [] { return WaitsIn(114); },
              [] {
                  FrmBat::Unload();

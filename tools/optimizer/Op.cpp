@@ -121,29 +121,49 @@ const platform::ControlRow kControls[] = {
     {"CmdPlot", Ctl::Button, {1440, 6660, 1320, 375}, "Plot result"},
     {"Pbar", Ctl::Picture, {60, 7080, 8505, 240}},
 
-    // The Evolver's settings; its run is not part of this program yet.
+    // The Evolver's settings, shown over the grids while the run is idle.
     {"FraGA", Ctl::Frame, {60, 3960, 8505, 2640}, "GA settings"},
-    {"LabMaxG", Ctl::Label, {120, 300, 1500, 255}, "Max. generations", "FraGA"},
-    {"TxtMaxG", Ctl::Text, {1680, 270, 600, 285}, "", "FraGA"},
-    {"LabKeep", Ctl::Label, {120, 630, 1500, 255}, "Keep generations", "FraGA"},
-    {"TxtKeep", Ctl::Text, {1680, 600, 600, 285}, "", "FraGA"},
-    {"LabPop", Ctl::Label, {120, 960, 1500, 255}, "Population", "FraGA"},
-    {"TxtPop", Ctl::Text, {1680, 930, 600, 285}, "", "FraGA"},
-    {"LabSame", Ctl::Label, {120, 1290, 1500, 255}, "Halt when same", "FraGA"},
-    {"TxtSame", Ctl::Text, {1680, 1260, 600, 285}, "", "FraGA"},
-    {"ChkExp", Ctl::Check, {120, 1620, 1500, 255}, "Exponent", "FraGA"},
-    {"TxtExp", Ctl::Text, {1680, 1590, 600, 285}, "", "FraGA"},
-    {"LabExp", Ctl::Label, {2340, 1620, 600, 255}, "", "FraGA"},
-    {"ChkSeed", Ctl::Check, {120, 1950, 1500, 255}, "New seed", "FraGA"},
-    {"CmbSel", Ctl::DropList, {3060, 270, 1800, 315}, "Roulette|Tournament|Rank", "FraGA"},
-    {"TxtSel", Ctl::Text, {4920, 270, 600, 285}, "", "FraGA"},
-    {"TxtRepl", Ctl::Text, {5580, 270, 600, 285}, "", "FraGA"},
-    {"CmbXov", Ctl::DropList, {3060, 600, 1800, 315}, "One point|Two point|Uniform|Blend", "FraGA"},
-    {"TxtXov", Ctl::Text, {4920, 600, 600, 285}, "", "FraGA"},
-    {"TxtXop", Ctl::Text, {5580, 600, 600, 285}, "", "FraGA"},
-    {"CmbMut", Ctl::DropList, {3060, 930, 1800, 315}, "Uniform|Gaussian|Boundary", "FraGA"},
-    {"TxtMut", Ctl::Text, {4920, 930, 600, 285}, "", "FraGA"},
-    {"TxtMuP", Ctl::Text, {5580, 930, 600, 285}, "", "FraGA"},
+    {"LabMaxG", Ctl::Label, {120, 330, 1500, 255}, "Max-generation", "FraGA"},
+    {"TxtMaxG", Ctl::Text, {1680, 300, 600, 285}, "", "FraGA"},
+    {"LabPop", Ctl::Label, {120, 660, 1500, 255}, "Population size", "FraGA"},
+    {"TxtPop", Ctl::Text, {1680, 630, 600, 285}, "", "FraGA"},
+    {"LabSame", Ctl::Label, {120, 990, 3000, 255}, "Halt if           % same Fitness", "FraGA"},
+    {"TxtSame", Ctl::Text, {720, 960, 540, 285}, "", "FraGA"},
+    {"ChkExp", Ctl::Check, {120, 1320, 2700, 255}, "Exponential ranking", "FraGA"},
+    {"LabExp", Ctl::Label, {120, 1650, 1500, 255}, "'Exponentiality'", "FraGA"},
+    {"TxtExp", Ctl::Text, {1680, 1620, 600, 285}, "", "FraGA"},
+    {"ChkSeed", Ctl::Check, {120, 1980, 2700, 255}, "Seed with curr-data", "FraGA"},
+    {"LabKeep", Ctl::Label, {120, 2310, 4800, 255}, "Save best file for last         generations ", "FraGA"},
+    {"TxtKeep", Ctl::Text, {2100, 2280, 540, 285}, "", "FraGA"},
+    {"LabSelOp", Ctl::Label, {3300, 330, 1500, 255}, "Selection Oper.", "FraGA"},
+    {"CmbSel",
+     Ctl::DropList,
+     {4860, 300, 1380, 315},
+     "Roul-wheel|S.U.S.|Tournament|Top-percent|Random",
+     "FraGA"},
+    {"LabSel", Ctl::Label, {6300, 330, 1020, 255}, "Tour-size", "FraGA"},
+    {"TxtSel", Ctl::Text, {7380, 300, 600, 285}, "", "FraGA"},
+    {"LabRepl", Ctl::Label, {3300, 660, 1500, 255}, "Chro's to re-use", "FraGA"},
+    {"TxtRepl", Ctl::Text, {4860, 630, 600, 285}, "", "FraGA"},
+    {"LabXovOp", Ctl::Label, {3300, 990, 1500, 255}, "Crossover Oper.", "FraGA"},
+    {"CmbXov",
+     Ctl::DropList,
+     {4860, 960, 1380, 315},
+     "Arithmic|Heuristic|Blend-X|S.B.X.|1-Point|2-Point|Uniform",
+     "FraGA"},
+    {"LabXov", Ctl::Label, {6300, 990, 1020, 255}, "Alpha", "FraGA"},
+    {"TxtXov", Ctl::Text, {7380, 960, 600, 285}, "", "FraGA"},
+    {"LabXop", Ctl::Label, {3300, 1320, 1500, 255}, "Crossover Prob.", "FraGA"},
+    {"TxtXop", Ctl::Text, {4860, 1290, 600, 285}, "", "FraGA"},
+    {"LabXopPct", Ctl::Label, {5520, 1320, 300, 255}, "%", "FraGA"},
+    {"LabMutOp", Ctl::Label, {3300, 1650, 1500, 255}, "Mutation Oper.", "FraGA"},
+    {"CmbMut", Ctl::DropList, {4860, 1620, 1380, 315}, "Boundary|Uniform|Gaussian|None-unif.", "FraGA"},
+    {"LabMut", Ctl::Label, {6300, 1650, 1020, 255}, "Depend.", "FraGA"},
+    {"TxtMut", Ctl::Text, {7380, 1620, 600, 285}, "", "FraGA"},
+    {"LabMuP", Ctl::Label, {3300, 1980, 1500, 255}, "Mutation Prob.", "FraGA"},
+    {"TxtMuP", Ctl::Text, {4860, 1950, 600, 285}, "", "FraGA"},
+    {"LabMuPPct", Ctl::Label, {5520, 1980, 300, 255}, "%", "FraGA"},
+    {"CmdDef", Ctl::Button, {7260, 2160, 1080, 375}, "Default", "FraGA"},
 };
 
 // The tags: in which function/option codes a control is hidden.
@@ -206,6 +226,9 @@ void Op::BuildControls() {
     FraFom->setAutoFillBackground(true);
     FraFom->raise();
     FraGA = Control<QGroupBox>("FraGA");
+    // It lies over the grids while the settings are edited.
+    FraGA->setAutoFillBackground(true);
+    FraGA->raise();
     CmbFnc = Control<QComboBox>("CmbFnc");
     CmbOpt = Control<QComboBox>("CmbOpt");
     CmbOpt->setToolTip(QStringLiteral("Set first run behavour"));
@@ -274,6 +297,11 @@ void Op::BuildControls() {
     TxtXop = Control<QLineEdit>("TxtXop");
     TxtMut = Control<QLineEdit>("TxtMut");
     TxtMuP = Control<QLineEdit>("TxtMuP");
+    LabSel = Control<QLabel>("LabSel");
+    LabXov = Control<QLabel>("LabXov");
+    LabMut = Control<QLabel>("LabMut");
+    LabExp = Control<QLabel>("LabExp");
+    CmdDef = Control<QPushButton>("CmdDef");
     GrdR = Control<platform::Grid>("GrdR");
     GrdS = Control<platform::Grid>("GrdS");
     GrdO = Control<platform::Grid>("GrdO");
@@ -312,6 +340,11 @@ void Op::ConnectHandlers() {
     connect(CmdCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(CmdGA, &QPushButton::clicked, this, [this] { FraGA->setVisible(!FraGA->isVisible()); });
     connect(CmdShow, &QPushButton::clicked, this, [this] { CmdShow_Click(); });
+    connect(CmbSel, &QComboBox::activated, this, [this] { CmbSel_Click(); });
+    connect(CmbXov, &QComboBox::activated, this, [this] { CmbXov_Click(); });
+    connect(CmbMut, &QComboBox::activated, this, [this] { CmbMut_Click(); });
+    connect(ChkExp, &QCheckBox::clicked, this, [this] { ChkExp_Click(); });
+    connect(CmdDef, &QPushButton::clicked, this, [this] { CmdDef_Click(); });
     connect(CmdPlot, &QPushButton::clicked, this, [this] { CmdPlot_Click(); });
     connect(CmdFile, &QPushButton::clicked, this, [this] { CmdFile_Click(); });
     connect(LstVar, &QListWidget::itemClicked, this,
@@ -392,6 +425,8 @@ void Op::Form_Load() {
     GrdR->SetColWidth(0, 450);
     for (int c = 1; c <= 9; ++c) GrdR->SetColWidth(c, 660);
     LoadSettings();
+    LabExp->setVisible(ChkExp->isChecked());
+    TxtExp->setVisible(ChkExp->isChecked());
     FirstRun = -1;
     GenMode = 1;
     SrcSel = 1;
@@ -598,6 +633,68 @@ void Op::CmbOpt_Click() {
     ApplyTags();
     ChkAbs->setChecked(!ChkAbs->isHidden());
     UpdFlds();
+    if (Fn() == 0) {
+        // The parameter boxes of the chosen operators show; their values,
+        // as restored from the settings, stay.
+        CmbSel_Click(false);
+        CmbXov_Click(false);
+        CmbMut_Click(false);
+    }
+}
+
+// ---- The GA frame ----
+
+namespace {
+
+// The parameter label's caption and the box's proposed text of each
+// operator list item; an empty caption has no box.
+struct OpParam {
+    const char* caption;
+    const char* text;
+};
+constexpr OpParam kSelParams[] = {{"", ""}, {"", ""}, {"Tour-size", "2"}, {"Percent.", "10"}, {"", ""}};
+constexpr OpParam kXovParams[] = {{"Alpha", "0.33"}, {"", ""}, {"Alpha", "0.5"}, {"Spread", "2.0"},
+                                  {"", ""},          {"", ""}, {"Ratio", "0.5"}};
+constexpr OpParam kMutParams[] = {{"", ""}, {"", ""}, {"Sigma", "2.0"}, {"Depend.", "0.5"}};
+
+template <std::size_t N>
+void ShowParam(const QComboBox* list, const OpParam (&params)[N], QLabel* label, QLineEdit* box,
+               bool defaults) {
+    label->clear();
+    const int i = list->currentIndex();
+    if (i >= 0 && i < static_cast<int>(N) && *params[i].caption != 0) {
+        label->setText(QString::fromLatin1(params[i].caption));
+        if (defaults) box->setText(QString::fromLatin1(params[i].text));
+    }
+    box->setVisible(!label->text().isEmpty());
+}
+
+}  // namespace
+
+void Op::CmbSel_Click(bool defaults) { ShowParam(CmbSel, kSelParams, LabSel, TxtSel, defaults); }
+void Op::CmbXov_Click(bool defaults) { ShowParam(CmbXov, kXovParams, LabXov, TxtXov, defaults); }
+void Op::CmbMut_Click(bool defaults) { ShowParam(CmbMut, kMutParams, LabMut, TxtMut, defaults); }
+
+void Op::ChkExp_Click() {
+    const bool on = ChkExp->isChecked();
+    if (on) TxtExp->setText(QStringLiteral("1.25"));
+    LabExp->setVisible(on);
+    TxtExp->setVisible(on);
+}
+
+void Op::CmdDef_Click() {
+    ChkExp->setChecked(false);
+    ChkExp_Click();
+    CmbSel->setCurrentIndex(0);
+    CmbSel_Click();
+    TxtRepl->setText(QStringLiteral("1"));
+    CmbXov->setCurrentIndex(2);
+    CmbXov_Click();
+    TxtXov->setText(QStringLiteral("0.5"));
+    TxtXop->setText(QStringLiteral("70"));
+    CmbMut->setCurrentIndex(1);
+    CmbMut_Click();
+    TxtMuP->setText(QStringLiteral("4"));
 }
 
 void Op::ApplyTags() {
@@ -664,14 +761,21 @@ void Op::CmdOpt_Click() {
         if (ChkGen(fields, mode) != -1) return;
         GainCol = CmbG->currentIndex() + 1;
     }
+    if (Fn() == 0) {
+        const std::string error = GaSettingsError({Num(TxtPop), Num(TxtKeep), CmbSel->currentIndex(),
+                                                   Num(TxtSel), ChkExp->isChecked(), Num(TxtExp)});
+        if (!error.empty()) {
+            platform::MsgBox(error, platform::MbExclamation);
+            return;
+        }
+    }
     const bool resume = CmdOpt->text() == QStringLiteral("Resume");
     if (OpenF(9, ModelDir + "Optimizer.log", resume ? 3 : 2) == 0) return;
     StartRun();
-    if (Fn() == 0) {
-        platform::MsgBox("The Evolver is not available in this version.", platform::MbInformation);
-    } else {
+    if (Fn() == 0)
+        Evolve();
+    else
         OpRunOpt(*this);
-    }
     platform::CloseFile(9);
     EndRun();
 }
@@ -726,6 +830,10 @@ bool Op::KeyDown(int code, int shift) {
             return true;
         }
         if (AskYesNo(kTitle, "Halt optimization ?", platform::MbQuestion)) return true;
+        consumed = true;
+    } else if (StopReq == 465 && Fn() == 0 && GenCount != 0) {
+        // The population's genes stand for the selected variables: the
+        // selection stays while it exists.
         consumed = true;
     } else if (StopReq == 465) {
         std::string min, max;

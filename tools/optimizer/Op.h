@@ -1,11 +1,12 @@
-// The optimizer window (window code 123): the step optimizer, the sweeper
-// and the convergence test over the deck's SY variables, with the
-// Evolver's controls kept for its settings. The main loop shows it without
+// The optimizer window (window code 123): the Evolver (a genetic search),
+// the step optimizer, the sweeper and the convergence test over the deck's
+// SY variables. The main loop shows it without
 // waiting; the runs start from its Start button and pump the event queue
 // between evaluations, so the window stays live during a run.
 //
 // The window-free parts (decks, score, rows, log lines, plot filter,
-// merge) are tools/optimizer/lib/OptLib.h.
+// merge) are tools/optimizer/lib/OptLib.h, the genetic operators
+// tools/optimizer/lib/Genetic.h.
 #pragma once
 #include <QHash>
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "shell/CodeWindow.h"
+#include "tools/optimizer/lib/Genetic.h"
 #include "tools/optimizer/lib/OptLib.h"
 
 class QCheckBox;
@@ -43,7 +45,7 @@ public:
     QComboBox *CmbFnc = nullptr, *CmbOpt = nullptr, *CmbG = nullptr, *CmbFr = nullptr;
     QComboBox *CmbSel = nullptr, *CmbXov = nullptr, *CmbMut = nullptr;
     QPushButton *CmdGA = nullptr, *CmdOpt = nullptr, *CmdFile = nullptr, *CmdCancel = nullptr;
-    QPushButton *CmdShow = nullptr, *CmdPlot = nullptr;
+    QPushButton *CmdShow = nullptr, *CmdPlot = nullptr, *CmdDef = nullptr;
     QListWidget *LstVar = nullptr, *LstOp = nullptr;
     std::array<QListWidget*, 2> LstM{};
     std::array<QLineEdit*, 2> TxtM{}, TxtT{}, TxtP{}, TxtdT{}, TxtdP{};
@@ -58,6 +60,7 @@ public:
               *TxtExp = nullptr;
     QLineEdit *TxtSel = nullptr, *TxtRepl = nullptr, *TxtXov = nullptr, *TxtXop = nullptr, *TxtMut = nullptr;
     QLineEdit* TxtMuP = nullptr;
+    QLabel *LabSel = nullptr, *LabXov = nullptr, *LabMut = nullptr, *LabExp = nullptr;
     platform::Grid *GrdR = nullptr, *GrdS = nullptr, *GrdO = nullptr;
     platform::PicBox* Pbar = nullptr;
     QMenu* target = nullptr;
@@ -72,6 +75,11 @@ public:
     int StopReq = 0;
     int FirstRun = -1;
     std::string OptDir;
+    // The Evolver's population (chromosomes 1..PopSize by genes
+    // 1..GeneCnt) and its operators with their random source, which tests
+    // may replace.
+    GaTable PopTab;
+    Genetic Ga;
 
     // Handlers that tests and keys reach as a user would.
     void CmbFnc_Click();
@@ -85,6 +93,16 @@ public:
     void CmdShow_Click();
     void CmdPlot_Click();
     void CmdFile_Click();
+    // The GA frame: the operator lists show the parameter box of the chosen
+    // operator (defaults sets its proposed value too), the exponential
+    // ranking box, "Default".
+    void CmbSel_Click(bool defaults = true);
+    void CmbXov_Click(bool defaults = true);
+    void CmbMut_Click(bool defaults = true);
+    void ChkExp_Click();
+    void CmdDef_Click();
+    // The genetic search; Optimizer.log open as file 9.
+    void Evolve();
     bool Running() const { return m_running; }
     // The caption of goal k as the window shows it.
     std::string GoalCaption(int k) const;
@@ -106,6 +124,7 @@ protected:
 private:
     friend class SingleWindow<Op>;
     friend class OpRun;
+    friend class OpEvolve;
     Op();
     ~Op() override;
 

@@ -73,8 +73,9 @@ void Op::FillGrid(platform::Grid* grid, const OptRows& rows) {
         for (int c = 0; c < grid->Cols(); ++c)
             grid->SetTextMatrix(static_cast<int>(r) + 1, c, c < cells.size() ? cells[c] : QString());
     }
-    const int count = grid->Rows();
-    if (count >= 12) grid->SetTopRow(count - 11);
+    // The newest row stays in view: the grid stops scrolling where its last
+    // row shows, however many rows its height and font hold.
+    grid->SetTopRow(grid->Rows() - 1);
 }
 
 bool Op::RunNec(const std::string& folder, const std::string& name, const std::string& ext) {

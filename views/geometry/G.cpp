@@ -535,16 +535,19 @@ bool G::Draw(int mode, bool full) {
     txtThe->setText(Q(ThetaCaption(view)));
     txtPhi->setText(Q(PhiCaption(view)));
     view.UpdateTerms();
-    GeoList rest(view);
+    // The drawn list is the kept background and the rest after it, built in
+    // the memory of the last one.
+    std::vector<GeoItem> drawn = std::move(m_drawn);
+    drawn.assign(m_frame.begin(), m_frame.end());
+    GeoList rest(view, std::move(drawn));
     AddAxes(rest);
     AddGround(rest);
     AddOverlay(rest, show, true);
     AddFeeds(rest, show);
     AddStructure(rest, show);
-    PaintItems(*Pic, rest.Items());
+    PaintItems(*Pic, std::span(rest.Items()).subspan(m_frame.size()));
     Pic->SetFillStyle(platform::PicBox::FillTransparent);
-    m_drawn = m_frame;
-    m_drawn.insert(m_drawn.end(), rest.Items().begin(), rest.Items().end());
+    m_drawn = std::move(rest).Take();
     PlaceLabels();
     return true;
 }

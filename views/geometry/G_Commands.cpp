@@ -113,8 +113,12 @@ G::Then G::MoreCommand(int code) {
         case kShiftR: {
             const GeoDisplay& s = State();
             const GeoView& v = s.View;
-            PovGen(s.PatLow, v.ViewThe, v.ViewPhi, v.RotOffX * v.PixPerMtr, v.RotOffY * v.PixPerMtr,
-                   v.RotOffZ * v.PixPerMtr, 1 / v.AxisLen, s.PatSize * 1.2 / v.ViewRad);
+            // The scene measures the structure in 100 units per axis length,
+            // so the view centre the camera aims at is given in those units
+            // too (in window units it would lie 1.68 times too far out).
+            const double toScene = 100 / v.AxisLen;
+            PovGen(s.PatLow, v.ViewThe, v.ViewPhi, v.RotOffX * toScene, v.RotOffY * toScene,
+                   v.RotOffZ * toScene, 1 / v.AxisLen, s.PatSize * 1.2 / v.ViewRad);
             return Then::Redraw;
         }
         default:

@@ -410,7 +410,7 @@ void AddStructure(GeoList& list, const GeoShow& show) { StructurePass(list, show
 
 // ---- painting ----
 
-void PaintItems(platform::PicBox& pic, const std::vector<GeoItem>& items) {
+void PaintItems(platform::PicBox& pic, std::span<const GeoItem> items) {
     using platform::PicBox;
     const PicBox::Batch batch(pic);
     for (const GeoItem& item : items) {

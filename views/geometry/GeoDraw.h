@@ -5,6 +5,7 @@
 // the checks, and the texts of the window's captions. The screen, a capture
 // and the tests share one list.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ struct GeoItem {
 // current text colour and weight.
 class GeoList {
 public:
-    explicit GeoList(const GeoView& view) : m_view(view) {}
+    // items: what the list starts with. A redraw hands in the list it drew
+    // last time, refilled, so a big model's tens of thousands of items reuse
+    // its memory instead of allocating it again.
+    explicit GeoList(const GeoView& view, std::vector<GeoItem> items = {})
+        : m_view(view), m_items(std::move(items)) {}
 
     // A width above 1 applies to this line only.
     void DrawLin(const VecXYZ& p1, const VecXYZ& p2, long colour, int width = 1);
@@ -61,6 +66,7 @@ public:
 
     const GeoView& View() const { return m_view; }
     const std::vector<GeoItem>& Items() const { return m_items; }
+    std::vector<GeoItem> Take() && { return std::move(m_items); }
 
 private:
     const GeoView& m_view;
@@ -139,7 +145,7 @@ void AddStructure(GeoList& list, const GeoShow& show);
 // normal).
 void PaintGeo(platform::PicBox& pic, const GeoView& view, const std::vector<GeoItem>& items, long background);
 // Paints items over what the picture shows, in its current scale.
-void PaintItems(platform::PicBox& pic, const std::vector<GeoItem>& items);
+void PaintItems(platform::PicBox& pic, std::span<const GeoItem> items);
 
 // Captions of the window's labels.
 // txtThe and txtPhi: "Theta : 80", "Phi : 280" (or the compass names and

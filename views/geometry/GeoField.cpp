@@ -127,16 +127,9 @@ private:
     long m_prevColour = 0;
 };
 
-// True when the pattern's theta and phi ranges cover the sphere twice, so
-// that the first half of the phi values already draws all of it.
-bool CoveredTwice() {
-    if (PatKind == 1 || OptNVar != 0) return false;
-    const double theta1 = Val(DeckView.txtStart[0]), theta2 = Val(DeckView.txtStop[0]);
-    const double phi1 = Val(DeckView.txtStart[1]), phi2 = Val(DeckView.txtStop[1]);
-    if (std::abs(phi2 - phi1) <= 180) return false;
-    const bool bothSides = theta1 != 0 && theta2 != 0 && (theta1 < 0) != (theta2 < 0);
-    return bothSides || std::abs(theta2 - theta1) > 180;
-}
+// True when the first half of the phi values already draws the whole
+// pattern (not while the optimizer runs).
+bool CoveredTwice() { return OptNVar == 0 && PatCoveredTwice(); }
 
 bool InGrid(int index, int count) { return index >= 1 && index <= count; }
 

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "platform/ui/Grid.h"
@@ -65,6 +67,18 @@ protected:
         return zi;
     }
 
+    // The resonant length by bisection on nec2c's own reactance.
+    double ResonantLength() const {
+        double lo = 9.8, hi = 10.6;
+        EXPECT_LT(Reactance(lo), 0);
+        EXPECT_GT(Reactance(hi), 0);
+        while (hi - lo > 0.002) {
+            const double mid = (lo + hi) / 2;
+            (Reactance(mid) < 0 ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+
     // F12 once the deck is shown, then act on the window once it waits.
     std::vector<Step> Optimizer(std::function<void(Op&)> act) {
         return {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
@@ -79,19 +93,74 @@ protected:
         op.LstClick("len=10.5", "", "");
     }
 
+    // Evolve len within 9.5..11 against the SWR alone, with the GA's
+    // defaults and the program's generator on a fixed seed.
+    static void Evolve(Op& op, const char* population, const char* generations, const char* keep) {
+        Select(op, "Evolve");
+        op.LstM[0]->item(0)->setText("9.5");
+        op.LstM[1]->item(0)->setText("11");
+        for (int k = 1; k <= 7; ++k) op.TxtW[k]->setText(k == 1 ? "100" : "0");
+        op.UpdFlds();
+        op.CmbFr->setEditText("14.2");
+        op.CmdDef_Click();
+        op.TxtPop->setText(population);
+        op.TxtMaxG->setText(generations);
+        op.TxtKeep->setText(keep);
+        op.TxtSame->setText("100");
+        op.ChkSeed->setChecked(false);
+        op.Ga.Rnd = std::make_unique<StdRandom>(2024);
+        op.CmdOpt->click();
+    }
+
+    // What an Evolver log holds: header blocks, chromosome lines per
+    // generation, summary blocks, and the length of the lowest SWR logged.
+    struct EvolverLog {
+        int headers = 0, summaries = 0;
+        std::map<int, int> chromosomes;
+        std::vector<double> swr;
+        double bestSwr = 1e9, bestLen = 0;
+    };
+    EvolverLog ReadLog() const {
+        EvolverLog log;
+        std::istringstream in(root.read("models/Optimizer.log"));
+        std::string line, rule;
+        for (std::string previous; std::getline(in, line); previous = line) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("Sel: ", 0) == 0) ++log.headers;
+            if (line.rfind("Optimum :", 0) == 0 && previous.rfind("Average :", 0) == 0) ++log.summaries;
+            if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+            // Label, rank, seven goals, the length.
+            std::istringstream row(line);
+            std::vector<std::string> fields;
+            for (std::string field; row >> field;) fields.push_back(field);
+            if (fields.size() != 10) continue;
+            ++log.chromosomes[static_cast<int>(Val(fields[0]))];
+            const double swr = Val(fields[2]);
+            log.swr.push_back(swr);
+            if (swr > 0 && swr < log.bestSwr) log.bestSwr = swr, log.bestLen = Val(fields[9]);
+        }
+        return log;
+    }
+    // The kept decks in models/opt, sorted.
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(root / "models/opt"))
+            if (entry.path().filename().string().rfind("dip_", 0) == 0)
+                found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    int Boxes(const std::string& start) const {
+        int n = 0;
+        for (const std::string& m : dialogs.messages()) n += m.rfind(start, 0) == 0;
+        return n;
+    }
+
     std::string model, original;
 };
 
 TEST_F(OptimizerLoopTest, OptimizeFindsTheResonantLengthAndLeavesTheDeck) {
-    // The resonant length by bisection on nec2c's own reactance.
-    double lo = 9.8, hi = 10.6;
-    ASSERT_LT(Reactance(lo), 0);
-    ASSERT_GT(Reactance(hi), 0);
-    while (hi - lo > 0.002) {
-        const double mid = (lo + hi) / 2;
-        (Reactance(mid) < 0 ? lo : hi) = mid;
-    }
-    const double resonant = (lo + hi) / 2;
+    const double resonant = ResonantLength();
 
     std::vector<Step> steps = Optimizer([](Op& op) {
         Select(op, "Optimize");
@@ -239,6 +308,126 @@ TEST_F(OptimizerLoopTest, ClosingDuringARunEndsItSafely) {
     EXPECT_EQ(GainCol, 0);
     EXPECT_EQ(OptNVar, 0);
     EXPECT_FALSE(fs::exists(root / "models/opt/dip.opt"));
+}
+
+// The Evolver on nec2c: twelve generations of twenty find the resonant
+// length, keep the decks of the last two generations, and a second run on
+// the same seed writes the same log.
+TEST_F(OptimizerLoopTest, EvolverBreedsTheResonantLengthRepeatably) {
+    const double resonant = ResonantLength();
+    std::string firstLog;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        Evolve(op, "20", "12", "2");
+        EXPECT_EQ(op.GenCount, 12);
+        EXPECT_EQ(op.CmdOpt->text().toStdString(), "Resume");
+        EXPECT_FALSE(op.TxtPop->isEnabled());
+        EXPECT_FALSE(op.LstVar->isEnabled());
+        // A row per generation below the first empty one: its best
+        // chromosome with the share of equal scores.
+        ASSERT_EQ(op.GrdR->Rows(), 14);
+        EXPECT_EQ(op.GrdR->TextMatrix(13, 0).toStdString().rfind("12-", 0), 0u);
+        EXPECT_FALSE(op.GrdR->TextMatrix(13, 9).isEmpty());
+        const std::vector<std::string> kept = Kept();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].rfind("dip_011-", 0), 0u);
+        EXPECT_EQ(kept[1].rfind("dip_012-", 0), 0u);
+        // Update NEC-file: generation 12's values go into a copy.
+        dialogs.inputAnswers.push_back("12");
+        dialogs.fileAnswers.push_back((root / "models/copy.nec").string());
+        op.CmdFile->click();
+        auto syLine = [](const std::string& text) {
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("SY", 0) == 0) return line;
+            return std::string();
+        };
+        EXPECT_EQ(syLine(root.read("models/copy.nec")), syLine(root.read("models/opt/" + kept[1])));
+        EXPECT_NE(syLine(root.read("models/copy.nec")), syLine(original));
+        firstLog = root.read("models/Optimizer.log");
+        op.close();
+    });
+    steps.push_back({"again", [] { return !Op::IfLoaded(); }, Post(123)});
+    steps.push_back({"second run", Waiting, [&] {
+                         Op& op = Op::Load();
+                         Evolve(op, "20", "12", "2");
+                         EXPECT_EQ(root.read("models/Optimizer.log"), firstLog) << "the seed repeats the run";
+                         op.close();
+                     }});
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+
+    EXPECT_EQ(Boxes("Max-nr of generations reached,\nprocessing time: "), 2);
+    const EvolverLog log = ReadLog();
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_EQ(log.summaries, 12);
+    ASSERT_EQ(log.chromosomes.size(), 12u);
+    for (const auto& [generation, count] : log.chromosomes) EXPECT_EQ(count, 20) << generation;
+    EXPECT_NEAR(log.bestLen, resonant, resonant * 0.01) << "resonant " << resonant;
+    EXPECT_EQ(root.read("models/dip.nec"), original);
+}
+
+// Stop finishes the generation under way without a box; Resume goes on
+// with the next generation, keeps the earlier run's deck and appends to
+// the log.
+TEST_F(OptimizerLoopTest, EvolverStopFinishesTheGenerationAndResumeGoesOn) {
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        QPointer<Op> alive(&op);
+        QTimer stopper;
+        stopper.setInterval(0);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (alive && alive->GenCount == 2 && alive->CmdOpt->text() == "Stop" &&
+                alive->GrdR->TextMatrix(alive->GrdR->Rows() - 1, 0) == "2-3")
+                alive->CmdOpt->click();
+        });
+        stopper.start();
+        Evolve(op, "6", "5", "1");
+        stopper.stop();
+        EXPECT_EQ(op.windowTitle().toStdString(), "Evolver: Halted.");
+        EXPECT_EQ(op.GenCount, 2);
+        EXPECT_EQ(Boxes("Max-nr"), 0);
+        EXPECT_EQ(Kept().size(), 1u);
+        EXPECT_EQ(ReadLog().chromosomes[2], 6) << "the stopped generation is logged whole";
+        op.TxtMaxG->setText("1");
+        op.CmdOpt->click();
+        EXPECT_EQ(op.GenCount, 3);
+        const std::vector<std::string> kept = Kept();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].rfind("dip_002-", 0), 0u);
+        EXPECT_EQ(kept[1].rfind("dip_003-", 0), 0u);
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_EQ(Boxes("Max-nr of generations reached,"), 1);
+    const EvolverLog log = ReadLog();
+    EXPECT_EQ(log.headers, 2);
+    EXPECT_EQ(log.summaries, 3);
+    EXPECT_EQ(log.chromosomes, (std::map<int, int>{{1, 6}, {2, 6}, {3, 6}}));
+}
+
+// A chromosome whose engine run was refused is not scored from the
+// listing an earlier run left: the generation ends unscored and halted.
+TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
+    std::string deck = Dipole(10.5);
+    deck.replace(deck.find("GE 0"), 4, "GE 1");
+    root.write("models/dip.nec", deck);
+    std::vector<std::string> shown;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        root.write("out/dip.out", OwnListing(PlainDipole(10.25)));
+        // Cancel to the warning about the ground in the GE card.
+        dialogs.msgAnswers.push_back(platform::AnsCancel);
+        Evolve(op, "4", "3", "1");
+        EXPECT_EQ(op.windowTitle().toStdString(), "Evolver: Halted.");
+        EXPECT_EQ(op.GenCount, 1);
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_EQ(Boxes("No ground specified but set in GE card."), 1);
+    EXPECT_EQ(Boxes("Max-nr"), 0);
+    const EvolverLog log = ReadLog();
+    EXPECT_EQ(log.chromosomes, (std::map<int, int>{{1, 4}}));
+    EXPECT_EQ(log.swr, std::vector<double>(4, 0)) << "no chromosome was scored";
 }
 
 }  // namespace

@@ -4,15 +4,23 @@
 // tag rule per function.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
 
 #include "model/ReadInp.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
 #include "run/Results.h"
@@ -121,6 +129,140 @@ TEST_F(OpWindowTest, TagsPerFunction) {
         EXPECT_EQ(op.GrdS->isVisible(), c.sensitivity) << c.function;
     }
     EXPECT_EQ(op.TxtCnt->text().toStdString(), "0") << "no wire: nothing to make denser";
+}
+
+// The GA frame: each operator shows the parameter box it reads, with its
+// proposed value when chosen; settings restored from OPGA keep theirs.
+TEST_F(OpWindowTest, GaFrameShowsTheOperatorsParameters) {
+    OptGaSet = "10,2,20,100,0,1.5,2,3,1,6,0.7,70,3,0.9,4";
+    Op& op = Op::Load();
+    op.show();
+    op.CmbFnc->setCurrentText("Evolve");
+    op.CmbFnc_Click();
+    ASSERT_TRUE(op.FraGA->isVisible());
+    auto shown = [](const QLabel* label, const QLineEdit* box) {
+        return label->text().toStdString() + "=" +
+               (box->isVisible() ? box->text().toStdString() : "(hidden)");
+    };
+    EXPECT_EQ(shown(op.LabSel, op.TxtSel), "Tour-size=3");
+    EXPECT_EQ(shown(op.LabXov, op.TxtXov), "Ratio=0.7");
+    EXPECT_EQ(shown(op.LabMut, op.TxtMut), "Depend.=0.9");
+    EXPECT_FALSE(op.TxtExp->isVisible()) << "no exponential ranking";
+
+    struct Case {
+        QComboBox* list;
+        void (Op::*click)(bool);
+        QLabel* label;
+        QLineEdit* box;
+        int index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {op.CmbSel, &Op::CmbSel_Click, op.LabSel, op.TxtSel, 0, "=(hidden)"},
+        {op.CmbSel, &Op::CmbSel_Click, op.LabSel, op.TxtSel, 3, "Percent.=10"},
+        {op.CmbSel, &Op::CmbSel_Click, op.LabSel, op.TxtSel, 4, "=(hidden)"},
+        {op.CmbXov, &Op::CmbXov_Click, op.LabXov, op.TxtXov, 0, "Alpha=0.33"},
+        {op.CmbXov, &Op::CmbXov_Click, op.LabXov, op.TxtXov, 1, "=(hidden)"},
+        {op.CmbXov, &Op::CmbXov_Click, op.LabXov, op.TxtXov, 3, "Spread=2.0"},
+        {op.CmbXov, &Op::CmbXov_Click, op.LabXov, op.TxtXov, 5, "=(hidden)"},
+        {op.CmbMut, &Op::CmbMut_Click, op.LabMut, op.TxtMut, 2, "Sigma=2.0"},
+        {op.CmbMut, &Op::CmbMut_Click, op.LabMut, op.TxtMut, 0, "=(hidden)"},
+    };
+    for (const Case& c : cases) {
+        c.list->setCurrentIndex(c.index);
+        (op.*c.click)(true);
+        EXPECT_EQ(shown(c.label, c.box), c.expected) << c.list->currentText().toStdString();
+    }
+
+    op.ChkExp->setChecked(true);
+    op.ChkExp_Click();
+    EXPECT_EQ(shown(op.LabExp, op.TxtExp), "'Exponentiality'=1.25");
+    op.CmdDef_Click();
+    EXPECT_FALSE(op.ChkExp->isChecked());
+    EXPECT_FALSE(op.TxtExp->isVisible());
+    EXPECT_EQ(op.CmbSel->currentText().toStdString() + " " + shown(op.LabSel, op.TxtSel),
+              "Roul-wheel =(hidden)");
+    EXPECT_EQ(op.CmbXov->currentText().toStdString() + " " + shown(op.LabXov, op.TxtXov),
+              "Blend-X Alpha=0.5");
+    EXPECT_EQ(op.CmbMut->currentText().toStdString() + " " + shown(op.LabMut, op.TxtMut),
+              "Uniform =(hidden)");
+    EXPECT_EQ(op.TxtRepl->text() + "," + op.TxtXop->text() + "," + op.TxtMuP->text(), "1,70,4");
+    EXPECT_EQ(op.TxtMaxG->text() + "," + op.TxtPop->text(), "10,20") << "left alone";
+
+    op.CmdGA->click();
+    EXPECT_FALSE(op.FraGA->isVisible());
+    op.CmdGA->click();
+    EXPECT_TRUE(op.FraGA->isVisible());
+}
+
+// Settings the Evolver cannot run with stop Start before the log is
+// opened; a population's variables stay selected.
+TEST_F(OpWindowTest, EvolverStartChecksItsSettings) {
+    OptGaSet = "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4";
+    Op& op = Op::Load();
+    op.CmbFnc->setCurrentText("Evolve");
+    op.CmbFnc_Click();
+    op.LstClick("a=8", "", "");
+    op.TxtW[1]->setText("100");
+    struct Case {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {op.TxtPop, "1", "Population size must be from 2 to 998."},
+        {op.TxtKeep, "0", "Save best file for last generations must be 1 or more."},
+        {op.TxtSel, "0", "Tour-size must be 1 or more."},
+        {op.TxtExp, "0", "'Exponentiality' must be above 0."},
+    };
+    for (const Case& c : cases) {
+        op.CmdDef_Click();
+        op.TxtPop->setText("20");
+        op.TxtKeep->setText("2");
+        if (c.box == op.TxtSel) {
+            op.CmbSel->setCurrentIndex(2);
+            op.CmbSel_Click();
+        }
+        if (c.box == op.TxtExp) {
+            op.ChkExp->setChecked(true);
+            op.ChkExp_Click();
+        }
+        c.box->setText(c.text);
+        m_dialogs.calls.clear();
+        op.CmdOpt_Click();
+        ASSERT_FALSE(m_dialogs.messages().empty()) << c.message;
+        EXPECT_EQ(m_dialogs.messages().back(), c.message);
+        EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log")) << c.message;
+        EXPECT_EQ(op.CmdOpt->text().toStdString(), "Start");
+    }
+
+    // Ctrl+A leaves the selection of a population's variables alone.
+    op.GenCount = 1;
+    m_dialogs.calls.clear();
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+    QCoreApplication::sendEvent(&op, &ctrlA);
+    EXPECT_EQ(OptNVar, 1);
+    EXPECT_TRUE(m_dialogs.calls.empty());
+    op.GenCount = 0;
+    m_dialogs.inputAnswers = {"1", "10"};
+    QCoreApplication::sendEvent(&op, &ctrlA);
+    EXPECT_EQ(OptNVar, 1) << "a deselected, b selected";
+    EXPECT_EQ(op.VarName[1], "b");
+}
+
+// However many rows the grid's height holds, the newest result row stays in
+// view as rows are added.
+TEST_F(OpWindowTest, NewestGridRowStaysInView) {
+    Op& op = Op::Load();
+    op.show();
+    OptRows rows;
+    for (int n = 1; n <= 30; ++n) {
+        op.GridAdd(op.GrdR, rows, 0, n, {1.0 * n}, 1, "");
+        op.GrdR->SetRow(op.GrdR->Rows() - 1);
+        const int bottom = op.GrdR->CellTop() + op.GrdR->CellHeight();
+        ASSERT_GE(op.GrdR->CellTop(), 0) << "row " << n;
+        EXPECT_LE(bottom, platform::PixelsToTwips(op.GrdR->height())) << "row " << n;
+    }
 }
 
 }  // namespace

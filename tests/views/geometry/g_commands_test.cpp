@@ -160,18 +160,19 @@ TEST_F(GCommandsTest, CodesWithTheirEffectAndContinuation) {
     (void)g;
 }
 
-TEST_F(GCommandsTest, NoCurrentsNoModeAndTheExportStandIn) {
+TEST_F(GCommandsTest, NoCurrentsNoModeAndTheExports) {
     platform::ScriptedDialogs dialogs;
     Shown();
     CurMax = -1;
     EXPECT_EQ(Run('C'), Then::Refresh);
     EXPECT_EQ(S().CurMode, 0);
+    // Shift+G exports the wires (the scene's template is not in this root
+    // folder); Shift+R has no pattern points to export.
     EXPECT_EQ(Run(271), Then::Redraw);
     EXPECT_EQ(Run(282), Then::Redraw);
-    const std::vector<std::string> messages = dialogs.messages();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "No current(s) available, PT -1 card specified ?");
-    EXPECT_NE(messages[1].find("not available"), std::string::npos);
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{"No current(s) available, PT -1 card specified ?",
+                                                            "Open failure on povray default scene file: "
+                                                            "data/default.pov"}));
 }
 
 TEST_F(GCommandsTest, IdentifyByNumberAndByTag) {

@@ -367,10 +367,54 @@ std::vector<std::string> MergeDeck(const std::vector<std::string>& model,
     return out;
 }
 
+namespace {
+// n with at least width digits.
+std::string Digits(int n, std::size_t width) {
+    std::string text = std::to_string(n);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+}  // namespace
+
 std::string KeptDeckPrefix(const std::string& name, int generation) {
-    std::string g = std::to_string(generation);
-    if (g.size() < 3) g.insert(0, 3 - g.size(), '0');
-    return name + "_" + g + "-";
+    return name + "_" + Digits(generation, 3) + "-";
+}
+
+std::string WorkingDeckName(const std::string& name, int chromosome) {
+    return name + "-" + Digits(chromosome, 2);
+}
+
+std::string KeptDeckName(const std::string& name, int generation, int chromosome) {
+    return KeptDeckPrefix(name, generation) + Digits(chromosome, 2) + ".nec";
+}
+
+std::string EvolverLogHeader(const std::vector<std::string>& names, int count) {
+    return "Run     Rank    " + LogHeader(false, names, count).substr(8);
+}
+
+std::vector<std::string> EvolverSummary(const std::vector<std::array<double, 8>>& goals, int n) {
+    std::string average = "Average :" + std::string(7, ' ');
+    std::string optimum = "Optimum :" + std::string(7, ' ');
+    for (int k = 1; k <= 7; ++k) {
+        double sum = 0, bestScore = 0;
+        int best = 0;
+        std::array<double, 8> weight{}, value{};
+        weight[k] = 100;
+        for (int u = 1; u <= n; ++u) {
+            sum += goals[u][k];
+            value[k] = goals[u][k];
+            const double score = ScoreFom(weight, weight, value, value, false);
+            if (score > bestScore) bestScore = score, best = u;
+        }
+        average += FmtNumR(sum / n, 5) + "   ";
+        optimum += FmtNumR(best != 0 ? goals[best][k] : 0, 5) + "   ";
+    }
+    return {std::string(69, '-'), average, optimum, " "};
+}
+
+std::string ProcessingTime(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    return Digits(static_cast<int>(whole / 60), 2) + ":" + Digits(static_cast<int>(whole % 60), 2);
 }
 
 bool TagHides(const std::string& tag, int fn, int opt) {

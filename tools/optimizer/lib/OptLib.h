@@ -130,6 +130,21 @@ std::vector<std::string> MergeDeck(const std::vector<std::string>& model,
                                    const std::vector<std::string>& source);
 // The prefix of the Evolver's kept deck of generation g: name_ggg-.
 std::string KeptDeckPrefix(const std::string& name, int generation);
+// The Evolver's working deck name of chromosome c (name-cc, no extension)
+// and its kept deck of generation g (name_ggg-cc.nec).
+std::string WorkingDeckName(const std::string& name, int chromosome);
+std::string KeptDeckName(const std::string& name, int generation, int chromosome);
+
+// The Evolver's log: the header line of the goal and variable columns, and
+// the four lines after a generation's chromosome lines (a rule, the average
+// and the optimum of each goal over the population, a line holding one
+// blank). goals[1..n] hold each chromosome's seven goal values; the
+// optimum of a goal is the value of the chromosome scoring highest on that
+// goal alone (the first among equals).
+std::string EvolverLogHeader(const std::vector<std::string>& names, int count);
+std::vector<std::string> EvolverSummary(const std::vector<std::array<double, 8>>& goals, int n);
+// "mm:ss" of an elapsed time in seconds.
+std::string ProcessingTime(double seconds);
 
 // The tag rule: whether a control tagged tag is hidden for function fn and
 // option opt.

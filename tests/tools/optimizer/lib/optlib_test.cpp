@@ -272,6 +272,32 @@ TEST_F(OptLibTest, MergeTakesOnlySyLinesAndLosesNothing) {
               (Lines{"CM a", "CE", "SY len=10.246", "GW 1 21 0 0 0 0 0 len .001", "SY h=2", "GE 0", "EN"}));
     EXPECT_EQ(KeptDeckPrefix("dip", 1), "dip_001-");
     EXPECT_EQ(KeptDeckPrefix("dip", 1000), "dip_1000-");
+    EXPECT_EQ(WorkingDeckName("dip", 7), "dip-07");
+    EXPECT_EQ(WorkingDeckName("dip", 100), "dip-100");
+    EXPECT_EQ(KeptDeckName("dip", 12, 3), "dip_012-03.nec");
+    EXPECT_EQ(KeptDeckName("dip", 1000, 120), "dip_1000-120.nec");
+}
+
+TEST_F(OptLibTest, EvolverLogLines) {
+    OptMode = -1;
+    EXPECT_EQ(EvolverLogHeader({"", "len", "averylongname"}, 2),
+              "Run     Rank    SWR     Gain    F/B     F/R     R-a     X-a     Eff.    len     averylon");
+    // Three chromosomes; the optimum of SWR (minimised) is the lowest, of
+    // gain (maximised) the highest, of R-in (target 50) the nearest, the
+    // first of equals.
+    std::vector<std::array<double, 8>> goals(4);
+    goals[1] = {0, 2, 1, 0, 0, 80, 5, 90};
+    goals[2] = {0, 1.5, 3, 0, 0, 40, -5, 90};
+    goals[3] = {0, 4, 2, 0, 0, 60, 0, 90};
+    const auto lines = EvolverSummary(goals, 3);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string(69, '-'));
+    EXPECT_EQ(lines[1], "Average :       2.5     2       0       0       60      0       90      ");
+    EXPECT_EQ(lines[2], "Optimum :       1.5     3       0       0       40      0       90      ");
+    EXPECT_EQ(lines[3], " ");
+    const std::pair<double, const char*> times[] = {
+        {0, "00:00"}, {59.6, "01:00"}, {61.4, "01:01"}, {6000, "100:00"}};
+    for (const auto& [seconds, text] : times) EXPECT_EQ(ProcessingTime(seconds), text) << seconds;
 }
 
 TEST_F(OptLibTest, TagRule) {

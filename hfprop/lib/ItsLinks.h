@@ -1,0 +1,42 @@
+// What the propagation link needs of the windows, installed by them: the
+// busy pointer, the capture window that collects the area maps, and the
+// desktop whose windows the package's plot programs open. Without the
+// windows (tests of the writers) every link is empty and skipped.
+#pragma once
+#include <functional>
+#include <string>
+
+struct ItsLinks {
+    // Shows (true) or restores (false) the busy pointer for the whole screen.
+    std::function<void(bool)> busy;
+    // Hides the capture window and adds the picture on the clipboard to its
+    // list, a new list when clearFirst is set, with the caption given.
+    std::function<void(bool clearFirst, const std::string& caption)> addClipboardMap;
+    // Fits the capture window to its first picture and shows it modeless.
+    std::function<void()> showCapture;
+};
+void SetItsLinks(ItsLinks links);
+const ItsLinks& GetItsLinks();
+
+// The desktop seen by the window scripts: windows found and activated by
+// the beginning of their title, and key lists typed into the window in
+// front. Outside programs' windows cannot be reached on this desktop, so
+// the installed desktop finds nothing, activates nothing and types
+// nothing; tests install a scripted one.
+class ItsDesktop {
+public:
+    virtual ~ItsDesktop() = default;
+    // Brings a window whose title begins with title to the front, up to
+    // tries attempts 100 ms apart; true when it did.
+    virtual bool Activate(const std::string& title, int tries);
+    // Polls up to tries times, 100 ms apart, until a window with that title
+    // shows (mode 0) or none is left (other modes); true when it happened.
+    virtual bool WaitWin(int mode, const std::string& title, int tries);
+    // Whether a window whose title begins with title is there.
+    virtual bool FindWin(const std::string& title);
+    // Types one key item ("%(V)", "{Tab}", "N") into the window in front.
+    virtual void SendKeys(const std::string& item);
+};
+ItsDesktop& Desktop();
+// Installs a desktop (not owned); nullptr restores the one of this machine.
+void SetDesktop(ItsDesktop* desktop);
