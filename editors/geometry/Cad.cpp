@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadOps.h"
 #include "editors/geometry/Pup.h"
 #include "model/ConvEz.h"
@@ -121,6 +122,12 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         {"TxtAng(2)", Ctl::Text, {1520, 1540, 720, 285}, "", "FraTyp(1)"},
         {"OptFix(1)", Ctl::Option, {790, 1300, 720, 240}, "Fix E-1", "FraTyp(1)"},
         {"OptFix(2)", Ctl::Option, {1520, 1300, 720, 240}, "Fix E-2", "FraTyp(1)"},
+        {"FraTyp(5)", Ctl::Frame, {60, 1700, 2300, 1400}, "", "Side"},
+        {"LabFR(0)", Ctl::Label, {60, 240, 1300, 220}, "Frequency (MHz)", "FraTyp(5)"},
+        {"TxtFR(0)", Ctl::Text, {1400, 220, 800, 285}, "", "FraTyp(5)"},
+        {"LabFR(1)", Ctl::Label, {60, 580, 1300, 220}, "Wavelength (mtr)", "FraTyp(5)"},
+        {"TxtFR(1)", Ctl::Text, {1400, 560, 800, 285}, "", "FraTyp(5)"},
+        {"ChkEK", Ctl::Check, {60, 940, 2200, 240}, "Use extended thin-wire kernel", "FraTyp(5)"},
         {"ChkEnd", Ctl::Check, {60, 3700, 1150, 240}, "Ends", "Side"},
         {"ChkSegs", Ctl::Check, {1220, 3700, 1150, 240}, "Seg's", "Side"},
         {"ChkNum(0)", Ctl::Check, {60, 3960, 1150, 240}, "Wire-nr", "Side"},
@@ -193,6 +200,39 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         TxtAng[i] = Control<QLineEdit>(at("TxtAng", i));
         OptFix[i] = Control<QRadioButton>(at("OptFix", i));
     }
+    // The wire frame's boxes move an end when left or on Enter, only when
+    // typed into (the loop fills them in code).
+    const auto moveBox = [this](QLineEdit* box, int index) {
+        connect(box, &QLineEdit::editingFinished, this, [this, box, index] {
+            if (m_syncing || !box->isModified()) return;
+            box->setModified(false);
+            const std::string text = (index == 7 ? TxtAng[1] : box)->text().toStdString();
+            if (MoveWireEnd(m_core, index, text, TxtAng[2]->text().toStdString(), OptFix[2]->isChecked())) {
+                und->setEnabled(m_core.UndoEnabled);
+                KeyQueue[0] = kRefresh;
+            } else {
+                box->setFocus();
+            }
+        });
+    };
+    for (int i = 0; i < 6; ++i) moveBox(Txt[i], i);
+    moveBox(TxtLen, 6);
+    moveBox(TxtAng[1], 7);
+    moveBox(TxtAng[2], 7);
+    for (int i = 0; i < 2; ++i) TxtFR[i] = Control<QLineEdit>(at("TxtFR", i));
+    ChkEK = Control<QCheckBox>(QStringLiteral("ChkEK"));
+    for (int i = 0; i < 2; ++i)
+        connect(TxtFR[i], &QLineEdit::editingFinished, this, [this, i] {
+            if (m_syncing || !TxtFR[i]->isModified()) return;
+            TxtFR[i]->setModified(false);
+            const std::string text = TxtFR[i]->text().toStdString();
+            TxtFR[1 - i]->setText(Q(i == 0 ? SetFrequency(text) : SetWavelength(text)));
+            if (WirCnt + PatCnt == 0) KeyQueue[0] = kRefresh;
+        });
+    connect(ChkEK, &QCheckBox::toggled, this, [this](bool on) {
+        EkFlag = on ? -1 : 0;
+        if (!m_syncing) DeckDirty = -1;
+    });
     OptFix[1]->setChecked(true);
     // The zoom and grid bars hold StepTab indexes whose Min lies above Max;
     // the bar shows them inverted so that right still zooms in.
@@ -687,6 +727,15 @@ void Cad::CmdTyp_Click(int i) {
     for (int j = 0; j < 7; ++j) ShowPushed(CmdTyp[j], j == i);
     m_core.ObjType = i;
     Control(QStringLiteral("FraTyp(1)"))->setVisible(i == 1);
+    Control(QStringLiteral("FraTyp(5)"))->setVisible(i == 5);
+    if (i == 5) {
+        m_syncing = true;
+        TxtFR[0]->setText(Q(FmtNum(Freq, 6)));
+        TxtFR[1]->setText(Q(FmtNum(299.8 / Freq, 6)));
+        ChkEK->setVisible(std::abs(EngineNo) != 3);
+        ChkEK->setChecked(EkFlag != 0);
+        m_syncing = false;
+    }
     ChkSnaG->setEnabled(i == 1 && m_core.ViewPlane > 0);
     ChkSnaW->setEnabled(i == 1 && m_core.ViewPlane > 0);
     KeyQueue[0] = kRefresh;

@@ -81,6 +81,8 @@ public:
     QLineEdit* TxtLen = nullptr;
     std::array<QLineEdit*, 3> TxtAng{};
     std::array<QRadioButton*, 3> OptFix{};
+    std::array<QLineEdit*, 2> TxtFR{};
+    QCheckBox* ChkEK = nullptr;
     QCheckBox *ChkEnd = nullptr, *ChkSegs = nullptr, *ChkSnaG = nullptr, *ChkSnaW = nullptr,
               *ChkCon = nullptr;
     std::array<QCheckBox*, 2> ChkNum{};
