@@ -37,7 +37,11 @@ void InstallItsLinks() {
     ItsLinks links;
     links.busy = Busy;
     links.addClipboardMap = AddClipboardMap;
-    links.showCapture = [] { FrmCap::Load().ShowNormal(); };
+    links.showCapture = [] {
+        FrmCap& capture = FrmCap::Load();
+        capture.FullSize();
+        capture.ShowNormal();
+    };
     SetItsLinks(std::move(links));
     SetItsWindow([](ItsSettingsTarget& target, const ItsFace& face) { FrmIts::Open(target, face); });
 }

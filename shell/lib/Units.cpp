@@ -144,6 +144,10 @@ double StepUp(double x) {
     return step * Sign(x);
 }
 
+double SpanStepUp(double span) { return ToMtr(2 * StepUp(FromMtr(span / 2))); }
+
+double SpanStepDown(double span) { return ToMtr(2 * StepDown(FromMtr(span / 2))); }
+
 int NfIndex(int ix, int iy, int iz) {
     const double nx = GridCnt[0];
     const double ny = GridCnt[1];

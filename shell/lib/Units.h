@@ -71,6 +71,11 @@ int MaxI(int a, int b);
 // The 1-2-5 value just below / above |x|, with the sign of x (0 for 0).
 double StepDown(double x);
 double StepUp(double x);
+// A view's span (metres) whose half is moved one 1-2-5 step in the user's
+// length unit: ToMtr(2 * step(FromMtr(span / 2))). The geometry window's
+// axis length and the 3D view's span zoom by it.
+double SpanStepUp(double span);
+double SpanStepDown(double span);
 
 // Point numbers of a near-field grid (x fastest) and of a far-field pattern
 // (layout from PatLayout); held to the 32-bit range.

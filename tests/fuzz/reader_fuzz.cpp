@@ -3,8 +3,12 @@
 // card echo, the frequency steps with their input parameters, currents and
 // power budget, and the pattern, near-field and forward/back readers the
 // reader hands its blocks to, then the same listing read again as a
-// compared pattern (one column into a further FarPat column). Any crash, hang or sanitizer report is a
-// fault; what the tables hold is the unit tests' business.
+// compared pattern (one column into a further FarPat column). What was read
+// then goes on to the 3D view's field builders (far-field mesh in each
+// look, slice fan, near-field plane on each plane), without a device: no
+// vertex may be NaN and nothing may be written past the scene arrays. Any
+// crash, hang or sanitizer report is a fault; what the tables hold is the
+// unit tests' business.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +20,9 @@
 #include "run/Results.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
+#include "view3d/lib/Ctl3D.h"
+#include "view3d/lib/FieldMesh.h"
+#include "view3d/lib/Scene.h"
 
 namespace {
 
@@ -38,6 +45,26 @@ void SetUpOnce() {
     (void)done;
 }
 
+// Builds one field scene and checks what it left in the scene buffers.
+void BuildFields(int look, int fil, int plane) {
+    ClearScene();
+    Ctl3D.CmbPat.Index = look;
+    Ctl3D.CmbFil.Index = fil;
+    Ctl3D.CmbPlane.Index = plane;
+    if (PatKind < 0) {
+        BuildNear(0.5, 1.4);
+    } else {
+        if (look >= 3) BuildSlice(0.5, 1.4);
+        if (look <= 3) BuildFarPat(0.5, 1.4);
+    }
+    if (VtxCnt > kVtxRoom || IdxCnt > kIdxRoom) __builtin_trap();
+    SetMaterial(-1);
+    for (long i = 0; i < VtxOff; ++i) {
+        const SceneVertex& v = g_Vbuf[static_cast<std::size_t>(i)];
+        if (v.x != v.x || v.y != v.y || v.z != v.z) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WirCap = 11001;
     DimArrays(WirCap, 0);
     ReadOut(0);
+    static const bool buffers = (InitSceneBuffers(60000, false), true);
+    (void)buffers;
+    for (int look = 1; look <= 5; ++look) BuildFields(look, look % 4, look % 3);
     // The same listing added as a compared pattern: only one column of its
     // pattern table goes into a further FarPat column.
     CmpCount = 2 + static_cast<int>(size % 4);

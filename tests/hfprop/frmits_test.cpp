@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -188,6 +191,10 @@ TEST_F(FrmItsTest, AreaRunOfThreeMapsCollectsThemAndSaysReady) {
     EXPECT_EQ(FrmCap::Load().ImgCount(), 3);
     EXPECT_EQ(FrmCap::Load().Image(0).width(), 110);
     EXPECT_EQ(FrmCap::Load().windowTitle(), "Image 3 (Map)");
+    // The window was fitted to the first map and centred on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(FrmCap::Load().geometry().center().x(), screen.center().x(), 16);
+    EXPECT_NEAR(FrmCap::Load().geometry().center().y(), screen.center().y(), 40);
     EXPECT_EQ(KeyQueue[0], 114);  // left for the main loop
     FrmCap::Unload();
 }

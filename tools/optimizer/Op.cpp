@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
+#include "shell/Gen.h"
 #include "run/Results.h"
 #include "shell/M.h"
 #include "shell/WinPlace.h"
@@ -619,14 +621,34 @@ void Op::CmbFnc_Click() {
     platform::PumpEvents();
 }
 
+// The propagation sweeps run on the last Generate settings: the dialog is
+// loaded unseen to read its choices and tell them, then unloaded.
+std::string Op::ItsSweepNotice() {
+    const int optMode = OptMode;
+    Gen& gen = Gen::Load();
+    const auto text = [](const QWidget* w) {
+        if (const auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText().toStdString();
+        return static_cast<const QPushButton*>(w)->text().toStdString();
+    };
+    static const std::map<char, std::string> kKinds = {{'M', "Map"}, {'T', "Time"}, {'D', "Dist"}, {'G', "graph"}};
+    const std::string letter = GetFld(ItsSet, -11, "");
+    const auto kind = kKinds.find(letter.empty() ? ' ' : letter[0]);
+    const std::string notice = "ItsHF setting of last 'Generate' will be used :\n\n" +
+                               (kind == kKinds.end() ? std::string() : kind->second) + "-plot (" +
+                               text(gen.CmbPar) + ") on " + text(gen.CmbMon) + " " + text(gen.CmbSSN) + ", " +
+                               text(gen.CmbTim) + " from \n" + text(gen.CmdLoc[0]) + " (" + text(gen.CmdAnt[0]) +
+                               ") to " + text(gen.CmdLoc[1]) + " (" + text(gen.CmdAnt[1]) + ")";
+    Gen::Unload();
+    OptMode = optMode;
+    return notice;
+}
+
 void Op::CmbOpt_Click() {
     const int code = 10 * Fn() + std::max(0, CmbOpt->currentIndex());
     GenMode = 1;
     if (code == 22) platform::MsgBox("Note: With 3D sweep, only one pattern is shown.");
     if (code == 23 || code == 24) {
-        // The propagation link is not part of this program yet: the sweep
-        // types run on the last Generate settings, whose run answers 0.
-        platform::MsgBox("ItsHF setting of last 'Generate' will be used :");
+        platform::MsgBox(ItsSweepNotice());
         KeyQueue[0] = 0;
         GenMode = code - 10;
     }

@@ -84,6 +84,7 @@ public:
     // Handlers that tests and keys reach as a user would.
     void CmbFnc_Click();
     void CmbOpt_Click();
+    std::string ItsSweepNotice();
     void CmdOpt_Click();
     void LstClick(const std::string& item, const std::string& min, const std::string& max);
     void UpdFlds();

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "hfprop/lib/ItsLinks.h"
+#include "hfprop/lib/RunIts.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Symbols.h"
@@ -41,13 +43,6 @@ constexpr int kStop = 27;
 constexpr int kLog = 9;
 
 double Num(const QString& text) { return Val(text.toStdString()); }
-
-// The propagation program's run of one sweep step. The link to it is not
-// part of this program yet: the answer 0 ends the sweep.
-int RunIts(int /*step*/, const std::string& /*caption*/) {
-    platform::MsgBox("The ItsHF link is not available in this version.", platform::MbInformation);
-    return 0;
-}
 
 int Sign(double x) { return (x > 0) - (x < 0); }
 
@@ -447,6 +442,10 @@ OpRun::Next OpRun::Ready() {
 OpRun::Next OpRun::SweepEnd() {
     m_op.setWindowTitle(QStringLiteral("Sweeper: Ready..."));
     platform::MsgBox("End of sweep.");
+    // The propagation run of each step added its area maps to the capture
+    // window: the sweep ends showing them.
+    if (GenMode >= 13)
+        if (const auto& show = GetItsLinks().showCapture) show();
     return Next::End;
 }
 

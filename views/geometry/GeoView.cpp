@@ -15,9 +15,6 @@ constexpr double kZoomInFloor = 0.0015;  // metres: zooming in stops below this 
 
 int Wrap360(int degrees) { return ((degrees % 360) + 360) % 360; }
 
-// Half the axis length moved one 1-2-5 step in the display length unit.
-double AxisStep(double axisLen, double (*step)(double)) { return ToMtr(2 * step(FromMtr(axisLen / 2))); }
-
 }  // namespace
 
 void GeoView::Reset() {
@@ -27,7 +24,7 @@ void GeoView::Reset() {
     RotOffX = RotOffY = 0;
     RotOffZ = -(ZMax + ZMin) / 2;
     ViewRad = kResetRad;
-    AxisLen = AxisStep(ModSize, StepUp);
+    AxisLen = SpanStepUp(ModSize);
     LimitAxis();
     UpdateTerms();
 }
@@ -93,10 +90,10 @@ void GeoView::PanMouse(double dx, double dy, bool fixedCentre) {
 }
 
 void GeoView::ZoomIn() {
-    if (AxisLen > kZoomInFloor) AxisLen = AxisStep(AxisLen, StepDown);
+    if (AxisLen > kZoomInFloor) AxisLen = SpanStepDown(AxisLen);
 }
 
-void GeoView::ZoomOut() { AxisLen = AxisStep(AxisLen, StepUp); }
+void GeoView::ZoomOut() { AxisLen = SpanStepUp(AxisLen); }
 
 void GeoView::CentreOn(const VecXYZ& p) {
     RotOffX = -p.x;

@@ -25,10 +25,12 @@
 #include "run/GenStrings.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
 #include "support/TestRoot.h"
+#include "shell/Gen.h"
 #include "tools/optimizer/Op.h"
 
 namespace {
@@ -263,6 +265,29 @@ TEST_F(OpWindowTest, NewestGridRowStaysInView) {
         ASSERT_GE(op.GrdR->CellTop(), 0) << "row " << n;
         EXPECT_LE(bottom, platform::PixelsToTwips(op.GrdR->height())) << "row " << n;
     }
+}
+
+// The propagation sweep types tell which of the last Generate settings they
+// run on, read from the Generate dialog loaded unseen and unloaded again.
+TEST_F(OpWindowTest, PropagationSweepTellsTheLastGenerateSettings) {
+    ItsSet = "S,4,8,3,13,2,120,100,500,2008,M,3,2,0";
+    ItsXmt = " 52.37N     4.90E,AMSTERDAM,*,<Current>,45";
+    ItsRcv = " 40.71N    74.01W,NEW YORK,receive/,swwhip.voa,290";
+    Op& op = Op::Load();
+    op.CmbFnc->setCurrentText("Sweep");
+    op.CmbFnc_Click();
+    OptMode = 1;
+    op.CmbOpt->setCurrentIndex(3);
+    op.CmbOpt_Click();
+    ASSERT_FALSE(m_dialogs.messages().empty());
+    const std::string said = m_dialogs.messages().back();
+    EXPECT_EQ(said.rfind("ItsHF setting of last 'Generate' will be used :\n\nMap-plot (", 0), 0u) << said;
+    EXPECT_NE(said.find(" from \namsterdam ("), std::string::npos) << said;
+    EXPECT_NE(said.find(") to new york (swwhip.voa)"), std::string::npos) << said;
+    EXPECT_EQ(GenMode, 13);
+    EXPECT_EQ(OptMode, 1);
+    EXPECT_EQ(KeyQueue[0], 0);
+    EXPECT_FALSE(Gen::IfLoaded());
 }
 
 }  // namespace
