@@ -179,7 +179,11 @@ bool Cards(Writer& w, bool commentGiven) {
         if (WireTab.Rad[d] * 8 > WirLen(d)) EkFlag = -1;
     }
     if (LengthUnit > 0) {
-        const std::string factor = freqSymbol ? "299.8/freq" : FmtNum(ToMtr(1.0), 6);
+        // The wavelength's factor keeps all its digits: rounded, every save
+        // and reload would shift the structure a little further.
+        const std::string factor = freqSymbol        ? "299.8/freq"
+                                   : LengthUnit == 1 ? FmtDbl(ToMtr(1.0))
+                                                     : FmtNum(ToMtr(1.0), 6);
         w.Line("GS" + Sep() + "0" + Sep() + "0" + Sep() + factor + PadChr + PadChr + "' All in " +
                UnitText() + ".");
     }

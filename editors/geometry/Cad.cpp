@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,7 +16,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/geometry/CadFields.h"
+#include "editors/geometry/CadOps.h"
+#include "editors/geometry/Pup.h"
+#include "model/ConvEz.h"
+#include "model/CvtAO.h"
+#include "model/CvtUnix.h"
 #include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/Symbols.h"
 #include "model/Tables.h"
 #include "model/WritNec.h"
 #include "platform/core/Dialogs.h"
@@ -24,8 +33,11 @@
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 
@@ -110,6 +122,12 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         {"TxtAng(2)", Ctl::Text, {1520, 1540, 720, 285}, "", "FraTyp(1)"},
         {"OptFix(1)", Ctl::Option, {790, 1300, 720, 240}, "Fix E-1", "FraTyp(1)"},
         {"OptFix(2)", Ctl::Option, {1520, 1300, 720, 240}, "Fix E-2", "FraTyp(1)"},
+        {"FraTyp(5)", Ctl::Frame, {60, 1700, 2300, 1400}, "", "Side"},
+        {"LabFR(0)", Ctl::Label, {60, 240, 1300, 220}, "Frequency (MHz)", "FraTyp(5)"},
+        {"TxtFR(0)", Ctl::Text, {1400, 220, 800, 285}, "", "FraTyp(5)"},
+        {"LabFR(1)", Ctl::Label, {60, 580, 1300, 220}, "Wavelength (mtr)", "FraTyp(5)"},
+        {"TxtFR(1)", Ctl::Text, {1400, 560, 800, 285}, "", "FraTyp(5)"},
+        {"ChkEK", Ctl::Check, {60, 940, 2200, 240}, "Use extended thin-wire kernel", "FraTyp(5)"},
         {"ChkEnd", Ctl::Check, {60, 3700, 1150, 240}, "Ends", "Side"},
         {"ChkSegs", Ctl::Check, {1220, 3700, 1150, 240}, "Seg's", "Side"},
         {"ChkNum(0)", Ctl::Check, {60, 3960, 1150, 240}, "Wire-nr", "Side"},
@@ -182,6 +200,39 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         TxtAng[i] = Control<QLineEdit>(at("TxtAng", i));
         OptFix[i] = Control<QRadioButton>(at("OptFix", i));
     }
+    // The wire frame's boxes move an end when left or on Enter, only when
+    // typed into (the loop fills them in code).
+    const auto moveBox = [this](QLineEdit* box, int index) {
+        connect(box, &QLineEdit::editingFinished, this, [this, box, index] {
+            if (m_syncing || !box->isModified()) return;
+            box->setModified(false);
+            const std::string text = (index == 7 ? TxtAng[1] : box)->text().toStdString();
+            if (MoveWireEnd(m_core, index, text, TxtAng[2]->text().toStdString(), OptFix[2]->isChecked())) {
+                und->setEnabled(m_core.UndoEnabled);
+                KeyQueue[0] = kRefresh;
+            } else {
+                box->setFocus();
+            }
+        });
+    };
+    for (int i = 0; i < 6; ++i) moveBox(Txt[i], i);
+    moveBox(TxtLen, 6);
+    moveBox(TxtAng[1], 7);
+    moveBox(TxtAng[2], 7);
+    for (int i = 0; i < 2; ++i) TxtFR[i] = Control<QLineEdit>(at("TxtFR", i));
+    ChkEK = Control<QCheckBox>(QStringLiteral("ChkEK"));
+    for (int i = 0; i < 2; ++i)
+        connect(TxtFR[i], &QLineEdit::editingFinished, this, [this, i] {
+            if (m_syncing || !TxtFR[i]->isModified()) return;
+            TxtFR[i]->setModified(false);
+            const std::string text = TxtFR[i]->text().toStdString();
+            TxtFR[1 - i]->setText(Q(i == 0 ? SetFrequency(text) : SetWavelength(text)));
+            if (WirCnt + PatCnt == 0) KeyQueue[0] = kRefresh;
+        });
+    connect(ChkEK, &QCheckBox::toggled, this, [this](bool on) {
+        EkFlag = on ? -1 : 0;
+        if (!m_syncing) DeckDirty = -1;
+    });
     OptFix[1]->setChecked(true);
     // The zoom and grid bars hold StepTab indexes whose Min lies above Max;
     // the bar shows them inverted so that right still zooms in.
@@ -224,11 +275,96 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
 
 void Cad::BuildMenus() {
     QMenuBar* bar = MenuBar();
+    const auto item = [this](QMenu* menu, const char* caption, const char* keys, auto handler) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption), this, handler);
+        if (keys) a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        return a;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    item(file, "&New", "Ctrl+N", [this] { New_Click(); });
+    item(file, "&Open", "Ctrl+O", [this] { Open_Click(); });
+    item(file, "&Save", "Ctrl+S", [this] { SavNec(); });
+    item(file, "Save &As", nullptr, [this] { SaveAs_Click(); });
+    item(file, "Change colors", "Ctrl+Q", [] { FrmCol::Show(); });
+    item(file, "E&xit", "Ctrl+Z", [] { KeyQueue[0] = kExit; });
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    QMenu* density = options->addMenu(QStringLiteral("Set &Segmentation"));
+    const char* const densities[] = {"&Low (10)", "&Medium (25)", "&High (100)"};
+    for (int i = 0; i < 3; ++i) {
+        segs[i] = item(density, densities[i], nullptr, [this, i] { segs_Click(i); });
+        segs[i]->setCheckable(true);
+    }
+    stops = item(options, "&No auto-segmentat.", nullptr, [this] { m_core.NoAutoSeg = stops->isChecked(); });
+    stops->setCheckable(true);
+    item(options, "&Redo segmentation", nullptr, [this] {
+        RedoSeg(m_core);
+        platform::PumpEvents();
+        KeyQueue[0] = kRefresh;
+    });
+    item(options, "Resequence &Tag-nrs", nullptr, [] {
+        platform::PumpEvents();
+        ResequenceTags();
+        PostCmd(kRefresh);
+    });
+    QMenu* sep = options->addMenu(QStringLiteral("Set &Field separator"));
+    const char* const seps[] = {"", "&TAB", "&Comma", "&Space"};
+    for (int i = 1; i <= 3; ++i) {
+        MnuS[i] = item(sep, seps[i], nullptr, [this, i] {
+            static const char* const texts[] = {"", "\t", ", ", " "};
+            FieldSep = texts[i];
+            for (int j = 1; j <= 3; ++j) MnuS[j]->setChecked(j == i);
+        });
+        MnuS[i]->setCheckable(true);
+    }
+    SYmb = item(options, "Write S&Ymbols/variables", nullptr, [this] {
+        WriteSymbols = SYmb->isChecked() ? -1 : 0;
+        dXYZ->setEnabled(SYmb->isChecked());
+    });
+    dXYZ = item(options, "Distinguish &XYZ coord's", nullptr,
+                [this] { DistinctXyz = dXYZ->isChecked() ? -1 : 0; });
+    SYmb->setCheckable(true);
+    dXYZ->setCheckable(true);
+
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     selw = edit->addAction(QStringLiteral("Select &All"), this, [this] { selw_Click(); });
     selw->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     und = edit->addAction(QStringLiteral("Undo &Move"), this, [this] { und_Click(); });
-    udel = edit->addAction(QStringLiteral("&Undo delete"));
+    copw = item(edit, "&Copy wire(s)", "Ctrl+C", [this] {
+        platform::PumpEvents();
+        CopyWires(m_core);
+        PostCmd(kRefresh);
+    });
+    Delw = item(edit, "Cu&t/Delete wire(s) ", "Ctrl+X", [this] {
+        platform::PumpEvents();
+        if (CutWires(m_core)) udel->setEnabled(true);
+        PostCmd(kRefresh);
+    });
+    udel = item(edit, "&Undo delete", nullptr, [this] {
+        platform::PumpEvents();
+        udel->setEnabled(false);
+        UndoDelete(m_core);
+        KeyQueue[0] = kRefresh;
+    });
+    pasw = item(edit, "&Paste wire(s)", "Ctrl+V", [this] {
+        platform::PumpEvents();
+        udel->setEnabled(false);
+        if (PasteWires(m_core) > 0) DeckDirty = -1;
+        if (m_core.EditAct == 1) CmdAct_Click(0);
+        PostCmd(kRefresh);
+    });
+    Rev = item(edit, "&Reverse wire", nullptr, [this] {
+        platform::PumpEvents();
+        ReverseWire(m_core);
+        PostCmd(kRefresh);
+    });
+    MnuSplit = item(edit, "&Split wire", nullptr, [this] {
+        platform::PumpEvents();
+        SplitWire(m_core);
+        PostCmd(kRefresh);
+    });
+    rotw = item(edit, "Rotate/move wire(s)", "Ctrl+M", [this] { rotw_Click(); });
+    scaw = item(edit, "Rescale wire(s)", "Ctrl+F", [this] { scaw_Click(); });
     Del = edit->addAction(QStringLiteral("Delete"), this, [] { KeyQueue[0] = 46; });
     con = edit->addAction(QStringLiteral("C&onnect closest wire"), this, [] { PostCmd(kConnect); });
     dis = edit->addAction(QStringLiteral("&Disconnect end "), this, [] { PostCmd(kDisconnect); });
@@ -254,10 +390,16 @@ void Cad::BuildMenus() {
         KeyQueue[0] = kRefresh;
     });
     LD5->setCheckable(true);
+    cre = bar->addMenu(QStringLiteral("&Create"));
+    const char* const shapes[] = {"Rectangle", "Rect-grid", "Circle", "Helix", "Radials"};
+    for (int i = 1; i <= 5; ++i) item(cre, shapes[i - 1], nullptr, [this, i] { crea_Click(i); });
+    item(cre, "Other", nullptr, [] { platform::MsgBox("Any suggestion ?, let me know."); });
+    bar->addAction(QStringLiteral("Show &Nec"), this, [this] { ShowNec(); });
+    bar->addAction(QStringLiteral("&Segm-info"), this, [this] { info_Click(); });
     // The popups of a right press on a chosen object: other types, wires, comment.
     for (int i = 0; i < 3; ++i) edi[i] = new QMenu(this);
     edi[0]->addAction(Del);
-    edi[1]->addActions({Del, con, dis, und, cen});
+    edi[1]->addActions({copw, Delw, udel, pasw, Rev, MnuSplit, rotw, scaw, con, dis, und, cen});
     edi[2]->addAction(selw);
 }
 
@@ -268,16 +410,220 @@ void Cad::Form_Load() {
     if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
+    const std::string separators = "\t, ";
+    const std::size_t at = FieldSep.empty() ? std::string::npos : separators.find(FieldSep);
+    if (at == std::string::npos) FieldSep = "\t";
+    const int mark = at == std::string::npos ? 1 : at == 0 ? 1 : at == 1 ? 2 : 3;
+    for (int i = 1; i <= 3; ++i) MnuS[i]->setChecked(i == mark);
+    SYmb->setChecked(WriteSymbols != 0);
+    dXYZ->setEnabled(WriteSymbols != 0);
+    dXYZ->setChecked(DistinctXyz != 0);
+    const int density = SegsPerHalfWave < 20 ? 0 : SegsPerHalfWave < 70 ? 1 : 2;
+    for (int i = 0; i < 3; ++i) segs[i]->setChecked(i == density);
+    TxtNec = new QPlainTextEdit(Client());
+    TxtNec->setObjectName(QStringLiteral("TxtNec"));
+    TxtNec->setReadOnly(true);
+    TxtNec->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtNec->hide();
+    m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
 }
 
-// Closing drops unsaved changes: the main loop reads the deck again.
+// Closing with unsaved changes asks first; Cancel (or a save that did not
+// happen) keeps the window and its changes.
+bool Cad::QueryUnload() { return !(DeckDirty && !AskSav()); }
+
+// The main loop reads the deck again, so that changes not saved are dropped.
 void Cad::Form_Unload() {
-    if (DeckDirty) {
-        DeckDirty = 0;
-        Reload = 1;
-    }
+    if (Reload == 0) Reload = 1;
+    DeckDirty = 0;
     EditorWindow::Form_Unload();
+}
+
+int Cad::SavNec() {
+    if (ModelExt == ".out") return -1;
+    const int own = SymCnt - SymPre;
+    if (own > 0 && !m_saveAsNext) {
+        if (!SYmb->isChecked()) {
+            if (!AskYesNo("Zemio", "Original file contains SYmbol info,\nwhich will be lost, Continue ?",
+                          platform::MbExclamation))
+                return 0;
+            m_saveAsNext = true;
+        } else if (own != m_deckSymCount) {
+            if (!AskYesNo("Zemio", "SYmbol info has changed, Continue ?", platform::MbExclamation)) return 0;
+            m_saveAsNext = true;
+            m_deckSymCount = own;
+        }
+    }
+    std::string ext = ModelExt;
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".ant") m_saveAsNext = true;
+    if (OutLoaded) ReadInp(0);
+    // A deck that could not be written is not saved: the changes stay
+    // marked, so the save question still guards them.
+    if (m_saveAsNext) {
+        m_saveAsNext = false;
+        std::string folder = ModelDir, name = ModelName, extension = ModelExt;
+        if (!SaveDlg(folder, name, extension)) return 0;
+        if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        ModelDir = folder;
+        ModelName = name;
+        ModelExt = extension;
+        EditorOpen = 0;
+        Reload = -1;
+    } else if (!WritNec(ModelDir + ModelName + ModelExt, "", m_comment)) {
+        return 0;
+    }
+    DeckDirty = 0;
+    SymCnt = SymPre;
+    setWindowTitle(Q(EdCaption()));
+    return -1;
+}
+
+void Cad::SaveAs_Click() {
+    m_saveAsNext = true;
+    SavNec();
+}
+
+bool Cad::AskSav() {
+    int answer =
+        platform::MsgBox("NEC input-file has changed, save changes ? ",
+                         platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3);
+    if (answer == platform::AnsYes && SavNec() == 0) answer = platform::AnsCancel;
+    if (answer == platform::AnsCancel) return false;
+    DeckDirty = 0;
+    return true;
+}
+
+void Cad::New_Click() {
+    if (DeckDirty && !AskSav()) return;
+    m_saveAsNext = true;
+    m_deckSymCount = 0;
+    DeckDirty = -1;
+    KeyQueue[0] = 0;
+    ModelName.clear();
+    ReadInp(0);
+    Tol = 9999;
+    ModelName = "_new";
+    CmdPla_Click(2);
+    CmdAct_Click(0);
+    CmdTyp_Click(5);
+    m_comment.clear();
+    setWindowTitle(Q(EdCaption()));
+    KeyQueue[0] = 36;
+}
+
+void Cad::Open_Click() {
+    if (DeckDirty && !AskSav()) return;
+    for (;;) {
+        std::string folder = ModelDir, name = ModelName, ext = ModelExt;
+        if (!OpenDlg(folder, name, ext)) return;
+        ModelDir = folder;
+        ModelName = name;
+        ModelExt = ext;
+        platform::PumpEvents();
+        CvtUnix(-1);
+        if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
+        KeyQueue[0] = 0;
+        DeckDirty = 0;
+        EditorOpen = 0;
+        if (ReadInp(0)) break;
+    }
+    m_deckSymCount = SymCnt - SymPre;
+    m_comment = CommentBoxText(DeckView.LstComm);
+    m_saveAsNext = false;
+    CadViewReset = -1;
+    EditorOpen = GeometryEditor;
+    setWindowTitle(Q(EdCaption()));
+    KeyQueue[0] = kRefresh;
+}
+
+std::string Cad::NecText() const {
+    std::string text;
+    WritNecLines(
+        [&text](const std::string& line) {
+            text += line + "\r\n";
+            return true;
+        },
+        "", m_comment);
+    return text;
+}
+
+void Cad::ShowNec() {
+    const bool show = Pic->isVisible();
+    Pic->setVisible(!show);
+    TxtNec->setGeometry(Pic->geometry());
+    TxtNec->setVisible(show);
+    if (show) {
+        TxtNec->setPlainText(Q(NecText()));
+        TxtNec->setFocus();
+    } else {
+        PostCmd(kRefresh);
+        Pic->setFocus();
+    }
+    for (QMenu* m : edi) m->setEnabled(!show);
+}
+
+void Cad::segs_Click(int i) {
+    for (int j = 0; j < 3; ++j) segs[j]->setChecked(j == i);
+    SegsPerHalfWave = i == 1 ? 25 : i == 2 ? 100 : 10;
+}
+
+void Cad::crea_Click(int i) {
+    m_core.CreateShape = i;
+    m_core.Cursor = 10;
+    ShowCursor();
+    if (m_core.EditAct == 0) CmdAct_Click(1);
+    if (m_core.ObjType != 1 && m_core.ObjType != 5) CmdTyp_Click(1);
+}
+
+void Cad::rotw_Click() {
+    platform::PumpEvents();
+    CadCore& c = m_core;
+    if (c.SelCount == 0 && c.CurWire == 0) {
+        platform::MsgBox("No wire(s) selected");
+    } else {
+        Pup pup(this, Pup::Move);
+        pup.TxtWir->setText(QString::number(c.SelCount));
+        if (pup.Run()) {
+            const auto num = [&pup](int i) { return Val(pup.TxtGM[i]->text().toStdString()); };
+            RotMove m;
+            m.ax = num(0);
+            m.ay = num(1);
+            m.az = num(2);
+            m.dx = ToMtr(num(3));
+            m.dy = ToMtr(num(4));
+            m.dz = ToMtr(num(5));
+            m.count = static_cast<int>(std::nearbyint(Val(pup.TxtCnt->text().toStdString())));
+            RotMoveWires(c, m);
+        }
+    }
+    platform::PumpEvents();
+    PostCmd(kRefresh);
+}
+
+void Cad::scaw_Click() {
+    platform::PumpEvents();
+    CadCore& c = m_core;
+    if (c.SelCount == 0 && c.CurWire == 0) {
+        platform::MsgBox("No wire(s) selected");
+        PostCmd(kRefresh);
+        return;
+    }
+    if (c.SelCount != WirCnt) platform::MsgBox("Note: Not all wires selected.");
+    Pup pup(this, Pup::Scale);
+    pup.LabWir->setText(QString::number(c.SelCount));
+    if (pup.Run()) RescaleWires(c, Val(pup.TxtScal->text().toStdString()));
+    platform::PumpEvents();
+    PostCmd(kRefresh);
+}
+
+void Cad::info_Click() {
+    Pup pup(this, Pup::Text);
+    pup.TxtInf->setPlainText(Q(SegmInfo(m_core, EkFlag != 0)));
+    pup.Run();
+    KeyQueue[0] = 0;
+    PostCmd(kRefresh);
 }
 
 void Cad::resizeEvent(QResizeEvent* event) {
@@ -342,6 +688,7 @@ void Cad::CmdPla_Click(int i) {
         LabPtr[3]->setText(Q(PhiLabel()));
     }
     hid->setEnabled(m_core.EditAct > 0 && i > 0);
+    cre->setEnabled(i > 0);
     ChkSnaG->setEnabled(m_core.ObjType == 1 && i > 0);
     ChkSnaW->setEnabled(m_core.ObjType == 1 && i > 0);
     m_core.ViewPlane = i;
@@ -368,6 +715,7 @@ void Cad::CmdAct_Click(int i) {
         CmdAct[1]->setStyleSheet(QStringLiteral("background-color: rgb(128, 255, 128)"));
         Pic->setCursor(Qt::CrossCursor);
     } else {
+        m_core.CreateShape = 0;
         Pic->setCursor(Qt::ArrowCursor);
     }
     hid->setEnabled(m_core.ViewPlane > 0 && m_core.EditAct > 0);
@@ -379,6 +727,15 @@ void Cad::CmdTyp_Click(int i) {
     for (int j = 0; j < 7; ++j) ShowPushed(CmdTyp[j], j == i);
     m_core.ObjType = i;
     Control(QStringLiteral("FraTyp(1)"))->setVisible(i == 1);
+    Control(QStringLiteral("FraTyp(5)"))->setVisible(i == 5);
+    if (i == 5) {
+        m_syncing = true;
+        TxtFR[0]->setText(Q(FmtNum(Freq, 6)));
+        TxtFR[1]->setText(Q(FmtNum(299.8 / Freq, 6)));
+        ChkEK->setVisible(std::abs(EngineNo) != 3);
+        ChkEK->setChecked(EkFlag != 0);
+        m_syncing = false;
+    }
     ChkSnaG->setEnabled(i == 1 && m_core.ViewPlane > 0);
     ChkSnaW->setEnabled(i == 1 && m_core.ViewPlane > 0);
     KeyQueue[0] = kRefresh;
@@ -530,6 +887,7 @@ void Cad::Redraw() {
     LabAxi->setText(flat ? QStringLiteral("Grid") : QStringLiteral("Axis"));
     TxtAxi->setText(Q(FmtNum(FromMtr(flat ? m_core.GridStep : m_core.ViewSize / 2), flat ? 6 : 5)));
     LabAmtr->setText(Q(LengthUnitText()));
+    setWindowTitle(Q(EdCaption()));
     SyncControls();
 }
 
@@ -694,9 +1052,16 @@ Cad::Then Cad::Command(int code) {
             FrmCol::Show();
             return Then::Redraw;
         case kExit:
-            Unload();
+            // Cancel at the save question keeps the editor.
+            if (!Unload()) {
+                KeyQueue[0] = 0;
+                return Then::Redraw;
+            }
             KeyQueue[0] = kGeometry;
             return Then::Leave;
+        case 46:
+            DeleteItem();
+            return Then::Redraw;
         default:
             if (code >= 112 && code <= 123) return HandOver(code);
             return Then::Redraw;
@@ -743,7 +1108,7 @@ void Cad::ShowCursor() {
 
 Cad::Then Cad::Press() {
     m_leftHeld = true;
-    if (m_core.EditAct == 1) return Then::Wait;  // adding objects comes with the editor operations
+    if (m_core.EditAct == 1) return AddPress();
     if (m_hitPart == 0) {
         const Then then = Pick();
         ShowCursor();
@@ -879,7 +1244,23 @@ Cad::Then Cad::Drag() {
     if (c.DragState == 0) return Then::Wait;
     if (c.DragState == 1) c.DragState = 2;
     m_preview.clear();
-    if (c.RubberBand && m_hitPart == 0) {
+    if (m_shapeDrag) {
+        SnappedPicture(c.MouseX, c.MouseY);
+        constexpr long kRed = 0x0000FF;
+        if (c.CreateShape >= 3) {
+            m_preview.push_back(PictureItem(GeoItem::Circle, m_pressX, m_pressY,
+                                            Hypot(c.MouseX - m_pressX, c.MouseY - m_pressY), kRed));
+        } else {
+            GeoItem box;
+            box.kind = GeoItem::Box;
+            box.x1 = m_pressX;
+            box.y1 = m_pressY;
+            box.x2 = c.MouseX;
+            box.y2 = c.MouseY;
+            box.colour = kRed;
+            m_preview.push_back(box);
+        }
+    } else if (c.RubberBand && m_hitPart == 0) {
         GeoItem box;
         box.kind = GeoItem::Box;
         box.x1 = m_anchorX;
@@ -913,6 +1294,7 @@ Cad::Then Cad::Release() {
     CadCore& c = m_core;
     m_leftHeld = false;
     if (c.DragState == 0) return Then::Wait;
+    if (c.EditAct == 1) return AddRelease();
     if (c.RubberBand) {
         c.RubberBand = false;
         const auto between = [](double v, double a, double b) { return (v < a) != (v < b); };
@@ -981,4 +1363,206 @@ Cad::Then Cad::Release() {
     Pic->SetAutoRedraw(true);
     ShowCursor();
     return Then::Redraw;
+}
+
+// ---- adding objects ----
+
+// The picture point (x, y) snapped to a wire end or the grid, in place;
+// returns the model point.
+VecXYZ Cad::SnappedPicture(double& x, double& y) const {
+    VecXYZ p = m_core.ScrToMod(x, y);
+    if (!m_core.SnapWire(0, p)) m_core.SnapGrid(p);
+    m_core.Project(p, x, y);
+    return p;
+}
+
+Cad::Then Cad::AddPress() {
+    CadCore& c = m_core;
+    if (Tol == 9999 && Freq > 0) Tol = 299.8 / (Freq * SegsPerHalfWave * 2000);
+    m_pressX = m_anchorX = c.MouseX;
+    m_pressY = m_anchorY = c.MouseY;
+    m_shapeDrag = false;
+    if (c.CreateShape > 0) {
+        c.SetCon(0, 0);
+        m_shapeDrag = true;
+        SnappedPicture(m_pressX, m_pressY);
+        c.DragState = 1;
+        return Then::Wait;
+    }
+    switch (c.ObjType) {
+        case 1: {
+            VecXYZ p = c.ScrToMod(c.MouseX, c.MouseY);
+            if (!c.SnapWire(WirCnt + 1, p)) c.SnapGrid(p);
+            if (!AddWires(c, p, p, 1, 0)) return Then::Redraw;
+            c.CurWire = WirCnt;
+            c.CurSeg = 1;
+            m_hitPart = 2;
+            c.SetCon(0, 0);
+            c.WireSel[c.CurWire] = 2;
+            c.DragEnd = 2;
+            m_copy1 = m_copy2 = p;
+            break;
+        }
+        case 2:
+            if (!NewSource(SrcCnt + 1)) return Then::Redraw;
+            c.CurWire = 0;
+            c.CurSrc = SrcCnt + 1;
+            break;
+        case 3:
+            if (!NewLoad(LdCnt + 1)) return Then::Redraw;
+            c.CurWire = 0;
+            c.CurLoad = LdCnt + 1;
+            break;
+        case 4: {
+            int w = 0, seg = 0;
+            if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], seg, RefImpedance)) return Then::Redraw;
+            c.CurWire = 0;
+            c.CurLine = TlCnt + 1;
+            c.LineEnd = 2;
+            m_linePt1 = SegPnt(w, seg - 1);
+            m_linePt2 = SegPnt(w, seg);
+            break;
+        }
+        default:
+            break;
+    }
+    c.DragState = 1;
+    return Then::Wait;
+}
+
+Cad::Then Cad::AddRelease() {
+    CadCore& c = m_core;
+    double radius = 0.001, answered = 0;
+    const bool ask = WirCnt <= 1 && !c.RubberBand && (m_shapeDrag || (c.ObjType == 1 && c.CurWire > 0));
+    if (ask && !(m_shapeDrag && c.CreateShape == 2)) {
+        answered = radius = AskRadius(radius);
+        if (WirCnt == 1) WireTab.Rad[1] = radius;
+    }
+    if (m_shapeDrag) {
+        double xe = c.MouseX, ye = c.MouseY;
+        SnappedPicture(xe, ye);
+        c.MouseX = xe;
+        c.MouseY = ye;
+        m_shapeDrag = false;
+        const int added = DrawShape(c, c.CreateShape, m_pressX, m_pressY, xe, ye, answered);
+        m_hitPart = added > 0 ? 3 : 0;
+        CmdAct_Click(0);
+    } else {
+        DeckDirty = -1;
+        const bool moved = Hypot(c.MouseX - m_pressX, c.MouseY - m_pressY) > 3;
+        int w = 0, seg = 0;
+        const bool placed =
+            c.ObjType >= 2 && c.ObjType <= 4 && c.SnapSeg(c.MouseX, c.MouseY, w, seg) && moved;
+        switch (c.ObjType) {
+            case 1:
+                if (c.CurWire < 1) break;
+                CadCore::SetEnd(m_copy1, c.CurWire, 1);
+                CadCore::SetEnd(m_copy2, c.CurWire, 2);
+                if (moved &&
+                    c.MoveSel(c.ScrToMod(m_pressX, m_pressY), c.ScrToMod(c.MouseX, c.MouseY), true, true)) {
+                    c.WireSel[c.CurWire] = 3;
+                } else {
+                    --WirCnt;
+                    c.CurWire = 0;
+                    m_hitPart = 0;
+                }
+                break;
+            case 2:
+                if (placed) {
+                    c.CurWire = w;
+                    c.CurSeg = seg;
+                    ++SrcCnt;
+                    SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
+                    SrcTab.Seg[c.CurSrc] = seg;
+                } else {
+                    --c.CurSrc;
+                }
+                break;
+            case 3:
+                if (placed) {
+                    c.CurWire = w;
+                    c.CurSeg = seg;
+                    ++LdCnt;
+                    if (LoadTab.Tag[c.CurLoad] != 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
+                    if (LoadTab.Seg1[c.CurLoad] != 0) LoadTab.Seg1[c.CurLoad] = seg;
+                    LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
+                } else {
+                    --c.CurLoad;
+                }
+                break;
+            case 4:
+                if (placed) {
+                    c.CurWire = w;
+                    c.CurSeg = seg;
+                    ++TlCnt;
+                    TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
+                    TlTab.Seg2[c.CurLine] = seg;
+                } else {
+                    --c.CurLine;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    c.DragState = 0;
+    Pic->SetAutoRedraw(true);
+    ShowCursor();
+    return Then::Redraw;
+}
+
+// Deletes the current source, load or line (wires: cut/delete); the item
+// before it becomes current.
+void Cad::DeleteItem() {
+    platform::PumpEvents();
+    CadCore& c = m_core;
+    switch (c.ObjType) {
+        case 1:
+            if (CutWires(c)) udel->setEnabled(true);
+            return;
+        case 2:
+            if (c.CurSrc < 1 || c.CurSrc > SrcCnt) return;
+            for (int i = c.CurSrc; i < SrcCnt; ++i) {
+                SrcTab.Type[i] = SrcTab.Type[i + 1];
+                SrcTab.Tag[i] = SrcTab.Tag[i + 1];
+                SrcTab.Seg[i] = SrcTab.Seg[i + 1];
+                SrcTab.VRe[i] = SrcTab.VRe[i + 1];
+                SrcTab.VIm[i] = SrcTab.VIm[i + 1];
+            }
+            --c.CurSrc;
+            --SrcCnt;
+            break;
+        case 3:
+            if (c.CurLoad < 1 || c.CurLoad > LdCnt) return;
+            for (int i = c.CurLoad; i < LdCnt; ++i) {
+                LoadTab.Type[i] = LoadTab.Type[i + 1];
+                LoadTab.Tag[i] = LoadTab.Tag[i + 1];
+                LoadTab.Seg1[i] = LoadTab.Seg1[i + 1];
+                LoadTab.Seg2[i] = LoadTab.Seg2[i + 1];
+                LoadTab.V1[i] = LoadTab.V1[i + 1];
+                LoadTab.V2[i] = LoadTab.V2[i + 1];
+                LoadTab.V3[i] = LoadTab.V3[i + 1];
+            }
+            --c.CurLoad;
+            --LdCnt;
+            break;
+        case 4:
+            if (c.CurLine < 1 || c.CurLine > TlCnt) return;
+            for (int i = c.CurLine; i < TlCnt; ++i) {
+                TlTab.Z0[i] = TlTab.Z0[i + 1];
+                TlTab.Tag1[i] = TlTab.Tag1[i + 1];
+                TlTab.Seg1[i] = TlTab.Seg1[i + 1];
+                TlTab.Tag2[i] = TlTab.Tag2[i + 1];
+                TlTab.Seg2[i] = TlTab.Seg2[i + 1];
+                TlTab.Len[i] = TlTab.Len[i + 1];
+                TlTab.Shunt[i] = TlTab.Shunt[i + 1];
+            }
+            --c.CurLine;
+            --TlCnt;
+            break;
+        default:
+            return;
+    }
+    DeckDirty = -1;
 }

@@ -50,6 +50,23 @@ public:
     void CmdTyp_Click(int i);
     void und_Click();
     void selw_Click();
+    // File menu: the deck saved (-1, or nothing to save) or not (0), the
+    // save question (false when cancelled), a new and an opened model.
+    int SavNec();
+    bool AskSav();
+    void New_Click();
+    void Open_Click();
+    void SaveAs_Click();
+    // Wire menu and the popup's commands.
+    void rotw_Click();
+    void scaw_Click();
+    void info_Click();
+    void crea_Click(int i);
+    void segs_Click(int i);
+    // The comment box's text, written with the deck when it has no comment.
+    void SetComment(const std::string& text) { m_comment = text; }
+    // The deck text as shown by "Show Nec" (the comment box's text included).
+    std::string NecText() const;
 
     platform::PicBox* Pic = nullptr;
     std::array<QPushButton*, 4> CmdPla{};
@@ -64,16 +81,25 @@ public:
     QLineEdit* TxtLen = nullptr;
     std::array<QLineEdit*, 3> TxtAng{};
     std::array<QRadioButton*, 3> OptFix{};
+    std::array<QLineEdit*, 2> TxtFR{};
+    QCheckBox* ChkEK = nullptr;
     QCheckBox *ChkEnd = nullptr, *ChkSegs = nullptr, *ChkSnaG = nullptr, *ChkSnaW = nullptr,
               *ChkCon = nullptr;
     std::array<QCheckBox*, 2> ChkNum{};
     QAction *selw = nullptr, *und = nullptr, *con = nullptr, *dis = nullptr, *Del = nullptr;
     QAction *cen = nullptr, *hid = nullptr, *LD5 = nullptr, *udel = nullptr;
+    QAction *copw = nullptr, *Delw = nullptr, *pasw = nullptr, *Rev = nullptr, *MnuSplit = nullptr;
+    QAction *rotw = nullptr, *scaw = nullptr, *stops = nullptr, *SYmb = nullptr, *dXYZ = nullptr;
+    std::array<QAction*, 3> segs{};
+    std::array<QAction*, 4> MnuS{};
+    QMenu* cre = nullptr;
+    class QPlainTextEdit* TxtNec = nullptr;
     std::array<QMenu*, 3> edi{};
 
 protected:
     void Form_Load() override;
     void Form_Unload() override;
+    bool QueryUnload() override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -100,6 +126,13 @@ private:
     void SyncControls();
     void ShowCursor();
     void ToggleNumbers(int i);
+    void BuildFileMenus();
+    Then AddPress();
+    void AddPreview();
+    Then AddRelease();
+    VecXYZ SnappedPicture(double& x, double& y) const;
+    void ShowNec();
+    void DeleteItem();
 
     CadCore m_core;
     CadList m_drawn, m_preview;
@@ -112,5 +145,9 @@ private:
     VecXYZ m_linePt1, m_linePt2;  // segment of a grabbed line end
     std::string m_comment;        // the comment box text written with the deck
     bool m_syncing = false;
+    bool m_saveAsNext = false;
+    int m_deckSymCount = 0;
+    double m_pressX = 0, m_pressY = 0;  // Add mode: the press point, picture units
+    bool m_shapeDrag = false;
     bool m_waiting = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editors/geometry/CadOps.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
@@ -332,7 +333,8 @@ bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, 
                 SetEnd(e2, i, 2);
             }
             if (commit) {
-                // The segment count stays until segmentation follows the length.
+                // A wire whose length changed follows the density.
+                if ((sel & 3) == 1 || (sel & 3) == 2) SegsUpd(*this, i);
                 mask = sel;
                 DeckDirty = -1;
             } else if (list) {

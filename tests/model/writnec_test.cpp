@@ -184,7 +184,7 @@ TEST_F(WritNecTest, LengthUnits) {
     EXPECT_EQ(lines[2], "SY freq=14.2\t' Design frequency.");
     EXPECT_TRUE(Has(lines, "GS\t0\t0\t299.8/freq\t\t' All in WL."));
     EXPECT_FALSE(Has(Deck(""), "SY freq=14.2\t' Design frequency."));
-    EXPECT_TRUE(Has(Deck(""), "GS\t0\t0\t21.113\t\t' All in WL."));
+    EXPECT_TRUE(Has(Deck(""), "GS\t0\t0\t21.112676056338\t\t' All in WL."));
 }
 
 // In symbol mode with the wavelength unit and no comment, the scale used to

@@ -385,13 +385,15 @@ TEST_F(MainLoopTest, ClosingTheMainWindowWithUnsavedEditsEndsOnce) {
                  EditorChoice = GeometryEditor;
                  Send(117);
              }},
+            // The editor asks once before its changes go; No drops them.
             {"close with unsaved edits", [] { return WaitsIn(117) && Shown(Cad::IfLoaded()); },
-             [] {
+             [&] {
                  DeckDirty = -1;
+                 dialogs.msgAnswers.push_back(platform::AnsNo);
                  M::IfLoaded()->close();
              }},
         });
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"NEC input-file has changed, save changes ? "});
     EXPECT_EQ(m_settingsWrites, 1);
     EXPECT_FALSE(Cad::IfLoaded());
     EXPECT_EQ(EditorOpen, 0);

@@ -16,6 +16,7 @@
 
 #include "editors/geometry/Cad.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/ui/PicBox.h"
 #include "shell/lib/Cells.h"
@@ -44,6 +45,7 @@ void Xdotool(const std::vector<std::string>& args) {
 
 TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
     if (platform::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    platform::ScriptedDialogs dialogs;
     ResetMailbox();
     ResetModelTables();
     LengthUnit = 0;
@@ -100,8 +102,10 @@ TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
         if (!Cad::IfLoaded() || !cad.Waiting() || KeyQueue[0] != 0 || KeyQueue[1] != 0) return;
         if (next < actions.size())
             actions[next++]();
-        else
+        else {
+            dialogs.msgAnswers.assign({platform::AnsNo});  // the save question: drop the drag
             KeyQueue[0] = 27;
+        }
     });
     timer.start();
     int mode = 0;

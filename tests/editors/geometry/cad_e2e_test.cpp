@@ -106,8 +106,12 @@ TEST_F(CadLoopTest, DraggedEndIsSnappedWrittenAndComputed) {
                         reread = row();
                         Send(117);
                     }},
-                   // Closing the editor drops the drag, so the exit asks nothing of it.
-                   {"Esc in the editor", EditorWaits, [] { KeyQueue[0] = 27; }},
+                   // Closing the editor asks about the drag; No drops it.
+                   {"Esc in the editor, No", EditorWaits,
+                    [this] {
+                        dialogs.msgAnswers.push_back(platform::AnsNo);
+                        KeyQueue[0] = 27;
+                    }},
                    ExitWithYes([] { return WaitsIn(114) && !Cad::IfLoaded() && DeckDirty == 0; }),
                });
     // End 2 moved outwards along y onto the grid; end 1 stayed.

@@ -11,6 +11,7 @@
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/ui/Mouse.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
@@ -22,6 +23,7 @@ using Action = std::function<void(Cad&)>;
 
 class CadTest : public ::testing::Test {
 protected:
+    platform::ScriptedDialogs dialogs;
     void SetUp() override {
         ResetMailbox();
         ResetModelTables();
@@ -36,7 +38,10 @@ protected:
         Tol = 1e-4;
         Freq = 14;
     }
-    void TearDown() override { Cad::Unload(); }
+    void TearDown() override {
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        Cad::Unload();
+    }
     static void Wire(VecXYZ a, VecXYZ b, int tag) {
         const int i = ++WirCnt;
         CadCore::SetEnd(a, i, 1);
@@ -49,7 +54,11 @@ protected:
     void Run(std::vector<Action> actions) {
         Cad& cad = Cad::Load();
         cad.ShowNormal();
-        actions.push_back([](Cad&) { KeyQueue[0] = 27; });
+        // Esc asks about unsaved moves: No drops them.
+        actions.push_back([this](Cad&) {
+            dialogs.msgAnswers.assign({platform::AnsNo});
+            KeyQueue[0] = 27;
+        });
         std::size_t next = 0;
         QTimer timer;
         timer.setInterval(0);

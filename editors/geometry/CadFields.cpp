@@ -1,0 +1,327 @@
+#include "editors/geometry/CadFields.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "editors/geometry/CadOps.h"
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/Vector.h"
+
+using namespace Vector;
+
+namespace {
+
+constexpr double kShort = 1e12;
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+bool WholeField(const std::string& text, int& value) {
+    const double v = std::nearbyint(Val(text));
+    if (v < -32768 || v > 32767) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// ---- wires ----
+
+bool RetagWire(int w, const std::string& text) {
+    const std::string t = Trim(text);
+    int tag = 0;
+    // The tag box takes a whole number as a whole, not a leading number.
+    if (t.empty() || !IsNum(t) || !WholeField(t, tag)) return false;
+    for (int i = 1; i <= WirCnt; ++i)
+        if (i != w && WireTab.Tag[i] == tag) {
+            platform::MsgBox("Duplicate Tag-nr");
+            return false;
+        }
+    const int old = WireTab.Tag[w];
+    WireTab.Tag[w] = tag;
+    for (int i = 1; i <= SrcCnt; ++i)
+        if (SrcTab.Tag[i] == old) SrcTab.Tag[i] = tag;
+    for (int i = 1; i <= LdCnt; ++i)
+        if (LoadTab.Tag[i] == old) LoadTab.Tag[i] = tag;
+    for (int i = 1; i <= TlCnt; ++i) {
+        if (TlTab.Tag1[i] == old) TlTab.Tag1[i] = tag;
+        if (TlTab.Tag2[i] == old) TlTab.Tag2[i] = tag;
+    }
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetWireSegs(int w, const std::string& text) {
+    int n = 0;
+    if (!WholeField(text, n) || n < 1) return false;
+    WireTab.Segs[w] = n;
+    DeckDirty = -1;
+    return true;
+}
+
+void SetWireRadius(int w, const std::string& text) {
+    if (w < 1) return;
+    WireTab.Rad[w] = RadIn(text);
+    DeckDirty = -1;
+}
+
+bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string& phi, bool fixEnd2) {
+    const int w = std::abs(c.CurWire);
+    if (w < 1 || w > WirCnt) return false;
+    const int m = box < 6 ? (box < 3 ? 1 : 2) : (fixEnd2 ? 1 : 2);
+    const VecXYZ p = WirEnd(w, m), f = WirEnd(w, 3 - m);
+    VecXYZ q = p;
+    if (box < 6) {
+        const double v = ToMtr(Val(text));
+        (box % 3 == 0 ? q.x : box % 3 == 1 ? q.y : q.z) = v;
+    } else {
+        const VecXYZ d = VecSub(p, f);
+        const double len = VecLen(d);
+        // Ends that coincide have no direction to keep or turn.
+        if (len == 0) return false;
+        if (box == 6) {
+            q = VecAdd(f, VecScl(ToMtr(Val(text)) / len, d));
+        } else {
+            double h = 0, a = 0, l = 0, t = 0;
+            ToPolar(d.x, d.y, h, a);
+            ToPolar(d.z, h, l, t);
+            double dz = 0, dh = 0, dx = 0, dy = 0;
+            ToRect(l, CvtTheta(Val(text)), dz, dh);
+            ToRect(dh, CvtPhi(Val(phi)), dx, dy);
+            q = VecAdd(f, MakVec(dx, dy, dz));
+        }
+    }
+    c.SetCon(w, m);
+    c.CurWire = w;
+    c.DragEnd = m;
+    return c.MoveSel(p, q, false, true);
+}
+
+// ---- sources ----
+
+bool SetSrcTag(int i, const std::string& text) {
+    int tag = 0;
+    if (!WholeField(text, tag) || !TstSeg(tag, 0)) return false;
+    SrcTab.Tag[i] = tag;
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetSrcSeg(int i, const std::string& text) {
+    int seg = 0;
+    if (!WholeField(text, seg) || !TstSeg(SrcTab.Tag[i], seg)) return false;
+    SrcTab.Seg[i] = seg;
+    DeckDirty = -1;
+    return true;
+}
+
+void SetSrcType(int i, int listIndex) {
+    SrcTab.Type[i] = listIndex == 1 ? 6 : 0;
+    DeckDirty = -1;
+}
+
+void SetSrcValue(int i, int left, std::string boxes[4]) {
+    double a = 0, b = 0;
+    if (left >= 2) {
+        ToRect(Val(boxes[2]), Val(boxes[3]), a, b);
+        boxes[0] = FmtNum(a, 5);
+        boxes[1] = FmtNum(b, 5);
+    } else {
+        ToPolar(Val(boxes[0]), Val(boxes[1]), a, b);
+        boxes[2] = FmtNum(a, 5);
+        boxes[3] = FmtNum(b, 5);
+    }
+    SrcTab.VRe[i] = Val(boxes[0]);
+    SrcTab.VIm[i] = Val(boxes[1]);
+    DeckDirty = -1;
+}
+
+void SetFixedPower(bool on) {
+    if (!on) {
+        InputPowerW = -std::abs(InputPowerW);
+        return;
+    }
+    InputPowerW = std::abs(InputPowerW);
+    if (InputPowerW == 0) InputPowerW = 1;
+    platform::MsgBox("Input-power=" + Str(InputPowerW) + " W");
+}
+
+// ---- loads ----
+
+const LoadUnits& LoadTypeUnits(int type) {
+    static const LoadUnits units[] = {
+        {{"R (Ohm)", "L (uH)", "C (pF)"}, {1, 1e-6, 1e-12}},
+        {{"R (Ohm)", "L (uH)", "C (pF)"}, {1, 1e-6, 1e-12}},
+        {{"R Ohm/m", "L uH/m", "C pF/m"}, {1, 1e-6, 1e-12}},
+        {{"R Ohm/m", "L uH/m", "C pF/m"}, {1, 1e-6, 1e-12}},
+        {{"R (ohm)", "X (ohm)", ""}, {1, 1, 1}},
+        {{"", "", ""}, {1, 1, 1}},
+        {{"Q(L)", "L (uh)", "C (pf)"}, {1, 1e-6, 1e-12}},
+        {{"", "Rad. (mm)", ""}, {1, 0.001, 1}},
+    };
+    return units[type < 0 || type > 7 ? 0 : type];
+}
+
+void SetLoadType(int i, int type) {
+    LoadTab.Type[i] = type;
+    // A trap is always a spot load.
+    if (type == 6) SetLoadExtent(i, 0);
+    DeckDirty = -1;
+}
+
+bool SetLoadTag(int i, const std::string& text) {
+    int tag = 0;
+    if (!WholeField(text, tag)) return false;
+    LoadTab.Tag[i] = tag;
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetLoadSeg(int i, const std::string& text) {
+    int seg = 0;
+    if (!WholeField(text, seg)) return false;
+    LoadTab.Seg1[i] = LoadTab.Seg2[i] = seg;
+    DeckDirty = -1;
+    return true;
+}
+
+void SetLoadValue(int i, int k, const std::string& text) {
+    const double v = Val(text) * LoadTypeUnits(LoadTab.Type[i]).factor[k - 1];
+    (k == 1 ? LoadTab.V1 : k == 2 ? LoadTab.V2 : LoadTab.V3)[i] = v;
+    DeckDirty = -1;
+}
+
+void SetLoadExtent(int i, int extent) {
+    int tag = std::abs(LoadTab.Tag[i]), seg = std::abs(LoadTab.Seg1[i]);
+    if (extent == 2) tag = -tag;
+    if (extent >= 1) seg = -seg;
+    if (tag == 0 && extent < 2) tag = 1;
+    if (seg == 0 && extent == 0) seg = 1;
+    LoadTab.Tag[i] = tag;
+    LoadTab.Seg1[i] = LoadTab.Seg2[i] = seg;
+    DeckDirty = -1;
+}
+
+int MaterialIndex(const std::vector<double>& list, double value) {
+    for (int k = static_cast<int>(list.size()) - 1; k >= 1; --k)
+        if (list[k] * 1.01 > value && list[k] * 0.99 < value) return k;
+    return 0;
+}
+
+// ---- transmission lines ----
+
+bool SetLineTag(int i, int end, const std::string& text) {
+    int tag = 0;
+    if (!WholeField(text, tag) || !TstSeg(tag, 0)) return false;
+    (end == 1 ? TlTab.Tag1 : TlTab.Tag2)[i] = tag;
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& text) {
+    int tag = 0, seg = 0;
+    if (!WholeField(tagText, tag) || !WholeField(text, seg) || !TstSeg(tag, seg)) return false;
+    (end == 1 ? TlTab.Seg1 : TlTab.Seg2)[i] = seg;
+    DeckDirty = -1;
+    return true;
+}
+
+void SetLineShort(int i, int end, bool on) {
+    TlTab.Shunt[i][end] = on ? kShort : 0;
+    if (on) TlTab.Shunt[i][3 - end] = 0;
+    DeckDirty = -1;
+}
+
+bool SetLineZ0(int i, const std::string& text, bool crossed) {
+    int z0 = 0;
+    if (!WholeField(text, z0)) return false;
+    TlTab.Z0[i] = crossed ? -std::abs(z0) : z0;
+    DeckDirty = -1;
+    return true;
+}
+
+void SetLineCrossed(int i, bool crossed) {
+    TlTab.Z0[i] = crossed ? -std::abs(TlTab.Z0[i]) : std::abs(TlTab.Z0[i]);
+    DeckDirty = -1;
+}
+
+void SetLineLength(int i, const std::string& text) {
+    TlTab.Len[i] = ToMtr(Val(text));
+    DeckDirty = -1;
+}
+
+std::string LineLengthText(int i) {
+    if (TlTab.Len[i] > 0) return FmtNum(FromMtr(TlTab.Len[i]), 5);
+    const VecXYZ a = SegPnt(CadCore::WirNum(TlTab.Tag1[i]), TlTab.Seg1[i] - 0.5);
+    const VecXYZ b = SegPnt(CadCore::WirNum(TlTab.Tag2[i]), TlTab.Seg2[i] - 0.5);
+    const double d = VecLen(VecSub(b, a));
+    TlTab.Len[i] = -d;
+    return "(" + FmtNum(FromMtr(d), 5) + ")";
+}
+
+// ---- frequency and ground ----
+
+namespace {
+
+// A model without structure takes its view size from the wavelength.
+void FrequencyChanged() {
+    if (WirCnt + PatCnt == 0) {
+        CadViewReset = -1;
+        ModSize = 299.8 / (4 * Freq);
+    }
+    DeckDirty = -1;
+}
+
+}  // namespace
+
+std::string SetFrequency(const std::string& text) {
+    const double f = Val(text);
+    Freq = f == 0 ? 299.8 : f;
+    FrequencyChanged();
+    return FmtNum(299.8 / Freq, 6);
+}
+
+std::string SetWavelength(const std::string& text) {
+    double l = Val(text);
+    if (l == 0) l = 1;
+    Freq = 299.8 / l;
+    FrequencyChanged();
+    return FmtNum(Freq, 6);
+}
+
+int GroundPreset(const std::vector<double>& cond, const std::vector<double>& diel, double sig, double epsr) {
+    const int n = static_cast<int>(cond.size()) - 1;
+    for (int i = 0; i < n && i < static_cast<int>(diel.size()); ++i)
+        if (cond[i] * 1.05 >= sig && cond[i] * 0.95 < sig && diel[i] * 1.05 >= epsr && diel[i] * 0.95 < epsr)
+            return i;
+    return std::max(0, n);
+}
+
+void SetSecondGround(bool on) {
+    if (on && GndType != 0) {
+        NRadl = 0;
+        if (PatKind != 2) PatKind = 3;
+    } else if (on) {
+        if (NRadl <= 0) {
+            NRadl = 16;
+            RadRad = 0.001;
+            RadLen = 299.8 / (4 * Freq);
+        }
+        PatKind = 4;
+    } else {
+        NRadl = 0;
+        if (GndType > 0) PatKind = 0;
+    }
+    DeckDirty = -1;
+}

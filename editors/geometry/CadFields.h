@@ -1,0 +1,86 @@
+// What a typed or chosen value in the geometry editor's property frames
+// writes into the model tables: wires, sources, loads, lines, frequency
+// and ground. Each rule checks its input first; a rule that answers false
+// changed nothing, and the frame keeps the focus in the box. Messages go
+// through the dialog layer.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "editors/geometry/CadCore.h"
+
+// The leading number of text rounded to a whole number; false when it lies
+// outside -32768..32767.
+bool WholeField(const std::string& text, int& value);
+
+// ---- wires ----
+
+// Gives wire w the typed tag, carrying the sources, loads and line ends of
+// its old tag; "Duplicate Tag-nr" when another wire bears it. A text that
+// is not a whole number changes nothing.
+bool RetagWire(int w, const std::string& text);
+// Segment count of wire w (at least 1).
+bool SetWireSegs(int w, const std::string& text);
+void SetWireRadius(int w, const std::string& text);
+// Moves an end of the current wire from the wire frame: box 0..5 a
+// coordinate of end 1 or 2 (display unit); 6 the length; 7 theta and phi
+// together (texts theta, phi). fixEnd2 is "Fix E-2". False when the wire's
+// ends coincide for a length or angle edit, or the move was refused.
+bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string& phi, bool fixEnd2);
+
+// ---- sources ----
+
+bool SetSrcTag(int i, const std::string& text);
+bool SetSrcSeg(int i, const std::string& text);
+void SetSrcType(int i, int listIndex);  // 0 "Voltage", 1 "Current"
+// The four value boxes (real, imaginary, magnitude, angle) after box left
+// was left: the other form follows, and the source stores what boxes 0
+// and 1 show.
+void SetSrcValue(int i, int left, std::string boxes[4]);
+// "Fixed power-level" switched: the sign of the input power setting; the
+// message shown when switched on.
+void SetFixedPower(bool on);
+
+// ---- loads ----
+
+// Captions of the three value labels and the unit factors for a load type.
+struct LoadUnits {
+    const char* label[3];
+    double factor[3];
+};
+const LoadUnits& LoadTypeUnits(int type);
+void SetLoadType(int i, int type);
+bool SetLoadTag(int i, const std::string& text);
+bool SetLoadSeg(int i, const std::string& text);
+// Value k (1..3) typed in the display unit of the load's type.
+void SetLoadValue(int i, int k, const std::string& text);
+// 0 spot load, 1 single wire, 2 whole structure: the sign encoding.
+void SetLoadExtent(int i, int extent);
+// The entry of a material list (1..n) within 1 % of value, searched from
+// the end; 0 for none.
+int MaterialIndex(const std::vector<double>& list, double value);
+
+// ---- transmission lines ----
+
+bool SetLineTag(int i, int end, const std::string& text);
+// The segment of an end, checked against the tag in that end's tag box.
+bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& text);
+void SetLineShort(int i, int end, bool on);
+bool SetLineZ0(int i, const std::string& text, bool crossed);
+void SetLineCrossed(int i, bool crossed);
+void SetLineLength(int i, const std::string& text);
+// The stored length, or (unset) the straight distance between the centres
+// of its two segments, stored negated; the text of the length box.
+std::string LineLengthText(int i);
+
+// ---- frequency and ground ----
+
+// From the frequency box (MHz; 0 gives 299.8) or the wavelength box
+// (metres; 0 counts as 1). Returns the other box's text.
+std::string SetFrequency(const std::string& text);
+std::string SetWavelength(const std::string& text);
+// The first preset within 5 % of both values; the last index (typed
+// values) when none.
+int GroundPreset(const std::vector<double>& cond, const std::vector<double>& diel, double sig, double epsr);
+// "Second/far ground" or "Ground screen" switched.
+void SetSecondGround(bool on);

@@ -1,0 +1,110 @@
+// The geometry editor's window-free operations on the model tables:
+// segment counts that follow the density, adding wires and the Create
+// shapes, the wire clipboard and wire operations, rotate/move and rescale,
+// the segment report, and the text of the wire-data grid (rows out of
+// WireTab, pasted text into rows, rows back into WireTab). Questions and
+// messages go through the dialog layer, so tests answer them.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editors/geometry/CadCore.h"
+
+// ---- segmentation ----
+
+// The segment count wire w should have at the density SegsPerHalfWave:
+// 2 n + 1 with n the half-wavelengths' share rounded; 1 without frequency.
+int SetSegs(int w);
+// Re-segments wire w after its length changed (nothing when c.NoAutoSeg):
+// a wire that must grow takes the next multiple of its count, and the
+// sources, loads and line ends on it keep their relative place.
+void SegsUpd(const CadCore& c, int w);
+// Segment references on wire w's tag to percent codes (toPercent) or back.
+void SegsCvt(int w, bool toPercent);
+// Whether a wire bears tag and has segment seg (0 or less always passes);
+// shows "Tag-number not found." or "Segment-nr not in range." otherwise.
+bool TstSeg(int tag, int seg);
+// Re-segments the wholly selected wires at a density asked for; the
+// density setting itself stays. "No wire(s) selected" without a selection.
+void RedoSeg(CadCore& c);
+// The segment report: totals, and for the current wire the allowed and
+// actual segment length and radius and the ends' connection counts.
+// Changes the selection: the current wire ends up selected whole.
+std::string SegmInfo(CadCore& c, bool extendedKernel);
+
+// ---- adding ----
+
+// Adds n wires dividing p..q (radius 0: the last wire's radius), each
+// selected whole, tagged above MaxTag; false (after the capacity message)
+// when the table became full.
+bool AddWires(CadCore& c, const VecXYZ& p, const VecXYZ& q, int n, double radius);
+// "Wire radius first element (mm)" with def as default; the answered radius.
+double AskRadius(double def);
+// Draws Create shape 1..5 from the press point (xs, ys) to the release
+// point (xe, ye), picture units on the working plane, asking its counts;
+// answered is the first-element radius asked at this release (0 when not
+// asked). Returns the number of wires added, all selected whole.
+int DrawShape(CadCore& c, int shape, double xs, double ys, double xe, double ye, double answered);
+// Prepares the row after the last of a table with its defaults; false
+// after the capacity message when the table is full. The count grows only
+// when the object is placed.
+bool NewSource(int row);
+bool NewLoad(int row);
+bool NewLine(int row, int tag, int seg, double z0);
+
+// ---- wire clipboard and wire operations ----
+
+// Tag, Segs, both ends and Rad of row from to row to.
+void WirCop(int from, int to);
+// Copies the wholly selected wires into the top rows of WireTab;
+// c.ClipCount becomes the number of rows written. False when nothing was
+// copied (no current wire, nothing marked, or no room).
+bool CopyWires(CadCore& c);
+// Copy, then removes exactly the copied rows.
+bool CutWires(CadCore& c);
+// Appends the clipboard wires with their old tags (as many as fit);
+// returns how many came back.
+int UndoDelete(CadCore& c);
+// Appends the clipboard wires with new tags, selected, and moves them so
+// that the first one's end 1 lies up left in the picture.
+int PasteWires(CadCore& c);
+void ReverseWire(CadCore& c);
+// Splits the current wire into n pieces (asked; the last answer is the
+// next default).
+void SplitWire(CadCore& c);
+// Renumbers all tags from a start asked for, carrying sources, loads and
+// line ends along.
+void ResequenceTags();
+
+// ---- rotate, move and rescale ----
+
+struct RotMove {
+    double ax = 0, ay = 0, az = 0;  // degrees about X, Y, Z, in that order
+    double dx = 0, dy = 0, dz = 0;  // metres
+    int count = 0;                  // 0 transform in place, else copies to create
+};
+// Transforms or copies the wires selected whole, or rows first..last when
+// first > 0; returns the number of wires handled.
+int RotMoveWires(CadCore& c, const RotMove& m, int first = 0, int last = 0);
+// Scales the ends and radius of the wires selected whole by f (0 gives 1).
+void RescaleWires(const CadCore& c, double f);
+
+// ---- wire-data grid text ----
+
+constexpr int kGridCols = 10;  // 0 the wire number, 1 Tag, 2 Segs, 3..8 ends, 9 Rad
+using GridRow = std::array<std::string, kGridCols>;
+// The grid row of wire d, in the user's units.
+GridRow GrdRowOf(int d);
+// The radius text of the grid and the radius question: mm or inches, or
+// "#" and the gauge when the radius is an AWG gauge's.
+std::string RadText(double r);
+// Fills cells 1..9 of row from the fields of a text line (TAB, comma or
+// blank separated); the first missing field ends the filling.
+void GrdPutRow(GridRow& row, const std::string& line);
+// The lines a pasted text inserts (at most 100).
+std::vector<std::string> PasteLines(const std::string& text);
+// Writes the rows back into WireTab: rows with an empty Tag cell are
+// skipped, at most WirCap rows are written, WirCnt becomes the number
+// written (returned).
+int GrdWrite(const std::vector<GridRow>& rows);

@@ -1,0 +1,234 @@
+// The property frames' field rules: what a typed or chosen value writes
+// into the model tables, and which input changes nothing.
+#include "editors/geometry/CadFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "shell/lib/Vector.h"
+
+namespace {
+
+class CadFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelTables();
+        LengthUnit = 0;
+        RadiusUnit = 0;
+        Freq = 299.8;
+        SegsPerHalfWave = 10;
+        Tol = 1e-4;
+        DeckDirty = 0;
+        Wire({0, 0, 0}, {0, 0, 1}, 5, 11);
+        Wire({0, 0, 1}, {0, 0, 2}, 6, 9);
+        c.ViewPlane = 1;
+        c.SetupView();
+        c.ResizeSel();
+    }
+    static void Wire(VecXYZ a, VecXYZ b, int tag, int segs) {
+        const int i = ++WirCnt;
+        CadCore::SetEnd(a, i, 1);
+        CadCore::SetEnd(b, i, 2);
+        WireTab.Tag[i] = tag;
+        WireTab.Segs[i] = segs;
+        WireTab.Rad[i] = 0.001;
+    }
+    platform::ScriptedDialogs dialogs;
+    CadCore c;
+};
+
+TEST_F(CadFieldsTest, RetagCarriesWhatSitsOnTheWire) {
+    SrcCnt = 1;
+    SrcTab.Tag[1] = 5;
+    LdCnt = 2;
+    LoadTab.Tag[1] = 5;
+    LoadTab.Tag[2] = -5;  // whole structure: keeps its encoding
+    TlCnt = 1;
+    TlTab.Tag1[1] = 6;
+    TlTab.Tag2[1] = 5;
+    // Refused: another wire's tag, not a number, outside 16 bits.
+    for (const char* bad : {"6", "abc", "12x", "", "40000", "-40000"}) {
+        EXPECT_FALSE(RetagWire(1, bad)) << bad;
+        EXPECT_EQ(WireTab.Tag[1], 5);
+    }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Duplicate Tag-nr"});
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_TRUE(RetagWire(1, " 9 "));
+    EXPECT_EQ(WireTab.Tag[1], 9);
+    EXPECT_EQ(SrcTab.Tag[1], 9);
+    EXPECT_EQ(LoadTab.Tag[1], 9);
+    EXPECT_EQ(LoadTab.Tag[2], -5);
+    EXPECT_EQ(TlTab.Tag1[1], 6);
+    EXPECT_EQ(TlTab.Tag2[1], 9);
+    EXPECT_EQ(DeckDirty, -1);
+}
+
+TEST_F(CadFieldsTest, WholeNumberFields) {
+    EXPECT_FALSE(SetWireSegs(1, "0"));
+    EXPECT_FALSE(SetWireSegs(1, "99999"));
+    EXPECT_TRUE(SetWireSegs(1, "12.5"));  // halves to even
+    EXPECT_EQ(WireTab.Segs[1], 12);
+    RadiusUnit = 1;
+    SetWireRadius(1, "#12");
+    EXPECT_DOUBLE_EQ(WireTab.Rad[1], RadIn("#12"));
+}
+
+TEST_F(CadFieldsTest, WireFrameMovesAnEnd) {
+    c.CurWire = 1;
+    // Coordinate of end 2; the connected wire follows with Keep connected.
+    ASSERT_TRUE(MoveWireEnd(c, 5, "1.5", "", false));
+    EXPECT_DOUBLE_EQ(WireTab.Z2[1], 1.5);
+    EXPECT_DOUBLE_EQ(WireTab.Z1[2], 1.5);
+    EXPECT_EQ(WireTab.Segs[1], 33);  // re-segmented: the next multiple of 11 above 31
+    // Length with end 1 fixed: end 2 moves along the wire.
+    ASSERT_TRUE(MoveWireEnd(c, 6, "0.5", "", false));
+    EXPECT_NEAR(WireTab.Z2[1], 0.5, 1e-12);
+    // Angles: theta 90 phi 0 about the fixed end 1 lays the wire along X.
+    ASSERT_TRUE(MoveWireEnd(c, 7, "90", "0", false));
+    EXPECT_NEAR(WireTab.X2[1], 0.5, 1e-9);
+    EXPECT_NEAR(WireTab.Z2[1], 0, 1e-9);
+    // A wire whose ends coincide keeps them.
+    WireTab.X2[1] = WireTab.Z2[1] = 0;
+    EXPECT_FALSE(MoveWireEnd(c, 6, "2", "", false));
+    EXPECT_FALSE(MoveWireEnd(c, 7, "45", "45", false));
+    EXPECT_DOUBLE_EQ(WireTab.X2[1], 0);
+}
+
+TEST_F(CadFieldsTest, SourceFields) {
+    SrcCnt = 1;
+    SrcTab.Tag[1] = 5;
+    SrcTab.Seg[1] = 6;
+    EXPECT_FALSE(SetSrcSeg(1, "12"));
+    EXPECT_TRUE(SetSrcSeg(1, "0"));
+    EXPECT_FALSE(SetSrcTag(1, "7"));
+    EXPECT_EQ(SrcTab.Tag[1], 5);
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{"Segment-nr not in range.", "Tag-number not found."}));
+    std::string boxes[4] = {"1", "1", "", ""};
+    SetSrcValue(1, 1, boxes);
+    EXPECT_EQ(boxes[2], "1.414");
+    EXPECT_EQ(boxes[3], "45");
+    EXPECT_DOUBLE_EQ(SrcTab.VIm[1], 1);
+    std::string polar[4] = {"", "", "2", "30"};
+    SetSrcValue(1, 3, polar);
+    EXPECT_EQ(polar[0], "1.732");
+    EXPECT_DOUBLE_EQ(SrcTab.VRe[1], 1.732);  // as the box shows it
+    SetSrcType(1, 1);
+    EXPECT_EQ(SrcTab.Type[1], 6);
+    InputPowerW = -100;
+    SetFixedPower(true);
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_EQ(dialogs.messages().back(), "Input-power= 100 W");
+    SetFixedPower(false);
+    EXPECT_EQ(InputPowerW, -100);
+}
+
+TEST_F(CadFieldsTest, LoadValuesAndExtent) {
+    LdCnt = 1;
+    LoadTab.Type[1] = 0;
+    LoadTab.Tag[1] = 5;
+    LoadTab.Seg1[1] = LoadTab.Seg2[1] = 3;
+    SetLoadValue(1, 2, "2");
+    EXPECT_DOUBLE_EQ(LoadTab.V2[1], 2e-6);
+    SetLoadType(1, 7);
+    SetLoadValue(1, 2, "2");
+    EXPECT_DOUBLE_EQ(LoadTab.V2[1], 0.002);
+    struct Case {
+        int extent, tag, seg;
+    } cases[] = {{2, -5, -3}, {0, 5, 3}, {1, 5, -3}, {0, 5, 3}};
+    for (const Case& k : cases) {
+        SetLoadExtent(1, k.extent);
+        EXPECT_EQ(LoadTab.Tag[1], k.tag) << k.extent;
+        EXPECT_EQ(LoadTab.Seg1[1], k.seg);
+        EXPECT_EQ(LoadTab.Seg2[1], k.seg);
+    }
+    LoadTab.Tag[1] = LoadTab.Seg1[1] = 0;
+    SetLoadExtent(1, 0);
+    EXPECT_EQ(LoadTab.Tag[1], 1);
+    EXPECT_EQ(LoadTab.Seg1[1], 1);
+    // A trap on a single wire becomes a spot load.
+    SetLoadExtent(1, 1);
+    SetLoadType(1, 6);
+    EXPECT_EQ(LoadTab.Seg1[1], 1);
+    EXPECT_STREQ(LoadTypeUnits(6).label[0], "Q(L)");
+    // Material lists: within 1 %, from the end.
+    const std::vector<double> list = {0, 2.0, 3.02, 3.02};
+    EXPECT_EQ(MaterialIndex(list, 3.0), 3);
+    EXPECT_EQ(MaterialIndex(list, 3.06), 0);
+}
+
+TEST_F(CadFieldsTest, LineFields) {
+    TlCnt = 1;
+    TlTab.Tag1[1] = 5;
+    TlTab.Seg1[1] = 1;
+    TlTab.Tag2[1] = 6;
+    TlTab.Seg2[1] = 1;
+    TlTab.Shunt[1] = {0, 0, 1e12};
+    SetLineShort(1, 1, true);
+    EXPECT_EQ(TlTab.Shunt[1][1], 1e12);
+    EXPECT_EQ(TlTab.Shunt[1][2], 0);
+    TlTab.Z0[1] = 75;
+    SetLineCrossed(1, true);
+    EXPECT_EQ(TlTab.Z0[1], -75);
+    EXPECT_TRUE(SetLineZ0(1, "50", true));
+    EXPECT_EQ(TlTab.Z0[1], -50);
+    EXPECT_FALSE(SetLineSeg(1, 2, "6", "10"));
+    EXPECT_TRUE(SetLineSeg(1, 2, "5", "10"));
+    EXPECT_EQ(TlTab.Seg2[1], 10);
+    EXPECT_FALSE(SetLineTag(1, 1, "8"));
+    // Unset length: the distance between the segment centres, negated.
+    TlTab.Tag2[1] = 6;
+    TlTab.Seg2[1] = 9;
+    TlTab.Len[1] = 0;
+    const std::string text = LineLengthText(1);
+    const double d = 2 - 1.0 / 9 / 2 - 1.0 / 11 / 2;
+    EXPECT_EQ(text, "(" + FmtNum(d, 5) + ")");
+    EXPECT_NEAR(TlTab.Len[1], -d, 1e-12);
+    SetLineLength(1, text);
+    EXPECT_EQ(TlTab.Len[1], 0);
+    SetLineLength(1, "5");
+    EXPECT_EQ(LineLengthText(1), "5");
+}
+
+TEST_F(CadFieldsTest, FrequencyAndGround) {
+    EXPECT_EQ(SetFrequency("100"), "2.998");
+    EXPECT_EQ(SetFrequency("0"), "1");
+    EXPECT_DOUBLE_EQ(Freq, 299.8);
+    EXPECT_EQ(SetWavelength("0"), "299.8");
+    // A model without wires takes a quarter wavelength as its size.
+    WirCnt = 0;
+    CadViewReset = 0;
+    SetFrequency("14.99");
+    EXPECT_NEAR(ModSize, 5, 1e-9);
+    EXPECT_EQ(CadViewReset, -1);
+    // Ground screen on a fast ground; second ground on a real ground.
+    GndType = 0;
+    NRadl = 0;
+    SetSecondGround(true);
+    EXPECT_EQ(NRadl, 16);
+    EXPECT_NEAR(RadLen, 5, 1e-9);
+    EXPECT_DOUBLE_EQ(RadRad, 0.001);
+    EXPECT_EQ(PatKind, 4);
+    SetSecondGround(false);
+    EXPECT_EQ(NRadl, 0);
+    GndType = 2;
+    PatKind = 0;
+    SetSecondGround(true);
+    EXPECT_EQ(PatKind, 3);
+    SetSecondGround(false);
+    EXPECT_EQ(PatKind, 0);
+    const std::vector<double> cond = {0.005, 0.01, 0}, diel = {13, 5, 0};
+    EXPECT_EQ(GroundPreset(cond, diel, 0.0051, 13.5), 0);
+    EXPECT_EQ(GroundPreset(cond, diel, 0.0105, 5), 1);
+    EXPECT_EQ(GroundPreset(cond, diel, 0.02, 5), 2);
+}
+
+}  // namespace
