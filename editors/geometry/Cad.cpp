@@ -269,6 +269,7 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         ChkNum[i] = Control<QCheckBox>(at("ChkNum", i));
         connect(ChkNum[i], &QCheckBox::clicked, this, [this, i](bool) { ToggleNumbers(i); });
     }
+    GrdBuild();
     BuildMenus();
     SyncControls();
 }
@@ -400,7 +401,7 @@ void Cad::BuildMenus() {
     for (int i = 0; i < 3; ++i) edi[i] = new QMenu(this);
     edi[0]->addAction(Del);
     edi[1]->addActions({copw, Delw, udel, pasw, Rev, MnuSplit, rotw, scaw, con, dis, und, cen});
-    edi[2]->addAction(selw);
+    GrdMenu(edi[2]);
 }
 
 void Cad::Form_Load() {
@@ -431,7 +432,10 @@ void Cad::Form_Load() {
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
 // happen) keeps the window and its changes.
-bool Cad::QueryUnload() { return !(DeckDirty && !AskSav()); }
+bool Cad::QueryUnload() {
+    GrdSync();
+    return !(DeckDirty && !AskSav());
+}
 
 // The main loop reads the deck again, so that changes not saved are dropped.
 void Cad::Form_Unload() {
@@ -441,6 +445,7 @@ void Cad::Form_Unload() {
 }
 
 int Cad::SavNec() {
+    GrdSync();
     if (ModelExt == ".out") return -1;
     const int own = SymCnt - SymPre;
     if (own > 0 && !m_saveAsNext) {
@@ -579,6 +584,7 @@ void Cad::crea_Click(int i) {
 
 void Cad::rotw_Click() {
     platform::PumpEvents();
+    GrdSync();
     CadCore& c = m_core;
     if (c.SelCount == 0 && c.CurWire == 0) {
         platform::MsgBox("No wire(s) selected");
@@ -598,6 +604,7 @@ void Cad::rotw_Click() {
             RotMoveWires(c, m);
         }
     }
+    if (m_core.ObjType == 0) GrdLoad();
     platform::PumpEvents();
     PostCmd(kRefresh);
 }
@@ -725,6 +732,7 @@ void Cad::CmdAct_Click(int i) {
 
 void Cad::CmdTyp_Click(int i) {
     for (int j = 0; j < 7; ++j) ShowPushed(CmdTyp[j], j == i);
+    GrdShow(i == 0);
     m_core.ObjType = i;
     Control(QStringLiteral("FraTyp(1)"))->setVisible(i == 1);
     Control(QStringLiteral("FraTyp(5)"))->setVisible(i == 5);
@@ -1072,6 +1080,7 @@ Cad::Then Cad::Command(int code) {
 // which Generate and the other windows read while the editor is open. When
 // it cannot be written, the editor stays, so no older deck gets computed.
 Cad::Then Cad::HandOver(int code) {
+    GrdSync();
     CntSegs();
     if (!WritNec(RootDir + "out/temp.nec", "", m_comment)) {
         KeyQueue[0] = 0;

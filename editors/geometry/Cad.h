@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,6 +21,7 @@ class QRadioButton;
 class QScrollBar;
 
 namespace platform {
+class Grid;
 class PicBox;
 struct MouseInfo;
 }  // namespace platform
@@ -96,6 +98,26 @@ public:
     class QPlainTextEdit* TxtNec = nullptr;
     std::array<QMenu*, 3> edi{};
 
+    // The wire-data grid of the Comment/Wire-data frame: a copy of WireTab
+    // filled by GrdLoad and written back by GrdUnload.
+    void GrdLoad();
+    void GrdUnload();
+    std::string GrdGetCel(int row, int col) const;
+    void GrdPutCel(int row, int col, const std::string& text);
+    std::string GrdGetRow(int row) const;
+    void GrdPutRow(int row, const std::string& text);
+    // False (with the capacity message) when the grid holds WirCap wires.
+    bool GrdInsRow(int row, const std::string& text);
+    void GrdDelRow(int row);
+    // A typed character opens the in-cell box.
+    void GrdEdit(int key);
+    // The grid's keys (key code and shift mask); true when the key acted.
+    bool GrdKey(int keyCode, int shift);
+    // Make (0), add (1) or multiply (2) the same value over the selection.
+    void GrdSame(int index);
+    platform::Grid* GrdE = nullptr;
+    QLineEdit* TxtE = nullptr;
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;
@@ -133,6 +155,19 @@ private:
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
     void DeleteItem();
+    void GrdBuild();
+    void GrdMenu(QMenu* menu);
+    void GrdShow(bool show);
+    void GrdSync();
+    void GrdCommit();
+    void GrdFocus();
+    void GrdRenumber(int from);
+    bool GrdKeyEvent(QKeyEvent* event);
+    bool GrdRangeSelected() const;
+    std::pair<int, int> GrdRangeRows() const;
+    int GrdDeleteRange();
+    void GrdCopy(bool cut);
+    void GrdPaste();
 
     CadCore m_core;
     CadList m_drawn, m_preview;
@@ -150,4 +185,6 @@ private:
     double m_pressX = 0, m_pressY = 0;  // Add mode: the press point, picture units
     bool m_shapeDrag = false;
     bool m_waiting = false;
+    std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
+    int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
 };

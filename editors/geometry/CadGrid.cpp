@@ -1,0 +1,400 @@
+// The geometry editor's wire-data grid: a spreadsheet copy of WireTab, one
+// row per wire, filled when the Comment/Wire-data frame is chosen and
+// written back when the user leaves it. Cells are typed into the box TxtE
+// laid over the current cell; rows are copied, cut and pasted as TAB/CR LF
+// text through the system clipboard. The text work (rows out of WireTab,
+// pasted text into lines, rows back into WireTab) lives in CadOps.
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+
+#include "editors/geometry/Cad.h"
+#include "editors/geometry/CadOps.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
+#include "platform/core/Keys.h"
+#include "platform/ui/ClipText.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Services.h"
+#include "shell/lib/Settings.h"
+
+namespace {
+
+constexpr int kMaxRows = 100;  // rows one copy, cut or delete takes
+constexpr int kShift = 1, kCtrl = 2;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Hands the in-cell box's key presses to the grid's key rule first; the
+// box keeps the key only when the rule left it alone.
+class CellKeys : public QObject {
+public:
+    CellKeys(QObject* parent, std::function<bool(QKeyEvent*)> onKey)
+        : QObject(parent), m_onKey(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && m_onKey(static_cast<QKeyEvent*>(event))) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> m_onKey;
+};
+
+}  // namespace
+
+void Cad::GrdBuild() {
+    auto* frame = new QFrame(Control(QStringLiteral("Side")));
+    frame->setObjectName(QStringLiteral("FraGrd"));
+    platform::MoveTwips(frame, {60, 1700, 2300, 1900});
+    frame->hide();
+    GrdE = new platform::Grid(frame);
+    platform::MoveTwips(GrdE, {0, 0, 2300, 1900});
+    GrdE->SetCols(kGridCols);
+    GrdE->SetRows(2);
+    GrdE->SetFixedRows(1);
+    GrdE->SetFixedCols(1);
+    static const char* const kHeads[kGridCols] = {"Wire", "Tag", "Segs", "X-1", "Y-1",
+                                                  "Z-1",  "X-2", "Y-2",  "Z-2", "Rad"};
+    for (int c = 0; c < kGridCols; ++c) {
+        GrdE->SetTextMatrix(0, c, QString::fromLatin1(kHeads[c]));
+        GrdE->SetColWidth(c, c < 3 ? 500 : 800);
+        GrdE->SetColAlignment(c, c == 0 ? platform::Grid::CenterCenter : platform::Grid::LeftCenter);
+        GrdE->SetFixedAlignment(c, platform::Grid::CenterCenter);
+    }
+    TxtE = new QLineEdit(frame);
+    TxtE->hide();
+    TxtE->installEventFilter(new CellKeys(TxtE, [this](QKeyEvent* event) { return GrdKeyEvent(event); }));
+
+    GrdE->onKeyDown = [this](QKeyEvent* event) { return GrdKeyEvent(event); };
+    GrdE->onKeyPress = [this](int ch) {
+        GrdEdit(ch);
+        return ch > 31;
+    };
+    GrdE->onGotFocus = [this] { GrdCommit(); };
+    GrdE->onLeaveCell = [this] { GrdCommit(); };
+    GrdE->onMouseDown = [this](const platform::MouseInfo& mouse) {
+        if (mouse.button == platform::RightButton) edi[2]->popup(QCursor::pos());
+    };
+}
+
+void Cad::GrdMenu(QMenu* menu) {
+    const auto add = [this, menu](const char* caption, std::function<void()> act) {
+        menu->addAction(QString::fromLatin1(caption), this, std::move(act));
+    };
+    add("&Insert new wire      Ctrl+Ins", [this] { GrdKey(platform::VkInsert, kCtrl); });
+    add("&Delete wire            Ctrl+Del", [this] { GrdKey(platform::VkDelete, kCtrl); });
+    add("&Rotate / Move Wire(s)", [this] { rotw_Click(); });
+    add("Make &Same value", [this] { GrdSame(0); });
+    add("&Add same value", [this] { GrdSame(1); });
+    add("&Multiply same value", [this] { GrdSame(2); });
+    add("Cu&t       Shift+Del / Ctrl+X", [this] { GrdKey('X', kCtrl); });
+    add("&Copy                      Ctrl+C", [this] { GrdKey('C', kCtrl); });
+    add("&Paste    Shift+Ins / Ctrl+V", [this] { GrdKey('V', kCtrl); });
+}
+
+void Cad::GrdShow(bool show) {
+    QWidget* frame = GrdE->parentWidget();
+    if (show && frame->isHidden()) {
+        GrdLoad();
+        frame->show();
+    } else if (!show && !frame->isHidden()) {
+        GrdUnload();
+        frame->hide();
+    }
+}
+
+void Cad::GrdSync() {
+    if (!GrdE->parentWidget()->isHidden()) GrdUnload();
+}
+
+// ---- cells and rows ----
+
+std::string Cad::GrdGetCel(int row, int col) const { return GrdE->TextMatrix(row, col).toStdString(); }
+
+void Cad::GrdPutCel(int row, int col, const std::string& text) { GrdE->SetTextMatrix(row, col, Q(text)); }
+
+std::string Cad::GrdGetRow(int row) const {
+    std::string line;
+    for (int c = 1; c < GrdE->Cols(); ++c) {
+        if (c > 1) line += PadChr;
+        line += GrdGetCel(row, c);
+    }
+    return line;
+}
+
+void Cad::GrdPutRow(int row, const std::string& text) {
+    GridRow cells;
+    for (int c = 1; c < kGridCols; ++c) cells[c] = GrdGetCel(row, c);
+    ::GrdPutRow(cells, text);
+    for (int c = 1; c < kGridCols; ++c) GrdPutCel(row, c, cells[c]);
+}
+
+void Cad::GrdRenumber(int from) {
+    const int last = GrdE->Rows() - 1;
+    for (int r = std::max(1, from); r < last; ++r) GrdPutCel(r, 0, std::to_string(r));
+    GrdPutCel(last, 0, "");
+}
+
+bool Cad::GrdInsRow(int row, const std::string& text) {
+    // The grid's rows become WireTab rows: more than the table holds would
+    // be dropped at the write-back, so the row is refused here.
+    if (GrdE->Rows() - 2 >= WirCap) {
+        MaxExceeded(WirCap, "segments", "segments");
+        return false;
+    }
+    GrdE->AddItem(QString(), row);
+    if (!text.empty()) GrdPutRow(row, text);
+    GrdRenumber(row);
+    return true;
+}
+
+void Cad::GrdDelRow(int row) {
+    if (row < 1 || row >= GrdE->Rows() - 1) return;
+    GrdE->RemoveItem(row);
+    GrdRenumber(row);
+}
+
+// ---- load and write-back ----
+
+void Cad::GrdLoad() {
+    TxtE->hide();
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(kGridCols) * (WirCnt + 2));
+    for (int c = 0; c < kGridCols; ++c) texts.push_back(GrdE->TextMatrix(0, c));
+    for (int d = 1; d <= WirCnt; ++d)
+        for (const std::string& cell : GrdRowOf(d)) texts.push_back(Q(cell));
+    GrdE->SetTexts(WirCnt + 2, texts);
+    GrdE->SetRow(1);
+    GrdE->SetCol(1);
+    GrdE->SetTopRow(1);
+}
+
+void Cad::GrdUnload() {
+    GrdCommit();
+    std::vector<GridRow> rows(std::max(0, GrdE->Rows() - 2));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < kGridCols; ++c) rows[i][c] = GrdGetCel(static_cast<int>(i) + 1, c);
+    GrdWrite(rows);
+    m_core.ResizeSel();
+}
+
+// ---- in-cell editing ----
+
+void Cad::GrdCommit() {
+    if (!TxtE->isVisible()) return;
+    TxtE->hide();
+    GrdPutCel(m_editRow, m_editCol, TxtE->text().toStdString());
+}
+
+void Cad::GrdEdit(int key) {
+    if (key >= 0 && key <= 31) return;
+    if (key == ' ') {
+        TxtE->setText(GrdE->Text());
+    } else {
+        TxtE->setText(QString(QChar(key)));
+    }
+    TxtE->end(false);
+    // Typing into the empty last row makes it a wire row; an empty row
+    // stays at the end for the next one.
+    if (GrdE->Row() == GrdE->Rows() - 1 && key > 0) {
+        const int row = GrdE->Row(), col = GrdE->Col();
+        if (!GrdInsRow(row, "")) return;
+        GrdE->SetRow(row);
+        GrdE->SetCol(col);
+    }
+    m_editRow = GrdE->Row();
+    m_editCol = GrdE->Col();
+    const QPoint at = GrdE->pos();
+    TxtE->setGeometry(
+        at.x() + platform::TwipsToPixels(GrdE->CellLeft()), at.y() + platform::TwipsToPixels(GrdE->CellTop()),
+        platform::TwipsToPixels(GrdE->CellWidth()), platform::TwipsToPixels(GrdE->CellHeight()));
+    platform::PumpEvents();
+    TxtE->show();
+    TxtE->setFocus();
+    DeckDirty = -1;
+}
+
+// ---- keys ----
+
+bool Cad::GrdKeyEvent(QKeyEvent* event) {
+    const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+    return GrdKey(key.keyCode, key.shift);
+}
+
+void Cad::GrdFocus() {
+    GrdCommit();
+    GrdE->setFocus();
+}
+
+bool Cad::GrdKey(int keyCode, int shift) {
+    if (shift != 0 && (keyCode == 16 || keyCode == 17 || keyCode == 18)) return false;
+    const bool editing = TxtE->isVisible();
+    const int code = keyCode + 200 * shift;
+    const int row = GrdE->Row(), col = GrdE->Col();
+    const int last = GrdE->Rows() - 1;
+    bool acted = false;  // changed the cells
+    switch (code) {
+        case 13:
+        case 9:
+            if (!editing) return false;
+            GrdFocus();
+            if (col < GrdE->Cols() - 1) {
+                GrdE->SetCol(col + 1);
+            } else if (row < last) {
+                GrdE->SetRow(row + 1);
+                GrdE->SetCol(1);
+            }
+            return true;
+        case 467:
+        case 488:
+        case 246:
+            if (editing || !GrdRangeSelected()) return false;
+            GrdCopy(code != 467);
+            acted = true;
+            break;
+        case 46:
+            if (editing) return false;
+            if (!GrdRangeSelected()) {
+                m_cellClip = GrdE->Text().toStdString();
+                GrdE->SetText(QString());
+            } else {
+                const int upper = GrdDeleteRange();
+                GrdE->SetRow(upper);
+            }
+            acted = true;
+            break;
+        case 45:
+            if (editing) return false;
+            GrdE->SetText(Q(m_cellClip));
+            acted = true;
+            break;
+        case 486:
+        case 245:
+            if (editing) return false;
+            GrdPaste();
+            acted = true;
+            break;
+        case 37:
+            if (TxtE->cursorPosition() > 0 && editing) return false;
+            GrdFocus();
+            GrdE->SetCol(std::max(GrdE->FixedCols(), col - 1));
+            return true;
+        case 39:
+            if (TxtE->cursorPosition() < TxtE->text().size() && editing) return false;
+            GrdFocus();
+            GrdE->SetCol(std::min(GrdE->Cols() - 1, col + 1));
+            return true;
+        case 38:
+            GrdFocus();
+            GrdE->SetRow(std::max(GrdE->FixedRows(), row - 1));
+            return true;
+        case 40:
+            GrdFocus();
+            GrdE->SetRow(std::min(last, row + 1));
+            return true;
+        case 445:
+            GrdInsRow(row, "");
+            GrdE->SetRow(row);
+            acted = true;
+            break;
+        case 446:
+            GrdDelRow(row);
+            GrdE->SetRow(std::min(row, GrdE->Rows() - 1));
+            acted = true;
+            break;
+        default:
+            return false;
+    }
+    if (acted) DeckDirty = -1;
+    platform::PumpEvents();
+    return true;
+}
+
+bool Cad::GrdRangeSelected() const { return GrdE->RowSel() != GrdE->Row() || GrdE->ColSel() != GrdE->Col(); }
+
+std::pair<int, int> Cad::GrdRangeRows() const {
+    const int upper = std::max(1, std::min(GrdE->Row(), GrdE->RowSel()));
+    // The empty last row holds no wire and is never copied or deleted.
+    int lower = std::min({std::max(GrdE->Row(), GrdE->RowSel()), upper + kMaxRows - 1, GrdE->Rows() - 2});
+    return {upper, lower};
+}
+
+int Cad::GrdDeleteRange() {
+    const auto [upper, lower] = GrdRangeRows();
+    for (int r = lower; r >= upper; --r) GrdE->RemoveItem(r);
+    GrdRenumber(upper);
+    return upper;
+}
+
+void Cad::GrdCopy(bool cut) {
+    const auto [upper, lower] = GrdRangeRows();
+    m_rowClip.clear();
+    for (int r = upper; r <= lower; ++r) {
+        if (r > upper) m_rowClip += "\r\n";
+        m_rowClip += GrdGetRow(r);
+    }
+    if (cut) GrdDeleteRange();
+    platform::SetClipboardText(m_rowClip);
+    GrdE->SetRow(std::min(upper, GrdE->Rows() - 1));
+    GrdFocus();
+}
+
+void Cad::GrdPaste() {
+    m_rowClip = platform::ClipboardText();
+    const int row = GrdE->Row();
+    int inserted = 0;
+    for (const std::string& line : PasteLines(m_rowClip)) {
+        if (!GrdInsRow(row + inserted, line)) break;
+        ++inserted;
+    }
+    GrdE->SetRow(row + inserted);
+    GrdFocus();
+}
+
+// ---- same value over a selection ----
+
+void Cad::GrdSame(int index) {
+    static const char* const kPrompts[] = {"New value for selected cells", "Value to add to selected cells",
+                                           "Multiply selected cells with.."};
+    const std::string initial = index == 0 ? GrdE->Text().toStdString() : index == 1 ? "0" : "1.0";
+    const int row = GrdE->Row(), col = GrdE->Col();
+    const int rowSel = GrdE->RowSel(), colSel = GrdE->ColSel();
+    const std::string answer = platform::InputBox(kPrompts[index], "", initial);
+    if (answer.empty() || !IsNum(answer)) return;
+    if (row == rowSel && col == colSel) {
+        platform::MsgBox("No cells, row or column selected.");
+        return;
+    }
+    const double a = Val(answer);
+    const int dr = rowSel >= row ? 1 : -1, dc = colSel >= col ? 1 : -1;
+    for (int r = row;; r += dr) {
+        for (int c = col;; c += dc) {
+            if (index == 0) {
+                GrdPutCel(r, c, answer);
+            } else {
+                const std::string cell = GrdGetCel(r, c);
+                if (!IsNum(cell)) {
+                    DeckDirty = -1;
+                    platform::MsgBox("None-numeric found.", platform::MbCritical);
+                    return;
+                }
+                GrdPutCel(r, c, FmtNum(index == 1 ? a + Val(cell) : a * Val(cell), 6));
+            }
+            if (c == colSel) break;
+        }
+        if (r == rowSel) break;
+    }
+    DeckDirty = -1;
+}
