@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 
 #include "editors/geometry/Cad.h"
@@ -52,6 +53,36 @@ private:
     std::function<bool(QKeyEvent*)> m_onKey;
 };
 
+// Claims the grid's row keys (copy, cut, paste, insert and delete row) from
+// the window's menu shortcuts while the grid has the focus, so they reach
+// the grid's key rule instead of the wire menu.
+class RowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const platform::KeyDown key = platform::TranslateKey(keyEvent->key(), keyEvent->modifiers());
+            switch (key.keyCode + 200 * key.shift) {
+                case 467:
+                case 488:
+                case 246:
+                case 486:
+                case 245:
+                case 445:
+                case 446:
+                    event->accept();
+                    return true;
+                default:
+                    break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 void Cad::GrdBuild() {
@@ -77,6 +108,7 @@ void Cad::GrdBuild() {
     TxtE->hide();
     TxtE->installEventFilter(new CellKeys(TxtE, [this](QKeyEvent* event) { return GrdKeyEvent(event); }));
 
+    GrdE->Table()->installEventFilter(new RowKeys(GrdE));
     GrdE->onKeyDown = [this](QKeyEvent* event) { return GrdKeyEvent(event); };
     GrdE->onKeyPress = [this](int ch) {
         GrdEdit(ch);

@@ -155,6 +155,11 @@ TEST_F(CadGridTest, CutAndPasteRoundTripThroughTheClipboard) {
     Open();
     const std::string row2 = cad->GrdGetRow(2), row3 = cad->GrdGetRow(3);
     Select(2, 1, 3, 4);
+    // The grid claims Ctrl+X from the wire menu's shortcut.
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_X, Qt::ControlModifier);
+    claim.ignore();
+    QApplication::sendEvent(grid->Table(), &claim);
+    EXPECT_TRUE(claim.isAccepted());
     QKeyEvent cut(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
     QApplication::sendEvent(grid->Table(), &cut);
     EXPECT_EQ(platform::ClipboardText(), row2 + "\r\n" + row3);
