@@ -26,6 +26,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 
@@ -252,7 +253,6 @@ void Cad::GrdEdit(int key) {
     TxtE->setGeometry(
         at.x() + platform::TwipsToPixels(GrdE->CellLeft()), at.y() + platform::TwipsToPixels(GrdE->CellTop()),
         platform::TwipsToPixels(GrdE->CellWidth()), platform::TwipsToPixels(GrdE->CellHeight()));
-    platform::PumpEvents();
     TxtE->show();
     TxtE->setFocus();
     DeckDirty = -1;
@@ -262,6 +262,10 @@ void Cad::GrdEdit(int key) {
 
 bool Cad::GrdKeyEvent(QKeyEvent* event) {
     const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+    // The window posts every key to the editor's loop; a key typed into the
+    // grid is the grid's, so the loop must not also turn the view or
+    // toggle the picture's options with it.
+    if (KeyQueue[0] == key.keyCode + 200 * key.shift) KeyQueue[0] = 0;
     return GrdKey(key.keyCode, key.shift);
 }
 
