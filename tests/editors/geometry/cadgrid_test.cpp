@@ -123,7 +123,11 @@ TEST_F(CadGridTest, DelAndInsMoveACellAndRowKeysInsertAndDelete) {
     Open();
     grid->SetRow(1);
     grid->SetCol(5);
-    EXPECT_TRUE(cad->GrdKey(46, 0));
+    // A real Del: the grid's, not also the editor loop's delete command.
+    KeyQueue[0] = 0;
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(grid->Table(), &del);
+    EXPECT_NE(KeyQueue[0], 46);
     EXPECT_EQ(Cell(1, 5), "");
     grid->SetRow(4);
     grid->SetCol(7);
