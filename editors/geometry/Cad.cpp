@@ -584,13 +584,16 @@ void Cad::crea_Click(int i) {
 
 void Cad::rotw_Click() {
     platform::PumpEvents();
+    // With the grid shown, the rows selected in it are transformed.
+    const bool grid = m_core.ObjType == 0;
+    const auto [first, last] = grid ? GrdSelRows() : std::pair<int, int>{0, 0};
     GrdSync();
     CadCore& c = m_core;
-    if (c.SelCount == 0 && c.CurWire == 0) {
+    if (!grid && c.SelCount == 0 && c.CurWire == 0) {
         platform::MsgBox("No wire(s) selected");
     } else {
         Pup pup(this, Pup::Move);
-        pup.TxtWir->setText(QString::number(c.SelCount));
+        pup.TxtWir->setText(QString::number(grid ? std::max(0, last - first + 1) : c.SelCount));
         if (pup.Run()) {
             const auto num = [&pup](int i) { return Val(pup.TxtGM[i]->text().toStdString()); };
             RotMove m;
@@ -601,10 +604,10 @@ void Cad::rotw_Click() {
             m.dy = ToMtr(num(4));
             m.dz = ToMtr(num(5));
             m.count = static_cast<int>(std::nearbyint(Val(pup.TxtCnt->text().toStdString())));
-            RotMoveWires(c, m);
+            RotMoveWires(c, m, first, last);
         }
     }
-    if (m_core.ObjType == 0) GrdLoad();
+    if (grid) GrdLoad();
     platform::PumpEvents();
     PostCmd(kRefresh);
 }

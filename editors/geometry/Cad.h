@@ -6,6 +6,8 @@
 // window's command loop over the mailbox.
 #pragma once
 #include <array>
+#include <string>
+#include <utility>
 
 #include "editors/geometry/CadCore.h"
 #include "shell/EditorWindow.h"
@@ -115,6 +117,9 @@ public:
     bool GrdKey(int keyCode, int shift);
     // Make (0), add (1) or multiply (2) the same value over the selection.
     void GrdSame(int index);
+    // The wire rows from the grid's current row to the selection's other
+    // end, upper first (the empty last row left out).
+    std::pair<int, int> GrdSelRows() const;
     platform::Grid* GrdE = nullptr;
     QLineEdit* TxtE = nullptr;
 

@@ -360,11 +360,14 @@ bool Cad::GrdKey(int keyCode, int shift) {
 
 bool Cad::GrdRangeSelected() const { return GrdE->RowSel() != GrdE->Row() || GrdE->ColSel() != GrdE->Col(); }
 
-std::pair<int, int> Cad::GrdRangeRows() const {
+std::pair<int, int> Cad::GrdSelRows() const {
     const int upper = std::max(1, std::min(GrdE->Row(), GrdE->RowSel()));
-    // The empty last row holds no wire and is never copied or deleted.
-    int lower = std::min({std::max(GrdE->Row(), GrdE->RowSel()), upper + kMaxRows - 1, GrdE->Rows() - 2});
-    return {upper, lower};
+    return {upper, std::min(std::max(GrdE->Row(), GrdE->RowSel()), GrdE->Rows() - 2)};
+}
+
+std::pair<int, int> Cad::GrdRangeRows() const {
+    const auto [upper, lower] = GrdSelRows();
+    return {upper, std::min(lower, upper + kMaxRows - 1)};
 }
 
 int Cad::GrdDeleteRange() {

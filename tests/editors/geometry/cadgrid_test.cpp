@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadCore.h"
+#include "editors/geometry/Pup.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/ui/ClipText.h"
@@ -258,6 +261,34 @@ TEST_F(CadGridTest, SameValueOverASelection) {
     cad->GrdSame(0);
     EXPECT_EQ(dialogs.messages().size(), shown + 1);
     EXPECT_EQ(Cell(1, 2), "5");
+}
+
+TEST_F(CadGridTest, RotateMoveTakesTheRowsSelectedInTheGrid) {
+    Open();
+    cad->GrdPutCel(3, 1, "33");  // an edit the write-back must carry
+    Select(3, 4, 2, 2);
+    QString wires;
+    // The popup is answered once it runs (the click lets events run first).
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* pup = dynamic_cast<Pup*>(QApplication::activeModalWidget());
+        if (!pup) return;
+        timer.stop();
+        wires = pup->TxtWir->text();
+        pup->TxtGM[3]->setText("2");  // move 2 m along X
+        KeyQueue[0] = 1000;
+        pup->accept();
+    });
+    timer.start();
+    cad->rotw_Click();
+    EXPECT_EQ(wires, "2");
+    EXPECT_EQ(WireTab.Tag[3], 33);
+    EXPECT_DOUBLE_EQ(WireTab.X1[1], 0);
+    EXPECT_DOUBLE_EQ(WireTab.X1[2], 2);
+    EXPECT_DOUBLE_EQ(WireTab.X2[3], 3);
+    EXPECT_DOUBLE_EQ(WireTab.X1[4], 0);
+    EXPECT_EQ(Cell(2, 3), "2");  // the grid shows the moved wires
 }
 
 }  // namespace
