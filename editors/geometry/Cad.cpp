@@ -508,6 +508,7 @@ void Cad::New_Click() {
     KeyQueue[0] = 0;
     ModelName.clear();
     ReadInp(0);
+    GrdRefresh();
     Tol = 9999;
     ModelName = "_new";
     CmdPla_Click(2);
@@ -534,6 +535,7 @@ void Cad::Open_Click() {
         EditorOpen = 0;
         if (ReadInp(0)) break;
     }
+    GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_saveAsNext = false;
@@ -607,7 +609,7 @@ void Cad::rotw_Click() {
             RotMoveWires(c, m, first, last);
         }
     }
-    if (grid) GrdLoad();
+    GrdRefresh();
     platform::PumpEvents();
     PostCmd(kRefresh);
 }
@@ -870,6 +872,7 @@ void Cad::Initialise() {
         c.SetCon(0, 0);
         CmdAct_Click(0);
         if (c.ViewPlane == -1) CmdPla_Click(0);
+        GrdRefresh();
         CmdTyp_Click(WirCnt > 0 ? 1 : 5);
         KeyQueue[0] = 0;
         c.InitView();

@@ -164,6 +164,7 @@ private:
     void GrdMenu(QMenu* menu);
     void GrdShow(bool show);
     void GrdSync();
+    void GrdRefresh();
     void GrdCommit();
     void GrdFocus();
     void GrdRenumber(int from);

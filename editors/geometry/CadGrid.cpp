@@ -152,6 +152,12 @@ void Cad::GrdSync() {
     if (!GrdE->parentWidget()->isHidden()) GrdUnload();
 }
 
+// A model read anew replaces what the grid shows, so that leaving the page
+// never writes the old model's rows over it.
+void Cad::GrdRefresh() {
+    if (!GrdE->parentWidget()->isHidden()) GrdLoad();
+}
+
 // ---- cells and rows ----
 
 std::string Cad::GrdGetCel(int row, int col) const { return GrdE->TextMatrix(row, col).toStdString(); }

@@ -263,6 +263,15 @@ TEST_F(CadGridTest, SameValueOverASelection) {
     EXPECT_EQ(Cell(1, 2), "5");
 }
 
+TEST_F(CadGridTest, ANewModelIsNotOverwrittenByTheOldGrid) {
+    Open();
+    cad->New_Click();
+    EXPECT_EQ(WirCnt, 0);
+    EXPECT_EQ(grid->Rows(), 2);  // the grid shows the new, empty model
+    cad->CmdTyp_Click(1);
+    EXPECT_EQ(WirCnt, 0);
+}
+
 TEST_F(CadGridTest, RotateMoveTakesTheRowsSelectedInTheGrid) {
     Open();
     cad->GrdPutCel(3, 1, "33");  // an edit the write-back must carry
