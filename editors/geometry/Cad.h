@@ -10,6 +10,7 @@
 #include "editors/geometry/CadCore.h"
 #include "shell/EditorWindow.h"
 
+class CadFrames;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -65,6 +66,9 @@ public:
     void segs_Click(int i);
     // The comment box's text, written with the deck when it has no comment.
     void SetComment(const std::string& text) { m_comment = text; }
+    const std::string& Comment() const { return m_comment; }
+    // The property frames of sources, loads, lines, ground and comment.
+    CadFrames& Frames() { return *m_frames; }
     // The deck text as shown by "Show Nec" (the comment box's text included).
     std::string NecText() const;
 
@@ -150,4 +154,5 @@ private:
     double m_pressX = 0, m_pressY = 0;  // Add mode: the press point, picture units
     bool m_shapeDrag = false;
     bool m_waiting = false;
+    CadFrames* m_frames = nullptr;  // a child of the window
 };
