@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -163,6 +164,9 @@ void CadFrames::Build() {
         {"LabRadR", Ctl::Label, {60, 900, 1000, 220}, "Wire radius", "FraScr"},
         {"CmbRadR", Ctl::Combo, {1100, 870, 900, 285}, radiusItems.c_str(), "FraScr"},
         {"Labwmm", Ctl::Label, {2010, 900, 280, 220}, "", "FraScr"},
+
+        {"LabItm", Ctl::Label, {1100, 1680, 480, 220}, "", "Side"},
+        {"ScrItm", Ctl::HScroll, {1600, 1680, 760, 220}, "", "Side"},
     });
     const auto at = [](const char* name, int i) {
         return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
@@ -222,6 +226,9 @@ void CadFrames::Build() {
     ctl(CmbRadR, QStringLiteral("CmbRadR"));
     ctl(FraGD, QStringLiteral("FraGD"));
     ctl(FraScr, QStringLiteral("FraScr"));
+    ctl(LabItm, QStringLiteral("LabItm"));
+    ctl(ScrItm, QStringLiteral("ScrItm"));
+    ScrItm->setRange(1, 1);
     // The ground's extra frames lie over the display check boxes while the
     // ground type is shown.
     for (QGroupBox* frame : {FraGD, FraScr}) frame->setAutoFillBackground(true);
@@ -263,6 +270,12 @@ void CadFrames::OnText(QLineEdit* box, std::function<bool(const std::string&)> w
 
 void CadFrames::Connect() {
     CadCore& c = m_cad.Core();
+    connect(ScrItm, &QScrollBar::valueChanged, this, [this](int v) { ItemChanged(v); });
+    // While the thumb is dragged the frame's number label shows the item.
+    connect(ScrItm, &QScrollBar::sliderMoved, this, [this, &c](int v) {
+        QLabel* number = c.ObjType == 2 ? TxtEX : c.ObjType == 3 ? TxtLD : c.ObjType == 4 ? TxtTL : nullptr;
+        if (number) number->setText(Q(Str(v)));
+    });
     // Wire frame.
     OnText(TxtTag, [this, &c](const std::string& t) {
         return c.CurWire > 0 && RetagWire(c.CurWire, t) && (Redraw(), true);
@@ -500,9 +513,32 @@ void CadFrames::PresetShown(int ground, int index) {
     }
 }
 
+// The item bar moved: the chosen item becomes current (a wire wholly
+// selected) and the frame follows at the redraw.
+void CadFrames::ItemChanged(int value) {
+    if (Filling) return;
+    CadCore& c = m_cad.Core();
+    int* item = c.ObjType == 1   ? &c.CurWire
+                : c.ObjType == 2 ? &c.CurSrc
+                : c.ObjType == 3 ? &c.CurLoad
+                : c.ObjType == 4 ? &c.CurLine
+                                 : nullptr;
+    if (item && *item == value) return;
+    if (item) *item = value;
+    if (c.ObjType == 1) {
+        c.CurSeg = 1;
+        c.SetCon(value, 3);
+    }
+    Redraw();
+}
+
 void CadFrames::Choose(int k) {
     const bool was = Filling;
     Filling = true;
+    static const char* const words[] = {"", "Wire", "Source", "Load", "Tr-line"};
+    LabItm->setVisible(k >= 1 && k <= 4);
+    ScrItm->setVisible(k >= 1 && k <= 4);
+    if (k >= 1 && k <= 4) LabItm->setText(QString::fromLatin1(words[k]));
     for (int i : {0, 2, 3, 4, 6}) Frame(i)->setVisible(i == k && (k == 0 || k == 6));
     FraGD->hide();
     FraScr->hide();
@@ -534,6 +570,12 @@ void CadFrames::Fill() {
     for (int k : {2, 3, 4}) Frame(k)->setVisible(k == c.ObjType && item > 0);
     FraScr->setVisible(c.ObjType == 6 && ChkGD->isChecked() && GndType == 0);
     FraGD->setVisible(c.ObjType == 6 && ChkGD->isChecked() && GndType == 2);
+    const int count = c.ObjType == 1 ? WirCnt : c.ObjType == 2 ? SrcCnt : c.ObjType == 3 ? LdCnt : TlCnt;
+    const int current = c.ObjType == 1 ? std::abs(c.CurWire) : item;
+    if (c.ObjType >= 1 && c.ObjType <= 4) {
+        ScrItm->setMaximum(std::max({1, current, count}));
+        ScrItm->setValue(std::max(1, current));
+    }
     switch (c.ObjType) {
         case 1:
             FillWire();

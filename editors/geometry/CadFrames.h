@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QScrollBar;
 
 class CadFrames : public QObject {
 public:
@@ -68,6 +69,9 @@ public:
     QLineEdit *TxtNRad = nullptr, *TxtRadL = nullptr;
     QComboBox* CmbRadR = nullptr;
     QGroupBox *FraGD = nullptr, *FraScr = nullptr;
+    // The item bar of the wire, source, load and line frames.
+    QLabel* LabItm = nullptr;
+    QScrollBar* ScrItm = nullptr;
 
 private:
     void Build();
@@ -90,6 +94,7 @@ private:
     void PresetShown(int ground, int index);
     void ShowRadius(QComboBox* list, QLabel* unit, double radius);
     void Redraw();
+    void ItemChanged(int value);
 
     Cad& m_cad;
 };

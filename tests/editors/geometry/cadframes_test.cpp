@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <cmath>
 #include <functional>
 
@@ -228,6 +229,19 @@ TEST_F(CadFramesTest, FillingShowsTheTablesAndWritesNothing) {
     EXPECT_EQ(f.TxtTLen->text().left(1).toStdString(), "(");
     EXPECT_EQ(TlTab.Z0[1], -75);
     EXPECT_EQ(DeckDirty, 0);
+    // The item bar: 1 of 1 for the one line; a second source is chosen by it.
+    EXPECT_EQ(f.ScrItm->maximum(), 1);
+    SrcCnt = 2;
+    SrcTab.Tag[2] = 6;
+    cad.CmdTyp_Click(2);
+    cad.Frames().Fill();
+    EXPECT_EQ(f.LabItm->text().toStdString(), "Source");
+    EXPECT_EQ(f.ScrItm->maximum(), 2);
+    f.ScrItm->setValue(2);
+    EXPECT_EQ(cad.Core().CurSrc, 2);
+    EXPECT_EQ(KeyQueue[0], 13);
+    cad.Frames().Fill();
+    EXPECT_EQ(f.TxtEXt->text().toStdString(), "6");
 }
 
 TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {
