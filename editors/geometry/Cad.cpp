@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "editors/geometry/CadFields.h"
+#include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "editors/geometry/Pup.h"
 #include "model/ConvEz.h"
@@ -269,6 +270,7 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         ChkNum[i] = Control<QCheckBox>(at("ChkNum", i));
         connect(ChkNum[i], &QCheckBox::clicked, this, [this, i](bool) { ToggleNumbers(i); });
     }
+    m_frames = new CadFrames(*this);
     GrdBuild();
     BuildMenus();
     SyncControls();
@@ -751,6 +753,7 @@ void Cad::CmdTyp_Click(int i) {
     }
     ChkSnaG->setEnabled(i == 1 && m_core.ViewPlane > 0);
     ChkSnaW->setEnabled(i == 1 && m_core.ViewPlane > 0);
+    m_frames->Choose(i);
     KeyQueue[0] = kRefresh;
 }
 
@@ -903,6 +906,7 @@ void Cad::Redraw() {
     LabAmtr->setText(Q(LengthUnitText()));
     setWindowTitle(Q(EdCaption()));
     SyncControls();
+    m_frames->Fill();
 }
 
 void Cad::PaintPreview() {

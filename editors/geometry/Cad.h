@@ -12,6 +12,7 @@
 #include "editors/geometry/CadCore.h"
 #include "shell/EditorWindow.h"
 
+class CadFrames;
 class QAction;
 class QCheckBox;
 class QKeyEvent;
@@ -69,6 +70,9 @@ public:
     void segs_Click(int i);
     // The comment box's text, written with the deck when it has no comment.
     void SetComment(const std::string& text) { m_comment = text; }
+    const std::string& Comment() const { return m_comment; }
+    // The property frames of sources, loads, lines, ground and comment.
+    CadFrames& Frames() { return *m_frames; }
     // The deck text as shown by "Show Nec" (the comment box's text included).
     std::string NecText() const;
 
@@ -193,4 +197,5 @@ private:
     bool m_waiting = false;
     std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
     int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
+    CadFrames* m_frames = nullptr;  // a child of the window
 };

@@ -87,12 +87,16 @@ protected:
 }  // namespace
 
 void Cad::GrdBuild() {
-    auto* frame = new QFrame(Control(QStringLiteral("Side")));
+    // The grid lies below the comment box in the Comment/Wire-data frame.
+    QWidget* page = Control(QStringLiteral("FraTyp(0)"));
+    if (QWidget* comment = Control(QStringLiteral("TxtCM")))
+        platform::MoveTwips(comment, {60, 240, 2180, 560});
+    auto* frame = new QFrame(page ? page : Control(QStringLiteral("Side")));
     frame->setObjectName(QStringLiteral("FraGrd"));
-    platform::MoveTwips(frame, {60, 1700, 2300, 1900});
+    platform::MoveTwips(frame, {60, 840, 2180, 1000});
     frame->hide();
     GrdE = new platform::Grid(frame);
-    platform::MoveTwips(GrdE, {0, 0, 2300, 1900});
+    platform::MoveTwips(GrdE, {0, 0, 2180, 1000});
     GrdE->SetCols(kGridCols);
     GrdE->SetRows(2);
     GrdE->SetFixedRows(1);

@@ -1,0 +1,299 @@
+// The editor's property frames driven through their real boxes: text typed
+// and taken over by Enter or by leaving the box, lists and check boxes
+// clicked, and what lands in the tables; refused input keeps the model and
+// the focus. Filling the frames from the tables writes nothing.
+#include "editors/geometry/CadFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cmath>
+#include <functional>
+
+#include "editors/geometry/Cad.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "tests/support/TestRoot.h"
+
+namespace {
+
+enum class Leave { Enter, FocusOut };
+
+// Types text into the box as keys (replacing what it shows) and takes it
+// over by Enter or by leaving the box.
+void Type(QLineEdit* box, const std::string& text, Leave how) {
+    box->setFocus();
+    QApplication::processEvents();
+    box->selectAll();
+    if (text.empty()) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &del);
+    }
+    for (char ch : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+        QApplication::sendEvent(box, &key);
+    }
+    if (how == Leave::Enter) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    } else {
+        box->window()->findChild<QWidget*>(QStringLiteral("Pic"))->setFocus();
+    }
+    QApplication::processEvents();
+}
+
+class CadFramesTest : public ::testing::Test {
+protected:
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+
+    void SetUp() override {
+        RootDir = root.path().string() + "/";
+        ResetMailbox();
+        ResetModelTables();
+        LengthUnit = 0;
+        RadiusUnit = 0;
+        WireTab.resize(8);
+        WirCap = 8;
+        Wire({0, 0, 0}, {0, 0, 1}, 5, 11);
+        Wire({0, 0, 1}, {0, 0, 2}, 6, 9);
+        ModSize = 2;
+        Tol = 1e-4;
+        Freq = 14;
+        SrcCnt = 1;
+        SrcTab.Tag[1] = 5;
+        SrcTab.Seg[1] = 6;
+        SrcTab.VRe[1] = 1;
+        LdCnt = 1;
+        LoadTab.Type[1] = 0;
+        LoadTab.Tag[1] = 5;
+        LoadTab.Seg1[1] = LoadTab.Seg2[1] = 3;
+        TlCnt = 1;
+        TlTab.Z0[1] = 75;
+        TlTab.Tag1[1] = 5;
+        TlTab.Seg1[1] = 1;
+        TlTab.Tag2[1] = 6;
+        TlTab.Seg2[1] = 1;
+        TlTab.Len[1] = 5;
+        GndType = 2;
+        Sig = 0.005;
+        Epsr = 13;
+        PatKind = 0;
+        InputPowerW = -100;
+    }
+    void TearDown() override {
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        Cad::Unload();
+    }
+    static void Wire(VecXYZ a, VecXYZ b, int tag, int segs) {
+        const int i = ++WirCnt;
+        CadCore::SetEnd(a, i, 1);
+        CadCore::SetEnd(b, i, 2);
+        WireTab.Tag[i] = tag;
+        WireTab.Segs[i] = segs;
+        WireTab.Rad[i] = 0.001;
+    }
+    // The window with type k chosen and its frame filled, wire 1 current.
+    Cad& Open(int k) {
+        Cad& cad = Cad::Load();
+        cad.ShowNormal();
+        cad.activateWindow();
+        QApplication::processEvents();
+        cad.Core().CurWire = 1;
+        cad.Core().CurSrc = cad.Core().CurLoad = cad.Core().CurLine = 1;
+        cad.CmdTyp_Click(k);
+        cad.Frames().Fill();
+        DeckDirty = 0;
+        KeyQueue[0] = 0;
+        return cad;
+    }
+};
+
+struct Edit {
+    int type;                                   // the object type whose frame is shown
+    std::function<QLineEdit*(CadFrames&)> box;  // the box typed into
+    const char* text;                           // what is typed
+    Leave how;
+    std::function<bool()> stored;  // the tables after the edit
+    const char* message;           // the refusal's message, or ""
+    bool accepted = true;          // false: model, DeckDirty and focus kept
+};
+
+TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
+    const std::vector<Edit> edits = {
+        // Wire: retag carries the source; another wire's tag or a non-number is refused.
+        {1, [](CadFrames& f) { return f.TxtTag; }, "9", Leave::Enter,
+         [] { return WireTab.Tag[1] == 9 && SrcTab.Tag[1] == 9 && TlTab.Tag1[1] == 9; }, ""},
+        {1, [](CadFrames& f) { return f.TxtTag; }, "6", Leave::FocusOut, [] { return WireTab.Tag[1] == 5; },
+         "Duplicate Tag-nr", false},
+        {1, [](CadFrames& f) { return f.TxtTag; }, "x7", Leave::Enter, [] { return WireTab.Tag[1] == 5; }, "",
+         false},
+        {1, [](CadFrames& f) { return f.TxtSeg; }, "21", Leave::Enter, [] { return WireTab.Segs[1] == 21; },
+         ""},
+        {1, [](CadFrames& f) { return f.TxtSeg; }, "0", Leave::FocusOut, [] { return WireTab.Segs[1] == 11; },
+         "", false},
+        {1, [](CadFrames& f) { return f.CmbRad->lineEdit(); }, "2", Leave::FocusOut,
+         [] { return std::abs(WireTab.Rad[1] - 0.002) < 1e-12; }, ""},
+        // Source: tag and segment checked against the wires.
+        {2, [](CadFrames& f) { return f.TxtEXt; }, "6", Leave::Enter, [] { return SrcTab.Tag[1] == 6; }, ""},
+        {2, [](CadFrames& f) { return f.TxtEXt; }, "44", Leave::Enter, [] { return SrcTab.Tag[1] == 5; },
+         "Tag-number not found.", false},
+        {2, [](CadFrames& f) { return f.TxtEXs; }, "12", Leave::FocusOut, [] { return SrcTab.Seg[1] == 6; },
+         "Segment-nr not in range.", false},
+        {2, [](CadFrames& f) { return f.TxtEXs; }, "0", Leave::Enter, [] { return SrcTab.Seg[1] == 0; }, ""},
+        {2, [](CadFrames& f) { return f.TxtUI[1]; }, "1", Leave::Enter,
+         [] { return SrcTab.VRe[1] == 1 && SrcTab.VIm[1] == 1; }, ""},
+        {2, [](CadFrames& f) { return f.TxtUI[3]; }, "90", Leave::FocusOut,
+         [] { return std::abs(SrcTab.VRe[1]) < 1e-3 && SrcTab.VIm[1] == 1; }, ""},
+        // Load: unit factor of the type; a tag beyond 16 bits is refused.
+        {3, [](CadFrames& f) { return f.TxtRLC[2]; }, "2", Leave::Enter,
+         [] { return std::abs(LoadTab.V2[1] - 2e-6) < 1e-15; }, ""},
+        {3, [](CadFrames& f) { return f.TxtLDs; }, "4", Leave::Enter,
+         [] { return LoadTab.Seg1[1] == 4 && LoadTab.Seg2[1] == 4; }, ""},
+        {3, [](CadFrames& f) { return f.TxtLDt; }, "70000", Leave::Enter, [] { return LoadTab.Tag[1] == 5; },
+         "", false},
+        // Line: end tags checked, Z0 keeps the crossing, a text without a number unsets the length.
+        {4, [](CadFrames& f) { return f.TxtTLt[2]; }, "8", Leave::Enter, [] { return TlTab.Tag2[1] == 6; },
+         "Tag-number not found.", false},
+        {4, [](CadFrames& f) { return f.TxtTLs[2]; }, "9", Leave::Enter, [] { return TlTab.Seg2[1] == 9; },
+         ""},
+        {4, [](CadFrames& f) { return f.TxtZ0; }, "50", Leave::FocusOut, [] { return TlTab.Z0[1] == 50; },
+         ""},
+        {4, [](CadFrames& f) { return f.TxtTLen; }, "(3)", Leave::FocusOut, [] { return TlTab.Len[1] <= 0; },
+         ""},
+        // Ground: typed values, only with the typed-values preset.
+        {6, [](CadFrames& f) { return f.TxtGN[1]; }, "7", Leave::FocusOut, [] { return Epsr == 7; }, ""},
+    };
+    for (const Edit& e : edits) {
+        SetUp();
+        Cad& cad = Open(e.type);
+        CadFrames& f = cad.Frames();
+        if (e.type == 6) f.CmbGnd[0]->setCurrentIndex(f.CmbGnd[0]->count() - 1);
+        DeckDirty = 0;
+        QLineEdit* box = e.box(f);
+        ASSERT_TRUE(box->isVisibleTo(&cad)) << e.text;
+        const std::size_t shown = dialogs.messages().size();
+        Type(box, e.text, e.how);
+        const std::vector<std::string> messages = dialogs.messages();
+        EXPECT_TRUE(e.stored()) << e.text;
+        const bool refused = !std::string(e.message).empty();
+        if (refused) {
+            ASSERT_EQ(messages.size(), shown + 1) << e.text;
+            EXPECT_EQ(messages.back(), e.message);
+        }
+        if (!e.accepted) {
+            EXPECT_EQ(DeckDirty, 0) << e.text;
+            EXPECT_TRUE(box->hasFocus()) << e.text;
+        } else {
+            EXPECT_EQ(DeckDirty, -1) << e.text;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(CadFramesTest, FillingShowsTheTablesAndWritesNothing) {
+    LoadTab.Type[1] = 7;  // coating: dielectric above 20 shows 2.5
+    LoadTab.V1[1] = 50;
+    LoadTab.V2[1] = 0.0005;  // below the wire's radius: the radius is taken
+    TlTab.Z0[1] = -75;
+    TlTab.Len[1] = 0;
+    TlTab.Shunt[1][2] = 1e12;
+    Cad& cad = Open(3);
+    CadFrames& f = cad.Frames();
+    EXPECT_TRUE(f.CmbLD7->isVisibleTo(&cad));
+    EXPECT_FALSE(f.TxtRLC[1]->isVisibleTo(&cad));
+    EXPECT_EQ(f.LabRLC[2]->text().toStdString(), "Rad. (mm)");
+    EXPECT_EQ(LoadTab.V1[1], 2.5);
+    EXPECT_EQ(LoadTab.V2[1], 0.001);
+    EXPECT_EQ(f.TxtRLC[2]->text().trimmed().toStdString(), "1");
+    EXPECT_TRUE(f.OptLD[0]->isChecked());
+    cad.CmdTyp_Click(4);
+    cad.Core().CurLine = 1;
+    cad.Frames().Fill();
+    EXPECT_EQ(f.TxtZ0->text().toStdString(), "75");
+    EXPECT_TRUE(f.ChkX->isChecked());
+    EXPECT_TRUE(f.ChkSh[2]->isChecked());
+    EXPECT_EQ(f.TxtTLen->text().left(1).toStdString(), "(");
+    EXPECT_EQ(TlTab.Z0[1], -75);
+    EXPECT_EQ(DeckDirty, 0);
+    // The item bar: 1 of 1 for the one line; a second source is chosen by it.
+    EXPECT_EQ(f.ScrItm->maximum(), 1);
+    SrcCnt = 2;
+    SrcTab.Tag[2] = 6;
+    cad.CmdTyp_Click(2);
+    cad.Frames().Fill();
+    EXPECT_EQ(f.LabItm->text().toStdString(), "Source");
+    EXPECT_EQ(f.ScrItm->maximum(), 2);
+    f.ScrItm->setValue(2);
+    EXPECT_EQ(cad.Core().CurSrc, 2);
+    EXPECT_EQ(KeyQueue[0], 13);
+    cad.Frames().Fill();
+    EXPECT_EQ(f.TxtEXt->text().toStdString(), "6");
+}
+
+TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {
+    Cad& cad = Open(3);
+    CadFrames& f = cad.Frames();
+    // Whole structure and back restores the numbers.
+    f.OptLD[2]->click();
+    EXPECT_EQ(LoadTab.Tag[1], -5);
+    EXPECT_EQ(LoadTab.Seg1[1], -3);
+    f.OptLD[0]->click();
+    EXPECT_EQ(LoadTab.Tag[1], 5);
+    EXPECT_EQ(LoadTab.Seg1[1], 3);
+    // A trap is a spot load.
+    f.CmbLD->setCurrentIndex(6);
+    EXPECT_EQ(LoadTab.Type[1], 6);
+    EXPECT_FALSE(f.OptLD[2]->isEnabled());
+    // Lines: a short at one end removes the other's; crossing negates Z0.
+    cad.CmdTyp_Click(4);
+    cad.Frames().Fill();
+    f.ChkSh[2]->click();
+    f.ChkSh[1]->click();
+    EXPECT_EQ(TlTab.Shunt[1][1], 1e12);
+    EXPECT_EQ(TlTab.Shunt[1][2], 0);
+    f.ChkX->click();
+    EXPECT_EQ(TlTab.Z0[1], -75);
+    // Ground: the screen's defaults on a fast ground, pattern mode 4.
+    cad.CmdTyp_Click(6);
+    f.CmbGN->setCurrentIndex(1);
+    EXPECT_EQ(GndType, 0);
+    EXPECT_EQ(f.ChkGD->text().toStdString(), "Ground screen");
+    f.ChkGD->click();
+    EXPECT_EQ(NRadl, 16);
+    EXPECT_EQ(PatKind, 4);
+    EXPECT_TRUE(f.FraScr->isVisibleTo(&cad));
+    EXPECT_EQ(f.TxtNRad->text().toStdString(), "16");
+    // Perfect ground unchecks it and hides the values.
+    f.CmbGN->setCurrentIndex(2);
+    EXPECT_FALSE(f.ChkGD->isChecked());
+    EXPECT_EQ(NRadl, 0);
+    EXPECT_FALSE(f.TxtGN[0]->isVisibleTo(&cad));
+    // A preset copies its values and locks the boxes.
+    f.CmbGN->setCurrentIndex(3);
+    f.CmbGnd[0]->setCurrentIndex(0);
+    EXPECT_EQ(Sig, f.GndCondList[0]);
+    EXPECT_EQ(Epsr, f.GndDielList[0]);
+    EXPECT_FALSE(f.TxtGN[0]->isEnabled());
+    // Power switch keeps the number in its sign.
+    cad.CmdTyp_Click(2);
+    dialogs.msgAnswers.assign({platform::AnsOk});
+    f.ChkPow->click();
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_EQ(dialogs.messages().back(), "Input-power= 100 W");
+}
+
+}  // namespace
