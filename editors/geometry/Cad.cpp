@@ -1536,52 +1536,33 @@ Cad::Then Cad::AddRelease() {
 void Cad::DeleteItem() {
     platform::PumpEvents();
     CadCore& c = m_core;
+    // Row cur of a table whose columns are given goes; the rows below move up.
+    const auto drop = [](int& cur, int& count, auto&... columns) {
+        if (cur < 1 || cur > count) return false;
+        for (int i = cur; i < count; ++i) ((columns[i] = columns[i + 1]), ...);
+        --cur;
+        --count;
+        return true;
+    };
+    bool dropped = false;
     switch (c.ObjType) {
         case 1:
             if (CutWires(c)) udel->setEnabled(true);
             return;
         case 2:
-            if (c.CurSrc < 1 || c.CurSrc > SrcCnt) return;
-            for (int i = c.CurSrc; i < SrcCnt; ++i) {
-                SrcTab.Type[i] = SrcTab.Type[i + 1];
-                SrcTab.Tag[i] = SrcTab.Tag[i + 1];
-                SrcTab.Seg[i] = SrcTab.Seg[i + 1];
-                SrcTab.VRe[i] = SrcTab.VRe[i + 1];
-                SrcTab.VIm[i] = SrcTab.VIm[i + 1];
-            }
-            --c.CurSrc;
-            --SrcCnt;
+            dropped = drop(c.CurSrc, SrcCnt, SrcTab.Type, SrcTab.Tag, SrcTab.Seg, SrcTab.VRe, SrcTab.VIm);
             break;
         case 3:
-            if (c.CurLoad < 1 || c.CurLoad > LdCnt) return;
-            for (int i = c.CurLoad; i < LdCnt; ++i) {
-                LoadTab.Type[i] = LoadTab.Type[i + 1];
-                LoadTab.Tag[i] = LoadTab.Tag[i + 1];
-                LoadTab.Seg1[i] = LoadTab.Seg1[i + 1];
-                LoadTab.Seg2[i] = LoadTab.Seg2[i + 1];
-                LoadTab.V1[i] = LoadTab.V1[i + 1];
-                LoadTab.V2[i] = LoadTab.V2[i + 1];
-                LoadTab.V3[i] = LoadTab.V3[i + 1];
-            }
-            --c.CurLoad;
-            --LdCnt;
+            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2, LoadTab.V1,
+                           LoadTab.V2, LoadTab.V3);
             break;
         case 4:
-            if (c.CurLine < 1 || c.CurLine > TlCnt) return;
-            for (int i = c.CurLine; i < TlCnt; ++i) {
-                TlTab.Z0[i] = TlTab.Z0[i + 1];
-                TlTab.Tag1[i] = TlTab.Tag1[i + 1];
-                TlTab.Seg1[i] = TlTab.Seg1[i + 1];
-                TlTab.Tag2[i] = TlTab.Tag2[i + 1];
-                TlTab.Seg2[i] = TlTab.Seg2[i + 1];
-                TlTab.Len[i] = TlTab.Len[i + 1];
-                TlTab.Shunt[i] = TlTab.Shunt[i + 1];
-            }
-            --c.CurLine;
-            --TlCnt;
+            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2, TlTab.Len,
+                           TlTab.Shunt);
             break;
         default:
             return;
     }
+    if (!dropped) return;
     DeckDirty = -1;
 }
