@@ -108,19 +108,30 @@ TEST(GnuplotCapture, ScreenAndWindowCaptureOfTheRealGraph) {
     const QRect whole = QGuiApplication::primaryScreen()->geometry();
     capture.move(whole.width() - capture.frameGeometry().width() - 20,
                  whole.height() - capture.frameGeometry().height() - 20);
-    platform::SleepPumping(300);
+    // The options window as it draws itself, and how many of its sampled
+    // pixels a screen picture shows at its place.
+    const QImage own = options.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int all = 0;
+    const auto same = [&](const QImage& picture) {
+        const QPoint at = options.mapToGlobal(QPoint(0, 0));
+        int n = 0;
+        all = 0;
+        for (int y = 0; y < own.height(); y += 4)
+            for (int x = 0; x < own.width(); x += 4, ++all)
+                n += (own.pixel(x, y) & 0xFFFFFF) == (picture.pixel(at.x() + x, at.y() + y) & 0xFFFFFF);
+        return n;
+    };
+    // A loaded X server moves and exposes the windows late: wait for it.
+    for (int tries = 0; tries < 50; ++tries) {
+        const QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        if (same(now) > all * 9 / 10) break;
+        platform::SleepPumping(200);
+    }
     capture.CmdCap(1);
     ASSERT_EQ(capture.ImgCount(), 1);
     const QImage screen = capture.Image(0);
     EXPECT_EQ(screen.size(), whole.size());
-    // The options window shows in the screen picture as it draws itself.
-    const QImage own = options.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = options.mapToGlobal(QPoint(0, 0));
-    int same = 0, all = 0;
-    for (int y = 0; y < own.height(); y += 4)
-        for (int x = 0; x < own.width(); x += 4, ++all)
-            same += (own.pixel(x, y) & 0xFFFFFF) == (screen.pixel(at.x() + x, at.y() + y) & 0xFFFFFF);
-    EXPECT_GT(same, all * 9 / 10) << "the options window is on it";
+    EXPECT_GT(same(screen), all * 9 / 10) << "the options window is on it";
     const QSize graphSize = WindowSize(x, graph);
     const QImage graphPart = screen.copy(0, 0, graphSize.width(), graphSize.height());
     EXPECT_GT(graphPart.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "the plot is drawn";
