@@ -25,7 +25,8 @@ bool At(std::string_view line, size_t column, std::string_view word) {
 }
 
 std::string RightAligned(std::string_view text, int width) {
-    return Blanks(std::max(0, width - static_cast<int>(text.size()))) + std::string(text);
+    std::string field(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ');
+    return field.append(text);
 }
 
 // A number as nec2c printed it, right-aligned in the field of the standard
@@ -199,6 +200,9 @@ std::string FitText(std::string_view text, size_t width) {
 
 class Rewriter {
 public:
+    // Room for a listing of the usual size, so that it is not copied while
+    // it grows (memory not written to costs nothing).
+    Rewriter() { m_out.reserve(size_t{1} << 20); }
     void Feed(std::string_view line);
     std::string Finish();
 

@@ -46,31 +46,38 @@ int InputOf(std::string_view text) {
     return fd;
 }
 
+// Reads from fd into the sink (the output) or the kept error text until it
+// would wait; false once the pipe has ended.
+bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, std::string& errorText) {
+    static char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return true;
+        if (n <= 0) return false;
+        const std::string_view piece(buf, static_cast<size_t>(n));
+        if (sink)
+            (*sink)(piece);
+        else if (errorText.size() < kMaxErrorText)
+            errorText.append(piece.substr(0, kMaxErrorText - errorText.size()));
+    }
+}
+
 // Reads the child's standard output (when taken) and error until both end:
 // the output goes to the sink as it comes, of the error the first
-// kMaxErrorText bytes are kept.
+// kMaxErrorText bytes are kept. The output pipe holds a whole listing of the
+// usual size, so it is emptied every few milliseconds rather than at every
+// write: each wake-up costs a task switch.
 void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText) {
-    static char buf[65536];
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (pollfd& p : fds) {
-            if (p.fd < 0 || p.revents == 0) continue;
-            const ssize_t n = read(p.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                p.fd = -1;  // poll skips it from now on; the caller closes it
-                continue;
-            }
-            const std::string_view piece(buf, static_cast<size_t>(n));
-            if (&p == &fds[0])
-                sink(piece);
-            else if (errorText.size() < kMaxErrorText)
-                errorText.append(piece.substr(0, kMaxErrorText - errorText.size()));
-        }
+    constexpr int kOutputStepMs = 2;
+    bool errOpen = true, outOpen = outFd >= 0;
+    for (int fd : {outFd, errFd})
+        if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    while (errOpen || outOpen) {
+        pollfd p{errOpen ? errFd : outFd, POLLIN, 0};
+        if (poll(&p, 1, errOpen && outOpen ? kOutputStepMs : -1) < 0 && errno != EINTR) break;
+        if (errOpen) errOpen = ReadAvailable(errFd, nullptr, errorText);
+        if (outOpen) outOpen = ReadAvailable(outFd, &sink, errorText);
     }
 }
 
@@ -83,6 +90,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const int input = InputOf(io.input);
     const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
     const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // Room for a whole listing of the usual size: the program never waits
+    // for the adapter to read, and the adapter wakes less often.
+    constexpr int kPipeRoom = 1 << 20;
+    if (io.output) fcntl(outPipe[0], F_SETPIPE_SZ, kPipeRoom);
     pid_t pid = 0;
     int errorNumber = errno;
     if (input >= 0 && piped && output >= 0) {
