@@ -16,6 +16,7 @@
 #include "model/Tables.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
 // Writing, reading back and writing again gives the identical deck, and the
 // engine finds the same feed impedances as for the original deck.
 TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
-    const bool engine = !platform::FindProgram("nec2c").empty();
+    REQUIRE_TOOL("nec2c");
     const std::vector<decktest::fs::path> decks = {
         decktest::fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec",
         testsupport::DataPath("deck/listings/yagi-ld-tl.nec"),
@@ -96,14 +97,12 @@ TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
         EXPECT_EQ(ModelFile("again.nec"), first);
         EXPECT_EQ(first.rfind("CM Written\r\nCM by the test\r\nCE\r\n", 0), 0u);
         EXPECT_TRUE(dialogs.messages().empty());
-        if (!engine) continue;
         ASSERT_FALSE(original.empty());
         ASSERT_EQ(written.size(), original.size());
         for (std::size_t i = 0; i < original.size(); ++i)
             EXPECT_NEAR(std::abs(written[i] - original[i]), 0, 1e-4 * std::abs(original[i]))
                 << "source " << i + 1;
     }
-    if (!engine) GTEST_SKIP() << "the nec2c engine is not on PATH; the fixpoint was checked";
 }
 
 TEST_F(WritNecTest, EmptyModelAndComments) {

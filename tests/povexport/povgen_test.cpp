@@ -16,6 +16,7 @@
 #include "view3d/View3D.h"
 #include "views/geometry/GeoView.h"
 #include "views/pattern/PatternSupport.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ protected:
         return n;
     }
     static void ExpectRendered(const std::string& name, int hue) {
-        if (platform::FindProgram("povray").empty()) GTEST_SKIP() << "needs povray";
+        REQUIRE_TOOL("povray");
         const Render r = PovRay(name);
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(r.log.find("Parse Error"), std::string::npos) << r.log;

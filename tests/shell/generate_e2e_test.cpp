@@ -17,6 +17,7 @@
 #include "EngineLoop.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -138,7 +139,7 @@ class GenerateLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
     }
 

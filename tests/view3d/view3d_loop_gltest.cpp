@@ -32,6 +32,7 @@
 #include "view3d/lib/BuildScene.h"
 #include "view3d/lib/ViewCmd.h"
 #include "view3d/lib/ViewState.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ constexpr int kCode = 120;
 class View3DLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
-        if (!platform::gl::ProbeGl().ok) GTEST_SKIP() << "no OpenGL 2.1 here";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
+        REQUIRE_TOOL("OpenGL 2.1 on the X display", platform::gl::ProbeGl().ok);
         ResetMailbox();
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "GrdWindowSupport.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 class GrdScreens : public GrdWindow {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         GrdWindow::SetUp();
     }
 };

@@ -192,7 +192,7 @@ TEST_F(CadFileTest, EditorMadeModelRunsOnTheEngine) {
     EditorOpen = 0;  // the saved file, not the editor's hand-over deck
     ASSERT_TRUE(SyConv(ModelDir, "made.nec", "made.inp"));
     const std::string listing = testsupport::Nec2cListing(root / "out/made.inp", root / "out/made.out");
-    if (listing.empty()) GTEST_SKIP() << "nec2c not found";
+    if (listing.empty()) return;  // reported by Nec2cListing
     EXPECT_EQ(listing.find("ERROR"), std::string::npos);
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
 }

@@ -12,14 +12,14 @@
 #include <QLabel>
 
 #include "GeoWindowSupport.h"
+#include "support/Tools.h"
 
 namespace {
 
 class GeoScreens : public geowin::GeoWindowTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         GeoWindowTest::SetUp();
     }
 

@@ -12,6 +12,7 @@
 #include "shell/lib/Units.h"
 #include "views/pattern/PolarChart.h"
 #include "views/pattern/lib/PlotData.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     }
     // The model "dip" loaded with the other listings made.
     bool Ready() {
-        if (platform::FindProgram("nec2c").empty()) return false;
+        if (!testsupport::HaveTool("nec2c")) return false;
         EXPECT_TRUE(RunDeck("longer", kLonger));
         EXPECT_TRUE(RunDeck("coarse", kCoarse));
         Load("dip", kDipoleSphere);
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(CompareTest, AddRemoveAndRefusals) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     Shown();
     const auto longer = patterntest::FarTables(Out("longer"))[0];
     dialogs.fileAnswers = {Out("longer"), Out("missing"), Out("coarse"), std::nullopt};
@@ -114,7 +115,7 @@ TEST_F(CompareTest, AddRemoveAndRefusals) {
 // With the gain columns shown together the first label used to carry a
 // column caption, which removal then took as the model's name.
 TEST_F(CompareTest, MultiPatternThenRemoveKeepsTheModelName) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     Shown();
     dialogs.fileAnswers = {Out("longer"), Out("longer"), Out("longer"), Out("longer"), Out("longer")};
     std::vector<std::function<void()>> steps{Post(77), Post(45), Post(46), [] {
@@ -136,8 +137,8 @@ TEST_F(CompareTest, MultiPatternThenRemoveKeepsTheModelName) {
 }
 
 TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    if (!Ready()) return;  // reported by Ready
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     Shown();
     Drive({[] {
                P::State().PhiIdx = 3;
@@ -184,7 +185,7 @@ TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
 // A .pf3 exported before comes back through Import as a third slot, stays
 // when a later slot is removed, and the window shows the three patterns.
 TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     ProgramColours();
     Shown();
     std::vector<double> own;
@@ -217,7 +218,7 @@ TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
 // Values are held to the floor below the normalisation: -60 dBi with the
 // scale floor -30 and the maximum 8.2 is written as -38.2, 5.1 as -3.1.
 TEST_F(CompareTest, ExportFloorBelowTheNormalisation) {
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     Synthetic(3, 10, 1, 0, [](double theta, double, int) { return theta == 0 ? 5.1 : -60; });
     ASSERT_TRUE(WritePlotFile(FarPlotLines(1, true, 1, 1, 3, 8.2, -30, 1)));
     GplMode = 0;

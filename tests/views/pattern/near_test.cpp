@@ -14,6 +14,7 @@
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
 TEST_F(NearTest, MagneticFieldTextsAndExportsToGnuplot) {
     ASSERT_NO_FATAL_FAILURE(Load("nh", kNhDeck));
     if (IsSkipped()) return;
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "gnuplot is not installed";
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     ASSERT_EQ(PatKind, -2);
     Shown();
     Once();
