@@ -205,12 +205,16 @@ TEST(GnuplotCapture, ScreenAndWindowCaptureOfTheRealGraph) {
     };
     // The X server (and a window manager) move and expose the windows, and
     // gnuplot draws its plot, in their own time: wait until the screen shows
-    // both.
-    EXPECT_TRUE(testsupport::PollUntil([&] {
-        const QImage now = Screen();
-        return same(now) > all * 9 / 10 && drawn(now);
-    }));
-    capture.CmdCap(1);
+    // both. Other programs on the display may cover the options window for
+    // a while: then the capture is taken again.
+    const auto shows = [&](const QImage& picture) { return same(picture) > all * 9 / 10 && drawn(picture); };
+    for (int tries = 0; tries < 5; ++tries) {
+        options.raise();
+        EXPECT_TRUE(testsupport::PollUntil([&] { return shows(Screen()); }));
+        capture.CmdCap(5);  // Clear
+        capture.CmdCap(1);
+        if (capture.ImgCount() == 1 && shows(capture.Image(0))) break;
+    }
     ASSERT_EQ(capture.ImgCount(), 1);
     const QImage screen = capture.Image(0);
     EXPECT_EQ(screen.size(), whole.size());
@@ -220,25 +224,33 @@ TEST(GnuplotCapture, ScreenAndWindowCaptureOfTheRealGraph) {
     EXPECT_TRUE(screen.save(ZEMIO_BUILD_DIR "/screens/gnuplot-capture.bmp", "BMP"));
 
     // The user selects gnuplot's window within the two seconds the capture
-    // waits (and keeps it selected while other programs on the display open
-    // windows of their own).
-    Activate(x, graph);
-    ASSERT_TRUE(testsupport::PollUntil([&] { return IsActive(x, graph); }));
+    // waits and keeps it selected. Another program on the display that
+    // opens a window meanwhile may take the focus for a moment: then the
+    // capture is taken again.
+    bool lost = false;
     QTimer keep;
     QObject::connect(&keep, &QTimer::timeout, [&] {
-        if (!IsActive(x, graph)) Activate(x, graph);
+        if (IsActive(x, graph)) return;
+        lost = true;
+        Activate(x, graph);
     });
-    keep.start(100);
-    capture.CmdCap(2);
-    keep.stop();
+    for (int tries = 0; tries < 5; ++tries) {
+        Activate(x, graph);
+        ASSERT_TRUE(testsupport::PollUntil([&] { return IsActive(x, graph); }));
+        lost = false;
+        keep.start(20);
+        capture.CmdCap(2);
+        keep.stop();
+        if (!lost && IsActive(x, graph)) break;
+    }
     if (!HasWindowManager(x)) xcb_delete_property(x.connection, x.root, Atom(x, "_NET_ACTIVE_WINDOW"));
     xcb_flush(x.connection);
-    ASSERT_EQ(capture.ImgCount(), 2);
+    ASSERT_GE(capture.ImgCount(), 2);
     // The window with the frame the window manager draws around it.
     std::vector<std::uint32_t> frame = Cardinals(x, graph, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
     frame.resize(4, 0);
     const QSize graphSize = ScreenRect(x, graph).size();
-    EXPECT_EQ(capture.Image(1).size(),
+    EXPECT_EQ(capture.Image(capture.ImgCount() - 1).size(),
               QSize(graphSize.width() + static_cast<int>(frame[0] + frame[1]),
                     graphSize.height() + static_cast<int>(frame[2] + frame[3])));
     EXPECT_EQ(dialogs.calls.front().text,
