@@ -66,6 +66,7 @@ class PovGenTest : public pattest::PatternTest {
 protected:
     void SetUp() override {
         PatternTest::SetUp();
+        REQUIRE_TOOL("nec2c");  // every case exports a model nec2c ran
         fs::create_directories(Pov());
     }
     static fs::path Pov() { return RunRoot() / "pov"; }

@@ -55,10 +55,14 @@ Showing MainWindow() {
 
 class ConvertLoopTest : public EngineLoopTest {
 protected:
+    void SetUp() override {
+        EngineLoopTest::SetUp();
+        REQUIRE_TOOL("nec2c");
+    }
+
     // Opens the fixture, checks the deck and the main window, and runs the
     // deck unchanged ("Use original file").
     void OpenAndRun(const ConvertCase& c) {
-        REQUIRE_TOOL("nec2c");
         // The golden AO deck was made with 10 automatic segments per half
         // wave, as a user sets them in the Settings menu (the default, 0,
         // gives the least, 5).
