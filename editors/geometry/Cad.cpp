@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
@@ -430,6 +431,7 @@ void Cad::Form_Load() {
     TxtNec->hide();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
 }
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
@@ -472,19 +474,44 @@ int Cad::SavNec() {
         m_saveAsNext = false;
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) return 0;
+        if (!CutModelMayGo(folder + name + extension)) return 0;
         if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
         EditorOpen = 0;
         Reload = -1;
-    } else if (!WritNec(ModelDir + ModelName + ModelExt, "", m_comment)) {
+    } else if (!CutModelMayGo(ModelDir + ModelName + ModelExt) ||
+               !WritNec(ModelDir + ModelName + ModelExt, "", m_comment)) {
         return 0;
     }
     DeckDirty = 0;
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
     return -1;
+}
+
+// A model that stopped short of its deck at a capacity never replaces that
+// deck; another file may take it after the user has agreed to what is lost.
+bool Cad::CutModelMayGo(const std::string& path) const {
+    if (m_cut.empty()) return true;
+    const std::string deck = ModelDir + ModelName + ModelExt;
+    std::error_code ec;
+    if (path == deck || std::filesystem::equivalent(path, deck, ec)) {
+        platform::MsgBox("Not saved: reading " + deck +
+                             " stopped at a capacity, so the model holds only a part of it:\n\n" + m_cut +
+                             "\n\nSaving would replace the deck with that part; the deck is left as it is. "
+                             "'Save As' with a new name writes the part to another file.",
+                         platform::MbExclamation, "Zemio");
+        return false;
+    }
+    return AskYesNo("Zemio",
+                    "Reading " + deck + " stopped at a capacity:\n\n" + m_cut +
+                        "\n\nEvery card from the one over the capacity to the end of that deck is missing "
+                        "from the model and will not be in " +
+                        path + ".\n\nSave anyway ?",
+                    platform::MbExclamation);
 }
 
 void Cad::SaveAs_Click() {
@@ -506,6 +533,7 @@ void Cad::New_Click() {
     if (DeckDirty && !AskSav()) return;
     m_saveAsNext = true;
     m_deckSymCount = 0;
+    m_cut.clear();
     DeckDirty = -1;
     KeyQueue[0] = 0;
     ModelName.clear();
@@ -540,6 +568,7 @@ void Cad::Open_Click() {
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;
