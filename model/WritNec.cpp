@@ -239,8 +239,9 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
     const bool complete = write([](const std::string& line) { return platform::PrintLine(kDeckFile, line); });
-    platform::CloseFile(kDeckFile);
-    return complete;
+    // A line fails only when writing fails; CloseF then keeps the old file
+    // and says why.
+    return CloseF(kDeckFile) && complete;
 }
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {

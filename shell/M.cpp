@@ -348,6 +348,20 @@ void M::Form_Load() {
 }
 
 void M::closeEvent(QCloseEvent* event) {
+    // Only Yes (saved) or No at an editor's save question ends the program;
+    // a close asked for while the question is open counts as its Cancel.
+    static bool settling = false;
+    if (settling) {
+        event->ignore();
+        return;
+    }
+    settling = true;
+    const bool settled = !g_hooks.settleEditor || g_hooks.settleEditor();
+    settling = false;
+    if (!settled) {
+        event->ignore();
+        return;
+    }
     KeyQueue[0] = 27;
     // The place first, so that the rewritten settings hold it.
     PutPos(kCode, this);

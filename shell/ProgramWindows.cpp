@@ -128,6 +128,18 @@ QImage CaptureSource(int code) {
     return window ? window->Client()->grab().toImage() : QImage();
 }
 
+// The editor whose user kept the unsaved changes comes to the front.
+bool SettleEditor() {
+    if (UnloadEditors()) return true;
+    for (platform::Form* editor : std::initializer_list<platform::Form*>{Ed::IfLoaded(), Cad::IfLoaded(),
+                                                                          FrmGrd::IfLoaded()})
+        if (editor) {
+            editor->raise();
+            editor->activateWindow();
+        }
+    return false;
+}
+
 }  // namespace
 
 void InstallWindowLinks() {
@@ -138,6 +150,7 @@ void InstallWindowLinks() {
     hooks.showCapture = [] { FrmCap::Load().ShowNormal(); };
     hooks.companions = Companions;
     hooks.deckEvent = OnDeckEvent;
+    hooks.settleEditor = SettleEditor;
     SetMainWinHooks(std::move(hooks));
     GenRunLink run;
     run.showStatus = [] { St::Load().show(); };
@@ -166,8 +179,5 @@ void StoreWindowPlaces() {
     if (M* main = M::IfLoaded()) PutPos(kMainCode, main);
 }
 
-void UnloadEditors() {
-    Ed::Unload();
-    Cad::Unload();
-    FrmGrd::Unload();
-}
+bool UnloadEditors() { return Ed::Unload() && Cad::Unload() && FrmGrd::Unload(); }
+

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
@@ -447,6 +448,7 @@ void Cad::Form_Load() {
     TxtNec->hide();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
 }
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
@@ -482,7 +484,7 @@ int Cad::SavNec() {
     std::string ext = ModelExt;
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".ant") m_saveAsNext = true;
-    if (!m_saveAsNext && !KeepDroppedCards()) return 0;
+    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
     if (OutLoaded) ReadInp(0);
     // A deck that could not be written is not saved: the changes stay
     // marked, so the save question still guards them.
@@ -490,7 +492,9 @@ int Cad::SavNec() {
         m_saveAsNext = false;
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) return 0;
+        if (!CutModelMayGo(folder + name + extension)) return 0;
         if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
@@ -503,6 +507,28 @@ int Cad::SavNec() {
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
     return -1;
+}
+
+// A model that stopped short of its deck at a capacity never replaces that
+// deck; another file may take it after the user has agreed to what is lost.
+bool Cad::CutModelMayGo(const std::string& path) const {
+    if (m_cut.empty()) return true;
+    const std::string deck = ModelDir + ModelName + ModelExt;
+    std::error_code ec;
+    if (path == deck || std::filesystem::equivalent(path, deck, ec)) {
+        platform::MsgBox("Not saved: reading " + deck +
+                             " stopped at a capacity, so the model holds only a part of it:\n\n" + m_cut +
+                             "\n\nSaving would replace the deck with that part; the deck is left as it is. "
+                             "'Save As' with a new name writes the part to another file.",
+                         platform::MbExclamation, "Zemio");
+        return false;
+    }
+    return AskYesNo("Zemio",
+                    "Reading " + deck + " stopped at a capacity:\n\n" + m_cut +
+                        "\n\nEvery card from the one over the capacity to the end of that deck is missing "
+                        "from the model and will not be in " +
+                        path + ".\n\nSave anyway ?",
+                    platform::MbExclamation);
 }
 
 // Saving over the model file would lose the cards the editor cannot hold:
@@ -539,6 +565,7 @@ void Cad::New_Click() {
     if (DeckDirty && !AskSav()) return;
     m_saveAsNext = true;
     m_deckSymCount = 0;
+    m_cut.clear();
     DeckDirty = -1;
     KeyQueue[0] = 0;
     ModelName.clear();
@@ -573,6 +600,7 @@ void Cad::Open_Click() {
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;

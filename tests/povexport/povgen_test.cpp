@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/Process.h"
+#include "support/FullDisk.h"
 #include "view3d/View3D.h"
 #include "views/geometry/GeoView.h"
 #include "views/pattern/PatternSupport.h"
@@ -232,6 +234,26 @@ TEST_F(PovGenTest, MissingTemplateOrFolderLeavesNoScene) {
     EXPECT_EQ(said[0].rfind("OpenF -", 0), 0u) << said[0];
     EXPECT_EQ(dialogs.calls.back().title, "ERROR");
     EXPECT_EQ(platform::FreeFile(), 1) << "a file stayed open";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PovGenTest, AFullDiskLeavesTheOldSceneAndSaysWhy) {
+    Load("yagi", ExampleDeck("yagi"));
+    testsupport::FullDisk disk(Pov());
+    const std::string old = "// the scene before\r\n";
+    {
+        std::ofstream(Pov() / "yagi.pov", std::ios::binary) << old;
+    }
+    disk.Fill();
+    const std::vector<std::string> said = Export(kShiftG);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("Write failed - ")) << said[0];
+    EXPECT_NE(said[0].find("yagi.pov"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(Pov() / "yagi.pov"), old);
+    EXPECT_EQ(disk.Names(), "yagi.pov");
 }
 
 }  // namespace

@@ -156,10 +156,11 @@ public:
     void DataReadFile(const std::string& path);
     // One row's cells first..last as card fields (algorithm of the writer).
     std::string DataPut(int grid, int row, int first, int last, bool withComment) const;
-    // Writes the deck line by line; false when a line failed. Clears
-    // DeckDirty and SaveAsFlag when every line was written.
+    // Writes the deck line by line; false when a line failed.
     bool DataWrite(const DeckLineWriter& writeLine);
-    // Writes the deck into file (CR LF lines); false when it failed.
+    // Writes the deck into file (CR LF lines); false when it failed (the
+    // old file is then left as it was). Clears DeckDirty and SaveAsFlag
+    // once the whole deck is on the disk.
     bool DataWrite(const std::string& file);
 
     // Rows as text: rows first..first+n-1 from column 1, joined by CR LF.

@@ -544,13 +544,14 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         put(rp);
     }
     put("EN");
-    if (ok) {
-        SaveAsFlag = 0;
-        DeckDirty = 0;
-    }
     return ok;
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {
-    return WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); });
+    // Saved only once the whole deck is on the disk.
+    if (!WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); }))
+        return false;
+    SaveAsFlag = 0;
+    DeckDirty = 0;
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
@@ -29,11 +30,7 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
 }
 
 bool WritePlotFile(const std::vector<std::string>& lines) {
-    const int n = platform::FreeFile();
-    if (OpenF(n, kPlotFile, 2) != -1) return false;
-    for (const std::string& line : lines) platform::PrintLine(n, line);
-    platform::CloseFile(n);
-    return true;
+    return SaveLines(kPlotFile, lines);
 }
 
 namespace {
