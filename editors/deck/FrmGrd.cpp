@@ -477,6 +477,7 @@ bool FrmGrd::SaveDeck() {
     if (ext == ".out") return false;
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
     CloseEdit(m_deck.CurGrid);
+    if (!m_deck.Dropped.empty() && !DropQuestion()) return false;
     if (m_deck.SaveAsFlag) {
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) {
@@ -489,8 +490,22 @@ bool FrmGrd::SaveDeck() {
         Reload = 1;
     }
     const bool saved = m_deck.DataWrite(ModelDir + ModelName + ModelExt);
+    if (saved) m_deck.Dropped.clear();
     setWindowTitle(Q(EdCaption()));
     return saved;
+}
+
+bool FrmGrd::DropQuestion() {
+    std::vector<std::string> seen;
+    std::string names;
+    for (const std::string& card : m_deck.Dropped) {
+        if (std::find(seen.begin(), seen.end(), card) != seen.end()) continue;
+        seen.push_back(card);
+        names += (names.empty() ? "" : ", ") + card;
+    }
+    return platform::MsgBox("The grid editor cannot keep these cards of the deck: " + names +
+                                ". Saving leaves them out of the file.",
+                            platform::MbOkCancel | platform::MbExclamation, "") == platform::AnsOk;
 }
 
 void FrmGrd::MnuSas() {

@@ -176,16 +176,7 @@ void FrmGrd::EnterCell(int g) {
     grid->SetCol(col);
     m_gridReady = true;
 
-    m_editKind = 1;
-    m_editSlot = 0;
-    const GridDescRec& desc = m_deck.GridDesc[g];
-    for (int k = 1; k <= 4; ++k) {
-        if (desc.PickCol[k] != col || col == 0) continue;
-        const char first = desc.PickList[k].empty() ? ' ' : desc.PickList[k][0];
-        m_editKind = first == '~' ? 3 : first == '!' ? 5 : first == '?' ? 4 : 2;
-        m_editSlot = k;
-        break;
-    }
+    ChooseEditor(g, col);
     ShowTip(true);
     setWindowTitle(Q(EdCaption()));
 
@@ -196,6 +187,7 @@ void FrmGrd::EnterCell(int g) {
         grid->SetCol(prevCol);
         m_deck.CurRow = prevRow;
         m_curCol = prevCol;
+        ChooseEditor(g, prevCol);
         m_gridReady = true;
         grid->setFocus();
     };
@@ -210,6 +202,21 @@ void FrmGrd::EnterCell(int g) {
     m_enterCellText = m_deck.GetCel(g, row, col);
     m_deck.LastRow[g] = row;
     m_deck.LastCol[g] = col;
+}
+
+// The cell editor of a column: the first pick slot naming it chooses by
+// its list's first character, every other column has the text box.
+void FrmGrd::ChooseEditor(int g, int col) {
+    m_editKind = 1;
+    m_editSlot = 0;
+    const GridDescRec& desc = m_deck.GridDesc[g];
+    for (int k = 1; k <= 4; ++k) {
+        if (desc.PickCol[k] != col || col == 0) continue;
+        const char first = desc.PickList[k].empty() ? ' ' : desc.PickList[k][0];
+        m_editKind = first == '~' ? 3 : first == '!' ? 5 : first == '?' ? 4 : 2;
+        m_editSlot = k;
+        break;
+    }
 }
 
 bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
@@ -284,15 +291,13 @@ void FrmGrd::OpenEdit(int g, int key) {
                 box->addItem(Q(m_editKind == 3 && i == 0 ? std::string() : item));
                 if (found < 0 && item == cell && !(m_editKind == 3 && i == 0)) found = static_cast<int>(i);
             }
-            if (found < 0 && m_editKind == 3) box->setItemText(0, Q(cell));
-            box->setCurrentIndex(std::max(0, found));
+            // A cell that matches no entry keeps its text until the user
+            // chooses one: the combo shows it as its first item, the list
+            // shows no entry.
+            if (found < 0 && m_editKind == 3) found = 0;
+            if (found == 0 && m_editKind == 3) box->setItemText(0, Q(cell));
+            box->setCurrentIndex(found);
             editor = box;
-            // The selection made here is written into the cell at once.
-            if (S(box->currentText()) != cell) {
-                m_deck.PutCel(g, row, col, S(box->currentText()));
-                ShowCell(g, row, col);
-                DeckDirty = -1;
-            }
             break;
         }
         case 4: {
@@ -359,7 +364,7 @@ void FrmGrd::CloseEdit(int g) {
     std::string text;
     switch (m_editKind) {
         case 2:
-            text = S(LstE->currentText());
+            text = LstE->currentIndex() < 0 ? before : S(LstE->currentText());
             break;
         case 3:
             text = S(CmbE->currentText());
