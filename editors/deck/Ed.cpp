@@ -203,6 +203,8 @@ void Ed::BuildForm() {
     });
     connect(CmbCard, &QComboBox::activated, this, [this] { CardClick(); });
     connect(CmbTyp, &QComboBox::activated, this, [this] { TypeClick(); });
+    for (QComboBox* picker : {CmbGnd, CmbLD5, CmbLD7})
+        connect(picker, &QComboBox::activated, this, [this] { m_openChosen = true; });
     for (int i = 0; i <= 3; ++i)
         connect(CmbXnda[i], &QComboBox::activated, this, [this, i] { XndaClick(i); });
     connect(Txt[1], &QLineEdit::textEdited, this, [this] {
@@ -1129,6 +1131,7 @@ void Ed::OpenMaterial(QComboBox* picker) {
     m_openPicker = picker;
     m_openIndex = index;
     m_openText = picker->currentText();
+    m_openChosen = false;
     picker->setFocus();
 }
 
@@ -1140,7 +1143,7 @@ void Ed::ApplyMaterial(QComboBox* picker) {
     const QString text = picker->currentText();
     // Only a choice changes the boxes: the picker opened on the values and
     // left as it was keeps them as written.
-    if (k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
+    if (m_openChosen || k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
     ShowBoxes();
     ApplyFrame();
     picker->hide();

@@ -171,6 +171,7 @@ private:
     QComboBox* m_openPicker = nullptr;  // the ground or material picker open
     int m_openIndex = -1;               // its entry and text when it opened
     QString m_openText;
+    bool m_openChosen = false;          // an entry was chosen since
     bool m_loaded = false;              // the set-up ran to its end
     std::string m_clipBytes;            // the lines put on the clipboard, as bytes
     QString m_clipText;                 // and as the clipboard got them
