@@ -82,6 +82,8 @@ private:
     FrmGrd();
     void BuildControls();
     void BuildPanels();
+    void ArrangePanels();
+    void SetLeastSize();
     void BuildMenus();
     void WireGrid(int g);
     void WirePanels();
@@ -95,6 +97,8 @@ private:
     void ShowHeadings(int g);
     void EnterCell(int g);
     void ChooseEditor(int g, int col);
+    void PaintRow(int g, int row, long colour);
+    void MoveHighlight(int g, int oldRow);
     bool CelChange(int g, int row, int col, const std::string& left);
     void RowChange(int g);
     void GridKeyPress(int g, int key);

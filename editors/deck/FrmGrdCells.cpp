@@ -68,6 +68,14 @@ void FrmGrd::SetupGrid(int g) {
         grid->SetColAlignment(c, GridAlignment(cells.Align[c]));
         grid->SetFixedAlignment(c, platform::Grid::CenterCenter);
     }
+    // The type column shows every type name whole, whatever width was stored.
+    if (g > 0 && cells.Cols > 1) {
+        int widest = 0;
+        for (const std::string& name : SplitExact(m_deck.GridDesc[g].PickList[1], ','))
+            if (name.find_first_not_of("- ") != std::string::npos)  // separators may be cut
+                widest = std::max(widest, grid->fontMetrics().horizontalAdvance(Q(name)));
+        grid->SetColWidth(1, std::max(grid->ColWidth(1), platform::PixelsToTwips(widest + 12)));
+    }
 }
 
 void FrmGrd::ShowGrid(int g) {
@@ -154,16 +162,8 @@ void FrmGrd::EnterCell(int g) {
     }
     m_gridReady = false;
     if (prevRow != row) {
-        for (int c = 1; c < grid->Cols(); ++c) {
-            if (prevRow > 0 && prevRow < grid->Rows()) {
-                grid->SetRow(prevRow);
-                grid->SetCol(c);
-                grid->SetCellBackColor(kWhite);
-            }
-            grid->SetRow(row);
-            grid->SetCol(c);
-            grid->SetCellBackColor(kRowColour);
-        }
+        PaintRow(g, prevRow, kWhite);
+        PaintRow(g, row, kRowColour);
     }
     grid->SetRow(0);
     if (prevCol > 0 && prevCol < grid->Cols()) {
@@ -217,6 +217,36 @@ void FrmGrd::ChooseEditor(int g, int col) {
         m_editSlot = k;
         break;
     }
+}
+
+// Colours the cells of a row from column 1 on (a row out of the grid is
+// left alone); the grid's current cell moves while it does.
+void FrmGrd::PaintRow(int g, int row, long colour) {
+    platform::Grid* grid = Grd[g];
+    if (row < 1 || row >= grid->Rows()) return;
+    for (int c = 1; c < grid->Cols(); ++c) {
+        grid->SetRow(row);
+        grid->SetCol(c);
+        grid->SetCellBackColor(colour);
+    }
+}
+
+// After rows were pasted or cut above or at the current row: the highlight
+// goes to the row now current, which is entered without a change of cell.
+void FrmGrd::MoveHighlight(int g, int oldRow) {
+    platform::Grid* grid = Grd[g];
+    const int row = grid->Row(), col = grid->Col();
+    const bool ready = m_gridReady;
+    m_gridReady = false;
+    PaintRow(g, oldRow, kWhite);
+    PaintRow(g, row, kRowColour);
+    grid->SetRow(row);
+    grid->SetCol(col);
+    m_gridReady = ready;
+    m_deck.LastRow[g] = row;
+    m_deck.CurRow = row;
+    m_enterRowText = m_deck.GetRow(g, row, 0);
+    m_enterCellText = m_deck.GetCel(g, row, col);
 }
 
 bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
@@ -602,6 +632,7 @@ void FrmGrd::RowOp(int code) {
         const int row = grid->Row();
         const int n = m_deck.PasteRows(g, row, S(clipboard->text()));
         refresh(row + n);
+        MoveHighlight(g, row);
         DeckDirty = -1;
         return;
     }
@@ -617,8 +648,10 @@ void FrmGrd::RowOp(int code) {
     const int n = std::min(100, std::abs(grid->Row() - grid->RowSel()) + 1);
     clipboard->setText(Q(m_deck.CopyRows(g, first, n)));
     if (cut) {
+        const int oldRow = grid->Row();
         for (int i = 0; i < n; ++i) m_deck.DelRow(g, first);
         refresh(first);
+        MoveHighlight(g, oldRow);
         DeckDirty = -1;
     }
 }
