@@ -144,6 +144,7 @@ private:
     enum class Then { Wait, Redraw, Leave };
 
     void BuildMenus();
+    void WidenPanel();
     void Layout();
     double PictureHalf() const;
     void Initialise();

@@ -170,6 +170,7 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
     cad.ShowNormal();
     cad.activateWindow();
     cad.Core().NoAutoSeg = true;
+    fprintf(stderr, "SIZE %d %d\n", cad.width(), cad.height());
     CadFrames& f = cad.Frames();
     Model expected;
     std::string comment;
