@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -170,7 +171,6 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
     cad.ShowNormal();
     cad.activateWindow();
     cad.Core().NoAutoSeg = true;
-    fprintf(stderr, "SIZE %d %d\n", cad.width(), cad.height());
     CadFrames& f = cad.Frames();
     Model expected;
     std::string comment;
@@ -323,7 +323,12 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
             // The picture still takes the command keys.
             run(Join(At(cad.Pic, {5, 5}), {{"key", "x"}, {"sleep", "0.4"}}));
         },
-        [&] { EXPECT_EQ(cad.Core().ViewPlane, 1); },
+        [&] {
+            EXPECT_EQ(cad.Core().ViewPlane, 1);
+            // Alt+C on the picture is the editor's "connect", not the Create menu.
+            run({{"key", "alt+c"}, {"sleep", "0.4"}});
+        },
+        [&] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); },
     };
     std::size_t next = 0;
     QElapsedTimer idle;
