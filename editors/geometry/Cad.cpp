@@ -62,12 +62,12 @@ constexpr int kRefresh = 13;
 constexpr int kHover = 1100, kLeftDown = 1201, kRightDown = 1202, kLeftUp = 1203, kRightUp = 1204;
 constexpr int kLeftDrag = 2301, kRightDrag = 2302;
 constexpr int kConnect = 867, kDisconnect = 868;
-constexpr double kPickTol = 4;                      // picture units
+constexpr double kPickTol = 4;  // picture units
 // Twips right of the picture: the panel's controls are placed for a panel
 // kDesignPanel wide and spread over kSidePanel, so that every caption
 // shows whole in this system's fonts.
 constexpr int kDesignPanel = 2490, kSidePanel = 3110;
-constexpr int kPanelPoints = 8;  // the panel's font size
+constexpr int kPanelPoints = 8;                     // the panel's font size
 constexpr int kMinWidth = 6000, kMinHeight = 7800;  // twips: the panel beside the picture
 constexpr int kDefaultWidth = 10200, kDefaultHeight = 8000;
 constexpr int kCommentHeight = 900;  // twips: the comment box over the wire grid
@@ -196,8 +196,9 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         CmdAct[i]->setCheckable(true);
         connect(CmdAct[i], &QPushButton::clicked, this, [this, i] { CmdAct_Click(i); });
     }
-    static const char* const kTypeTips[] = {"Comment/Wire data", "Wire geometry", "V/I sources", "RLC loading",
-                                            "Transmission lines", "Frequency", "Ground params"};
+    static const char* const kTypeTips[] = {"Comment/Wire data", "Wire geometry",      "V/I sources",
+                                            "RLC loading",       "Transmission lines", "Frequency",
+                                            "Ground params"};
     for (int i = 0; i < 7; ++i) {
         CmdTyp[i] = Control<QPushButton>(at("CmdTyp", i));
         CmdTyp[i]->setToolTip(QString::fromLatin1(kTypeTips[i]));
@@ -729,7 +730,8 @@ void Cad::squar_Click() {
     const int height = maximised ? screenArea.height() - frameHeight : this->height();
     const int picture = height - MenuBar()->height();
     resize(picture + platform::TwipsToPixels(kSidePanel), height);
-    if (maximised) move(screenArea.left() + (screenArea.width() - frameGeometry().width()) / 2, screenArea.top());
+    if (maximised)
+        move(screenArea.left() + (screenArea.width() - frameGeometry().width()) / 2, screenArea.top());
 }
 
 void Cad::Layout() {
@@ -1690,12 +1692,12 @@ void Cad::DeleteItem() {
             dropped = drop(c.CurSrc, SrcCnt, SrcTab.Type, SrcTab.Tag, SrcTab.Seg, SrcTab.VRe, SrcTab.VIm);
             break;
         case 3:
-            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2, LoadTab.V1,
-                           LoadTab.V2, LoadTab.V3);
+            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2,
+                           LoadTab.V1, LoadTab.V2, LoadTab.V3);
             break;
         case 4:
-            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2, TlTab.Len,
-                           TlTab.Shunt);
+            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2,
+                           TlTab.Len, TlTab.Shunt);
             break;
         default:
             return;

@@ -275,7 +275,8 @@ TEST_F(CadTest, WindowControls) {
             EXPECT_EQ(cad.CmdDel->text(), QStringLiteral("Del"));
             EXPECT_EQ(cad.CmdDel->toolTip(), QStringLiteral("Delete object"));
             EXPECT_EQ(cad.CmdTyp[3]->toolTip(), QStringLiteral("RLC loading"));
-            EXPECT_EQ(cad.findChild<QGroupBox*>(QStringLiteral("FraTyp(1)"))->title(), QStringLiteral("Wire data"));
+            EXPECT_EQ(cad.findChild<QGroupBox*>(QStringLiteral("FraTyp(1)"))->title(),
+                      QStringLiteral("Wire data"));
         },
         [](Cad& cad) {
             cad.CmdAct_Click(1);
