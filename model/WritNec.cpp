@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <set>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "model/CardFields.h"
 #include "model/SegRef.h"
@@ -260,7 +260,8 @@ std::vector<std::string> DroppedCards(const std::vector<std::string>& deck) {
     int ground = -1;  // the type of the last GN card
     for (const std::string& line : deck) {
         const std::size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line.size() < at + 2 || !std::isalpha(static_cast<unsigned char>(line[at])))
+        if (at == std::string::npos || line.size() < at + 2 ||
+            !std::isalpha(static_cast<unsigned char>(line[at])))
             continue;
         std::string name = line.substr(at, 2);
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -145,6 +145,7 @@ private:
     enum class Then { Wait, Redraw, Leave };
 
     void BuildMenus();
+    void WidenPanel();
     void Layout();
     double PictureHalf() const;
     void Initialise();
@@ -206,5 +207,5 @@ private:
     bool m_waiting = false;
     std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
     int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
-    CadFrames* m_frames = nullptr;  // a child of the window
+    CadFrames* m_frames = nullptr;      // a child of the window
 };

@@ -319,18 +319,19 @@ std::vector<double> Numbers() {
     std::vector<double> v;
     for (int i = 1; i <= WirCnt; ++i)
         if (WireTab.Tag[i] < 9900)  // not the ports the loader adds
-        v.insert(v.end(), {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
-                           WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
+            v.insert(v.end(),
+                     {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
+                      WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
     for (int i = 1; i <= TlCnt; ++i)
-        v.insert(v.end(), {double(TlTab.Tag1[i]), double(TlTab.Seg1[i]), double(TlTab.Tag2[i]),
-                           double(TlTab.Seg2[i]), double(TlTab.Z0[i]), TlTab.Len[i], TlTab.Shunt[i][1],
-                           TlTab.Shunt[i][2]});
+        v.insert(v.end(),
+                 {double(TlTab.Tag1[i]), double(TlTab.Seg1[i]), double(TlTab.Tag2[i]), double(TlTab.Seg2[i]),
+                  double(TlTab.Z0[i]), TlTab.Len[i], TlTab.Shunt[i][1], TlTab.Shunt[i][2]});
     for (int i = 1; i <= LdCnt; ++i)
         v.insert(v.end(), {double(LoadTab.Type[i]), double(LoadTab.Tag[i]), double(LoadTab.Seg1[i]),
                            double(LoadTab.Seg2[i]), LoadTab.V1[i], LoadTab.V2[i], LoadTab.V3[i]});
     for (int i = 1; i <= SrcCnt; ++i)
-        v.insert(v.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]), double(SrcTab.Seg[i]), SrcTab.VRe[i],
-                           SrcTab.VIm[i]});
+        v.insert(v.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]), double(SrcTab.Seg[i]),
+                           SrcTab.VRe[i], SrcTab.VIm[i]});
     v.insert(v.end(), {double(GndType), double(NRadl), Epsr, Sig, RadLen, RadRad, Epsr2, Sig2, Clt, Cht, Freq,
                        double(TlCnt), double(LdCnt), double(SrcCnt)});
     return v;
@@ -418,11 +419,12 @@ TEST(DroppedCards, NamesWhatTheWriterCannotKeep) {
         std::vector<std::string> dropped;
     };
     const std::vector<Case> cases = {
-        {{"CM a", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 3 0 1", "FR 0 1 0 0 14", "RP 0 1 1 1000", "EN"},
+        {{"CM a", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 3 0 1", "FR 0 1 0 0 14", "RP 0 1 1 1000",
+          "EN"},
          {}},
-        {{"CE", "GW 1 5 0 0 0 0 0 1 .001", "SP 0 0 0 0 1", "GE 0", "GN 0 0 0 0 13 .005", "GD 0 0 0 0 5 .001 20 2",
-          "NT 9901 1 1 3 0 0 0 1", "NT 1 1 1 2", "FR 0 11 0 0 14 .1",
-          "XQ", "RP 0 1 1", "NE 0 1 1 1", "FR 0 1 0 0 21", "RP 0 1 1", "EN", "XQ junk after the end"},
+        {{"CE", "GW 1 5 0 0 0 0 0 1 .001", "SP 0 0 0 0 1", "GE 0", "GN 0 0 0 0 13 .005",
+          "GD 0 0 0 0 5 .001 20 2", "NT 9901 1 1 3 0 0 0 1", "NT 1 1 1 2", "FR 0 11 0 0 14 .1", "XQ",
+          "RP 0 1 1", "NE 0 1 1 1", "FR 0 1 0 0 21", "RP 0 1 1", "EN", "XQ junk after the end"},
          {"SP", "GD", "NT", "FR", "XQ", "NE", "RP"}},
         {{"  gw 1 5 0 0 0 0 0 1 .001", "", "' a remark", "ge 0", "pt 0 0 0 0", "EN"}, {"PT"}},
     };
