@@ -61,13 +61,13 @@ const platform::ControlRow kControls[] = {
     {"FraColr", Ctl::Frame, {720, 1320, 1455, 1995}},
 };
 
-// The window's client area at design, twips.
+// The window's default client area, twips.
 constexpr int kDesignWidth = 5310;
 constexpr int kDesignHeight = 3660;
 // A press and release closer than this (pixels) on the selection view cuts
 // nothing.
 constexpr int kMinSelection = 10;
-// The legend's design colours (LegendPal indices), bottom up.
+// The legend's default colours (LegendPal indices), bottom up.
 constexpr std::array<int, 7> kDesignLegend{1, 2, 3, 4, 5, 6, 7};
 
 // The selection hint is shown once per program run.
@@ -85,7 +85,7 @@ const struct {
 
 QString Cmd(int index) { return QStringLiteral("CmdCap(%1)").arg(index); }
 
-// The window's default place: design size, a quarter of the free room
+// The window's default place: default size, a quarter of the free room
 // left and above.
 platform::TwipsRect DefaultPlace() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -202,7 +202,7 @@ void FrmCap::Form_Load() {
 }
 
 // The swatches take the colours that the first line of the ItsHF package's
-// colors.con names; a file that does not open leaves the design colours.
+// colors.con names; a file that does not open leaves the default colours.
 void FrmCap::LoadLegendColours() {
     const int n = platform::FreeFile();
     if (!OpenF(n, ItsDir + "database/colors.con", -1)) return;

@@ -179,7 +179,7 @@ void PartialView(const std::string& name, const std::string& out) {
         if (WirCnt >= RowsOf(WireTab.Tag, WirCap)) return;
         const int row = ++WirCnt;
         WireTab.Tag[row] = CardInt(out, -2);
-        WireTab.Segs[row] = CardInt(out, -3);
+        WireTab.Segs[row] = CardCount(out, -3);
         WireTab.Rad[row] = CardReal(out, -10);
     } else if (name == "EX") {
         if (SrcCnt >= RowsOf(SrcTab.Tag, MaxSources)) return;

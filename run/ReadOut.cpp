@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "model/CardFields.h"
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
 #include "model/ReadInp.h"
@@ -392,7 +392,8 @@ namespace {
 class FieldCache {
 public:
     double Value(std::string_view field) {
-        if (field.size() > 8) return Val(field);
+        // An empty field (past the line's end) may have no bytes at all.
+        if (field.empty() || field.size() > 8) return Val(field);
         std::uint64_t key = 0;
         std::memcpy(&key, field.data(), field.size());
         const auto length = static_cast<std::uint8_t>(field.size());
@@ -419,9 +420,7 @@ double NumAt(std::string_view line, int c, int w) {
 }
 
 int IntAt(std::string_view line, int c, int w) {
-    const double x = std::nearbyint(NumAt(line, c, w));  // the default rounding: halves to even
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(x, lo, hi));
+    return Int32Of(NumAt(line, c, w));
 }
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {

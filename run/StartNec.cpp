@@ -19,6 +19,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinSys.h"
@@ -249,6 +250,18 @@ bool RunSelected(const std::string& mode, const std::string& inName, const std::
     }
 }
 
+// The engines that come in size classes hold no model beyond the largest
+// class: nec2c would begin a matrix of many gigabytes and then fail. Nec32
+// and Nec4D sized by hand take any size.
+std::string SizeProblem() {
+    const int engine = std::abs(EngineNo);
+    const bool classes = engine == 1 || engine == 2 || (engine == 3 && MinSegs >= 0);
+    const long long segs = SegTotal();
+    if (!classes || segs <= kLargestEngineSize) return {};
+    return "The model has" + Str(static_cast<double>(segs)) + " segments, more than the largest engine size of" +
+           Str(kLargestEngineSize) + " segments.\nNo engine ran.";
+}
+
 // A run must compute the model that is shown, and the engine must be able
 // to finish it; false, after a message, when not.
 bool RunPossible(const std::string& inName) {
@@ -257,6 +270,10 @@ bool RunPossible(const std::string& inName) {
     if (!cut.empty()) {
         // The read just before has shown the capacity message already.
         if (!shown) MsgOut(cut, platform::MbExclamation);
+        return false;
+    }
+    if (const std::string size = SizeProblem(); !size.empty()) {
+        MsgOut(size, platform::MbCritical);
         return false;
     }
     // A deck that cannot be read is left to the engine, whose listing says why.

@@ -21,7 +21,9 @@
 
 // Runs the engine on out/<inName>. In order: refuses the run when the
 // model tables hold less than the deck (a capacity stopped the read; the
-// capacity message), or when the deck holds no wire and no patch or asks
+// capacity message), when the model has more segments than the largest
+// engine size class holds (engines 1 and 2, and 3 unless sized by hand; a
+// message naming both counts), or when the deck holds no wire and no patch or asks
 // what the engine cannot compute (RunLimits.h); sizes the model tables for
 // the engine size class (GetExe), checks the deck against ground, pattern
 // request, frequency and engine (Cancel on a question ends here; in batch

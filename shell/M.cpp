@@ -45,12 +45,12 @@ M* g_m = nullptr;
 MainWinHooks g_hooks;
 
 constexpr int kCode = 113;
-// Outer size as designed, twips.
+// Default outer size, twips.
 constexpr int kDesignWidth = 5220;
 constexpr int kDesignHeight = 6270;
 constexpr int kMinHeight = 6720;
 constexpr int kDefaultTop = 1000;
-// Design widths a reader may give a text box in place of its own.
+// Widths a reader may give a text box in place of its own.
 constexpr int kTxtImpWidth = 1335;
 constexpr int kTxtRDFWidth = 852;
 
@@ -107,7 +107,7 @@ QString Caption() {
         .arg(v.microVersion());
 }
 
-// The controls as designed: client twips below the menu bar; rows of the
+// The controls at their default places: client twips below the menu bar; rows of the
 // bottom frame and the toolbar frame are relative to their frame.
 // Value fields are the Txt/txt labels.
 const platform::ControlRow kControls[] = {
@@ -253,8 +253,8 @@ void MakeValueField(QLabel* label) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A caption wider than its label is drawn narrower: the design's font was
-// narrower than the one that stands in for it here.
+// A caption wider than its label is drawn narrower: the label widths were
+// laid out for a narrower font than the one that stands in for it here.
 void FitCaption(QLabel* label) {
     QFont font = label->font();
     for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
@@ -477,8 +477,8 @@ M::Placed* M::Find(const QWidget* widget) {
     return nullptr;
 }
 
-// The inner width that holds every control as designed: the right-hand
-// column reaches beyond the designed outer width less the frame.
+// The inner width that holds every control at its default place: the right-hand
+// column reaches beyond the default outer width less the frame.
 int M::DesignInnerWidth() const {
     constexpr int kMargin = 60;
     int right = 0;
@@ -510,7 +510,7 @@ void M::PassWindowState() {
         if (window && window != this) window->SetWindowState(state);
 }
 
-// The rule of the design, on the window's inner size (never below the one
+// The layout rule, on the window's inner size (never below the one
 // that holds every control): the right column of
 // fields moves and grows by half the width change, its units move by all of
 // it, the lists and the grid grow by all of it; the bottom frame stays at
@@ -551,7 +551,7 @@ void M::Layout() {
     platform::MoveTwips(GrdDat, {grd.left, top.top, grd.width, bottom.top + bottom.height - top.top});
 }
 
-// A text box that takes the width of another design field keeps the
+// A text box that takes the width of another field keeps the
 // layout's growth.
 void M::SetFieldWidth(QLabel* field, int width) {
     Placed* p = Find(field);

@@ -158,6 +158,9 @@ void InstallWindowLinks() {
 
 void StoreWindowPlaces() {
     UnloadEditors();
+    // The optimizer puts back what it changed for as long as it is open
+    // (auto-segmentation during a Conv-test) and stores its own settings.
+    Op::Unload();
     FrmCap::Unload();
     G::Unload();
     P::Unload();

@@ -10,7 +10,8 @@
 // windows the Generate run shows.
 void InstallWindowLinks();
 
-// Before a settings rewrite: unloads the open editor and the capture,
+// Before a settings rewrite: unloads the open editor, the optimizer (which
+// puts back the auto-segmentation a Conv-test switched on) and the capture,
 // geometry, pattern, line-chart and 3D windows (each stores its place) and
 // stores the main window's place.
 void StoreWindowPlaces();

@@ -55,6 +55,7 @@ public:
     void CmdTyp_Click(int i);
     void und_Click();
     void selw_Click();
+    void squar_Click();
     // File menu: the deck saved (-1, or nothing to save) or not (0), the
     // save question (false when cancelled), a new and an opened model.
     int SavNec();
@@ -131,6 +132,8 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool QueryUnload() override;
+    bool KeyIsCommand(const QWidget* focus, const QKeyEvent& key) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -142,6 +145,7 @@ private:
 
     void BuildMenus();
     void Layout();
+    double PictureHalf() const;
     void Initialise();
     void Redraw();
     void PaintPreview();
@@ -163,6 +167,7 @@ private:
     Then AddRelease();
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
+    bool KeepDroppedCards() const;
     void DeleteItem();
     void GrdBuild();
     void GrdMenu(QMenu* menu);

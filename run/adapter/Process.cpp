@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "platform/spawn/Spawn.h"
 
 namespace adapter {
 
@@ -40,16 +39,6 @@ std::string Drain(int fd) {
     return text;
 }
 
-// File actions of the child: stdin and stdout on /dev/null, stderr into the
-// pipe, the working folder. Returns 0 or the first error code.
-int ChildFiles(posix_spawn_file_actions_t& actions, int errWrite, const std::filesystem::path& workDir) {
-    int rc = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (rc == 0) rc = posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, errWrite, 2);
-    if (rc == 0) rc = posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    return rc;
-}
-
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -60,23 +49,24 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         run.startError = std::strerror(errno);
         return run;
     }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    pid_t pid = 0;
-    int rc = ChildFiles(actions, errPipe[1], workDir);
-    if (rc == 0) {
-        auto spawn = program.find('/') == std::string::npos ? posix_spawnp : posix_spawn;
-        rc = spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(errPipe[1]);
-    if (rc != 0) {
+    const int nullIn = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nullOut = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::vector<std::string> argv = args;
+    argv[0] = program;
+    platform::ChildSetup setup;
+    setup.workDir = workDir.string();
+    setup.input = nullIn;
+    setup.output = nullOut;
+    setup.error = errPipe[1];
+    // The engine ends with the adapter, however the adapter ends.
+    setup.parentDeathSignal = SIGKILL;
+    int errorNumber = 0;
+    const pid_t pid = platform::SpawnChild(argv, setup, errorNumber);
+    for (int fd : {nullIn, nullOut, errPipe[1]})
+        if (fd >= 0) close(fd);
+    if (pid == 0) {
         close(errPipe[0]);
-        run.startError = std::strerror(rc);
+        run.startError = std::strerror(errorNumber);
         return run;
     }
     g_child = pid;

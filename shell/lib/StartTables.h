@@ -18,6 +18,9 @@ inline constexpr const char* kIniTemp = "exe/Zemio.tmp";
 // Settings files below this version are refused.
 inline constexpr int kMinIniVersion = 550;
 
+// The most segments any engine size class takes.
+inline constexpr int kLargestEngineSize = 11000;
+
 // One engine size class: the suffix of its executable exe/<family><suffix>.exe
 // and the largest segment count it takes; negated when its executable is
 // missing, 0 for an empty class.
@@ -50,9 +53,10 @@ extern FontSpec ChartFont;
 // What the program does around the settings that this library cannot.
 // Every hook may be empty.
 struct IniHooks {
-    // Before a rewrite: unload the open editor, the capture, geometry,
-    // pattern, line-chart and 3D windows and store the main window's place,
-    // so that WinPos holds the places to be written.
+    // Before a rewrite: unload the open editor, the optimizer, the capture,
+    // geometry, pattern, line-chart and 3D windows and store the main
+    // window's place, so that WinPos holds the places to be written and no
+    // setting that a window changed for as long as it is open is stored.
     std::function<void()> storePlaces;
     // Whether the screen has a font of that name (compared without case);
     // without the hook every font counts as present.

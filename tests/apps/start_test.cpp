@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <csignal>
@@ -70,6 +71,57 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
+}
+
+// The CPU time the process has used so far, in clock ticks.
+long long CpuTicks(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// A termination request also ends the program while a message box waits
+// for an answer: a deck with a card short of its fields gives one as the
+// program opens it at start, and the program then sits idle in the box.
+TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString deck = folder.filePath("short.nec");
+    QFile file(deck);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CM a card short of its fields\r\nCE\r\nGW 1 5\r\nGE 0\r\nEN\r\n");
+    file.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString(ZEMIO_ROOT_DIR "/exe/Zemio"), {deck});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const qint64 pid = program.processId();
+    ASSERT_TRUE(WaitUntil([&] { return CatchesTerm(pid); }, std::chrono::seconds(10)));
+    // Idle for half a second: the box waits.
+    long long last = -2;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QThread::msleep(500);
+            const long long now = CpuTicks(pid);
+            const bool idle = now == last;
+            last = now;
+            return idle;
+        },
+        std::chrono::seconds(20)));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished(1000);
+        FAIL() << "did not end within 5 s of SIGTERM with a message box open";
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace

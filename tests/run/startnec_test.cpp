@@ -491,6 +491,58 @@ TEST_F(EngineRunTest, EndingTheProgramEndsTheRun) {
     }
 }
 
+// A model beyond the largest engine size is refused before anything
+// starts, with its whole segment count; nec2c never sees it. Nec4D sized by
+// hand takes any size.
+TEST_F(EngineRunTest, ModelsBeyondTheLargestEngineSizeAreRefused) {
+    m_root.write("nec2c-pid", "#!/bin/sh\necho $$ > \"" + RootDir + "engine.pid\"\nexec nec2c \"$@\"\n");
+    fs::permissions(m_root / "nec2c-pid", fs::perms::owner_all);
+    EnvVar nec2c("ZEMIO_NEC2C", (m_root / "nec2c-pid").c_str());
+    struct Case {
+        const char* name;
+        int engine, minSegs;
+        std::vector<int> wires;  // segments of each wire
+        int patchSide;           // one SM patch of side x side cells, or none
+        const char* refused;     // the count the refusal names, or nullptr
+    };
+    const Case cases[] = {
+        {"one wire of 30000", 1, 512, {30000}, 0, "30000"},
+        {"Quorvex", 2, 512, {30000}, 0, "30000"},
+        {"Nec4D with size classes", 3, 512, {30000}, 0, "30000"},
+        {"beyond 16 bits, never clamped", 1, 512, {99999999, 99999999}, 0, "199999998"},
+        {"two wires and a patch", 1, 512, {5000, 5000}, 40, "11600"},
+        {"Nec4D sized by hand takes any size", 3, -800, {30000}, 0, nullptr},
+        {"exactly the largest size", 1, 512, {10999, 1}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        m_dialogs.calls.clear();
+        fs::remove(m_root / "engine.pid");
+        EngineNo = c.engine;
+        MinSegs = c.minSegs;
+        WirCnt = static_cast<int>(c.wires.size());
+        for (int r = 1; r <= WirCnt; ++r) WireTab.Segs[r] = c.wires[r - 1];
+        PatCnt = c.patchSide > 0 ? 1 : 0;
+        PatchTab.Nx[1] = PatchTab.Ny[1] = c.patchSide;
+        Deck("dipole.nec", "dipole.inp");
+        // A stand-in engine script sees whether anything would start.
+        StandIn("Zemio.sh");
+        const int ran = StartNec("dipole.inp", "dipole.out");
+        if (c.refused) {
+            EXPECT_EQ(ran, 0);
+            EXPECT_EQ(LastMessage(), "The model has " + std::string(c.refused) +
+                                         " segments, more than the largest engine size of 11000 "
+                                         "segments.\nNo engine ran.");
+            EXPECT_FALSE(Exists("exe/args.txt")) << "the engine script was started";
+        } else {
+            EXPECT_EQ(LastMessage().find("largest engine size"), std::string::npos) << LastMessage();
+        }
+        fs::remove(m_root / "exe/args.txt");
+    }
+    EXPECT_FALSE(Exists("engine.pid"));
+}
+
 TEST_F(EngineRunTest, EverySizeClassEntryRunsTheAdapter) {
     Deck("dipole.nec", "dipole.inp");
     m_root.write("exe/nec2d.tmp", "../out/dipole.inp\r\n../out/dipole.out\r\n");

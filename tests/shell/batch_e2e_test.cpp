@@ -23,6 +23,7 @@
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
 #include "shell/lib/Settings.h"
+#include "support/KillDuringRun.h"
 
 using namespace looptest;
 
@@ -334,6 +335,24 @@ TEST_F(BatchLoopTest, StartOnAnEmptyListLeavesRedo) {
     EXPECT_EQ(BatchMode, 0);
     FrmBat::Unload();
     EXPECT_EQ(root.read("exe/Batch.log"), "");
+}
+
+// Killed during a batch row by the test below; never run by itself.
+TEST_F(BatchLoopTest, DISABLED_VictimBusyRow) {
+    root.write("batch/busy.nec", testsupport::kBusyDeck);
+    std::vector<Step> steps = OpenBatch();
+    steps.push_back({"add the busy model and start", BatchShown, [&] {
+                         FrmBat& window = *FrmBat::IfLoaded();
+                         dialogs.fileAnswers.push_back(folder + "busy.nec");
+                         window.MnuDir_Click();
+                         ClickLater(window.CmdOK);
+                     }});
+    steps.push_back({"killed meanwhile", [] { return false; }, [] {}});
+    Run(model, std::move(steps));
+}
+
+TEST(BatchOrphans, KillingTheProgramDuringARowEndsTheEngineToo) {
+    testsupport::KillDuringEngineRun("BatchLoopTest.DISABLED_VictimBusyRow");
 }
 
 }  // namespace

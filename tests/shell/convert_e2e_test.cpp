@@ -58,11 +58,8 @@ protected:
     // deck unchanged ("Use original file") when nec2c is there.
     void OpenAndRun(const ConvertCase& c) {
         // The golden AO deck was made with 10 automatic segments per half
-        // wave, as a user sets them in the Settings menu (the default, 0,
-        // gives the least, 5).
-        std::string settings = root.read("exe/Zemio.ini");
-        ASSERT_NE(settings.find("\nSEGS= 0\t"), std::string::npos);
-        root.write("exe/Zemio.ini", settings.replace(settings.find("\nSEGS= 0\t"), 8, "\nSEGS= 10"));
+        // wave, the shipped setting.
+        ASSERT_NE(root.read("exe/Zemio.ini").find("\nSEGS= 10\t"), std::string::npos);
         const bool engine = HaveNec2c();
         Showing deck, run;
         std::vector<Step> steps{

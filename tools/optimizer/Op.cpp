@@ -56,7 +56,7 @@ constexpr const char* kTitle = "Optimizer";
 const char* const kRunNames[] = {"Evolver", "Optimizer", "Sweeper", "Conv-test"};
 const char* const kGoalHeads[] = {"Run:", "SWR", "Gain", "F/B", "F/R", "R-in", "X-in", "Rad."};
 
-// Every control at its design place (twips).
+// Every control at its default place (twips).
 const platform::ControlRow kControls[] = {
     {"Fra", Ctl::Frame, {60, 0, 8505, 3900}, "Settings"},
     {"Label2", Ctl::Label, {120, 270, 800, 255}, "Function", "Fra"},

@@ -90,7 +90,8 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
         {"mnlin= -30.5 dB", [] { return MinLin == -30; }},
         {"ENGINE=-2", [] { return EngineNo == -2; }},
         {"MNSEGS=-512", [] { return MinSegs == -512; }},
-        {"POWER=1500000", [] { return InputPowerW == 1500000; }},  // 32-bit
+        {"POWER=1000000", [] { return InputPowerW == 1000000; }},  // 32-bit
+        {"POWER=-250", [] { return InputPowerW == -250; }},        // not fixed
         {"linlog=0.5", [] { return ScaleK == 0.5; }},
         {"gcfr = 14.2,mhz", [] { return GCFR == "14.2,MHZ"; }},                  // text in upper case
         {"npad = /opt/Edit/Bin", [] { return NotepadExe == "/opt/Edit/Bin"; }},  // programs keep case
@@ -203,6 +204,53 @@ TEST(SettingsRead, UnusableValuesKeepTheDefaultAndAreListed) {
     EXPECT_EQ(SmithCoarse, 0);  // an empty number reads 0
     const std::string text = ProblemText("exe/Zemio.ini", problems);
     EXPECT_NE(text.find("line 1: Z0=fifty  (not a number)"), std::string::npos) << text;
+}
+
+// Every number is held to what it stands for; a value outside is listed
+// with its bounds, and the default stays.
+TEST(SettingsRead, ValuesOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ULEN=77", "allowed 0 .. 3"},      {"ULEN=-1", "allowed 0 .. 3"},
+        {"URAD=2", "allowed 0 .. 1"},       {"SEGS=-99", "allowed 5 .. 500"},
+        {"SEGS=4", "allowed 5 .. 500"},     {"SEGS=501", "allowed 5 .. 500"},
+        {"ASEG=2", "allowed -1 .. 1"},      {"SRAD=-2", "allowed -1 .. 1"},
+        {"REDRAW=5", "allowed -1 .. 1"},    {"BOLD=9", "allowed -1 .. 1"},
+        {"NOTEP=4", "allowed 0 .. 3"},      {"ITSTYP=7", "allowed 0 .. 3"},
+        {"AREA=-1", "allowed 0 .. 3"},      {"PTOP=4", "allowed 0 .. 3"},
+        {"NORM=3", "allowed 0 .. 2"},       {"ENGINE=5", "allowed -4 .. 4"},
+        {"ENGINE=-9", "allowed -4 .. 4"},   {"MNSEGS=11001", "allowed -11000 .. 11000"},
+        {"POWER=2000000", "allowed -1000000 .. 1000000"},
+        {"LINLOG=1.5", "allowed 0 .. 1"},   {"LINLOG=-0.1", "allowed 0 .. 1"},
+        {"MAXS=-0.1", "allowed 0 .. 1E+308"}, {"FILL=-1", "allowed 0 .. 1E+308"},
+        {"MS1=-5", "allowed 0 .. 32767"},   {"Z0=0", "allowed 1 .. 32767"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FreshSettings();
+        std::vector<SettingProblem> problems;
+        ReadSettingLines({c.line}, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].reason, c.reason);
+        for (const SettingKey& k : SettingKeys()) {
+            if (auto* i = std::get_if<int*>(&k.cell)) EXPECT_EQ(**i, k.numDefault) << k.name;
+            if (auto* d = std::get_if<double*>(&k.cell)) EXPECT_EQ(**d, k.numDefault) << k.name;
+        }
+    }
+    // The edges themselves are taken.
+    std::vector<SettingProblem> problems;
+    ReadSettingLines({"ULEN=3", "SEGS=5", "SEGS=500", "ASEG=-1", "ENGINE=-4", "MNSEGS=-11000", "LINLOG=0"},
+                     problems);
+    EXPECT_TRUE(problems.empty());
+    // The program's own defaults lie inside every range.
+    for (const SettingKey& k : SettingKeys())
+        if (k.type != SettingType::Text && k.type != SettingType::Path) {
+            EXPECT_GE(k.numDefault, k.lo) << k.name;
+            EXPECT_LE(k.numDefault, k.hi) << k.name;
+        }
 }
 
 TEST(SettingsRead, MissingListNumbersAreReportedByTheFieldReader) {
