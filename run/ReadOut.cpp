@@ -339,8 +339,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
     if (OptMode == 1)
         OptMode = 2;
-    else if (GridCnt[0] < 3 && GridCnt[1] < 3)
-        PntCnt = 0;  // too few points for a pattern
+    else if (PatKind != -1 && PatKind != -2 && GridCnt[0] < 3 && GridCnt[1] < 3)
+        PntCnt = 0;  // too few points for a far-field pattern; a near field may be a line or a point
     FinishStructure(r);
     SetPatColNames();
     if (GenMode == 14) OptMode = savedOptMode;

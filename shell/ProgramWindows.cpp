@@ -79,7 +79,8 @@ QImage CaptureBox(platform::Form* form, QWidget* box) {
 // The picture of the window a capture asks for by its code, drawn once
 // first where the window has a draw-once call (the display loop that opened
 // the capture window waits further down the stack meanwhile); codes 118,
-// 119 and an editor choice of 0 give none.
+// 119 and an editor choice of 0 give none. The 3D view gives its own
+// picture only, without the controls beside it.
 QImage CaptureSource(int code) {
     int once = -1;
     platform::Form* window = nullptr;
@@ -115,6 +116,8 @@ QImage CaptureSource(int code) {
             if (EditorChoice == 1) window = Ed::IfLoaded();
             if (EditorChoice == 3) window = FrmGrd::IfLoaded();
             break;
+        case 120:
+            return Picture3D();
         case 122:
             if ((window = Sm::IfLoaded())) DisSmith(once);
             break;

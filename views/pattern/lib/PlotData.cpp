@@ -1,6 +1,7 @@
 #include "views/pattern/lib/PlotData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/Tables.h"
 #include "platform/core/FileNumbers.h"
@@ -70,10 +71,17 @@ std::vector<std::string> FarPlotLines(int code, bool vertical, int ti, int pj, i
     const std::vector<int> phis = PhiOrder(nph);
     if (code == 1) {
         const int n = vertical ? nth : nph;
+        double previous = 0;
         for (int k = 1; k <= n; ++k) {
             const int p = vertical ? PatIndex(k, pj) : PatIndex(ti, phis[static_cast<std::size_t>(k - 1)]);
             if (!have(p)) continue;
-            std::string line = FmtDbl(vertical ? CvtTheta(FarPat.Ang(p, 1)) : CvtPhi(FarPat.Ang(p, 2)));
+            const double angle = vertical ? CvtTheta(FarPat.Ang(p, 1)) : CvtPhi(FarPat.Ang(p, 2));
+            // Angles are stored folded to one turn: where the cut runs over
+            // the fold (180 to -175, 355 to 0) an empty line ends gnuplot's
+            // line, so that no line is drawn back across the chart.
+            if (!lines.empty() && std::abs(angle - previous) > 180) lines.emplace_back();
+            previous = angle;
+            std::string line = FmtDbl(angle);
             for (int c = 1; c <= 5; ++c) line += value(p, c);
             lines.push_back(std::move(line));
         }
