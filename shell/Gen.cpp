@@ -48,6 +48,9 @@ constexpr int kExitCode = 27;
 constexpr int kFormWidth = 4095;
 constexpr int kFormHeight = 5940;
 constexpr const char* kTag = "Generate (F7)";
+// The pattern frame's height, the row of the surface-wave height and the
+// height of one more row (twips).
+constexpr int kRpHeight = 1575, kSwZRow = 900, kRpRow = 345;
 
 using platform::Ctl;
 // Every control at its place (twips); the layout moves the frames and
@@ -606,6 +609,7 @@ void Gen::SetLayout() {
     setWindowTitle(
         QString::fromStdString(std::string(kTag) + "       [" + GetFld(EngineExe, -101, "") + "]"));
     OptMode = 0;
+    PlaceRpRows(SurfWaveTicked());
     const int top = FraOpt->y();
     const auto below = [](QWidget* frame, QWidget* above) {
         frame->move(above->x(), above->y() + above->height());
@@ -636,7 +640,7 @@ void Gen::SetLayout() {
     ChkNec->setVisible(its);
     CmbFr->setVisible(GenMode == 2 || GenMode == 13);
     LabFr->setVisible(GenMode == 2 || GenMode == 13);
-    const bool w = ChkSWav->isChecked();
+    const bool w = SurfWaveTicked();
     const std::string theta = w ? "Hgh" : ThetaLabel();
     SetText(LabT, theta);
     SetText(LabP, PhiLabel());
@@ -660,7 +664,7 @@ void Gen::SetLayout() {
     SetHeight(s + 560);
 
     const bool r = Value(TxtRes) > 0 && PatOpt != 3;
-    const bool dist = ChkEfld->isChecked() || w;
+    const bool dist = EfldTicked() || w;
     TxtDist->setVisible(dist);
     LabDist->setVisible(dist);
     TxtZ->setVisible(w);
@@ -692,6 +696,20 @@ void Gen::SetLayout() {
     else if (xnda[3]->currentIndex() == 0)
         xnda[3]->setCurrentIndex(2);
 }
+
+// The surface-wave height shares its row with the second pair of expert
+// combos; while both show, it moves to a row of its own at the frame's foot.
+void Gen::PlaceRpRows(bool surfWave) {
+    const bool ownRow = surfWave && !xnda[2]->isHidden();
+    const int row = ownRow ? kRpHeight : kSwZRow;
+    platform::MoveTwips(LabZ, {1860, row + 30, 780, 255});
+    platform::MoveTwips(TxtZ, {2640, row, 975, 285});
+    FraRP->resize(FraRP->width(), platform::TwipsToPixels(ownRow ? kRpHeight + kRpRow : kRpHeight));
+}
+
+bool Gen::SurfWaveTicked() const { return (GenMode == 2 || GenMode == 3) && ChkSWav->isChecked(); }
+
+bool Gen::EfldTicked() const { return (GenMode == 2 || GenMode == 3) && ChkEfld->isChecked(); }
 
 // The lowest bottom edge (twips) of the visible frames below FraOpt.
 int Gen::Frames() {
@@ -754,6 +772,7 @@ void Gen::CmdXNDA_Click() {
     CmdXNDA->setVisible(false);
     ChkAgt->setVisible(false);
     for (QComboBox* box : xnda) box->setVisible(true);
+    SetLayout();
 }
 
 void Gen::ChkAgt_Click() {
@@ -864,12 +883,12 @@ void Gen::TakeSettings() {
     Xnda = x % 10 == 2 ? x + 1 : x;
     AngRes = Value(TxtRes);
     PatDist = 0;
-    SurfWave = ChkSWav->isChecked() ? -1 : 0;
+    SurfWave = SurfWaveTicked() ? -1 : 0;
     if (SurfWave != 0) {
         SwZ = std::max(0.0, Value(TxtZ));
         PatDist = std::max(1.0, Value(TxtDist) * 1000);
     }
-    if (ChkEfld->isChecked()) PatDist = std::max(1.0, Value(TxtDist) * 1000);
+    if (EfldTicked()) PatDist = std::max(1.0, Value(TxtDist) * 1000);
     PatKind = static_cast<int>(GetPatTyp(GenMode));
     bool taken = true;
     if (GenMode == 2 || GenMode == 3)
