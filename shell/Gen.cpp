@@ -1,5 +1,6 @@
 #include "shell/Gen.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -51,6 +52,8 @@ constexpr const char* kTag = "Generate (F7)";
 // The pattern frame's height, the row of the surface-wave height and the
 // height of one more row (twips).
 constexpr int kRpHeight = 1575, kSwZRow = 900, kRpRow = 345;
+// Where the distance caption starts at the least and the boxes end (twips).
+constexpr int kDistLeft = 1860, kRpRight = 3615;
 
 using platform::Ctl;
 // Every control at its place (twips); the layout moves the frames and
@@ -283,8 +286,10 @@ Gen::Gen() : SingleWindow(118, QString::fromUtf8(kTag), {0, 0, kFormWidth, kForm
     ChkEfld = Control<QCheckBox>("ChkEfld");
     ChkSWav = Control<QCheckBox>("ChkSWav");
     LabDist = Control<QLabel>("LabDist");
+    LabDist->setWordWrap(false);
     TxtDist = Control<QLineEdit>("TxtDist");
     LabZ = Control<QLabel>("LabZ");
+    LabZ->setWordWrap(false);
     TxtZ = Control<QLineEdit>("TxtZ");
     for (int i = 0; i < 3; ++i) TxtFr[i] = Control<QLineEdit>(at("TxtFr", i));
     for (int i = 0; i < 2; ++i) {
@@ -357,6 +362,12 @@ Gen::Gen() : SingleWindow(118, QString::fromUtf8(kTag), {0, 0, kFormWidth, kForm
     // The option groups: the function buttons, the pattern options and the
     // plot kinds are each a group of their own (one container each).
     for (QRadioButton* b : OptMap) b->setAutoExclusive(true);
+    // The function buttons share their frame with the frames of the other
+    // groups; Qt's automatic exclusivity looks into those frames too and
+    // would let a click on the chosen function clear it. A group of their
+    // own keeps one function chosen.
+    auto* functions = new QButtonGroup(this);
+    for (QRadioButton* b : OptFnc) functions->addButton(b);
     Wire();
 }
 
@@ -697,14 +708,30 @@ void Gen::SetLayout() {
         xnda[3]->setCurrentIndex(2);
 }
 
-// The surface-wave height shares its row with the second pair of expert
-// combos; while both show, it moves to a row of its own at the frame's foot.
+// The tick row of the pattern frame at the captions' own widths: the two
+// ticks, then the distance caption and box; the surface-wave height's
+// caption and box stand in line with them. That height shares its row with
+// the second pair of expert combos; while both show, it moves to a row of
+// its own at the frame's foot.
 void Gen::PlaceRpRows(bool surfWave) {
+    using platform::TwipsToPixels;
+    const int gap = TwipsToPixels(60), right = TwipsToPixels(kRpRight);
+    for (QWidget* tick : {static_cast<QWidget*>(ChkEfld), static_cast<QWidget*>(ChkSWav)})
+        tick->resize(tick->sizeHint().width(), tick->height());
+    ChkSWav->move(ChkEfld->x() + ChkEfld->width() + gap, ChkSWav->y());
+    const int labelLeft = std::max(ChkSWav->x() + ChkSWav->width() + gap, TwipsToPixels(kDistLeft));
+    const int labelWidth = std::max(LabDist->sizeHint().width(), LabZ->sizeHint().width());
+    const int boxLeft = labelLeft + labelWidth + gap;
     const bool ownRow = surfWave && !xnda[2]->isHidden();
-    const int row = ownRow ? kRpHeight : kSwZRow;
-    platform::MoveTwips(LabZ, {1860, row + 30, 780, 255});
-    platform::MoveTwips(TxtZ, {2640, row, 975, 285});
-    FraRP->resize(FraRP->width(), platform::TwipsToPixels(ownRow ? kRpHeight + kRpRow : kRpHeight));
+    const int zRow = ownRow ? kRpHeight : kSwZRow;
+    const std::pair<QLabel*, QLineEdit*> rows[] = {{LabDist, TxtDist}, {LabZ, TxtZ}};
+    for (const auto& [label, box] : rows) {
+        const int top = box == TxtZ ? TwipsToPixels(zRow) : box->y();
+        box->setGeometry(boxLeft, top, std::max(right - boxLeft, gap), box->height());
+        label->setGeometry(labelLeft, top + (box->height() - label->sizeHint().height()) / 2, labelWidth,
+                           label->sizeHint().height());
+    }
+    FraRP->resize(FraRP->width(), TwipsToPixels(ownRow ? kRpHeight + kRpRow : kRpHeight));
 }
 
 bool Gen::SurfWaveTicked() const { return (GenMode == 2 || GenMode == 3) && ChkSWav->isChecked(); }
