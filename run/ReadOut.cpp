@@ -304,7 +304,7 @@ void Open(OutRead& r, double& result) {
     MainFields.TxtTime.Text.clear();
     GeoFields.SgeoEnabled = false;
     GeoFields.SgeoChecked = false;
-    FreqTab.ZRe(0, 1) = -99;
+    FreqTab.ZRe(0, 1) = kNoImpedance;
     FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = 0;
     PowScale = 1.0;
     if (OptMode > 0)
@@ -437,7 +437,7 @@ double ReadOut(int column) {
     MainFields.WaitCursor = true;
     platform::PumpEvents();
     MainFields.LabAver.Text = "Radiat-eff.";
-    MainFields.TxtAver.Text.clear();
+    MainFields.TxtAver = MainField{};  // its own width again after an average-gain test
     MainFields.LabRDF.Visible = MainFields.TxtRDF.Visible = false;
     if (CmpCount == 0) MainFields.ClearSurface = true;
     const int savedOptMode = OptMode;

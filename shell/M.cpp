@@ -704,6 +704,9 @@ void M::ShowMainFields() {
         {TxtPostlo, &f.TxtPostlo}, {TxtPonelo, &f.TxtPonelo}, {TxtPoeffi, &f.TxtPoeffi},
         {TxtAver, &f.TxtAver},     {TxtRDF, &f.TxtRDF}};
     for (const auto& [box, m] : boxes) field(box, *m);
+    // The widened average-gain result is no percentage and covers the
+    // place of the "%" behind the box.
+    Control<QLabel>(QStringLiteral("Label18"))->setVisible(f.TxtAver.Width != FieldWidth::AsTxtImp);
     caption(LabAver, f.LabAver);
     caption(LabRDF, f.LabRDF);
     dat->setChecked(f.DatChecked);

@@ -257,6 +257,32 @@ TEST_F(MainLoopTest, ListingIsShownAtOnceAndCtrlSMovesItAway) {
     EXPECT_EQ(dialogs.fileRequests[0].fileName.rfind("dipole", 0), 0u) << dialogs.fileRequests[0].fileName;
 }
 
+// A listing that ended in the engine's geometry error has no impedance to
+// match: F10 asks for a run, as before any run.
+TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
+    fs::copy_file(testsupport::DataPath("reader/err-below-ground.out"), root / "out/dipole.out");
+    auto click = [](QPushButton* Gen::*button) {
+        return [button] {
+            ActWin = kLoopWaits;
+            (Gen::Load().*button)->click();
+        };
+    };
+    bool networkShown = false;
+    Run(Model("dipole.nec"), {
+                                 {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
+                                 {"Generate instead",
+                                  [&] {
+                                      networkShown |= FrmNet::IfLoaded() != nullptr;
+                                      return Shown(Gen::IfLoaded());
+                                  },
+                                  click(&Gen::CmdCan)},
+                                 ExitWithYes(dialogs, [] { return WaitsIn(114); }),
+                             });
+    EXPECT_TRUE(Said("Please, Generate NEC-data first.")) << ::testing::PrintToString(dialogs.messages());
+    EXPECT_FALSE(networkShown);
+    EXPECT_FALSE(FrmNet::IfLoaded());
+}
+
 TEST_F(MainLoopTest, EscWithUnsavedEditsReturnsToTheEditorAndNoReloads) {
     Run(Model("dipole.nec"),
         {

@@ -266,6 +266,8 @@ void Op::BuildControls() {
         platform::MoveTwips(LabW[k], {(k - 1) * 555, 330, 525, 255});
         TxtW[k] = new QLineEdit(FraFom);
         platform::MoveTwips(TxtW[k], {(k - 1) * 555, 585, 525, 285});
+        // The right button opens the goal menu only, not the box's own.
+        TxtW[k]->setContextMenuPolicy(Qt::PreventContextMenu);
         m_tags.insert(TxtW[k], QStringLiteral("2*,3*"));
     }
     for (int k : {1, 2}) {
