@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Exit statuses of the engine scripts (exe/Zemio.sh passes on those of the
-// engine adapter).
+// Exit statuses of the engine adapter (exe/Zemio.sh passes them on).
 constexpr int kBadHandOver = 2;   // the adapter could not read its hand-over: no engine ran
 constexpr int kNotStarted = 127;  // the engine program is missing or could not be started
 constexpr int kSignalBase = 128;  // plus the signal that ended the run
@@ -187,11 +186,13 @@ void ReportNotInstalled(const std::string& engineName, const std::string& why) {
            platform::MbExclamation);
 }
 
-// Engines 1 and 2: nec2c through the engine script. " NOW" lets the script
-// finish without waiting for a key; a negative ENGINE (wait in a terminal)
-// drops it on interactive runs.
+// Engines 1 and 2: nec2c through the engine adapter, started straight
+// with the words the engine script exe/Zemio.sh hands it (the script's own
+// start would cost a shell per run). " NOW" lets it finish without waiting
+// for a key; a negative ENGINE (wait in a terminal) drops it on
+// interactive runs.
 bool RunAdapter(const std::string& mode, const std::string& listing) {
-    CmdLine command = {ExeFile("Zemio.sh"), mode, EngineExe};
+    CmdLine command = {ExeFile("ZemioNec"), mode, EngineExe};
     if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
     return Finished(RunEngine({command, "", ""}), "nec2c", listing, {kBadHandOver, kNotStarted});
 }

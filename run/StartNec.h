@@ -2,7 +2,7 @@
 // setting ENGINE selects and waits until it has ended.
 //
 // Engines (|ENGINE|): 1 Nec2d and 2 Quorvex, in every size class, run
-// nec2c through exe/Zemio.sh and the engine adapter (its exit status: 0
+// nec2c through the engine adapter exe/ZemioNec (its exit status: 0
 // ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 127 no
 // engine could be started, 128 + signal aborted); 3 Nec4D runs
 // exe/<EngineExe>.exe with its two file prompts answered on its standard

@@ -182,7 +182,9 @@ const platform::ControlRow kControls[] = {
     // Bottom frame: counts, and the pattern ranges.
     {"FraBot", Ctl::Frame, {0, 5400, 5100, 975}},
     {"Label23", Ctl::Label, {60, 0, 1250, 225}, "Seg's/patches", "FraBot"},
-    {"TxtNrsegs", Ctl::Label, {1320, 0, 660, 225}, "", "FraBot"},
+    // Wide enough for any count the tables hold (ten digits): a count
+    // beyond the engine sizes is shown whole, in red.
+    {"TxtNrsegs", Ctl::Label, {1320, 0, 1140, 225}, "", "FraBot"},
     {"Label24", Ctl::Label, {60, 240, 1250, 225}, "Pattern lines", "FraBot"},
     {"TxtNrlins", Ctl::Label, {1320, 240, 660, 225}, "", "FraBot"},
     {"Label25", Ctl::Label, {60, 480, 1250, 225}, "Freq/Eval steps", "FraBot"},

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+
+#include "model/GeoCards.h"
+#include "model/Tables.h"
 #include "run/ReadOut.h"
+#include "shell/lib/Cells.h"
 #include "tools/optimizer/lib/OptLib.h"
 
 namespace {
@@ -28,6 +33,28 @@ TEST(FuzzRegressions, ListingColumnsPastTheLineEnd) {
     EXPECT_EQ(NumAt(" 12.5", 1, 0), 0);
     EXPECT_EQ(IntAt(" 1E30", 1, 5), 2147483647);
     EXPECT_EQ(NumAt(" 12.5", 1, 5), 12.5);  // and the cache still serves
+}
+
+// reader_fuzz: a listing's structure whose wire numbers and reflections
+// count past the range of int; the copies' numbers and tags stop at its end.
+TEST(FuzzRegressions, CopiesOfAListingsWiresNumberedBeyondInt) {
+    ResetModelTables();
+    OutLoaded = -1;  // segment mode: the structure of a listing
+    WirCnt = 1;
+    WireTab.Orig[1] = 2000000000;
+    WirLines = 2000000000;
+    EXPECT_EQ(CardGX("GX 0 111"), 0);
+    EXPECT_EQ(WirCnt, 8);
+    EXPECT_EQ(WireTab.Orig[2], INT_MAX);
+    EXPECT_EQ(WirLines, INT_MAX);
+    EXPECT_EQ(CardGR("GR 0 3"), 0);
+    EXPECT_EQ(WirLines, INT_MAX);
+    OutLoaded = 0;  // deck mode: tags
+    ResetModelTables();
+    WirCnt = 1;
+    WireTab.Tag[1] = 2147480000;
+    EXPECT_EQ(CardGR("GR 30000 3"), 0);
+    EXPECT_EQ(WireTab.Tag[3], INT_MAX);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(LaunchTest, CommandLinesAndTheGroundCache) {
         {"negative conductivity", 1, 0, 0, 2, -0.005, "out/13-53600.gnd", "gen\nNec2d512\nNOW\n", false},
         {"Quorvex never uses the cache", 2, 0, 0, 2, 0.005, "", "gen\nQuorvex1k5\nNOW\n", false},
     };
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* f : {"exe/args.txt", "exe/som2d.tmp", "exe/som2d.nec", "out/1353600.gnd"})
@@ -249,7 +249,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
          },
          "", 0},
     };
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     std::vector<std::string> checkTexts;
     for (const Case& c : cases)
         if (*c.text) checkTexts.push_back(c.text);
@@ -287,7 +287,7 @@ TEST_F(LaunchTest, InBatchModeTheChecksGoToTheBatchGrid) {
     std::vector<std::string> grid;
     SetBatchMessageSink([&grid](const std::string& text) { grid.push_back(text); });
     BatchMode = -1;
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     GndType = 0;
     WireTab.Z1[1] = 0;  // a ground without GE
     GenMode = 13;
@@ -337,7 +337,7 @@ TEST_F(LaunchTest, Nec32ListingIsCopiedFromItsOwnFile) {
     EXPECT_EQ(m_root.read("exe/nec2d.par"), "par");
 }
 
-// Whole runs through exe/Zemio.sh, the built adapter and nec2c.
+// Whole runs through the built adapter and nec2c.
 class EngineRunTest : public LaunchTest {
 protected:
     void SetUp() override {
@@ -527,7 +527,7 @@ TEST_F(EngineRunTest, ModelsBeyondTheLargestEngineSizeAreRefused) {
         PatchTab.Nx[1] = PatchTab.Ny[1] = c.patchSide;
         Deck("dipole.nec", "dipole.inp");
         // A stand-in engine script sees whether anything would start.
-        StandIn("Zemio.sh");
+        StandIn("ZemioNec");
         const int ran = StartNec("dipole.inp", "dipole.out");
         if (c.refused) {
             EXPECT_EQ(ran, 0);
