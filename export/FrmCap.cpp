@@ -1,6 +1,7 @@
 #include "export/FrmCap.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -97,6 +99,16 @@ platform::TwipsRect DefaultPlace() {
 void SetSwatch(QLabel* swatch, int index) {
     const Rgb& c = LegendPal[index];
     swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b));
+}
+
+// Writes the picture as a BMP file through the safe file writer: a failed
+// write says so and leaves a former file of that name as it was.
+bool SavePicture(const QImage& picture, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -525,7 +537,7 @@ void FrmCap::Save() {
     if (!SaveDlg(folder, name, ext)) return;
     m_saveDir = folder;
     if (n == 0) {
-        shown->save(QString::fromStdString(folder + name + ".bmp"), "BMP");
+        SavePicture(*shown, folder + name + ".bmp");
         Enable();
         return;
     }
@@ -535,7 +547,7 @@ void FrmCap::Save() {
             platform::MsgBox("File '" + file + "' already exists, overwrite ?", platform::MbOkCancel) !=
                 platform::AnsOk)
             return;
-        m_images[i].save(QString::fromStdString(folder + file), "BMP");
+        if (!SavePicture(m_images[i], folder + file)) return;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "model/ControlCards.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <set>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "model/CardFields.h"
 #include "model/SegRef.h"
@@ -239,8 +239,9 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
     const bool complete = write([](const std::string& line) { return platform::PrintLine(kDeckFile, line); });
-    platform::CloseFile(kDeckFile);
-    return complete;
+    // A line fails only when writing fails; CloseF then keeps the old file
+    // and says why.
+    return CloseF(kDeckFile) && complete;
 }
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {
@@ -259,7 +260,8 @@ std::vector<std::string> DroppedCards(const std::vector<std::string>& deck) {
     int ground = -1;  // the type of the last GN card
     for (const std::string& line : deck) {
         const std::size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line.size() < at + 2 || !std::isalpha(static_cast<unsigned char>(line[at])))
+        if (at == std::string::npos || line.size() < at + 2 ||
+            !std::isalpha(static_cast<unsigned char>(line[at])))
             continue;
         std::string name = line.substr(at, 2);
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -36,13 +36,15 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 // Writes the deck into file (replaced when present, lines ending in CR LF)
 // through file number 8. False, with nothing written and the model
 // untouched, when the file cannot be opened (the file helper reports it);
-// false too when a line could not be written.
+// false too, after one message, when a line could not be written: the old
+// file is then left as it was.
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
 
 // Writes a deck into file (replaced when present, lines ending in CR LF)
-// through file number 8: write is given the line writer. False, with
-// nothing written, when the file cannot be opened (the file helper reports
-// it); otherwise what write returns.
+// through file number 8: write is given the line writer. The old file is
+// replaced only by the complete new one. False, after one message from the
+// file helpers, when the file cannot be opened or not be written whole (the
+// old file is then left as it was); otherwise what write returns.
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write);
 
 // The cards of deck (its lines as on disk) that writing the model back

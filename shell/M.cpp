@@ -350,6 +350,20 @@ void M::Form_Load() {
 }
 
 void M::closeEvent(QCloseEvent* event) {
+    // Only Yes (saved) or No at an editor's save question ends the program;
+    // a close asked for while the question is open counts as its Cancel.
+    static bool settling = false;
+    if (settling) {
+        event->ignore();
+        return;
+    }
+    settling = true;
+    const bool settled = !g_hooks.settleEditor || g_hooks.settleEditor();
+    settling = false;
+    if (!settled) {
+        event->ignore();
+        return;
+    }
     KeyQueue[0] = 27;
     // The place first, so that the rewritten settings hold it.
     PutPos(kCode, this);
@@ -692,6 +706,9 @@ void M::ShowMainFields() {
         {TxtPostlo, &f.TxtPostlo}, {TxtPonelo, &f.TxtPonelo}, {TxtPoeffi, &f.TxtPoeffi},
         {TxtAver, &f.TxtAver},     {TxtRDF, &f.TxtRDF}};
     for (const auto& [box, m] : boxes) field(box, *m);
+    // The widened average-gain result is no percentage and covers the
+    // place of the "%" behind the box.
+    Control<QLabel>(QStringLiteral("Label18"))->setVisible(f.TxtAver.Width != FieldWidth::AsTxtImp);
     caption(LabAver, f.LabAver);
     caption(LabRDF, f.LabRDF);
     dat->setChecked(f.DatChecked);

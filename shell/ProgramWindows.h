@@ -16,5 +16,6 @@ void InstallWindowLinks();
 // stores the main window's place.
 void StoreWindowPlaces();
 
-// Unloads whichever editor is open.
-void UnloadEditors();
+// Unloads whichever editor is open; false when it stays, its user keeping
+// the unsaved changes.
+bool UnloadEditors();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
@@ -60,10 +63,14 @@ constexpr int kRefresh = 13;
 constexpr int kHover = 1100, kLeftDown = 1201, kRightDown = 1202, kLeftUp = 1203, kRightUp = 1204;
 constexpr int kLeftDrag = 2301, kRightDrag = 2302;
 constexpr int kConnect = 867, kDisconnect = 868;
-constexpr double kPickTol = 4;                      // picture units
-constexpr int kSidePanel = 2490;                    // twips right of the picture
-constexpr int kMinWidth = 6000, kMinHeight = 7700;  // twips: the panel beside the picture
-constexpr int kDefaultWidth = 10200, kDefaultHeight = 7800;
+constexpr double kPickTol = 4;  // picture units
+// Twips right of the picture: the panel's controls are placed for a panel
+// kDesignPanel wide and spread over kSidePanel, so that every caption
+// shows whole in this system's fonts.
+constexpr int kDesignPanel = 2490, kSidePanel = 3110;
+constexpr int kPanelPoints = 8;                     // the panel's font size
+constexpr int kMinWidth = 6000, kMinHeight = 7800;  // twips: the panel beside the picture
+constexpr int kDefaultWidth = 10200, kDefaultHeight = 8000;
 constexpr int kCommentHeight = 900;  // twips: the comment box over the wire grid
 constexpr long kPreviewGrey = 0x808080;
 constexpr int kWhite = 0xFFFFFF;
@@ -75,9 +82,17 @@ int MirrorSiz(int v) { return CadCore::kSizMin + CadCore::kSizMax - v; }
 int MirrorGrd(int v) { return CadCore::kGrdMin + CadCore::kGrdMax - v; }
 
 // A pushed button of a group: checked, with a white background.
+// The colour goes into the button's palette (a style sheet would also
+// change its font); no colour gives the panel's own back.
+void ShowBack(QPushButton* button, const QColor& colour = QColor()) {
+    QPalette palette;
+    if (colour.isValid()) palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+}
+
 void ShowPushed(QPushButton* button, bool pushed) {
     button->setChecked(pushed);
-    button->setStyleSheet(pushed ? QStringLiteral("background-color: white") : QString());
+    ShowBack(button, pushed ? QColor(Qt::white) : QColor());
 }
 
 GeoItem PictureItem(GeoItem::Kind kind, double x, double y, double half, long colour) {
@@ -182,8 +197,9 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         CmdAct[i]->setCheckable(true);
         connect(CmdAct[i], &QPushButton::clicked, this, [this, i] { CmdAct_Click(i); });
     }
-    static const char* const kTypeTips[] = {"Comment/Wire data", "Wire geometry", "V/I sources", "RLC loading",
-                                            "Transmission lines", "Frequency", "Ground params"};
+    static const char* const kTypeTips[] = {"Comment/Wire data", "Wire geometry",      "V/I sources",
+                                            "RLC loading",       "Transmission lines", "Frequency",
+                                            "Ground params"};
     for (int i = 0; i < 7; ++i) {
         CmdTyp[i] = Control<QPushButton>(at("CmdTyp", i));
         CmdTyp[i]->setToolTip(QString::fromLatin1(kTypeTips[i]));
@@ -286,9 +302,26 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         connect(ChkNum[i], &QCheckBox::clicked, this, [this, i](bool) { ToggleNumbers(i); });
     }
     m_frames = new CadFrames(*this);
+    WidenPanel();
+    setMinimumSize(platform::TwipsToPixels(kMinWidth), platform::TwipsToPixels(kMinHeight));
     GrdBuild();
     BuildMenus();
     SyncControls();
+}
+
+void Cad::WidenPanel() {
+    QWidget* side = Control(QStringLiteral("Side"));
+    QFont font = side->font();
+    font.setPointSize(kPanelPoints);
+    side->setFont(font);
+    side->setGeometry(side->x(), side->y(), platform::TwipsToPixels(kSidePanel), side->height());
+    for (QWidget* w : side->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || Control(w->objectName()) != w) continue;
+        const QRect r = w->geometry();
+        const int left = r.left() * kSidePanel / kDesignPanel;
+        const int right = (r.right() + 1) * kSidePanel / kDesignPanel;
+        w->setGeometry(left, r.top(), right - left, r.height());
+    }
 }
 
 void Cad::BuildMenus() {
@@ -425,9 +458,9 @@ void Cad::BuildMenus() {
 
 void Cad::Form_Load() {
     SingleWindow<Cad>::Form_Load();
-    // A stored place too small for the picture and its panel gives way to
-    // the default size.
-    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+    // A stored place too small for the picture and its panel (held up to
+    // the smallest size) gives way to the default size.
+    if (Width() <= kMinWidth || Height() <= kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
     const std::string separators = "\t, ";
@@ -447,6 +480,7 @@ void Cad::Form_Load() {
     TxtNec->hide();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
 }
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
@@ -482,7 +516,7 @@ int Cad::SavNec() {
     std::string ext = ModelExt;
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".ant") m_saveAsNext = true;
-    if (!m_saveAsNext && !KeepDroppedCards()) return 0;
+    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
     if (OutLoaded) ReadInp(0);
     // A deck that could not be written is not saved: the changes stay
     // marked, so the save question still guards them.
@@ -490,7 +524,9 @@ int Cad::SavNec() {
         m_saveAsNext = false;
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) return 0;
+        if (!CutModelMayGo(folder + name + extension)) return 0;
         if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
@@ -503,6 +539,28 @@ int Cad::SavNec() {
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
     return -1;
+}
+
+// A model that stopped short of its deck at a capacity never replaces that
+// deck; another file may take it after the user has agreed to what is lost.
+bool Cad::CutModelMayGo(const std::string& path) const {
+    if (m_cut.empty()) return true;
+    const std::string deck = ModelDir + ModelName + ModelExt;
+    std::error_code ec;
+    if (path == deck || std::filesystem::equivalent(path, deck, ec)) {
+        platform::MsgBox("Not saved: reading " + deck +
+                             " stopped at a capacity, so the model holds only a part of it:\n\n" + m_cut +
+                             "\n\nSaving would replace the deck with that part; the deck is left as it is. "
+                             "'Save As' with a new name writes the part to another file.",
+                         platform::MbExclamation, "Zemio");
+        return false;
+    }
+    return AskYesNo("Zemio",
+                    "Reading " + deck + " stopped at a capacity:\n\n" + m_cut +
+                        "\n\nEvery card from the one over the capacity to the end of that deck is missing "
+                        "from the model and will not be in " +
+                        path + ".\n\nSave anyway ?",
+                    platform::MbExclamation);
 }
 
 // Saving over the model file would lose the cards the editor cannot hold:
@@ -539,6 +597,7 @@ void Cad::New_Click() {
     if (DeckDirty && !AskSav()) return;
     m_saveAsNext = true;
     m_deckSymCount = 0;
+    m_cut.clear();
     DeckDirty = -1;
     KeyQueue[0] = 0;
     ModelName.clear();
@@ -573,6 +632,7 @@ void Cad::Open_Click() {
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;
@@ -698,7 +758,8 @@ void Cad::squar_Click() {
     const int height = maximised ? screenArea.height() - frameHeight : this->height();
     const int picture = height - MenuBar()->height();
     resize(picture + platform::TwipsToPixels(kSidePanel), height);
-    if (maximised) move(screenArea.left() + (screenArea.width() - frameGeometry().width()) / 2, screenArea.top());
+    if (maximised)
+        move(screenArea.left() + (screenArea.width() - frameGeometry().width()) / 2, screenArea.top());
 }
 
 void Cad::Layout() {
@@ -817,7 +878,7 @@ void Cad::CmdAct_Click(int i) {
     if (i == 1) {
         if (m_core.ObjType == 0 || m_core.ObjType == 5 || m_core.ObjType == 6) CmdTyp_Click(1);
         if (m_core.ViewPlane > 0) m_core.TxtPtr[m_core.ViewPlane] = "0.0";
-        CmdAct[1]->setStyleSheet(QStringLiteral("background-color: rgb(128, 255, 128)"));
+        ShowBack(CmdAct[1], QColor(128, 255, 128));
         Pic->setCursor(Qt::CrossCursor);
     } else {
         m_core.CreateShape = 0;
@@ -1659,12 +1720,12 @@ void Cad::DeleteItem() {
             dropped = drop(c.CurSrc, SrcCnt, SrcTab.Type, SrcTab.Tag, SrcTab.Seg, SrcTab.VRe, SrcTab.VIm);
             break;
         case 3:
-            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2, LoadTab.V1,
-                           LoadTab.V2, LoadTab.V3);
+            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2,
+                           LoadTab.V1, LoadTab.V2, LoadTab.V3);
             break;
         case 4:
-            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2, TlTab.Len,
-                           TlTab.Shunt);
+            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2,
+                           TlTab.Len, TlTab.Shunt);
             break;
         default:
             return;

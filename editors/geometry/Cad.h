@@ -59,6 +59,7 @@ public:
     // File menu: the deck saved (-1, or nothing to save) or not (0), the
     // save question (false when cancelled), a new and an opened model.
     int SavNec();
+    bool CutModelMayGo(const std::string& path) const;
     bool AskSav();
     void New_Click();
     void Open_Click();
@@ -144,6 +145,7 @@ private:
     enum class Then { Wait, Redraw, Leave };
 
     void BuildMenus();
+    void WidenPanel();
     void Layout();
     double PictureHalf() const;
     void Initialise();
@@ -197,10 +199,13 @@ private:
     bool m_syncing = false;
     bool m_saveAsNext = false;
     int m_deckSymCount = 0;
+    // The capacity message when the model read from the deck stopped short
+    // of it: such a model is never written over its deck.
+    std::string m_cut;
     double m_pressX = 0, m_pressY = 0;  // Add mode: the press point, picture units
     bool m_shapeDrag = false;
     bool m_waiting = false;
     std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
     int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
-    CadFrames* m_frames = nullptr;  // a child of the window
+    CadFrames* m_frames = nullptr;      // a child of the window
 };

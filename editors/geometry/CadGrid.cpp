@@ -34,7 +34,9 @@ namespace {
 
 constexpr int kMaxRows = 100;  // rows one copy, cut or delete takes
 constexpr int kShift = 1, kCtrl = 2;
-constexpr int kExactRole = Qt::UserRole, kShownRole = Qt::UserRole + 1;  // a value cell's model value
+// A value cell's model value and the text shown for it (roles the grid itself
+// does not use).
+constexpr int kExactRole = Qt::UserRole + 16, kShownRole = Qt::UserRole + 17;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

@@ -106,18 +106,12 @@ bool ReadIni() {
     return true;
 }
 
-// Rewrites the settings file through exe/Zemio.tmp; the old file is only
-// replaced once the new one is complete, so a failure on the way leaves it.
+// Rewrites the settings file; the old file is only replaced once the new
+// one is complete, so a failure on the way leaves it.
 bool RewriteIni() {
     std::vector<std::string> lines;
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
-    const std::string temp = RootDir + kIniTemp;
-    if (!SaveLines(temp, RewriteSettingLines(lines))) {
-        KillFile(temp);
-        return false;
-    }
-    Ren_File(temp, RootDir + kIniFile);
-    return true;
+    return SaveLines(RootDir + kIniFile, RewriteSettingLines(lines));
 }
 
 void BuildStartTables() {

@@ -14,7 +14,6 @@
 
 // The settings file, relative to the root folder.
 inline constexpr const char* kIniFile = "exe/Zemio.ini";
-inline constexpr const char* kIniTemp = "exe/Zemio.tmp";
 // Settings files below this version are refused.
 inline constexpr int kMinIniVersion = 550;
 
@@ -77,10 +76,10 @@ void SetIniHooks(IniHooks hooks);
 // taken from the working folder). Reading also creates out/ when missing,
 // offers to clean up out/ above 500 files, sets the defaults, takes every
 // key, checks the version and builds the start-up tables. The rewrite
-// writes exe/Zemio.tmp and moves it over exe/Zemio.ini only when it was
-// written completely, so the settings file is never lost. False when the
-// program has to end: the settings file is missing or too old, or
-// exe/Zemio.tmp cannot be written; each case has shown its message.
+// replaces exe/Zemio.ini only by a completely written new file, so the
+// settings file is never lost. False when the program has to end: the
+// settings file is missing or too old, or the new one cannot be written;
+// each case has shown its message.
 bool IniFile(int flag);
 
 // Offers to clean up out/ when it holds more than 500 files: on OK its

@@ -10,13 +10,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
-#include <chrono>
 #include <csignal>
 #include <functional>
 
-namespace {
+#include "support/Poll.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 // True once the process catches SIGTERM (its handler is installed), read
 // from the caught-signals mask in /proc.
@@ -34,15 +33,6 @@ bool CatchesTerm(qint64 pid) {
 // The process's working folder.
 QString WorkingFolder(qint64 pid) { return QFileInfo(QString("/proc/%1/cwd").arg(pid)).symLinkTarget(); }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 TEST(Start, ProgramsEndCleanlyOnTermination) {
     for (const char* name : {"Zemio", "ZemioX"}) {
         SCOPED_TRACE(name);
@@ -55,11 +45,11 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         ASSERT_TRUE(program.waitForStarted(5000));
 
         const qint64 pid = program.processId();
-        ASSERT_TRUE(WaitUntil([&] { return CatchesTerm(pid) || program.state() == QProcess::NotRunning; },
-                              std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            testsupport::PollUntil([&] { return CatchesTerm(pid) || program.state() == QProcess::NotRunning; }));
         ASSERT_EQ(program.state(), QProcess::Running) << "ended before it was asked to";
         const QString root = QDir(ZEMIO_ROOT_DIR).canonicalPath();
-        EXPECT_TRUE(WaitUntil([&] { return WorkingFolder(pid) == root; }, std::chrono::seconds(10)))
+        EXPECT_TRUE(testsupport::PollUntil([&] { return WorkingFolder(pid) == root; }))
             << WorkingFolder(pid).toStdString();
 
         program.terminate();  // SIGTERM
@@ -101,10 +91,10 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
     program.start(QString(ZEMIO_ROOT_DIR "/exe/Zemio"), {deck});
     ASSERT_TRUE(program.waitForStarted(5000));
     const qint64 pid = program.processId();
-    ASSERT_TRUE(WaitUntil([&] { return CatchesTerm(pid); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));
     // Idle for half a second: the box waits.
     long long last = -2;
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(testsupport::PollUntil(
         [&] {
             QThread::msleep(500);
             const long long now = CpuTicks(pid);
@@ -112,7 +102,7 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
             last = now;
             return idle;
         },
-        std::chrono::seconds(20)));
+        20000));
     ASSERT_EQ(program.state(), QProcess::Running);
     program.terminate();
     if (!program.waitForFinished(5000)) {

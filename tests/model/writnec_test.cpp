@@ -17,6 +17,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
 // Writing, reading back and writing again gives the identical deck, and the
 // engine finds the same feed impedances as for the original deck.
 TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
-    const bool engine = !platform::FindProgram("nec2c").empty();
+    REQUIRE_TOOL("nec2c");
     const std::vector<decktest::fs::path> decks = {
         decktest::fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec",
         testsupport::DataPath("deck/listings/yagi-ld-tl.nec"),
@@ -97,14 +98,12 @@ TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
         EXPECT_EQ(ModelFile("again.nec"), first);
         EXPECT_EQ(first.rfind("CM Written\r\nCM by the test\r\nCE\r\n", 0), 0u);
         EXPECT_TRUE(dialogs.messages().empty());
-        if (!engine) continue;
         ASSERT_FALSE(original.empty());
         ASSERT_EQ(written.size(), original.size());
         for (std::size_t i = 0; i < original.size(); ++i)
             EXPECT_NEAR(std::abs(written[i] - original[i]), 0, 1e-4 * std::abs(original[i]))
                 << "source " << i + 1;
     }
-    if (!engine) GTEST_SKIP() << "the nec2c engine is not on PATH; the fixpoint was checked";
 }
 
 TEST_F(WritNecTest, EmptyModelAndComments) {
@@ -320,18 +319,19 @@ std::vector<double> Numbers() {
     std::vector<double> v;
     for (int i = 1; i <= WirCnt; ++i)
         if (WireTab.Tag[i] < 9900)  // not the ports the loader adds
-        v.insert(v.end(), {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
-                           WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
+            v.insert(v.end(),
+                     {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
+                      WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
     for (int i = 1; i <= TlCnt; ++i)
-        v.insert(v.end(), {double(TlTab.Tag1[i]), double(TlTab.Seg1[i]), double(TlTab.Tag2[i]),
-                           double(TlTab.Seg2[i]), double(TlTab.Z0[i]), TlTab.Len[i], TlTab.Shunt[i][1],
-                           TlTab.Shunt[i][2]});
+        v.insert(v.end(),
+                 {double(TlTab.Tag1[i]), double(TlTab.Seg1[i]), double(TlTab.Tag2[i]), double(TlTab.Seg2[i]),
+                  double(TlTab.Z0[i]), TlTab.Len[i], TlTab.Shunt[i][1], TlTab.Shunt[i][2]});
     for (int i = 1; i <= LdCnt; ++i)
         v.insert(v.end(), {double(LoadTab.Type[i]), double(LoadTab.Tag[i]), double(LoadTab.Seg1[i]),
                            double(LoadTab.Seg2[i]), LoadTab.V1[i], LoadTab.V2[i], LoadTab.V3[i]});
     for (int i = 1; i <= SrcCnt; ++i)
-        v.insert(v.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]), double(SrcTab.Seg[i]), SrcTab.VRe[i],
-                           SrcTab.VIm[i]});
+        v.insert(v.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]), double(SrcTab.Seg[i]),
+                           SrcTab.VRe[i], SrcTab.VIm[i]});
     v.insert(v.end(), {double(GndType), double(NRadl), Epsr, Sig, RadLen, RadRad, Epsr2, Sig2, Clt, Cht, Freq,
                        double(TlCnt), double(LdCnt), double(SrcCnt)});
     return v;
@@ -419,11 +419,12 @@ TEST(DroppedCards, NamesWhatTheWriterCannotKeep) {
         std::vector<std::string> dropped;
     };
     const std::vector<Case> cases = {
-        {{"CM a", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 3 0 1", "FR 0 1 0 0 14", "RP 0 1 1 1000", "EN"},
+        {{"CM a", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 3 0 1", "FR 0 1 0 0 14", "RP 0 1 1 1000",
+          "EN"},
          {}},
-        {{"CE", "GW 1 5 0 0 0 0 0 1 .001", "SP 0 0 0 0 1", "GE 0", "GN 0 0 0 0 13 .005", "GD 0 0 0 0 5 .001 20 2",
-          "NT 9901 1 1 3 0 0 0 1", "NT 1 1 1 2", "FR 0 11 0 0 14 .1",
-          "XQ", "RP 0 1 1", "NE 0 1 1 1", "FR 0 1 0 0 21", "RP 0 1 1", "EN", "XQ junk after the end"},
+        {{"CE", "GW 1 5 0 0 0 0 0 1 .001", "SP 0 0 0 0 1", "GE 0", "GN 0 0 0 0 13 .005",
+          "GD 0 0 0 0 5 .001 20 2", "NT 9901 1 1 3 0 0 0 1", "NT 1 1 1 2", "FR 0 11 0 0 14 .1", "XQ",
+          "RP 0 1 1", "NE 0 1 1 1", "FR 0 1 0 0 21", "RP 0 1 1", "EN", "XQ junk after the end"},
          {"SP", "GD", "NT", "FR", "XQ", "NE", "RP"}},
         {{"  gw 1 5 0 0 0 0 0 1 .001", "", "' a remark", "ge 0", "pt 0 0 0 0", "EN"}, {"PT"}},
     };

@@ -33,6 +33,7 @@
 #include "shell/lib/Units.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,6 @@ protected:
     std::string Args() { return m_root.read("exe/args.txt"); }
     bool Exists(const std::string& rel) { return fs::exists(m_root / rel); }
     std::string LastMessage() { return m_dialogs.messages().empty() ? "" : m_dialogs.messages().back(); }
-    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
@@ -342,7 +342,7 @@ class EngineRunTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
     }
 };
 

@@ -24,6 +24,7 @@
 #include "run/ReadOut.h"
 #include "shell/lib/Settings.h"
 #include "support/KillDuringRun.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -82,7 +83,7 @@ class BatchLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
         folder = (root / "batch").string() + "/";
     }

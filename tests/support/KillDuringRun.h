@@ -16,8 +16,10 @@
 #include <thread>
 
 #include "platform/core/Process.h"
+#include "support/Poll.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace testsupport {
 
@@ -48,21 +50,12 @@ inline pid_t ParentOf(pid_t pid) {
     return parent;
 }
 
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // Runs the victim (a gtest filter naming one disabled test of this program)
 // in a copy of this program with nec2c behind a stand-in that records its
 // process id, kills the copy once nec2c runs, and checks the ends.
 inline void KillDuringEngineRun(const std::string& victim) {
+    REQUIRE_TOOL("nec2c");
     const std::string nec2c = platform::FindProgram("nec2c");
-    ASSERT_FALSE(nec2c.empty()) << "nec2c is not installed";
     TempRoot pids;
     const std::filesystem::path pidFile = pids / "engine.pid";
     pids.write("nec2c", "#!/bin/sh\necho $$ > '" + pidFile.string() + ".part'\nmv '" + pidFile.string() +
@@ -74,8 +67,8 @@ inline void KillDuringEngineRun(const std::string& victim) {
     const int copy = platform::StartProcess(
         {{self, "--gtest_filter=" + victim, "--gtest_also_run_disabled_tests"}, "", ""}, error);
     ASSERT_NE(copy, 0) << error;
-    const bool busy = WaitFor([&] { return std::filesystem::exists(pidFile) || platform::ProcessEnded(copy); },
-                              std::chrono::seconds(60));
+    const bool busy =
+        PollUntil([&] { return std::filesystem::exists(pidFile) || platform::ProcessEnded(copy); }, 60000);
     if (!busy || !std::filesystem::exists(pidFile)) {
         platform::EndProcessGroup(copy, 100);
         FAIL() << "the victim " << victim << " started no engine";
@@ -88,7 +81,7 @@ inline void KillDuringEngineRun(const std::string& victim) {
     const auto killed = std::filesystem::file_time_type::clock::now();
     kill(copy, SIGKILL);
     EXPECT_TRUE(platform::WaitProcessFor(copy, 5000));
-    EXPECT_TRUE(WaitFor([&] { return ProcessGone(adapter) && ProcessGone(engineId); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(PollUntil([&] { return ProcessGone(adapter) && ProcessGone(engineId); }, 5000))
         << "the adapter or nec2c outlived the program";
     // Whatever was left would write its listing now.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

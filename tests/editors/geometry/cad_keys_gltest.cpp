@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -85,15 +86,16 @@ struct Model {
     static Model Take() {
         Model m;
         for (int i = 1; i <= WirCnt; ++i)
-            m.wires.insert(m.wires.end(), {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
-                                           WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]),
-                                           double(WireTab.Segs[i])});
+            m.wires.insert(m.wires.end(),
+                           {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
+                            WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
         for (int i = 1; i <= SrcCnt; ++i)
             m.sources.insert(m.sources.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]),
                                                double(SrcTab.Seg[i]), SrcTab.VRe[i], SrcTab.VIm[i]});
         for (int i = 1; i <= LdCnt; ++i)
-            m.loads.insert(m.loads.end(), {double(LoadTab.Type[i]), double(LoadTab.Tag[i]), double(LoadTab.Seg1[i]),
-                                           double(LoadTab.Seg2[i]), LoadTab.V1[i], LoadTab.V2[i], LoadTab.V3[i]});
+            m.loads.insert(m.loads.end(),
+                           {double(LoadTab.Type[i]), double(LoadTab.Tag[i]), double(LoadTab.Seg1[i]),
+                            double(LoadTab.Seg2[i]), LoadTab.V1[i], LoadTab.V2[i], LoadTab.V3[i]});
         for (int i = 1; i <= TlCnt; ++i)
             m.lines.insert(m.lines.end(), {double(TlTab.Z0[i]), double(TlTab.Tag1[i]), double(TlTab.Seg1[i]),
                                            double(TlTab.Tag2[i]), double(TlTab.Seg2[i]), TlTab.Len[i]});
@@ -190,9 +192,7 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
         pending = runs;
         start();
     };
-    const auto type = [&](int objType) {
-        run(Click(cad.CmdTyp[objType]));
-    };
+    const auto type = [&](int objType) { run(Click(cad.CmdTyp[objType])); };
     // The check after each box: the model as expected, the view and the
     // drawing options as they were, the value shown.
     const auto check = [&](const char* box) {
@@ -322,7 +322,12 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
             // The picture still takes the command keys.
             run(Join(At(cad.Pic, {5, 5}), {{"key", "x"}, {"sleep", "0.4"}}));
         },
-        [&] { EXPECT_EQ(cad.Core().ViewPlane, 1); },
+        [&] {
+            EXPECT_EQ(cad.Core().ViewPlane, 1);
+            // Alt+C on the picture is the editor's "connect", not the Create menu.
+            run({{"key", "alt+c"}, {"sleep", "0.4"}});
+        },
+        [&] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); },
     };
     std::size_t next = 0;
     QElapsedTimer idle;

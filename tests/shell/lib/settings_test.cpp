@@ -11,6 +11,7 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "support/FullDisk.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -315,7 +316,9 @@ TEST_F(IniFileTest, GoldenRoundTripIsByteForByte) {
     ASSERT_TRUE(IniFile(0));
     EXPECT_EQ(m_root.read("exe/Zemio.ini"),
               ReadFile(testsupport::DataPath("settings/roundtrip.expected.ini")));
-    EXPECT_FALSE(fs::exists(m_root / "exe/Zemio.tmp"));
+    // Nothing but the settings file is left in exe/ (no temporary file).
+    for (const auto& entry : fs::directory_iterator(m_root / "exe"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".Zemio.ini")) << entry.path();
     EXPECT_TRUE(m_dialogs.messages().empty());
 }
 
@@ -382,11 +385,17 @@ TEST_F(IniFileTest, AFailedRewriteLeavesTheSettingsFile) {
     const std::string shipped = m_root.read("exe/Zemio.ini");
     ASSERT_TRUE(IniFile(-1));
     RefImpedance = 75;
-    fs::create_directory(m_root / "exe/Zemio.tmp");  // the temporary file cannot be made
-    EXPECT_FALSE(IniFile(0));
-    EXPECT_EQ(m_root.read("exe/Zemio.ini"), shipped);
+    {
+        // A really full disk: the new file cannot be written.
+        testsupport::FullDisk disk(m_root / "exe");
+        m_root.write("exe/Zemio.ini", shipped);
+        disk.Fill();
+        EXPECT_FALSE(IniFile(0));
+        EXPECT_EQ(m_root.read("exe/Zemio.ini"), shipped);
+        EXPECT_EQ(disk.Names(), "Zemio.ini");
+    }
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_TRUE(m_dialogs.messages()[0].starts_with("OpenF -")) << m_dialogs.messages()[0];
+    EXPECT_TRUE(m_dialogs.messages()[0].starts_with("Write failed - ")) << m_dialogs.messages()[0];
     EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
 }
 

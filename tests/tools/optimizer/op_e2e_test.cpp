@@ -24,6 +24,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
 #include "support/KillDuringRun.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -49,7 +50,7 @@ class OptimizerLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         root.write("models/dip.nec", Dipole(10.5));
         model = (root / "models/dip.nec").string();
         original = root.read("models/dip.nec");
