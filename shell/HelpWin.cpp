@@ -51,10 +51,12 @@ bool HelpWin::ShowDocument(const std::string& path) {
     const QFileInfo info(name);
     if (info.suffix().compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0) {
         Text->document()->setDefaultFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 10));
-        Text->setHtml(text);
+        Text->document()->setHtml(text);
     } else {
         Text->document()->setDefaultFont(platform::DesignFont(QStringLiteral("Courier New"), 10));
-        Text->setPlainText(text);
+        // Through the document: the editor's own call would keep the format
+        // at the cursor, which after a click on a link is that link's.
+        Text->document()->setPlainText(text);
     }
     m_path = path;
     setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());

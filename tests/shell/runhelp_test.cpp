@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QMouseEvent>
 #include <QTimer>
@@ -236,6 +238,20 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
     HelpWin::Unload();
 }
 
+// Puts the cursor inside the link to target, as a click on it does.
+void CursorOnLink(QTextBrowser& text, const std::string& target) {
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref().toStdString() != target) continue;
+            QTextCursor cursor(text.document());
+            cursor.setPosition(it.fragment().position() + 1);
+            text.setTextCursor(cursor);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no link to " << target;
+}
+
 // The documents the build lays out in its root folder: every Help entry
 // shows one, and every link of the help page leads to a shipped file.
 TEST_F(RunHelpTest, TheShippedDocumentsOpenAndTheirLinksLead) {
@@ -261,8 +277,11 @@ TEST_F(RunHelpTest, TheShippedDocumentsOpenAndTheirLinksLead) {
         SCOPED_TRACE(target);
         ++links;
         help.ShowDocument(RootDir + kHelpDocument);
+        CursorOnLink(*help.Text, target);
         emit help.Text->anchorClicked(QUrl(QString::fromStdString(target)));
         EXPECT_EQ(help.Document(), RootDir + target);
+        const QTextCharFormat shown = help.Text->document()->begin().begin().fragment().charFormat();
+        if (target.ends_with(".txt")) EXPECT_FALSE(shown.isAnchor()) << "a text file shows no link";
     }
     EXPECT_GE(links, 3) << "the help page leads to the read-me, the card reference and the version notes";
     EXPECT_TRUE(Messages().empty());
