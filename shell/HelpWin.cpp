@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -58,6 +59,7 @@ bool HelpWin::ShowDocument(const std::string& path) {
         // at the cursor, which after a click on a link is that link's.
         Text->document()->setPlainText(text);
     }
+    Text->moveCursor(QTextCursor::Start);
     m_path = path;
     setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());
     show();
