@@ -190,13 +190,15 @@ void ReadBudget(OutRead& r, std::string& line) {
     const double input = NumAt(line, 59, 11);
     // A budget without input power keeps the scale of the one before.
     if (input > 0 && InputPowerW > 0) r.rawScale = InputPowerW / input;
+    const auto value = [&line]() { return NextLine(line) ? NumAt(line, 59, 11) : 0.0; };
+    const double radiated = value();
+    const double structureLoss = value();
+    const double networkLoss = r.nec4 ? 0.0 : value();
+    const double efficiency = value();
+    // Every step keeps its own efficiency; the main window shows the first.
+    FreqTab.Eff[NrSteps] = efficiency;
     if (r.firstBudget == 0) {
         r.savedScale = r.rawScale;
-        const auto value = [&line]() { return NextLine(line) ? NumAt(line, 59, 11) : 0.0; };
-        const double radiated = value();
-        const double structureLoss = value();
-        const double networkLoss = r.nec4 ? 0.0 : value();
-        const double efficiency = value();
         if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
         const double scale = r.rawScale;
         MainFields.TxtPoinp.Text = FmtNum(scale * input, 5);
@@ -205,7 +207,6 @@ void ReadBudget(OutRead& r, std::string& line) {
         MainFields.TxtPonelo.Text = FmtNum(scale * networkLoss, 5);
         MainFields.TxtPoeffi.Text = FmtNum(efficiency, 5);
         MainFields.TxtPorad.Back = radiated > 0 ? kWhite : kRed;
-        FreqTab.Eff[NrSteps] = efficiency;
     }
     PowScale = std::sqrt(r.rawScale / 2);
 }

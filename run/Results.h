@@ -32,6 +32,12 @@ struct FreqTable {
 };
 extern FreqTable FreqTab;
 
+// Step 0's input impedance of source 1 until a listing gives one (ohm).
+constexpr double kNoImpedance = -99;
+// Whether the last listing read gave an input impedance: false when the
+// engine stopped before solving, as on a geometry error.
+inline bool HaveImpedance() { return FreqTab.ZRe.cols() >= 1 && FreqTab.ZRe(0, 1) != kNoImpedance; }
+
 // Sizes FreqTab for MaxFreqSteps and MaxSources when its size differs
 // (contents then cleared). False, after a message, when memory is short.
 bool DimResults();

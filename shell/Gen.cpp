@@ -1,5 +1,6 @@
 #include "shell/Gen.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +49,11 @@ constexpr int kExitCode = 27;
 constexpr int kFormWidth = 4095;
 constexpr int kFormHeight = 5940;
 constexpr const char* kTag = "Generate (F7)";
+// The pattern frame's height, the row of the surface-wave height and the
+// height of one more row (twips).
+constexpr int kRpHeight = 1575, kSwZRow = 900, kRpRow = 345;
+// Where the distance caption starts at the least and the boxes end (twips).
+constexpr int kDistLeft = 1860, kRpRight = 3615;
 
 using platform::Ctl;
 // Every control at its place (twips); the layout moves the frames and
@@ -211,8 +217,8 @@ using gencontrols::SetText;
 using gencontrols::Text;
 double Value(const QLineEdit* box) { return Val(Text(box)); }
 
-// A number as an integer, held to the range of the design's 16-bit
-// integers before it is converted.
+// A number as an integer, held to the 16-bit range that the settings and
+// tables hold before it is converted.
 int ToInt(double x) { return static_cast<int>(std::clamp(std::nearbyint(x), -32768.0, 32767.0)); }
 // A count as a 32-bit integer, held likewise.
 double ToCount(double x) { return std::clamp(std::nearbyint(x), -2147483647.0, 2147483647.0); }
@@ -280,8 +286,10 @@ Gen::Gen() : SingleWindow(118, QString::fromUtf8(kTag), {0, 0, kFormWidth, kForm
     ChkEfld = Control<QCheckBox>("ChkEfld");
     ChkSWav = Control<QCheckBox>("ChkSWav");
     LabDist = Control<QLabel>("LabDist");
+    LabDist->setWordWrap(false);
     TxtDist = Control<QLineEdit>("TxtDist");
     LabZ = Control<QLabel>("LabZ");
+    LabZ->setWordWrap(false);
     TxtZ = Control<QLineEdit>("TxtZ");
     for (int i = 0; i < 3; ++i) TxtFr[i] = Control<QLineEdit>(at("TxtFr", i));
     for (int i = 0; i < 2; ++i) {
@@ -354,6 +362,12 @@ Gen::Gen() : SingleWindow(118, QString::fromUtf8(kTag), {0, 0, kFormWidth, kForm
     // The option groups: the function buttons, the pattern options and the
     // plot kinds are each a group of their own (one container each).
     for (QRadioButton* b : OptMap) b->setAutoExclusive(true);
+    // The function buttons share their frame with the frames of the other
+    // groups; Qt's automatic exclusivity looks into those frames too and
+    // would let a click on the chosen function clear it. A group of their
+    // own keeps one function chosen.
+    auto* functions = new QButtonGroup(this);
+    for (QRadioButton* b : OptFnc) functions->addButton(b);
     Wire();
 }
 
@@ -431,7 +445,7 @@ bool Gen::KeyDown(int key, int shift) {
 
 void Gen::Form_Load() {
     g_loadedRequest = GenRequest::Take();
-    // The default place: the design size, a quarter of the free width from
+    // The default place: the default size, a quarter of the free width from
     // the left and a third of the free height from the top.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int sw = platform::PixelsToTwips(screen.width()), sh = platform::PixelsToTwips(screen.height());
@@ -606,6 +620,7 @@ void Gen::SetLayout() {
     setWindowTitle(
         QString::fromStdString(std::string(kTag) + "       [" + GetFld(EngineExe, -101, "") + "]"));
     OptMode = 0;
+    PlaceRpRows(SurfWaveTicked());
     const int top = FraOpt->y();
     const auto below = [](QWidget* frame, QWidget* above) {
         frame->move(above->x(), above->y() + above->height());
@@ -636,7 +651,7 @@ void Gen::SetLayout() {
     ChkNec->setVisible(its);
     CmbFr->setVisible(GenMode == 2 || GenMode == 13);
     LabFr->setVisible(GenMode == 2 || GenMode == 13);
-    const bool w = ChkSWav->isChecked();
+    const bool w = SurfWaveTicked();
     const std::string theta = w ? "Hgh" : ThetaLabel();
     SetText(LabT, theta);
     SetText(LabP, PhiLabel());
@@ -660,7 +675,7 @@ void Gen::SetLayout() {
     SetHeight(s + 560);
 
     const bool r = Value(TxtRes) > 0 && PatOpt != 3;
-    const bool dist = ChkEfld->isChecked() || w;
+    const bool dist = EfldTicked() || w;
     TxtDist->setVisible(dist);
     LabDist->setVisible(dist);
     TxtZ->setVisible(w);
@@ -692,6 +707,36 @@ void Gen::SetLayout() {
     else if (xnda[3]->currentIndex() == 0)
         xnda[3]->setCurrentIndex(2);
 }
+
+// The tick row of the pattern frame at the captions' own widths: the two
+// ticks, then the distance caption and box; the surface-wave height's
+// caption and box stand in line with them. That height shares its row with
+// the second pair of expert combos; while both show, it moves to a row of
+// its own at the frame's foot.
+void Gen::PlaceRpRows(bool surfWave) {
+    using platform::TwipsToPixels;
+    const int gap = TwipsToPixels(60), right = TwipsToPixels(kRpRight);
+    for (QWidget* tick : {static_cast<QWidget*>(ChkEfld), static_cast<QWidget*>(ChkSWav)})
+        tick->resize(tick->sizeHint().width(), tick->height());
+    ChkSWav->move(ChkEfld->x() + ChkEfld->width() + gap, ChkSWav->y());
+    const int labelLeft = std::max(ChkSWav->x() + ChkSWav->width() + gap, TwipsToPixels(kDistLeft));
+    const int labelWidth = std::max(LabDist->sizeHint().width(), LabZ->sizeHint().width());
+    const int boxLeft = labelLeft + labelWidth + gap;
+    const bool ownRow = surfWave && !xnda[2]->isHidden();
+    const int zRow = ownRow ? kRpHeight : kSwZRow;
+    const std::pair<QLabel*, QLineEdit*> rows[] = {{LabDist, TxtDist}, {LabZ, TxtZ}};
+    for (const auto& [label, box] : rows) {
+        const int top = box == TxtZ ? TwipsToPixels(zRow) : box->y();
+        box->setGeometry(boxLeft, top, std::max(right - boxLeft, gap), box->height());
+        label->setGeometry(labelLeft, top + (box->height() - label->sizeHint().height()) / 2, labelWidth,
+                           label->sizeHint().height());
+    }
+    FraRP->resize(FraRP->width(), TwipsToPixels(ownRow ? kRpHeight + kRpRow : kRpHeight));
+}
+
+bool Gen::SurfWaveTicked() const { return (GenMode == 2 || GenMode == 3) && ChkSWav->isChecked(); }
+
+bool Gen::EfldTicked() const { return (GenMode == 2 || GenMode == 3) && ChkEfld->isChecked(); }
 
 // The lowest bottom edge (twips) of the visible frames below FraOpt.
 int Gen::Frames() {
@@ -754,6 +799,7 @@ void Gen::CmdXNDA_Click() {
     CmdXNDA->setVisible(false);
     ChkAgt->setVisible(false);
     for (QComboBox* box : xnda) box->setVisible(true);
+    SetLayout();
 }
 
 void Gen::ChkAgt_Click() {
@@ -864,12 +910,12 @@ void Gen::TakeSettings() {
     Xnda = x % 10 == 2 ? x + 1 : x;
     AngRes = Value(TxtRes);
     PatDist = 0;
-    SurfWave = ChkSWav->isChecked() ? -1 : 0;
+    SurfWave = SurfWaveTicked() ? -1 : 0;
     if (SurfWave != 0) {
         SwZ = std::max(0.0, Value(TxtZ));
         PatDist = std::max(1.0, Value(TxtDist) * 1000);
     }
-    if (ChkEfld->isChecked()) PatDist = std::max(1.0, Value(TxtDist) * 1000);
+    if (EfldTicked()) PatDist = std::max(1.0, Value(TxtDist) * 1000);
     PatKind = static_cast<int>(GetPatTyp(GenMode));
     bool taken = true;
     if (GenMode == 2 || GenMode == 3)

@@ -164,6 +164,11 @@ private:
     bool TakeFar();
     bool TakeNear();
     int Frames();
+    // The ticks of the pattern frame, which act only in the functions that
+    // show it (a tick kept from another function's run does nothing).
+    bool SurfWaveTicked() const;
+    bool EfldTicked() const;
+    void PlaceRpRows(bool surfWave);
 
     void ItsLayout();
     void OptMap_Click(int i);

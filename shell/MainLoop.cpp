@@ -454,7 +454,7 @@ Next CommandLoop::Generate() {
 }
 
 Next CommandLoop::Match() {
-    if (!OutLoaded) {
+    if (!OutLoaded || !HaveImpedance()) {
         Inform("Please, Generate NEC-data first.");
         KeyQueue[0] = kGenerate;
         return Next::Tail;

@@ -222,6 +222,8 @@ void FillExLd(platform::Grid& grid, int selection, int setup) {
     else
         DeckRows(grid, selection);
     if (grid.Rows() > 1) grid.SetFixedRows(1);
+    // Impedances and voltages are cut by no column of the design's width.
+    grid.FitColWidths();
 }
 
 void ResetFillExLd() {

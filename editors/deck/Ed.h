@@ -63,8 +63,8 @@ public:
     void SaveAs_Click();
     void MnuS_Click(int i);
 
-    // Controls, under their design names; arrays keep the design's indexes
-    // (index 0 unused where the design counts from 1).
+    // Controls, under the names the handlers use; control arrays keep their
+    // item numbers as indexes (index 0 unused where numbering starts at 1).
     std::array<QGroupBox*, 4> Fra{};
     std::array<QLineEdit*, 28> Txt{};
     std::array<QLabel*, 28> lbl{};

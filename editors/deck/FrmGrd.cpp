@@ -573,19 +573,22 @@ bool FrmGrd::SaveDeck() {
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
     CloseEdit(m_deck.CurGrid);
     if (!m_deck.Dropped.empty() && !DropQuestion()) return false;
-    if (m_deck.SaveAsFlag) {
-        std::string folder = ModelDir, name = ModelName, extension = ModelExt;
-        if (!SaveDlg(folder, name, extension)) {
-            m_deck.SaveAsFlag = 0;
-            return false;
-        }
+    std::string folder = ModelDir, name = ModelName, extension = ModelExt;
+    const bool saveAs = m_deck.SaveAsFlag != 0;
+    if (saveAs && !SaveDlg(folder, name, extension)) {
+        m_deck.SaveAsFlag = 0;
+        return false;
+    }
+    // A deck that could not be written keeps the model's name and its
+    // changes marked, so that the save question still guards them.
+    const bool saved = m_deck.DataWrite(folder + name + extension);
+    if (saved) m_deck.Dropped.clear();
+    if (saved && saveAs) {
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
         Reload = 1;
     }
-    const bool saved = m_deck.DataWrite(ModelDir + ModelName + ModelExt);
-    if (saved) m_deck.Dropped.clear();
     setWindowTitle(Q(EdCaption()));
     return saved;
 }

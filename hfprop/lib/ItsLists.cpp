@@ -29,18 +29,26 @@ std::string Degrees(const std::string& cell) {
 }  // namespace
 
 ItsRow GeoRow(const std::string& line) {
+    // Columns count characters: a UTF-8 name such as "Zürich" takes as
+    // many columns as it has letters.
+    const std::vector<std::string> chars = Characters(line);
+    const auto text = [&chars](std::size_t from, std::size_t count) {
+        std::string out;
+        for (std::size_t i = from; i < std::min(chars.size(), from + count); ++i) out += chars[i];
+        return out;
+    };
     // The name ends at the longest run of blanks inside the first 40
     // characters that a non-blank follows (the first of equal runs).
-    const std::string head = line.substr(0, kNameEnd);
+    const std::size_t headSize = std::min(chars.size(), kNameEnd);
     std::size_t start = 0, length = 0;
-    for (std::size_t i = 0; i < head.size();) {
-        if (head[i] != ' ') {
+    for (std::size_t i = 0; i < headSize;) {
+        if (chars[i] != " ") {
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j < head.size() && head[j] == ' ') ++j;
-        if (j < head.size() && j - i > length) {
+        while (j < headSize && chars[j] == " ") ++j;
+        if (j < headSize && j - i > length) {
             start = i;
             length = j - i;
         }
@@ -48,14 +56,14 @@ ItsRow GeoRow(const std::string& line) {
     }
     ItsRow row;
     if (length == 0) {
-        row[0] = Trimmed(head);
+        row[0] = Trimmed(text(0, headSize));
     } else {
-        row[0] = head.substr(0, start);
-        row[1] = head.substr(start + length);
+        row[0] = text(0, start);
+        row[1] = text(start + length, headSize - start - length);
     }
-    if (line.size() >= kLatLonLength) {
-        row[2] = line.substr(42, 8);
-        row[3] = line.substr(52, 8);
+    if (chars.size() >= kLatLonLength) {
+        row[2] = text(42, 8);
+        row[3] = text(52, 8);
     }
     return row;
 }

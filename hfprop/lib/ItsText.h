@@ -5,7 +5,11 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
+// The characters of line, each as its bytes: a UTF-8 sequence is one
+// character, every other byte (a single-byte code page) one as well.
+std::vector<std::string> Characters(std::string_view line);
 // Columns from..to of line; blanks where the line is shorter.
 std::string Cols(std::string_view line, int from, int to);
 // line with text written over the columns from on (padded with blanks first

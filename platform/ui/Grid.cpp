@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -336,6 +337,20 @@ void Grid::SetColWidth(int col, int twips) {
         if (col != -1 && c != col) continue;
         m_colTwips[c] = std::max(0, twips);
         m_table->setColumnWidth(c, TwipsToPixels(m_colTwips[c]));
+    }
+    Relayout();
+}
+
+void Grid::FitColWidths() {
+    constexpr int kCellPadding = 6;  // pixels: the text's inset on both sides and the grid line
+    const QFontMetrics metrics(m_table->font());
+    for (int c = 0; c < Cols(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < Rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(TextMatrix(r, c)));
+        const int twips = PixelsToTwips(widest + kCellPadding);
+        if (widest == 0 || twips <= m_colTwips[c]) continue;
+        m_colTwips[c] = twips;
+        m_table->setColumnWidth(c, TwipsToPixels(twips));
     }
     Relayout();
 }

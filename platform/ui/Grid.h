@@ -89,6 +89,8 @@ public:
     // In twips; -1 as the index sets every column or row.
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
+    // Widens every column whose texts do not fit it; none is made narrower.
+    void FitColWidths();
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
     // Alignments of the scrolling cells and of the fixed cells of a column

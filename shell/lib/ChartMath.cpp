@@ -182,9 +182,11 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
     const double top = grid ? 1 + m : 0.02 - m;
     // On a logarithmic axis the step grows tenfold after every 18 ticks:
     // from xmin / 2 that is 1, 1.5, 2 .. 9.5 times each decade.
-    double base = xmin;
+    // Linear ticks lie on whole multiples of the step: they read as round
+    // values wherever the axis starts, and the zero tick is exactly 0.
+    double base = isLog ? xmin : std::ceil(xmin / step - kSlack);
     for (int n = 0, k = 0, ticks = 0; step > 0 && ticks < kMaxTicks; ++ticks) {
-        const double x = base + n * step;
+        const double x = isLog ? base + n * step : (base + n) * step;
         if (!(x <= xmax + kSlack * step)) break;
         ++k;
         const double u = isLog ? std::log10(x / xmin) / e : (x - xmin) / e;
@@ -241,7 +243,9 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
             const bool grey = grid && t >= 1e-6;
             const bool solid = !grid || t < 0.001 || (isLog && i == 1);
             pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
-            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(v, 4), colour, false);
+            // A negative label takes one more character for its sign, so
+            // that -0.02 does not read "-0".
+            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(v, v < 0 ? 5 : 4), colour, false);
         }
         if (isLog) {
             v = base + ++n * step;

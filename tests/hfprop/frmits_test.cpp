@@ -77,17 +77,21 @@ protected:
 TEST_F(FrmItsTest, LocationFaceListsThePlacesAndHandsOnTheLocation) {
     const std::string amsterdam = std::string("L'AMSTERDAM, NL!    NETHERLANDS") + std::string(11, ' ') +
                                   " 52 22 N" + "  " + "  4 54 E";
+    // A UTF-8 name: its columns count characters, not bytes.
+    const std::string zurich = std::string("Z\u00FCRICH") + std::string(14, ' ') + "SWITZERLAND" +
+                               std::string(11, ' ') + " 47 22 N" + "  " + "  8 33 E";
     m_root.write("ItsHF/geoCity/europe.geo", itstest::Crlf({"Cities of Europe", "|name  |nation", amsterdam,
-                                                            "SHORT PLACE    SOMEWHERE"}));
+                                                            "SHORT PLACE    SOMEWHERE", zurich}));
     fs::create_directories(m_root / "ItsHF/geoNatio");
     fs::create_directories(m_root / "ItsHF/geoState");
     Open({1, 1}, [&](FrmIts& f) {
         EXPECT_EQ(f.windowTitle(), "Select location");
         EXPECT_EQ(f.CmbSel->currentText(), "geoCity/europe.geo");
-        EXPECT_EQ(Column(f, 0), (std::vector<std::string>{"L'AMSTERDAM, NL!", "SHORT PLACE"}));
-        EXPECT_EQ(Column(f, 1),
-                  (std::vector<std::string>{"NETHERLANDS         ", "SOMEWHERE"}));  // up to column 40
-        EXPECT_EQ(Column(f, 2), (std::vector<std::string>{" 52 22 N", ""}));
+        EXPECT_EQ(Column(f, 0), (std::vector<std::string>{"L'AMSTERDAM, NL!", "SHORT PLACE", "Z\u00FCRICH"}));
+        EXPECT_EQ(Column(f, 1), (std::vector<std::string>{"NETHERLANDS         ", "SOMEWHERE",
+                                                          "SWITZERLAND         "}));  // up to column 40
+        EXPECT_EQ(Column(f, 2), (std::vector<std::string>{" 52 22 N", "", " 47 22 N"}));
+        EXPECT_EQ(Column(f, 3), (std::vector<std::string>{"  4 54 E", "", "  8 33 E"}));
         f.ChooseRow(1);
     });
     EXPECT_EQ(m_target.calls,

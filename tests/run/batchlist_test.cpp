@@ -212,6 +212,19 @@ TEST_F(BatchListTest, SortUsesTheGenericOrderAndRenumbers) {
     BatchList list = start;
     list.Sort(kBatFreq, true);
     EXPECT_EQ(list.Row(4).mark, BatchMark::Failed);  // the colour goes with its row
+
+    // "NaN" (and "inf") is no number: it goes with the texts, after every
+    // number, whatever order the rows came in.
+    for (const auto& rows : {std::vector<std::string>{"1|/m/|a.nec|NaN|", "2|/m/|b.nec| 7.1|",
+                                                      "3|/m/|c.nec| 3.5|", "4|/m/|d.nec| 14|"},
+                             std::vector<std::string>{"1|/m/|b.nec| 7.1|", "2|/m/|c.nec| 3.5|",
+                                                      "3|/m/|a.nec|NaN|", "4|/m/|d.nec| 14|"}}) {
+        BatchList mixed = ListOf(rows);
+        mixed.Sort(kBatFreq, true);
+        std::vector<std::string> files;
+        for (int r = 1; r <= mixed.Count(); ++r) files.push_back(mixed.Row(r)[kBatFile]);
+        EXPECT_EQ(files, (std::vector<std::string>{"c.nec", "b.nec", "d.nec", "a.nec"}));
+    }
 }
 
 TEST_F(BatchListTest, DeletedRowsComeBackAtTheirPlacesWithEmptyFreqAndStatus) {

@@ -342,11 +342,50 @@ TEST_F(GenTest, LoadChains) {
     EXPECT_EQ(Text(gen.TxtSSN), "74");
     gen.CmbSSN->setCurrentIndex(3);  // not in the record: unchanged
     EXPECT_EQ(Text(gen.TxtSSN), "74");
-    // Choosing the function already chosen changes nothing.
+    // Choosing the function already chosen changes nothing: it stays
+    // chosen, whichever function it is.
     PatOpt = 1;
     gen.OptFnc[4]->click();
     EXPECT_EQ(PatOpt, 1);
     EXPECT_EQ(gen.CmdBatch->text(), "MORE");
+    for (int i : {0, 1, 3, 4}) {
+        gen.OptFnc[i]->click();
+        gen.OptFnc[i]->click();
+        EXPECT_TRUE(gen.OptFnc[i]->isChecked()) << i;
+    }
+}
+
+// A tick of the pattern frame acts only where the frame shows: kept from a
+// far-field run, the surface-wave and E-field ticks do nothing to a later
+// "Use original file" run. With the expert combos shown the surface-wave
+// height moves below them instead of covering them.
+TEST_F(GenTest, PatternTicksActOnlyWhereTheyShow) {
+    GndType = 1;
+    Gen& far = Open(1);
+    far.ChkSWav->setChecked(true);
+    far.CmdXNDA->click();
+    far.ShowNormal();
+    platform::PumpEvents();
+    for (QWidget* box : {static_cast<QWidget*>(far.xnda[2]), static_cast<QWidget*>(far.xnda[3])})
+        for (QWidget* covering : {static_cast<QWidget*>(far.TxtZ), static_cast<QWidget*>(far.LabZ),
+                                  static_cast<QWidget*>(far.TxtDist), static_cast<QWidget*>(far.LabDist)})
+            EXPECT_FALSE(box->geometry().intersects(covering->geometry()))
+                << covering->objectName().toStdString() << " covers " << box->objectName().toStdString();
+    EXPECT_LE(far.TxtZ->geometry().bottom(), far.FraRP->height()) << "the moved row lies inside its frame";
+    EXPECT_LE(far.FraRP->geometry().bottom(), far.CmdGen->geometry().top());
+    far.CmdGen->click();
+    EXPECT_EQ(SurfWave, -1);
+
+    GndType = -1;  // another deck, in free space
+    Gen& original = Gen::Load();
+    EXPECT_TRUE(original.OptFnc[1]->isChecked());
+    original.OptFnc[0]->click();
+    EXPECT_TRUE(original.ChkSWav->isChecked()) << "the tick is kept for the next far-field run";
+    EXPECT_NE(original.LabT->text().toStdString(), "Hgh");
+    original.CmdGen->click();
+    EXPECT_EQ(SurfWave, 0);
+    EXPECT_EQ(PatDist, 0);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
 }
 
 TEST_F(GenTest, SpansFollowThePlotKind) {

@@ -56,7 +56,7 @@ constexpr const char* kTitle = "Optimizer";
 const char* const kRunNames[] = {"Evolver", "Optimizer", "Sweeper", "Conv-test"};
 const char* const kGoalHeads[] = {"Run:", "SWR", "Gain", "F/B", "F/R", "R-in", "X-in", "Rad."};
 
-// Every control at its design place (twips).
+// Every control at its default place (twips).
 const platform::ControlRow kControls[] = {
     {"Fra", Ctl::Frame, {60, 0, 8505, 3900}, "Settings"},
     {"Label2", Ctl::Label, {120, 270, 800, 255}, "Function", "Fra"},
@@ -266,6 +266,8 @@ void Op::BuildControls() {
         platform::MoveTwips(LabW[k], {(k - 1) * 555, 330, 525, 255});
         TxtW[k] = new QLineEdit(FraFom);
         platform::MoveTwips(TxtW[k], {(k - 1) * 555, 585, 525, 285});
+        // The right button opens the goal menu only, not the box's own.
+        TxtW[k]->setContextMenuPolicy(Qt::PreventContextMenu);
         m_tags.insert(TxtW[k], QStringLiteral("2*,3*"));
     }
     for (int k : {1, 2}) {
@@ -791,14 +793,20 @@ void Op::CmdOpt_Click() {
             return;
         }
     }
+    // The log is written where it lies, so that it can be shown and plotted
+    // while it grows and a run that is killed leaves what it logged; a new
+    // run starts it afresh. A failed write is reported at the end of the
+    // run, and the log is cut back to what it held before.
     const bool resume = CmdOpt->text() == QStringLiteral("Resume");
-    if (OpenF(9, ModelDir + "Optimizer.log", resume ? 3 : 2) == 0) return;
+    const std::string log = ModelDir + "Optimizer.log";
+    if (!resume) KillFile(log);
+    if (OpenF(9, log, 3) == 0) return;
     StartRun();
     if (Fn() == 0)
         Evolve();
     else
         OpRunOpt(*this);
-    platform::CloseFile(9);
+    CloseF(9);
     EndRun();
 }
 

@@ -68,6 +68,7 @@ void Op::FillGrid(platform::Grid* grid, const OptRows& rows) {
         for (int c = 0; c < grid->Cols(); ++c)
             grid->SetTextMatrix(static_cast<int>(r) + 1, c, c < cells.size() ? cells[c] : QString());
     }
+    grid->FitColWidths();
     // The newest row stays in view: the grid stops scrolling where its last
     // row shows, however many rows its height and font hold.
     grid->SetTopRow(grid->Rows() - 1);

@@ -141,11 +141,12 @@ void Im::ImLayout(int /*pane*/) {
 }
 
 // GotFocus: a window brought forward while nothing waits in the mailbox
-// asks to become the running window.
+// asks to become the running window. While its own loop runs it already
+// is: the window system activates it again after every dialog it shows.
 void Im::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0)
+        KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
 }
 

@@ -170,9 +170,13 @@ void Sm::Form_Resize() {
 }
 
 // Got focus: the window asks to become the running one, whatever waits.
+// While its own loop runs it already is: the window system activates it
+// again after every input box it shows, and a new entry would drop the
+// line move and the label scale of the running call.
 void Sm::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
+        ActWin != kCode)
         KeyQueue[0] = kCode;
 }
 

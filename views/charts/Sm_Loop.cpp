@@ -58,6 +58,7 @@ struct CallState {
 // Kept between calls.
 int SmithCur = 0;
 double SwrCircle = 0;
+int BackgroundScale = 0;  // the label scale the kept background was drawn with
 
 enum class Then { Overlay, Full };
 
@@ -93,6 +94,7 @@ bool FullPass(const CallState& call) {
         SmithGridOk = -1;
         w->setWindowTitle(QStringLiteral("Smith Chart: Loading data..."));
         w->DrawBackground(call.scale);
+        BackgroundScale = call.scale;
         platform::PumpEvents();
         if (!w) return false;
         w->setWindowTitle(QStringLiteral("Smith Chart (F11)"));
@@ -215,6 +217,9 @@ void DisSmith(int& mode) {
     ActWin = kCode;
     CallState call;
     call.scale = RefImpedance;
+    // A new call labels the grid in ohm again: a background left normalised
+    // by the call before is drawn anew.
+    if (BackgroundScale != call.scale) SmithGridOk = 0;
     if (Sm* w = Sm::IfLoaded()) {
         if (w->WindowState() == Sm::Minimized) w->SetWindowState(Sm::Normal);
         w->Pic->setCursor(Qt::CrossCursor);

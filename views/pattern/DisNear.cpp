@@ -122,6 +122,9 @@ void NearCall::Enter() {
 }
 
 void NearCall::Refuse(const std::string& text) {
+    // The captions set so far (frequency, file name) show whole behind the
+    // message, as after a drawn map.
+    if (P* w = P::IfLoaded()) w->PlaceLabels();
     platform::MsgBox(text, platform::MbOkOnly, "");
     KeyQueue[0] = kRefused;
     m_refused = true;

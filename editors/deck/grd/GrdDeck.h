@@ -207,10 +207,11 @@ public:
     // The number of fields of the row's card among columns first..last
     // that its heading names (not in parentheses): the deck loader needs them.
     int Needed(int grid, int row, int first, int last) const;
-    // Writes the deck line by line; false when a line failed. Clears
-    // DeckDirty and SaveAsFlag when every line was written.
+    // Writes the deck line by line; false when a line failed.
     bool DataWrite(const DeckLineWriter& writeLine);
-    // Writes the deck into file (CR LF lines); false when it failed.
+    // Writes the deck into file (CR LF lines); false when it failed (the
+    // old file is then left as it was). Clears DeckDirty and SaveAsFlag
+    // once the whole deck is on the disk.
     bool DataWrite(const std::string& file);
 
     // Rows as text: rows first..first+n-1 from column 1, joined by CR LF.

@@ -511,8 +511,12 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
 
     for (const std::string& line : SplitCrLf(Pan.TxtCM)) put("CM " + line);
     put(Pan.TxtCE.empty() ? "CE" : "CE " + Pan.TxtCE);
-    for (int r = 1; r <= Grd[0].Rows() - 2; ++r)
-        if (!GetCel(0, r, 1).empty()) put("SY " + DataPut(0, r, 1, 13, true));
+    for (int r = 1; r <= Grd[0].Rows() - 2; ++r) {
+        // A row whose cells give no text defines nothing: an empty SY card
+        // would not read back as a row.
+        const std::string symbol = GetCel(0, r, 1).empty() ? std::string() : DataPut(0, r, 1, 13, true);
+        if (symbol.find_first_not_of(" \t") != std::string::npos) put("SY " + symbol);
+    }
     if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
 
     std::string shape;  // of the last SP row, for SC rows of their own
@@ -639,13 +643,14 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         put(CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7, note("RP")));
     for (const std::string& line : Tail) put(line);
     put("EN");
-    if (ok) {
-        SaveAsFlag = 0;
-        DeckDirty = 0;
-    }
     return ok;
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {
-    return WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); });
+    // Saved only once the whole deck is on the disk.
+    if (!WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); }))
+        return false;
+    SaveAsFlag = 0;
+    DeckDirty = 0;
+    return true;
 }

@@ -196,6 +196,7 @@ TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
         "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 0 0 0",        // a taper of zeros
         "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 1 2 3 'note",  // a tapered wire's comment
         "GE 1e91\nGN 1e91",                          // numbers beyond any int
+        "SY0\nGW 1 5 0 0 0 0 0 1 .001",              // a symbol row that gives no text
     };
     for (const char* text : decks) {
         SCOPED_TRACE(text);
@@ -298,34 +299,26 @@ TEST_F(GrdTest, GroundPanelRules) {
     EXPECT_EQ(deck.Pan.TxtFr[1] + "," + deck.Pan.TxtFr[2], "10,0.1");
 }
 
-// The symbol decks: the loader fills the same tables from the written deck
-// as from the original.
-TEST_F(GrdTest, SymbolDecksLoadTheSameTables) {
+// The symbol decks and the large timing decks (up to 3960 segments): the
+// loader fills the same tables from the written deck as from the original.
+TEST_F(GrdTest, DecksLoadTheSameTables) {
     for (const fs::path& source :
-         {fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", testsupport::DataPath("deck/golden.nec")}) {
+         {fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", testsupport::DataPath("deck/golden.nec"),
+          testsupport::DataPath("grd/time-grid-1012.nec"), testsupport::DataPath("grd/time-grid-1984.nec"),
+          testsupport::DataPath("grd/time-grid-3960.nec")}) {
         SCOPED_TRACE(source.string());
         root.write("models/orig.nec", testsupport::ReadFile(source));
         ModelDir = RootDir + "models/";
         ModelName = "orig";
         ModelExt = ".nec";
         ASSERT_TRUE(ReadInp(0));
-        auto tables = [] {
-            std::ostringstream out;
-            out << WirCnt << " " << SrcCnt << " " << LdCnt << " " << TlCnt << " " << Freq << " " << GndType
-                << "\n";
-            for (int w = 1; w <= WirCnt; ++w)
-                out << WireTab.Tag[w] << " " << WireTab.X1[w] << " " << WireTab.Y1[w] << " " << WireTab.Z1[w]
-                    << " " << WireTab.X2[w] << " " << WireTab.Y2[w] << " " << WireTab.Z2[w] << " "
-                    << WireTab.Rad[w] << " " << WireTab.Segs[w] << "\n";
-            return out.str();
-        };
-        const std::string before = tables();
+        const std::string before = ModelTables();
         deck.ClearData();
         deck.DataReadFile(RootDir + "models/orig.nec");
         ASSERT_TRUE(deck.DataWrite(RootDir + "models/written.nec"));
         ModelName = "written";
         ASSERT_TRUE(ReadInp(0));
-        EXPECT_EQ(tables(), before) << root.read("models/written.nec");
+        EXPECT_EQ(ModelTables(), before) << root.read("models/written.nec");
     }
 }
 

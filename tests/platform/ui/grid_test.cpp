@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
+
+#include "platform/ui/Twips.h"
 
 using namespace platform;
 
@@ -190,6 +193,23 @@ TEST(Grid, ClicksMoveTheCellAndAHeadingSelectsItsColumn) {
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.RowSel(), 4);
     EXPECT_EQ(clicks, 2);
+}
+
+// A value wider than its column widens the column, so no digit is cut;
+// a column wide enough stays as it is.
+TEST(Grid, FitColWidthsWidensOnlyWhatIsTooNarrow) {
+    Grid grid;
+    grid.SetCols(3);
+    grid.SetRows(2);
+    grid.SetColWidth(-1, 600);
+    grid.SetColWidth(2, 3000);
+    grid.SetTextMatrix(1, 1, "-12345.3244");
+    grid.SetTextMatrix(1, 2, "1");
+    grid.FitColWidths();
+    const QFontMetrics metrics(grid.Table()->font());
+    EXPECT_GE(TwipsToPixels(grid.ColWidth(1)), metrics.horizontalAdvance("-12345.3244") + 4);
+    EXPECT_EQ(grid.ColWidth(0), 600) << "an empty column keeps its width";
+    EXPECT_EQ(grid.ColWidth(2), 3000) << "a wide column is not narrowed";
 }
 
 TEST(Grid, SortsNumbersByValueAndCarriesWholeRows) {

@@ -6,7 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +23,7 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "run/ChkGen.h"
@@ -110,6 +115,32 @@ TEST_F(OpWindowTest, VariablesBoundsAndWeights) {
         op.WeightToggle(1);
         EXPECT_EQ(op.TxtW[1]->text().toStdString(), after) << before;
     }
+}
+
+// The right button on a weight box opens the goal menu and nothing after it:
+// the context-menu request that follows the press finds no menu of the box.
+TEST_F(OpWindowTest, ARightClickOnAWeightOpensOnlyTheGoalMenu) {
+    Op& op = Op::Load();
+    op.show();
+    std::vector<std::string> menus;
+    const auto closeMenus = [&] {
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            menus.push_back(popup->metaObject()->className());
+            popup->close();
+        }
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, closeMenus);
+    timer.start(50);
+    const QPoint at(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, op.TxtW[3]->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(op.TxtW[3], &press);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, op.TxtW[3]->mapToGlobal(at));
+    QCoreApplication::sendEvent(op.TxtW[3], &request);
+    platform::PumpEvents();
+    timer.stop();
+    EXPECT_EQ(menus.size(), 1u) << "the goal menu only";
 }
 
 TEST_F(OpWindowTest, TagsPerFunction) {

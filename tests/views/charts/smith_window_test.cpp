@@ -201,6 +201,41 @@ TEST_F(SmithWindowTest, KeysActOnThePointsAndTheDisplay) {
     EXPECT_EQ(dialogs.calls[0].text, "Value for SWR circle\n(zero to clear)");
 }
 
+// The window is activated again when an input box over it closes: the
+// running display goes on with its line move and label scale. A new call
+// (here after a hand-over to itself) labels the grid in ohm again, both the
+// tick and the background.
+TEST_F(SmithWindowTest, ADialogOverTheWindowDoesNotRestartIt) {
+    Sm& w = Shown();
+    const auto gridLabel = [](const std::string& text) {
+        for (const ChartItem& item : Sm::IfLoaded()->Background())
+            if (item.kind == ChartItem::Text && item.text == text) return true;
+        return false;
+    };
+    bool moved = false, normalised = false, ohmAgain = false;
+    Drive({Post(36), Post(239), Post(239), Post(239),
+           [&] {
+               dialogs.inputAnswers.push_back("2");
+               KeyQueue[0] = 83;
+           },
+           [&] {
+               // What the window system does as the input box closes.
+               w.activateWindow();
+               platform::PumpEvents();
+               QEvent activated(QEvent::ActivationChange);
+               QCoreApplication::sendEvent(&w, &activated);
+           },
+           [&] {
+               moved = w.txtZ2->isVisible();
+               normalised = w.norm->isChecked() && gridLabel("1") && !gridLabel("25");
+               KeyQueue[0] = kCode;
+           },
+           [&] { ohmAgain = !w.norm->isChecked() && gridLabel("25"); }});
+    EXPECT_TRUE(moved) << "the line move stays";
+    EXPECT_TRUE(normalised) << "the grid stays normalised, ticked as such";
+    EXPECT_TRUE(ohmAgain) << "a new call draws the grid in ohm and unticks Normalized";
+}
+
 TEST_F(SmithWindowTest, InsertAsksForTheImpedanceAndEmptyInsertsNothing) {
     Shown();
     dialogs.inputAnswers = {"30", "-40", "", std::nullopt};

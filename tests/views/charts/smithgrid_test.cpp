@@ -50,8 +50,11 @@ TEST(SmithPoint, ZtoRhoAndGamToZAreInverse) {
     EXPECT_EQ(RhoAngle(a), 90) << "a matched point reads S11 0 @ 90";
     double r, x;
     GamToZ(1, 0, r, x);
-    EXPECT_EQ(r, 0) << "the open-circuit point has no finite impedance";
+    EXPECT_EQ(r, kOpenResistance) << "the open-circuit point is kept as a very large resistance";
     EXPECT_EQ(x, 0);
+    ZtoRho(r, x, m, a);
+    EXPECT_EQ(m, 1) << "and lies on the open-circuit point again";
+    EXPECT_EQ(RhoAngle(a), 0);
 }
 
 std::vector<double> Marks(const RulerPairs& pairs) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,7 +19,10 @@
 #include "platform/ui/PicBox.h"
 #include "shell/EngineLoop.h"
 #include "shell/lib/Settings.h"
+#include "views/charts/lib/SmithGrid.h"
+#include "views/charts/lib/SmithOverlay.h"
 #include "views/charts/lib/Touchstone.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -87,6 +91,18 @@ for form in ('ri', 'ma', 'db'):
                 exp.write('%.12g %.12g %.12g\n' % (fk / 1e6, zk.real, zk.imag))
 )";
 
+// A perfect match, a half reflection, an exact open and an exact short at
+// 14.0 .. 14.3 MHz on 50 ohm, in the three forms.
+constexpr const char* kEdgeScript = R"(
+import sys
+import numpy as np
+import skrf
+f = skrf.Frequency(14.0, 14.3, 4, 'mhz')
+n = skrf.Network(frequency=f, s=np.array([0, 0.5, 1, -1], dtype=complex).reshape(4, 1, 1), z0=50)
+for form in ('db', 'ma', 'ri'):
+    n.write_touchstone('edge_' + form, dir=sys.argv[1], form=form)
+)";
+
 struct Point {
     double mhz;
     std::complex<double> z;
@@ -137,8 +153,8 @@ class SmithSweepTest : public looptest::EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
-        if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+        REQUIRE_TOOL("nec2c");
+        REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     }
 };
 
@@ -219,7 +235,7 @@ TEST_F(SmithSweepTest, ScikitRfReadsEveryExportOfARealSweep) {
 // Files in every form, unit and reference that scikit-rf writes come in
 // as the sweep with the network's points, and set the reference.
 TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
-    if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     testsupport::TempRoot root;
     platform::ScriptedDialogs dialogs;
     ResetResults();
@@ -244,6 +260,110 @@ TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
     }
     EXPECT_TRUE(dialogs.messages().empty());
     RefImpedance = 50;
+    NrSteps = SmithCnt = 0;
+    ResetResults();
+}
+
+// scikit-rf writes the perfect match as -inf dB: it comes in at the chart's
+// centre, the exact open at the open-circuit point, the short at the short.
+TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
+    if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    testsupport::TempRoot root;
+    platform::ScriptedDialogs dialogs;
+    ResetResults();
+    MaxFreqSteps = 100;
+    SrcSel = 1;
+    RefImpedance = 50;
+    ASSERT_TRUE(RunPython(kEdgeScript, root / "edge.py", {root.path().string()}));
+    std::ifstream db(root / "edge_db.s1p");
+    const std::string text((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("-inf"), std::string::npos) << "the match is written as -inf dB:\n" << text;
+    struct Place {
+        double mag, angle;  // |S11| and its angle in degrees
+        const char* readout;
+    };
+    const Place places[] = {{0, 0, "S11 : 0 @ 90 \u00B0"},
+                            {0.5, 0, "S11 : 0.5 @ 0 \u00B0"},
+                            {1, 0, "S11 : 1 @ 0 \u00B0"},
+                            {1, 180, "S11 : 1 @ 180 \u00B0"}};
+    for (const char* form : {"db", "ma", "ri"}) {
+        SCOPED_TRACE(form);
+        NrSteps = SmithCnt = 0;
+        ASSERT_TRUE(ImportSmith((root / ("edge_" + std::string(form) + ".s1p")).string(), false, true));
+        ASSERT_EQ(NrSteps, 4);
+        SmithPass pass;
+        pass.points = SmithRows();
+        pass.nrSteps = NrSteps;
+        for (int i = 1; i <= 4; ++i) {
+            SCOPED_TRACE(i);
+            double m, a;
+            ZtoRho(FreqTab.ZRe(i, 1) / 50, FreqTab.ZIm(i, 1) / 50, m, a);
+            EXPECT_NEAR(m, places[i - 1].mag, 1e-12);
+            if (m > 0) EXPECT_NEAR(RhoAngle(a), places[i - 1].angle, 1e-9);
+            pass.cur = i;
+            SmithReadout readout;
+            SmithOverlayItems(pass, readout);
+            EXPECT_EQ(readout.r, places[i - 1].readout);
+        }
+        EXPECT_EQ(FreqTab.ZRe(1, 1), 50) << "the match reads 50 + j0 ohm, not a short";
+        EXPECT_GT(FreqTab.ZRe(3, 1), 1e15) << "the open is an open";
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    NrSteps = SmithCnt = 0;
+    ResetResults();
+}
+
+// Values that give no impedance are left out with one message; an infinite
+// impedance is the open circuit.
+TEST(SmithTouchstone, NotANumberAndInfinityReadAsWhatTheyMean) {
+    struct Case {
+        const char* line;
+        bool kept;
+        double r, x;  // normalised
+    };
+    const Case cases[] = {
+        {"# MHz S DB R 50", true, 0, 0},   {"14 -inf 0", true, 1, 0},   {"14 -INF 33", true, 1, 0},
+        {"14 inf 0", false, 0, 0},          {"14 nan 0", false, 0, 0},   {"14 0 nan", false, 0, 0},
+        {"# MHz S MA R 50", true, 0, 0},   {"14 1 0", true, kOpenResistance, 0},
+        {"14 0.5 inf", false, 0, 0},        {"nan 0.5 0", false, 0, 0}, {"# MHz Z RI R 50", true, 0, 0},
+        {"14 +Infinity 3", true, kOpenResistance, 0}, {"14 -inf 0", false, 0, 0},
+        {"# MHz Z MA R 50", true, 0, 0},   {"14 inf 45", true, kOpenResistance, 0}, {"14 2 inf", false, 0, 0},
+    };
+    std::vector<std::string> lines;
+    std::vector<const Case*> kept;
+    int skipped = 0;
+    for (const Case& c : cases) {
+        lines.push_back(c.line);
+        if (c.line[0] == '#') continue;
+        if (c.kept)
+            kept.push_back(&c);
+        else
+            ++skipped;
+    }
+    const SmithFileRead read = ReadTouchstone(lines, 50);
+    EXPECT_EQ(read.skipped, skipped);
+    ASSERT_EQ(read.rows.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i]->line);
+        EXPECT_DOUBLE_EQ(read.rows[i].r, 50 * kept[i]->r);
+        EXPECT_NEAR(read.rows[i].x, 50 * kept[i]->x, 1e-9);
+    }
+    const SmithFileRead gam = ReadGam({"50", "14", "0.5", "nan", "14.1", "1", "0"}, 50);
+    EXPECT_EQ(gam.skipped, 1);
+    ASSERT_EQ(gam.rows.size(), 1u);
+    EXPECT_EQ(gam.rows[0].r, 50 * kOpenResistance);
+
+    testsupport::TempRoot root;
+    platform::ScriptedDialogs dialogs;
+    ResetResults();
+    MaxFreqSteps = 100;
+    SrcSel = 1;
+    RefImpedance = 50;
+    std::ofstream(root / "some.txt") << "# MHz S DB R 50\n14 nan 0\n14.1 -inf 0\n";
+    ASSERT_TRUE(ImportSmith((root / "some.txt").string(), false, true));
+    EXPECT_EQ(SmithCnt, 1);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("1 data point(s) skipped"), std::string::npos) << dialogs.messages()[0];
     NrSteps = SmithCnt = 0;
     ResetResults();
 }

@@ -16,6 +16,8 @@ constexpr int kMaxPairs = 19;
 // Minor ticks between two marks at most: a division count from the file is
 // a number like any other, and a huge one would only blacken the ruler.
 constexpr double kMaxDivisions = 1000;
+// The height of a ruler label in chart units (the picture is 2.4 high).
+constexpr double kRulerLabelHeight = 0.045;
 
 struct RulerSpec {
     const char* keyword;
@@ -134,6 +136,11 @@ double RhoAngle(double ang) {
 void GamToZ(double mag, double ang, double& r, double& x) {
     double re, im;
     ToRect(mag, ang, re, im);
+    if (re == 1 && im == 0) {
+        r = kOpenResistance;
+        x = 0;
+        return;
+    }
     CDiv(1 + re, im, 1 - re, -im, r, x);
 }
 
@@ -189,12 +196,19 @@ void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char ha
     items.push_back(TextItem(k * dx + x - 0.01, 1.1 * sign + 0.017, spec.caption1));
     items.push_back(TextItem(k * dx + x - 0.01, 1.05 * sign + 0.017, spec.caption2));
     double p = -99;
+    double labelled = 99;  // the height of the last label written
     for (std::size_t i = 1; i < pairs.size(); ++i) {
         const double v = pairs[i].mark;
         if (v < 0) break;
         const double y = sign * RulerRho(kind, v);
         items.push_back(LineItem(x, y, x + 2 * dx, y, 0));
-        items.push_back(TextItem(k * dx + x, y + 0.017, FmtNum(v, 4)));
+        // Marks that crowd together (the large dB values near the centre)
+        // keep their ticks; a label is left out where it would cover the
+        // one before.
+        if (std::abs(y - labelled) >= kRulerLabelHeight) {
+            items.push_back(TextItem(k * dx + x, y + 0.017, FmtNum(v, 4)));
+            labelled = y;
+        }
         const double c = std::min(pairs[i].divs, kMaxDivisions);
         // Equal marks give no step, and so no minor ticks.
         if (p > -99 && c > 0 && v != p) {
@@ -218,7 +232,9 @@ void AngleRingItems(std::vector<ChartItem>& items) {
             items.push_back(LineItem(last.x, last.y, p.x, p.y, kSmithBlue));
             items.push_back(LineItem(p.x, p.y, 1.015 * p.x, 1.015 * p.y, kSmithBlue));
         }
-        if (t % 10 == 0) items.push_back(TextItem(1.03 * p.x - 0.022, 1.03 * p.y + 0.02, FmtDbl(t, "##0")));
+        // -180 and 180 are the same place: it is labelled once, "180".
+        if (t % 10 == 0 && t > -180)
+            items.push_back(TextItem(1.03 * p.x - 0.022, 1.03 * p.y + 0.02, FmtDbl(t, "##0")));
         last = p;
     }
 }

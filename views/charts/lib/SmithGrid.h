@@ -26,8 +26,12 @@ constexpr double kSmithLeft = -1.76, kSmithTop = 1.2, kSmithRight = 1.24, kSmith
 void ZtoRho(double r, double x, double& mag, double& ang);
 // The angle of Γ from the angle ZtoRho gives.
 double RhoAngle(double ang);
-// The normalised impedance (1 + Γ)/(1 - Γ) of Γ = mag at ang degrees; 0 at
-// the open-circuit point, where the quotient has no value.
+// The normalised resistance an exact open is kept as: large enough that Γ
+// worked out from it again is exactly 1, small enough for every sum.
+constexpr double kOpenResistance = 1e20;
+// The normalised impedance (1 + Γ)/(1 - Γ) of Γ = mag at ang degrees;
+// kOpenResistance + j0 at the open-circuit point, where the quotient has no
+// value.
 void GamToZ(double mag, double ang, double& r, double& x);
 
 // One line of the grid: value v (a resistance and, with both signs, a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
@@ -17,6 +18,7 @@
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "views/charts/lib/SmithGrid.h"
 
 int SmithCnt = 0;
@@ -83,27 +85,57 @@ void ReadOptionLine(std::string_view line, Options& options) {
     if (key == "S RI") options.format = kSRI;
 }
 
-// The normalised impedance of the two values of a data line.
-void ToZ(int format, double a, double b, double& r, double& x) {
+// A data value: a number, or "inf", "infinity" and "nan" with an optional
+// sign in any case, as other writers put them (a perfect match is -inf dB).
+double DataValue(const std::string& field) {
+    const std::string text = Upper(Trimmed(field));
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string word = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
+    if (word == "INF" || word == "INFINITY")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (word == "NAN") return std::numeric_limits<double>::quiet_NaN();
+    return Val(text);
+}
+
+bool Open(double& r, double& x) {
+    r = kOpenResistance;
+    x = 0;
+    return true;
+}
+
+// The normalised impedance of a reflection; false when it has none (an
+// infinite magnitude or an angle that is not a number).
+bool FromGamma(double mag, double ang, double& r, double& x) {
+    if (!std::isfinite(mag) || !std::isfinite(ang)) return false;
+    GamToZ(mag, ang, r, x);
+    return true;
+}
+
+// The normalised impedance of the two values of a data line; false when
+// they give none. An infinite impedance is the open circuit.
+bool ToZ(int format, double a, double b, double& r, double& x) {
+    if (std::isnan(a) || std::isnan(b)) return false;
     switch (format) {
         case kZRI:
+            if (a < 0 && std::isinf(a)) return false;
+            if (std::isinf(a) || std::isinf(b)) return Open(r, x);
             r = a;
             x = b;
-            break;
+            return true;
         case kZMA:
+            if (a > 0 && std::isinf(a)) return Open(r, x);
+            if (!std::isfinite(a) || !std::isfinite(b)) return false;
             ToRect(a, b, r, x);
-            break;
+            return true;
         case kSMA:
-            GamToZ(a, b, r, x);
-            break;
+            return FromGamma(a, b, r, x);
         case kSDB:
-            GamToZ(std::pow(10.0, a / 20), b, r, x);
-            break;
+            return FromGamma(std::pow(10.0, a / 20), b, r, x);
         default: {
+            if (!std::isfinite(a) || !std::isfinite(b)) return false;
             double m, g;
             ToPolar(a, b, m, g);
-            GamToZ(m, g, r, x);
-            break;
+            return FromGamma(m, g, r, x);
         }
     }
 }
@@ -203,11 +235,7 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
 
 std::string ExportSmith(int form) {
     const std::string name = SmithExportName(form, ModelName);
-    const int n = platform::FreeFile();
-    if (OpenF(n, RootDir + name, 2) != -1) return {};
-    for (const std::string& line : SmithExportLines(form, SmithRows(), RefImpedance))
-        platform::PrintLine(n, line);
-    platform::CloseFile(n);
+    if (!SaveLines(RootDir + name, SmithExportLines(form, SmithRows(), RefImpedance))) return {};
     return name;
 }
 
@@ -230,8 +258,13 @@ SmithFileRead ReadTouchstone(const std::vector<std::string>& lines, int z0) {
             break;
         }
         double r, x;
-        ToZ(options.format, Val(GetFld(text, -2, "")), Val(GetFld(text, -3, "")), r, x);
-        read.rows.push_back(Scaled(Val(GetFld(text, -1, "")) * options.factor, r, x, ref));
+        const double freq = DataValue(GetFld(text, -1, ""));
+        if (!std::isfinite(freq) ||
+            !ToZ(options.format, DataValue(GetFld(text, -2, "")), DataValue(GetFld(text, -3, "")), r, x)) {
+            ++read.skipped;
+            continue;
+        }
+        read.rows.push_back(Scaled(freq * options.factor, r, x, ref));
     }
     return read;
 }
@@ -251,11 +284,14 @@ SmithFileRead ReadGam(const std::vector<std::string>& lines, int z0) {
             ref = RoundRef(read.z0);
             continue;
         }
-        group[inGroup++] = Val(text);
+        group[inGroup++] = DataValue(text);
         if (inGroup < 3) continue;
         inGroup = 0;
         double r, x;
-        GamToZ(group[1], group[2], r, x);
+        if (!std::isfinite(group[0]) || !FromGamma(group[1], group[2], r, x)) {
+            ++read.skipped;
+            continue;
+        }
         read.rows.push_back(Scaled(group[0], r, x, ref));
     }
     return read;
@@ -286,6 +322,10 @@ bool ImportSmith(const std::string& path, bool gam, bool clear) {
         FreqTab.ZIm(SmithCnt, src) = p.x;
         FreqTab.Eff[SmithCnt] = id;
     }
+    if (read.skipped > 0)
+        MsgOut(FmtDbl(read.skipped) + " data point(s) skipped: a value is not a number or infinite" +
+                   "\nwhere a number is needed.",
+               platform::MbExclamation);
     if (read.notTouchstone) MsgOut("File not in touchstone format.", platform::MbCritical);
     if (refGiven && RoundRef(read.z0) != RefImpedance) {
         RefImpedance = RoundRef(read.z0);

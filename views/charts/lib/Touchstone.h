@@ -39,12 +39,15 @@ struct SmithFileRead {
     double z0 = 0;                 // the file's reference impedance (ohm) when hasRef
     bool hasRef = false;
     bool notTouchstone = false;  // data before any usable option line: reading stopped there
+    int skipped = 0;             // points left out: nan, or infinite where no impedance follows
 };
 
 // Reads the lines of a one-port Touchstone file. The option line is taken
 // by its tokens in any order, with Touchstone's defaults (GHz, S, MA, R 50)
 // for what it leaves out; comments ("!") and blank lines are skipped.
 // z0 is the reference the rows are scaled by until the file gives one.
+// Values may be "inf" and "nan": -inf dB is a perfect match, an infinite
+// impedance the open circuit; a point with no impedance is skipped.
 SmithFileRead ReadTouchstone(const std::vector<std::string>& lines, int z0);
 // Reads the lines of a GAM file: the reference impedance, then frequency,
 // |Γ| and the angle of Γ (degrees) three lines a point; blank lines skipped.
@@ -56,6 +59,7 @@ constexpr int kMinRefImpedance = 1, kMaxRefImpedance = 32767;
 // Imports the file at path (Touchstone, or GAM with gam set) as further
 // points, or in place of the sweep with clear set (only once the file has
 // opened and given points). Reports a reference out of range (then nothing
-// changes), a file that is no Touchstone file, and rows beyond MaxFreqSteps.
+// changes), skipped points, a file that is no Touchstone file, and rows
+// beyond MaxFreqSteps.
 // False when the file could not be opened or nothing changed.
 bool ImportSmith(const std::string& path, bool gam, bool clear);

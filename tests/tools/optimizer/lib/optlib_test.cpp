@@ -11,16 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "run/ChkGen.h"
+#include "run/MainFields.h"
+#include "run/ReadOut.h"
+#include "run/adapter/ListingRewriter.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -314,8 +320,8 @@ TEST_F(OptLibTest, TagRule) {
 // sweep log of two variables, as a curve against one variable and as a
 // surface over both, drawn with the png terminal.
 TEST_F(OptLibTest, GnuplotDrawsThePlotItems) {
+    REQUIRE_TOOL("gnuplot");
     const QString gnuplot = QString::fromStdString(platform::FindProgram("gnuplot"));
-    if (gnuplot.isEmpty()) GTEST_SKIP() << "gnuplot is not installed";
     OptMode = 1;
     Lines log = {"", LogHeader(false, {"", "len", "h"}, 2), ""};
     for (int n = 0; n <= 8; ++n) {
@@ -346,6 +352,46 @@ TEST_F(OptLibTest, GnuplotDrawsThePlotItems) {
         EXPECT_EQ(process.readAllStandardError().toStdString(), "") << command;
         EXPECT_GT(std::filesystem::file_size(out / file), 1000u) << file;
     }
+}
+
+// A lossless Yagi in free space radiates all its input at every step: the
+// listing reader keeps nec2c's 100 % of each of three steps, and the
+// efficiency goal over the sweep averages 100.
+TEST_F(OptLibTest, EfficiencyOfEveryStepOfARealSweep) {
+    const std::string nec2c = platform::FindProgram("nec2c");
+    ASSERT_FALSE(nec2c.empty()) << "nec2c is needed for this test";
+    testsupport::TempRoot root{true};
+    root.write("out/yagi.nec",
+               "CM lossless three-element Yagi\nCE\n"
+               "GW 1 21 -2.6 -5.35 0 -2.6 5.35 0 0.006\nGW 2 21 0 -5.05 0 0 5.05 0 0.006\n"
+               "GW 3 21 2.4 -4.75 0 2.4 4.75 0 0.006\nGE 0\nEX 0 2 11 0 1 0\n"
+               "FR 0 3 0 0 14.0 0.1\nRP 0 1 1 1000 90 0 0 0\nEN\n");
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString((root / "out").string()));
+    process.start(QString::fromStdString(nec2c), {"-i", "yagi.nec", "-o", "own.out"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0);
+    // The listing as the engine adapter leaves it for the reader.
+    root.write("out/yagi.out", adapter::RewriteListing(root.read("out/own.out")));
+
+    ResetCells();
+    ResetSettings();
+    ResetModelTables();
+    ResetResults();
+    ResetMainFields();
+    ResetDeckView();
+    BuildEngTab();
+    RootDir = ModelDir = root.path().string() + "/";
+    ModelName = "yagi";
+    ModelExt = ".nec";
+    OptMode = 0;
+    ASSERT_EQ(ReadOut(0), -1);
+    ASSERT_EQ(NrSteps, 3);
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(FreqTab.Eff[s], 100) << "step " << s;
+    OptGoals.FomAggr[7] = 0;
+    OptGoals.FomTarget[7] = 9999;
+    double shown = 0;
+    EXPECT_DOUBLE_EQ(GetNval(7, 1, 3, shown), 100);
 }
 
 }  // namespace
