@@ -1,6 +1,7 @@
-// The engine adapter's overhead (the EN check and deck copy, the start of
-// exe/Zemio.sh and ZemioNec, the listing rewrite) against a bare nec2c run
-// on the same deck, side by side: a small dipole, a 1012-segment wire grid
+// The engine adapter's overhead (the EN check, the start of ZemioNec as the
+// program starts it, the listing rewrite alongside nec2c) against a bare
+// nec2c run on the same deck, side by side: a small dipole, the same dipole
+// with a full-sphere pattern (a 330 KB listing), a 1012-segment wire grid
 // and a 30-step frequency sweep. nec2c's own run time varies by more than
 // the adapter costs on a busy machine, so the overhead is also measured in
 // its parts: the adapter run with a do-nothing engine (less the start of
@@ -32,7 +33,6 @@ using benchsupport::WriteFile;
 class AdapterRoot : public benchsupport::BenchRoot {
 public:
     explicit AdapterRoot(const std::string& deck) : BenchRoot({"exe", "out", "bare"}) {
-        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "apps/exe/Zemio.sh", path() / "exe/Zemio.sh");
         fs::copy_file(fs::path(ZEMIO_ADAPTER_DIR) / "ZemioNec", path() / "exe/ZemioNec");
         std::string text = ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "tests/data/adapter" / (deck + ".nec"));
         WriteFile(path() / "out/BENCH.inp", text);
@@ -50,11 +50,15 @@ void Bare(benchmark::State& state, const std::string& deck) {
     for (auto _ : state) Check(state, benchsupport::RunNec2c(root.path() / "bare"));
 }
 
+// The adapter as the program starts it.
+adapter::ProgramRun RunAdapter(const AdapterRoot& root) {
+    const std::string program = (root.path() / "exe/ZemioNec").string();
+    return adapter::RunProgram(program, {program, "gen", "Nec2d", "NOW"}, root.path());
+}
+
 void Adapter(benchmark::State& state, const std::string& deck) {
     AdapterRoot root(deck);
-    std::string script = (root.path() / "exe/Zemio.sh").string();
-    for (auto _ : state)
-        Check(state, adapter::RunProgram(script, {script, "gen", "Nec2d", "NOW"}, root.path()));
+    for (auto _ : state) Check(state, RunAdapter(root));
 }
 
 // The adapter with "true" as its engine: everything but nec2c's run and the
@@ -89,13 +93,11 @@ double ChildrenCpu() {
 
 // Whole processes as the program meets them, alternating in every
 // iteration so that the machine's load falls on both alike: nec2c on the
-// deck, then exe/Zemio.sh (and the adapter and nec2c behind it) on the same
-// deck. The counters give each one's wall and CPU time per run (CPU time
+// deck, then the adapter (and nec2c behind it) on the same deck. The counters give each one's wall and CPU time per run (CPU time
 // from the children's resource use, which the machine's load hardly
 // changes) and the differences.
 void Alternating(benchmark::State& state, const std::string& deck) {
     AdapterRoot root(deck);
-    const std::string script = (root.path() / "exe/Zemio.sh").string();
     using Clock = std::chrono::steady_clock;
     double wall[2] = {0, 0}, cpu[2] = {0, 0};
     const auto timed = [&](int which, const auto& run) {
@@ -107,11 +109,11 @@ void Alternating(benchmark::State& state, const std::string& deck) {
     };
     for (auto _ : state) {
         timed(0, [&] { return benchsupport::RunNec2c(root.path() / "bare"); });
-        timed(1, [&] { return adapter::RunProgram(script, {script, "gen", "Nec2d", "NOW"}, root.path()); });
+        timed(1, [&] { return RunAdapter(root); });
     }
     const double n = static_cast<double>(state.iterations()) / 1e3;  // per run, in ms
     state.counters["bare_ms"] = wall[0] / n;
-    state.counters["through_script_ms"] = wall[1] / n;
+    state.counters["through_adapter_ms"] = wall[1] / n;
     state.counters["added_ms"] = (wall[1] - wall[0]) / n;
     state.counters["bare_cpu_ms"] = cpu[0] / n;
     state.counters["added_cpu_ms"] = (cpu[1] - cpu[0]) / n;
@@ -125,6 +127,7 @@ struct Deck {
 
 const Deck kDecks[] = {
     {"dipole-rundeck-en", "small_dipole", 200},
+    {"dipole-fs", "full_sphere_dipole", 200},
     {"time-grid-1012", "grid_1012_segments", 5},
     {"time-sweep30", "sweep_30_steps", 20},
 };

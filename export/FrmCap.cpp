@@ -1,6 +1,7 @@
 #include "export/FrmCap.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -61,13 +63,13 @@ const platform::ControlRow kControls[] = {
     {"FraColr", Ctl::Frame, {720, 1320, 1455, 1995}},
 };
 
-// The window's client area at design, twips.
+// The window's default client area, twips.
 constexpr int kDesignWidth = 5310;
 constexpr int kDesignHeight = 3660;
 // A press and release closer than this (pixels) on the selection view cuts
 // nothing.
 constexpr int kMinSelection = 10;
-// The legend's design colours (LegendPal indices), bottom up.
+// The legend's default colours (LegendPal indices), bottom up.
 constexpr std::array<int, 7> kDesignLegend{1, 2, 3, 4, 5, 6, 7};
 
 // The selection hint is shown once per program run.
@@ -85,7 +87,7 @@ const struct {
 
 QString Cmd(int index) { return QStringLiteral("CmdCap(%1)").arg(index); }
 
-// The window's default place: design size, a quarter of the free room
+// The window's default place: default size, a quarter of the free room
 // left and above.
 platform::TwipsRect DefaultPlace() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -97,6 +99,16 @@ platform::TwipsRect DefaultPlace() {
 void SetSwatch(QLabel* swatch, int index) {
     const Rgb& c = LegendPal[index];
     swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b));
+}
+
+// Writes the picture as a BMP file through the safe file writer: a failed
+// write says so and leaves a former file of that name as it was.
+bool SavePicture(const QImage& picture, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -202,7 +214,7 @@ void FrmCap::Form_Load() {
 }
 
 // The swatches take the colours that the first line of the ItsHF package's
-// colors.con names; a file that does not open leaves the design colours.
+// colors.con names; a file that does not open leaves the default colours.
 void FrmCap::LoadLegendColours() {
     const int n = platform::FreeFile();
     if (!OpenF(n, ItsDir + "database/colors.con", -1)) return;
@@ -525,7 +537,7 @@ void FrmCap::Save() {
     if (!SaveDlg(folder, name, ext)) return;
     m_saveDir = folder;
     if (n == 0) {
-        shown->save(QString::fromStdString(folder + name + ".bmp"), "BMP");
+        SavePicture(*shown, folder + name + ".bmp");
         Enable();
         return;
     }
@@ -535,7 +547,7 @@ void FrmCap::Save() {
             platform::MsgBox("File '" + file + "' already exists, overwrite ?", platform::MbOkCancel) !=
                 platform::AnsOk)
             return;
-        m_images[i].save(QString::fromStdString(folder + file), "BMP");
+        if (!SavePicture(m_images[i], folder + file)) return;
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/EventPump.h"
 #include "shell/lib/Cells.h"
@@ -138,7 +137,7 @@ FrmGpl::FrmGpl() {
     Control<QScrollBar>("ScrCntr")->setEnabled(false);
     // The palette file gnuplot reads for the first Colorstyle.
     const std::string palette = RootDir + "data/xdefc.ini";
-    if (!std::filesystem::exists(palette)) std::ofstream(palette) << GplPaletteFile();
+    if (!std::filesystem::exists(palette)) SaveBytes(palette, GplPaletteFile());
     SetWidth(4545);
     SetHeight(5400);
     ShowOptions();

@@ -1,6 +1,8 @@
 #include "model/CardFields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "shell/lib/Fields.h"
 
@@ -11,6 +13,14 @@ int Int16Of(double x) {
     return static_cast<int>(r);
 }
 
+int Int32Of(double x) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(std::clamp(std::nearbyint(x), lo, hi));
+}
+
 double CardReal(const std::string& line, int n) { return Val(GetFld(line, n, "")); }
 
 int CardInt(const std::string& line, int n) { return Int16Of(CardReal(line, n)); }
+
+int CardCount(const std::string& line, int n) { return Int32Of(CardReal(line, n)); }

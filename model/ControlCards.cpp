@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -39,6 +40,18 @@ void ResolveTagZero(int& tag, int& seg) {
     if (tag == 0) SegToTag(seg, tag, seg);
 }
 
+// Source i, read on a network port, drives the port's far end. A current
+// source's port carries the voltage j I (its transfer admittance is j1 S):
+// the source holds the current, -j times that voltage.
+void DriveFarEnd(int i, const Port& port) {
+    if (port.tag < kSourceWireTag) {
+        SrcTab.Type[i] = 6;
+        SrcTab.VRe[i] = std::exchange(SrcTab.VIm[i], -SrcTab.VRe[i]);
+    }
+    SrcTab.Tag[i] = port.farTag;
+    SrcTab.Seg[i] = port.farSeg;
+}
+
 bool ReadEx(const std::string& line) {
     if (WirCnt <= 0) return true;
     int tag = CardInt(line, 3);
@@ -52,18 +65,13 @@ bool ReadEx(const std::string& line) {
     const int i = ++SrcCnt;
     SrcTab.Type[i] = type;
     ResolveTagZero(tag, seg);
-    // A source on a network port drives the port's far end.
-    if (tag >= kFirstPortTag)
-        for (const Port& port : g_ports) {
-            if (port.tag != tag) continue;
-            if (tag < kSourceWireTag) SrcTab.Type[i] = 6;
-            tag = port.farTag;
-            seg = port.farSeg;
-        }
     SrcTab.Tag[i] = tag;
     SrcTab.Seg[i] = std::max(1, seg);
     SrcTab.VRe[i] = CardReal(line, 6);
     SrcTab.VIm[i] = CardReal(line, -7);
+    if (tag >= kFirstPortTag)
+        for (const Port& port : g_ports)
+            if (port.tag == tag) DriveFarEnd(i, port);
     SrcTab.ZRe[i] = SrcTab.ZIm[i] = 0;  // results belong to a run of this deck
     return true;
 }
@@ -116,12 +124,8 @@ void ReadNt(const std::string& line) {
     if (tag < kFirstPortTag) return;
     const Port port{tag, CardInt(line, 4), CardInt(line, 5)};
     if (static_cast<int>(g_ports.size()) < MaxSources) g_ports.push_back(port);
-    for (int i = 1; i <= SrcCnt; ++i) {
-        if (SrcTab.Tag[i] != tag) continue;
-        if (tag < kSourceWireTag) SrcTab.Type[i] = 6;
-        SrcTab.Tag[i] = port.farTag;
-        SrcTab.Seg[i] = port.farSeg;
-    }
+    for (int i = 1; i <= SrcCnt; ++i)
+        if (SrcTab.Tag[i] == tag) DriveFarEnd(i, port);
 }
 
 void ReadGn(const std::string& line) {
@@ -161,8 +165,13 @@ void ReadFr(const std::string& line) {
 }
 
 // RP, NE and NH: the first of them in the deck is the pattern request.
+// After a radial screen or a second ground has set the pattern mode, the
+// first of them is still kept as the deck's pattern line.
 void ReadPattern(const std::string& name, const std::string& line) {
-    if (PatKind != -9) return;
+    if (PatKind != -9) {
+        if (PatLine.empty()) PatLine = line;
+        return;
+    }
     const bool rp = name == "RP";
     const int kind = CardInt(line, 2);
     if (rp) {

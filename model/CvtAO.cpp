@@ -384,12 +384,15 @@ double CvtAO(int ask) {
     const std::string ant = ModelDir + ModelName + ModelExt;
     if (!TextFileOrSay(ant) || !LoadLines(ant, 1, lines)) return 0;
     if (OpenF(kWorkFile, work, 2) == 0) return 0;
-    const bool written = AoConverter().Convert(lines);
-    platform::CloseFile(kWorkFile);
+    const bool converted = AoConverter().Convert(lines);
+    if (!converted) platform::DiscardFile(kWorkFile);
+    // A failed close has said so (naming the work file) already.
+    const bool closed = converted && CloseF(kWorkFile);
     WirCnt = 0;
     ModelExt = ".nec";
-    if (!written) {
-        MsgOut("Could not write " + work + ", the AO file is not converted.", platform::MbExclamation);
+    if (!closed) {
+        if (!converted)
+            MsgOut("Could not write " + work + ", the AO file is not converted.", platform::MbExclamation);
         return 0;
     }
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;

@@ -61,20 +61,12 @@ std::string Rewritten(const std::string& line) {
     return card == "pp" || card == "pl" ? "'" + line : line;
 }
 
-// Writes the lines into the work file and moves it onto the model file.
-// A failed write leaves the model file as it was.
+// Rewrites the model file; a failed write leaves it as it was (CloseF says so).
 void Rewrite(const std::vector<std::string>& lines, const std::string& model) {
-    const std::string work = ModelDir + ModelName + ".tmp";
-    if (OpenF(kWorkFile, work, 2) == 0) return;
-    bool ok = true;
-    for (const auto& line : lines) ok = ok && platform::PrintLine(kWorkFile, Rewritten(line));
-    platform::CloseFile(kWorkFile);
-    if (!ok) {
-        KillFile(work);
-        MsgOut("Could not write " + work + ", " + model + " is not converted.", platform::MbExclamation);
-        return;
-    }
-    Ren_File(work, model);
+    if (OpenF(kWorkFile, model, 2) == 0) return;
+    for (const auto& line : lines)
+        if (!platform::PrintLine(kWorkFile, Rewritten(line))) break;
+    CloseF(kWorkFile);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/Tables.h"
+#include "shell/lib/StartTables.h"
 
 DeckViewRecord DeckView;
 int PatViewReset = 0, GeoViewReset = 0, ChartReset = 0, View3DReset = 0, CadViewReset = 0;
@@ -23,9 +24,6 @@ std::function<std::vector<std::string>()>& EditorDeck() {
     return deck;
 }
 
-// The most segments any engine size class takes.
-constexpr int kMaxSegments = 11000;
-
 }  // namespace
 
 void SetDeckViewHook(std::function<void(DeckEvent)> hook) { Hook() = std::move(hook); }
@@ -40,13 +38,18 @@ std::vector<std::string> CardEditorDeck() {
     return EditorDeck() ? EditorDeck()() : std::vector<std::string>{};
 }
 
-int CntSegs() {
-    long sum = 0;
+long long SegTotal() {
+    long long sum = 0;
     for (int row = 1; row <= WirCnt; ++row) sum += WireTab.Segs[row];
-    for (int p = 1; p <= PatCnt; ++p) sum += static_cast<long>(PatchTab.Nx[p]) * PatchTab.Ny[p];
+    for (int p = 1; p <= PatCnt; ++p) sum += static_cast<long long>(PatchTab.Nx[p]) * PatchTab.Ny[p];
+    return sum;
+}
+
+int CntSegs() {
+    const long long sum = SegTotal();
     DeckView.TxtNrsegs = std::to_string(sum);
-    DeckView.NrsegsRed = sum > kMaxSegments;
-    return static_cast<int>(std::min<long>(sum, kMaxSegments));
+    DeckView.NrsegsRed = sum > kLargestEngineSize;
+    return static_cast<int>(std::min<long long>(sum, kLargestEngineSize));
 }
 
 void RangeLabs() {

@@ -23,7 +23,7 @@ struct DeckViewRecord {
     std::string TxtNrFreq;             // M.TxtNrFreq: frequency steps
     std::string TxtNrlins;             // M.TxtNrlins: pattern or near-field points
     std::string TxtNrsegs;             // M.TxtNrsegs: total segments (wires and patches)
-    bool NrsegsRed = false;            // TxtNrsegs in red: more than 11000 segments
+    bool NrsegsRed = false;            // TxtNrsegs in red: more than kLargestEngineSize segments
     // The pattern grid: captions M.Lab(0..2) and the rows M.txtStart,
     // M.txtStop, M.txtCount, M.txtStep (0..2); rows 0..RangeRows-1 are
     // shown, the others hidden.
@@ -76,9 +76,11 @@ extern std::vector<std::string> EdLstTmp;
 void SetCardEditorDeck(std::function<std::vector<std::string>()> deck);
 std::vector<std::string> CardEditorDeck();
 
-// Adds up the segments of the wire rows and the patches (Nx x Ny each),
-// shows the sum in DeckView.TxtNrsegs (red above 11000) and returns it,
-// at most 11000.
+// The segments of the wire rows and the patches (Nx x Ny each), in full.
+long long SegTotal();
+
+// Shows SegTotal in DeckView.TxtNrsegs (red above kLargestEngineSize of
+// shell/lib/StartTables.h) and returns it, at most kLargestEngineSize.
 int CntSegs();
 
 // The pattern grid's captions and visible rows for PatKind: NE/NH (-1..-3)

@@ -24,6 +24,10 @@ bool SegmentMode() { return OutLoaded != 0; }
 // The engine keeps tag 0 (no tag) on every copy.
 int Increment(int tag, int increment) { return tag == 0 ? 0 : increment; }
 
+// Tags and wire numbers, also those a listing gives, may lie anywhere in the
+// range of int: their sums are held to that range instead of wrapping.
+int Sum(long long a, long long b) { return Int32Of(static_cast<double>(a + b)); }
+
 // One point turned about X by a, then Y by b, then Z by c (radians).
 void Rotate(double& x, double& y, double& z, double a, double b, double c) {
     const double y1 = y * std::cos(a) - z * std::sin(a);
@@ -66,7 +70,7 @@ void ReflectWire(int axis, int src, int dst, int increment) {
         auto& c = *ends[i];
         c[dst] = i % 3 == axis ? 0.0 - c[src] : c[src];
     }
-    w.Tag[dst] = w.Tag[src] + Increment(w.Tag[src], increment);
+    w.Tag[dst] = Sum(w.Tag[src], Increment(w.Tag[src], increment));
     w.Segs[dst] = w.Segs[src];
     w.Rad[dst] = w.Rad[src];
     w.Con1[dst] = w.Con2[dst] = kConUnknown;
@@ -83,7 +87,7 @@ bool CopyWires(int count, DeckCopy deckCopy) {
         if (WirCnt >= WirCap) return false;
         const int dst = ++WirCnt;
         if (SegmentMode())
-            WireTab.Orig[dst] = WireTab.Orig[src] + WirLines;
+            WireTab.Orig[dst] = Sum(WireTab.Orig[src], WirLines);
         else
             deckCopy(src, dst);
     }
@@ -189,9 +193,9 @@ int MoveWires(const Move& move, int copies, int increment, TagSelection& select)
             if (first || w.Orig[row] != lastOrig) ++changes;
             first = false;
             lastOrig = w.Orig[row];
-            w.Orig[dst] = WirLines + changes;
+            w.Orig[dst] = Sum(WirLines, changes);
         }
-        WirLines += changes;
+        WirLines = Sum(WirLines, changes);
     }
     return kCardDone;
 }
@@ -208,7 +212,7 @@ void RotWire(bool isWire, int src, int dst, double angleX, double angleY, double
         Rotate(x2, y2, z2, a, b, c);
         w.X1[dst] = x1, w.Y1[dst] = y1, w.Z1[dst] = z1;
         w.X2[dst] = x2, w.Y2[dst] = y2, w.Z2[dst] = z2;
-        w.Tag[dst] = w.Tag[src] + tagIncrement;
+        w.Tag[dst] = Sum(w.Tag[src], tagIncrement);
         w.Segs[dst] = w.Segs[src];
         w.Rad[dst] = w.Rad[src];
         w.Con1[dst] = w.Con1[src];
@@ -250,7 +254,7 @@ int CardGX(const std::string& line) {
         if (!ReflectPatches(axis, PatCnt)) return kPatchesFull;
         if (!CopyWires(WirCnt, [&](int src, int dst) { ReflectWire(axis, src, dst, increment); }))
             return kWiresFull;
-        WirLines *= 2;
+        WirLines = Sum(WirLines, WirLines);
         increment *= 2;
     }
     return kCardDone;
@@ -292,7 +296,7 @@ int CardGR(const std::string& line) {
             RotWire(true, src, dst, 0, 0, angle, Increment(WireTab.Tag[src], (i - 1) * increment));
         });
         if (!done) return kWiresFull;
-        WirLines += lines;
+        WirLines = Sum(WirLines, lines);
     }
     return kCardDone;
 }

@@ -131,9 +131,13 @@ bool Validator::Run() {
             }
         }
     }
-    platform::CloseFile(m_file);
     GeoFields.WaitCursor = false;
-    if (!m_found) KillFile(path);
+    if (m_found) {
+        CloseF(m_file);
+    } else {
+        platform::DiscardFile(m_file);
+        KillFile(path);
+    }
     status.ClearBar();
     GeoFields.SgeoEnabled = true;
     GeoFields.SgeoChecked = true;

@@ -128,7 +128,7 @@ Step Wire(ReadState& st, const std::string& name, const std::string& line) {
     if (WirCnt >= WireRows()) return CapacityStop(WirCap, "segments");
     const int row = NewWireRow(st);
     WireTab.Tag[row] = CardInt(line, 2);
-    WireTab.Segs[row] = std::max(1, CardInt(line, 3));
+    WireTab.Segs[row] = std::max(1, CardCount(line, 3));
     WireTab.Orig[row] = row;
     WireTab.X1[row] = CardReal(line, 4);
     WireTab.Y1[row] = CardReal(line, 5);
@@ -147,7 +147,7 @@ Step Arc(ReadState& st, const std::string& name, const std::string& line) {
     if (WirCnt >= WireRows()) return CapacityStop(WirCap, "segments");
     const int row = NewWireRow(st);
     WireTab.Tag[row] = CardInt(line, 2);
-    WireTab.Segs[row] = std::max(1, CardInt(line, 3));
+    WireTab.Segs[row] = std::max(1, CardCount(line, 3));
     WireTab.Rad[row] = CardReal(line, name == "GA" ? 7 : 10);
     WireTab.Orig[row] = -row;
     st.arcs = true;
@@ -174,8 +174,8 @@ Step BeginPatch(const std::string& name, const std::string& line) {
     PatchTab.X[p] = PatchTab.Y[p] = PatchTab.Z[p] = {};
     if (name == "SM") {
         PatchTab.Shape[p] = 'R';
-        PatchTab.Nx[p] = CardInt(line, 2);
-        PatchTab.Ny[p] = CardInt(line, 3);
+        PatchTab.Nx[p] = CardCount(line, 2);
+        PatchTab.Ny[p] = CardCount(line, 3);
     } else {
         PatchTab.Shape[p] = "PRTQ"[std::clamp(CardInt(line, 3), 0, 3)];
         PatchTab.Nx[p] = PatchTab.Ny[p] = 1;

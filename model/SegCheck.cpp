@@ -114,7 +114,7 @@ bool Checker::OpenReport() {
 }
 
 void Checker::CloseReport() {
-    platform::CloseFile(m_file);
+    if (!CloseF(m_file)) return;
     if (m_found != 0)
         Notepad(ModelDir + "Model.log");
     else

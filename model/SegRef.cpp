@@ -105,8 +105,9 @@ int PctSeg(int tag, int code, const std::string& card) {
 }
 
 void SegToTag(int n, int& tag, int& s) {
-    int offset = 0;
-    int sum = 0;
+    // Segment counts are held in full: the sums may pass the range of int.
+    long long offset = 0;
+    long long sum = 0;
     for (int row = 1; row <= WirCnt; ++row) {
         if (WireTab.Tag[row] != tag) {
             tag = WireTab.Tag[row];
@@ -115,7 +116,7 @@ void SegToTag(int n, int& tag, int& s) {
         sum += WireTab.Segs[row];
         if (sum >= n) break;
     }
-    s = n - offset;
+    s = static_cast<int>(n - offset);
 }
 
 int TagToSeg(int tag, int s, const std::string& card) {
@@ -123,9 +124,9 @@ int TagToSeg(int tag, int s, const std::string& card) {
     if (tag == 0 && TagRow(0) == 0) return s;
     const int row = CardRow(tag, card);
     if (row == 0) return 0;
-    int sum = 0;
+    long long sum = s;
     for (int r = 1; r < row; ++r) sum += WireTab.Segs[r];
-    return sum + s;
+    return Int32Of(static_cast<double>(sum));
 }
 
 double WirLen(int row) { return Vector::VecLen(Vector::WirDir(row)); }

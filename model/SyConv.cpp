@@ -66,7 +66,7 @@ private:
 class DeckSink {
 public:
     enum class Kind { File, List, Log };
-    ~DeckSink() { platform::CloseFile(m_file); }
+    ~DeckSink() { platform::DiscardFile(m_file); }
     bool Open(Kind kind, const std::string& path) {
         m_kind = kind;
         m_path = path;
@@ -92,10 +92,15 @@ public:
     // Closes the file; false, after a message, when a line could not be
     // written (a deck cut short must not be read as the model).
     bool Close() {
-        platform::CloseFile(m_file);
+        if (m_failed) {
+            platform::DiscardFile(m_file);
+            m_file = 0;
+            MsgOut("Write failure on " + m_path, platform::MbCritical, "ERROR");
+            return false;
+        }
+        const bool closed = CloseF(m_file);
         m_file = 0;
-        if (m_failed) MsgOut("Write failure on " + m_path, platform::MbCritical, "ERROR");
-        return !m_failed;
+        return closed;
     }
 
 private:
@@ -179,7 +184,7 @@ void PartialView(const std::string& name, const std::string& out) {
         if (WirCnt >= RowsOf(WireTab.Tag, WirCap)) return;
         const int row = ++WirCnt;
         WireTab.Tag[row] = CardInt(out, -2);
-        WireTab.Segs[row] = CardInt(out, -3);
+        WireTab.Segs[row] = CardCount(out, -3);
         WireTab.Rad[row] = CardReal(out, -10);
     } else if (name == "EX") {
         if (SrcCnt >= RowsOf(SrcTab.Tag, MaxSources)) return;

@@ -117,24 +117,30 @@ void ReportNoMemory(int wirCap, int points) {
 bool DimArrays(int wirCap, int patternFlag) {
     const bool nearActive = PatKind == -1 || PatKind == -2;
     const int points = patternFlag <= 0 ? 1 : PntCap;
-    const int activePoints = nearActive ? NearFld.points() : FarPat.points();
+    // The active table gets the points, the other one point. Each table is
+    // judged by its own size: which one is active may have changed since the
+    // last call (a run of another kind), and a table left at full size would
+    // be taken for one already sized by the next read.
+    const int farPoints = nearActive ? 1 : points;
+    const int nearPoints = nearActive ? points : 1;
     WireTable wires;
     PatchTable patches;
     LoadTable loads;
     FarPatTable far;
     NearFldTable near;
     bool newWires = false, newPatches = false, newLoads = false;
-    const bool newPattern = activePoints != points;
+    const bool newFar = FarPat.points() != farPoints;
+    const bool newNear = NearFld.points() != nearPoints;
     try {
         newWires = Resized(WireTab, wirCap, wires);
         newPatches = Resized(PatchTab, MaxPatches, patches);
         newLoads = Resized(LoadTab, MaxLoads, loads);
-        if (newPattern) {
-            far.assign(nearActive ? 1 : points);
-            near.assign(nearActive ? points : 1);
+        if (newFar) {
+            far.assign(farPoints);
             far.Ext = FarPat.Ext;
             far.Ext2 = FarPat.Ext2;
         }
+        if (newNear) near.assign(nearPoints);
     } catch (const std::bad_alloc&) {
         WirCap = WireTab.capacity();
         ReportNoMemory(wirCap, points);
@@ -143,10 +149,8 @@ bool DimArrays(int wirCap, int patternFlag) {
     if (newWires) WireTab = std::move(wires);
     if (newPatches) PatchTab = std::move(patches);
     if (newLoads) LoadTab = std::move(loads);
-    if (newPattern) {
-        FarPat = std::move(far);
-        NearFld = std::move(near);
-    }
+    if (newFar) FarPat = std::move(far);
+    if (newNear) NearFld = std::move(near);
     WirCap = wirCap;
     // Counts above a lowered capacity would address rows that no longer exist.
     if (WirCnt > WirCap) WirCnt = WirCap;

@@ -1,9 +1,13 @@
 #include "model/WritNec.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "model/CardFields.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -163,6 +167,14 @@ void FrequencyCard(Writer& w, bool symbols) {
     w.Line("FR" + Sep() + "0" + Sep() + "1" + Sep() + "0" + Sep() + "0" + Sep() + "Freq");
 }
 
+// 9900..9998: the ports of current sources, 9999: the source wire of a
+// matching network; the deck loader adds them.
+constexpr int kFirstReservedTag = 9900, kSourceWireTag = 9999;
+
+// A line, load or source on a tag that no wire bears any more (its wire
+// was deleted) is not written: the deck would not load.
+bool Dangling(int tag) { return tag > 0 && TagRow(tag) == 0; }
+
 // Everything from the wires on; false when a wire, line, load or source
 // card failed, which ends the deck there.
 bool Cards(Writer& w, bool commentGiven) {
@@ -174,6 +186,9 @@ bool Cards(Writer& w, bool commentGiven) {
     SymCnt = SymPre;
     bool touchesGround = false;
     for (int d = 1; d <= WirCnt; ++d) {
+        // The port wires the deck loader adds for current sources and
+        // matching networks are made anew at every load.
+        if (WireTab.Tag[d] >= kFirstReservedTag) continue;
         if (!WireCard(w, d, symbols)) return false;
         if (WireTab.Z1[d] < Tol || WireTab.Z2[d] < Tol) touchesGround = true;
         if (WireTab.Rad[d] * 8 > WirLen(d)) EkFlag = -1;
@@ -192,14 +207,16 @@ bool Cards(Writer& w, bool commentGiven) {
     if (std::abs(EngineNo) != 3 && EkFlag != 0) w.Line("EK");
     for (int i = 1; i <= TlCnt; ++i) {
         const auto& t = TlTab;
+        if (Dangling(t.Tag1[i]) || Dangling(t.Tag2[i])) continue;
         if (!w.Line(Card4I("TL", t.Tag1[i], t.Seg1[i], t.Tag2[i], t.Seg2[i], t.Z0[i], MaxD(t.Len[i], 0),
                            t.Shunt[i][1], 0, t.Shunt[i][2], 0, Sep())))
             return false;
     }
     for (int i = 1; i <= LdCnt; ++i)
-        if (!LoadCard(w, i, symbols)) return false;
+        if (!Dangling(LoadTab.Tag[i]) && !LoadCard(w, i, symbols)) return false;
     for (int i = 1; i <= SrcCnt; ++i) {
         const auto& t = SrcTab;
+        if (Dangling(t.Tag[i])) continue;
         if (!w.Line(Card4I("EX", t.Type[i], t.Tag[i], t.Seg[i], 0, t.VRe[i], t.VIm[i], 0, 0, 0, 0, Sep())))
             return false;
     }
@@ -222,13 +239,54 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
     const bool complete = write([](const std::string& line) { return platform::PrintLine(kDeckFile, line); });
-    platform::CloseFile(kDeckFile);
-    return complete;
+    // A line fails only when writing fails; CloseF then keeps the old file
+    // and says why.
+    return CloseF(kDeckFile) && complete;
 }
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {
     return WriteDeckFile(
         file, [&](const DeckLineWriter& writeLine) { return WritNecLines(writeLine, comment, boxComment); });
+}
+
+std::vector<std::string> DroppedCards(const std::vector<std::string>& deck) {
+    static const std::set<std::string> kept{"CM", "CE", "SY", "GW", "GA", "GH", "GM", "GR", "GX", "GC",
+                                            "GS", "GE", "EK", "EX", "LD", "TL", "GN", "GD", "FR"};
+    std::vector<std::string> dropped;
+    const auto drop = [&dropped](const std::string& name) {
+        if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) dropped.push_back(name);
+    };
+    bool pattern = false, frequency = false;
+    int ground = -1;  // the type of the last GN card
+    for (const std::string& line : deck) {
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.size() < at + 2 ||
+            !std::isalpha(static_cast<unsigned char>(line[at])))
+            continue;
+        std::string name = line.substr(at, 2);
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (name == "EN") break;
+        if (name == "RP" || name == "NE" || name == "NH") {
+            if (pattern) drop(name);
+            pattern = true;
+        } else if (name == "FR") {
+            // One frequency is written: a sweep or a further run is lost.
+            if (frequency || CardInt(line.substr(at), 3) > 1) drop(name);
+            frequency = true;
+        } else if (name == "GN") {
+            ground = CardInt(line.substr(at), 2);
+        } else if (name == "GD") {
+            // A second medium is written for a real ground only.
+            if (ground != 2) drop(name);
+        } else if (name == "NT") {
+            // The ports of current sources are made anew at every load.
+            const int tag = CardInt(line.substr(at), 2);
+            if (tag < kFirstReservedTag || tag >= kSourceWireTag) drop(name);
+        } else if (!kept.count(name)) {
+            drop(name);
+        }
+    }
+    return dropped;
 }
 
 std::string CommentBoxText(const std::vector<std::string>& comments) {

@@ -2,7 +2,8 @@
 // order: comments, one GW card per wire, the scale, ground-plane and kernel
 // cards, the transmission lines, loads and sources, the ground, the
 // frequency and the stored pattern line. Patches, the other geometry cards,
-// NT, XQ, PT/PQ and EN are never written.
+// NT, XQ, PT/PQ and EN are never written, nor a line, load or source on a
+// tag that no wire bears.
 //
 // Lengths are written in the user's length unit (LengthUnit) with a GS card
 // that scales them back to metres; with the setting SYMB (WriteSymbols) the
@@ -35,14 +36,22 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 // Writes the deck into file (replaced when present, lines ending in CR LF)
 // through file number 8. False, with nothing written and the model
 // untouched, when the file cannot be opened (the file helper reports it);
-// false too when a line could not be written.
+// false too, after one message, when a line could not be written: the old
+// file is then left as it was.
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
 
 // Writes a deck into file (replaced when present, lines ending in CR LF)
-// through file number 8: write is given the line writer. False, with
-// nothing written, when the file cannot be opened (the file helper reports
-// it); otherwise what write returns.
+// through file number 8: write is given the line writer. The old file is
+// replaced only by the complete new one. False, after one message from the
+// file helpers, when the file cannot be opened or not be written whole (the
+// old file is then left as it was); otherwise what write returns.
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write);
+
+// The cards of deck (its lines as on disk) that writing the model back
+// would lose: cards the writer never writes (patches, NT, XQ, PT, ...), a
+// second pattern request, and a frequency sweep or a further FR card. Each
+// name once, in the order met; nothing after EN counts.
+std::vector<std::string> DroppedCards(const std::vector<std::string>& deck);
 
 // The text of the editor's comment box from the main window's comment
 // list: every entry except the output reader's status notes (beginning

@@ -75,12 +75,12 @@ void PovGen(double patMin, int viewThe, int viewPhi, double offX, double offY, d
         Hourglass busy;
         written = WriteScene(scene, tmpl, PovViewLines(view), body);
         platform::CloseFile(tmpl);
-        platform::CloseFile(scene);
     }
     if (!written) {
-        KillFile(RootDir + name);
+        platform::DiscardFile(scene);
         ErrorBox("Povray export file : '" + name + "' could not be written.");
         return;
     }
+    if (!CloseF(scene)) return;
     platform::MsgBox("Povray export file : '" + name + "' generated.");
 }

@@ -66,6 +66,8 @@ void StopD3D() { platform::PumpEvents(); }
 
 void View3D(int&) { platform::PumpEvents(); }
 
+QImage Picture3D() { return {}; }
+
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }
 
 void Unload3DWindow() { Frm3D::Unload(); }

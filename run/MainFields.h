@@ -17,7 +17,7 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kGrey = 0x808080;  // colour 8 of the 16-colour table
 
-// Which design width a text box takes: its own, or that of another box.
+// Which default width a text box takes: its own, or that of another box.
 enum class FieldWidth { Own, AsTxtImp, AsTxtRDF };
 
 struct MainField {

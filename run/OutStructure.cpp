@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/CardFields.h"
 #include "model/DeckView.h"
 #include "model/GeoCards.h"
 #include "model/ReadInp.h"
@@ -85,7 +86,7 @@ void ReadComputed(OutRead& r, const std::string& line) {
     const int n = IntAt(line, 64, 5);
     const int f = r.lastWireFirst;
     if (f < 1 || f > RowCap()) return;
-    const int last = n < 2 ? f : std::min(RowCap(), f + n - 1);
+    const int last = n < 2 ? f : static_cast<int>(std::min<long long>(RowCap(), 0LL + f + n - 1));
     for (int s = f + 1; s <= last; ++s) {
         WireTab.Orig[s] = WireTab.Orig[f];
         WireTab.Tag[s] = WireTab.Tag[f];
@@ -98,13 +99,16 @@ void ReadWireLine(OutRead& r, const std::string& line) {
     const int last = std::min(RowCap(), IntAt(line, 102, 5));
     const int tag = IntAt(line, 110, 5);
     WireTable& w = WireTab;
+    // The wire line's number, held to the range of int (a listing may count
+    // lines to its end).
+    const int number = Int32Of(WirLines + 1.0);
     for (int s = first; s <= last; ++s) {
         w.X1[s] = w.Y1[s] = w.Z1[s] = w.X2[s] = w.Y2[s] = w.Z2[s] = 0;
-        w.Orig[s] = WirLines + 1;
+        w.Orig[s] = number;
         w.Tag[s] = tag;
     }
     WirCnt = std::max(WirCnt, last);
-    ++WirLines;
+    WirLines = number;
     r.lastWireFirst = first;
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "model/CardFields.h"
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
 #include "model/ReadInp.h"
@@ -339,8 +339,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
     if (OptMode == 1)
         OptMode = 2;
-    else if (GridCnt[0] < 3 && GridCnt[1] < 3)
-        PntCnt = 0;  // too few points for a pattern
+    else if (PatKind != -1 && PatKind != -2 && GridCnt[0] < 3 && GridCnt[1] < 3)
+        PntCnt = 0;  // too few points for a far-field pattern; a near field may be a line or a point
     FinishStructure(r);
     SetPatColNames();
     if (GenMode == 14) OptMode = savedOptMode;
@@ -392,7 +392,8 @@ namespace {
 class FieldCache {
 public:
     double Value(std::string_view field) {
-        if (field.size() > 8) return Val(field);
+        // An empty field (past the line's end) may have no bytes at all.
+        if (field.empty() || field.size() > 8) return Val(field);
         std::uint64_t key = 0;
         std::memcpy(&key, field.data(), field.size());
         const auto length = static_cast<std::uint8_t>(field.size());
@@ -419,9 +420,7 @@ double NumAt(std::string_view line, int c, int w) {
 }
 
 int IntAt(std::string_view line, int c, int w) {
-    const double x = std::nearbyint(NumAt(line, c, w));  // the default rounding: halves to even
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(x, lo, hi));
+    return Int32Of(NumAt(line, c, w));
 }
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {

@@ -19,6 +19,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinSys.h"
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Exit statuses of the engine scripts (exe/Zemio.sh passes on those of the
-// engine adapter).
+// Exit statuses of the engine adapter (exe/Zemio.sh passes them on).
 constexpr int kBadHandOver = 2;   // the adapter could not read its hand-over: no engine ran
 constexpr int kNotStarted = 127;  // the engine program is missing or could not be started
 constexpr int kSignalBase = 128;  // plus the signal that ended the run
@@ -186,11 +186,13 @@ void ReportNotInstalled(const std::string& engineName, const std::string& why) {
            platform::MbExclamation);
 }
 
-// Engines 1 and 2: nec2c through the engine script. " NOW" lets the script
-// finish without waiting for a key; a negative ENGINE (wait in a terminal)
-// drops it on interactive runs.
+// Engines 1 and 2: nec2c through the engine adapter, started straight
+// with the words the engine script exe/Zemio.sh hands it (the script's own
+// start would cost a shell per run). " NOW" lets it finish without waiting
+// for a key; a negative ENGINE (wait in a terminal) drops it on
+// interactive runs.
 bool RunAdapter(const std::string& mode, const std::string& listing) {
-    CmdLine command = {ExeFile("Zemio.sh"), mode, EngineExe};
+    CmdLine command = {ExeFile("ZemioNec"), mode, EngineExe};
     if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
     return Finished(RunEngine({command, "", ""}), "nec2c", listing, {kBadHandOver, kNotStarted});
 }
@@ -249,6 +251,18 @@ bool RunSelected(const std::string& mode, const std::string& inName, const std::
     }
 }
 
+// The engines that come in size classes hold no model beyond the largest
+// class: nec2c would begin a matrix of many gigabytes and then fail. Nec32
+// and Nec4D sized by hand take any size.
+std::string SizeProblem() {
+    const int engine = std::abs(EngineNo);
+    const bool classes = engine == 1 || engine == 2 || (engine == 3 && MinSegs >= 0);
+    const long long segs = SegTotal();
+    if (!classes || segs <= kLargestEngineSize) return {};
+    return "The model has" + Str(static_cast<double>(segs)) + " segments, more than the largest engine size of" +
+           Str(kLargestEngineSize) + " segments.\nNo engine ran.";
+}
+
 // A run must compute the model that is shown, and the engine must be able
 // to finish it; false, after a message, when not.
 bool RunPossible(const std::string& inName) {
@@ -257,6 +271,10 @@ bool RunPossible(const std::string& inName) {
     if (!cut.empty()) {
         // The read just before has shown the capacity message already.
         if (!shown) MsgOut(cut, platform::MbExclamation);
+        return false;
+    }
+    if (const std::string size = SizeProblem(); !size.empty()) {
+        MsgOut(size, platform::MbCritical);
         return false;
     }
     // A deck that cannot be read is left to the engine, whose listing says why.

@@ -2,7 +2,7 @@
 // setting ENGINE selects and waits until it has ended.
 //
 // Engines (|ENGINE|): 1 Nec2d and 2 Quorvex, in every size class, run
-// nec2c through exe/Zemio.sh and the engine adapter (its exit status: 0
+// nec2c through the engine adapter exe/ZemioNec (its exit status: 0
 // ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 127 no
 // engine could be started, 128 + signal aborted); 3 Nec4D runs
 // exe/<EngineExe>.exe with its two file prompts answered on its standard
@@ -21,7 +21,9 @@
 
 // Runs the engine on out/<inName>. In order: refuses the run when the
 // model tables hold less than the deck (a capacity stopped the read; the
-// capacity message), or when the deck holds no wire and no patch or asks
+// capacity message), when the model has more segments than the largest
+// engine size class holds (engines 1 and 2, and 3 unless sized by hand; a
+// message naming both counts), or when the deck holds no wire and no patch or asks
 // what the engine cannot compute (RunLimits.h); sizes the model tables for
 // the engine size class (GetExe), checks the deck against ground, pattern
 // request, frequency and engine (Cancel on a question ends here; in batch

@@ -90,7 +90,7 @@ QPixmap SplashPicture(int width, int height) {
 }
 
 // A one-line centred label, widened about its centre when this platform's
-// font needs more room than the design gave (but kept inside the window's
+// font needs more room than the label's width gives (but kept inside the window's
 // margin of 120 twips).
 void Centre(QLabel* label, int windowWidth) {
     label->setWordWrap(false);

@@ -1,5 +1,6 @@
 #include "shell/CodeWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,12 +45,15 @@ void StandInDisplay(int code, int mode) {
 CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRect& place)
     : m_code(code), m_place(place) {
     setWindowTitle(caption);
-    SetKeyPreview([](QKeyEvent* event) {
+    SetKeyPreview([this](QKeyEvent* event) {
+        if (!KeyIsCommand(QApplication::focusWidget(), *event)) return false;
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         KeyCmd(key.keyCode, key.shift);
         return false;
     });
 }
+
+bool CodeWindow::KeyIsCommand(const QWidget*, const QKeyEvent&) const { return true; }
 
 void CodeWindow::ShowNormal() {
     if (WindowState() == Minimized) SetWindowState(Normal);

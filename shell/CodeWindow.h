@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 
 // The codes on which a display loop hands control back to the main loop:
@@ -52,6 +53,10 @@ protected:
     // Asked before the unload; false keeps the window open (a window with
     // unsaved changes whose question was cancelled).
     virtual bool QueryUnload() { return true; }
+    // Whether a key pressed while focus has the focus goes to the mailbox as
+    // a command. Every key does unless a window keeps the keys typed into
+    // its own controls.
+    virtual bool KeyIsCommand(const QWidget* focus, const QKeyEvent& key) const;
 
     // A line of text across the top of the window (for windows that show
     // only what they are).

@@ -20,8 +20,9 @@ constexpr int kEditorCode = 117;
 template <class T>
 class EditorWindow : public SingleWindow<T> {
 protected:
-    EditorWindow(EditorKind kind, const QString& caption)
-        : SingleWindow<T>(kEditorCode, caption, {5220, 1000, 7200, 6000}), m_kind(kind) {}
+    EditorWindow(EditorKind kind, const QString& caption,
+                 const platform::TwipsRect& place = {5220, 1000, 7200, 6000})
+        : SingleWindow<T>(kEditorCode, caption, place), m_kind(kind) {}
 
     // Takes the current model's deck as it is on disk.
     void Form_Load() override {

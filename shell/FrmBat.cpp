@@ -56,7 +56,7 @@ constexpr int kEscCode = 27;
 constexpr int kSelectAllCode = 465;  // Ctrl+A: its menu shortcut does the work
 constexpr int kShiftDelCode = 246;
 constexpr int kCtrlDelCode = 446;
-constexpr int kFormWidth = 8295, kFormHeight = 5595;  // design size, twips
+constexpr int kFormWidth = 8295, kFormHeight = 5595;  // default size, twips
 constexpr int kMinSize = 2000;
 constexpr int kNumberWidth = 450;
 constexpr int kMargin = 60, kButtonRoom = 420, kButtonWidth = 1095, kButtonHeight = 330;

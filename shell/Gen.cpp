@@ -217,8 +217,8 @@ using gencontrols::SetText;
 using gencontrols::Text;
 double Value(const QLineEdit* box) { return Val(Text(box)); }
 
-// A number as an integer, held to the range of the design's 16-bit
-// integers before it is converted.
+// A number as an integer, held to the 16-bit range that the settings and
+// tables hold before it is converted.
 int ToInt(double x) { return static_cast<int>(std::clamp(std::nearbyint(x), -32768.0, 32767.0)); }
 // A count as a 32-bit integer, held likewise.
 double ToCount(double x) { return std::clamp(std::nearbyint(x), -2147483647.0, 2147483647.0); }
@@ -445,7 +445,7 @@ bool Gen::KeyDown(int key, int shift) {
 
 void Gen::Form_Load() {
     g_loadedRequest = GenRequest::Take();
-    // The default place: the design size, a quarter of the free width from
+    // The default place: the default size, a quarter of the free width from
     // the left and a third of the free height from the top.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int sw = platform::PixelsToTwips(screen.width()), sh = platform::PixelsToTwips(screen.height());

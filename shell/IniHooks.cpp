@@ -31,7 +31,7 @@ int LoadSymbols(const std::string& path) {
     return SymPre;
 }
 
-// A font the design names is present when the font this platform draws it
+// A font a setting names is present when the font this platform draws it
 // with is installed.
 bool FontExists(const std::string& name) {
     const QString family = platform::DesignFont(QString::fromStdString(name), 8).family();

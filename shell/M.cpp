@@ -45,12 +45,12 @@ M* g_m = nullptr;
 MainWinHooks g_hooks;
 
 constexpr int kCode = 113;
-// Outer size as designed, twips.
+// Default outer size, twips.
 constexpr int kDesignWidth = 5220;
 constexpr int kDesignHeight = 6270;
 constexpr int kMinHeight = 6720;
 constexpr int kDefaultTop = 1000;
-// Design widths a reader may give a text box in place of its own.
+// Widths a reader may give a text box in place of its own.
 constexpr int kTxtImpWidth = 1335;
 constexpr int kTxtRDFWidth = 852;
 
@@ -107,7 +107,7 @@ QString Caption() {
         .arg(v.microVersion());
 }
 
-// The controls as designed: client twips below the menu bar; rows of the
+// The controls at their default places: client twips below the menu bar; rows of the
 // bottom frame and the toolbar frame are relative to their frame.
 // Value fields are the Txt/txt labels.
 const platform::ControlRow kControls[] = {
@@ -182,7 +182,9 @@ const platform::ControlRow kControls[] = {
     // Bottom frame: counts, and the pattern ranges.
     {"FraBot", Ctl::Frame, {0, 5400, 5100, 975}},
     {"Label23", Ctl::Label, {60, 0, 1250, 225}, "Seg's/patches", "FraBot"},
-    {"TxtNrsegs", Ctl::Label, {1320, 0, 660, 225}, "", "FraBot"},
+    // Wide enough for any count the tables hold (ten digits): a count
+    // beyond the engine sizes is shown whole, in red.
+    {"TxtNrsegs", Ctl::Label, {1320, 0, 1140, 225}, "", "FraBot"},
     {"Label24", Ctl::Label, {60, 240, 1250, 225}, "Pattern lines", "FraBot"},
     {"TxtNrlins", Ctl::Label, {1320, 240, 660, 225}, "", "FraBot"},
     {"Label25", Ctl::Label, {60, 480, 1250, 225}, "Freq/Eval steps", "FraBot"},
@@ -253,8 +255,8 @@ void MakeValueField(QLabel* label) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A caption wider than its label is drawn narrower: the design's font was
-// narrower than the one that stands in for it here.
+// A caption wider than its label is drawn narrower: the label widths were
+// laid out for a narrower font than the one that stands in for it here.
 void FitCaption(QLabel* label) {
     QFont font = label->font();
     for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
@@ -348,6 +350,20 @@ void M::Form_Load() {
 }
 
 void M::closeEvent(QCloseEvent* event) {
+    // Only Yes (saved) or No at an editor's save question ends the program;
+    // a close asked for while the question is open counts as its Cancel.
+    static bool settling = false;
+    if (settling) {
+        event->ignore();
+        return;
+    }
+    settling = true;
+    const bool settled = !g_hooks.settleEditor || g_hooks.settleEditor();
+    settling = false;
+    if (!settled) {
+        event->ignore();
+        return;
+    }
     KeyQueue[0] = 27;
     // The place first, so that the rewritten settings hold it.
     PutPos(kCode, this);
@@ -477,8 +493,8 @@ M::Placed* M::Find(const QWidget* widget) {
     return nullptr;
 }
 
-// The inner width that holds every control as designed: the right-hand
-// column reaches beyond the designed outer width less the frame.
+// The inner width that holds every control at its default place: the right-hand
+// column reaches beyond the default outer width less the frame.
 int M::DesignInnerWidth() const {
     constexpr int kMargin = 60;
     int right = 0;
@@ -510,7 +526,7 @@ void M::PassWindowState() {
         if (window && window != this) window->SetWindowState(state);
 }
 
-// The rule of the design, on the window's inner size (never below the one
+// The layout rule, on the window's inner size (never below the one
 // that holds every control): the right column of
 // fields moves and grows by half the width change, its units move by all of
 // it, the lists and the grid grow by all of it; the bottom frame stays at
@@ -551,7 +567,7 @@ void M::Layout() {
     platform::MoveTwips(GrdDat, {grd.left, top.top, grd.width, bottom.top + bottom.height - top.top});
 }
 
-// A text box that takes the width of another design field keeps the
+// A text box that takes the width of another field keeps the
 // layout's growth.
 void M::SetFieldWidth(QLabel* field, int width) {
     Placed* p = Find(field);

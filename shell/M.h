@@ -97,7 +97,7 @@ public:
     QGroupBox* FraBut = nullptr;
     std::array<QPushButton*, 16> Cmd{};
 
-    // Menus and their entries, under their design names.
+    // Menus and their entries, under their control names.
     QMenu *MnuFileMenu = nullptr, *MnuEdit = nullptr, *MnuSettings = nullptr, *calc = nullptr;
     QMenu *MnuWindow = nullptr, *MnuShow = nullptr, *more = nullptr, *hlp = nullptr;
     QAction *open = nullptr, *save = nullptr, *prt = nullptr, *exit = nullptr;
@@ -152,12 +152,12 @@ private:
     void ToggleDat();
     void ShowCapture();
 
-    // A control as designed and how the layout moves it: left by
+    // A control at its default place and how the layout moves it: left by
     // move × dW / 2 and width by grow × dW / 2 (dW the width change).
     struct Placed {
         QWidget* widget;
         platform::TwipsRect design;
-        int ownWidth;  // design width, when a reader borrows another's
+        int ownWidth;  // default width, when a reader borrows another's
         int move;
         int grow;
     };
@@ -167,7 +167,7 @@ private:
     void SetFieldWidth(QLabel* field, int width);
 
     std::vector<Placed> m_placed;
-    int m_dW = 0;         // width change against the design at the last layout
+    int m_dW = 0;         // width change against the default at the last layout
     bool m_busy = false;  // the deck read's busy pointer is shown
 };
 
@@ -193,6 +193,10 @@ struct MainWinHooks {
     // other windows hide or reset theirs (pattern, line-chart and
     // wire-information windows, the geometry window's note and menu item).
     std::function<void(DeckEvent)> deckEvent;
+    // Before the main window closes: the open editor settles its unsaved
+    // changes (its save question). False when the user keeps them (Cancel,
+    // or a save that failed); the program then goes on in the editor.
+    std::function<bool()> settleEditor;
 };
 void SetMainWinHooks(MainWinHooks hooks);
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// An entry of a menu under its design name. The platform's menus tick a
-// checkable entry by themselves; the design's handlers decide the tick, so
+// An entry of a menu under its control name. The platform's menus tick a
+// checkable entry by themselves; the program's handlers decide the tick, so
 // that is undone before the handler runs.
 QAction* Item(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler,
               bool checkable = false, const QKeySequence& key = {}) {

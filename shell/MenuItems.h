@@ -1,4 +1,4 @@
-// Building the menus of the display windows: items under their design
+// Building the menus of the display windows: items under their control
 // names (control arrays as "grd(1)"), whose ticks the window's loop sets.
 #pragma once
 #include <QString>

@@ -79,7 +79,8 @@ QImage CaptureBox(platform::Form* form, QWidget* box) {
 // The picture of the window a capture asks for by its code, drawn once
 // first where the window has a draw-once call (the display loop that opened
 // the capture window waits further down the stack meanwhile); codes 118,
-// 119 and an editor choice of 0 give none.
+// 119 and an editor choice of 0 give none. The 3D view gives its own
+// picture only, without the controls beside it.
 QImage CaptureSource(int code) {
     int once = -1;
     platform::Form* window = nullptr;
@@ -115,6 +116,8 @@ QImage CaptureSource(int code) {
             if (EditorChoice == 1) window = Ed::IfLoaded();
             if (EditorChoice == 3) window = FrmGrd::IfLoaded();
             break;
+        case 120:
+            return Picture3D();
         case 122:
             if ((window = Sm::IfLoaded())) DisSmith(once);
             break;
@@ -128,6 +131,18 @@ QImage CaptureSource(int code) {
     return window ? window->Client()->grab().toImage() : QImage();
 }
 
+// The editor whose user kept the unsaved changes comes to the front.
+bool SettleEditor() {
+    if (UnloadEditors()) return true;
+    for (platform::Form* editor : std::initializer_list<platform::Form*>{Ed::IfLoaded(), Cad::IfLoaded(),
+                                                                          FrmGrd::IfLoaded()})
+        if (editor) {
+            editor->raise();
+            editor->activateWindow();
+        }
+    return false;
+}
+
 }  // namespace
 
 void InstallWindowLinks() {
@@ -138,6 +153,7 @@ void InstallWindowLinks() {
     hooks.showCapture = [] { FrmCap::Load().ShowNormal(); };
     hooks.companions = Companions;
     hooks.deckEvent = OnDeckEvent;
+    hooks.settleEditor = SettleEditor;
     SetMainWinHooks(std::move(hooks));
     GenRunLink run;
     run.showStatus = [] { St::Load().show(); };
@@ -155,6 +171,9 @@ void InstallWindowLinks() {
 
 void StoreWindowPlaces() {
     UnloadEditors();
+    // The optimizer puts back what it changed for as long as it is open
+    // (auto-segmentation during a Conv-test) and stores its own settings.
+    Op::Unload();
     FrmCap::Unload();
     G::Unload();
     P::Unload();
@@ -163,8 +182,5 @@ void StoreWindowPlaces() {
     if (M* main = M::IfLoaded()) PutPos(kMainCode, main);
 }
 
-void UnloadEditors() {
-    Ed::Unload();
-    Cad::Unload();
-    FrmGrd::Unload();
-}
+bool UnloadEditors() { return Ed::Unload() && Cad::Unload() && FrmGrd::Unload(); }
+

@@ -10,10 +10,12 @@
 // windows the Generate run shows.
 void InstallWindowLinks();
 
-// Before a settings rewrite: unloads the open editor and the capture,
+// Before a settings rewrite: unloads the open editor, the optimizer (which
+// puts back the auto-segmentation a Conv-test switched on) and the capture,
 // geometry, pattern, line-chart and 3D windows (each stores its place) and
 // stores the main window's place.
 void StoreWindowPlaces();
 
-// Unloads whichever editor is open.
-void UnloadEditors();
+// Unloads whichever editor is open; false when it stays, its user keeping
+// the unsaved changes.
+bool UnloadEditors();

@@ -133,7 +133,7 @@ void St::AddLine(const QString& text) {
 }
 
 void St::closeEvent(QCloseEvent* event) {
-    // Closing unloads, as the design's windows do; the run that showed the
+    // Closing unloads, as the other windows do; the run that showed the
     // window goes on.
     event->accept();
     if (g_st == this) g_st = nullptr;

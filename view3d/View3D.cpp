@@ -20,6 +20,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/gl/GlDevice.h"
 #include "run/Results.h"
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
@@ -323,6 +324,15 @@ void View3D(int& mode) {
     Rebuild(*w, mode, newScene);
     KeyQueue = callerQueue;
     DrawFrame(newScene);
+}
+
+QImage Picture3D() {
+    Frm3D* w = LiveWindow();
+    if (!w || !w->isVisible() || !w->View()) return {};
+    int once = -1;
+    View3D(once);
+    w = LiveWindow();
+    return w ? w->View()->Picture() : QImage();
 }
 
 void Show3DWindow() { Frm3D::Load().ShowNormal(); }

@@ -3,6 +3,7 @@
 // with the stand-ins of the build without it (povexport/), so the main loop
 // is the same in both.
 #pragma once
+#include <QImage>
 
 // Set while the 3D view is started (ZemioX only).
 extern bool D3DReady;
@@ -18,6 +19,10 @@ void StopD3D();
 // 120 and runs the view's loop until slot 0 holds a hand-over code, which
 // it leaves there. Zemio only pumps the events.
 void View3D(int& mode);
+
+// The 3D view's picture for the capture window, drawn once first; null
+// while the view is not shown (always in Zemio, which has no 3D view).
+QImage Picture3D();
 
 // Loads and shows the 3D window. In Zemio the window then hides itself,
 // says that the real-time 3D view is not available and hands over to the

@@ -203,6 +203,8 @@ void Ed::BuildForm() {
     });
     connect(CmbCard, &QComboBox::activated, this, [this] { CardClick(); });
     connect(CmbTyp, &QComboBox::activated, this, [this] { TypeClick(); });
+    for (QComboBox* picker : {CmbGnd, CmbLD5, CmbLD7})
+        connect(picker, &QComboBox::activated, this, [this] { m_openChosen = true; });
     for (int i = 0; i <= 3; ++i)
         connect(CmbXnda[i], &QComboBox::activated, this, [this, i] { XndaClick(i); });
     connect(Txt[1], &QLineEdit::textEdited, this, [this] {
@@ -1127,6 +1129,9 @@ void Ed::OpenMaterial(QComboBox* picker) {
     }
     picker->setCurrentIndex(index);
     m_openPicker = picker;
+    m_openIndex = index;
+    m_openText = picker->currentText();
+    m_openChosen = false;
     picker->setFocus();
 }
 
@@ -1136,6 +1141,15 @@ void Ed::ApplyMaterial(QComboBox* picker) {
     m_openPicker = nullptr;
     const int k = picker->currentIndex();
     const QString text = picker->currentText();
+    // Only a choice changes the boxes: the picker opened on the values and
+    // left as it was keeps them as written.
+    if (m_openChosen || k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
+    ShowBoxes();
+    ApplyFrame();
+    picker->hide();
+}
+
+void Ed::ChooseMaterial(QComboBox* picker, int k, const QString& text) {
     if (picker == CmbGnd) {
         if (k > 0) {
             Box(6)->setText(QString::fromStdString(FmtDbl(m_gndDiel[static_cast<std::size_t>(k)])));
@@ -1165,9 +1179,6 @@ void Ed::ApplyMaterial(QComboBox* picker) {
                                                            : text);
         }
     }
-    ShowBoxes();
-    ApplyFrame();
-    picker->hide();
 }
 
 int Ed::XndaType() const {
@@ -1210,6 +1221,14 @@ void Ed::CloseXnda() {
     for (QComboBox* c : CmbXnda) c->hide();
 }
 
+// Closes a picker with the focus on the list meanwhile: hiding the focused
+// picker would hand the focus to the next box of the window, which may open
+// a picker of its own.
+void Ed::ClosePicker(QComboBox* picker) {
+    Lst->setFocus();
+    OnFocusOut(picker);
+}
+
 void Ed::OnFocusOut(QComboBox* picker) {
     if (!picker->isVisible()) return;
     if (picker == CmbCard) {
@@ -1233,45 +1252,37 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
         StoreLine();
     };
     if (picker == CmbCard) {
-        if (plainEnter) {
-            CardClick();
-            CloseCardPicker();
-            store();
-            if (BoxShown(2)) FocusBoxN(2);
-            return true;
-        }
-        if (k == 39 && BoxShown(2)) FocusBoxN(2);
-        if (k == 37 && TxtC->isVisible()) TxtC->setFocus();
-        return k == 37 || k == 39;
+        if (!plainEnter && k != 37 && k != 39) return false;
+        if (plainEnter) CardClick();
+        // Right and Left move only to a shown box; Enter always applies the card.
+        if (!plainEnter && !(k == 37 ? TxtC->isVisible() : BoxShown(2))) return true;
+        ClosePicker(picker);
+        if (plainEnter) store();
+        if (k == 37)
+            TxtC->setFocus();
+        else
+            FocusBoxN(2);
+        return true;
     }
     if (picker == CmbTyp) {
-        if (plainEnter) {
-            TypeClick();
-            CloseTypePicker();
-            store();
-            FocusBoxN(3);
-            return true;
-        }
-        if (k == 39) FocusBoxN(3);
-        if (k == 37) FocusBoxN(1);
-        if (k == 37 || k == 39) return true;
-        return DoKey(k, s);
+        if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
+        if (plainEnter) TypeClick();
+        ClosePicker(picker);
+        if (plainEnter) store();
+        FocusBoxN(k == 37 ? 1 : 3);
+        return true;
     }
     if (picker == CmbGnd || picker == CmbLD5 || picker == CmbLD7) {
-        if (plainEnter || k == 39) {
-            ApplyMaterial(picker);
-            if (plainEnter) store();
-            if (BoxShown(7))
-                FocusBoxN(7);
-            else
-                TxtC->setFocus();
-            return true;
-        }
-        if (k == 37) {
+        if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
+        ClosePicker(picker);
+        if (plainEnter) store();
+        if (k == 37)
             FocusBoxN(5);
-            return true;
-        }
-        return DoKey(k, s);
+        else if (BoxShown(7))
+            FocusBoxN(7);
+        else
+            TxtC->setFocus();
+        return true;
     }
     int i = 0;
     while (i < 3 && CmbXnda[static_cast<std::size_t>(i)] != picker) ++i;

@@ -63,8 +63,8 @@ public:
     void SaveAs_Click();
     void MnuS_Click(int i);
 
-    // Controls, under their design names; arrays keep the design's indexes
-    // (index 0 unused where the design counts from 1).
+    // Controls, under the names the handlers use; control arrays keep their
+    // item numbers as indexes (index 0 unused where numbering starts at 1).
     std::array<QGroupBox*, 4> Fra{};
     std::array<QLineEdit*, 28> Txt{};
     std::array<QLabel*, 28> lbl{};
@@ -139,6 +139,7 @@ private:
     bool PickKey(QComboBox* picker, int k, int s);
     void BoxFocusIn(int i);
     void OnFocusOut(QComboBox* picker);
+    void ClosePicker(QComboBox* picker);
     void ListPressed();
 
     // The value pickers.
@@ -153,6 +154,7 @@ private:
     void CloseTypePicker();
     void OpenMaterial(QComboBox* picker);
     void ApplyMaterial(QComboBox* picker);
+    void ChooseMaterial(QComboBox* picker, int k, const QString& text);
     void OpenXnda();
     void XndaClick(int i);
     void CloseXnda();
@@ -167,6 +169,9 @@ private:
     std::vector<double> m_gndCond, m_gndDiel, m_ld5Cond, m_ld7Diel;  // 1-based, index 0 unused
     int m_pickBox = 0, m_pickW = 0;
     QComboBox* m_openPicker = nullptr;  // the ground or material picker open
+    int m_openIndex = -1;               // its entry and text when it opened
+    QString m_openText;
+    bool m_openChosen = false;          // an entry was chosen since
     bool m_loaded = false;              // the set-up ran to its end
     std::string m_clipBytes;            // the lines put on the clipboard, as bytes
     QString m_clipText;                 // and as the clipboard got them

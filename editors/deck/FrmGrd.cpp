@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "model/ConvEz.h"
@@ -49,12 +53,21 @@ bool HandsBack(int code) { return code >= 112 && code <= 123 && code != kEditorC
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The design place: 8325 x 6465 twips at the bottom left of the screen.
+platform::TwipsRect DesignPlace() {
+    constexpr int kWidth = 8325, kHeight = 6465;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? platform::PixelsToTwips(screen->availableGeometry().height()) : kHeight;
+    return {0, std::max(0, screenHeight - kHeight), kWidth, kHeight};
+}
+
 }  // namespace
 
-FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)")) {
+FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"), DesignPlace()) {
     BuildControls();
     BuildPanels();
     BuildMenus();
+    SetLeastSize();
     for (int g = 0; g < 5; ++g) WireGrid(g);
     WirePanels();
     // The grids and cell editors handle their own keys (Esc asks about
@@ -199,13 +212,13 @@ void FrmGrd::BuildPanels() {
         {"FraCP", Ctl::Frame, {60, 800, 3800, 1000}, "Coupling calculation", "SSTab", 4},
         {"ChkCP", Ctl::Check, {120, 260, 3500, 300}, "Perform max coupling calculations", "FraCP"},
         {"LabCP(0)", Ctl::Label, {120, 600, 400, 240}, "Tag-1", "FraCP"},
-        {"TxtCP(0)", Ctl::Text, {520, 570, 380, 300}, "", "FraCP"},
+        {"TxtCP(0)", Ctl::Text, {520, 570, 560, 300}, "", "FraCP"},
         {"LabCP(1)", Ctl::Label, {960, 600, 400, 240}, "Seg-1", "FraCP"},
-        {"TxtCP(1)", Ctl::Text, {1360, 570, 380, 300}, "", "FraCP"},
+        {"TxtCP(1)", Ctl::Text, {1360, 570, 560, 300}, "", "FraCP"},
         {"LabCP(2)", Ctl::Label, {1800, 600, 400, 240}, "Tag-2", "FraCP"},
-        {"TxtCP(2)", Ctl::Text, {2200, 570, 380, 300}, "", "FraCP"},
+        {"TxtCP(2)", Ctl::Text, {2200, 570, 560, 300}, "", "FraCP"},
         {"LabCP(3)", Ctl::Label, {2640, 600, 400, 240}, "Seg-2", "FraCP"},
-        {"TxtCP(3)", Ctl::Text, {3040, 570, 380, 300}, "", "FraCP"},
+        {"TxtCP(3)", Ctl::Text, {3040, 570, 560, 300}, "", "FraCP"},
         {"FraKH", Ctl::Frame, {4000, 800, 3800, 1000}, "Interaction range", "SSTab", 4},
         {"ChkKH",
          Ctl::Check,
@@ -231,7 +244,7 @@ void FrmGrd::BuildPanels() {
         platform::MoveTwips(label, {120 + (k - 1) * 760, 280, 700, 240});
         TxtRP[k] = new QLineEdit(fraRp);
         TxtRP[k]->setObjectName(QStringLiteral("TxtRP(%1)").arg(k));
-        platform::MoveTwips(TxtRP[k], {120 + (k - 1) * 760, 560, 700, 300});
+        platform::MoveTwips(TxtRP[k], {120 + (k - 1) * 760, 560, 640, 300});
     }
     auto name = [](const char* base, int i) {
         return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
@@ -301,9 +314,91 @@ void FrmGrd::BuildPanels() {
         control->installEventFilter(this);
     }
     for (int g = 0; g < 5; ++g) SetupGrid(g);
-    // Captions inside the frames stay on one line.
-    for (QGroupBox* frame : {FraFr, FraEnv, FraGN, FraScr, FraGD, FraCP, FraKH, FraGF, FraEK, FraRP})
-        for (QLabel* label : frame->findChildren<QLabel*>()) label->setWordWrap(false);
+    ArrangePanels();
+}
+
+namespace {
+
+// One cell of a frame's rows: a control and the columns it spans.
+struct Place {
+    QWidget* control;
+    int span = 1;
+};
+
+// Lays a frame's controls out in rows, so that every caption gets the room
+// its text needs in the font shown; a caption stays on one line.
+void PlaceRows(QGroupBox* frame, const std::vector<std::vector<Place>>& rows, int stretchColumn = -1) {
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    int columns = 0;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        int c = 0;
+        for (const Place& place : rows[static_cast<std::size_t>(r)]) {
+            if (place.control) {
+                if (auto* label = qobject_cast<QLabel*>(place.control)) {
+                    label->setWordWrap(false);
+                    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                }
+                grid->addWidget(place.control, r, c, 1, place.span);
+            }
+            c += place.span;
+        }
+        columns = std::max(columns, c);
+    }
+    // What room is left goes to the stretching column, else right of the last.
+    grid->setColumnStretch(stretchColumn >= 0 ? stretchColumn : columns, 1);
+    grid->setRowStretch(static_cast<int>(rows.size()), 1);
+}
+
+}  // namespace
+
+void FrmGrd::ArrangePanels() {
+    auto label = [this](const char* name) { return Control<QLabel>(QString::fromLatin1(name)); };
+    PlaceRows(FraGS, {{{OptGS[0]}, {OptGS[1]}, {OptGS[2]}, {OptGS[3]}, {OptGS[4]}, {label("LabGS")}, {TxtGS}}});
+    PlaceRows(FraFr, {{{LabFr[0]}, {TxtFr[0]}, {label("LabMhz")}, {ChkFr}},
+                      {{LabFr[1]}, {TxtFr[1]}, {LabFr[2]}, {TxtFr[2]}}});
+    PlaceRows(FraEnv, {{{label("LabGN")}, {CmbGN}}, {{ChkGE, 2}}});
+    PlaceRows(FraGN, {{{label("LabGT(0)")}, {CmbGnd[0], 2}},
+                      {{label("LabCond(0)")}, {TxtCond[0]}},
+                      {{label("LabDiel(0)")}, {TxtDiel[0]}},
+                      {{ChkScr, 3}},
+                      {{ChkGD, 3}}});
+    PlaceRows(FraScr, {{{label("LabScr(0)")}, {txtScr[0]}},
+                       {{label("LabScr(1)")}, {txtScr[1]}, {LabRadl}},
+                       {{label("LabScr(2)")}, {txtScr[2]}, {LabRadr}}});
+    PlaceRows(FraGD, {{{label("LabGT(1)")}, {CmbGnd[1], 2}},
+                      {{label("LabCond(1)")}, {TxtCond[1]}},
+                      {{label("LabDiel(1)")}, {TxtDiel[1]}},
+                      {{label("LabGD(0)")}, {TxtGD[0]}, {LabMtr[0]}},
+                      {{label("LabGD(1)")}, {TxtGD[1]}, {LabMtr[1]}},
+                      {{OptGD[3], 3}},
+                      {{OptGD[2], 3}}});
+    PlaceRows(FraEK, {{{ChkEK}}});
+    std::vector<Place> cp;
+    for (int i = 0; i < 4; ++i) {
+        cp.push_back({Control<QLabel>(QStringLiteral("LabCP(%1)").arg(i))});
+        cp.push_back({TxtCP[i]});
+    }
+    PlaceRows(FraCP, {{{ChkCP, 8}}, cp});
+    PlaceRows(FraKH, {{{ChkKH, 2}}, {{TxtKH}, {label("LabKH")}}});
+    PlaceRows(FraGF, {{{ChkGF[0]}, {ChkGF[1]}}, {{label("LabGF")}, {TxtGF, 2}}}, 2);
+    std::vector<Place> rpLabels, rpBoxes;
+    for (QLabel* caption : FraRP->findChildren<QLabel*>()) rpLabels.push_back({caption});
+    for (int k = 1; k <= 10; ++k) rpBoxes.push_back({TxtRP[k]});
+    PlaceRows(FraRP, {rpLabels, rpBoxes});
+    // The preset lists take the frame's width; their lists drop down as
+    // wide as their names.
+    for (QComboBox* box : CmbGnd) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    }
+    // The number boxes keep their design widths; the file name takes the room left.
+    for (QGroupBox* frame : {FraGS, FraFr, FraGN, FraScr, FraGD, FraCP, FraKH, FraRP})
+        for (QLineEdit* box : frame->findChildren<QLineEdit*>()) box->setFixedWidth(box->width());
+    TxtGF->setMinimumWidth(platform::TwipsToPixels(2000));
 }
 
 void FrmGrd::BuildMenus() {
@@ -477,20 +572,38 @@ bool FrmGrd::SaveDeck() {
     if (ext == ".out") return false;
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
     CloseEdit(m_deck.CurGrid);
-    if (m_deck.SaveAsFlag) {
-        std::string folder = ModelDir, name = ModelName, extension = ModelExt;
-        if (!SaveDlg(folder, name, extension)) {
-            m_deck.SaveAsFlag = 0;
-            return false;
-        }
+    if (!m_deck.Dropped.empty() && !DropQuestion()) return false;
+    std::string folder = ModelDir, name = ModelName, extension = ModelExt;
+    const bool saveAs = m_deck.SaveAsFlag != 0;
+    if (saveAs && !SaveDlg(folder, name, extension)) {
+        m_deck.SaveAsFlag = 0;
+        return false;
+    }
+    // A deck that could not be written keeps the model's name and its
+    // changes marked, so that the save question still guards them.
+    const bool saved = m_deck.DataWrite(folder + name + extension);
+    if (saved) m_deck.Dropped.clear();
+    if (saved && saveAs) {
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
         Reload = 1;
     }
-    const bool saved = m_deck.DataWrite(ModelDir + ModelName + ModelExt);
     setWindowTitle(Q(EdCaption()));
     return saved;
+}
+
+bool FrmGrd::DropQuestion() {
+    std::vector<std::string> seen;
+    std::string names;
+    for (const std::string& card : m_deck.Dropped) {
+        if (std::find(seen.begin(), seen.end(), card) != seen.end()) continue;
+        seen.push_back(card);
+        names += (names.empty() ? "" : ", ") + card;
+    }
+    return platform::MsgBox("The grid editor cannot keep these cards of the deck: " + names +
+                                ". Saving leaves them out of the file.",
+                            platform::MbOkCancel | platform::MbExclamation, "") == platform::AnsOk;
 }
 
 void FrmGrd::MnuSas() {
@@ -553,6 +666,27 @@ void FrmGrd::Activate() {
     d.ShownRadUnit = RadiusUnit;
 }
 
+// The least window in which every caption is whole: the frames of the
+// Freq./Ground and Others pages side by side at the room their rows need,
+// all six page tabs in view.
+void FrmGrd::SetLeastSize() {
+    auto twips = [](int pixels) { return platform::PixelsToTwips(pixels); };
+    auto high = [&](QGroupBox* frame, int design) { return std::max(design, twips(frame->minimumSizeHint().height())); };
+    int column = 0, full = 0;
+    for (QGroupBox* frame : {FraFr, FraEnv, FraGN, FraScr, FraGD})
+        column = std::max(column, twips(frame->minimumSizeHint().width()));
+    for (QGroupBox* frame : {FraGS, FraEK, FraCP, FraKH, FraGF, FraRP})
+        full = std::max(full, twips(frame->minimumSizeHint().width()));
+    const int tabs = twips(SSTab->tabBar()->sizeHint().width()) + 120;
+    const int strip = std::max({2 * (column + 180), full + 240, tabs});
+    const int left = high(FraFr, 1300) + high(FraEnv, 1100) + high(FraGN, 2100) + 2 * 90;
+    const int right = high(FraScr, 1450) + high(FraGD, 2950) + 90;
+    const int others =
+        high(FraEK, 650) + high(FraCP, 900) + high(FraKH, 900) + high(FraGF, 900) + high(FraRP, 1000) + 4 * 90;
+    const int pages = std::max({left, right, others}) + 240 + twips(SSTab->tabBar()->sizeHint().height());
+    Client()->setMinimumSize(platform::TwipsToPixels(strip + 200), platform::TwipsToPixels(420 + pages));
+}
+
 void FrmGrd::resizeEvent(QResizeEvent* event) {
     EditorWindow<FrmGrd>::resizeEvent(event);
     Layout();
@@ -575,8 +709,9 @@ void FrmGrd::Layout() {
     const int full = std::max(100, g - 280), half = std::max(100, g / 2 - 280),
               third = std::max(20, g / 3 - 280);
     const int gw = t - 240;
-    platform::MoveTwips(Grd[0], {60, 330, gw, std::max(120, full - 760)});
-    platform::MoveTwips(FraGS, {60, 330 + std::max(120, full - 760) + 60, gw, 700});
+    const int scaling = std::max(700, platform::PixelsToTwips(FraGS->minimumSizeHint().height()));
+    platform::MoveTwips(Grd[0], {60, 330, gw, std::max(120, full - 60 - scaling)});
+    platform::MoveTwips(FraGS, {60, 330 + std::max(120, full - 60 - scaling) + 60, gw, scaling});
     platform::MoveTwips(Grd[1], {60, 330, gw, full});
     platform::MoveTwips(ChkGC, {t - 2200, 40, 2000, 280});
     platform::MoveTwips(TxtCM, {60, 100, gw, full});
@@ -596,20 +731,20 @@ void FrmGrd::Layout() {
         Grd[i]->setVisible(visible);
         GrdLabel[i]->setVisible(visible);
     }
-    // The two columns of frames on the Freq./Ground and Others pages.
+    // The two columns of frames on the Freq./Ground and Others pages, each
+    // frame as high as its rows need (at least its design height).
     const int column = t / 2 - 180, right = t / 2 + 60;
-    platform::MoveTwips(FraFr, {60, 60, column, 1300});
-    platform::MoveTwips(FraEnv, {60, 1450, column, 1100});
-    platform::MoveTwips(FraGN, {60, 2650, column, 1900});
-    platform::MoveTwips(FraScr, {right, 60, column, 1450});
-    platform::MoveTwips(FraGD, {right, 1600, column, 2950});
-    for (QComboBox* box : CmbGnd) box->resize(std::max(8, FraGN->width() - box->x() - 8), box->height());
-    platform::MoveTwips(FraEK, {60, 60, gw, 650});
-    platform::MoveTwips(FraCP, {60, 800, column, 1000});
-    platform::MoveTwips(FraKH, {right, 800, column, 1000});
-    platform::MoveTwips(FraGF, {60, 1900, gw, 1000});
-    platform::MoveTwips(FraRP, {60, 3000, gw, 1000});
-    TxtGF->resize(std::max(8, FraGF->width() - TxtGF->x() - 8), TxtGF->height());
+    auto stack = [](int left, int top, int width, std::initializer_list<std::pair<QGroupBox*, int>> frames) {
+        for (const auto& [frame, design] : frames) {
+            const int height = std::max(design, platform::PixelsToTwips(frame->minimumSizeHint().height()));
+            platform::MoveTwips(frame, {left, top, width, height});
+            top += height + 90;
+        }
+        return top;
+    };
+    stack(60, 60, column, {{FraFr, 1300}, {FraEnv, 1100}, {FraGN, 2100}});
+    stack(right, 60, column, {{FraScr, 1450}, {FraGD, 2950}});
+    stack(60, 60, gw, {{FraEK, 650}, {FraCP, 900}, {FraKH, 900}, {FraGF, 900}, {FraRP, 1000}});
     if (MnuResize && MnuResize->isChecked()) {
         for (int k = 0; k < 5; ++k) {
             platform::Grid* grid = Grd[k];

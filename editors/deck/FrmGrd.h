@@ -42,6 +42,9 @@ public:
     int AskSave();
     // Save (and Save As when SaveAsFlag is set): true when the deck was written.
     bool SaveDeck();
+    // Before a save that would leave out cards the editor cannot hold: the
+    // question naming them; true for OK.
+    bool DropQuestion();
     void MnuNew();
     void MnuOpe();
     void MnuSas();
@@ -79,6 +82,8 @@ private:
     FrmGrd();
     void BuildControls();
     void BuildPanels();
+    void ArrangePanels();
+    void SetLeastSize();
     void BuildMenus();
     void WireGrid(int g);
     void WirePanels();
@@ -91,6 +96,9 @@ private:
     void ShowCell(int g, int row, int col);
     void ShowHeadings(int g);
     void EnterCell(int g);
+    void ChooseEditor(int g, int col);
+    void PaintRow(int g, int row, long colour);
+    void MoveHighlight(int g, int oldRow);
     bool CelChange(int g, int row, int col, const std::string& left);
     void RowChange(int g);
     void GridKeyPress(int g, int key);

@@ -68,6 +68,14 @@ void FrmGrd::SetupGrid(int g) {
         grid->SetColAlignment(c, GridAlignment(cells.Align[c]));
         grid->SetFixedAlignment(c, platform::Grid::CenterCenter);
     }
+    // The type column shows every type name whole, whatever width was stored.
+    if (g > 0 && cells.Cols > 1) {
+        int widest = 0;
+        for (const std::string& name : SplitExact(m_deck.GridDesc[g].PickList[1], ','))
+            if (name.find_first_not_of("- ") != std::string::npos)  // separators may be cut
+                widest = std::max(widest, grid->fontMetrics().horizontalAdvance(Q(name)));
+        grid->SetColWidth(1, std::max(grid->ColWidth(1), platform::PixelsToTwips(widest + 12)));
+    }
 }
 
 void FrmGrd::ShowGrid(int g) {
@@ -154,16 +162,8 @@ void FrmGrd::EnterCell(int g) {
     }
     m_gridReady = false;
     if (prevRow != row) {
-        for (int c = 1; c < grid->Cols(); ++c) {
-            if (prevRow > 0 && prevRow < grid->Rows()) {
-                grid->SetRow(prevRow);
-                grid->SetCol(c);
-                grid->SetCellBackColor(kWhite);
-            }
-            grid->SetRow(row);
-            grid->SetCol(c);
-            grid->SetCellBackColor(kRowColour);
-        }
+        PaintRow(g, prevRow, kWhite);
+        PaintRow(g, row, kRowColour);
     }
     grid->SetRow(0);
     if (prevCol > 0 && prevCol < grid->Cols()) {
@@ -176,16 +176,7 @@ void FrmGrd::EnterCell(int g) {
     grid->SetCol(col);
     m_gridReady = true;
 
-    m_editKind = 1;
-    m_editSlot = 0;
-    const GridDescRec& desc = m_deck.GridDesc[g];
-    for (int k = 1; k <= 4; ++k) {
-        if (desc.PickCol[k] != col || col == 0) continue;
-        const char first = desc.PickList[k].empty() ? ' ' : desc.PickList[k][0];
-        m_editKind = first == '~' ? 3 : first == '!' ? 5 : first == '?' ? 4 : 2;
-        m_editSlot = k;
-        break;
-    }
+    ChooseEditor(g, col);
     ShowTip(true);
     setWindowTitle(Q(EdCaption()));
 
@@ -196,6 +187,7 @@ void FrmGrd::EnterCell(int g) {
         grid->SetCol(prevCol);
         m_deck.CurRow = prevRow;
         m_curCol = prevCol;
+        ChooseEditor(g, prevCol);
         m_gridReady = true;
         grid->setFocus();
     };
@@ -210,6 +202,51 @@ void FrmGrd::EnterCell(int g) {
     m_enterCellText = m_deck.GetCel(g, row, col);
     m_deck.LastRow[g] = row;
     m_deck.LastCol[g] = col;
+}
+
+// The cell editor of a column: the first pick slot naming it chooses by
+// its list's first character, every other column has the text box.
+void FrmGrd::ChooseEditor(int g, int col) {
+    m_editKind = 1;
+    m_editSlot = 0;
+    const GridDescRec& desc = m_deck.GridDesc[g];
+    for (int k = 1; k <= 4; ++k) {
+        if (desc.PickCol[k] != col || col == 0) continue;
+        const char first = desc.PickList[k].empty() ? ' ' : desc.PickList[k][0];
+        m_editKind = first == '~' ? 3 : first == '!' ? 5 : first == '?' ? 4 : 2;
+        m_editSlot = k;
+        break;
+    }
+}
+
+// Colours the cells of a row from column 1 on (a row out of the grid is
+// left alone); the grid's current cell moves while it does.
+void FrmGrd::PaintRow(int g, int row, long colour) {
+    platform::Grid* grid = Grd[g];
+    if (row < 1 || row >= grid->Rows()) return;
+    for (int c = 1; c < grid->Cols(); ++c) {
+        grid->SetRow(row);
+        grid->SetCol(c);
+        grid->SetCellBackColor(colour);
+    }
+}
+
+// After rows were pasted or cut above or at the current row: the highlight
+// goes to the row now current, which is entered without a change of cell.
+void FrmGrd::MoveHighlight(int g, int oldRow) {
+    platform::Grid* grid = Grd[g];
+    const int row = grid->Row(), col = grid->Col();
+    const bool ready = m_gridReady;
+    m_gridReady = false;
+    PaintRow(g, oldRow, kWhite);
+    PaintRow(g, row, kRowColour);
+    grid->SetRow(row);
+    grid->SetCol(col);
+    m_gridReady = ready;
+    m_deck.LastRow[g] = row;
+    m_deck.CurRow = row;
+    m_enterRowText = m_deck.GetRow(g, row, 0);
+    m_enterCellText = m_deck.GetCel(g, row, col);
 }
 
 bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
@@ -284,15 +321,13 @@ void FrmGrd::OpenEdit(int g, int key) {
                 box->addItem(Q(m_editKind == 3 && i == 0 ? std::string() : item));
                 if (found < 0 && item == cell && !(m_editKind == 3 && i == 0)) found = static_cast<int>(i);
             }
-            if (found < 0 && m_editKind == 3) box->setItemText(0, Q(cell));
-            box->setCurrentIndex(std::max(0, found));
+            // A cell that matches no entry keeps its text until the user
+            // chooses one: the combo shows it as its first item, the list
+            // shows no entry.
+            if (found < 0 && m_editKind == 3) found = 0;
+            if (found == 0 && m_editKind == 3) box->setItemText(0, Q(cell));
+            box->setCurrentIndex(found);
             editor = box;
-            // The selection made here is written into the cell at once.
-            if (S(box->currentText()) != cell) {
-                m_deck.PutCel(g, row, col, S(box->currentText()));
-                ShowCell(g, row, col);
-                DeckDirty = -1;
-            }
             break;
         }
         case 4: {
@@ -359,7 +394,7 @@ void FrmGrd::CloseEdit(int g) {
     std::string text;
     switch (m_editKind) {
         case 2:
-            text = S(LstE->currentText());
+            text = LstE->currentIndex() < 0 ? before : S(LstE->currentText());
             break;
         case 3:
             text = S(CmbE->currentText());
@@ -597,6 +632,7 @@ void FrmGrd::RowOp(int code) {
         const int row = grid->Row();
         const int n = m_deck.PasteRows(g, row, S(clipboard->text()));
         refresh(row + n);
+        MoveHighlight(g, row);
         DeckDirty = -1;
         return;
     }
@@ -612,8 +648,10 @@ void FrmGrd::RowOp(int code) {
     const int n = std::min(100, std::abs(grid->Row() - grid->RowSel()) + 1);
     clipboard->setText(Q(m_deck.CopyRows(g, first, n)));
     if (cut) {
+        const int oldRow = grid->Row();
         for (int i = 0; i < n; ++i) m_deck.DelRow(g, first);
         refresh(first);
+        MoveHighlight(g, oldRow);
         DeckDirty = -1;
     }
 }

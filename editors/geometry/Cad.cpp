@@ -1,13 +1,17 @@
 #include "editors/geometry/Cad.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,11 +19,13 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "editors/geometry/Pup.h"
+#include "export/FrmCap.h"
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
@@ -30,7 +36,10 @@
 #include "model/WritNec.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/Keys.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "platform/ui/Twips.h"
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
@@ -40,6 +49,7 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 using namespace Vector;
@@ -53,19 +63,36 @@ constexpr int kRefresh = 13;
 constexpr int kHover = 1100, kLeftDown = 1201, kRightDown = 1202, kLeftUp = 1203, kRightUp = 1204;
 constexpr int kLeftDrag = 2301, kRightDrag = 2302;
 constexpr int kConnect = 867, kDisconnect = 868;
-constexpr double kPickTol = 4;                      // picture units
-constexpr int kSidePanel = 2490;                    // twips right of the picture
-constexpr int kMinWidth = 6000, kMinHeight = 7700;  // twips: the panel beside the picture
-constexpr int kDefaultWidth = 10200, kDefaultHeight = 7800;
+constexpr double kPickTol = 4;  // picture units
+// Twips right of the picture: the panel's controls are placed for a panel
+// kDesignPanel wide and spread over kSidePanel, so that every caption
+// shows whole in this system's fonts.
+constexpr int kDesignPanel = 2490, kSidePanel = 3110;
+constexpr int kPanelPoints = 8;                     // the panel's font size
+constexpr int kMinWidth = 6000, kMinHeight = 7800;  // twips: the panel beside the picture
+constexpr int kDefaultWidth = 10200, kDefaultHeight = 8000;
+constexpr int kCommentHeight = 900;  // twips: the comment box over the wire grid
 constexpr long kPreviewGrey = 0x808080;
 constexpr int kWhite = 0xFFFFFF;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// A zoom or grid index and the bar position that shows it (and back).
+int MirrorSiz(int v) { return CadCore::kSizMin + CadCore::kSizMax - v; }
+int MirrorGrd(int v) { return CadCore::kGrdMin + CadCore::kGrdMax - v; }
+
 // A pushed button of a group: checked, with a white background.
+// The colour goes into the button's palette (a style sheet would also
+// change its font); no colour gives the panel's own back.
+void ShowBack(QPushButton* button, const QColor& colour = QColor()) {
+    QPalette palette;
+    if (colour.isValid()) palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+}
+
 void ShowPushed(QPushButton* button, bool pushed) {
     button->setChecked(pushed);
-    button->setStyleSheet(pushed ? QStringLiteral("background-color: white") : QString());
+    ShowBack(button, pushed ? QColor(Qt::white) : QColor());
 }
 
 GeoItem PictureItem(GeoItem::Kind kind, double x, double y, double half, long colour) {
@@ -107,8 +134,8 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         {"CmdTyp(4)", Ctl::Button, {830, 1070, 760, 280}, "Tr-lines", "Side"},
         {"CmdTyp(5)", Ctl::Button, {1600, 1070, 760, 280}, "Freq.", "Side"},
         {"CmdTyp(6)", Ctl::Button, {60, 1360, 760, 280}, "Ground", "Side"},
-        {"CmdDel", Ctl::Button, {1600, 1360, 760, 280}, "Delete", "Side"},
-        {"FraTyp(1)", Ctl::Frame, {60, 1700, 2300, 1900}, "Wire", "Side"},
+        {"CmdDel", Ctl::Button, {1600, 1360, 760, 280}, "Del", "Side"},
+        {"FraTyp(1)", Ctl::Frame, {60, 1700, 2300, 1900}, "Wire data", "Side"},
         {"Labe1", Ctl::Label, {60, 240, 700, 220}, "End-1 :", "FraTyp(1)"},
         {"Txt(0)", Ctl::Text, {60, 460, 720, 285}, "", "FraTyp(1)"},
         {"Txt(1)", Ctl::Text, {790, 460, 720, 285}, "", "FraTyp(1)"},
@@ -170,12 +197,17 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         CmdAct[i]->setCheckable(true);
         connect(CmdAct[i], &QPushButton::clicked, this, [this, i] { CmdAct_Click(i); });
     }
+    static const char* const kTypeTips[] = {"Comment/Wire data", "Wire geometry",      "V/I sources",
+                                            "RLC loading",       "Transmission lines", "Frequency",
+                                            "Ground params"};
     for (int i = 0; i < 7; ++i) {
         CmdTyp[i] = Control<QPushButton>(at("CmdTyp", i));
+        CmdTyp[i]->setToolTip(QString::fromLatin1(kTypeTips[i]));
         CmdTyp[i]->setCheckable(true);
         connect(CmdTyp[i], &QPushButton::clicked, this, [this, i] { CmdTyp_Click(i); });
     }
     CmdDel = Control<QPushButton>(QStringLiteral("CmdDel"));
+    CmdDel->setToolTip(QStringLiteral("Delete object"));
     CmdGen = Control<QPushButton>(QStringLiteral("CmdGen"));
     CmdRes = Control<QPushButton>(QStringLiteral("CmdRes"));
     connect(CmdGen, &QPushButton::clicked, this, [] { KeyQueue[0] = 118; });
@@ -235,22 +267,21 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         if (!m_syncing) DeckDirty = -1;
     });
     OptFix[1]->setChecked(true);
-    // The zoom and grid bars hold StepTab indexes whose Min lies above Max;
-    // the bar shows them inverted so that right still zooms in.
+    // The zoom and grid bars hold StepTab indexes whose Min (left end: zoomed
+    // out, finest grid) lies above their Max (right end): the bars run over
+    // the mirrored index, so that the left arrow and the left end give Min.
     ScrSiz = Control<QScrollBar>(QStringLiteral("ScrSiz"));
     ScrGrd = Control<QScrollBar>(QStringLiteral("ScrGrd"));
     ScrSiz->setRange(CadCore::kSizMax, CadCore::kSizMin);
     ScrGrd->setRange(CadCore::kGrdMax, CadCore::kGrdMin);
-    ScrSiz->setInvertedAppearance(true);
-    ScrGrd->setInvertedAppearance(true);
     connect(ScrSiz, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_syncing) return;
-        m_core.ScrSiz = v;
+        m_core.ScrSiz = MirrorSiz(v);
         KeyQueue[0] = kRefresh;
     });
     connect(ScrGrd, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_syncing) return;
-        m_core.ScrGrd = v;
+        m_core.ScrGrd = MirrorGrd(v);
         KeyQueue[0] = kRefresh;
     });
     const auto check = [this](const char* name, bool CadCore::*field) {
@@ -271,9 +302,26 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         connect(ChkNum[i], &QCheckBox::clicked, this, [this, i](bool) { ToggleNumbers(i); });
     }
     m_frames = new CadFrames(*this);
+    WidenPanel();
+    setMinimumSize(platform::TwipsToPixels(kMinWidth), platform::TwipsToPixels(kMinHeight));
     GrdBuild();
     BuildMenus();
     SyncControls();
+}
+
+void Cad::WidenPanel() {
+    QWidget* side = Control(QStringLiteral("Side"));
+    QFont font = side->font();
+    font.setPointSize(kPanelPoints);
+    side->setFont(font);
+    side->setGeometry(side->x(), side->y(), platform::TwipsToPixels(kSidePanel), side->height());
+    for (QWidget* w : side->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || Control(w->objectName()) != w) continue;
+        const QRect r = w->geometry();
+        const int left = r.left() * kSidePanel / kDesignPanel;
+        const int right = (r.right() + 1) * kSidePanel / kDesignPanel;
+        w->setGeometry(left, r.top(), right - left, r.height());
+    }
 }
 
 void Cad::BuildMenus() {
@@ -288,6 +336,7 @@ void Cad::BuildMenus() {
     item(file, "&Open", "Ctrl+O", [this] { Open_Click(); });
     item(file, "&Save", "Ctrl+S", [this] { SavNec(); });
     item(file, "Save &As", nullptr, [this] { SaveAs_Click(); });
+    item(file, "&Print", "Ctrl+P", [] { FrmCap::Load().ShowNormal(); });
     item(file, "Change colors", "Ctrl+Q", [] { FrmCol::Show(); });
     item(file, "E&xit", "Ctrl+Z", [] { KeyQueue[0] = kExit; });
 
@@ -393,6 +442,7 @@ void Cad::BuildMenus() {
         KeyQueue[0] = kRefresh;
     });
     LD5->setCheckable(true);
+    view->addAction(QStringLiteral("Set square &Picture"), this, [this] { squar_Click(); });
     cre = bar->addMenu(QStringLiteral("&Create"));
     const char* const shapes[] = {"Rectangle", "Rect-grid", "Circle", "Helix", "Radials"};
     for (int i = 1; i <= 5; ++i) item(cre, shapes[i - 1], nullptr, [this, i] { crea_Click(i); });
@@ -408,9 +458,9 @@ void Cad::BuildMenus() {
 
 void Cad::Form_Load() {
     SingleWindow<Cad>::Form_Load();
-    // A stored place too small for the picture and its panel gives way to
-    // the default size.
-    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+    // A stored place too small for the picture and its panel (held up to
+    // the smallest size) gives way to the default size.
+    if (Width() <= kMinWidth || Height() <= kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
     const std::string separators = "\t, ";
@@ -430,6 +480,7 @@ void Cad::Form_Load() {
     TxtNec->hide();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
 }
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
@@ -465,6 +516,7 @@ int Cad::SavNec() {
     std::string ext = ModelExt;
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".ant") m_saveAsNext = true;
+    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
     if (OutLoaded) ReadInp(0);
     // A deck that could not be written is not saved: the changes stay
     // marked, so the save question still guards them.
@@ -472,7 +524,9 @@ int Cad::SavNec() {
         m_saveAsNext = false;
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) return 0;
+        if (!CutModelMayGo(folder + name + extension)) return 0;
         if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
@@ -485,6 +539,43 @@ int Cad::SavNec() {
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
     return -1;
+}
+
+// A model that stopped short of its deck at a capacity never replaces that
+// deck; another file may take it after the user has agreed to what is lost.
+bool Cad::CutModelMayGo(const std::string& path) const {
+    if (m_cut.empty()) return true;
+    const std::string deck = ModelDir + ModelName + ModelExt;
+    std::error_code ec;
+    if (path == deck || std::filesystem::equivalent(path, deck, ec)) {
+        platform::MsgBox("Not saved: reading " + deck +
+                             " stopped at a capacity, so the model holds only a part of it:\n\n" + m_cut +
+                             "\n\nSaving would replace the deck with that part; the deck is left as it is. "
+                             "'Save As' with a new name writes the part to another file.",
+                         platform::MbExclamation, "Zemio");
+        return false;
+    }
+    return AskYesNo("Zemio",
+                    "Reading " + deck + " stopped at a capacity:\n\n" + m_cut +
+                        "\n\nEvery card from the one over the capacity to the end of that deck is missing "
+                        "from the model and will not be in " +
+                        path + ".\n\nSave anyway ?",
+                    platform::MbExclamation);
+}
+
+// Saving over the model file would lose the cards the editor cannot hold:
+// the user is asked first, naming them; No keeps the file as it is.
+bool Cad::KeepDroppedCards() const {
+    std::vector<std::string> deck;
+    if (!LoadLines(ModelDir + ModelName + ModelExt, 1, deck)) return true;
+    const std::vector<std::string> dropped = DroppedCards(deck);
+    if (dropped.empty()) return true;
+    std::string names;
+    for (const std::string& name : dropped) names += (names.empty() ? "" : ", ") + name;
+    return AskYesNo("Zemio",
+                    "The geometry editor cannot keep these cards of the file: " + names +
+                        ".\nSaving drops them, Continue ?",
+                    platform::MbExclamation);
 }
 
 void Cad::SaveAs_Click() {
@@ -506,6 +597,7 @@ void Cad::New_Click() {
     if (DeckDirty && !AskSav()) return;
     m_saveAsNext = true;
     m_deckSymCount = 0;
+    m_cut.clear();
     DeckDirty = -1;
     KeyQueue[0] = 0;
     ModelName.clear();
@@ -540,6 +632,7 @@ void Cad::Open_Click() {
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
+    m_cut = ModelCut();
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;
@@ -640,9 +733,33 @@ void Cad::info_Click() {
     PostCmd(kRefresh);
 }
 
+// A new size gives the picture its scale anew and redraws it.
 void Cad::resizeEvent(QResizeEvent* event) {
     CodeWindow::resizeEvent(event);
     Layout();
+    if (!isVisible()) return;
+    m_core.PicHalf = PictureHalf();
+    KeyQueue[0] = kRefresh;
+}
+
+double Cad::PictureHalf() const {
+    const double screenTwips = platform::PixelsToTwips(screen()->geometry().width());
+    return Width() / std::max(1.0, screenTwips) * 300;
+}
+
+// Makes the picture square: the window's width follows its height (a
+// maximised window first becomes a normal one as high as the screen,
+// centred across it).
+void Cad::squar_Click() {
+    const bool maximised = WindowState() == Maximized;
+    SetWindowState(Normal);
+    const QRect screenArea = screen()->availableGeometry();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    const int height = maximised ? screenArea.height() - frameHeight : this->height();
+    const int picture = height - MenuBar()->height();
+    resize(picture + platform::TwipsToPixels(kSidePanel), height);
+    if (maximised)
+        move(screenArea.left() + (screenArea.width() - frameGeometry().width()) / 2, screenArea.top());
 }
 
 void Cad::Layout() {
@@ -651,6 +768,41 @@ void Cad::Layout() {
     Control(QStringLiteral("Side"))
         ->setGeometry(platform::TwipsToPixels(width), 0, platform::TwipsToPixels(kSidePanel),
                       platform::TwipsToPixels(height));
+    // The Comment/Wire-data frame lies over the picture: the comment box
+    // across its top, the wire grid below filling the rest.
+    QWidget* page = Control(QStringLiteral("FraTyp(0)"));
+    if (page && m_frames && GrdE) {
+        page->setGeometry(Pic->geometry());
+        platform::MoveTwips(m_frames->TxtCM, {60, 240, width - 240, kCommentHeight});
+        platform::MoveTwips(GrdE->parentWidget(), {60, 240 + kCommentHeight + 60, width - 120,
+                                                   std::max(600, height - kCommentHeight - 480)});
+        GrdE->setGeometry(GrdE->parentWidget()->rect());
+    }
+    if (TxtNec) TxtNec->setGeometry(Pic->geometry());
+}
+
+// Keys reach the loop from the picture, the deck text (all but its
+// scrolling keys), and buttons and check boxes; keys typed into a text box,
+// list, option or grid stay there. F1..F12 choose windows from anywhere.
+bool Cad::KeyIsCommand(const QWidget* focus, const QKeyEvent& key) const {
+    const int code = platform::TranslateKey(key.key(), key.modifiers()).keyCode;
+    if (code >= 112 && code <= 123) return true;
+    if (focus == Pic) return true;
+    if (focus == TxtNec) return code != 33 && code != 34 && (code < 37 || code > 40);
+    return qobject_cast<const QPushButton*>(focus) || qobject_cast<const QCheckBox*>(focus);
+}
+
+// Alt+C on the picture connects the chosen end to the closest wire instead
+// of opening the Create menu.
+bool Cad::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pic && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::AltModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return EditorWindow::eventFilter(watched, event);
 }
 
 // Activating the window while another window's loop runs hands control back.
@@ -663,8 +815,8 @@ void Cad::changeEvent(QEvent* event) {
 
 void Cad::SyncControls() {
     m_syncing = true;
-    ScrSiz->setValue(m_core.ScrSiz);
-    ScrGrd->setValue(m_core.ScrGrd);
+    ScrSiz->setValue(MirrorSiz(m_core.ScrSiz));
+    ScrGrd->setValue(MirrorGrd(m_core.ScrGrd));
     ChkEnd->setChecked(m_core.Ends);
     ChkSegs->setChecked(m_core.Segs);
     ChkNum[0]->setChecked(m_core.WireNr);
@@ -726,7 +878,7 @@ void Cad::CmdAct_Click(int i) {
     if (i == 1) {
         if (m_core.ObjType == 0 || m_core.ObjType == 5 || m_core.ObjType == 6) CmdTyp_Click(1);
         if (m_core.ViewPlane > 0) m_core.TxtPtr[m_core.ViewPlane] = "0.0";
-        CmdAct[1]->setStyleSheet(QStringLiteral("background-color: rgb(128, 255, 128)"));
+        ShowBack(CmdAct[1], QColor(128, 255, 128));
         Pic->setCursor(Qt::CrossCursor);
     } else {
         m_core.CreateShape = 0;
@@ -755,6 +907,12 @@ void Cad::CmdTyp_Click(int i) {
     ChkSnaW->setEnabled(i == 1 && m_core.ViewPlane > 0);
     m_frames->Choose(i);
     KeyQueue[0] = kRefresh;
+    // Comment, frequency and ground add nothing: the editor returns to Select.
+    if ((i == 0 || i == 5 || i == 6) && m_core.EditAct == 1) CmdAct_Click(0);
+    if (i == 0)
+        m_frames->TxtCM->setFocus();
+    else if (Pic->isVisible())
+        Pic->setFocus();
 }
 
 void Cad::und_Click() {
@@ -859,8 +1017,7 @@ void Cad::DisWed(int& mode) {
 void Cad::Initialise() {
     KeyQueue[1] = 0;
     ActWin = kEditorCode;
-    const double screenTwips = platform::PixelsToTwips(screen()->geometry().width());
-    m_core.PicHalf = Width() / std::max(1.0, screenTwips) * 300;
+    m_core.PicHalf = PictureHalf();
     if (CadViewReset != 0) {
         CadCore& c = m_core;
         c.CurWire = c.CurSeg = 0;
@@ -924,7 +1081,7 @@ void Cad::LoopTop(int lastCode) {
             const VecXYZ e1 = WirEnd(c.CurWire, 1), e2 = WirEnd(c.CurWire, 2);
             if (lastCode != kHover) {
                 const double v[] = {e1.x, e1.y, e1.z, e2.x, e2.y, e2.z};
-                for (int i = 0; i < 6; ++i) Txt[i]->setText(Q(FmtNum(FromMtr(v[i]), 7)));
+                for (int i = 0; i < 6; ++i) ShowText(Txt[i], Q(FmtNum(FromMtr(v[i]), 7)));
             }
             bool recompute = lastCode != kHover;
             if (m_hitPart == 1 && !OptFix[2]->isChecked()) {
@@ -945,9 +1102,9 @@ void Cad::LoopTop(int lastCode) {
                 double r = 0, phi = 0, len = 0, theta = 0;
                 ToPolar(d.x, d.y, r, phi);
                 ToPolar(d.z, r, len, theta);
-                TxtAng[2]->setText(Q(FmtNum(CvtPhi(phi), 5)));
-                TxtAng[1]->setText(Q(FmtNum(CvtTheta(theta), 5)));
-                TxtLen->setText(Q(FmtNum(FromMtr(len), 7)));
+                ShowText(TxtAng[2], Q(FmtNum(CvtPhi(phi), 5)));
+                ShowText(TxtAng[1], Q(FmtNum(CvtTheta(theta), 5)));
+                ShowText(TxtLen, Q(FmtNum(FromMtr(len), 7)));
             }
         }
     }
@@ -1090,6 +1247,16 @@ Cad::Then Cad::Command(int code) {
 // which Generate and the other windows read while the editor is open. When
 // it cannot be written, the editor stays, so no older deck gets computed.
 Cad::Then Cad::HandOver(int code) {
+    // A value typed into a box and not yet taken is taken first; a value
+    // the box refuses keeps the editor.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != Pic && isAncestorOf(focus) && Pic->isVisible()) {
+        Pic->setFocus();
+        if (QApplication::focusWidget() != Pic) {
+            KeyQueue[0] = 0;
+            return Then::Wait;
+        }
+    }
     GrdSync();
     CntSegs();
     if (!WritNec(RootDir + "out/temp.nec", "", m_comment)) {
@@ -1553,12 +1720,12 @@ void Cad::DeleteItem() {
             dropped = drop(c.CurSrc, SrcCnt, SrcTab.Type, SrcTab.Tag, SrcTab.Seg, SrcTab.VRe, SrcTab.VIm);
             break;
         case 3:
-            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2, LoadTab.V1,
-                           LoadTab.V2, LoadTab.V3);
+            dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2,
+                           LoadTab.V1, LoadTab.V2, LoadTab.V3);
             break;
         case 4:
-            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2, TlTab.Len,
-                           TlTab.Shunt);
+            dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2,
+                           TlTab.Len, TlTab.Shunt);
             break;
         default:
             return;

@@ -55,9 +55,11 @@ public:
     void CmdTyp_Click(int i);
     void und_Click();
     void selw_Click();
+    void squar_Click();
     // File menu: the deck saved (-1, or nothing to save) or not (0), the
     // save question (false when cancelled), a new and an opened model.
     int SavNec();
+    bool CutModelMayGo(const std::string& path) const;
     bool AskSav();
     void New_Click();
     void Open_Click();
@@ -131,6 +133,8 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool QueryUnload() override;
+    bool KeyIsCommand(const QWidget* focus, const QKeyEvent& key) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -141,7 +145,9 @@ private:
     enum class Then { Wait, Redraw, Leave };
 
     void BuildMenus();
+    void WidenPanel();
     void Layout();
+    double PictureHalf() const;
     void Initialise();
     void Redraw();
     void PaintPreview();
@@ -163,6 +169,7 @@ private:
     Then AddRelease();
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
+    bool KeepDroppedCards() const;
     void DeleteItem();
     void GrdBuild();
     void GrdMenu(QMenu* menu);
@@ -192,10 +199,13 @@ private:
     bool m_syncing = false;
     bool m_saveAsNext = false;
     int m_deckSymCount = 0;
+    // The capacity message when the model read from the deck stopped short
+    // of it: such a model is never written over its deck.
+    std::string m_cut;
     double m_pressX = 0, m_pressY = 0;  // Add mode: the press point, picture units
     bool m_shapeDrag = false;
     bool m_waiting = false;
     std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
     int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
-    CadFrames* m_frames = nullptr;  // a child of the window
+    CadFrames* m_frames = nullptr;      // a child of the window
 };

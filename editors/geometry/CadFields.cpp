@@ -137,13 +137,16 @@ void SetSrcValue(int i, int left, std::string boxes[4]) {
         ToRect(Val(boxes[2]), Val(boxes[3]), a, b);
         boxes[0] = FmtNum(a, 5);
         boxes[1] = FmtNum(b, 5);
+        SrcTab.VRe[i] = Val(boxes[0]);
+        SrcTab.VIm[i] = Val(boxes[1]);
     } else {
-        ToPolar(Val(boxes[0]), Val(boxes[1]), a, b);
+        // Only the part typed changes; the other keeps its exact value,
+        // not the rounding its box shows.
+        (left == 0 ? SrcTab.VRe[i] : SrcTab.VIm[i]) = Val(boxes[left]);
+        ToPolar(SrcTab.VRe[i], SrcTab.VIm[i], a, b);
         boxes[2] = FmtNum(a, 5);
         boxes[3] = FmtNum(b, 5);
     }
-    SrcTab.VRe[i] = Val(boxes[0]);
-    SrcTab.VIm[i] = Val(boxes[1]);
     DeckDirty = -1;
 }
 

@@ -34,8 +34,9 @@ bool SetSrcTag(int i, const std::string& text);
 bool SetSrcSeg(int i, const std::string& text);
 void SetSrcType(int i, int listIndex);  // 0 "Voltage", 1 "Current"
 // The four value boxes (real, imaginary, magnitude, angle) after box left
-// was left: the other form follows, and the source stores what boxes 0
-// and 1 show.
+// was left: the other form follows. A typed real or imaginary part is
+// stored as typed and the other part stays; a typed magnitude or angle
+// stores the parts as boxes 0 and 1 then show them.
 void SetSrcValue(int i, int left, std::string boxes[4]);
 // "Fixed power-level" switched: the sign of the input power setting; the
 // message shown when switched on.

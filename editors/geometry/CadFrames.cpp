@@ -48,6 +48,29 @@ QString RadiusItems() {
 
 }  // namespace
 
+bool Typing(const QWidget* box) {
+    if (const auto* list = qobject_cast<const QComboBox*>(box)) {
+        const QLineEdit* edit = list->lineEdit();
+        return edit && (list->hasFocus() || edit->hasFocus()) && edit->isModified();
+    }
+    const auto* edit = qobject_cast<const QLineEdit*>(box);
+    return edit && edit->hasFocus() && edit->isModified();
+}
+
+namespace {
+// A list's typed text is taken once, when it was typed into.
+bool Taken(QComboBox* list) {
+    QLineEdit* edit = list->lineEdit();
+    if (!edit->isModified()) return false;
+    edit->setModified(false);
+    return true;
+}
+}  // namespace
+
+void ShowText(QLineEdit* box, const QString& text) {
+    if (!Typing(box)) box->setText(text);
+}
+
 CadFrames::CadFrames(Cad& cad) : QObject(&cad), m_cad(cad) {
     Build();
     ReadLists();
@@ -94,21 +117,21 @@ void CadFrames::Build() {
          {400, 210, 1400, 285},
          "Ser-RLC|Par-RLC|Ser-Imp.|Par-Imp.|Imped.|Wire-Ld.|LC-Trap|Coating",
          "FraTyp(3)"},
-        {"LabLDt", Ctl::Label, {60, 580, 350, 220}, "Tag", "FraTyp(3)"},
-        {"TxtLDt", Ctl::Text, {400, 550, 500, 270}, "", "FraTyp(3)"},
-        {"LabLDs", Ctl::Label, {1000, 580, 350, 220}, "Seg", "FraTyp(3)"},
-        {"TxtLDs", Ctl::Text, {1350, 550, 500, 270}, "", "FraTyp(3)"},
-        {"OptLD(0)", Ctl::Option, {60, 900, 740, 240}, "Spot load", "FraTyp(3)"},
-        {"OptLD(1)", Ctl::Option, {800, 900, 740, 240}, "Single wire", "FraTyp(3)"},
-        {"OptLD(2)", Ctl::Option, {1540, 900, 740, 240}, "Whole struct.", "FraTyp(3)"},
-        {"LabRLC(1)", Ctl::Label, {60, 1200, 720, 220}, "", "FraTyp(3)"},
-        {"LabRLC(2)", Ctl::Label, {790, 1200, 720, 220}, "", "FraTyp(3)"},
-        {"LabRLC(3)", Ctl::Label, {1520, 1200, 720, 220}, "", "FraTyp(3)"},
-        {"TxtRLC(1)", Ctl::Text, {60, 1420, 720, 270}, "", "FraTyp(3)"},
-        {"TxtRLC(2)", Ctl::Text, {790, 1420, 720, 270}, "", "FraTyp(3)"},
-        {"TxtRLC(3)", Ctl::Text, {1520, 1420, 720, 270}, "", "FraTyp(3)"},
-        {"CmbLD5", Ctl::Combo, {60, 1420, 720, 285}, "", "FraTyp(3)"},
-        {"CmbLD7", Ctl::Combo, {60, 1420, 720, 285}, "", "FraTyp(3)"},
+        {"LabLDt", Ctl::Label, {60, 550, 350, 220}, "Tag", "FraTyp(3)"},
+        {"TxtLDt", Ctl::Text, {400, 520, 500, 270}, "", "FraTyp(3)"},
+        {"LabLDs", Ctl::Label, {1000, 550, 350, 220}, "Seg", "FraTyp(3)"},
+        {"TxtLDs", Ctl::Text, {1350, 520, 500, 270}, "", "FraTyp(3)"},
+        {"OptLD(0)", Ctl::Option, {60, 840, 1100, 240}, "Spot load", "FraTyp(3)"},
+        {"OptLD(1)", Ctl::Option, {1180, 840, 1100, 240}, "Single wire", "FraTyp(3)"},
+        {"OptLD(2)", Ctl::Option, {60, 1080, 1100, 240}, "Whole struct.", "FraTyp(3)"},
+        {"LabRLC(1)", Ctl::Label, {60, 1340, 720, 220}, "", "FraTyp(3)"},
+        {"LabRLC(2)", Ctl::Label, {790, 1340, 720, 220}, "", "FraTyp(3)"},
+        {"LabRLC(3)", Ctl::Label, {1520, 1340, 720, 220}, "", "FraTyp(3)"},
+        {"TxtRLC(1)", Ctl::Text, {60, 1550, 720, 270}, "", "FraTyp(3)"},
+        {"TxtRLC(2)", Ctl::Text, {790, 1550, 720, 270}, "", "FraTyp(3)"},
+        {"TxtRLC(3)", Ctl::Text, {1520, 1550, 720, 270}, "", "FraTyp(3)"},
+        {"CmbLD5", Ctl::Combo, {60, 1550, 720, 285}, "", "FraTyp(3)"},
+        {"CmbLD7", Ctl::Combo, {60, 1550, 720, 285}, "", "FraTyp(3)"},
 
         {"FraTyp(4)", Ctl::Frame, {60, 1700, 2300, 1900}, "Trans-lines", "Side"},
         {"TxtTL", Ctl::Label, {60, 240, 300, 220}, "", "FraTyp(4)"},
@@ -124,9 +147,9 @@ void CadFrames::Build() {
         {"ChkSh(2)", Ctl::Check, {1700, 910, 600, 240}, "Short", "FraTyp(4)"},
         {"LabZ0", Ctl::Label, {60, 1260, 900, 220}, "Char-Imp.", "FraTyp(4)"},
         {"TxtZ0", Ctl::Text, {1000, 1230, 650, 270}, "", "FraTyp(4)"},
-        {"ChkX", Ctl::Check, {60, 1580, 1100, 240}, "Cross connection", "FraTyp(4)"},
-        {"TxtTLen", Ctl::Text, {1200, 1560, 650, 270}, "", "FraTyp(4)"},
-        {"LabTmtr", Ctl::Label, {1880, 1580, 400, 220}, "", "FraTyp(4)"},
+        {"ChkX", Ctl::Check, {60, 1580, 1400, 240}, "Cross connection", "FraTyp(4)"},
+        {"TxtTLen", Ctl::Text, {1480, 1560, 500, 270}, "", "FraTyp(4)"},
+        {"LabTmtr", Ctl::Label, {2000, 1580, 280, 220}, "", "FraTyp(4)"},
 
         {"FraTyp(6)", Ctl::Frame, {60, 1700, 2300, 1900}, "Ground parameters", "Side"},
         {"CmbGN",
@@ -284,7 +307,7 @@ void CadFrames::Connect() {
         return c.CurWire > 0 && SetWireSegs(c.CurWire, t) && (Redraw(), true);
     });
     connect(CmbRad->lineEdit(), &QLineEdit::editingFinished, this, [this, &c] {
-        if (Filling || c.CurWire <= 0) return;
+        if (Filling || c.CurWire <= 0 || !Taken(CmbRad)) return;
         SetWireRadius(c.CurWire, S(CmbRad->currentText()));
     });
     connect(CmbRad, &QComboBox::activated, this, [this, &c](int) {
@@ -338,7 +361,9 @@ void CadFrames::Connect() {
             LoadTab.V1[c.CurLoad] = v;
             DeckDirty = -1;
         };
-        connect(list->lineEdit(), &QLineEdit::editingFinished, this, store);
+        connect(list->lineEdit(), &QLineEdit::editingFinished, this, [list, store] {
+            if (Taken(list)) store();
+        });
         connect(list, &QComboBox::activated, this, store);
     };
     material(CmbLD5, WireCondList, "G (S/m)", "Material");
@@ -437,13 +462,16 @@ void CadFrames::Connect() {
         RadRad = RadIn(S(CmbRadR->currentText()));
         DeckDirty = -1;
     };
-    connect(CmbRadR->lineEdit(), &QLineEdit::editingFinished, this, screenRadius);
+    connect(CmbRadR->lineEdit(), &QLineEdit::editingFinished, this, [this, screenRadius] {
+        if (Taken(CmbRadR)) screenRadius();
+    });
     connect(CmbRadR, &QComboBox::activated, this, screenRadius);
 }
 
 // ---- showing ----
 
 void CadFrames::ShowRadius(QComboBox* list, QLabel* unit, double radius) {
+    if (Typing(list)) return;
     int gauge = 0;
     const double v = RadOut(radius, gauge);
     list->setItemText(0, Q(FmtNum(v, 5)));
@@ -497,7 +525,9 @@ void CadFrames::PresetShown(int ground, int index) {
     if (index < 0 || n < 0) return;
     double& sig = ground == 0 ? Sig : Sig2;
     double& epsr = ground == 0 ? Epsr : Epsr2;
-    if (index < n) {
+    // Only a preset the user chooses replaces the values; showing the frame
+    // selects the nearest preset without rounding the model to it.
+    if (index < n && !Filling) {
         sig = GndCondList[index];
         epsr = GndDielList[index];
     }
@@ -566,8 +596,13 @@ void CadFrames::Choose(int k) {
 void CadFrames::Fill() {
     const CadCore& c = m_cad.Core();
     Filling = true;
-    const int item = c.ObjType == 2 ? c.CurSrc : c.ObjType == 3 ? c.CurLoad : c.ObjType == 4 ? c.CurLine : -1;
-    for (int k : {2, 3, 4}) Frame(k)->setVisible(k == c.ObjType && item > 0);
+    const int item = c.ObjType == 1   ? std::abs(c.CurWire)
+                     : c.ObjType == 2 ? c.CurSrc
+                     : c.ObjType == 3 ? c.CurLoad
+                     : c.ObjType == 4 ? c.CurLine
+                                      : -1;
+    // The frame of an item type shows only while an item is current.
+    for (int k : {1, 2, 3, 4}) Frame(k)->setVisible(k == c.ObjType && item > 0);
     FraScr->setVisible(c.ObjType == 6 && ChkGD->isChecked() && GndType == 0);
     FraGD->setVisible(c.ObjType == 6 && ChkGD->isChecked() && GndType == 2);
     const int count = c.ObjType == 1 ? WirCnt : c.ObjType == 2 ? SrcCnt : c.ObjType == 3 ? LdCnt : TlCnt;
@@ -598,22 +633,22 @@ void CadFrames::Fill() {
 void CadFrames::FillWire() {
     const int w = std::abs(m_cad.Core().CurWire);
     if (w < 1 || w > WirCnt) return;
-    if (!TxtTag->hasFocus()) TxtTag->setText(Q(Str(WireTab.Tag[w])));
-    if (!TxtSeg->hasFocus()) TxtSeg->setText(Q(Str(WireTab.Segs[w])));
-    if (!CmbRad->hasFocus()) ShowRadius(CmbRad, LabMm, WireTab.Rad[w]);
+    ShowText(TxtTag, Q(Str(WireTab.Tag[w])));
+    ShowText(TxtSeg, Q(Str(WireTab.Segs[w])));
+    ShowRadius(CmbRad, LabMm, WireTab.Rad[w]);
 }
 
 void CadFrames::FillSource() {
     const int i = m_cad.Core().CurSrc;
     if (i < 1 || i > SrcCnt) return;
     TxtEX->setText(Q(Str(i)));
-    TxtEXt->setText(Q(Str(SrcTab.Tag[i])));
-    TxtEXs->setText(Q(Str(SrcTab.Seg[i])));
+    ShowText(TxtEXt, Q(Str(SrcTab.Tag[i])));
+    ShowText(TxtEXs, Q(Str(SrcTab.Seg[i])));
     CmbEX->setCurrentIndex(std::min(1, std::max(0, SrcTab.Type[i])));
     double mag = 0, ang = 0;
     ToPolar(SrcTab.VRe[i], SrcTab.VIm[i], mag, ang);
     const double shown[] = {SrcTab.VRe[i], SrcTab.VIm[i], mag, ang};
-    for (int k = 0; k < 4; ++k) TxtUI[k]->setText(Q(FmtNum(shown[k], 5)));
+    for (int k = 0; k < 4; ++k) ShowText(TxtUI[k], Q(FmtNum(shown[k], 5)));
     const QString unit = SrcTab.Type[i] == 6 ? QStringLiteral("A") : QStringLiteral("V");
     LabUI[1]->setText(unit);
     LabUI[2]->setText(unit + QStringLiteral(" @"));
@@ -626,19 +661,19 @@ void CadFrames::FillLoad() {
     TxtLD->setText(Q(Str(i)));
     CmbLD->setCurrentIndex(type);
     LoadTypeShown(type);
-    TxtLDt->setText(Q(Str(std::max(0, LoadTab.Tag[i]))));
-    TxtLDs->setText(Q(Str(std::max(0, LoadTab.Seg1[i]))));
-    if (type == 5) {
+    ShowText(TxtLDt, Q(Str(std::max(0, LoadTab.Tag[i]))));
+    ShowText(TxtLDs, Q(Str(std::max(0, LoadTab.Seg1[i]))));
+    if (type == 5 && !Typing(CmbLD5)) {
         CmbLD5->setCurrentIndex(MaterialIndex(WireCondList, LoadTab.V1[i]));
         CmbLD5->setItemText(0, Q(FmtNum(LoadTab.V1[i], 6)));
-    } else if (type == 7) {
+    } else if (type == 7 && !Typing(CmbLD7)) {
         double v = std::max(1.02, LoadTab.V1[i]);
         CmbLD7->setCurrentIndex(MaterialIndex(CoatDielList, v));
         if (v > 20) v = 2.5;
         CmbLD7->setItemText(0, Q(FmtNum(v, 6)));
         LoadTab.V1[i] = v;
-    } else {
-        TxtRLC[1]->setText(Q(FmtNum(LoadTab.V1[i], 6)));
+    } else if (type != 5 && type != 7) {
+        ShowText(TxtRLC[1], Q(FmtNum(LoadTab.V1[i], 6)));
     }
     const bool rlc = type <= 3 || type == 6;
     double v2 = LoadTab.V2[i];
@@ -649,8 +684,8 @@ void CadFrames::FillLoad() {
             if (LoadTab.Tag[i] <= 0 || WireTab.Tag[w] == tag) r = std::max(r, WireTab.Rad[w]);
         LoadTab.V2[i] = v2 = std::max(v2, r);
     }
-    TxtRLC[2]->setText(Q(FmtNum(rlc ? v2 * 1e6 : type == 7 ? v2 * 1000 : v2, 6)));
-    TxtRLC[3]->setText(Q(FmtNum(rlc ? LoadTab.V3[i] * 1e12 : LoadTab.V3[i], 6)));
+    ShowText(TxtRLC[2], Q(FmtNum(rlc ? v2 * 1e6 : type == 7 ? v2 * 1000 : v2, 6)));
+    ShowText(TxtRLC[3], Q(FmtNum(rlc ? LoadTab.V3[i] * 1e12 : LoadTab.V3[i], 6)));
     const int extent = LoadTab.Seg1[i] > 0 || LoadTab.Tag[i] > 0 ? (LoadTab.Seg1[i] < 1 ? 1 : 0) : 2;
     OptLD[extent]->setChecked(true);
     TxtLDs->setEnabled(extent == 0);
@@ -667,15 +702,15 @@ void CadFrames::FillLine() {
     normal.setBold(false);
     apart.setBold(true);
     for (int e = 1; e <= 2; ++e) {
-        TxtTLt[e]->setText(Q(Str(tags[e])));
-        TxtTLs[e]->setText(Q(Str(segs[e])));
+        ShowText(TxtTLt[e], Q(Str(tags[e])));
+        ShowText(TxtTLs[e], Q(Str(segs[e])));
         ChkSh[e]->setChecked(std::lround(std::min(1.0, TlTab.Shunt[i][e])) == 1);
         Labt[e]->setFont(e == std::max(1, c.LineEnd) ? apart : normal);
     }
-    TxtZ0->setText(Q(Str(std::abs(TlTab.Z0[i]))));
+    ShowText(TxtZ0, Q(Str(std::abs(TlTab.Z0[i]))));
     ChkX->setChecked(TlTab.Z0[i] < 0);
     LabTmtr->setText(Q(LengthUnitText()));
-    TxtTLen->setText(Q(LineLengthText(i)));
+    ShowText(TxtTLen, Q(LineLengthText(i)));
 }
 
 void CadFrames::FillGround() {

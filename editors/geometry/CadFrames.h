@@ -21,6 +21,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QScrollBar;
+class QWidget;
+
+// Whether the user is typing into box (a text box or editable list): it
+// has the focus and holds text not yet taken. The loop's fills leave it.
+bool Typing(const QWidget* box);
+// Shows text in box unless the user is typing into it.
+void ShowText(QLineEdit* box, const QString& text);
 
 class CadFrames : public QObject {
 public:

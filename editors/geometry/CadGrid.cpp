@@ -34,6 +34,9 @@ namespace {
 
 constexpr int kMaxRows = 100;  // rows one copy, cut or delete takes
 constexpr int kShift = 1, kCtrl = 2;
+// A value cell's model value and the text shown for it (roles the grid itself
+// does not use).
+constexpr int kExactRole = Qt::UserRole + 16, kShownRole = Qt::UserRole + 17;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -87,10 +90,14 @@ protected:
 }  // namespace
 
 void Cad::GrdBuild() {
-    // The grid lies below the comment box in the Comment/Wire-data frame.
+    // The grid lies below the comment box in the Comment/Wire-data frame,
+    // which lies over the picture (the layout sizes both from it).
     QWidget* page = Control(QStringLiteral("FraTyp(0)"));
-    if (QWidget* comment = Control(QStringLiteral("TxtCM")))
-        platform::MoveTwips(comment, {60, 240, 2180, 560});
+    if (page) {
+        page->setParent(Client());
+        page->setAutoFillBackground(true);
+        page->hide();
+    }
     auto* frame = new QFrame(page ? page : Control(QStringLiteral("Side")));
     frame->setObjectName(QStringLiteral("FraGrd"));
     platform::MoveTwips(frame, {60, 840, 2180, 1000});
@@ -219,6 +226,20 @@ void Cad::GrdLoad() {
     for (int d = 1; d <= WirCnt; ++d)
         for (const std::string& cell : GrdRowOf(d)) texts.push_back(Q(cell));
     GrdE->SetTexts(WirCnt + 2, texts);
+    // Each value cell keeps the model's value and the text shown for it, so
+    // that a cell left as shown is written back exactly.
+    QTableWidget* table = GrdE->Table();
+    for (int c = 3; c < kGridCols; ++c)
+        if (QTableWidgetItem* item = table->item(WirCnt + 1, c)) item->setData(kExactRole, QVariant());
+    for (int d = 1; d <= WirCnt; ++d) {
+        const double exact[] = {WireTab.X1[d], WireTab.Y1[d], WireTab.Z1[d], WireTab.X2[d],
+                                WireTab.Y2[d], WireTab.Z2[d], WireTab.Rad[d]};
+        for (int c = 3; c < kGridCols; ++c) {
+            QTableWidgetItem* item = table->item(d, c);
+            item->setData(kExactRole, exact[c - 3]);
+            item->setData(kShownRole, item->text());
+        }
+    }
     GrdE->SetRow(1);
     GrdE->SetCol(1);
     GrdE->SetTopRow(1);
@@ -227,9 +248,18 @@ void Cad::GrdLoad() {
 void Cad::GrdUnload() {
     GrdCommit();
     std::vector<GridRow> rows(std::max(0, GrdE->Rows() - 2));
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        for (int c = 0; c < kGridCols; ++c) rows[i][c] = GrdGetCel(static_cast<int>(i) + 1, c);
-    GrdWrite(rows);
+    std::vector<GridKept> kept(rows.size());
+    const QTableWidget* table = GrdE->Table();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        for (int c = 0; c < kGridCols; ++c) rows[i][c] = GrdGetCel(r, c);
+        for (int c = 3; c < kGridCols; ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            if (item && item->data(kExactRole).isValid() && item->data(kShownRole).toString() == item->text())
+                kept[i][c] = item->data(kExactRole).toDouble();
+        }
+    }
+    GrdWrite(rows, kept);
     m_core.ResizeSel();
 }
 
@@ -272,10 +302,6 @@ void Cad::GrdEdit(int key) {
 
 bool Cad::GrdKeyEvent(QKeyEvent* event) {
     const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-    // The window posts every key to the editor's loop; a key typed into the
-    // grid is the grid's, so the loop must not also turn the view or
-    // toggle the picture's options with it.
-    if (KeyQueue[0] == key.keyCode + 200 * key.shift) KeyQueue[0] = 0;
     return GrdKey(key.keyCode, key.shift);
 }
 

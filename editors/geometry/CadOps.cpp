@@ -610,10 +610,14 @@ std::vector<std::string> PasteLines(const std::string& text) {
     return lines;
 }
 
-int GrdWrite(const std::vector<GridRow>& rows) {
+int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept) {
     WireTable& w = WireTab;
     int n = 0;
-    for (const GridRow& row : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const GridRow& row = rows[k];
+        const auto cell = [&](int col, double typed) {
+            return k < kept.size() && kept[k][col] ? *kept[k][col] : typed;
+        };
         // A row never typed in (or the empty line a pasted text ends with)
         // is passed over; the wires below it still count.
         if (row[1].empty()) continue;
@@ -622,8 +626,8 @@ int GrdWrite(const std::vector<GridRow>& rows) {
         w.Tag[r] = Whole(Val(row[1]));
         w.Segs[r] = std::max(1, Whole(Val(row[2])));
         double* ends[] = {&w.X1[r], &w.Y1[r], &w.Z1[r], &w.X2[r], &w.Y2[r], &w.Z2[r]};
-        for (int i = 0; i < 6; ++i) *ends[i] = ToMtr(Val(row[3 + i]));
-        w.Rad[r] = RadIn(row[9]);
+        for (int i = 0; i < 6; ++i) *ends[i] = cell(3 + i, ToMtr(Val(row[3 + i])));
+        w.Rad[r] = cell(9, RadIn(row[9]));
         if (r > WirCnt) w.Orig[r] = r;
     }
     WirCnt = n;

@@ -6,6 +6,7 @@
 // messages go through the dialog layer, so tests answer them.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,11 @@ std::string RadText(double r);
 void GrdPutRow(GridRow& row, const std::string& line);
 // The lines a pasted text inserts (at most 100).
 std::vector<std::string> PasteLines(const std::string& text);
+// The model's own values behind cells 3..9 of a row whose text the user
+// left as shown (metres); empty where the text was typed or pasted.
+using GridKept = std::array<std::optional<double>, kGridCols>;
 // Writes the rows back into WireTab: rows with an empty Tag cell are
 // skipped, at most WirCap rows are written, WirCnt becomes the number
-// written (returned).
-int GrdWrite(const std::vector<GridRow>& rows);
+// written (returned). A cell with a kept value gets that value, not its
+// rounded text.
+int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept = {});

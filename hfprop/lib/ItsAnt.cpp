@@ -133,12 +133,12 @@ int WritItsAnt(const std::string& folder, const std::string& name, const std::st
         Header14(name + ext, f);
     }
     const int count = CopyTables(type13);
-    platform::CloseFile(kOut);
     platform::CloseFile(kIn);
     if (count != (type13 ? kType13Values : kType14Values)) {
+        platform::DiscardFile(kOut);
         MsgOut("NEC output not valid, run NEC first.");
         KillFile(path);
         return 0;
     }
-    return -1;
+    return CloseF(kOut) ? -1 : 0;
 }

@@ -12,8 +12,9 @@
 // copy) on file number 8; both stay open for the caller. program is
 // "voacap", "icepac" or "rec533"; the current model's antenna file is
 // ItsSub + shortName + antExt; letter is the plot kind "M", "T", "D" or "G".
-// Leaves the number of plots the deck asks for in GridXYZ[3].
-void WritItsDeck(const std::string& program, const std::string& shortName, const std::string& antExt,
+// Leaves the number of plots the deck asks for in GridXYZ[3]. False when a
+// point deck's .dat file could not be written (CloseF has said so).
+bool WritItsDeck(const std::string& program, const std::string& shortName, const std::string& antExt,
                  const std::string& letter);
 
 // The contour text of a "Parameter" line: "    0" when ITS field 14 reads

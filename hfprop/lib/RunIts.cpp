@@ -113,10 +113,9 @@ bool WriteDeck(const ItsRun& r) {
         return false;
     }
     GridXYZ[3] = 1;
-    WritItsDeck(r.program, r.shortName, r.antExt, r.letter);
-    platform::CloseFile(kOut);
+    const bool dat = WritItsDeck(r.program, r.shortName, r.antExt, r.letter);
     platform::CloseFile(kIn);
-    return true;
+    return CloseF(kOut) && dat;
 }
 
 // The hint shown before a program starts (outside the optimizer).

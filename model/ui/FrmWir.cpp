@@ -117,7 +117,7 @@ FrmWir::FrmWir() {
     TxtCur = ValueField(Control<QLabel>(QStringLiteral("TxtCur")));
     Label1 = Control<QLabel>(QStringLiteral("Label1"));
     // The three captions stand on one line, which the wider stand-in font
-    // would cut short at the design's width.
+    // would cut short at the label's laid-out width.
     Label1->setWordWrap(false);
     Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
     for (int i = 0; i < 3; ++i) {

@@ -40,7 +40,7 @@ public:
     // Closes the window as the user would, which runs its unload handler.
     static void Unload();
 
-    // Control arrays keep the design's indexes; Lab(4) does not exist.
+    // Control arrays keep their item numbers as indexes; Lab(4) does not exist.
     std::array<QLabel*, 7> Lab{};
     QLabel* TxtWir = nullptr;  // structure wire number
     QLabel* TxtTag = nullptr;

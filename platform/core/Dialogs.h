@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// Button sets and icons of a message box, added together as the design does.
+// Button sets and icons of a message box; a caller adds one of each.
 enum MsgButtons {
     MbOkOnly = 0,
     MbOkCancel = 1,
@@ -39,7 +39,7 @@ struct FileDialogRequest {
     std::string title;
     std::string folder;     // start folder, ending in "/"
     std::string fileName;   // proposed name, may be empty
-    // Filter pairs in the design's form: "Nec files|*.nec|All files|*.*".
+    // Filter pairs, caption and pattern: "Nec files|*.nec|All files|*.*".
     std::string filter;
     int filterIndex = 1;    // 1-based pair chosen first
     std::string defaultExt; // without the dot; added to a name typed without one

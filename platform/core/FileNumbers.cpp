@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -19,6 +20,12 @@ struct OpenFile {
     std::FILE* f = nullptr;
     FileMode mode = FileMode::Input;
     bool writing = false;  // last access wrote: a read must reposition first
+    std::string path;      // as opened
+    std::string target;    // Output: the file the temporary one replaces
+    std::string temp;      // Output: the temporary file being written
+    off_t kept = 0;        // Append: the length the file had when opened
+    int failure = 0;       // errno of the first failed write, 0 none
+    bool wrote = false;    // something was written through the number
 };
 std::map<int, OpenFile> g_files;
 
@@ -39,14 +46,53 @@ bool Fail(FileError& error, int code) {
     return false;
 }
 
+// The file an Output of path replaces: a symbolic link's target, so that
+// the link stays a link.
+std::string ReplacedFile(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target(real);
+    std::free(real);
+    return target;
+}
+
+// A new temporary file beside target, with target's permissions and owner
+// (or those a new file gets). -1 with errno on failure.
+int OpenTemporary(const std::string& target, std::string& temp) {
+    struct stat st {};
+    const bool existed = stat(target.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    temp = folder + "." + name + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (existed) {
+        [[maybe_unused]] const int owned = fchown(fd, st.st_uid, st.st_gid);
+        fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
 // The descriptor of path in the given mode, -1 with errno on failure.
-int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly) {
+int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly, OpenFile& file) {
     readOnly = false;
     switch (mode) {
         case FileMode::Input:
             return open(path.c_str(), O_RDONLY | O_CLOEXEC);
         case FileMode::Output:
-            return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            file.target = ReplacedFile(path);
+            return OpenTemporary(file.target, file.temp);
         case FileMode::Append:
             return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         case FileMode::Binary: {
@@ -83,35 +129,88 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     if (Find(n)) return Fail(error, EBUSY);
     if (path.empty()) return Fail(error, ENOENT);
     bool readOnly = false;
-    const int fd = OpenDescriptor(path, mode, readOnly);
+    OpenFile file;
+    const int fd = OpenDescriptor(path, mode, readOnly, file);
     if (fd < 0) return Fail(error, errno);
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         return Fail(error, EISDIR);
     }
-    std::FILE* f = fdopen(fd, StreamMode(mode, readOnly));
-    if (!f) {
+    file.kept = st.st_size;
+    file.f = fdopen(fd, StreamMode(mode, readOnly));
+    if (!file.f) {
         const int code = errno;
         close(fd);
+        if (!file.temp.empty()) unlink(file.temp.c_str());
         return Fail(error, code);
     }
-    g_files[n] = {f, mode, mode == FileMode::Output || mode == FileMode::Append};
+    file.mode = mode;
+    file.writing = mode == FileMode::Output || mode == FileMode::Append;
+    file.path = path;
+    g_files[n] = std::move(file);
     return true;
 }
 
 bool IsOpen(int n) { return Find(n) != nullptr; }
 
-void CloseFile(int n) {
-    if (OpenFile* file = Find(n)) {
-        std::fclose(file->f);
-        g_files.erase(n);
-    }
+std::string OpenPath(int n) {
+    const OpenFile* file = Find(n);
+    return file ? file->path : std::string();
 }
 
+namespace {
+
+// Flushes what was written to the disk and closes the stream; the errno of
+// the first failure (an earlier failed write first), 0 when all went well.
+int Finish(OpenFile& file) {
+    int code = file.failure;
+    const auto note = [&code](bool failed) {
+        if (failed && code == 0) code = errno != 0 ? errno : EIO;
+    };
+    if (file.mode == FileMode::Output || file.wrote) {
+        errno = 0;
+        note(std::fflush(file.f) != 0 || std::ferror(file.f));
+        note(fsync(fileno(file.f)) != 0 && errno != EINVAL && errno != EBADF);
+    }
+    errno = 0;
+    note(std::fclose(file.f) != 0);
+    return code;
+}
+
+// Closes the stream and keeps (commit) or drops what was written; the
+// errno of the first failure, 0 when all went well.
+int Close(OpenFile& file, bool commit) {
+    int code = Finish(file);
+    if (!commit && code == 0) code = ECANCELED;
+    if (file.mode == FileMode::Output) {
+        if (code == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) code = errno;
+        if (code != 0) unlink(file.temp.c_str());
+    } else if (file.mode == FileMode::Append && code != 0) {
+        [[maybe_unused]] const int cut = truncate(file.path.c_str(), file.kept);
+    }
+    return code;
+}
+
+bool CloseNumber(int n, bool commit, FileError* error) {
+    const auto it = g_files.find(n);
+    if (it == g_files.end()) return true;
+    OpenFile file = std::move(it->second);
+    g_files.erase(it);
+    const int code = Close(file, commit);
+    if (code == 0) return true;
+    if (error) Fail(*error, code);
+    return false;
+}
+
+}  // namespace
+
+bool CloseFile(int n, FileError* error) { return CloseNumber(n, true, error); }
+
+void DiscardFile(int n) { CloseNumber(n, false, nullptr); }
+
 void CloseAllFiles() {
-    for (auto& [n, file] : g_files) std::fclose(file.f);
-    g_files.clear();
+    while (!g_files.empty()) CloseFile(g_files.begin()->first);
 }
 
 int FreeFile() {
@@ -155,12 +254,21 @@ bool Eof(int n) {
     return false;
 }
 
-bool Print(int n, std::string_view text) {
-    OpenFile* file = Find(n);
+namespace {
+
+bool Write(OpenFile* file, const void* data, std::size_t size) {
     if (!file) return false;
     Switch(*file, true);
-    return std::fwrite(text.data(), 1, text.size(), file->f) == text.size();
+    file->wrote = true;
+    errno = 0;
+    if (std::fwrite(data, 1, size, file->f) == size) return true;
+    if (file->failure == 0) file->failure = errno != 0 ? errno : EIO;
+    return false;
 }
+
+}  // namespace
+
+bool Print(int n, std::string_view text) { return Write(Find(n), text.data(), text.size()); }
 
 bool PrintLine(int n, std::string_view text) { return Print(n, text) && Print(n, "\r\n"); }
 
@@ -176,12 +284,7 @@ bool Get(int n, void* data, std::size_t size) {
     return got == size;
 }
 
-bool Put(int n, const void* data, std::size_t size) {
-    OpenFile* file = Find(n);
-    if (!file) return false;
-    Switch(*file, true);
-    return std::fwrite(data, 1, size, file->f) == size;
-}
+bool Put(int n, const void* data, std::size_t size) { return Write(Find(n), data, size); }
 
 bool Seek(int n, std::int64_t pos) {
     OpenFile* file = Find(n);

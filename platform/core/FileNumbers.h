@@ -1,5 +1,15 @@
 // Files opened under a caller-chosen number, read by lines or as binary
 // records, written with CR LF line ends.
+//
+// Writing never damages the file that was there: Output writes a temporary
+// file beside it (in the same folder, with the old file's permissions),
+// which CloseFile flushes to the disk and renames over the old file only
+// when every write succeeded; on any failure the old file stays byte for
+// byte (or stays missing). Append writes at the end of the file itself, so
+// that what was logged stays visible, and cuts the file back to its former
+// length when a write or the close fails. A process killed while writing
+// leaves the old file whole (Output) or the old file plus whole or partial
+// new lines (Append).
 // Differs from the original platform: a line read ends at LF, CR LF or CR
 // alike, and the failure reasons are the platform's own (errno) texts.
 #pragma once
@@ -12,7 +22,7 @@ namespace platform {
 
 enum class FileMode {
     Input,   // reading text; the file must exist
-    Output,  // writing; created or emptied
+    Output,  // writing a new content; in place at CloseFile
     Append,  // writing at the end; created when missing
     Binary,  // reading and writing at any place; created when missing
 };
@@ -29,8 +39,17 @@ struct FileError {
 // Binary mode is opened for reading only.
 bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error);
 bool IsOpen(int n);
-// Closing a number that is not open does nothing.
-void CloseFile(int n);
+// The path n was opened with, empty when n is not open.
+std::string OpenPath(int n);
+// Closes n. For a file written through n (Output, Append, Binary) false
+// when a write, the flush to the disk, the close or the rename failed:
+// error (when given) then holds the first cause, and the old file is left
+// as it was. Closing a number that is not open does nothing (true).
+bool CloseFile(int n, FileError* error = nullptr);
+// Closes n and drops what was written through it: Output leaves the old
+// file, Append cuts the file back to the length it had when opened.
+void DiscardFile(int n);
+// Closes every open number as CloseFile does.
 void CloseAllFiles();
 // The lowest number not in use, 0 when all are.
 int FreeFile();
@@ -40,7 +59,8 @@ int FreeFile();
 bool LineInput(int n, std::string& line);
 // True when nothing is left to read (also when n is not open).
 bool Eof(int n);
-// Writes text as it is / followed by CR LF. False when the write failed.
+// Writes text as it is / followed by CR LF. False when the write failed;
+// the first failure is kept for CloseFile, which then keeps the old file.
 bool Print(int n, std::string_view text);
 bool PrintLine(int n, std::string_view text);
 

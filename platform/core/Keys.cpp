@@ -14,7 +14,7 @@ struct KeyPair {
 
 // Keys whose Qt code differs from their virtual-key number. Shifted symbols
 // give the number of the key that carries them on a US keyboard, so that
-// Shift+"/" arrives as Shift + 191 ("?"), as the design's handlers expect.
+// Shift+"/" arrives as Shift + 191 ("?"), as the key handlers expect.
 constexpr KeyPair kKeys[] = {
     {Qt::Key_Backspace, VkBack},
     {Qt::Key_Tab, VkTab},

@@ -67,8 +67,8 @@ struct KeyDown {
 };
 
 // Translates a Qt key press (QKeyEvent::key() and modifiers()). A modifier
-// key pressed alone carries its own bit, as it does on the design's
-// platform, whatever state the window system reported with it.
+// key pressed alone carries its own bit, as the key handlers expect,
+// whatever state the window system reported with it.
 KeyDown TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 }  // namespace platform

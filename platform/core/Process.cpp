@@ -4,9 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "platform/core/EventPump.h"
-
-extern char** environ;
+#include "platform/spawn/Spawn.h"
 
 namespace platform {
 
@@ -64,104 +60,52 @@ int InputFile(const std::string& text) {
     return fd;
 }
 
-// posix_spawn's setup of the child: own process group, working folder and
-// standard input. Frees its parts when it goes.
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawnattr_init(&m_attr);
-        posix_spawnattr_setflags(&m_attr,
-                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawnattr_setpgroup(&m_attr, 0);
-        // The child starts with an empty signal mask and default handlers,
-        // whatever this program blocks or catches.
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&m_attr, &none);
-        posix_spawnattr_setsigdefault(&m_attr, &all);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&m_actions);
-        posix_spawnattr_destroy(&m_attr);
-        if (m_inputFd >= 0) close(m_inputFd);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+// The parent-death signal of a child that must end with this program: a
+// request to end, which the engine adapter passes on to the engine.
+constexpr int kEndWithUsSignal = SIGTERM;
 
-    void WorkDir(const std::string& dir) { posix_spawn_file_actions_addchdir_np(&m_actions, dir.c_str()); }
-    // The child reads fd as its standard input; the parent's copy stays open.
-    void InputFrom(int fd) { posix_spawn_file_actions_adddup2(&m_actions, fd, STDIN_FILENO); }
-    bool Input(const std::string& text) {
-        m_inputFd = InputFile(text);
-        if (m_inputFd < 0) return false;
-        posix_spawn_file_actions_adddup2(&m_actions, m_inputFd, STDIN_FILENO);
-        return true;
-    }
-    const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
-    const posix_spawnattr_t* Attr() const { return &m_attr; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attr;
-    int m_inputFd = -1;
-};
-
-}  // namespace
-
-namespace {
-
-// Spawns the program with the set-up given; 0 and error on failure.
-int Spawn(const StartRequest& request, SpawnSetup& setup, std::string& error) {
-    std::vector<char*> argv;
-    for (const std::string& a : request.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], setup.Actions(), setup.Attr(), argv.data(), environ);
-    if (rc != 0) {
-        error = std::strerror(rc);
+// Starts the program with input as its standard input (-1: ours), in a
+// process group of its own; 0 and error on failure.
+int Spawn(const StartRequest& request, int input, std::string& error) {
+    ChildSetup setup;
+    setup.workDir = request.workDir;
+    setup.input = input;
+    setup.ownGroup = true;
+    setup.parentDeathSignal = request.endWithUs ? kEndWithUsSignal : 0;
+    int errorNumber = 0;
+    const pid_t pid = SpawnChild(request.args, setup, errorNumber);
+    if (pid == 0) {
+        error = std::strerror(errorNumber);
         return 0;
     }
     g_ended.erase(pid);
     return pid;
 }
 
-bool HasProgram(const StartRequest& request, std::string& error) {
-    CollectForgotten();
-    if (!request.args.empty() && !request.args[0].empty()) return true;
-    error = std::strerror(ENOENT);
-    return false;
-}
-
 }  // namespace
 
 int StartProcess(const StartRequest& request, std::string& error) {
-    if (!HasProgram(request, error)) return 0;
-    SpawnSetup setup;
-    if (!request.workDir.empty()) setup.WorkDir(request.workDir);
-    if (!request.input.empty() && !setup.Input(request.input)) {
+    CollectForgotten();
+    if (request.input.empty()) return Spawn(request, -1, error);
+    const int input = InputFile(request.input);
+    if (input < 0) {
         error = std::strerror(errno);
         return 0;
     }
-    return Spawn(request, setup, error);
+    const int pid = Spawn(request, input, error);
+    close(input);
+    return pid;
 }
 
 int StartPiped(const StartRequest& request, int& inputFd, std::string& error) {
     inputFd = -1;
-    if (!HasProgram(request, error)) return 0;
+    CollectForgotten();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
         return 0;
     }
-    int pid = 0;
-    {
-        SpawnSetup setup;
-        if (!request.workDir.empty()) setup.WorkDir(request.workDir);
-        setup.InputFrom(ends[0]);
-        pid = Spawn(request, setup, error);
-    }
+    const int pid = Spawn(request, ends[0], error);
     close(ends[0]);
     if (pid == 0) {
         close(ends[1]);
@@ -286,27 +230,6 @@ void ForgetProcess(int pid) {
     if (pid <= 0 || g_ended.erase(pid)) return;
     g_forgotten.push_back(pid);
     CollectForgotten();
-}
-
-std::string FindProgram(const std::string& name) {
-    if (name.empty()) return {};
-    auto runnable = [](const std::string& path) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-    };
-    if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
-    const char* env = std::getenv("PATH");
-    const std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string dir = end > start ? path.substr(start, end - start) : ".";
-        const std::string candidate = dir + "/" + name;
-        if (runnable(candidate)) return candidate;
-        start = end + 1;
-    }
-    return {};
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// Starting outside programs and waiting for them.
+// Starting outside programs and waiting for them (platform/spawn/Spawn.h
+// starts them).
 // Differs from the original platform: a program is started from an argument
 // vector (never a command line a shell would interpret), each in its own
 // process group so that ending it also ends what it started; window styles
@@ -7,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/spawn/Spawn.h"
 
 namespace platform {
 
@@ -18,6 +21,10 @@ struct StartRequest {
     // When not empty, the program reads this text as its standard input
     // (what a user would have typed at its prompts); otherwise it inherits ours.
     std::string input;
+    // The program is asked to end (SIGTERM) when this program ends, however
+    // it ends, also by SIGKILL: for runs whose results only this program
+    // reads. Viewers and editors the user keeps open are left alone.
+    bool endWithUs = false;
 };
 
 // Starts the program. Returns its process id, or 0 when it could not be
@@ -67,10 +74,5 @@ void EndProcessGroup(int pid, int graceMs = 2000);
 // No longer waits for this child: once it has ended it is collected by the
 // next start or poll of any process, so it never lingers as a finished one.
 void ForgetProcess(int pid);
-
-// The full path of a program: a name with "/" when that file is
-// executable, else the first executable of that name in PATH; empty when
-// there is none.
-std::string FindProgram(const std::string& name);
 
 }  // namespace platform

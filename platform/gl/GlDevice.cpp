@@ -305,6 +305,8 @@ void GlView::DrawNow() {
     doneCurrent();
 }
 
+QImage GlView::Picture() { return isValid() ? grabFramebuffer() : QImage(); }
+
 std::string GlView::ErrorText() {
     const GLenum error = glGetError();
     switch (error) {

@@ -85,6 +85,9 @@ public:
     void DrawScreenStrip(const void* vertices, int vertexCount);
     // Draws one frame now and waits until the device has finished it.
     void DrawNow();
+    // One frame drawn now, as a picture at the view's size (null when the
+    // view has no context).
+    QImage Picture();
     // The last GL error as text ("" when none).
     std::string ErrorText();
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -98,12 +100,15 @@ std::string WithDefaultExt(const std::string& path, const std::string& ext) {
 
 int QtDialogs::MsgBox(const std::string& text, int buttons, const std::string& title) {
     const MsgBoxLayout layout = MsgBoxLayoutOf(buttons);
-    QMessageBox box(layout.icon, Title(title), QString::fromStdString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    for (const Button b : layout.buttons) box.addButton(b);
-    box.setDefaultButton(layout.defaultButton);
-    box.exec();
-    const int answer = AnswerOf(box.standardButton(box.clickedButton()));
+    // On the heap: the program ending while the box waits unloads the window
+    // that owns it, which deletes it with its children.
+    const QPointer<QMessageBox> box = new QMessageBox(layout.icon, Title(title), QString::fromStdString(text),
+                                                      QMessageBox::NoButton, QApplication::activeWindow());
+    for (const Button b : layout.buttons) box->addButton(b);
+    box->setDefaultButton(layout.defaultButton);
+    box->exec();
+    const int answer = box ? AnswerOf(box->standardButton(box->clickedButton())) : 0;
+    delete box;
     if (answer != 0) return answer;
     const bool hasCancel =
         std::find(layout.buttons.begin(), layout.buttons.end(), Button::Cancel) != layout.buttons.end();
@@ -121,8 +126,10 @@ bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, co
 }
 
 bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) {
-    QFileDialog dialog(QApplication::activeWindow(), Title(request.title),
-                       QString::fromStdString(request.folder));
+    // On the heap, as MsgBox's box: its owner may be unloaded while it waits.
+    const QPointer<QFileDialog> owned =
+        new QFileDialog(QApplication::activeWindow(), Title(request.title), QString::fromStdString(request.folder));
+    QFileDialog& dialog = *owned;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -135,8 +142,10 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) 
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const std::string chosen = dialog.selectedFiles().first().toStdString();
+    const bool accepted = dialog.exec() == QDialog::Accepted && owned && !owned->selectedFiles().isEmpty();
+    const std::string chosen = accepted ? owned->selectedFiles().first().toStdString() : std::string();
+    delete owned;
+    if (!accepted) return false;
     path = request.save ? WithDefaultExt(chosen, request.defaultExt) : chosen;
     return true;
 }

@@ -17,18 +17,19 @@ namespace {
 
 constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENGINE] [NOW]";
 
-// The program's names for the two files in the private work folder; the
-// model's own names never reach nec2c.
-constexpr const char* kDeckName = "deck.nec";
-constexpr const char* kRawName = "listing.out";
+// nec2c reads the deck from its standard input and prints the listing on
+// its standard output: the model's own names never reach nec2c, nec2c
+// writes no file, and the listing is rewritten while nec2c prints it.
+constexpr const char* kDeckFromInput = "/dev/stdin";
+constexpr const char* kListingToOutput = "/dev/stdout";
 
 bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    text.resize(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(in);
 }
 
 bool WriteFile(const fs::path& path, std::string_view text) {
@@ -51,15 +52,11 @@ bool WriteListing(const fs::path& path, std::string_view text) {
     return !ec;
 }
 
-// A fresh private folder for the deck copy and nec2c's own listing.
-bool MakeWorkDir(fs::path& dir) {
+// nec2c's working folder: it writes nothing there.
+fs::path EngineFolder() {
     std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string tmpl = (base / "zemio-nec-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return false;
-    dir = tmpl;
-    return true;
+    fs::path folder = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : folder;
 }
 
 bool SameWord(std::string_view a, std::string_view b) {
@@ -210,18 +207,13 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
         return Fail(listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver, err);
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
-    fs::path work;
-    std::error_code ec;
-    if (!MakeWorkDir(work) || !WriteFile(work / kDeckName, DeckWithEnd(deck))) {
-        if (!work.empty()) fs::remove_all(work, ec);
-        return Fail(listingPath, "cannot write the engine's working copy of the deck", kBadHandOver, err);
-    }
     ForwardTerminations();
     std::string program = EngineProgram();
-    ProgramRun run = RunProgram(program, {program, "-i", kDeckName, "-o", kRawName}, work);
-    std::string raw;
-    ReadFile(work / kRawName, raw);
-    fs::remove_all(work, ec);
+    ListingStream stream;
+    ProgramRun run =
+        RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(),
+                   {DeckWithEnd(deck), [&stream](std::string_view piece) { stream.Add(piece); }});
+    std::string listing = stream.Finish();
 
     if (int sig = TerminationSignal()) return kAbortedBase + sig;  // aborted: no listing is written
     if (!run.started)
@@ -229,7 +221,6 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
                     "the engine program " + program + " could not be started (" + run.startError +
                         "); install the Debian package nec2c, or set ZEMIO_NEC2C to its path",
                     kNoEngine, err);
-    std::string listing = RewriteListing(raw);
     if (!listing.empty() && listing.back() != '\n') listing += "\r\n";
     std::string failure = FailureLine(run, listing);
     listing += failure;

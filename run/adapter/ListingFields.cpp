@@ -77,6 +77,42 @@ bool ToNumber(std::string_view token, double& value) {
     return res.ec == std::errc() && res.ptr == token.data() + token.size() && std::isfinite(value);
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits from i on; returns how many.
+size_t SkipDigits(std::string_view text, size_t& i) {
+    const size_t start = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i - start;
+}
+
+// A sign (as ToNumber takes it), digits with at most one point, and an
+// exponent of one or two digits: always a finite number.
+bool IsPlainDecimal(std::string_view t) {
+    constexpr size_t kLongest = 32;
+    if (t.size() > kLongest) return false;
+    size_t i = 0;
+    if (i < t.size() && t[i] == '+') ++i;
+    if (i < t.size() && t[i] == '-') ++i;
+    size_t digits = SkipDigits(t, i);
+    if (i < t.size() && t[i] == '.') digits += SkipDigits(t, ++i);
+    if (digits == 0) return false;
+    if (i == t.size()) return true;
+    if (std::string_view("EeDd").find(t[i]) == std::string_view::npos) return false;
+    if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const size_t exponent = SkipDigits(t, i);
+    return i == t.size() && exponent >= 1 && exponent <= 2;
+}
+
+}  // namespace
+
+bool IsNumber(std::string_view token) {
+    double value;
+    return IsPlainDecimal(token) || ToNumber(token, value);
+}
+
 bool ToInteger(std::string_view token, long& value) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     auto res = std::from_chars(token.data(), token.data() + token.size(), value);

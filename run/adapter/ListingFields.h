@@ -24,6 +24,10 @@ std::string_view Trim(std::string_view line);
 // false when the token is not entirely a number.
 bool ToNumber(std::string_view token, double& value);
 
+// Whether ToNumber takes the token, without converting it when it is a
+// plain decimal as nec2c prints them (the big tables have many thousand).
+bool IsNumber(std::string_view token);
+
 // A whole token read as an integer; false otherwise.
 bool ToInteger(std::string_view token, long& value);
 

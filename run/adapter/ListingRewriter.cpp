@@ -1,5 +1,6 @@
 #include "run/adapter/ListingRewriter.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <vector>
@@ -24,7 +25,8 @@ bool At(std::string_view line, size_t column, std::string_view word) {
 }
 
 std::string RightAligned(std::string_view text, int width) {
-    return Blanks(std::max(0, width - static_cast<int>(text.size()))) + std::string(text);
+    std::string field(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ');
+    return field.append(text);
 }
 
 // A number as nec2c printed it, right-aligned in the field of the standard
@@ -198,6 +200,9 @@ std::string FitText(std::string_view text, size_t width) {
 
 class Rewriter {
 public:
+    // Room for a listing of the usual size, so that it is not copied while
+    // it grows (memory not written to costs nothing).
+    Rewriter() { m_out.reserve(size_t{1} << 20); }
     void Feed(std::string_view line);
     std::string Finish();
 
@@ -774,7 +779,6 @@ void Rewriter::Budget(std::string_view line) {
 
 bool Rewriter::PatternRow(std::string_view line) {
     Tokens tokens = SplitBlanks(line);
-    std::vector<double> a, b;
     std::string_view sense;
     size_t after = 7;
     if (tokens.size() == 12) {
@@ -783,8 +787,11 @@ bool Rewriter::PatternRow(std::string_view line) {
     } else if (tokens.size() != 11) {
         return false;
     }
-    double probe;
-    if (!Numbers(tokens, 0, 7, a) || !Numbers(tokens, after, 4, b) || ToNumber(sense, probe)) return false;
+    const auto numbers = [&](size_t first, size_t count) {
+        return std::all_of(tokens.begin() + first, tokens.begin() + first + count,
+                           [](const Token& t) { return IsNumber(t.text); });
+    };
+    if (!numbers(0, 7) || !numbers(after, 4) || IsNumber(sense)) return false;
     auto f = [&](size_t i, int width) { return F(tokens[i].text, width, 2); };
     Emit(" ", f(0, 7), f(1, 9), "   ", f(2, 8), f(3, 8), f(4, 8), F(tokens[5].text, 11, 5), f(6, 9), "  ",
          LeftField(sense, 6), E(tokens[after].text, 15, 5), f(after + 1, 9), E(tokens[after + 2].text, 15, 5),
@@ -836,24 +843,65 @@ bool HitsKeyword(std::string_view line) {
     return line.size() >= 7 && std::string_view("PRTQ").find(line[6]) != std::string_view::npos;
 }
 
+namespace {
+
+constexpr std::string_view kBanner = "NUMERICAL ELECTROMAGNETICS CODE (nec2c)";
+constexpr size_t kBannerZone = 4096;  // the banner stands within the first bytes
+
+}  // namespace
+
 bool IsNec2cListing(std::string_view text) {
-    return text.substr(0, 4096).find("NUMERICAL ELECTROMAGNETICS CODE (nec2c)") != std::string_view::npos ||
+    return text.substr(0, kBannerZone).find(kBanner) != std::string_view::npos ||
            text.find("DATA CARD No:") != std::string_view::npos;
 }
 
-std::string RewriteListing(std::string_view text) {
-    if (!IsNec2cListing(text)) return std::string(text);
+struct ListingStream::Lines {
     Rewriter rewriter;
+};
+
+ListingStream::ListingStream() = default;
+ListingStream::~ListingStream() = default;
+
+// Feeds the complete lines of the pending text (and with last the rest too)
+// to the rewriter.
+void ListingStream::FeedLines(bool last) {
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+    while (pos < m_pending.size()) {
+        size_t end = m_pending.find('\n', pos);
+        if (end == std::string::npos) {
+            if (!last) break;
+            end = m_pending.size();
+        }
+        std::string_view line = std::string_view(m_pending).substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        rewriter.Feed(line);
+        m_lines->rewriter.Feed(line);
         pos = end + 1;
     }
-    return rewriter.Finish();
+    m_pending.erase(0, std::min(pos, m_pending.size()));
+}
+
+void ListingStream::Add(std::string_view piece) {
+    m_pending.append(piece);
+    if (m_undecided) {
+        const bool banner = std::string_view(m_pending).substr(0, kBannerZone).find(kBanner) != std::string::npos;
+        if (banner) m_lines = std::make_unique<Lines>();
+        // Without the banner in its zone, only the whole text tells.
+        m_undecided = !banner && m_pending.size() < kBannerZone;
+    }
+    if (m_lines) FeedLines(false);
+}
+
+std::string ListingStream::Finish() {
+    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>();
+    if (!m_lines) return std::move(m_pending);
+    FeedLines(true);
+    return m_lines->rewriter.Finish();
+}
+
+std::string RewriteListing(std::string_view text) {
+    ListingStream stream;
+    stream.Add(text);
+    return stream.Finish();
 }
 
 }  // namespace adapter

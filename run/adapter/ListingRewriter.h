@@ -3,6 +3,7 @@
 // their columns, the header lines the reader skips, data rows at the reader's
 // field columns, times in seconds, CR LF line ends.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,27 @@ bool IsNec2cListing(std::string_view text);
 // CR LF. A listing already in the standard layout comes back unchanged, byte
 // for byte.
 std::string RewriteListing(std::string_view text);
+
+// The same rewrite of a listing that arrives piece by piece, as nec2c prints
+// it: a nec2c listing, known by its banner, is rewritten line by line while
+// it comes, so the rewrite runs alongside the engine; any other text waits
+// for its end. Finish gives what RewriteListing gives for the whole text.
+class ListingStream {
+public:
+    ListingStream();
+    ~ListingStream();
+    ListingStream(const ListingStream&) = delete;
+    ListingStream& operator=(const ListingStream&) = delete;
+    void Add(std::string_view piece);
+    std::string Finish();
+
+private:
+    struct Lines;
+    void FeedLines(bool last);
+    std::string m_pending;          // text not rewritten yet
+    std::unique_ptr<Lines> m_lines;  // once the text is known as nec2c's
+    bool m_undecided = true;
+};
 
 // Whether a line passed through as it is would be taken by the output reader
 // for one of its keywords, table ends or structure entries, which it finds at

@@ -1,8 +1,9 @@
 #include "run/adapter/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "platform/spawn/Spawn.h"
 
 namespace adapter {
 
@@ -26,64 +27,101 @@ void OnTermination(int sig) {
     if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
 }
 
-// Reads the pipe to its end, keeping the first kMaxErrorText bytes.
-std::string Drain(int fd) {
-    std::string text;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+// A descriptor of the child's standard input: an anonymous file holding
+// text, or /dev/null for none; -1 on failure.
+int InputOf(std::string_view text) {
+    if (text.empty()) return open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int fd = memfd_create("zemio-deck", MFD_CLOEXEC);
+    size_t done = 0;
+    while (fd >= 0 && done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (text.size() < kMaxErrorText)
-            text.append(buf, std::min(static_cast<size_t>(n), kMaxErrorText - text.size()));
+        if (n <= 0) {
+            close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(n);
     }
-    return text;
+    if (fd >= 0) lseek(fd, 0, SEEK_SET);
+    return fd;
 }
 
-// File actions of the child: stdin and stdout on /dev/null, stderr into the
-// pipe, the working folder. Returns 0 or the first error code.
-int ChildFiles(posix_spawn_file_actions_t& actions, int errWrite, const std::filesystem::path& workDir) {
-    int rc = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (rc == 0) rc = posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, errWrite, 2);
-    if (rc == 0) rc = posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    return rc;
+// Reads from fd into the sink (the output) or the kept error text until it
+// would wait; false once the pipe has ended.
+bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, std::string& errorText) {
+    static char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return true;
+        if (n <= 0) return false;
+        const std::string_view piece(buf, static_cast<size_t>(n));
+        if (sink)
+            (*sink)(piece);
+        else if (errorText.size() < kMaxErrorText)
+            errorText.append(piece.substr(0, kMaxErrorText - errorText.size()));
+    }
+}
+
+// Reads the child's standard output (when taken) and error until both end:
+// the output goes to the sink as it comes, of the error the first
+// kMaxErrorText bytes are kept. The output pipe holds a whole listing of the
+// usual size, so it is emptied every few milliseconds rather than at every
+// write: each wake-up costs a task switch.
+void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText) {
+    constexpr int kOutputStepMs = 2;
+    bool errOpen = true, outOpen = outFd >= 0;
+    for (int fd : {outFd, errFd})
+        if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    while (errOpen || outOpen) {
+        pollfd p{errOpen ? errFd : outFd, POLLIN, 0};
+        if (poll(&p, 1, errOpen && outOpen ? kOutputStepMs : -1) < 0 && errno != EINTR) break;
+        if (errOpen) errOpen = ReadAvailable(errFd, nullptr, errorText);
+        if (outOpen) outOpen = ReadAvailable(outFd, &sink, errorText);
+    }
 }
 
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& workDir) {
+                      const std::filesystem::path& workDir, const ProgramIo& io) {
     ProgramRun run;
-    int errPipe[2];
-    if (pipe2(errPipe, O_CLOEXEC) != 0) {
-        run.startError = std::strerror(errno);
-        return run;
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    int errPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
+    const int input = InputOf(io.input);
+    const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
+    const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // Room for a whole listing of the usual size: the program never waits
+    // for the adapter to read, and the adapter wakes less often.
+    constexpr int kPipeRoom = 1 << 20;
+    if (io.output) fcntl(outPipe[0], F_SETPIPE_SZ, kPipeRoom);
     pid_t pid = 0;
-    int rc = ChildFiles(actions, errPipe[1], workDir);
-    if (rc == 0) {
-        auto spawn = program.find('/') == std::string::npos ? posix_spawnp : posix_spawn;
-        rc = spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int errorNumber = errno;
+    if (input >= 0 && piped && output >= 0) {
+        std::vector<std::string> argv = args;
+        argv[0] = program;
+        platform::ChildSetup setup;
+        setup.workDir = workDir.string();
+        setup.input = input;
+        setup.output = output;
+        setup.error = errPipe[1];
+        // The engine ends with the adapter, however the adapter ends.
+        setup.parentDeathSignal = SIGKILL;
+        pid = platform::SpawnChild(argv, setup, errorNumber);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    close(errPipe[1]);
-    if (rc != 0) {
-        close(errPipe[0]);
-        run.startError = std::strerror(rc);
+    for (int fd : {input, output, errPipe[1]})
+        if (fd >= 0) close(fd);
+    if (pid == 0) {
+        for (int fd : {errPipe[0], outPipe[0]})
+            if (fd >= 0) close(fd);
+        run.startError = std::strerror(errorNumber);
         return run;
     }
     g_child = pid;
     if (g_signal != 0) kill(pid, g_signal);
     run.started = true;
-    run.errorText = Drain(errPipe[0]);
-    close(errPipe[0]);
+    Collect(outPipe[0], errPipe[0], io.output, run.errorText);
+    for (int fd : {errPipe[0], outPipe[0]})
+        if (fd >= 0) close(fd);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -4,7 +4,9 @@
 // helpers need it) to keep the adapter's own start fast.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace adapter {
@@ -18,11 +20,19 @@ struct ProgramRun {
     std::string errorText;   // what it wrote on stderr (the first 64 KiB)
 };
 
+// What a program reads and where what it prints goes.
+struct ProgramIo {
+    std::string_view input;  // its standard input; empty: /dev/null
+    // Takes its standard output piece by piece while it runs; none: /dev/null.
+    std::function<void(std::string_view)> output;
+};
+
 // Starts program with args (args[0] is the program's own name) in folder
-// workDir, with stdin and stdout on /dev/null and stderr collected, and waits
-// for its end. A program name without "/" is searched on PATH.
+// workDir, with stderr collected, and waits for its end. A program name
+// without "/" is searched on PATH. The program gets SIGKILL when the adapter
+// ends, however it ends.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& workDir);
+                      const std::filesystem::path& workDir, const ProgramIo& io = {});
 
 // From now on SIGTERM, SIGINT and SIGHUP end the running program too (the
 // program's Abort may signal the adapter alone) and are remembered.

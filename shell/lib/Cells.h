@@ -16,7 +16,7 @@ extern std::string ModelDir;
 extern std::string ModelName;
 extern std::string ModelExt;
 
-// Flags keep the design's values: -1 true, 0 false.
+// Flags hold -1 for true and 0 for false, as the settings files store them.
 extern int OutLoaded;     // the engine output of the current model has been read
 extern int Reload;        // re-read at the end of the dispatch pass: 1 deck only, other non-zero as after opening
 extern int DeckDirty;     // an editor holds unsaved changes to the deck

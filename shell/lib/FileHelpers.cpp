@@ -192,6 +192,16 @@ int OpenF(int n, const std::string& path, int mode) {
     return 0;
 }
 
+bool CloseF(int n) {
+    const std::string path = platform::OpenPath(n);
+    platform::FileError error;
+    if (platform::CloseFile(n, &error)) return true;
+    platform::PumpEvents();
+    ErrorBox("Write failed - " + error.text + "\nThe file keeps its former contents.\nFile  =" + path +
+             "\nCurDir=" + CurDir());
+    return false;
+}
+
 int FilExist(const std::string& path) {
     if (path.empty()) return 0;
     const fs::path p(path);

@@ -15,6 +15,14 @@
 // missing). Returns -1 opened, 0 not opened (also for any other mode).
 int OpenF(int n, const std::string& path, int mode);
 
+// Closes number n. What was written through it (modes 2, 3 and 4) is then
+// on the disk: a file written in mode 2 replaces the old one only now.
+// When a write, the flush or the close failed, one box titled "ERROR"
+// names the file and the cause, the old file is left as it was, and the
+// result is false. Every writer closes its files through CloseF and passes
+// the result on, so that nothing unsaved is taken as saved.
+bool CloseF(int n);
+
 // -1 when a file or folder of that name exists, or when a "*"/"?" pattern
 // in the last part of the path matches any entry of its folder; else 0.
 int FilExist(const std::string& path);

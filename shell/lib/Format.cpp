@@ -261,6 +261,13 @@ std::string FmtFix(double x, std::string_view mask) {
     return PadLeft(FmtDbl(x, mask), mask.size()).substr(0, mask.size());
 }
 
+std::string FmtShortest(double x) {
+    if (!std::isfinite(x)) return FmtDbl(x);
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x == 0 ? 0.0 : x);
+    return std::string(buf, res.ptr);
+}
+
 std::string FmtDbl(double x, std::string_view mask) {
     return mask.empty() ? General(x, 15, true) : Masked(x, mask);
 }

@@ -41,6 +41,11 @@ std::string FmtFix(double x, std::string_view mask);
 // at least two digits). Non-finite values give "NaN", "Inf" or "-Inf".
 std::string FmtDbl(double x, std::string_view mask = {});
 
+// The shortest text that reads back to exactly x (fixed or exponent form,
+// "1e-05" style); for numbers written in place of a value the user did not
+// type, so that a save changes no value.
+std::string FmtShortest(double x);
+
 // The number-to-text form of messages, logs and settings values: the
 // general form with one blank in front of a non-negative value and no "0"
 // before the point (50 -> " 50", 0.89 -> " .89", -0.5 -> "-.5",

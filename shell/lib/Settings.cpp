@@ -9,6 +9,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
 
@@ -288,8 +289,10 @@ SettingKey Int16(std::string_view name, int* cell, double def = 0, double lo = k
 SettingKey Int32(std::string_view name, int* cell, double def, double lo = kI32Lo, double hi = kI32Hi) {
     return {name, T::Int32, cell, def, "", lo, hi};
 }
-SettingKey Real(std::string_view name, double* cell, double def = 0) {
-    return {name, T::Double, cell, def, "", -kAny, kAny};
+// An on/off setting: -1 on (as the program writes it), 0 off; 1 is on too.
+SettingKey Flag(std::string_view name, int* cell) { return {name, T::Int16, cell, 0, "", -1, 1}; }
+SettingKey Real(std::string_view name, double* cell, double def = 0, double lo = -kAny, double hi = kAny) {
+    return {name, T::Double, cell, def, "", lo, hi};
 }
 SettingKey Text(std::string_view name, std::string* cell) { return {name, T::Text, cell, 0, "", 0, 0}; }
 SettingKey Path(std::string_view name, std::string* cell, std::string_view def = "") {
@@ -299,34 +302,38 @@ SettingKey Path(std::string_view name, std::string* cell, std::string_view def =
 }  // namespace
 
 const std::vector<SettingKey>& SettingKeys() {
-    // Bounds narrower than the type's range guard the divisor Z0 and the
-    // table capacities, with the limits of the settings menus.
+    // Every number has the bounds of what it stands for: the choices of its
+    // menu, the limits its menu sets (the divisor Z0, the table
+    // capacities), or the values the program can use.
     static const std::vector<SettingKey> keys = {
         Int16("CURVER", &IniVersion),
         Path("NPAD", &NotepadExe, "notepad.exe"),
         Path("WPAD", &WordpadExe, "notepad.exe"),
         Path("ITSDIR", &ItsDir),
-        Int16("ITSTYP", &ItsPrg),
+        Int16("ITSTYP", &ItsPrg, 0, 0, 3),
         Path("NWPDIR", &Nec32Dir),
-        Int16("AREA", &ItsArea),
-        Int16("PTOP", &ItsPtop),
+        Int16("AREA", &ItsArea, 0, 0, 3),
+        Int16("PTOP", &ItsPtop, 0, 0, 3),
         Path("NECDIR", &ModelDir),
         Path("NECEXT", &ModelExt, ".nec"),
-        Int16("REDRAW", &FastRedraw),
-        Int16("SRAD", &SteppedRadius),
-        Int16("ASEG", &AutoSeg),
-        Int16("AZIM", &AngStyle),
-        Int16("NORM", &NormMode),
-        Int16("SEGS", &SegsPerHalfWave),
-        Int16("NOTEP", &EditorChoice),
+        Flag("REDRAW", &FastRedraw),
+        Flag("SRAD", &SteppedRadius),
+        Flag("ASEG", &AutoSeg),
+        Flag("AZIM", &AngStyle),
+        Int16("NORM", &NormMode, 0, 0, 2),
+        // The geometry editor's lowest density, 10 per half wave, stands
+        // for no value.
+        Int16("SEGS", &SegsPerHalfWave, 10, 5, 500),
+        Int16("NOTEP", &EditorChoice, 0, 0, 3),
         Int16("Z0", &RefImpedance, 50, 1, kI16Hi),
-        Int32("POWER", &InputPowerW, 100),
-        Real("LINLOG", &ScaleK, 0.89),
+        // Negative: the power is not fixed (the geometry editor's choice).
+        Int32("POWER", &InputPowerW, 100, -1000000, 1000000),
+        Real("LINLOG", &ScaleK, 0.89, 0, 1),
         Int16("MNLIN", &MinLin, -30),
         Int16("MNLOG", &MinLog, -120),
-        Int16("SMITH", &SmithCoarse),
-        Int16("ENGINE", &EngineNo, 1),
-        Int16("MNSEGS", &MinSegs, 512),
+        Flag("SMITH", &SmithCoarse),
+        Int16("ENGINE", &EngineNo, 1, -4, 4),
+        Int16("MNSEGS", &MinSegs, 512, -kLargestEngineSize, kLargestEngineSize),
         Int16("MXPATC", &IniCaps.Patches, 128, 1, 11000),
         Int32("MXPNTS", &IniCaps.Points, 6000, 1, 600000),
         Int32("MXVBUF", &IniCaps.Vertices, 10000, 1, 600000),
@@ -335,33 +342,33 @@ const std::vector<SettingKey>& SettingKeys() {
         Int16("MXLD", &IniCaps.Loads, 30, 1, 1024),
         Int16("MXTL", &IniCaps.TrLines, 30, 1, 256),
         Int16("MXSY", &IniCaps.Symbols, 64, 1, 999),
-        Int16("ABSS", &OptLinStep),
-        Real("MAXS", &OptMaxStep, 0.1),
-        Real("MINS", &OptMinStep, 0.0001),
+        Flag("ABSS", &OptLinStep),
+        Real("MAXS", &OptMaxStep, 0.1, 0, kAny),
+        Real("MINS", &OptMinStep, 0.0001, 0, kAny),
         Text("GCRP", &GCRP),
         Text("GCFR", &GCFR),
         Text("GCNEH", &GCNEH),
         Text("OPT", &OptFomSet),
         Text("OPGA", &OptGaSet),
-        Int16("ULEN", &LengthUnit),
-        Int16("URAD", &RadiusUnit),
+        Int16("ULEN", &LengthUnit, 0, 0, 3),
+        Int16("URAD", &RadiusUnit, 0, 0, 1),
         Text("TABS", &FieldSep),
-        Int16("SYMB", &WriteSymbols),
-        Int16("DXYZ", &DistinctXyz),
-        Real("FILL", &FILL),
-        Real("FACT", &FACT),
-        Real("SOLV", &SOLV),
+        Flag("SYMB", &WriteSymbols),
+        Flag("DXYZ", &DistinctXyz),
+        Real("FILL", &FILL, 0, 0, kAny),
+        Real("FACT", &FACT, 0, 0, kAny),
+        Real("SOLV", &SOLV, 0, 0, kAny),
         Path("GPLDIR", &GplDir),
-        Int16("RHCP", &CircPol),
-        Int16("AGEO", &AutoGeo),
+        Flag("RHCP", &CircPol),
+        Flag("AGEO", &AutoGeo),
         Path("ENAM", &EngineExe),
-        Int16("MS1", &MS1),
-        Int16("MS2", &MS2),
+        Int16("MS1", &MS1, 0, 0, kI16Hi),
+        Int16("MS2", &MS2, 0, 0, kI16Hi),
         Text("ITS", &ItsSet),
         Text("ITSFR", &ItsFreqs),
         Path("XMT", &ItsXmt),  // field 3 names an antenna folder
         Path("RCV", &ItsRcv),
-        Int16("BOLD", &BoldLines),
+        Flag("BOLD", &BoldLines),
     };
     return keys;
 }

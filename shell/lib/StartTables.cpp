@@ -40,8 +40,8 @@ const std::vector<EngClass> kClasses[4] = {
      {"4k", 4000},
      {"5k7", 5700},
      {"8k1", 8100},
-     {"11k", 11000}},
-    {{"500", 500}, {"1k5", 1500}, {"3k0", 3000}, {"5k0", 5000}, {"8k0", 8000}, {"11k", 11000}},
+     {"11k", kLargestEngineSize}},
+    {{"500", 500}, {"1k5", 1500}, {"3k0", 3000}, {"5k0", 5000}, {"8k0", 8000}, {"11k", kLargestEngineSize}},
     {{"600", 600}, {"1200", 1200}, {"2000", 2000}, {"3600", 3600}, {"7500", 7500}},
 };
 
@@ -106,18 +106,12 @@ bool ReadIni() {
     return true;
 }
 
-// Rewrites the settings file through exe/Zemio.tmp; the old file is only
-// replaced once the new one is complete, so a failure on the way leaves it.
+// Rewrites the settings file; the old file is only replaced once the new
+// one is complete, so a failure on the way leaves it.
 bool RewriteIni() {
     std::vector<std::string> lines;
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
-    const std::string temp = RootDir + kIniTemp;
-    if (!SaveLines(temp, RewriteSettingLines(lines))) {
-        KillFile(temp);
-        return false;
-    }
-    Ren_File(temp, RootDir + kIniFile);
-    return true;
+    return SaveLines(RootDir + kIniFile, RewriteSettingLines(lines));
 }
 
 void BuildStartTables() {

@@ -14,9 +14,11 @@
 
 // The settings file, relative to the root folder.
 inline constexpr const char* kIniFile = "exe/Zemio.ini";
-inline constexpr const char* kIniTemp = "exe/Zemio.tmp";
 // Settings files below this version are refused.
 inline constexpr int kMinIniVersion = 550;
+
+// The most segments any engine size class takes.
+inline constexpr int kLargestEngineSize = 11000;
 
 // One engine size class: the suffix of its executable exe/<family><suffix>.exe
 // and the largest segment count it takes; negated when its executable is
@@ -50,9 +52,10 @@ extern FontSpec ChartFont;
 // What the program does around the settings that this library cannot.
 // Every hook may be empty.
 struct IniHooks {
-    // Before a rewrite: unload the open editor, the capture, geometry,
-    // pattern, line-chart and 3D windows and store the main window's place,
-    // so that WinPos holds the places to be written.
+    // Before a rewrite: unload the open editor, the optimizer, the capture,
+    // geometry, pattern, line-chart and 3D windows and store the main
+    // window's place, so that WinPos holds the places to be written and no
+    // setting that a window changed for as long as it is open is stored.
     std::function<void()> storePlaces;
     // Whether the screen has a font of that name (compared without case);
     // without the hook every font counts as present.
@@ -73,10 +76,10 @@ void SetIniHooks(IniHooks hooks);
 // taken from the working folder). Reading also creates out/ when missing,
 // offers to clean up out/ above 500 files, sets the defaults, takes every
 // key, checks the version and builds the start-up tables. The rewrite
-// writes exe/Zemio.tmp and moves it over exe/Zemio.ini only when it was
-// written completely, so the settings file is never lost. False when the
-// program has to end: the settings file is missing or too old, or
-// exe/Zemio.tmp cannot be written; each case has shown its message.
+// replaces exe/Zemio.ini only by a completely written new file, so the
+// settings file is never lost. False when the program has to end: the
+// settings file is missing or too old, or the new one cannot be written;
+// each case has shown its message.
 bool IniFile(int flag);
 
 // Offers to clean up out/ when it holds more than 500 files: on OK its

@@ -1,7 +1,5 @@
 #include "shell/lib/TextLines.h"
 
-#include <cstdint>
-
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/FileHelpers.h"
 
@@ -18,17 +16,14 @@ bool LoadLines(const std::string& path, int mode, std::vector<std::string>& line
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
     const int n = platform::FreeFile();
     if (OpenF(n, path, 2) == 0) return false;
-    std::int64_t size = 0;
-    bool written = true;
-    for (const std::string& line : lines) {
-        written = written && platform::PrintLine(n, line);
-        size += static_cast<std::int64_t>(line.size()) + 2;
-    }
-    // The length on disk, after a flush, shows whether every byte arrived
-    // (a full disk may only fail when the buffer is written out).
-    written = written && platform::Lof(n) == size;
-    platform::CloseFile(n);
-    if (!written)
-        ErrorBox("PrintLine - write failed, the disk may be full\nFile  =" + path + "\nCurDir=" + CurDir());
-    return written;
+    for (const std::string& line : lines)
+        if (!platform::PrintLine(n, line)) break;  // CloseF reports the failure
+    return CloseF(n);
+}
+
+bool SaveBytes(const std::string& path, std::string_view bytes) {
+    const int n = platform::FreeFile();
+    if (OpenF(n, path, 2) == 0) return false;
+    platform::Print(n, bytes);  // CloseF reports a failure
+    return CloseF(n);
 }

@@ -3,6 +3,7 @@
 // CR LF, the last one too.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads the file at path into lines, opened through OpenF in the given mode
@@ -10,7 +11,11 @@
 // every failure is reported). False when it could not be opened.
 bool LoadLines(const std::string& path, int mode, std::vector<std::string>& lines);
 
-// Writes the lines to path (created or emptied through OpenF) and makes sure
-// every byte reached the file. False, after a message, when it could not be
-// created or not be written completely (the file may then be partial).
+// Writes the lines to path through OpenF and CloseF: the old file is
+// replaced only by the complete new one. False, after one message, when it
+// could not be created or not be written completely; the old file is then
+// left as it was.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes bytes as they are to path, in the same way.
+bool SaveBytes(const std::string& path, std::string_view bytes);

@@ -27,9 +27,12 @@ std::string TypedInput(const std::string& answer1, const std::string& answer2) {
     return text;
 }
 
-int Start(const CmdLine& command, const std::string& folder, const std::string& input) {
+// endWithUs: the program is asked to end when this program ends (runs
+// whose results only this program reads).
+int Start(const CmdLine& command, const std::string& folder, const std::string& input,
+          bool endWithUs = false) {
     std::string error;
-    const int pid = platform::StartProcess({command, folder, input}, error);
+    const int pid = platform::StartProcess({command, folder, input, endWithUs}, error);
     if (pid != 0) return pid;
     platform::PumpEvents();
     const std::string program = command.empty() ? std::string() : command[0];
@@ -162,7 +165,7 @@ RunEnd ShellRun(const RunRequest& request) {
     // A monotonic clock: the percentage never runs backwards, also not
     // across midnight or a change of the system time.
     const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(request.command, request.folder, request.input);
+    const int pid = Start(request.command, request.folder, request.input, true);
     if (pid == 0) return end;
     end.started = true;
     platform::WaitProcess(pid, kRunStepMs, [&] {

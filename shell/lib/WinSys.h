@@ -66,7 +66,8 @@ struct RunRequest {
 // the optimizer runs); an Abort pressed before the start is acted on at the
 // first step. When the program is asked to end meanwhile (a termination
 // request, or the main window closed), the process group is ended the same
-// way and the run counts as aborted. Typed answers are given to the program as its standard
+// way and the run counts as aborted. The program is asked to end (SIGTERM)
+// also when this program dies without a word (SIGKILL, a crash). Typed answers are given to the program as its standard
 // input, CR standing for the line end. The bar is cleared before and after;
 // RunEst is 0 afterwards (left alone when the start failed).
 RunEnd ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);

@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
-#include <chrono>
 #include <csignal>
 #include <functional>
 
-namespace {
+#include "support/Poll.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 // True once the process catches SIGTERM (its handler is installed), read
 // from the caught-signals mask in /proc.
@@ -33,15 +33,6 @@ bool CatchesTerm(qint64 pid) {
 // The process's working folder.
 QString WorkingFolder(qint64 pid) { return QFileInfo(QString("/proc/%1/cwd").arg(pid)).symLinkTarget(); }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 TEST(Start, ProgramsEndCleanlyOnTermination) {
     for (const char* name : {"Zemio", "ZemioX"}) {
         SCOPED_TRACE(name);
@@ -54,11 +45,11 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         ASSERT_TRUE(program.waitForStarted(5000));
 
         const qint64 pid = program.processId();
-        ASSERT_TRUE(WaitUntil([&] { return CatchesTerm(pid) || program.state() == QProcess::NotRunning; },
-                              std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            testsupport::PollUntil([&] { return CatchesTerm(pid) || program.state() == QProcess::NotRunning; }));
         ASSERT_EQ(program.state(), QProcess::Running) << "ended before it was asked to";
         const QString root = QDir(ZEMIO_ROOT_DIR).canonicalPath();
-        EXPECT_TRUE(WaitUntil([&] { return WorkingFolder(pid) == root; }, std::chrono::seconds(10)))
+        EXPECT_TRUE(testsupport::PollUntil([&] { return WorkingFolder(pid) == root; }))
             << WorkingFolder(pid).toStdString();
 
         program.terminate();  // SIGTERM
@@ -70,6 +61,57 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
+}
+
+// The CPU time the process has used so far, in clock ticks.
+long long CpuTicks(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// A termination request also ends the program while a message box waits
+// for an answer: a deck with a card short of its fields gives one as the
+// program opens it at start, and the program then sits idle in the box.
+TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString deck = folder.filePath("short.nec");
+    QFile file(deck);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CM a card short of its fields\r\nCE\r\nGW 1 5\r\nGE 0\r\nEN\r\n");
+    file.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString(ZEMIO_ROOT_DIR "/exe/Zemio"), {deck});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const qint64 pid = program.processId();
+    ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));
+    // Idle for half a second: the box waits.
+    long long last = -2;
+    ASSERT_TRUE(testsupport::PollUntil(
+        [&] {
+            QThread::msleep(500);
+            const long long now = CpuTicks(pid);
+            const bool idle = now == last;
+            last = now;
+            return idle;
+        },
+        20000));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished(1000);
+        FAIL() << "did not end within 5 s of SIGTERM with a message box open";
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace

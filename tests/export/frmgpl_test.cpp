@@ -19,6 +19,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 using platform::ScriptedDialogs;
@@ -48,7 +49,7 @@ gp.wait()
 class FrmGplTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (platform::FindProgram("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
+        REQUIRE_TOOL("gnuplot");
         root.write("gpl/bin/gnuplot", kRecorder);
         fs::permissions(root / "gpl/bin/gnuplot", fs::perms::owner_all);
         root.write("plot/Plot.txt", "# seg\tI\n1\t.5\n2\t.9\n3\t1\n4\t.8\n");

@@ -15,6 +15,7 @@
 #include "platform/core/Process.h"
 #include "shell/lib/Services.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 using platform::ScriptedDialogs;
@@ -45,7 +46,7 @@ gp.wait()
 class GnuplotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (platform::FindProgram("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
+        REQUIRE_TOOL("gnuplot");
         root.write("gpl/bin/gnuplot", kRecorder);
         fs::permissions(root / "gpl/bin/gnuplot", fs::perms::owner_all);
         root.write("plot/Plot.txt", "# f\tswr\tz\n1\t2\t3\n2\t1.5\t4\n3\t1.2\t6\n4\t1.9\t5\n");

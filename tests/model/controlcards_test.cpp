@@ -155,11 +155,11 @@ TEST_F(ControlCardsTest, FrequencyAndGround) {
              EXPECT_EQ(PatKind, 2);
              EXPECT_EQ(DeckView.LstEnvi, Envi{"Real/SomNec ground, diel-const.=13, conduct.=5 mS"});
          }},
-        {"radials: the radial line, and no pattern card read after them",
+        {"radials: the radial line, and the pattern card after them kept as its line, not read",
          kTwoWires + "GN 0 8 0 0 13 .005 5 .0005\nRP 0 19 37 1000 0 0 5 10\n",
          [] {
              EXPECT_EQ(PatKind, 4);
-             EXPECT_TRUE(PatLine.empty());
+             EXPECT_EQ(PatLine, "RP 0 19 37 1000 0 0 5 10");
              EXPECT_EQ(GridCnt[0], 0);
              EXPECT_EQ(DeckView.txtStart[0], "");
              EXPECT_EQ(DeckView.LstEnvi, (Envi{"Finite/Fast ground, diel-const.=13, conduct.=5 mS",

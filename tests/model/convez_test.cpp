@@ -134,7 +134,7 @@ TEST_F(ConvEzTest, GoldenDeckReadsAndRuns) {
     EXPECT_EQ(GndType, 0);
 
     const std::string listing = RunEngine("golden");
-    if (listing.empty()) GTEST_SKIP() << "the nec2c engine is not on PATH";
+    if (listing.empty()) return;  // reported by Nec2cListing
     const auto counts = decktest::CountListing(listing);
     EXPECT_FALSE(counts.error);
     EXPECT_EQ(counts.segments, 11 + 11 + 21 + 1);

@@ -17,6 +17,7 @@
 #include "platform/core/Process.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(DeckEngineTest, GoldenWorkingDeck) {
     EXPECT_EQ(TlTab.Seg1[1], 21);
     EXPECT_DOUBLE_EQ(Freq, 14.2);
     const std::string listing = RunEngine("golden");
-    if (listing.empty()) GTEST_SKIP() << "the nec2c engine is not on PATH";
+    if (listing.empty()) return;  // reported by Nec2cListing
     CompareCounts(listing);
     CompareSegments(listing);
 }
@@ -127,7 +128,7 @@ TEST_F(DeckEngineTest, CountsAgreeWithStoredListings) {
 
 // The example models, through the live engine.
 TEST_F(DeckEngineTest, ExamplesRunThroughTheEngine) {
-    if (platform::FindProgram("nec2c").empty()) GTEST_SKIP() << "the nec2c engine is not on PATH";
+    REQUIRE_TOOL("nec2c");
     for (const auto& entry : fs::directory_iterator(fs::path(ZEMIO_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".nec") continue;
         SCOPED_TRACE(entry.path().filename().string());

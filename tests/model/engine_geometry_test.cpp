@@ -22,6 +22,7 @@
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Cells.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -221,8 +222,8 @@ TEST(EngineGeometry, StoredListingOfGrAndGm) {
 // and helices among copies, a GS scale, and patches (SP by centre, normal
 // and area, SP with SC) copied and reflected.
 TEST_P(EngineGeometryTest, LiveEngineRun) {
+    REQUIRE_TOOL("nec2c");
     const QString engine = QStandardPaths::findExecutable("nec2c");
-    if (engine.isEmpty()) GTEST_SKIP() << "the nec2c engine is not on PATH";
     const std::string name = GetParam();
     testsupport::TempRoot root;
     const std::string deck = ReadFile(testsupport::DataPath("model/engine/" + name + ".nec"));

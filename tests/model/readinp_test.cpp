@@ -260,6 +260,20 @@ TEST_F(ReadInpTest, WireCapacity) {
     EXPECT_TRUE(DeckView.NrsegsRed);
 }
 
+// Segment counts beyond 16 bits are held and shown in full; the count the
+// engine choice gets stops at the largest engine size.
+TEST_F(ReadInpTest, SegmentCountsAreHeldInFull) {
+    EXPECT_TRUE(Load("CE\nGW 1 99999999 0 0 0 0 0 10 .001\nGW 2 40000 0 1 0 0 1 10 .001\nGE 0\n"
+                     "FR 0 1 0 0 14.2 0\nEN\n"));
+    ASSERT_EQ(WirCnt, 2);
+    EXPECT_EQ(WireTab.Segs[1], 99999999);
+    EXPECT_EQ(WireTab.Segs[2], 40000);
+    EXPECT_EQ(SegTotal(), 99999999LL + 40000);
+    EXPECT_EQ(DeckView.TxtNrsegs, "100039999");
+    EXPECT_TRUE(DeckView.NrsegsRed);
+    EXPECT_EQ(CntSegs(), 11000);
+}
+
 TEST_F(ReadInpTest, CardEditorDeck) {
     EditorOpen = 1;
     SetCardEditorDeck([] {

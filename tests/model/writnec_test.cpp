@@ -15,7 +15,9 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ protected:
 // Writing, reading back and writing again gives the identical deck, and the
 // engine finds the same feed impedances as for the original deck.
 TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
-    const bool engine = !platform::FindProgram("nec2c").empty();
+    REQUIRE_TOOL("nec2c");
     const std::vector<decktest::fs::path> decks = {
         decktest::fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec",
         testsupport::DataPath("deck/listings/yagi-ld-tl.nec"),
@@ -96,14 +98,12 @@ TEST_F(WritNecTest, FixpointAndSameFeedImpedance) {
         EXPECT_EQ(ModelFile("again.nec"), first);
         EXPECT_EQ(first.rfind("CM Written\r\nCM by the test\r\nCE\r\n", 0), 0u);
         EXPECT_TRUE(dialogs.messages().empty());
-        if (!engine) continue;
         ASSERT_FALSE(original.empty());
         ASSERT_EQ(written.size(), original.size());
         for (std::size_t i = 0; i < original.size(); ++i)
             EXPECT_NEAR(std::abs(written[i] - original[i]), 0, 1e-4 * std::abs(original[i]))
                 << "source " << i + 1;
     }
-    if (!engine) GTEST_SKIP() << "the nec2c engine is not on PATH; the fixpoint was checked";
 }
 
 TEST_F(WritNecTest, EmptyModelAndComments) {
@@ -250,6 +250,8 @@ TEST_F(WritNecTest, FullSymbolTableWritesNumbers) {
 
 TEST_F(WritNecTest, CardsOfLinesLoadsAndSources) {
     Wire(1, 0, 0, 10, 0, 0, 20, 0.001, 10);
+    Wire(2, 0, 1, 10, 0, 1, 20, 0.001, 1);
+    WireTab.Tag[2] = 9001;
     Tol = 1e-3;
     TlTab.Tag1[1] = 1;
     TlTab.Seg1[1] = 5;
@@ -275,8 +277,8 @@ TEST_F(WritNecTest, CardsOfLinesLoadsAndSources) {
     GndType = -1;
     Freq = 7;
     const auto lines = Deck();
-    ASSERT_GE(lines.size(), 7u);
-    const std::vector<std::string> middle(lines.begin() + 4, lines.begin() + 7);
+    ASSERT_GE(lines.size(), 8u);
+    const std::vector<std::string> middle(lines.begin() + 5, lines.begin() + 8);
     EXPECT_EQ(middle, (std::vector<std::string>{"TL\t1\t5\t9001\t1\t-450\t0\t0\t0\t1.e12",
                                                 "LD\t4\t1\t0\t4\t50\t-25", "EX\t6\t1\t-5001\t0\t1\t0.5"}));
 }
@@ -308,3 +310,123 @@ TEST_F(WritNecTest, FailuresEndTheDeck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model's numbers as the test compares them: wires, lines, loads,
+// sources, ground, frequency and the pattern line.
+std::vector<double> Numbers() {
+    std::vector<double> v;
+    for (int i = 1; i <= WirCnt; ++i)
+        if (WireTab.Tag[i] < 9900)  // not the ports the loader adds
+            v.insert(v.end(),
+                     {WireTab.X1[i], WireTab.Y1[i], WireTab.Z1[i], WireTab.X2[i], WireTab.Y2[i],
+                      WireTab.Z2[i], WireTab.Rad[i], double(WireTab.Tag[i]), double(WireTab.Segs[i])});
+    for (int i = 1; i <= TlCnt; ++i)
+        v.insert(v.end(),
+                 {double(TlTab.Tag1[i]), double(TlTab.Seg1[i]), double(TlTab.Tag2[i]), double(TlTab.Seg2[i]),
+                  double(TlTab.Z0[i]), TlTab.Len[i], TlTab.Shunt[i][1], TlTab.Shunt[i][2]});
+    for (int i = 1; i <= LdCnt; ++i)
+        v.insert(v.end(), {double(LoadTab.Type[i]), double(LoadTab.Tag[i]), double(LoadTab.Seg1[i]),
+                           double(LoadTab.Seg2[i]), LoadTab.V1[i], LoadTab.V2[i], LoadTab.V3[i]});
+    for (int i = 1; i <= SrcCnt; ++i)
+        v.insert(v.end(), {double(SrcTab.Type[i]), double(SrcTab.Tag[i]), double(SrcTab.Seg[i]),
+                           SrcTab.VRe[i], SrcTab.VIm[i]});
+    v.insert(v.end(), {double(GndType), double(NRadl), Epsr, Sig, RadLen, RadRad, Epsr2, Sig2, Clt, Cht, Freq,
+                       double(TlCnt), double(LdCnt), double(SrcCnt)});
+    return v;
+}
+
+}  // namespace
+
+// Open and save without an edit: every deck of the test data that loads is
+// written; the written deck loads without a message and keeps its pattern
+// line (also after a radial screen); written again it gives the same text
+// and the same numbers. A deck whose cards the writer holds whole and whose
+// geometry is not computed (GA, GH, GM, GR, GX) reads back every number of
+// the original as the same double.
+TEST_F(WritNecTest, OpenAndSaveKeepsEveryNumber) {
+    int decks = 0;
+    for (const auto& entry : decktest::fs::directory_iterator(testsupport::DataPath("grd"))) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() != ".nec" || file.rfind("err-", 0) == 0) continue;
+        SCOPED_TRACE(file);
+        ResetModelTables();
+        const std::string text = ReadFile(entry.path());
+        Model(text, "orig");
+        if (!ReadInp(0)) continue;
+        ++decks;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(LoadLines(entry.path().string(), -1, lines));
+        bool plain = DroppedCards(lines).empty();
+        for (const std::string& card : {"\nGA", "\nGH", "\nGM", "\nGR", "\nGX"})
+            if (text.find(card) != std::string::npos) plain = false;
+        const std::vector<double> read = Numbers();
+        const std::string pattern = PatLine;
+        dialogs.calls.clear();
+        ASSERT_TRUE(WritNec(RootDir + "models/written.nec", "", "Saved"));
+        const std::string first = ModelFile("written.nec");
+        ResetModelTables();
+        Model(first, "written");
+        ASSERT_TRUE(ReadInp(0));
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+        const std::vector<double> reread = Numbers();
+        if (plain) EXPECT_EQ(reread, read);
+        EXPECT_EQ(PatLine, pattern);
+        ASSERT_TRUE(WritNec(RootDir + "models/again.nec", "", "Saved"));
+        EXPECT_EQ(ModelFile("again.nec"), first);
+        ResetModelTables();
+        Model(first, "again");
+        ASSERT_TRUE(ReadInp(0));
+        EXPECT_EQ(Numbers(), reread);
+    }
+    EXPECT_GT(decks, 30);
+}
+
+TEST_F(WritNecTest, RadialScreenKeepsItsPatternCard) {
+    Model(ReadFile(testsupport::DataPath("grd/vertical-radials.nec")));
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_EQ(PatKind, 4);
+    const auto lines = Deck();
+    EXPECT_EQ(lines.back(), "RP 0 19 73 1000 0 0 5 5");
+}
+
+// A load, source or line whose wire was deleted is not written: the deck
+// would not load.
+TEST_F(WritNecTest, CardsOnADeletedWireAreLeftOut) {
+    Wire(1, 0, 0, 10, 0, 0, 20, 0.001, 10);
+    Tol = 1e-3;
+    LdCnt = SrcCnt = TlCnt = 2;
+    LoadTab.Tag[1] = 7;
+    LoadTab.Tag[2] = -7;  // the whole structure: kept
+    SrcTab.Tag[1] = 1;
+    SrcTab.Seg[1] = 1;
+    SrcTab.Tag[2] = 7;
+    TlTab.Tag1[1] = TlTab.Tag2[1] = 1;
+    TlTab.Tag1[2] = 7;
+    TlTab.Tag2[2] = 1;
+    Freq = 7;
+    std::vector<std::string> names;
+    for (const std::string& line : Deck()) names.push_back(line.substr(0, 2));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "LD"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "EX"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "TL"), 1);
+}
+
+TEST(DroppedCards, NamesWhatTheWriterCannotKeep) {
+    struct Case {
+        std::vector<std::string> deck;
+        std::vector<std::string> dropped;
+    };
+    const std::vector<Case> cases = {
+        {{"CM a", "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EX 0 1 3 0 1", "FR 0 1 0 0 14", "RP 0 1 1 1000",
+          "EN"},
+         {}},
+        {{"CE", "GW 1 5 0 0 0 0 0 1 .001", "SP 0 0 0 0 1", "GE 0", "GN 0 0 0 0 13 .005",
+          "GD 0 0 0 0 5 .001 20 2", "NT 9901 1 1 3 0 0 0 1", "NT 1 1 1 2", "FR 0 11 0 0 14 .1", "XQ",
+          "RP 0 1 1", "NE 0 1 1 1", "FR 0 1 0 0 21", "RP 0 1 1", "EN", "XQ junk after the end"},
+         {"SP", "GD", "NT", "FR", "XQ", "NE", "RP"}},
+        {{"  gw 1 5 0 0 0 0 0 1 .001", "", "' a remark", "ge 0", "pt 0 0 0 0", "EN"}, {"PT"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DroppedCards(c.deck), c.dropped);
+}

@@ -10,12 +10,15 @@
 #include <QImage>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/Process.h"
+#include "support/FullDisk.h"
 #include "view3d/View3D.h"
 #include "views/geometry/GeoView.h"
 #include "views/pattern/PatternSupport.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ class PovGenTest : public pattest::PatternTest {
 protected:
     void SetUp() override {
         PatternTest::SetUp();
+        REQUIRE_TOOL("nec2c");  // every case exports a model nec2c ran
         fs::create_directories(Pov());
     }
     static fs::path Pov() { return RunRoot() / "pov"; }
@@ -123,7 +127,7 @@ protected:
         return n;
     }
     static void ExpectRendered(const std::string& name, int hue) {
-        if (platform::FindProgram("povray").empty()) GTEST_SKIP() << "needs povray";
+        REQUIRE_TOOL("povray");
         const Render r = PovRay(name);
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(r.log.find("Parse Error"), std::string::npos) << r.log;
@@ -230,6 +234,26 @@ TEST_F(PovGenTest, MissingTemplateOrFolderLeavesNoScene) {
     EXPECT_EQ(said[0].rfind("OpenF -", 0), 0u) << said[0];
     EXPECT_EQ(dialogs.calls.back().title, "ERROR");
     EXPECT_EQ(platform::FreeFile(), 1) << "a file stayed open";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PovGenTest, AFullDiskLeavesTheOldSceneAndSaysWhy) {
+    Load("yagi", ExampleDeck("yagi"));
+    testsupport::FullDisk disk(Pov());
+    const std::string old = "// the scene before\r\n";
+    {
+        std::ofstream(Pov() / "yagi.pov", std::ios::binary) << old;
+    }
+    disk.Fill();
+    const std::vector<std::string> said = Export(kShiftG);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("Write failed - ")) << said[0];
+    EXPECT_NE(said[0].find("yagi.pov"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(Pov() / "yagi.pov"), old);
+    EXPECT_EQ(disk.Names(), "yagi.pov");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "shell/lib/Units.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -321,7 +322,6 @@ protected:
         ModelExt = ".nec";
     }
     void TearDown() override { SetGenRunLink({}); }
-    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
 
     // The load step after a run.
     void LoadListing() {
@@ -376,7 +376,7 @@ TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
 }
 
 TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     // Two wires that cross without a junction.
     m_root.write("models/cross.nec",
                  "CM crossing wires\r\nCE\r\nGW 1 11 -5 0 10 5 0 10 .001\r\nGW 2 11 0 -5 10 0 5 10 .001\r\n"
@@ -401,7 +401,7 @@ TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
 }
 
 TEST_F(GenRunTest, FarFieldRunLoadsTheEngineResults) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     ASSERT_TRUE(ReadInp(0));  // the model as opened
     FarFieldRequest();
     ASSERT_EQ(GenRun(), -1) << (m_dialogs.messages().empty() ? "" : m_dialogs.messages().back());
@@ -429,7 +429,7 @@ TEST_F(GenRunTest, FarFieldRunLoadsTheEngineResults) {
 }
 
 TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     ASSERT_TRUE(ReadInp(0));
     FarFieldRequest();
     GenMode = 3;
@@ -514,7 +514,7 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
 // A card the loader reports as skipped is left out of the run deck, so
 // nec2c computes the model shown instead of stopping on the card.
 TEST_F(GenRunTest, UnknownCardsAreLeftOutOfTheRunDeck) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     m_root.write("models/odd.nec",
                  "CM odd cards\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nXX 1 2 3\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
                  "QQ 4\r\nFR 0 1 0 0 14.2 0\r\nRP 0 1 1 1000 90 0 0 0\r\nZZ\r\nEN\r\n");

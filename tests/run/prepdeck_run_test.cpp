@@ -34,6 +34,7 @@
 #include "support/MatchBlocks.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -57,7 +58,7 @@ std::string Dipole(const std::string& segs, const std::string& cards) {
 class PrepRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (platform::FindProgram("nec2c").empty()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         runtest::PrepareRunRoot(m_root);
         TempDir = RootDir;
         GenMode = 2;

@@ -28,6 +28,7 @@
 #include "run/StartNec.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -525,8 +526,8 @@ TEST_F(ReadPatTest, EveryPatternListingLoadsThroughTheOutputReader) {
 // captions of the main window.
 TEST_F(ReadPatTest, FullSphereRunOnTheEngineLoadsItsPattern) {
     const fs::path adapter = fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec";
-    if (platform::FindProgram("nec2c").empty() || !fs::exists(adapter))
-        GTEST_SKIP() << "needs nec2c and the built engine adapter";
+    REQUIRE_TOOL("nec2c");
+    ASSERT_TRUE(fs::exists(adapter)) << adapter;
     const fs::path oldDir = fs::current_path();
     fs::copy_file(adapter, m_root / "exe/ZemioNec");
     FreshProgram(m_root);

@@ -33,6 +33,7 @@
 #include "shell/lib/Units.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,6 @@ protected:
     std::string Args() { return m_root.read("exe/args.txt"); }
     bool Exists(const std::string& rel) { return fs::exists(m_root / rel); }
     std::string LastMessage() { return m_dialogs.messages().empty() ? "" : m_dialogs.messages().back(); }
-    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
 
     testsupport::TempRoot m_root{true};
     platform::ScriptedDialogs m_dialogs;
@@ -126,7 +126,7 @@ TEST_F(LaunchTest, CommandLinesAndTheGroundCache) {
         {"negative conductivity", 1, 0, 0, 2, -0.005, "out/13-53600.gnd", "gen\nNec2d512\nNOW\n", false},
         {"Quorvex never uses the cache", 2, 0, 0, 2, 0.005, "", "gen\nQuorvex1k5\nNOW\n", false},
     };
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* f : {"exe/args.txt", "exe/som2d.tmp", "exe/som2d.nec", "out/1353600.gnd"})
@@ -249,7 +249,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
          },
          "", 0},
     };
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     std::vector<std::string> checkTexts;
     for (const Case& c : cases)
         if (*c.text) checkTexts.push_back(c.text);
@@ -287,7 +287,7 @@ TEST_F(LaunchTest, InBatchModeTheChecksGoToTheBatchGrid) {
     std::vector<std::string> grid;
     SetBatchMessageSink([&grid](const std::string& text) { grid.push_back(text); });
     BatchMode = -1;
-    StandIn("Zemio.sh");
+    StandIn("ZemioNec");
     GndType = 0;
     WireTab.Z1[1] = 0;  // a ground without GE
     GenMode = 13;
@@ -337,12 +337,12 @@ TEST_F(LaunchTest, Nec32ListingIsCopiedFromItsOwnFile) {
     EXPECT_EQ(m_root.read("exe/nec2d.par"), "par");
 }
 
-// Whole runs through exe/Zemio.sh, the built adapter and nec2c.
+// Whole runs through the built adapter and nec2c.
 class EngineRunTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
     }
 };
 
@@ -489,6 +489,58 @@ TEST_F(EngineRunTest, EndingTheProgramEndsTheRun) {
         platform::ClearTerminationRequest();
         ActWin = 0;
     }
+}
+
+// A model beyond the largest engine size is refused before anything
+// starts, with its whole segment count; nec2c never sees it. Nec4D sized by
+// hand takes any size.
+TEST_F(EngineRunTest, ModelsBeyondTheLargestEngineSizeAreRefused) {
+    m_root.write("nec2c-pid", "#!/bin/sh\necho $$ > \"" + RootDir + "engine.pid\"\nexec nec2c \"$@\"\n");
+    fs::permissions(m_root / "nec2c-pid", fs::perms::owner_all);
+    EnvVar nec2c("ZEMIO_NEC2C", (m_root / "nec2c-pid").c_str());
+    struct Case {
+        const char* name;
+        int engine, minSegs;
+        std::vector<int> wires;  // segments of each wire
+        int patchSide;           // one SM patch of side x side cells, or none
+        const char* refused;     // the count the refusal names, or nullptr
+    };
+    const Case cases[] = {
+        {"one wire of 30000", 1, 512, {30000}, 0, "30000"},
+        {"Quorvex", 2, 512, {30000}, 0, "30000"},
+        {"Nec4D with size classes", 3, 512, {30000}, 0, "30000"},
+        {"beyond 16 bits, never clamped", 1, 512, {99999999, 99999999}, 0, "199999998"},
+        {"two wires and a patch", 1, 512, {5000, 5000}, 40, "11600"},
+        {"Nec4D sized by hand takes any size", 3, -800, {30000}, 0, nullptr},
+        {"exactly the largest size", 1, 512, {10999, 1}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        m_dialogs.calls.clear();
+        fs::remove(m_root / "engine.pid");
+        EngineNo = c.engine;
+        MinSegs = c.minSegs;
+        WirCnt = static_cast<int>(c.wires.size());
+        for (int r = 1; r <= WirCnt; ++r) WireTab.Segs[r] = c.wires[r - 1];
+        PatCnt = c.patchSide > 0 ? 1 : 0;
+        PatchTab.Nx[1] = PatchTab.Ny[1] = c.patchSide;
+        Deck("dipole.nec", "dipole.inp");
+        // A stand-in engine script sees whether anything would start.
+        StandIn("ZemioNec");
+        const int ran = StartNec("dipole.inp", "dipole.out");
+        if (c.refused) {
+            EXPECT_EQ(ran, 0);
+            EXPECT_EQ(LastMessage(), "The model has " + std::string(c.refused) +
+                                         " segments, more than the largest engine size of 11000 "
+                                         "segments.\nNo engine ran.");
+            EXPECT_FALSE(Exists("exe/args.txt")) << "the engine script was started";
+        } else {
+            EXPECT_EQ(LastMessage().find("largest engine size"), std::string::npos) << LastMessage();
+        }
+        fs::remove(m_root / "exe/args.txt");
+    }
+    EXPECT_FALSE(Exists("engine.pid"));
 }
 
 TEST_F(EngineRunTest, EverySizeClassEntryRunsTheAdapter) {

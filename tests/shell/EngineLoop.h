@@ -40,8 +40,6 @@ protected:
         fs::current_path(m_oldDir);
     }
 
-    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
-
     // Copies a file into models/ and returns its path there.
     std::string ModelFrom(const fs::path& source) const {
         fs::create_directories(root / "models");

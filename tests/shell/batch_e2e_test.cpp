@@ -23,6 +23,8 @@
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
 #include "shell/lib/Settings.h"
+#include "support/KillDuringRun.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -81,7 +83,7 @@ class BatchLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
         folder = (root / "batch").string() + "/";
     }
@@ -334,6 +336,24 @@ TEST_F(BatchLoopTest, StartOnAnEmptyListLeavesRedo) {
     EXPECT_EQ(BatchMode, 0);
     FrmBat::Unload();
     EXPECT_EQ(root.read("exe/Batch.log"), "");
+}
+
+// Killed during a batch row by the test below; never run by itself.
+TEST_F(BatchLoopTest, DISABLED_VictimBusyRow) {
+    root.write("batch/busy.nec", testsupport::kBusyDeck);
+    std::vector<Step> steps = OpenBatch();
+    steps.push_back({"add the busy model and start", BatchShown, [&] {
+                         FrmBat& window = *FrmBat::IfLoaded();
+                         dialogs.fileAnswers.push_back(folder + "busy.nec");
+                         window.MnuDir_Click();
+                         ClickLater(window.CmdOK);
+                     }});
+    steps.push_back({"killed meanwhile", [] { return false; }, [] {}});
+    Run(model, std::move(steps));
+}
+
+TEST(BatchOrphans, KillingTheProgramDuringARowEndsTheEngineToo) {
+    testsupport::KillDuringEngineRun("BatchLoopTest.DISABLED_VictimBusyRow");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "EngineLoop.h"
 #include "model/ConvertSupport.h"
 #include "shell/lib/Cells.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -54,33 +55,32 @@ Showing MainWindow() {
 
 class ConvertLoopTest : public EngineLoopTest {
 protected:
+    void SetUp() override {
+        EngineLoopTest::SetUp();
+        REQUIRE_TOOL("nec2c");
+    }
+
     // Opens the fixture, checks the deck and the main window, and runs the
-    // deck unchanged ("Use original file") when nec2c is there.
+    // deck unchanged ("Use original file").
     void OpenAndRun(const ConvertCase& c) {
         // The golden AO deck was made with 10 automatic segments per half
-        // wave, as a user sets them in the Settings menu (the default, 0,
-        // gives the least, 5).
-        std::string settings = root.read("exe/Zemio.ini");
-        ASSERT_NE(settings.find("\nSEGS= 0\t"), std::string::npos);
-        root.write("exe/Zemio.ini", settings.replace(settings.find("\nSEGS= 0\t"), 8, "\nSEGS= 10"));
-        const bool engine = HaveNec2c();
+        // wave, the shipped setting.
+        ASSERT_NE(root.read("exe/Zemio.ini").find("\nSEGS= 10\t"), std::string::npos);
         Showing deck, run;
         std::vector<Step> steps{
             {"the converted deck is loaded", [] { return WaitsIn(114) && ModelExt == ".nec"; },
              [&] {
                  deck = MainWindow();
-                 Send(engine ? 118 : 114);
+                 Send(118);
              }},
         };
-        if (engine) {
-            steps.push_back({"run it unchanged", [] { return Shown(Gen::IfLoaded()); },
-                             [] { ClickGenerate(kOriginalFile); }});
-            steps.push_back({"its results", [] { return WaitsIn(114) && OutLoaded == -1; },
-                             [&] {
-                                 run = MainWindow();
-                                 Send(114);
-                             }});
-        }
+        steps.push_back({"run it unchanged", [] { return Shown(Gen::IfLoaded()); },
+                         [] { ClickGenerate(kOriginalFile); }});
+        steps.push_back({"its results", [] { return WaitsIn(114) && OutLoaded == -1; },
+                         [&] {
+                             run = MainWindow();
+                             Send(114);
+                         }});
         steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
         Run(ModelFrom(testsupport::DataPath(std::string("convert/") + c.file)), std::move(steps));
 
@@ -88,7 +88,7 @@ protected:
                   convtest::ToCrLf(
                       testsupport::ReadFile(testsupport::DataPath(std::string("convert/") + c.golden))));
         std::vector<std::string> said = c.opened;
-        if (engine) said.insert(said.end(), c.ran.begin(), c.ran.end());
+        said.insert(said.end(), c.ran.begin(), c.ran.end());
         said.push_back("Do you want to exit Zemio ?");
         EXPECT_EQ(dialogs.messages(), said);
         EXPECT_EQ(deck.file, " golden.nec");
@@ -97,8 +97,6 @@ protected:
         EXPECT_EQ(deck.sources, 2);
         EXPECT_EQ(deck.outLoaded, 0);
         EXPECT_EQ(deck.impedance, "");
-        if (!engine) GTEST_SKIP() << "nec2c is not installed: the converted deck was not run";
-
         const auto own = convtest::FeedImpedances(OwnListing(run.workDeck));
         ASSERT_EQ(own.size(), 2u);
         EXPECT_EQ(run.sources, 2);

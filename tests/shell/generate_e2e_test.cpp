@@ -6,6 +6,7 @@
 // of the program's listing reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "EngineLoop.h"
+#include "platform/ui/PicBox.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -138,7 +141,7 @@ class GenerateLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
     }
 
@@ -306,6 +309,98 @@ TEST_F(GenerateLoopTest, SweepLoadsEveryStep) {
     EXPECT_EQ(view.step[0], "5");
     EXPECT_EQ(view.count[1], "1");
     EXPECT_EQ(view.points, std::to_string(37 * 5));
+}
+
+// A dipole with a near-field grid of 21 x 21 points in the plane z = 1 m.
+const char* const kNearDeck =
+    "CM dipole, near field\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\nFR 0 1 0 0 14.2 0\r\n"
+    "EX 0 1 11 0 1 0\r\nNE 0 21 21 1 -10 -10 1 1 1 0\r\nEN\r\n";
+
+// What the near field looks like after a load: the points, the strongest
+// total field, whether the map is shown.
+struct NearView {
+    int points = 0;
+    float strongest = 0;
+    bool mapShown = false;
+};
+
+NearView ReadNear() {
+    NearView v{PntCnt, 0, Shown(P::IfLoaded()) && P::IfLoaded()->nf->isVisible()};
+    for (int p = 1; p <= std::min(PntCnt, NearFld.points()); ++p) v.strongest = std::max(v.strongest, NearFld.Val(p, 4));
+    return v;
+}
+
+// Opened with its listing there, the near-field map shown, then run again
+// from the Generate dialog as it is ("Use original file", Enter): the near
+// field is loaded after every run and F4 shows its map.
+TEST_F(GenerateLoopTest, NearFieldSurvivesEveryRun) {
+    root.write("models/near.nec", kNearDeck);
+    const std::string near = (root / "models/near.nec").string();
+    NearView opened, rerun, again;
+    int runs = 0;
+    bool reloaded = false;
+    const auto generateAsIs = [&runs] {
+        ++runs;
+        ClickGenerate(kOriginalFile);
+    };
+    const auto mapWaits = [] { return WaitsIn(115) && OutLoaded == -1; };
+    std::vector<Step> steps{
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate once", [] { return Shown(Gen::IfLoaded()); }, generateAsIs},
+        {"open again", ResultsShown,
+         [&] {
+             dialogs.fileAnswers.push_back(near);
+             Send(479);
+         }},
+        {"F4", [&] { return ResultsShown() && dialogs.fileRequests.size() == 1; }, Post(115)},
+        {"the map",
+         mapWaits,
+         [&] {
+             opened = ReadNear();
+             Send(118);
+         }},
+        {"Generate again", [] { return Shown(Gen::IfLoaded()); }, generateAsIs},
+        {"the map after the run",
+         [&] {
+             // The load after the run empties the results before it reads them.
+             reloaded |= runs == 2 && OutLoaded == 0;
+             return reloaded && OutLoaded == -1 && (WaitsIn(115) || WaitsIn(114));
+         },
+         [&] {
+             rerun = ReadNear();
+             Send(115);
+         }},
+        {"F4 after the run", [] { return WaitsIn(115) || WaitsIn(114); },
+         [&] {
+             again = ReadNear();
+             Send(114);
+         }},
+    };
+    steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run(near, std::move(steps));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+
+    // nec2c's own listing of the deck has a row for every grid point.
+    std::istringstream own(OwnListing(root.read("out/near.inp")));
+    int rows = 0;
+    for (std::string line; std::getline(own, line);) {
+        if (line.find("NEAR ELECTRIC FIELDS") == std::string::npos) continue;
+        for (int header = 0; header < 3; ++header) std::getline(own, line);
+        double x, y, z;
+        while (std::getline(own, line) && std::istringstream(line) >> x >> y >> z) ++rows;
+    }
+    ASSERT_EQ(rows, 441);
+    EXPECT_EQ(opened.points, 441);
+    EXPECT_TRUE(opened.mapShown);
+    EXPECT_GT(opened.strongest, 0);
+    for (const NearView* view : {&rerun, &again}) {
+        SCOPED_TRACE(view == &rerun ? "after the run" : "F4 after the run");
+        EXPECT_EQ(view->points, opened.points);
+        EXPECT_FLOAT_EQ(view->strongest, opened.strongest);
+    }
+    // The run's deck read closes the pattern window, as after a far-field
+    // run; F4 shows the map again.
+    EXPECT_TRUE(again.mapShown);
 }
 
 }  // namespace

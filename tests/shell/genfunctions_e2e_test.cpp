@@ -20,6 +20,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/FileHelpers.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -136,7 +137,7 @@ void ExpectNumber(const std::string& shown, double card) {
 class GenFunctionsTest : public EngineLoopTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(GenFunctionsTest, RowsShowTheCardAndTheListing) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     const Case& c = GetParam();
     const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples" / c.model);
     const std::string name = fs::path(c.model).stem().string();

@@ -437,3 +437,63 @@ TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cancel at an editor's save question on the way out keeps the program, the
+// editor and its edits; No then ends the program.
+TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) {
+    struct Case {
+        EditorKind editor;
+        const char* question;
+        std::function<bool()> open;
+    };
+    const Case cases[] = {
+        {CardEditor, "Nec input file has changed, save changes ? ", [] { return EditorWaits(); }},
+        {GeometryEditor, "NEC input-file has changed, save changes ? ",
+         [] { return WaitsIn(117) && Shown(Cad::IfLoaded()); }},
+        {GridEditor, "Nec-file has changed, save changes ? ",
+         [] { return WaitsIn(kLoopWaits) && Shown(FrmGrd::IfLoaded()); }},
+    };
+    const auto editorShown = [] {
+        return Shown(Ed::IfLoaded()) || Shown(Cad::IfLoaded()) || Shown(FrmGrd::IfLoaded());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        UnloadAllWindows();
+        FreshStart(root.path().string() + "/");
+        m_settingsWrites = 0;
+        dialogs.calls.clear();
+        const std::string deck = root.read("models/dipole.nec");
+        bool keptAfterCancel = false;
+        Run(Model("dipole.nec"),
+            {
+                {"editor", [] { return WaitsIn(114); },
+                 [&] {
+                     EditorChoice = c.editor;
+                     Send(117);
+                 }},
+                {"close with unsaved edits, Cancel", c.open,
+                 [&] {
+                     DeckDirty = -1;
+                     dialogs.msgAnswers.push_back(platform::AnsCancel);
+                     M::IfLoaded()->close();
+                 }},
+                {"still there; close again, No",
+                 [&] { return dialogs.messages().size() == 1 && dialogs.msgAnswers.empty(); },
+                 [&] {
+                     keptAfterCancel = Shown(M::IfLoaded()) && editorShown() && DeckDirty == -1 &&
+                                       EditorOpen == c.editor;
+                     dialogs.msgAnswers.push_back(platform::AnsNo);
+                     M::IfLoaded()->close();
+                 }},
+            });
+        EXPECT_TRUE(keptAfterCancel);
+        EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{c.question, c.question}));
+        EXPECT_EQ(m_settingsWrites, 1);
+        EXPECT_FALSE(editorShown());
+        EXPECT_EQ(root.read("models/dipole.nec"), deck);
+    }
+}
+
+}  // namespace

@@ -31,6 +31,7 @@
 #include "view3d/lib/Scene.h"
 #include "view3d/lib/Struct.h"
 #include "view3d/lib/ViewState.h"
+#include "support/Tools.h"
 
 namespace viewtest {
 
@@ -69,7 +70,7 @@ protected:
         platform::PumpEvents();
         StartD3D();
         Frm3D* w = Frm3D::IfLoaded();
-        if (!D3DReady || !w || !w->View()) return nullptr;
+        if (!testsupport::HaveTool("OpenGL 2.1 on the X display", D3DReady && w && w->View())) return nullptr;
         w->Pic3D->resize(400, 400);
         platform::PumpEvents();
         return w;

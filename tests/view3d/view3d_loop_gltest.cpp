@@ -17,12 +17,17 @@
 #include <functional>
 
 #include "../run/PatternListing.h"
+#include "export/FrmCap.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/ui/FrmWir.h"
 #include "platform/core/EventPump.h"
 #include "platform/gl/GlDevice.h"
 #include "run/ChkGen.h"
+#include "shell/IniHooks.h"
+#include "shell/M.h"
+#include "shell/ProgramWindows.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/Colours.h"
 #include "shell/lib/Mailbox.h"
 #include "support/DisplayDriver.h"
@@ -32,6 +37,7 @@
 #include "view3d/lib/BuildScene.h"
 #include "view3d/lib/ViewCmd.h"
 #include "view3d/lib/ViewState.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -42,9 +48,8 @@ constexpr int kCode = 120;
 class View3DLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
-        if (!platform::gl::ProbeGl().ok) GTEST_SKIP() << "no OpenGL 2.1 here";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
+        REQUIRE_TOOL("OpenGL 2.1 on the X display", platform::gl::ProbeGl().ok);
         ResetMailbox();
     }
     void TearDown() override {
@@ -347,6 +352,55 @@ TEST_F(View3DLoop, NearFieldPlanePicture) {
     Save(image, "nearfield_plane");
     EXPECT_FALSE(w.TxtPos->text().isEmpty());
     EXPECT_NE(image.pixelColor(9, image.height() / 2), image.pixelColor(image.width() - 5, 5));
+}
+
+// Ctrl+P in the viewer: the capture window takes the view's picture, and
+// Save writes it as a bitmap file with the scene's pixels in it.
+TEST_F(View3DLoop, CtrlPCapturesTheViewAndSavesItAsBitmap) {
+    Frm3D& w = Open("dipole-fs");
+    int once = -1;
+    View3D(once);
+    w.CmbPat->setCurrentIndex(1);  // the pattern's mesh around the structure
+    InstallWindowLinks();
+    const std::string saved = (m_root / "shot.bmp").string();
+    QImage captured, view;
+    testsupport::DriveDisplay(kCode,
+                              [] {
+                                  int mode = 0;
+                                  View3D(mode);
+                              },
+                              {[] { KeyQueue[0] = 480; },
+                               [&] {
+                                   FrmCap* capture = FrmCap::IfLoaded();
+                                   ASSERT_NE(capture, nullptr);
+                                   // The first activation captures; without a window manager
+                                   // it is asked for.
+                                   capture->activateWindow();
+                                   for (int k = 0; k < 100 && capture->ImgCount() == 0; ++k)
+                                       platform::SleepPumping(20);
+                                   ASSERT_EQ(capture->ImgCount(), 1);
+                                   captured = capture->Image(0);
+                                   view = w.View()->Picture();
+                                   m_dialogs.msgAnswers.push_back(platform::AnsNo);  // not all pictures
+                                   m_dialogs.fileAnswers.push_back(saved);
+                                   capture->CmdCap(8);
+                               }});
+    FrmCap::Unload();
+    FrmCap::SetFormSource({});
+    SetMainWinHooks({});
+    SetIniHooks({});
+    ASSERT_FALSE(captured.isNull());
+    EXPECT_EQ(captured.size(), view.size()) << "the view alone, without the controls beside it";
+    QImage file(QString::fromStdString(saved), "BMP");
+    ASSERT_FALSE(file.isNull()) << saved;
+    EXPECT_EQ(file.convertToFormat(QImage::Format_RGB32), captured.convertToFormat(QImage::Format_RGB32));
+    // The scene: the background and, over it, the pattern's mesh.
+    const QRgb background = file.pixel(2, 2);
+    long scene = 0;
+    for (int y = 0; y < file.height(); ++y)
+        for (int x = 0; x < file.width(); ++x) scene += file.pixel(x, y) != background;
+    EXPECT_GT(scene, file.width() * file.height() / 20);
+    Save(file, "capture");
 }
 
 }  // namespace

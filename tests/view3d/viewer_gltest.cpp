@@ -12,7 +12,7 @@ QRgb Rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
 TEST_F(ViewerTest, AnEmptySceneIsTheBackgroundColour) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     Scene([] {});
     const QImage img = Grab(*w);
     EXPECT_EQ(Rgb(ClearCol), 0x000066u);
@@ -21,7 +21,7 @@ TEST_F(ViewerTest, AnEmptySceneIsTheBackgroundColour) {
 
 TEST_F(ViewerTest, AWireShowsLitInItsMaterialWhereItIsProjected) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     OneWire();
     Ctl3D.ScrQA.Value = 1;
     Scene([] { BuildStruct(1.0, 0.2, EndClass); });
@@ -38,7 +38,7 @@ TEST_F(ViewerTest, AWireShowsLitInItsMaterialWhereItIsProjected) {
 
 TEST_F(ViewerTest, QualityZeroDrawsTheStructureAsAWireFrame) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     OneWire(0.2);
     int lit[2];
     for (int q : {0, 1}) {
@@ -52,7 +52,7 @@ TEST_F(ViewerTest, QualityZeroDrawsTheStructureAsAWireFrame) {
 
 TEST_F(ViewerTest, TheGroundIsTexturedOnlyWithAGroundAndItsBox) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     ASSERT_TRUE(w->View()->HasTexture());
     EXPECT_TRUE(dialogs.messages().empty());
     struct Case {
@@ -81,7 +81,7 @@ TEST_F(ViewerTest, TheGroundIsTexturedOnlyWithAGroundAndItsBox) {
 TEST_F(ViewerTest, WithoutGroundFileTheViewSaysSoAndDrawsNoGround) {
     std::filesystem::remove(root / "exe/gnd.bmp");
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0], "File " + RootDir + "exe/gnd.bmp not found.");
     GndType = 0;
@@ -93,7 +93,7 @@ TEST_F(ViewerTest, WithoutGroundFileTheViewSaysSoAndDrawsNoGround) {
 
 TEST_F(ViewerTest, TheLegendBarRisesThroughTheSchemesColours) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     w->ToRecord();
     Scene([] { BuildLegend(0, 1, 0.001, 0.5); });
     ASSERT_EQ(LegShown, -1);
@@ -119,7 +119,7 @@ TEST_F(ViewerTest, TheLegendBarRisesThroughTheSchemesColours) {
 
 TEST_F(ViewerTest, ABallStaysRoundInAWidePicture) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     w->Pic3D->resize(600, 300);
     platform::PumpEvents();
     FacetCnt = 8;
@@ -147,7 +147,7 @@ namespace {
 
 TEST_F(ViewerTest, ClosingTheWindowReleasesTheViewAndTheNextF9StartsAgain) {
     Frm3D* w = Start();
-    if (!w) GTEST_SKIP() << "no OpenGL on this display";
+    if (!w) return;  // reported by Start
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(D3DReady);

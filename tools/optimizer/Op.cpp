@@ -56,7 +56,7 @@ constexpr const char* kTitle = "Optimizer";
 const char* const kRunNames[] = {"Evolver", "Optimizer", "Sweeper", "Conv-test"};
 const char* const kGoalHeads[] = {"Run:", "SWR", "Gain", "F/B", "F/R", "R-in", "X-in", "Rad."};
 
-// Every control at its design place (twips).
+// Every control at its default place (twips).
 const platform::ControlRow kControls[] = {
     {"Fra", Ctl::Frame, {60, 0, 8505, 3900}, "Settings"},
     {"Label2", Ctl::Label, {120, 270, 800, 255}, "Function", "Fra"},
@@ -793,14 +793,20 @@ void Op::CmdOpt_Click() {
             return;
         }
     }
+    // The log is written where it lies, so that it can be shown and plotted
+    // while it grows and a run that is killed leaves what it logged; a new
+    // run starts it afresh. A failed write is reported at the end of the
+    // run, and the log is cut back to what it held before.
     const bool resume = CmdOpt->text() == QStringLiteral("Resume");
-    if (OpenF(9, ModelDir + "Optimizer.log", resume ? 3 : 2) == 0) return;
+    const std::string log = ModelDir + "Optimizer.log";
+    if (!resume) KillFile(log);
+    if (OpenF(9, log, 3) == 0) return;
     StartRun();
     if (Fn() == 0)
         Evolve();
     else
         OpRunOpt(*this);
-    platform::CloseFile(9);
+    CloseF(9);
     EndRun();
 }
 

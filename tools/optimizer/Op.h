@@ -40,7 +40,7 @@ public:
     // returned.
     static void Unload();
 
-    // Controls (the design's names).
+    // Controls (named as the handlers and tags name them).
     QGroupBox *Fra = nullptr, *FraFom = nullptr, *FraGA = nullptr;
     QComboBox *CmbFnc = nullptr, *CmbOpt = nullptr, *CmbG = nullptr, *CmbFr = nullptr;
     QComboBox *CmbSel = nullptr, *CmbXov = nullptr, *CmbMut = nullptr;

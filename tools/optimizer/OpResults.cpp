@@ -92,7 +92,5 @@ void Op::CmdFile_Click() {
     std::vector<std::string> model, optimized;
     // Nothing is moved onto the chosen file unless both decks were read.
     if (!LoadLines(ModelDir + ModelName + ModelExt, -1, model) || !LoadLines(source, -1, optimized)) return;
-    const std::string temp = OptDir + name + ".tmp";
-    if (!SaveLines(temp, MergeDeck(model, optimized))) return;
-    Ren_File(temp, folder + name + ext);
+    SaveLines(folder + name + ext, MergeDeck(model, optimized));
 }

@@ -37,7 +37,7 @@ public:
     std::array<QLabel*, 6> Lab{};
     std::array<QLabel*, 3> TxtFile{};
 
-    // Menus ("&Show" is s, "&View" v); indexed items keep the design's indexes.
+    // Menus ("&Show" is s, "&View" v); indexed items keep their item numbers.
     QMenu *s = nullptr, *grid = nullptr, *v = nullptr, *mnuE = nullptr, *plt = nullptr;
     QAction *gain = nullptr, *swr = nullptr, *imp = nullptr, *logs = nullptr, *logf = nullptr;
     QAction *smo = nullptr, *mark = nullptr, *print = nullptr;

@@ -61,7 +61,7 @@ constexpr double kNearDotSize = 0.33333;
 constexpr int kNearTotal = 4;  // CurPat of the total near field
 constexpr int kNoSlice = -999;
 
-// Label places in twips of the client area, as the design gives them.
+// Label places in twips of the client area.
 constexpr int kLabelMargin = 120;
 constexpr int kRightMargin = 200;
 constexpr int kTopRow = 60;
@@ -143,7 +143,7 @@ void G::Form_Load() {
         static_cast<int>(std::nearbyint(std::min(kDefaultHeightShare * screenWidth, kDefaultHeightMax)));
     const int width = height - (WinMetrics.CaptionHeight + WinMetrics.MenuHeight);
     // The places are the window's inner size: the frame comes off the
-    // design's outer size.
+    // default outer size.
     const int frameWidth = 2 * WinMetrics.BorderWidth;
     const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
     GetPos(kCode, this, height - frameHeight, width - frameWidth, 0, screenWidth - width);

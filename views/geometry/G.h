@@ -104,7 +104,7 @@ public:
     // V&alidate
     QAction *mnu_Rgeo = nullptr, *mnu_Sgeo = nullptr, *mnu_Ageo = nullptr, *ch9 = nullptr;
     std::array<QAction*, 8> Ch{};
-    // &Currents; curr and rgb keep the design's 1-based indexes (0 unused)
+    // &Currents; curr and rgb are indexed from 1 (0 unused)
     std::array<QAction*, 6> curr{};
     std::array<QAction*, 3> rgb{};
     QAction *MnuOri = nullptr, *MnuTrad = nullptr, *cpup = nullptr, *cpdn = nullptr;

@@ -268,7 +268,7 @@ G::Then G::PlotCurrents(int kind) {
     if (OpenF(file, RootDir + "plot/Plot.txt", 2) == 0) return Then::Refresh;
     const CurrentPlot plot = MakeCurrentPlot(answer, kind);
     platform::Print(file, plot.Data);
-    platform::CloseFile(file);
+    if (!CloseF(file)) return Then::Refresh;
     GplFixX = -1;
     GplFixY = 0;
     GplFixZ = 0;

@@ -10,7 +10,7 @@
 #include "shell/lib/Mailbox.h"
 #include "views/geometry/G.h"
 
-// An item under its design name that posts code; the loop ticks it.
+// An item under its control name that posts code; the loop ticks it.
 QAction* G::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
     return MenuItem(
         menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);

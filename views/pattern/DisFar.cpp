@@ -19,6 +19,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
+#include "run/ListingState.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
 #include "shell/ChartPrims.h"
@@ -92,6 +93,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int Nth() { return GridCnt[0]; }
 int Nph() { return GridCnt[1]; }
+
+constexpr const char* kOtherGrid = "Pattern/resolution to add does not match.";
+std::string MissingText() { return "No output file available for: " + ModelName + ModelExt; }
 
 // The indices of the cut through the maximum of column c.
 void CutThroughMaximum(int c, int& ti, int& pj) {
@@ -678,7 +682,8 @@ FarCall::Then FarCall::Add(int code) {
         CmpPatFile = s.CmpNames[1];
         w.txtMin[0]->setText(Q(s.CmpNames[1]));
     }
-    const int kept = PntCnt;
+    // The run now loaded, to be put back whole when the new slot is refused.
+    const ListingState loaded = ListingState::Take();
     ++CmpCount;
     PntCnt = 0;
     s.MultiPat = 0;
@@ -688,42 +693,50 @@ FarCall::Then FarCall::Add(int code) {
         s.CmpNames[k] = name + ".out";
         s.CmpPaths[k].clear();
     } else {
-        if (!chosen) {
-            PntCnt = kept;
-            return Remove();
-        }
+        if (!chosen) return Refuse(loaded, "");
         s.CmpNames[k] = name + ext;
         s.CmpPaths[k] = folder + name + ext;
     }
-    return ReadSlot(kept);
+    switch (ReadLastSlot()) {
+        case SlotRead::Read:
+            return Accept();
+        case SlotRead::Missing:
+            return Refuse(loaded, MissingText());
+        case SlotRead::OtherGrid:
+            return Refuse(loaded, kOtherGrid);
+        case SlotRead::Refused:
+            break;
+    }
+    return Refuse(loaded, "");
 }
 
 // Reads the last slot: a run's listing (ModelName), whose grid must be the
-// model's pattern request, or a pattern file again.
-FarCall::Then FarCall::ReadSlot(int kept) {
-    FarDisplay& s = S();
+// model's pattern request, or a pattern file (which says itself why it is
+// refused).
+FarCall::SlotRead FarCall::ReadLastSlot() {
+    const FarDisplay& s = S();
     const std::string& path = s.CmpPaths[static_cast<std::size_t>(CmpCount)];
-    if (!path.empty()) {
-        if (ImportPF(path, s.PatQty)) return Accept();
-        PntCnt = kept;
-        return Remove();
-    }
-    if (ReadOut(s.PatQty) != -1) {
-        PntCnt = kept;
-        if (CmpCount > 1) --CmpCount;
-        platform::MsgBox("No output file available for: " + ModelName + ModelExt);
-        return Then::Inner;
-    }
+    if (!path.empty()) return ImportPF(path, s.PatQty) ? SlotRead::Read : SlotRead::Refused;
+    if (ReadOut(s.PatQty) != -1) return SlotRead::Missing;
     for (int k = 0; k < 2; ++k) {
         const auto r = static_cast<std::size_t>(k);
         const bool same = Val(DeckView.txtStart[r]) == FarPat.Ang(1, k + 1) &&
                           Val(DeckView.txtCount[r]) == GridCnt[r] && Val(DeckView.txtStep[r]) == PatAng[r];
-        if (!same) {
-            platform::MsgBox("Pattern/resolution to add does not match.");
-            return Remove();
-        }
+        if (!same) return SlotRead::OtherGrid;
     }
-    return Accept();
+    return SlotRead::Read;
+}
+
+// A refused new slot: the run loaded before is put back as it was (slots,
+// grid, model name and the main window's texts), then the reason is shown.
+FarCall::Then FarCall::Refuse(const ListingState& loaded, const std::string& text) {
+    loaded.Restore();
+    P& w = *P::IfLoaded();
+    w.txtMin[CmpCount - 1]->hide();
+    w.txtMax[CmpCount - 1]->hide();
+    --CmpCount;
+    if (!text.empty()) platform::MsgBox(text);
+    return Then::Outer;
 }
 
 FarCall::Then FarCall::Accept() {
@@ -751,7 +764,21 @@ FarCall::Then FarCall::Remove() {
         const std::string& file = s.CmpNames[k];
         ModelName = file.substr(0, file.find(".out"));
     }
-    return ReadSlot(0);
+    switch (ReadLastSlot()) {
+        case SlotRead::Read:
+            return Accept();
+        case SlotRead::Missing:
+            PntCnt = 0;
+            if (CmpCount > 1) --CmpCount;
+            platform::MsgBox(MissingText());
+            return Then::Inner;
+        case SlotRead::OtherGrid:
+            platform::MsgBox(kOtherGrid);
+            break;
+        case SlotRead::Refused:
+            break;
+    }
+    return Remove();
 }
 
 // ---- gnuplot ----

@@ -2,8 +2,11 @@
 // range, the pointer, the structure size) and the steps of DisFar, which
 // the benchmarks drive without the loop's wait.
 #pragma once
+#include <string>
+
 #include "views/pattern/PolarChart.h"
 
+class ListingState;
 class P;
 struct FarDisplay;
 
@@ -26,6 +29,8 @@ public:
 private:
     // How the loop goes on after a command.
     enum class Then { Outer, Inner, Fast };
+    // How reading the last compared slot went.
+    enum class SlotRead { Read, Missing, OtherGrid, Refused };
 
     FarDisplay& S() const;
     void Reset(P& w);
@@ -42,7 +47,8 @@ private:
     Then Pick(int code);
     Then Add(int code);
     Then Remove();
-    Then ReadSlot(int kept);
+    SlotRead ReadLastSlot();
+    Then Refuse(const ListingState& loaded, const std::string& text);
     Then Accept();
     Then Plot(int code);
 

@@ -234,7 +234,7 @@ void P::norm_Click(int i) {
 
 // ---- menus ----
 
-// An item under its design name that posts code; the display ticks it.
+// An item under its control name that posts code; the display ticks it.
 QAction* P::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
     return MenuItem(
         menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);

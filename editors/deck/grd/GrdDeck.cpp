@@ -133,16 +133,6 @@ std::vector<int> LengthColumns(const std::string& card) {
     return {};
 }
 
-// Runs fn with LengthUnit (or RadiusUnit) set to unit, then restores it.
-template <class F>
-double WithUnit(int& cell, int unit, F fn) {
-    const int saved = cell;
-    cell = unit;
-    const double result = fn();
-    cell = saved;
-    return result;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitExact(const std::string& text, char sep) {
@@ -164,28 +154,93 @@ int FldIdx(const std::string& list, const std::string& item, char sep) {
     return 0;
 }
 
-std::string CvtLen(const std::string& text, int oldUnit, int newUnit) {
-    if (Trim(text).empty()) return text;
-    const double v = Val(text);
-    const double metres = oldUnit < 4 ? WithUnit(LengthUnit, oldUnit, [&] { return ToMtr(v); }) : v * GsScale;
-    const double out = newUnit < 4 ? WithUnit(LengthUnit, newUnit, [&] { return FromMtr(metres); })
-                                   : (GsScale != 0 ? metres / GsScale : metres);
-    return FmtNum(out, 6);
+double LengthScale(int unit) {
+    switch (unit) {
+        case 1:
+            return Freq > 0 ? kLight / Freq : 1.0;
+        case 2:
+            return 0.3048;
+        case 3:
+            return 0.0254;
+        case 4:
+            return GsScale != 0 ? GsScale : 1.0;
+        default:
+            return 1.0;
+    }
 }
 
-std::string CvtRad(const std::string& text, int oldRad, int newRad) {
-    if (Trim(text).empty()) return text;
-    const double metres = WithUnit(RadiusUnit, oldRad, [&] { return RadIn(Trim(text)); });
-    int gauge = 0;
-    return FmtNum(WithUnit(RadiusUnit, newRad, [&] { return RadOut(metres, gauge); }), 6);
+double RadiusScale(int unit) { return unit == 1 ? 0.0254 : 0.001; }
+
+namespace {
+
+bool PlainNumber(const std::string& text) { return IsNum(text) && !Trim(text).empty(); }
+
+// The text a source shows in a unit of `scale` metres.
+std::string Shown(const LengthSource& source, double scale) {
+    return scale == source.scale ? source.text : FmtNum(Val(source.text) * source.scale / scale, 6);
 }
 
-std::string MtrInS(const std::string& text) {
-    return IsNum(text) && !Trim(text).empty() ? FmtNum(ToMtr(Val(text)), 6) : text;
+bool Shows(const LengthSource& source, const std::string& text, double scale) {
+    return source.scale != 0 && Shown(source, scale) == Trim(text);
 }
 
-std::string xAwgInS(const std::string& text) {
-    return IsNum(text) && !Trim(text).empty() ? FmtNum(RadIn(Trim(text)), 6) : text;
+}  // namespace
+
+void ShowLength(std::string& text, LengthSource& source, double from, double to) {
+    if (!PlainNumber(text)) return;
+    if (!Shows(source, text, from)) source = {Trim(text), from};
+    text = Shown(source, to);
+}
+
+std::string ExactLength(const std::string& text, const LengthSource& source, double from, double to) {
+    if (!PlainNumber(text)) return text;
+    if (Shows(source, text, from))
+        return to == source.scale ? source.text : FmtShortest(Val(source.text) * source.scale / to);
+    return to == from ? Trim(text) : FmtShortest(Val(text) * from / to);
+}
+
+LengthSource& GrdGrid::SourceOf(int row, int col) {
+    if (Source.size() != Text.size()) Source.assign(Text.size(), {});
+    return Source[static_cast<std::size_t>(Cols * row + col)];
+}
+
+const LengthSource& GrdGrid::SourceOf(int row, int col) const {
+    static const LengthSource none;
+    const std::size_t at = static_cast<std::size_t>(Cols * row + col);
+    return Source.size() == Text.size() ? Source[at] : none;
+}
+
+std::string& GrdGrid::KeepOf(int row) {
+    if (static_cast<int>(RowKeep.size()) != Rows()) RowKeep.resize(static_cast<std::size_t>(Rows()));
+    return RowKeep[static_cast<std::size_t>(row)];
+}
+
+const std::string& GrdGrid::KeepOf(int row) const {
+    static const std::string none;
+    return static_cast<int>(RowKeep.size()) == Rows() ? RowKeep[static_cast<std::size_t>(row)] : none;
+}
+
+// The sources and kept fields move with their rows; they are dropped when
+// they no longer match the texts (new column layout).
+void GrdGrid::SetRows(int rows) {
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    Text.resize(static_cast<std::size_t>(Cols) * rows);
+    if (sources) Source.resize(Text.size());
+    if (keeps) RowKeep.resize(static_cast<std::size_t>(rows));
+}
+
+void GrdGrid::InsertRow(int row) {
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    Text.insert(Text.begin() + Cols * row, Cols, std::string());
+    if (sources) Source.insert(Source.begin() + Cols * row, Cols, LengthSource());
+    if (keeps) RowKeep.insert(RowKeep.begin() + row, std::string());
+}
+
+void GrdGrid::RemoveRow(int row) {
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1));
+    if (sources) Source.erase(Source.begin() + Cols * row, Source.begin() + Cols * (row + 1));
+    if (keeps) RowKeep.erase(RowKeep.begin() + row);
 }
 
 GrdDeck::GrdDeck() {
@@ -347,29 +402,51 @@ void GrdDeck::UpdHeading() {
     if (!h.empty()) PutRow(CurGrid, 0, h + ",comment");
 }
 
+void GrdDeck::ConvertPanels(double fromLen, double toLen, double fromRad, double toRad) {
+    ShowLength(Pan.txtScr[1], Pan.ScrSource[1], fromLen, toLen);
+    ShowLength(Pan.TxtGD[0], Pan.GdSource[0], fromLen, toLen);
+    ShowLength(Pan.TxtGD[1], Pan.GdSource[1], fromLen, toLen);
+    ShowLength(Pan.txtScr[2], Pan.ScrSource[2], fromRad, toRad);
+}
+
 int GrdDeck::CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad) {
     if (grid == 0) {
-        auto len = [&](std::string& text) {
-            if (IsNum(text)) text = CvtLen(text, oldUnit, newUnit);
-        };
-        len(Pan.txtScr[1]);
-        len(Pan.TxtGD[0]);
-        len(Pan.TxtGD[1]);
-        if (IsNum(Pan.txtScr[2])) Pan.txtScr[2] = CvtRad(Pan.txtScr[2], oldRad, newRad);
+        ConvertPanels(LengthScale(oldUnit), LengthScale(newUnit), RadiusScale(oldRad), RadiusScale(newRad));
         return 0;
     }
     // A conversion from or into wavelengths needs a frequency.
     if ((oldUnit == 1 || newUnit == 1) && Freq <= 0) return 0;
     GrdGrid& g = Grd[grid];
+    const double from = LengthScale(oldUnit), to = LengthScale(newUnit);
     for (int r = 1; r < g.Rows(); ++r) {
         for (int c : LengthColumns(CardNum(grid, r))) {
             if (c >= g.Cols - 1) continue;
             std::string& text = g.Cell(r, c);
             if (!IsNum(text)) return 0;
-            if (newUnit != oldUnit || newUnit == 4) text = CvtLen(Trim(text), oldUnit, newUnit);
+            if (newUnit != oldUnit || newUnit == 4) ShowLength(text, g.SourceOf(r, c), from, to);
         }
     }
     return -1;
+}
+
+std::string GrdDeck::CellOut(int grid, int row, int col) const {
+    const std::string text = GetCel(grid, row, col);
+    const std::vector<int> lengths = LengthColumns(CardNum(grid, row));
+    if (std::find(lengths.begin(), lengths.end(), col) == lengths.end()) return text;
+    // The geometry grid is written in its own unit; the lengths of the
+    // other grids in metres.
+    const double shown = LengthScale(grid == 1 ? GsOption : ShownLenUnit);
+    return ExactLength(text, Grd[grid].SourceOf(row, col), shown, grid == 1 ? shown : 1.0);
+}
+
+int GrdDeck::Needed(int grid, int row, int first, int last) const {
+    const std::vector<std::string> heads = SplitExact(HeadingFor(grid, CardNum(grid, row), Pan.ChkGC), ',');
+    int needed = 0;
+    for (int c = first; c <= last && c < static_cast<int>(heads.size()); ++c) {
+        const std::string head = Trim(heads[static_cast<std::size_t>(c)]);
+        if (!head.empty() && head[0] != '(') needed = c - first + 1;
+    }
+    return needed;
 }
 
 std::string GrdDeck::ScaleCaption(int option) {
@@ -495,6 +572,13 @@ void GrdDeck::ClearData() {
     Freq = kLight;
     Pan.FrStep = "0";
     Pan.TxtCM.clear();
+    Pan.TxtCE.clear();
+    Pan.ScrSource = {};
+    Pan.GdSource = {};
+    Pan.Ge = Pan.GdKind = Pan.FrCount = Pan.FrSize = {};
+    Pan.CardComment.clear();
+    Tail.clear();
+    Dropped.clear();
     Pan.ChkEK = true;
     Pan.ChkGD = Pan.ChkScr = Pan.ChkFr = Pan.ChkCP = Pan.ChkKH = false;
     Pan.ChkGF = {false, false};
@@ -508,6 +592,8 @@ void GrdDeck::ClearData() {
     for (int g = 0; g < 5; ++g) {
         GrdGrid& grid = Grd[g];
         grid.SetRows(2);
+        grid.Source.clear();
+        grid.RowKeep.clear();
         for (int c = 1; c < grid.Cols; ++c) grid.Cell(1, c).clear();
         grid.Cell(1, 0).clear();
         LastRow[g] = LastCol[g] = 0;

@@ -12,24 +12,43 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "model/WritNec.h"
 
-// One grid's texts, row by row (index = Cols x row + col).
+// A length converted for showing: the text it came from and the metres per
+// unit of that text. The shown text is rounded; the source keeps the exact
+// value, so a length the user leaves alone is written back as it was read
+// and unit switches come back to the same text. scale 0: no source.
+struct LengthSource {
+    std::string text;
+    double scale = 0;
+};
+
+// One grid's texts, row by row (index = Cols x row + col), with the source
+// of every length cell that a unit switch converted and, per row, the
+// fields of the row's card that no column holds (kept as read).
 struct GrdGrid {
     int Cols = 1;
     std::vector<std::string> Text{""};
     std::vector<int> Width{400};  // twips per column
     std::vector<int> Align{4};    // alignment code per column (1 left, 4 centre, 7 right)
+    std::vector<LengthSource> Source;
+    std::vector<std::string> RowKeep;
 
     int Rows() const { return static_cast<int>(Text.size()) / Cols; }
     const std::string& Cell(int row, int col) const { return Text[Cols * row + col]; }
     std::string& Cell(int row, int col) { return Text[Cols * row + col]; }
-    void SetRows(int rows) { Text.resize(static_cast<std::size_t>(Cols) * rows); }
-    void InsertRow(int row) { Text.insert(Text.begin() + Cols * row, Cols, std::string()); }
-    void RemoveRow(int row) { Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1)); }
+    // The source of a cell (sized with the texts on first use).
+    LengthSource& SourceOf(int row, int col);
+    const LengthSource& SourceOf(int row, int col) const;
+    std::string& KeepOf(int row);
+    const std::string& KeepOf(int row) const;
+    void SetRows(int rows);
+    void InsertRow(int row);
+    void RemoveRow(int row);
 };
 
 // The column description of one grid: alignments, the columns with a pick
@@ -40,6 +59,15 @@ struct GridDescRec {
     std::array<int, 5> PickCol{};           // slots 1..4 (0 unused)
     std::array<std::string, 5> PickList{};  // "~" combo, "!" button, "?" check box, else list
     std::string CardCodes;
+};
+
+// A card field that a panel control stands for only in part (GE's flag,
+// GD's boundary, FR's count and step without a sweep): the text read and
+// what the panels made of it then. While the panels still make the same,
+// the text read is written back.
+struct KeptField {
+    std::string text, made;
+    std::string Out(const std::string& now) const { return !text.empty() && now == made ? text : now; }
 };
 
 // The panel controls' values and enabled states. Names follow the controls.
@@ -72,6 +100,13 @@ struct GrdPanels {
     bool ChkEK = true;
     std::array<std::string, 11> TxtRP;  // 1..10
     std::string TxtCM;                  // lines joined by CR LF
+    std::string TxtCE;                  // the text of the CE card, kept as read
+    // Sources of the lengths shown in units: txtScr(1), txtScr(2), TxtGD(0), TxtGD(1).
+    std::array<LengthSource, 3> ScrSource;
+    std::array<LengthSource, 2> GdSource;
+    KeptField Ge, GdKind, FrCount, FrSize;
+    // The comments of the single cards (GS, GE, GN, GD, EK, KH, CP, FR, GF, WG, RP).
+    std::map<std::string, std::string> CardComment;
     // Page switches
     bool ChkGC = false, ChkEX = false, ChkLD = false, ChkTL = false;
 };
@@ -94,8 +129,15 @@ public:
     GrdPanels Pan;
     std::vector<std::string> CondNames, CondValues, DielNames, DielValues;
     std::vector<std::string> GndNames, GndCond, GndDiel, TipKeys, TipTexts;
-    // NE, NH, XQ, PT and PQ lines of the deck, kept as read.
+    // NE, NH, XQ, PT and PQ lines of the deck's first run, kept as read.
     std::vector<std::string> KeptCards;
+    // The lines after the first run (after its first XQ, RP, NE or NH card,
+    // or from an NX card on) up to EN, kept as read: further runs.
+    std::vector<std::string> Tail;
+    // Cards of the deck that the editor cannot hold (an unknown card or
+    // type, a GC card after no wire): named for the question before a save
+    // would drop them.
+    std::vector<std::string> Dropped;
 
     int CurGrid = 1, CurRow = 1;
     int GsOption = 0;  // unit of the geometry grid: 0 m, 1 wavelengths, 2 ft, 3 in, 4 custom
@@ -154,12 +196,22 @@ public:
     void DataRead(const std::vector<std::string>& lines, bool opened = true);
     // Reads the deck file at path (a missing file reads as an empty deck).
     void DataReadFile(const std::string& path);
-    // One row's cells first..last as card fields (algorithm of the writer).
+    // One row's cells first..last as card fields: the cells as written
+    // (a length with a source: its exact value), an empty cell "0" up to
+    // the last field the card needs (its heading names a value that is not
+    // in parentheses) or the last filled one, trailing empty cells left
+    // out; withComment: the row's comment follows as TAB, "'" and its text.
     std::string DataPut(int grid, int row, int first, int last, bool withComment) const;
-    // Writes the deck line by line; false when a line failed. Clears
-    // DeckDirty and SaveAsFlag when every line was written.
+    // The text of a cell as the writer puts it on the card.
+    std::string CellOut(int grid, int row, int col) const;
+    // The number of fields of the row's card among columns first..last
+    // that its heading names (not in parentheses): the deck loader needs them.
+    int Needed(int grid, int row, int first, int last) const;
+    // Writes the deck line by line; false when a line failed.
     bool DataWrite(const DeckLineWriter& writeLine);
-    // Writes the deck into file (CR LF lines); false when it failed.
+    // Writes the deck into file (CR LF lines); false when it failed (the
+    // old file is then left as it was). Clears DeckDirty and SaveAsFlag
+    // once the whole deck is on the disk.
     bool DataWrite(const std::string& file);
 
     // Rows as text: rows first..first+n-1 from column 1, joined by CR LF.
@@ -183,7 +235,11 @@ private:
     void ReadGround(const std::string& card, const std::string& f);
     void MatchPreset(int box, const std::string& diel, const std::string& cond);
     void CompleteRow(int grid, int row, const std::string& card);
-    void Finish(int geValue);
+    void Finish(const std::string& ge);
+    std::string GeValue() const;
+    std::string GdKindValue() const;
+    std::vector<std::string> RowFields(int grid, int row, int first, int last) const;
+    void ConvertPanels(double fromLen, double toLen, double fromRad, double toRad);
     int PresetCount() const { return static_cast<int>(GndNames.size()); }
 };
 
@@ -192,9 +248,16 @@ std::vector<std::string> SplitExact(const std::string& text, char sep);
 // The 1-based position of item in the sep list, without regard to case; 0
 // when absent.
 int FldIdx(const std::string& list, const std::string& item, char sep);
-// Length texts between units (FmtNum width 6; an empty text stays empty).
-std::string CvtLen(const std::string& text, int oldUnit, int newUnit);
-std::string CvtRad(const std::string& text, int oldRad, int newRad);
-// A plain number in LengthUnit (RadiusUnit) as metres; other text unchanged.
-std::string MtrInS(const std::string& text);
-std::string xAwgInS(const std::string& text);
+// Metres per unit of a length unit (0 m, 1 wavelengths at Freq, 2 ft, 3 in,
+// 4 GsScale) and of a radius unit (0 mm, 1 in).
+double LengthScale(int unit);
+double RadiusScale(int unit);
+// A plain number shown in unit `from` (metres per unit) converted for
+// showing in unit `to`: rounded to 6 characters, or the source's own text
+// in the source's unit. The source follows: it is kept while the text is
+// what it shows, else the text becomes the source. Other text stays.
+void ShowLength(std::string& text, LengthSource& source, double from, double to);
+// The text to write for a length shown in unit `from`, in unit `to`: the
+// source's exact value while the text is what it shows, else the text's
+// value converted in full; other text unchanged.
+std::string ExactLength(const std::string& text, const LengthSource& source, double from, double to);

@@ -59,22 +59,28 @@ bool IsZero(const std::string& text) { return IsNum(text) && Val(text) == 0; }
 // The integer value of a field, held to a range that any int holds.
 int IntVal(const std::string& text) { return static_cast<int>(std::clamp(Val(text), -1e6, 1e6)); }
 
-// Cells as card fields: an empty cell is "0"; with the comment, trailing
-// fields of value 0 are written empty (their TABs stay) and the comment
-// follows as TAB, "'" and its text.
-std::string PutFields(const std::vector<std::string>& cells, const std::string& comment, bool withComment) {
-    std::vector<std::string> out;
-    std::size_t significant = 0;
-    for (const std::string& cell : cells) {
-        out.push_back(cell.empty() ? "0" : cell);
-        if (!IsNum(out.back()) || Val(out.back()) != 0) significant = out.size();
-    }
-    if (withComment)
-        for (std::size_t i = significant; i < out.size(); ++i) out[i].clear();
+// Fields of a card joined by TAB: an empty field is "0" up to the last of
+// the first `needed` fields and up to the last filled one; empty fields
+// after both are left out, so the loader finds every field it needs and a
+// value written as 0 stays 0. The comment follows as TAB, "'" and its text.
+std::string JoinFields(const std::vector<std::string>& fields, std::size_t needed, const std::string& comment) {
+    std::size_t count = std::min(needed, fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!Trim(fields[i]).empty()) count = std::max(count, i + 1);
     std::string s;
-    for (std::size_t i = 0; i < out.size(); ++i) s += (i ? "\t" : "") + out[i];
-    if (withComment && !comment.empty()) s += "\t'" + comment;
-    return Trim(s);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string f = Trim(fields[i]);
+        s += (i ? "\t" : "") + (f.empty() ? std::string("0") : f);
+    }
+    if (!comment.empty()) s += (s.empty() ? "'" : "\t'") + comment;
+    return s;
+}
+
+// A card line: its name, TAB and the fields (JoinFields).
+std::string CardLine(const std::string& card, const std::vector<std::string>& fields, std::size_t needed,
+                     const std::string& comment = "") {
+    const std::string rest = JoinFields(fields, needed, comment);
+    return rest.empty() ? card : card + "\t" + rest;
 }
 
 // The value of a material name (exact match), else the text itself.
@@ -85,15 +91,15 @@ std::string MaterialValue(const std::string& text, const std::vector<std::string
     return text;
 }
 
-// The last entry within 2 % of the value, else "".
+// The name of the last entry whose value reads as the same number, else "":
+// a name stands for its value exactly, so showing it changes nothing.
 std::string MaterialName(const std::string& text, const std::vector<std::string>& names,
                          const std::vector<std::string>& values) {
+    if (!IsNum(text) || Trim(text).empty()) return {};
     const double v = Val(text);
     std::string found;
-    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
-        const double x = Val(values[i]);
-        if (std::abs(x - v) < x / 50) found = names[i];
-    }
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+        if (IsNum(values[i]) && Val(values[i]) == v) found = names[i];
     return found;
 }
 
@@ -108,8 +114,25 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     }
 }
 
+// The word a line end's conductance and susceptance show: "Short" for a
+// conductance of 1e99 or more, "Open" for neither, else "".
+std::string EndWord(const std::string& g, const std::string& b) {
+    if (IsNum(g) && !Trim(g).empty() && Val(g) >= 1e99) return "Short";
+    return IsZero(g) && IsZero(b) ? "Open" : "";
+}
+
 bool IsKeptCard(const std::string& card) {
     return card == "NE" || card == "NH" || card == "XQ" || card == "PT" || card == "PQ";
+}
+
+// The cards that start a computation: the first of them ends the deck's
+// first run.
+bool EndsRun(const std::string& card) { return card == "XQ" || card == "RP" || card == "NE" || card == "NH"; }
+
+// The single cards the panels hold, whose comments are kept.
+bool IsPanelCard(const std::string& card) {
+    static const char* const cards[] = {"GS", "GE", "GN", "GD", "EK", "KH", "CP", "FR", "GF", "WG", "RP"};
+    return std::find(std::begin(cards), std::end(cards), card) != std::end(cards);
 }
 
 }  // namespace
@@ -127,8 +150,8 @@ std::string GrdDeck::DataGet(std::string& line, std::string& card, std::string& 
         if (first < '0' && first != '-') rest.erase(0, 1);
     }
     comment.clear();
-    // A comment card keeps its whole text; every other card ends at "'".
-    if (card != "CM") {
+    // Comment cards keep their whole text; every other card ends at "'".
+    if (card != "CM" && card != "CE") {
         if (const std::size_t at = rest.find('\''); at != std::string::npos) {
             comment = Trim(rest.substr(at + 1));
             rest.erase(at);
@@ -167,18 +190,28 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     // A deck without EK has no extended kernel: only a new deck keeps the
     // box's default.
     if (opened) Pan.ChkEK = false;
-    bool end = false, anyComment = false;
+    bool end = false, anyComment = false, runDone = false;
     std::string pending;  // the SP or SM card an SC card completes
-    int ge = 0;
+    std::string ge;       // the GE card's flag as written
     for (const std::string& original : lines) {
         int grid = -1;
+        std::string keep;  // the new row's fields that no column holds
         std::string line = end ? "CM " + original : original;
         std::string card, comment;
         std::string f = DataGet(line, card, comment);
+        // After the first run every card up to EN stays as written.
+        if (!end && !card.empty() && card != "EN" && (runDone || card == "NX")) {
+            runDone = true;
+            Tail.push_back(original);
+            continue;
+        }
+        if (IsPanelCard(card) && !comment.empty()) Pan.CardComment[card] = comment;
         if (card == "CM") {
             if (anyComment) Pan.TxtCM += "\r\n";
             Pan.TxtCM += line;
             anyComment = true;
+        } else if (card == "CE") {
+            Pan.TxtCE = line;
         } else if (card == "SY") {
             grid = 0;
             f = line;
@@ -189,7 +222,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         } else if (card == "GC") {
             CheckTaper(true);
             const int r = Grd[1].Rows() - 2;
-            // The writer leaves trailing zero fields empty, so missing ones are 0.
+            // The writer leaves trailing zero fields out, so missing ones are 0.
             const std::string ratio = Optional(f, 3), first = Optional(f, 4), last = Optional(f, 5);
             // Tapering belongs to the wire read last; after any other card
             // the columns hold that card's own fields.
@@ -199,6 +232,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                 PutCel(1, r, 12, ratio);
                 // The writer puts a tapered wire's comment on its GC line.
                 if (!comment.empty()) PutCel(1, r, Grd[1].Cols - 1, comment);
+            } else {
+                Dropped.push_back(card);
             }
         } else if (card == "SP") {
             grid = 1;
@@ -214,6 +249,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             grid = 1;
             const int r = Grd[1].Rows() - 2;
             if (pending.empty() || r < 1) {
+                keep = Optional(f, 1) + "\t" + Optional(f, 2);
                 f = "SC\t" + FieldsFrom(f, 3);
                 card = "SC";
             } else {
@@ -222,13 +258,14 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                     const std::string v = Optional(f, k);
                     if (!v.empty() && k + shift < Grd[1].Cols - 1) PutCel(1, r, k + shift, v);
                 }
+                Grd[1].KeepOf(r) = Optional(f, 1) + "\t" + Optional(f, 2);
                 pending.clear();
                 grid = -1;
             }
         } else if (card == "GS") {
             Pan.TxtGS = Field(f, 3, true);
         } else if (card == "GE") {
-            ge = IntVal(Optional(f, 1));
+            ge = Optional(f, 1);
         } else if (card == "EX" || card == "LD") {
             if (card == "EX")
                 Pan.ChkEX = true;
@@ -250,6 +287,11 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                 Pan.TxtFr[1] = n;
                 Pan.TxtFr[2] = Field(f, 6, true);
                 CheckSweep(true);
+            } else {
+                // The count and step of a single frequency stay as written.
+                CheckSweep(false);
+                Pan.FrCount = {n, "0"};
+                Pan.FrSize = {Optional(f, 6), "0"};
             }
         } else if (card == "GN" || card == "GD") {
             ReadGround(card, f);
@@ -271,12 +313,17 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             end = true;
         } else if (IsKeptCard(card)) {
             KeptCards.push_back(original);
+        } else if (!card.empty()) {
+            Dropped.push_back(card);
         }
+        if (EndsRun(card)) runDone = true;
         if (grid < 0) continue;
         const int r = AddRow(grid);
+        Grd[grid].KeepOf(r) = keep;
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
         if (grid > 0) PutCel(grid, r, 1, CardStr(grid, r));
+        if (grid > 0 && GetCel(grid, r, 1).empty()) Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
         CompleteRow(grid, r, card);
         if (r == 1) {
             CurGrid = grid;
@@ -289,13 +336,12 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
 
 void GrdDeck::CompleteRow(int grid, int row, const std::string& card) {
     if (grid == 4 && card == "TL") {
+        // The ends as written stay beside the words that show them.
+        Grd[grid].KeepOf(row) = GetRow(grid, row, 8);
         for (int c : {8, 10}) {
-            const std::string g = GetCel(grid, row, c), b = GetCel(grid, row, c + 1);
-            const bool isShort = IsNum(g) && !g.empty() && Val(g) >= 1e99;
-            // An open end has neither conductance nor susceptance.
-            const bool isOpen = IsZero(g) && IsZero(b);
-            if (isShort || isOpen) {
-                PutCel(grid, row, c, isShort ? "Short" : "Open");
+            const std::string word = EndWord(GetCel(grid, row, c), GetCel(grid, row, c + 1));
+            if (!word.empty()) {
+                PutCel(grid, row, c, word);
                 PutCel(grid, row, c + 1, "");
             }
         }
@@ -329,14 +375,16 @@ void GrdDeck::CompleteRow(int grid, int row, const std::string& card) {
     }
 }
 
+// The preset whose values read as the same numbers, else the entry for
+// typed values: a deck's ground is shown by a preset's name only when the
+// preset stands for it exactly.
 void GrdDeck::MatchPreset(int box, const std::string& diel, const std::string& cond) {
     const int count = PresetCount();
     if (count < 2) return;
     const double d = Val(diel), s = Val(cond);
     int found = count - 1;
     for (int k = 0; k < count - 1; ++k) {
-        const double pd = Val(GndDiel[k]), ps = Val(GndCond[k]);
-        if (std::abs(pd - d) < pd / 50 && std::abs(ps - s) < ps / 50) {
+        if (IsNum(diel) && IsNum(cond) && Val(GndDiel[k]) == d && Val(GndCond[k]) == s) {
             found = k;
             break;
         }
@@ -349,16 +397,19 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
     if (p == 0) {
         const int t = IntVal(Field(f, 1, true));
         if (t <= 3) ChooseGround(std::max(0, t + 1));
+        if (t > 3 || t < -1) Dropped.push_back(card);
         if (t == 1 || t == -1) return;
     }
+    // The preset is chosen first; the boxes then hold the deck's own texts.
     auto values = [&] {
-        Pan.TxtDiel[p] = Field(f, h + 5, true);
-        Pan.TxtCond[p] = Field(f, h + 6, true);
-        MatchPreset(p, Pan.TxtDiel[p], Pan.TxtCond[p]);
+        const std::string diel = Field(f, h + 5, true), cond = Field(f, h + 6, true);
+        MatchPreset(p, diel, cond);
+        Pan.TxtDiel[p] = diel;
+        Pan.TxtCond[p] = cond;
     };
-    values();
     if (p == 1) {
         CheckSecondGround(true);
+        values();
         // A missing distance or depth stays empty: a "*" would be written
         // into the deck.
         Pan.TxtGD[0] = Optional(f, 7);
@@ -366,8 +417,10 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
         const std::string b = Optional(f, 1);
         if (b == "1") Pan.OptGD = 2;
         if (b == "2") Pan.OptGD = 3;
+        Pan.GdKind = {b, GdKindValue()};
         return;
     }
+    values();
     Pan.txtScr[0] = Field(f, 2, true);
     if (Pan.txtScr[0] != "0") {
         CheckScreen(true);
@@ -377,15 +430,16 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
         // A second medium on the GN card itself.
         p = 1;
         h = 2;
-        values();
         CheckSecondGround(true);
+        values();
         Pan.TxtGD[0] = Optional(f, 9);
         Pan.TxtGD[1] = Optional(f, 10);
     }
 }
 
-void GrdDeck::Finish(int ge) {
-    Pan.ChkGE = ge >= 1;
+void GrdDeck::Finish(const std::string& ge) {
+    Pan.ChkGE = IntVal(ge) >= 1;
+    Pan.Ge = {ge, GeValue()};
     Freq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
     GsScale = Val(Pan.TxtGS);
     int option = 4;
@@ -403,9 +457,9 @@ void GrdDeck::Finish(int ge) {
         if (CvtScale(2, 0, 0, 0, 0) == -1) CvtScale(2, 0, LengthUnit, 0, 0);
         CvtScale(4, 0, LengthUnit, 0, 0);
     }
-    if (!Trim(Pan.txtScr[2]).empty() && IsNum(Pan.txtScr[2]))
-        Pan.txtScr[2] = FmtNum(Val(Pan.txtScr[2]) * 1000, 6);
-    if (LengthUnit != 0 || RadiusUnit != 0) CvtScale(0, 0, LengthUnit, 0, RadiusUnit);
+    // The deck's metres shown in the length unit, the radial wire's radius
+    // in the radius unit.
+    ConvertPanels(1.0, LengthScale(LengthUnit), 1.0, RadiusScale(RadiusUnit));
     ShownLenUnit = LengthUnit;
     ShownRadUnit = RadiusUnit;
     LastRow.fill(0);
@@ -416,27 +470,54 @@ void GrdDeck::Finish(int ge) {
     DeckDirty = 0;
 }
 
+std::string GrdDeck::GeValue() const { return Pan.CmbGN == 0 ? "0" : Pan.ChkGE ? "1" : "-1"; }
+
+std::string GrdDeck::GdKindValue() const { return Pan.OptGD == 3 ? "2" : "1"; }
+
+std::vector<std::string> GrdDeck::RowFields(int grid, int row, int first, int last) const {
+    std::vector<std::string> fields;
+    for (int c = first; c <= last && c < Grd[grid].Cols - 1; ++c) fields.push_back(CellOut(grid, row, c));
+    return fields;
+}
+
 std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withComment) const {
-    std::vector<std::string> cells;
-    for (int c = first; c <= last && c < Grd[grid].Cols - 1; ++c) cells.push_back(GetCel(grid, row, c));
-    return PutFields(cells, GetCel(grid, row, Grd[grid].Cols - 1), withComment);
+    return JoinFields(RowFields(grid, row, first, last), static_cast<std::size_t>(Needed(grid, row, first, last)),
+                      withComment ? GetCel(grid, row, Grd[grid].Cols - 1) : "");
 }
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     bool ok = true;
     auto put = [&](const std::string& line) { ok = writeLine(line) && ok; };
-    auto cells = [&](int grid, int row, std::initializer_list<int> cols) {
-        std::vector<std::string> out;
-        for (int c : cols) out.push_back(GetCel(grid, row, c));
-        return out;
-    };
     auto comment = [&](int grid, int row) { return GetCel(grid, row, Grd[grid].Cols - 1); };
+    auto note = [&](const std::string& card) {
+        const auto it = Pan.CardComment.find(card);
+        return it == Pan.CardComment.end() ? std::string() : it->second;
+    };
+    // A card of a grid row: fixed fields in front, then the row's columns.
+    auto row = [&](const std::string& card, std::vector<std::string> front, int grid, int r, int first, int last,
+                   bool withComment = true) {
+        const std::size_t needed = front.size() + static_cast<std::size_t>(Needed(grid, r, first, last));
+        for (const std::string& f : RowFields(grid, r, first, last)) front.push_back(f);
+        return CardLine(card, front, needed, withComment ? comment(grid, r) : "");
+    };
+    // The fields of a row that no column holds, as read, else the defaults.
+    auto kept = [&](int grid, int r, std::vector<std::string> defaults) {
+        const std::vector<std::string> read = SplitExact(Grd[grid].KeepOf(r), '\t');
+        for (std::size_t i = 0; i < defaults.size() && i < read.size(); ++i)
+            if (!read[i].empty()) defaults[i] = read[i];
+        return defaults;
+    };
+    const double lenScale = LengthScale(ShownLenUnit), radScale = RadiusScale(ShownRadUnit);
 
     for (const std::string& line : SplitCrLf(Pan.TxtCM)) put("CM " + line);
-    put("CE");
-    for (int r = 1; r <= Grd[0].Rows() - 2; ++r)
-        if (!GetCel(0, r, 1).empty()) put("SY " + DataPut(0, r, 1, 13, true));
-    if (Pan.ChkGF[0]) put("GF\t0\t" + Pan.TxtGF);
+    put(Pan.TxtCE.empty() ? "CE" : "CE " + Pan.TxtCE);
+    for (int r = 1; r <= Grd[0].Rows() - 2; ++r) {
+        // A row whose cells give no text defines nothing: an empty SY card
+        // would not read back as a row.
+        const std::string symbol = GetCel(0, r, 1).empty() ? std::string() : DataPut(0, r, 1, 13, true);
+        if (symbol.find_first_not_of(" \t") != std::string::npos) put("SY " + symbol);
+    }
+    if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
 
     std::string shape;  // of the last SP row, for SC rows of their own
     for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
@@ -446,32 +527,33 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
             // card of zeros) mean a plain wire.
             const bool taper = Pan.ChkGC && !(IsZero(GetCel(1, r, 11)) && IsZero(GetCel(1, r, 12)));
             if (!taper) {
-                put("GW\t" + DataPut(1, r, 2, 10, true));
+                put(row("GW", {}, 1, r, 2, 10));
             } else {
-                put("GW\t" + DataPut(1, r, 2, 9, false));
-                put("GC\t0\t0\t" + PutFields(cells(1, r, {12, 10, 11}), comment(1, r), true));
+                put(CardLine("GW", RowFields(1, r, 2, 9), 8));
+                put(CardLine("GC", {"0", "0", CellOut(1, r, 12), CellOut(1, r, 10), CellOut(1, r, 11)}, 5,
+                             comment(1, r)));
             }
         } else if (card == "GH" || card == "GM") {
-            put(card + "\t" + DataPut(1, r, 2, 10, true));
+            put(row(card, {}, 1, r, 2, 10));
         } else if (card == "GA") {
-            put("GA\t" + DataPut(1, r, 2, 7, true));
+            put(row("GA", {}, 1, r, 2, 7));
         } else if (card == "GR") {
-            put("GR\t" + DataPut(1, r, 2, 3, true));
+            put(row("GR", {}, 1, r, 2, 3));
         } else if (card == "GX") {
-            put("GX\t" + GetCel(1, r, 2) + "\t" + GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5));
+            put(CardLine("GX", {GetCel(1, r, 2), GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5)}, 2));
         } else if (card.size() == 3 && card.compare(0, 2, "SP") == 0) {
             shape = card.substr(2);
-            put("SP\t0\t" + shape + "\t" + DataPut(1, r, 2, 7, true));
-            if (shape != "0") put("SC\t0\t-1\t" + DataPut(1, r, 8, 13, true));
+            put(row("SP", {"0", shape}, 1, r, 2, 7));
+            if (shape != "0") put(row("SC", kept(1, r, {"0", "-1"}), 1, r, 8, 13));
         } else if (card == "SM") {
-            put("SM\t" + DataPut(1, r, 2, 9, true));
-            put("SC\t0\t0\t" + DataPut(1, r, 10, 12, true));
+            put(row("SM", {}, 1, r, 2, 9));
+            put(row("SC", kept(1, r, {"0", "0"}), 1, r, 10, 12));
         } else if (card == "SC") {
-            put("SC\t0\t" + shape + "\t" + DataPut(1, r, 2, 7, true));
+            put(row("SC", kept(1, r, {"0", shape}), 1, r, 2, 7));
         }
     }
-    if (GsScale != 1.0) put("GS\t0\t0\t" + Pan.TxtGS);
-    put(std::string("GE\t") + (Pan.CmbGN == 0 ? "0" : Pan.ChkGE ? "1" : "-1"));
+    if (GsScale != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
+    put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));
 
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
@@ -479,78 +561,96 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         // would vanish at the next read, so the deck would not come back).
         if (card.size() != 3) continue;
         const int last = card == "LD5" ? 5 : card == "LD7" ? 6 : 13;
-        std::vector<std::string> values;
-        for (int c = 2; c <= last && c < Grd[3].Cols - 1; ++c) values.push_back(GetCel(3, r, c));
-        if (card == "LD5" && values.size() > 3) values[3] = MaterialValue(values[3], CondNames, CondValues);
-        if (card == "LD7" && values.size() > 3) values[3] = MaterialValue(values[3], DielNames, DielValues);
-        put("LD\t" + card.substr(2) + "\t" + PutFields(values, comment(3, r), true));
+        std::vector<std::string> fields{card.substr(2)};
+        for (const std::string& f : RowFields(3, r, 2, last)) fields.push_back(f);
+        if (card == "LD5" && fields.size() > 4) fields[4] = MaterialValue(fields[4], CondNames, CondValues);
+        if (card == "LD7" && fields.size() > 4) fields[4] = MaterialValue(fields[4], DielNames, DielValues);
+        put(CardLine("LD", fields, 1 + static_cast<std::size_t>(Needed(3, r, 2, last)), comment(3, r)));
     }
 
     const int t = Pan.CmbGN - 1;
     const bool valued = t == 0 || t == 2 || t == 3;
-    std::string gn = "GN\t" + std::to_string(t);
+    std::vector<std::string> gn{std::to_string(t)};
     if (valued) {
         // Without radials the fields after the ground values would describe
         // a second medium, so a screen of no radials writes none.
         const bool screen = Pan.ChkScr && !IsZero(Pan.txtScr[0]);
-        gn += "\t" + (screen ? Pan.txtScr[0] : std::string("0")) + "\t0\t0\t" + Pan.TxtDiel[0] + "\t" +
-              Pan.TxtCond[0];
-        if (screen) gn += "\t" + MtrInS(Pan.txtScr[1]) + "\t" + xAwgInS(Pan.txtScr[2]);
+        for (const std::string& f :
+             {screen ? Pan.txtScr[0] : std::string("0"), std::string("0"), std::string("0"), Pan.TxtDiel[0],
+              Pan.TxtCond[0]})
+            gn.push_back(f);
+        if (screen) {
+            gn.push_back(ExactLength(Pan.txtScr[1], Pan.ScrSource[1], lenScale, 1.0));
+            gn.push_back(ExactLength(Pan.txtScr[2], Pan.ScrSource[2], radScale, 1.0));
+        }
     }
-    put(gn);
+    put(CardLine("GN", gn, valued ? 6 : 1, note("GN")));
     if (valued && Pan.ChkGD)
-        put(std::string("GD\t") + (Pan.OptGD == 3 ? "2" : "1") + "\t0\t0\t0\t" + Pan.TxtDiel[1] + "\t" +
-            Pan.TxtCond[1] + "\t" + MtrInS(Pan.TxtGD[0]) + "\t" + MtrInS(Pan.TxtGD[1]));
-    if (Pan.ChkEK) put("EK");
-    if (Pan.ChkKH) put("KH\t" + Pan.TxtKH);
+        put(CardLine("GD",
+                     {Pan.GdKind.Out(GdKindValue()), "0", "0", "0", Pan.TxtDiel[1], Pan.TxtCond[1],
+                      ExactLength(Pan.TxtGD[0], Pan.GdSource[0], lenScale, 1.0),
+                      ExactLength(Pan.TxtGD[1], Pan.GdSource[1], lenScale, 1.0)},
+                     6, note("GD")));
+    if (Pan.ChkEK) put(CardLine("EK", {}, 0, note("EK")));
+    if (Pan.ChkKH) put(CardLine("KH", {Pan.TxtKH}, 1, note("KH")));
     if (Pan.ChkCP)
-        put("CP\t" + Pan.TxtCP[0] + "\t" + Pan.TxtCP[1] + "\t" + Pan.TxtCP[2] + "\t" + Pan.TxtCP[3]);
+        put(CardLine("CP", {Pan.TxtCP[0], Pan.TxtCP[1], Pan.TxtCP[2], Pan.TxtCP[3]}, 4, note("CP")));
 
     for (int r = 1; r <= Grd[2].Rows() - 2; ++r) {
         const std::string card = CardNum(2, r);
         const std::string digit = card.size() == 3 ? card.substr(2) : "";
-        if (card == "EX0" || card == "EX5" || card == "EX6")
-            put("EX\t" + digit + "\t" + DataPut(2, r, 2, 6, false) + "\t" + DataPut(2, r, 9, 13, true));
-        else if (card == "EX1" || card == "EX2" || card == "EX3")
-            put("EX\t" + digit + "\t" + DataPut(2, r, 2, 13, true));
-        else if (card == "EX4")
-            put("EX\t4\t" + DataPut(2, r, 2, 4, false) + "\t" + MtrInS(GetCel(2, r, 5)) + "\t" +
-                MtrInS(GetCel(2, r, 6)) + "\t" + MtrInS(GetCel(2, r, 7)) + "\t" + DataPut(2, r, 8, 13, true));
+        if (card == "EX0" || card == "EX5" || card == "EX6") {
+            // The magnitude and phase columns only show the real and imaginary parts.
+            std::vector<std::string> fields{digit};
+            for (const std::string& f : RowFields(2, r, 2, 6)) fields.push_back(f);
+            for (const std::string& f : RowFields(2, r, 9, 13)) fields.push_back(f);
+            put(CardLine("EX", fields, 1 + static_cast<std::size_t>(Needed(2, r, 2, 6)), comment(2, r)));
+        } else if (card == "EX1" || card == "EX2" || card == "EX3" || card == "EX4") {
+            put(row("EX", {digit}, 2, r, 2, 13));
+        }
     }
 
     for (int r = 1; r <= Grd[4].Rows() - 2; ++r) {
         const std::string card = CardNum(4, r);
         if (card == "TL") {
-            std::vector<std::string> ends;
-            for (int c = 8; c <= 11 && c < Grd[4].Cols - 1; ++c) ends.push_back(GetCel(4, r, c));
-            for (std::size_t e = 0; e + 1 < ends.size(); e += 2) {
-                if (ends[e] == "Open") ends[e] = ends[e + 1] = "0";
-                if (ends[e] == "Short") ends[e] = ends[e + 1] = "1e+99";
+            std::vector<std::string> fields = RowFields(4, r, 2, 11);
+            const std::vector<std::string> read = SplitExact(Grd[4].KeepOf(r), '\t');
+            // An end shown as "Open" or "Short" is written as read while the
+            // read values show the same word.
+            for (std::size_t e = 6; e + 1 < fields.size(); e += 2) {
+                const std::string& word = fields[e];
+                if (word != "Open" && word != "Short") continue;
+                const std::size_t at = e - 6;
+                if (at + 1 < read.size() && EndWord(read[at], read[at + 1]) == word) {
+                    fields[e] = read[at];
+                    fields[e + 1] = read[at + 1];
+                } else {
+                    fields[e] = fields[e + 1] = word == "Open" ? "0" : "1e+99";
+                }
             }
-            put("TL\t" + DataPut(4, r, 2, 6, false) + "\t" + MtrInS(GetCel(4, r, 7)) + "\t" +
-                PutFields(ends, comment(4, r), true));
+            put(CardLine("TL", fields, static_cast<std::size_t>(Needed(4, r, 2, 11)), comment(4, r)));
         } else if (card == "NT") {
-            put("NT\t" + DataPut(4, r, 2, 13, true));
+            put(row("NT", {}, 4, r, 2, 13));
         }
     }
 
-    const std::string n = Pan.ChkFr ? Pan.TxtFr[1] : "0", s = Pan.ChkFr ? Pan.TxtFr[2] : "0";
-    put("FR\t" + Pan.FrStep + "\t" + n + "\t0\t0\t" + Pan.TxtFr[0] + "\t" + s);
-    if (Pan.ChkGF[1]) put("WG\t" + Pan.TxtGF);
+    const std::string n = Pan.ChkFr ? Pan.TxtFr[1] : Pan.FrCount.Out("0");
+    const std::string step = Pan.ChkFr ? Pan.TxtFr[2] : Pan.FrSize.Out("0");
+    put(CardLine("FR", {Pan.FrStep, n, "0", "0", Pan.TxtFr[0], step}, 5, note("FR")));
+    if (Pan.ChkGF[1]) put(CardLine("WG", {Pan.TxtGF}, 1, note("WG")));
     for (const std::string& line : KeptCards) put(line);
-    if (!Trim(Pan.TxtRP[1]).empty()) {
-        std::string rp = "RP";
-        for (int k = 1; k <= 10; ++k) rp += "\t" + Pan.TxtRP[k];
-        put(rp);
-    }
+    if (!Trim(Pan.TxtRP[1]).empty())
+        put(CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7, note("RP")));
+    for (const std::string& line : Tail) put(line);
     put("EN");
-    if (ok) {
-        SaveAsFlag = 0;
-        DeckDirty = 0;
-    }
     return ok;
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {
-    return WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); });
+    // Saved only once the whole deck is on the disk.
+    if (!WriteDeckFile(file, [this](const DeckLineWriter& writeLine) { return DataWrite(writeLine); }))
+        return false;
+    SaveAsFlag = 0;
+    DeckDirty = 0;
+    return true;
 }

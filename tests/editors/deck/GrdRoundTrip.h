@@ -4,6 +4,7 @@
 // at every frequency; a deck the engine refuses must be refused again.
 #pragma once
 #include "GrdTestSupport.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 
@@ -17,6 +18,7 @@ protected:
     }
 
     void Check(const std::vector<std::string>& names) {
+        REQUIRE_TOOL("nec2c");
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
             const std::string text = testsupport::ReadFile(testsupport::DataPath("grd/" + name));
@@ -29,13 +31,12 @@ protected:
             ASSERT_TRUE(deck.DataWrite(RootDir + "written/" + name));
             const EngineRun before = RunNec2c(root / ("orig/" + name)),
                             after = RunNec2c(root / ("written/" + name));
-            if (!before.ran) GTEST_SKIP() << "nec2c is not installed";
             if (name.compare(0, 4, "err-") == 0 && name != "err-bad-card.nec") {
                 EXPECT_NE(after.status, 0) << root.read("written/" + name);
                 continue;
             }
             EXPECT_EQ(after.status, 0) << root.read("written/" + name);
-            if (name == "err-bad-card.nec") {  // its unknown card is dropped by design
+            if (name == "err-bad-card.nec") {  // the editor drops its unknown card
                 EXPECT_FALSE(after.impedances.empty());
                 continue;
             }

@@ -65,6 +65,28 @@ protected:
         return {};
     }
 
+    // The model tables the deck loader filled, as text: counts, frequency,
+    // ground, and every wire, source, load and line row.
+    static std::string ModelTables() {
+        std::ostringstream out;
+        out.precision(12);
+        out << WirCnt << " " << SrcCnt << " " << LdCnt << " " << TlCnt << " " << Freq << " " << GndType << "\n";
+        for (int w = 1; w <= WirCnt; ++w)
+            out << WireTab.Tag[w] << " " << WireTab.X1[w] << " " << WireTab.Y1[w] << " " << WireTab.Z1[w] << " "
+                << WireTab.X2[w] << " " << WireTab.Y2[w] << " " << WireTab.Z2[w] << " " << WireTab.Rad[w] << " "
+                << WireTab.Segs[w] << "\n";
+        for (int i = 1; i <= SrcCnt; ++i)
+            out << "EX " << SrcTab.Type[i] << " " << SrcTab.Tag[i] << " " << SrcTab.Seg[i] << " " << SrcTab.VRe[i]
+                << " " << SrcTab.VIm[i] << "\n";
+        for (int i = 1; i <= LdCnt; ++i)
+            out << "LD " << LoadTab.Type[i] << " " << LoadTab.Tag[i] << " " << LoadTab.Seg1[i] << " "
+                << LoadTab.Seg2[i] << " " << LoadTab.V1[i] << " " << LoadTab.V2[i] << " " << LoadTab.V3[i] << "\n";
+        for (int i = 1; i <= TlCnt; ++i)
+            out << "TL " << TlTab.Z0[i] << " " << TlTab.Tag1[i] << " " << TlTab.Seg1[i] << " " << TlTab.Tag2[i]
+                << " " << TlTab.Seg2[i] << " " << TlTab.Len[i] << "\n";
+        return out.str();
+    }
+
     testsupport::TempRoot root{true};
     platform::ScriptedDialogs dialogs;
     GrdDeck deck;

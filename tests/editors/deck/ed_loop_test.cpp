@@ -13,6 +13,7 @@
 #include "editors/deck/Ed.h"
 #include "shell/EngineLoop.h"
 #include "shell/lib/Settings.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -46,7 +47,7 @@ bool EditorWaits() { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(Ed::I
 class EdLoopTest : public EngineLoopTest {};
 
 TEST_F(EdLoopTest, EditRunAndLeaveTheCardEditor) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
     const std::string unedited = testsupport::ReadFile(model);
     FieldSep = "\t";

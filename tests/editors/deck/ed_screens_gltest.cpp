@@ -3,12 +3,17 @@
 // pickers open, a GN line with the ground picker's list dropped down. They
 // go to <build>/test-output/cardedit_<what>.png for a person to look at;
 // the test checks that what the picture is of is on the screen.
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+#include <functional>
 
 #include "EdTestSupport.h"
+#include "support/Poll.h"
+#include "support/Tools.h"
 
 using namespace edtest;
 
@@ -17,15 +22,30 @@ namespace {
 class EdScreens : public EdTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         EdTest::SetUp();
+    }
+
+    // Gives the widget the keyboard focus as a click would, until what the
+    // focus brings about holds: the X server (and a window manager) make the
+    // window active in their own time, and other programs on the display
+    // may hold it meanwhile.
+    static bool FocusUntil(QWidget* widget, const std::function<bool()>& ready) {
+        return testsupport::PollUntil([&] {
+            if (ready()) return true;
+            widget->window()->activateWindow();
+            widget->setFocus();
+            return false;
+        });
     }
 
     // The screen around the editor (a dropped-down list is a window of its
     // own), saved.
     static void Save(Ed& ed, const std::string& what) {
-        for (int i = 0; i < 10; ++i) platform::PumpEvents();
+        EXPECT_TRUE(testsupport::PollUntil([&] {
+            const QWidget* popup = QApplication::activePopupWidget();
+            return ed.windowHandle()->isExposed() && (!popup || popup->windowHandle()->isExposed());
+        }));
         const QPoint at = ed.mapToGlobal(QPoint(0, 0));
         const QImage shot = QGuiApplication::primaryScreen()
                                 ->grabWindow(0, at.x(), at.y(), ed.width(), ed.height() + 200)
@@ -45,17 +65,13 @@ TEST_F(EdScreens, GwExAndGnLines) {
     Save(ed, "gw_line");
 
     Select(ed, 6);
-    Box(ed, 5)->setFocus();
-    platform::PumpEvents();
-    ASSERT_TRUE(ed.CmbXnda[0]->isVisible());
+    ASSERT_TRUE(FocusUntil(Box(ed, 5), [&] { return ed.CmbXnda[0]->isVisible(); }));
     EXPECT_TRUE(ed.CmbXnda[1]->isVisible());
     Save(ed, "ex_options");
 
-    ed.Lst->setFocus();
+    ASSERT_TRUE(FocusUntil(ed.Lst, [&] { return ed.Lst->hasFocus(); }));
     Select(ed, 5);
-    Box(ed, 6)->setFocus();
-    platform::PumpEvents();
-    ASSERT_TRUE(ed.CmbGnd->isVisible());
+    ASSERT_TRUE(FocusUntil(Box(ed, 6), [&] { return ed.CmbGnd->isVisible(); }));
     EXPECT_EQ(ed.CmbGnd->currentText().toStdString(), "Average");
     ed.CmbGnd->showPopup();
     Save(ed, "gn_ground");

@@ -292,12 +292,14 @@ TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     Ed& ed = Open(
         "CM a\r\nCE\r\nGN 2 0 0 0 13.5 0.0051\r\nGN 2 0 0 0 14 0.005\r\nLD 5 1 1 1 sigcu\r\n"
         "LD 5 1 1 1 5.8e7*0.9\r\n"
-        "RP 0 37 73 1 0 0 5 5\r\nEX 0 1 11 0 1 0\r\nEX 1 1 1 0 90\r\nEN\r\n");
+        "RP 0 37 73 1 0 0 5 5\r\nEX 0 1 11 0 1 0\r\nEX 1 1 1 0 90\r\nLD 5 1 1 1 5.75e7\r\nEN\r\n");
     const auto focusBox = [&](int n) {
         Box(ed, n)->setFocus();
         platform::PumpEvents();
     };
-    // Ground: 13.5 / 0.0051 is the preset 13 / 0.005 within 5 %.
+    // Ground: 13.5 / 0.0051 is the preset 13 / 0.005 within 5 %; leaving
+    // the picker without a choice keeps the values, choosing the preset
+    // takes its values.
     Select(ed, 2);
     focusBox(6);
     ASSERT_TRUE(ed.CmbGnd->isVisible());
@@ -305,6 +307,12 @@ TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     ed.TxtC->setFocus();
     platform::PumpEvents();
     EXPECT_FALSE(ed.CmbGnd->isVisible());
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "13.5");
+    EXPECT_EQ(Box(ed, 7)->text().toStdString(), "0.0051");
+    focusBox(6);
+    emit ed.CmbGnd->activated(ed.CmbGnd->currentIndex());
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
     EXPECT_EQ(Box(ed, 6)->text().toStdString(), "13");
     EXPECT_EQ(Box(ed, 7)->text().toStdString(), "0.005");
     Select(ed, 3);
@@ -347,6 +355,18 @@ TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     focusBox(5);
     EXPECT_TRUE(ed.CmbXnda[0]->isVisible());
     EXPECT_FALSE(ed.CmbXnda[1]->isVisible());
+
+    // A conductivity within 1 % of Copper shows Copper and stays as written
+    // when nothing is chosen.
+    ed.Lst->setFocus();
+    Select(ed, 9);
+    focusBox(6);
+    EXPECT_EQ(ed.CmbLD5->currentText().toStdString(), "Copper");
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    EXPECT_EQ(Box(ed, 6)->text().toStdString(), "5.75e7");
+    ed.StoreLine();
+    EXPECT_EQ(ed.Lines()[9], "LD 5 1 1 1 5.75e7");
 }
 
 TEST_F(EdWindowTest, ANewLinesCardPickerEmptiesCopiedFieldsOfAnotherCard) {

@@ -67,7 +67,7 @@ TEST_F(GrdTest, ReaderPlacesEveryCard) {
         "GC 0 0 1.2 0.001 0.002\r\n"
         "EX 0 1 6 00 1 1\r\n"
         "EX 1 1 1 0 90 0\r\n"
-        "LD 5 0 0 0 5.75e7\r\n"
+        "LD 5 0 0 0 5.8e7\r\n"
         "LD 0 1 2 3 10\r\n"
         "TL 1 6 2 6 50 0 0 0 1e+99 0\r\n"
         "NT 1 1 2 1 0 1 0 0 0 1\r\n"
@@ -93,7 +93,9 @@ TEST_F(GrdTest, ReaderPlacesEveryCard) {
     EXPECT_TRUE(deck.Pan.ChkEX && deck.Pan.ChkLD && deck.Pan.ChkTL && deck.Pan.ChkKH && deck.Pan.ChkCP);
     EXPECT_EQ(deck.GsOption, 2);
     EXPECT_EQ(deck.Pan.TxtRP[2], "19");
-    EXPECT_THAT(deck.KeptCards, ElementsAre("NE 0 1 1 1 0 0 1 0 0 0"));
+    // The pattern request ends the first run: the NE card after it is a run of its own.
+    EXPECT_TRUE(deck.KeptCards.empty());
+    EXPECT_THAT(deck.Tail, ElementsAre("NE 0 1 1 1 0 0 1 0 0 0"));
     EXPECT_EQ(DeckDirty, 0);
     EXPECT_EQ(deck.Grd[1].Rows(), 6);  // four rows, heading and input row
 }
@@ -106,24 +108,24 @@ TEST_F(GrdTest, WriterLayouts) {
     };
     const Case cases[] = {
         {"GW 1 11 0 0 0 0 0 10 0.001 ' dipole", "GW", "GW\t1\t11\t0\t0\t0\t0\t0\t10\t0.001\t'dipole"},
-        {"GW 1 11 0 0 0 0 0 10 0", "GW", "GW\t1\t11\t0\t0\t0\t0\t0\t10\t"},
+        {"GW 1 11 0 0 0 0 0 10 0", "GW", "GW\t1\t11\t0\t0\t0\t0\t0\t10\t0"},
         {"GW 1 11 0 0 0 0 0 10 0\nGC 0 0 1.1 0.002 0.004", "GC", "GC\t0\t0\t1.1\t0.002\t0.004"},
         {"GW 1 11 0 0 0 0 0 10 0\nGC 0 0 1.1 0.002 0.004", "GW", "GW\t1\t11\t0\t0\t0\t0\t0\t10"},
-        {"EX 0 1 6 00 1 0", "EX", "EX\t0\t1\t6\t00\t1\t0\t\t"},
-        {"TL 1 6 2 6 50 0 0 0 1e+99 0", "TL", "TL\t1\t6\t2\t6\t50\t0\t0\t0\t1e+99\t1e+99"},
-        {"TL 1 6 2 6 50 3 0 0.02 0 0", "TL", "TL\t1\t6\t2\t6\t50\t3\t0\t0.02\t\t"},
+        {"EX 0 1 6 00 1 0", "EX", "EX\t0\t1\t6\t00\t1\t0"},
+        {"TL 1 6 2 6 50 0 0 0 1e+99 0", "TL", "TL\t1\t6\t2\t6\t50\t0\t0\t0\t1e+99\t0"},
+        {"TL 1 6 2 6 50 3 0 0.02 0 0", "TL", "TL\t1\t6\t2\t6\t50\t3\t0\t0.02\t0\t0"},
         {"LD 5 0 0 0 5.8e7", "LD", "LD\t5\t0\t0\t0\t5.8e7"},
         {"GX 100 110", "GX", "GX\t100\t110"},
-        {"SP 0 2 0 0 0 1 0 0\nSC 0 0 0 1 0", "SC", "SC\t0\t-1\t0\t1\t\t\t\t"},
-        {"SP 0 1 0 0 0 1 0 0\nSC 0 0 1 1 0\nSC 0 0 2 2 0", "SC\t0\t1", "SC\t0\t1\t2\t2\t\t\t\t"},
-        {"SM 2 2 0 0 0 1 0 0\nSC 0 0 1 1 0", "SC", "SC\t0\t0\t1\t1\t"},
+        {"SP 0 2 0 0 0 1 0 0\nSC 0 0 0 1 0", "SC", "SC\t0\t0\t0\t1\t0"},
+        {"SP 0 1 0 0 0 1 0 0\nSC 0 0 1 1 0\nSC 0 3 2 2 0", "SC\t0\t3", "SC\t0\t3\t2\t2\t0"},
+        {"SM 2 2 0 0 0 1 0 0\nSC 0 0 1 1 0", "SC", "SC\t0\t0\t1\t1\t0"},
         {"GS 0 0 scl\nSY scl=2", "GS", "GS\t0\t0\tscl"},
         {"FR 1 3 0 0 10 1.2", "FR", "FR\t1\t3\t0\t0\t10\t1.2"},
-        {"FR 0 1 0 0 14.2 0", "FR", "FR\t0\t0\t0\t0\t14.2\t0"},
-        {"RP 0", "RP", "RP\t0\t\t\t\t\t\t\t\t\t"},
+        {"FR 0 1 0 0 14.2 0", "FR", "FR\t0\t1\t0\t0\t14.2\t0"},
+        {"RP 0", "RP", "RP\t0\t0\t0\t0\t0\t0\t0"},
         {"GN 0 0 0 0 13 0.005 5 0.001 100 2", "GD", "GD\t2\t0\t0\t0\t5\t0.001\t100\t2"},
         {"GD 1 0 0 0 5 0.001 100 2\nGN 2 0 0 0 13 0.005", "GD", "GD\t1\t0\t0\t0\t5\t0.001\t100\t2"},
-        {"GN 0 8 0 0 13 0.005 10 0.004", "GN", "GN\t0\t8\t0\t0\t13\t0.005\t10\t4.e-3"},  // FmtNum in 6
+        {"GN 0 8 0 0 13 0.005 10 0.004", "GN", "GN\t0\t8\t0\t0\t13\t0.005\t10\t0.004"},
         {"GN 1", "GN", "GN\t1"},
         {"GW\t3\t5\t0\t-h / 4\t12\t0\th / 4\t12\t0.5in", "GW",
          "GW\t3\t5\t0\t-h / 4\t12\t0\th / 4\t12\t0.5in"},
@@ -176,7 +178,8 @@ TEST_F(GrdTest, MendedFaults) {
     std::string written;
     for (const std::string& line : Lines()) written += line + "\r\n";
     Read(written);
-    EXPECT_THAT(deck.KeptCards, ElementsAre("NE 0 1 1 1 0 0 1 0 0 0", "XQ"));
+    EXPECT_THAT(deck.KeptCards, ElementsAre("NE 0 1 1 1 0 0 1 0 0 0"));
+    EXPECT_THAT(deck.Tail, ElementsAre("XQ"));
 }
 
 // Decks whose written form changed when read and written again (found by
@@ -193,6 +196,7 @@ TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
         "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 0 0 0",        // a taper of zeros
         "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 1 2 3 'note",  // a tapered wire's comment
         "GE 1e91\nGN 1e91",                          // numbers beyond any int
+        "SY0\nGW 1 5 0 0 0 0 0 1 .001",              // a symbol row that gives no text
     };
     for (const char* text : decks) {
         SCOPED_TRACE(text);
@@ -268,13 +272,17 @@ TEST_F(GrdTest, ScalingAndUnits) {
     EXPECT_EQ(deck.Pan.txtScr[2], "1");
     EXPECT_EQ(deck.GetCel(4, 1, 7), "10");
     EXPECT_EQ(LineOf("GN"), "GN\t0\t8\t0\t0\t13\t0.005\t3.048\t0.0254");
-    EXPECT_EQ(LineOf("TL"), "TL\t1\t1\t2\t1\t50\t3.048\t\t\t\t");
+    EXPECT_EQ(LineOf("TL"), "TL\t1\t1\t2\t1\t50\t3.048\t0\t0\t0");
 }
 
 TEST_F(GrdTest, GroundPanelRules) {
-    Read("GN 2 0 0 0 13.1 0.005\r\n");
+    Read("GN 2 0 0 0 13.0 0.005\r\n");
     EXPECT_EQ(deck.GndNames[deck.Pan.CmbGnd[0]], "Average");
-    EXPECT_EQ(deck.Pan.TxtDiel[0], "13");
+    EXPECT_EQ(deck.Pan.TxtDiel[0], "13.0");
+    // Values near a preset but not its own stay typed values.
+    Read("GN 2 0 0 0 13.4 0.0051\r\n");
+    EXPECT_TRUE(deck.Pan.ValuesEnabled[0]);
+    EXPECT_EQ(LineOf("GN"), "GN\t2\t0\t0\t0\t13.4\t0.0051");
     EXPECT_FALSE(deck.Pan.ChkScrEnabled);
     Read("GN 2 0 0 0 7 0.3\r\n");
     EXPECT_EQ(deck.Pan.CmbGnd[0], static_cast<int>(deck.GndNames.size()) - 1);
@@ -291,34 +299,26 @@ TEST_F(GrdTest, GroundPanelRules) {
     EXPECT_EQ(deck.Pan.TxtFr[1] + "," + deck.Pan.TxtFr[2], "10,0.1");
 }
 
-// The symbol decks: the loader fills the same tables from the written deck
-// as from the original.
-TEST_F(GrdTest, SymbolDecksLoadTheSameTables) {
+// The symbol decks and the large timing decks (up to 3960 segments): the
+// loader fills the same tables from the written deck as from the original.
+TEST_F(GrdTest, DecksLoadTheSameTables) {
     for (const fs::path& source :
-         {fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", testsupport::DataPath("deck/golden.nec")}) {
+         {fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec", testsupport::DataPath("deck/golden.nec"),
+          testsupport::DataPath("grd/time-grid-1012.nec"), testsupport::DataPath("grd/time-grid-1984.nec"),
+          testsupport::DataPath("grd/time-grid-3960.nec")}) {
         SCOPED_TRACE(source.string());
         root.write("models/orig.nec", testsupport::ReadFile(source));
         ModelDir = RootDir + "models/";
         ModelName = "orig";
         ModelExt = ".nec";
         ASSERT_TRUE(ReadInp(0));
-        auto tables = [] {
-            std::ostringstream out;
-            out << WirCnt << " " << SrcCnt << " " << LdCnt << " " << TlCnt << " " << Freq << " " << GndType
-                << "\n";
-            for (int w = 1; w <= WirCnt; ++w)
-                out << WireTab.Tag[w] << " " << WireTab.X1[w] << " " << WireTab.Y1[w] << " " << WireTab.Z1[w]
-                    << " " << WireTab.X2[w] << " " << WireTab.Y2[w] << " " << WireTab.Z2[w] << " "
-                    << WireTab.Rad[w] << " " << WireTab.Segs[w] << "\n";
-            return out.str();
-        };
-        const std::string before = tables();
+        const std::string before = ModelTables();
         deck.ClearData();
         deck.DataReadFile(RootDir + "models/orig.nec");
         ASSERT_TRUE(deck.DataWrite(RootDir + "models/written.nec"));
         ModelName = "written";
         ASSERT_TRUE(ReadInp(0));
-        EXPECT_EQ(tables(), before) << root.read("models/written.nec");
+        EXPECT_EQ(ModelTables(), before) << root.read("models/written.nec");
     }
 }
 

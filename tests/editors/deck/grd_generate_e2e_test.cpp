@@ -5,6 +5,7 @@
 #include "GrdTestSupport.h"
 #include "model/Tables.h"
 #include "platform/ui/Grid.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class GrdGenerate : public EngineLoopTest {};
 bool EditorWaits() { return Shown(FrmGrd::IfLoaded()) && KeyQueue[0] == 0 && KeyQueue[1] == 0; }
 
 TEST_F(GrdGenerate, F7RunsWhatTheGridsShow) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec");
     Run(model, {
                    {"Ctrl+F4", [] { return WaitsIn(114); }, [] { Send(515); }},

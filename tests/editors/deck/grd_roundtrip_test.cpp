@@ -9,7 +9,8 @@ TEST_F(GrdRoundTrip, DecksComputeAsBefore) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(testsupport::DataPath("grd"))) {
         const std::string name = entry.path().filename().string();
-        // The large timing decks run in the slow test.
+        // The large timing decks are judged by their model tables
+        // (grd_deck_test): the engine would take minutes on them.
         if (entry.path().extension() == ".nec" && name.compare(0, 10, "time-grid-") != 0)
             names.push_back(name);
     }

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include "GrdWindowSupport.h"
+#include "support/Poll.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 namespace {
@@ -13,8 +15,7 @@ namespace {
 class GrdScreens : public GrdWindow {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         GrdWindow::SetUp();
     }
 };
@@ -22,7 +23,8 @@ protected:
 TEST_F(GrdScreens, YagiPages) {
     FrmGrd& w = Open(kYagi);
     w.resize(900, 640);
-    platform::PumpEvents();
+    // The X server (and a window manager) apply the size in their own time.
+    ASSERT_TRUE(testsupport::PollUntil([&] { return w.size() == QSize(900, 640); })) << w.width() << "x" << w.height();
     const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
     QDir().mkpath(folder);
     const std::pair<int, const char*> pages[] = {{1, "geometry"}, {2, "source_load"}, {3, "freq_ground"}};

@@ -145,6 +145,10 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_EQ(dialogs.messages().back(), "Symbols not allowed, use Real,Imag fields");
     EXPECT_EQ(grid->Col(), 8);
     EXPECT_EQ(Cell(w, 2, 1, 5), "?");
+    // The cell kept its text box.
+    EXPECT_EQ(w.EditKind(), 1);
+    w.OpenEdit(2, '4');
+    w.CloseEdit(2);
     // The type column offers the type names.
     grid->SetCol(1);
     w.OpenEdit(2, 0);

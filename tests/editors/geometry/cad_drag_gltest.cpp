@@ -5,10 +5,10 @@
 // at. Every window on the display shares the pointer, so it runs alone.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -22,29 +22,44 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Units.h"
+#include "support/Poll.h"
+#include "support/Tools.h"
 
 namespace {
 
-// Handles the window system's events for a while, so the pointer's events
-// reach the picture.
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+// What the picture has seen of the pointer: where it last was and how many
+// button presses and releases arrived.
+class PointerSeen : public QObject {
+public:
+    QPoint at;
+    int presses = 0, releases = 0;
 
-void Xdotool(const std::vector<std::string>& args) {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            presses += type == QEvent::MouseButtonPress;
+            releases += type == QEvent::MouseButtonRelease;
+        }
+        return false;
+    }
+};
+
+// Runs xdotool, then waits until the picture has seen what it did: the X
+// server delivers the pointer's events in its own time.
+void Xdotool(const std::vector<std::string>& args, const std::function<bool()>& seen) {
     std::vector<std::string> argv{platform::FindProgram("xdotool")};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string error;
     const int pid = platform::StartProcess({argv, "", ""}, error);
     ASSERT_NE(pid, 0) << error;
     ASSERT_TRUE(platform::WaitProcessFor(pid, 10000));
-    Settle(150);
+    EXPECT_TRUE(testsupport::PollUntil(seen)) << "the picture did not see xdotool " << args.front();
 }
 
 TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
-    if (platform::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     platform::ScriptedDialogs dialogs;
     ResetMailbox();
     ResetModelTables();
@@ -62,13 +77,23 @@ TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
 
     Cad& cad = Cad::Load();
     cad.ShowNormal();
-    Settle(300);
-    const auto at = [&](const VecXYZ& p, double dx = 0) {
+    ASSERT_TRUE(testsupport::PollUntil([&] { return cad.windowHandle() && cad.windowHandle()->isExposed(); }));
+    PointerSeen seen;
+    cad.Pic->installEventFilter(&seen);
+    // Moves the pointer onto the model point (dx pixels to the right).
+    const auto move = [&](const VecXYZ& p, double dx = 0) {
         double sx = 0, sy = 0;
         cad.Core().Project(p, sx, sy);
-        const QPointF pixel = cad.Pic->ToPixels(sx + dx, sy);
-        const QPoint global = cad.Pic->mapToGlobal(pixel.toPoint());
-        return std::vector<std::string>{"mousemove", std::to_string(global.x()), std::to_string(global.y())};
+        const QPoint global = cad.Pic->mapToGlobal(cad.Pic->ToPixels(sx + dx, sy).toPoint());
+        Xdotool({"mousemove", std::to_string(global.x()), std::to_string(global.y())},
+                [&seen, global] { return seen.at == global; });
+    };
+    const auto button = [&](const char* what) {
+        const int presses = seen.presses, releases = seen.releases;
+        const std::string action = what;
+        Xdotool({what, "1"}, [&seen, action, presses, releases] {
+            return (action == "mousedown" || seen.releases > releases) && (action == "mouseup" || seen.presses > presses);
+        });
     };
     double step = 0, scale = 1;
     const VecXYZ end2{0, 0.5, 0};
@@ -77,19 +102,17 @@ TEST(CadDrag, RealPointerDragsEndTwoOntoTheGrid) {
         [&] {
             step = cad.Core().GridStep;
             scale = cad.Core().ViewScale;
-            Xdotool(at({0, 0.2, 0}));
-            Xdotool({"click", "1"});
+            move({0, 0.2, 0});
+            button("click");
         },
-        [&] { Xdotool(at(end2)); },
+        [&] { move(end2); },
         [&] {
             EXPECT_EQ(cad.HitPart(), 2);
-            Xdotool({"mousedown", "1"});
+            button("mousedown");
         },
-        [&] { Xdotool(at(end2, 15)); },
-        [&] { Xdotool(at(end2, 30)); },
-        [&] {
-            Xdotool({"mouseup", "1"});
-        },
+        [&] { move(end2, 15); },
+        [&] { move(end2, 30); },
+        [&] { button("mouseup"); },
         [&] {
             QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
             cad.Pic->image().save(QStringLiteral(ZEMIO_BUILD_DIR "/test-output/cad_drag.png"));

@@ -12,6 +12,7 @@
 #include "model/ReadInp.h"
 #include "platform/ui/Mouse.h"
 #include "shell/EngineLoop.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -21,7 +22,7 @@ class CadLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
     }
     static Cad& Editor() { return *Cad::IfLoaded(); }

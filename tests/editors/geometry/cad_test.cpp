@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Mouse.h"
+#include "platform/ui/PicBox.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Units.h"
@@ -152,6 +160,11 @@ TEST_F(CadTest, SelectionBoxInAPlaneViewAndIn3DOnlyWithAModifier) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Run({
         Key(88),
+        [](Cad& cad) {
+            cad.Core().CurWire = 1;
+            KeyQueue[0] = 13;
+        },
+        [](Cad& cad) { EXPECT_TRUE(cad.findChild<QWidget*>(QStringLiteral("FraTyp(1)"))->isVisible()); },
         [&](Cad& cad) {
             // A box around wire 1's end 1 only, then one around both wires.
             cad.Core().Project({0, -0.5, 0}, x1, y1);
@@ -161,10 +174,12 @@ TEST_F(CadTest, SelectionBoxInAPlaneViewAndIn3DOnlyWithAModifier) {
         Check([](CadCore& c) { EXPECT_TRUE(c.RubberBand); }),
         [&](Cad& cad) { Mouse(platform::MouseMove, platform::LeftButton, x1 + 10, y1 + 10)(cad); },
         [&](Cad& cad) { Mouse(platform::MouseUp, platform::LeftButton, x1 + 10, y1 + 10)(cad); },
-        Check([](CadCore& c) {
-            EXPECT_EQ(c.WireSel[1], 1);
-            EXPECT_EQ(c.CurWire, 0);
-        }),
+        [](Cad& cad) {
+            // No wire is current: the wire frame shows none.
+            EXPECT_EQ(cad.Core().WireSel[1], 1);
+            EXPECT_EQ(cad.Core().CurWire, 0);
+            EXPECT_FALSE(cad.findChild<QWidget*>(QStringLiteral("FraTyp(1)"))->isVisible());
+        },
         [&](Cad& cad) { Mouse(platform::MouseDown, platform::LeftButton, x1 - 10, y1 - 10)(cad); },
         [&](Cad& cad) { Mouse(platform::MouseMove, platform::LeftButton, x2 + 10, y2 + 10)(cad); },
         [&](Cad& cad) { Mouse(platform::MouseUp, platform::LeftButton, x2 + 10, y2 + 10)(cad); },
@@ -223,3 +238,55 @@ TEST_F(CadTest, LostPressAndReleaseAreRepairedFromTheMovements) {
 }
 
 }  // namespace
+
+namespace {
+
+QAction* MenuItem(Cad& cad, const QString& menu, const QString& caption) {
+    for (QAction* top : cad.findChild<QMenuBar*>()->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* item : top->menu()->actions())
+                if (item->text() == caption) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+// The window's controls: the zoom bar zooms out at its left, "Set square
+// Picture" makes the picture square, the menu items, captions and tooltips
+// the editor shows, and Add green only while it adds.
+TEST_F(CadTest, WindowControls) {
+    Run({
+        [](Cad& cad) {
+            const int before = cad.Core().ScrSiz;
+            cad.ScrSiz->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            EXPECT_EQ(cad.Core().ScrSiz, before + 1);  // one step zoomed out
+            cad.ScrSiz->setValue(cad.ScrSiz->minimum());
+            EXPECT_EQ(cad.Core().ScrSiz, CadCore::kSizMin);
+        },
+        [](Cad& cad) {
+            cad.resize(1000, 600);
+            cad.squar_Click();
+            QApplication::processEvents();
+            EXPECT_NEAR(cad.Pic->width(), cad.Pic->height(), 1);
+            QAction* print = MenuItem(cad, QStringLiteral("&File"), QStringLiteral("&Print"));
+            ASSERT_TRUE(print);
+            EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+            EXPECT_TRUE(MenuItem(cad, QStringLiteral("&View"), QStringLiteral("Set square &Picture")));
+            EXPECT_EQ(cad.CmdDel->text(), QStringLiteral("Del"));
+            EXPECT_EQ(cad.CmdDel->toolTip(), QStringLiteral("Delete object"));
+            EXPECT_EQ(cad.CmdTyp[3]->toolTip(), QStringLiteral("RLC loading"));
+            EXPECT_EQ(cad.findChild<QGroupBox*>(QStringLiteral("FraTyp(1)"))->title(),
+                      QStringLiteral("Wire data"));
+        },
+        [](Cad& cad) {
+            cad.CmdAct_Click(1);
+            const QColor green(128, 255, 128);
+            EXPECT_EQ(cad.CmdAct[1]->palette().color(QPalette::Button), green);
+            cad.CmdTyp_Click(0);
+            EXPECT_EQ(cad.Core().EditAct, 0);
+            EXPECT_NE(cad.CmdAct[1]->palette().color(QPalette::Button), green);
+            EXPECT_EQ(cad.CmdTyp[0]->palette().color(QPalette::Button), QColor(Qt::white));
+            EXPECT_EQ(cad.CmdTyp[1]->font(), cad.CmdTyp[2]->font());
+        },
+    });
+}

@@ -112,6 +112,15 @@ TEST_F(CadFieldsTest, SourceFields) {
     EXPECT_EQ(SrcTab.Tag[1], 5);
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{"Segment-nr not in range.", "Tag-number not found."}));
+    // A typed part is stored as typed; the other keeps its own digits, not
+    // its box's rounding.
+    SrcTab.VRe[1] = 1;
+    SrcTab.VIm[1] = 0.123456789;
+    std::string real[4] = {"2.5", "0.1235", "", ""};
+    SetSrcValue(1, 0, real);
+    EXPECT_EQ(SrcTab.VRe[1], 2.5);
+    EXPECT_EQ(SrcTab.VIm[1], 0.123456789);
+    SrcTab.VRe[1] = 1;
     std::string boxes[4] = {"1", "1", "", ""};
     SetSrcValue(1, 1, boxes);
     EXPECT_EQ(boxes[2], "1.414");

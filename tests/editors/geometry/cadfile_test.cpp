@@ -18,6 +18,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "support/FullDisk.h"
 #include "support/Nec2c.h"
 #include "support/TestRoot.h"
 
@@ -192,9 +193,70 @@ TEST_F(CadFileTest, EditorMadeModelRunsOnTheEngine) {
     EditorOpen = 0;  // the saved file, not the editor's hand-over deck
     ASSERT_TRUE(SyConv(ModelDir, "made.nec", "made.inp"));
     const std::string listing = testsupport::Nec2cListing(root / "out/made.inp", root / "out/made.out");
-    if (listing.empty()) GTEST_SKIP() << "nec2c not found";
+    if (listing.empty()) return;  // reported by Nec2cListing
     EXPECT_EQ(listing.find("ERROR"), std::string::npos);
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
 }
 
 }  // namespace
+
+// On a really full disk a save says once which file and why, leaves the
+// deck byte for byte, and keeps the changes unsaved.
+TEST_F(CadFileTest, ASaveOnAFullDiskKeepsTheDeckAndTheChanges) {
+    testsupport::FullDisk disk(root / "full");
+    const std::string deck = testsupport::ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    root.write("full/dipole.nec", deck);
+    WriteSymbols = -1;  // its SY cards are kept
+    Cad& cad = Open(root / "full/dipole.nec");
+    WireTab.Z2[1] = 7.5;
+    DeckDirty = -1;
+    disk.Fill();
+    EXPECT_EQ(cad.SavNec(), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].starts_with("Write failed - ")) << dialogs.messages()[0];
+    EXPECT_NE(dialogs.messages()[0].find("full/dipole.nec"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(root / "full/dipole.nec"), deck);
+    EXPECT_EQ(DeckDirty, -1);
+    EXPECT_EQ(disk.Names(), "dipole.nec");
+}
+
+// A model whose read stopped at a capacity never replaces its deck; Save As
+// writes it under another name only after a warning naming the capacity.
+TEST_F(CadFileTest, AModelCutAtACapacityIsNotSavedOverItsDeck) {
+    // One wire more than the loader's capacity.
+    std::string deck = "CM 11002 wires\r\nCE\r\n";
+    for (int i = 1; i <= 11002; ++i) deck += "GW " + std::to_string(i) + " 1 0 " + std::to_string(i) + " 0 1 " +
+                                             std::to_string(i) + " 0 0.001\r\n";
+    deck += "GE 0\r\nEX 0 1 1 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n";
+    root.write("cut.nec", deck);
+    Cad& cad = Open(root / "cut.nec");
+    ASSERT_EQ(WirCnt, 11001);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const std::string capacity = dialogs.messages()[0];
+    EXPECT_TRUE(capacity.starts_with("Max-number of 11001 segments exceeded")) << capacity;
+    dialogs.calls.clear();
+    DeckDirty = -1;
+    EXPECT_EQ(cad.SavNec(), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].starts_with("Not saved: reading ")) << dialogs.messages()[0];
+    EXPECT_NE(dialogs.messages()[0].find(capacity), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(root / "cut.nec"), deck);
+    EXPECT_EQ(DeckDirty, -1);
+    // Save As onto the deck itself is refused the same way.
+    dialogs.fileAnswers = {(root / "cut.nec").string()};
+    cad.SaveAs_Click();
+    EXPECT_EQ(testsupport::ReadFile(root / "cut.nec"), deck);
+    // Another name: No keeps everything, Yes writes the part there.
+    for (const int answer : {platform::AnsNo, platform::AnsYes}) {
+        dialogs.calls.clear();
+        dialogs.fileAnswers = {(root / "part.nec").string()};
+        dialogs.msgAnswers = {answer};
+        cad.SaveAs_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_NE(dialogs.messages()[0].find(capacity), std::string::npos);
+        EXPECT_NE(dialogs.messages()[0].find("part.nec"), std::string::npos);
+        EXPECT_EQ(fs::exists(root / "part.nec"), answer == platform::AnsYes);
+    }
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_EQ(testsupport::ReadFile(root / "cut.nec"), deck);
+}

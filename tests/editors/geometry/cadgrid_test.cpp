@@ -91,6 +91,30 @@ TEST_F(CadGridTest, LoadsTheWiresAndWritesThemBack) {
     EXPECT_NEAR(WireTab.Rad[2], RadIn("#12"), 1e-12);
 }
 
+// Cells left as shown keep the model's own values; only what was typed
+// changes, also after rows moved; the shown cells keep the grid's colours.
+TEST_F(CadGridTest, CellsLeftAsShownKeepTheirValues) {
+    CadCore::SetEnd({3.53553391, -3.5355339, 0.123456789}, 3, 1);
+    WireTab.Rad[3] = 0.00123456789;
+    Open();
+    EXPECT_EQ(Cell(3, 3), "3.5355");
+    const auto back = [this](int col) {
+        Select(3, col, 3, col);
+        return grid->CellBackColor();
+    };
+    EXPECT_EQ(back(3), back(1));
+    EXPECT_EQ(back(5), back(1));
+    Select(1, 1, 1, 1);
+    cad->GrdKey(45, kCtrl);  // a row inserted above moves wire 3 down
+    cad->GrdPutCel(4, 4, "-2.5");
+    cad->CmdTyp_Click(1);
+    ASSERT_EQ(WirCnt, 4);  // the empty inserted row is passed over
+    EXPECT_EQ(WireTab.X1[3], 3.53553391);
+    EXPECT_EQ(WireTab.Y1[3], -2.5);
+    EXPECT_EQ(WireTab.Z1[3], 0.123456789);
+    EXPECT_EQ(WireTab.Rad[3], 0.00123456789);
+}
+
 TEST_F(CadGridTest, TypingIntoTheEmptyRowAddsAWire) {
     Open();
     grid->SetRow(5);

@@ -15,6 +15,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "support/ProcessState.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ protected:
         SetGenRunLink(std::move(link));
     }
     void TearDown() override { SetGenRunLink({}); }
-    static bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
 
     // The total gains of the listing's pattern tables, in listing order.
     std::vector<std::string> ListingGains() const {
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(ItsEndToEndTest, Function13WritesEveryAzimuthAndCalculatesTheMap) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     GenMode = 13;
     GenFreq = 14.2;
     GridXYZ = {0, 0, 1};
@@ -116,7 +116,7 @@ TEST_F(ItsEndToEndTest, Function13WritesEveryAzimuthAndCalculatesTheMap) {
 }
 
 TEST_F(ItsEndToEndTest, Function14WritesThirtyFrequencies) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     GenMode = 14;
     GridXYZ = {0, 100, 1};
     ItsArea = 0;

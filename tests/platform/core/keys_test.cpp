@@ -19,7 +19,7 @@ struct KeyCase {
 const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
 
-TEST(Keys, TableGivesTheDesignsNumbers) {
+TEST(Keys, TableGivesTheVirtualKeyNumbers) {
     const KeyCase cases[] = {
         {"letter", Qt::Key_S, kNone, 83, 0},
         {"first letter", Qt::Key_A, kNone, 65, 0},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -102,6 +104,38 @@ TEST(Process, FileNamesAreNeverInterpretedByAShell) {
     EXPECT_TRUE(platform::WaitProcess(pid, 20));
     EXPECT_TRUE(std::filesystem::exists(root / odd));
     EXPECT_FALSE(std::filesystem::exists(root / "hacked"));
+}
+
+// A program that dies by SIGKILL takes the runs that end with it along
+// (they get SIGTERM); what the user keeps open (a viewer, an editor) stays.
+// The program here is a forked copy of this test that starts two sleepers
+// and reports their ids.
+TEST(Process, RunsEndWithTheirProgramHoweverItDies) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        std::string error;
+        StartRequest run{{"sleep", "60"}, "", ""};
+        run.endWithUs = true;
+        const int ids[2] = {StartProcess(run, error), StartProcess({{"sleep", "60"}, "", ""}, error)};
+        if (write(report[1], ids, sizeof ids) != sizeof ids) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(report[1]);
+    int ids[2] = {0, 0};
+    ASSERT_EQ(read(report[0], ids, sizeof ids), static_cast<ssize_t>(sizeof ids));
+    close(report[0]);
+    ASSERT_NE(ids[0], 0);
+    ASSERT_NE(ids[1], 0);
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    EXPECT_TRUE(Gone(ids[0])) << "the run outlived its program";
+    EXPECT_FALSE(Gone(ids[1])) << "a viewer was ended with the program";
+    kill(ids[1], SIGKILL);
+    EXPECT_TRUE(Gone(ids[1]));
 }
 
 TEST(Process, StartFailuresGiveZeroAndTheReason) {

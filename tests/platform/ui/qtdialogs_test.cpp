@@ -1,9 +1,16 @@
 // The Qt dialog layer's mappings, without showing a dialog: button numbers
 // to buttons, icons and defaults; buttons to answer codes; filter pairs to
-// Qt filters; the default extension.
+// Qt filters; the default extension; and a dialog whose owner is unloaded
+// while it waits.
 #include "platform/ui/QtDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <string>
 
 using namespace platform;
 using B = QMessageBox::StandardButton;
@@ -71,4 +78,32 @@ TEST(QtDialogs, DefaultExtensionOnlyForANameWithoutOne) {
         {"/tmp/dipole", "", "/tmp/dipole"},
     };
     for (const auto& [path, ext, expected] : cases) EXPECT_EQ(WithDefaultExt(path, ext), expected) << path;
+}
+
+// The program ending while a box or a file dialog waits unloads the window
+// that owns it (which deletes its children): the wait ends as a Cancel, and
+// nothing is freed twice.
+TEST(QtDialogs, AnOwnerUnloadedWhileTheDialogWaitsEndsTheWait) {
+    QtDialogs dialogs;
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "message box" : "file dialog");
+        QPointer<QWidget> owner = new QWidget;
+        owner->show();
+        QApplication::setActiveWindow(owner);
+        ASSERT_EQ(QApplication::activeWindow(), owner.data());
+        QTimer::singleShot(50, [&owner] { delete owner; });
+        // Should the owner not own the dialog, this ends the wait instead.
+        QTimer::singleShot(3000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        if (kind == 0) {
+            EXPECT_EQ(dialogs.MsgBox("Waiting", MbOkCancel, ""), AnsCancel);
+        } else {
+            std::string path;
+            FileDialogRequest request;
+            request.title = "Open";
+            EXPECT_FALSE(dialogs.FileDialog(request, path));
+        }
+        EXPECT_TRUE(owner.isNull());
+    }
 }

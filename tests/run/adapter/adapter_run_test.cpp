@@ -14,6 +14,7 @@
 #include "run/adapter/Process.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +28,11 @@ std::string ReadData(const std::string& name) {
 
 using testsupport::EnvVar;
 
-// nec2c as found on PATH, or empty.
-std::string FindNec2c() { return platform::FindProgram("nec2c"); }
-
 class AdapterRun : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", m_root / "exe/ZemioNec");
-        if (FindNec2c().empty()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
     }
 
     // Writes the deck into out/ and the two file answers into exe/nec2d.tmp.
@@ -117,7 +115,7 @@ TEST_F(AdapterRun, MissingNec2cGivesAClearMessage) {
 }
 
 TEST_F(AdapterRun, Nec2cFromTheEnvironmentVariable) {
-    std::string nec2c = FindNec2c();
+    std::string nec2c = platform::FindProgram("nec2c");
     fs::create_directories(m_root / "empty");
     EnvVar path("PATH", (m_root / "empty").c_str());
     EnvVar program("ZEMIO_NEC2C", nec2c.c_str());

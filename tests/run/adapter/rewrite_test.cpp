@@ -70,6 +70,38 @@ TEST(ListingFields, NumbersAreReadWithoutLocale) {
     }
 }
 
+// The quick check says what the conversion says, also at its edges.
+TEST(ListingFields, TheQuickNumberCheckAgreesWithTheConversion) {
+    for (const char* text : {"1.4200E+01", "+4.0000", "2.5D-3", "-0.0000", "5.", ".5", "-.5", "+-5", "-+5", "1E",
+                             "1E+", "1E999", "1E99", "1E-400", "1.2.3", "-", "+", ".", "E5", "1e5x", "inf", "nan",
+                             "1,5", "", "0x10", "123456789012345678901234567890123456789", "1E+308", "9E308"}) {
+        SCOPED_TRACE(text);
+        double v = 0;
+        EXPECT_EQ(adapter::IsNumber(text), adapter::ToNumber(text, v));
+    }
+}
+
+// A listing that arrives in pieces of any size is rewritten as the whole
+// text is: nec2c listings of the corpus, a standard listing, and short texts.
+TEST(ListingRewriter, PiecesGiveWhatTheWholeTextGives) {
+    const std::vector<std::string> texts = {
+        testsupport::ReadFile(testsupport::DataPath("adapter/dipole-fs.out")),
+        testsupport::ReadFile(testsupport::DataPath("adapter/yagi-ld-tl.out")),
+        testsupport::ReadFile(testsupport::DataPath("adapter/reference/geom-gm-gr.out")),
+        Nec2c("  DATA CARD No:   1 EN   0\n no line end at the end"),
+        std::string(5000, ' ') + "\n  DATA CARD No:   1 EN   0     0     0     0\n",
+        "", "\r\n"};
+    for (const std::string& text : texts) {
+        const std::string whole = RewriteListing(text);
+        for (size_t size : {size_t{1}, size_t{7}, size_t{4095}, size_t{65536}}) {
+            SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(size));
+            adapter::ListingStream stream;
+            for (size_t pos = 0; pos < text.size(); pos += size) stream.Add(std::string_view(text).substr(pos, size));
+            EXPECT_EQ(stream.Finish(), whole);
+        }
+    }
+}
+
 TEST(ListingRewriter, ShiftsPassedLinesOffTheReadersKeywordColumns) {
     struct Case {
         const char* line;

@@ -1,5 +1,5 @@
 // The command mailbox: codes posted while a wait pumps events arrive through
-// WaitKey in order, key presses become the design's command codes, and the
+// WaitKey in order, key presses become the program's command codes, and the
 // exit paths (negative slot 0, closed main window, termination request)
 // make a wait return 27.
 #include "shell/lib/Mailbox.h"

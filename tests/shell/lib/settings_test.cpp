@@ -11,6 +11,7 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "support/FullDisk.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -90,7 +91,8 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
         {"mnlin= -30.5 dB", [] { return MinLin == -30; }},
         {"ENGINE=-2", [] { return EngineNo == -2; }},
         {"MNSEGS=-512", [] { return MinSegs == -512; }},
-        {"POWER=1500000", [] { return InputPowerW == 1500000; }},  // 32-bit
+        {"POWER=1000000", [] { return InputPowerW == 1000000; }},  // 32-bit
+        {"POWER=-250", [] { return InputPowerW == -250; }},        // not fixed
         {"linlog=0.5", [] { return ScaleK == 0.5; }},
         {"gcfr = 14.2,mhz", [] { return GCFR == "14.2,MHZ"; }},                  // text in upper case
         {"npad = /opt/Edit/Bin", [] { return NotepadExe == "/opt/Edit/Bin"; }},  // programs keep case
@@ -205,6 +207,53 @@ TEST(SettingsRead, UnusableValuesKeepTheDefaultAndAreListed) {
     EXPECT_NE(text.find("line 1: Z0=fifty  (not a number)"), std::string::npos) << text;
 }
 
+// Every number is held to what it stands for; a value outside is listed
+// with its bounds, and the default stays.
+TEST(SettingsRead, ValuesOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ULEN=77", "allowed 0 .. 3"},      {"ULEN=-1", "allowed 0 .. 3"},
+        {"URAD=2", "allowed 0 .. 1"},       {"SEGS=-99", "allowed 5 .. 500"},
+        {"SEGS=4", "allowed 5 .. 500"},     {"SEGS=501", "allowed 5 .. 500"},
+        {"ASEG=2", "allowed -1 .. 1"},      {"SRAD=-2", "allowed -1 .. 1"},
+        {"REDRAW=5", "allowed -1 .. 1"},    {"BOLD=9", "allowed -1 .. 1"},
+        {"NOTEP=4", "allowed 0 .. 3"},      {"ITSTYP=7", "allowed 0 .. 3"},
+        {"AREA=-1", "allowed 0 .. 3"},      {"PTOP=4", "allowed 0 .. 3"},
+        {"NORM=3", "allowed 0 .. 2"},       {"ENGINE=5", "allowed -4 .. 4"},
+        {"ENGINE=-9", "allowed -4 .. 4"},   {"MNSEGS=11001", "allowed -11000 .. 11000"},
+        {"POWER=2000000", "allowed -1000000 .. 1000000"},
+        {"LINLOG=1.5", "allowed 0 .. 1"},   {"LINLOG=-0.1", "allowed 0 .. 1"},
+        {"MAXS=-0.1", "allowed 0 .. 1E+308"}, {"FILL=-1", "allowed 0 .. 1E+308"},
+        {"MS1=-5", "allowed 0 .. 32767"},   {"Z0=0", "allowed 1 .. 32767"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FreshSettings();
+        std::vector<SettingProblem> problems;
+        ReadSettingLines({c.line}, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].reason, c.reason);
+        for (const SettingKey& k : SettingKeys()) {
+            if (auto* i = std::get_if<int*>(&k.cell)) EXPECT_EQ(**i, k.numDefault) << k.name;
+            if (auto* d = std::get_if<double*>(&k.cell)) EXPECT_EQ(**d, k.numDefault) << k.name;
+        }
+    }
+    // The edges themselves are taken.
+    std::vector<SettingProblem> problems;
+    ReadSettingLines({"ULEN=3", "SEGS=5", "SEGS=500", "ASEG=-1", "ENGINE=-4", "MNSEGS=-11000", "LINLOG=0"},
+                     problems);
+    EXPECT_TRUE(problems.empty());
+    // The program's own defaults lie inside every range.
+    for (const SettingKey& k : SettingKeys())
+        if (k.type != SettingType::Text && k.type != SettingType::Path) {
+            EXPECT_GE(k.numDefault, k.lo) << k.name;
+            EXPECT_LE(k.numDefault, k.hi) << k.name;
+        }
+}
+
 TEST(SettingsRead, MissingListNumbersAreReportedByTheFieldReader) {
     platform::ScriptedDialogs dialogs;
     FreshSettings();
@@ -267,7 +316,9 @@ TEST_F(IniFileTest, GoldenRoundTripIsByteForByte) {
     ASSERT_TRUE(IniFile(0));
     EXPECT_EQ(m_root.read("exe/Zemio.ini"),
               ReadFile(testsupport::DataPath("settings/roundtrip.expected.ini")));
-    EXPECT_FALSE(fs::exists(m_root / "exe/Zemio.tmp"));
+    // Nothing but the settings file is left in exe/ (no temporary file).
+    for (const auto& entry : fs::directory_iterator(m_root / "exe"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".Zemio.ini")) << entry.path();
     EXPECT_TRUE(m_dialogs.messages().empty());
 }
 
@@ -334,11 +385,17 @@ TEST_F(IniFileTest, AFailedRewriteLeavesTheSettingsFile) {
     const std::string shipped = m_root.read("exe/Zemio.ini");
     ASSERT_TRUE(IniFile(-1));
     RefImpedance = 75;
-    fs::create_directory(m_root / "exe/Zemio.tmp");  // the temporary file cannot be made
-    EXPECT_FALSE(IniFile(0));
-    EXPECT_EQ(m_root.read("exe/Zemio.ini"), shipped);
+    {
+        // A really full disk: the new file cannot be written.
+        testsupport::FullDisk disk(m_root / "exe");
+        m_root.write("exe/Zemio.ini", shipped);
+        disk.Fill();
+        EXPECT_FALSE(IniFile(0));
+        EXPECT_EQ(m_root.read("exe/Zemio.ini"), shipped);
+        EXPECT_EQ(disk.Names(), "Zemio.ini");
+    }
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_TRUE(m_dialogs.messages()[0].starts_with("OpenF -")) << m_dialogs.messages()[0];
+    EXPECT_TRUE(m_dialogs.messages()[0].starts_with("Write failed - ")) << m_dialogs.messages()[0];
     EXPECT_EQ(m_dialogs.calls[0].title, "ERROR");
 }
 

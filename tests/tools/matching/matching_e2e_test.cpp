@@ -14,6 +14,7 @@
 #include "shell/EngineLoop.h"
 #include "shell/lib/Cells.h"
 #include "tools/matching/lib/StubMath.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -80,7 +81,7 @@ class MatchingLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
     }
 
     cd Bare(const std::string& deck) { return OwnImpedance(OwnListing(deck)); }

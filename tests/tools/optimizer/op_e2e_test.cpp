@@ -23,6 +23,8 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
+#include "support/KillDuringRun.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -48,7 +50,7 @@ class OptimizerLoopTest : public EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
         root.write("models/dip.nec", Dipole(10.5));
         model = (root / "models/dip.nec").string();
         original = root.read("models/dip.nec");
@@ -428,6 +430,69 @@ TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
     const EvolverLog log = ReadLog();
     EXPECT_EQ(log.chromosomes, (std::map<int, int>{{1, 4}}));
     EXPECT_EQ(log.swr, std::vector<double>(4, 0)) << "no chromosome was scored";
+}
+
+// Killed during an optimizer run by the test below; never run by itself.
+TEST_F(OptimizerLoopTest, DISABLED_VictimBusyRun) {
+    // The busy deck with its length as the variable.
+    root.write("models/busy.nec",
+               "CM busy\r\nCE\r\nSY len=500\r\nGW 1 2500 0 0 -len/2 0 0 len/2 .001\r\nGE 0\r\n"
+               "EX 0 1 1250 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n");
+    std::vector<Step> steps = Optimizer([](Op& op) {
+        op.CmbFnc->setCurrentText("Optimize");
+        op.CmbFnc_Click();
+        op.LstClick("len=500", "", "");
+        for (int k = 1; k <= 7; ++k) op.TxtW[k]->setText(k == 1 ? "100" : "0");
+        op.UpdFlds();
+        op.CmbFr->setEditText("14");
+        op.CmdOpt->click();
+    });
+    steps.push_back({"killed meanwhile", [] { return false; }, [] {}});
+    Run((root / "models/busy.nec").string(), std::move(steps));
+}
+
+TEST(OptimizerOrphans, KillingTheProgramDuringARunEndsTheEngineToo) {
+    testsupport::KillDuringEngineRun("OptimizerLoopTest.DISABLED_VictimBusyRun");
+}
+
+// The Conv-test switches auto-segmentation on for as long as the optimizer
+// is open. However the program ends meanwhile, the settings file keeps the
+// user's own setting (the program's SIGTERM handler closes the main window,
+// the second case).
+class OptimizerExitTest : public EngineLoopTest {};
+
+TEST_F(OptimizerExitTest, ConvTestLeavesAutoSegmentationAsItWas) {
+    root.write("models/dip.nec", Dipole(10.5));
+    const std::string model = (root / "models/dip.nec").string();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Exit with the optimizer open",
+         [this] {
+             dialogs.msgAnswers.push_back(platform::AnsYes);
+             Send(27);
+         }},
+        {"main window closed", [] { M::IfLoaded()->close(); }},
+        {"optimizer closed, then Exit",
+         [this] {
+             Op::IfLoaded()->close();
+             EXPECT_EQ(AutoSeg, 0);
+             dialogs.msgAnswers.push_back(platform::AnsYes);
+             Send(27);
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        FreshStart(root.path().string() + "/");
+        Run(model, {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
+                    {"Conv-test", [] { return Shown(Op::IfLoaded()) && KeyQueue[0] == 0; },
+                     [] {
+                         Op& op = *Op::IfLoaded();
+                         op.CmbFnc->setCurrentText("Conv-test");
+                         op.CmbFnc_Click();
+                     }},
+                    {"leave", [] { return AutoSeg == -1 && Shown(Op::IfLoaded()) && KeyQueue[0] == 0; }, leave}});
+        const std::string settings = root.read("exe/Zemio.ini");
+        EXPECT_NE(settings.find("\nASEG= 0\t"), std::string::npos) << settings.substr(0, 800);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "view3d/lib/Prims.h"
 #include "view3d/lib/Scene.h"
 #include "view3d/lib/Struct.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(FieldMeshTest, FullSphereFromNec2cDrawsEveryDirectionOnce) {
     const std::string deck =
         "CM vertical dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 299.8 0\n"
         "RP 0 37 36 1000 -180 0 10 10\nEN\n";
-    if (platform::FindProgram("nec2c").empty()) GTEST_SKIP() << "nec2c not installed";
+    REQUIRE_TOOL("nec2c");
     // The engine adapter runs nec2c and leaves the listing in the standard layout.
     m_root.write("exe/sphere.nec", deck);
     m_root.write("exe/nec2d.tmp", "sphere.nec\nsphere.out\n");

@@ -39,6 +39,7 @@
 #include "support/DisplayDriver.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 #include "views/charts/Im.h"
 
 namespace imtest {
@@ -165,8 +166,6 @@ inline const SweepRun& CachedSweep(Sweep sweep) {
     return found->second;
 }
 
-inline bool HaveNec2c() { return !platform::FindProgram("nec2c").empty(); }
-
 class ImTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -196,9 +195,10 @@ protected:
     }
 
     // Loads the sweep's listing as the main loop's load step does (the
-    // output reader sets ChartReset). False when nec2c is missing.
+    // output reader sets ChartReset). False when nec2c is missing, which
+    // is reported (support/Tools.h).
     bool Load(Sweep sweep) {
-        if (!HaveNec2c()) return false;
+        if (!testsupport::HaveTool("nec2c")) return false;
         const SweepRun& run = CachedSweep(sweep);
         m_run = &run;
         RootDir = root.path().string() + "/";  // the sweep ran in a root of its own

@@ -8,6 +8,7 @@
 
 #include "shell/EngineLoop.h"
 #include "views/charts/ImChart.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -21,7 +22,7 @@ std::function<void()> Key(int code) {
 }
 
 TEST_F(ImLoopTest, SweepThenF5AndItsKeys) {
-    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    REQUIRE_TOOL("nec2c");
     const std::string model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
     int kindAfterRun = 0, drawnSteps = 0, cursor = 0, pane = 0;
     bool shownAfterRun = false, impChecked = false;

@@ -13,6 +13,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/TextLines.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ protected:
 };
 
 TEST_F(ImPlotTest, NineQuantitiesGoToGnuplot) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "gnuplot is not installed";
+    if (!Load(Sweep::Yagi)) return;
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     CurPat = 1;
     struct Case {
         int index;
@@ -129,8 +130,8 @@ TEST_F(ImPlotTest, NineQuantitiesGoToGnuplot) {
 }
 
 TEST_F(ImPlotTest, TheOptimizersVariableLabelsTheSweep) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "gnuplot is not installed";
+    if (!Load(Sweep::Yagi)) return;
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     OptMode = 1;
     StepUnit = "len";
     CurPat = 1;

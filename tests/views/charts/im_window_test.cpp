@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ImWindowTest, FirstDrawingAfterALoadShowsSwrAndReflectionOfTheEnginesImpedances) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     ASSERT_EQ(NrSteps, 5);
     EXPECT_EQ(ChartReset, -1);
     Im& im = Shown();
@@ -95,7 +95,7 @@ TEST_F(ImWindowTest, FirstDrawingAfterALoadShowsSwrAndReflectionOfTheEnginesImpe
 }
 
 TEST_F(ImWindowTest, ImpedanceChartDrawsRXMagnitudeAndPhaseOfTheEnginesImpedances) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     EXPECT_EQ(Drive({Post(73),
                      [this] {
@@ -140,7 +140,7 @@ TEST_F(ImWindowTest, ImpedanceChartDrawsRXMagnitudeAndPhaseOfTheEnginesImpedance
 }
 
 TEST_F(ImWindowTest, TabCyclesTheActivePanesWithTheirBackgrounds) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     const long white = 0xFFFFFF, grey = 0xE0E0E0;
     EXPECT_EQ(Drive({Post(9),
@@ -165,7 +165,7 @@ TEST_F(ImWindowTest, TabCyclesTheActivePanesWithTheirBackgrounds) {
 }
 
 TEST_F(ImWindowTest, ZoomShiftAndLogScalesThenHomeTakesTheDataRangeAgain) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     double lo = 0, hi = 0, step = 0;
     EXPECT_EQ(Drive({[&] {
@@ -215,7 +215,7 @@ TEST_F(ImWindowTest, ZoomShiftAndLogScalesThenHomeTakesTheDataRangeAgain) {
 }
 
 TEST_F(ImWindowTest, CursorByKeysAndMouseWithItsReadouts) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     EXPECT_EQ(Drive({Post(37),
                      [] {
@@ -256,7 +256,7 @@ TEST_F(ImWindowTest, CursorByKeysAndMouseWithItsReadouts) {
 }
 
 TEST_F(ImWindowTest, AClickOnTheChartMovesTheCursorThere) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     EXPECT_EQ(Drive({[] {
                          platform::PicBox* box = Im::IfLoaded()->P[2];
@@ -270,7 +270,7 @@ TEST_F(ImWindowTest, AClickOnTheChartMovesTheCursorThere) {
 }
 
 TEST_F(ImWindowTest, MouseWhileAnotherWindowRuns) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Im& im = Shown();
     DrawOnce();
     ActWin = 114;
@@ -290,7 +290,7 @@ TEST_F(ImWindowTest, MouseWhileAnotherWindowRuns) {
 }
 
 TEST_F(ImWindowTest, SourcesStepRoundAndTheirSuffix) {
-    if (!Load(Sweep::TwoSources)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::TwoSources)) return;
     ASSERT_EQ(SrcCnt, 2);
     Shown();
     EXPECT_EQ(Drive({[] {
@@ -322,7 +322,7 @@ TEST_F(ImWindowTest, SourcesStepRoundAndTheirSuffix) {
 }
 
 TEST_F(ImWindowTest, GainChartCaptionsAndThePatternColumn) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Shown();
     CurPat = 1;
     EXPECT_EQ(Drive({Post(71),
@@ -346,7 +346,7 @@ TEST_F(ImWindowTest, GainChartCaptionsAndThePatternColumn) {
 }
 
 TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
-    if (!Load(Sweep::NoGain)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::NoGain)) return;
     ASSERT_EQ(NrSteps, 5);
     EXPECT_EQ(FreqTab.FwdMin, 999);  // what the reader leaves without gain data
     Shown();
@@ -381,7 +381,7 @@ TEST_F(ImWindowTest, ShownBeforeAnyLoad) {
 }
 
 TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     OptMode = 1;
     StepUnit = "len";
     Shown();
@@ -395,7 +395,7 @@ TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
 }
 
 TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     FreqTab.ZRe(2, 1) = 50;
     FreqTab.ZIm(2, 1) = 0;  // reflection 0: -2e100 dB
     FreqTab.ZRe(4, 1) = 0;  // total reflection: SWR 999
@@ -415,7 +415,7 @@ TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
 }
 
 TEST_F(ImWindowTest, TabReachesTheLoopAndKeepsTheFocus) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Im& im = Shown();
     im.activateWindow();
     im.P[1]->setFocus();
@@ -429,7 +429,7 @@ TEST_F(ImWindowTest, TabReachesTheLoopAndKeepsTheFocus) {
 }
 
 TEST_F(ImWindowTest, PlacementSizeLimitAndRedrawAfterAResize) {
-    if (!Load(Sweep::Yagi)) GTEST_SKIP() << "nec2c is not installed";
+    if (!Load(Sweep::Yagi)) return;
     Im& im = Shown();
     DrawOnce();
     const int before = DrwScaleX;

@@ -16,6 +16,7 @@
 
 #include "platform/core/Process.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::vector<double> Oracle(const testsupport::TempRoot& root, const KnotSet& set
 }
 
 TEST(SplineVal, MatchesTheNaturalSplineOfScipy) {
-    if (platform::FindProgram(kPython).empty()) GTEST_SKIP() << "no /usr/bin/python3";
+    REQUIRE_TOOL(kPython);
     std::vector<double> forty;
     for (int i = 0; i < 40; ++i) forty.push_back(14.0 + 0.025 * i);
     const KnotSet sets[] = {

@@ -22,6 +22,7 @@
 #include "views/charts/lib/SmithGrid.h"
 #include "views/charts/lib/SmithOverlay.h"
 #include "views/charts/lib/Touchstone.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ class SmithSweepTest : public looptest::EngineLoopTest {
 protected:
     void SetUp() override {
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
-        if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+        REQUIRE_TOOL("nec2c");
+        REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     }
 };
 
@@ -234,7 +235,7 @@ TEST_F(SmithSweepTest, ScikitRfReadsEveryExportOfARealSweep) {
 // Files in every form, unit and reference that scikit-rf writes come in
 // as the sweep with the network's points, and set the reference.
 TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
-    if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     testsupport::TempRoot root;
     platform::ScriptedDialogs dialogs;
     ResetResults();

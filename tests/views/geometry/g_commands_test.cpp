@@ -22,6 +22,7 @@
 #include "support/TestRoot.h"
 #include "views/geometry/GeoField.h"
 #include "views/pattern/NearLimits.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -250,15 +251,14 @@ TEST_F(GCommandsTest, PlotsWriteTheFileAndHandTheRequestOver) {
     EXPECT_EQ(dialogs.calls[0].text,
               "Enter tag-nrs (separated by ',' (overlay) or '+' (append)) for current(s) to plot");
     EXPECT_EQ(root.read("plot/Plot.txt"), "1\t1\r\n\r\n\r\n1\t2\r\n");
-    if (!GnuplotProgram().empty()) {
-        EXPECT_EQ(plotted, 1);
-        EXPECT_EQ(GplTitle, "dip : Current-Magnitude");
-        EXPECT_EQ(GplItems, "'plot/Plot.txt' index 0 ti 'tag:1', 'plot/Plot.txt' index 1 ti 'tag:7'");
-        EXPECT_EQ(GplXLabel, "Segment");
-        EXPECT_EQ(GplYLabel, "mA");
-        EXPECT_EQ(GplFixX, -1);
-        EXPECT_EQ(GplFixY, 0);
-    }
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
+    EXPECT_EQ(plotted, 1);
+    EXPECT_EQ(GplTitle, "dip : Current-Magnitude");
+    EXPECT_EQ(GplItems, "'plot/Plot.txt' index 0 ti 'tag:1', 'plot/Plot.txt' index 1 ti 'tag:7'");
+    EXPECT_EQ(GplXLabel, "Segment");
+    EXPECT_EQ(GplYLabel, "mA");
+    EXPECT_EQ(GplFixX, -1);
+    EXPECT_EQ(GplFixY, 0);
 }
 
 TEST_F(GCommandsTest, ThePatternWindowsSliceChangeOnlyRemarksTheMesh) {

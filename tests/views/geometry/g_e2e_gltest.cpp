@@ -17,6 +17,7 @@
 #include "shell/EngineLoop.h"
 #include "shell/lib/Settings.h"
 #include "views/geometry/G.h"
+#include "support/Tools.h"
 
 using namespace looptest;
 
@@ -48,10 +49,9 @@ int LargestCurrentSegment(const std::string& listing) {
 class GeoRunTest : public EngineLoopTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         EngineLoopTest::SetUp();
-        if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+        REQUIRE_TOOL("nec2c");
     }
     static bool Waits() { return WaitsIn(114) && OutLoaded == -1; }
     static void Save(const std::string& name) {

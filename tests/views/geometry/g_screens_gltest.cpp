@@ -12,14 +12,15 @@
 #include <QLabel>
 
 #include "GeoWindowSupport.h"
+#include "support/Poll.h"
+#include "support/Tools.h"
 
 namespace {
 
 class GeoScreens : public geowin::GeoWindowTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the X display of the test run";
+        REQUIRE_TOOL("an X display (xvfb-run)", QGuiApplication::platformName() == QLatin1String("xcb"));
         GeoWindowTest::SetUp();
     }
 
@@ -29,7 +30,8 @@ protected:
         DeckView.TxtFile = " " + name + ".nec";
         G& g = Shown();
         g.resize(640, 660);
-        platform::PumpEvents();
+        // The X server (and a window manager) apply the size in their own time.
+        ASSERT_TRUE(testsupport::PollUntil([&] { return g.size() == QSize(640, 660); }));
         KeyQueue = {0, 0};
     }
 

@@ -95,7 +95,7 @@ TEST_F(GTest, FirstEntryResetsTheViewAndDrawsTheDipoleAlongX) {
     EXPECT_EQ(Text(g.txtAxis), "Axis : 5 mtr");
     EXPECT_EQ(Text(g.TxtFile), " dip.nec");
     EXPECT_EQ(g.MnuWir->title().toStdString(), "Wir&e");
-    EXPECT_FALSE(g.fre->isChecked());  // the reset unticks the designed tick
+    EXPECT_FALSE(g.fre->isChecked());  // the reset unticks the default tick
 
     // Seen from 10 degrees above the horizon at phi 280 the wire lies
     // almost level across the middle: its end (5, 0, 0) projects to

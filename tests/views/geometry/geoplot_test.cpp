@@ -6,6 +6,7 @@
 
 #include "GeoTableSupport.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(PlotTest, EveryTagGivesOneCurvePerRunAndAtMost17) {
 }
 
 TEST_F(PlotTest, RealGnuplotDrawsOneCurvePerItem) {
+    REQUIRE_TOOL("gnuplot");
     const testsupport::TempRoot root;
     const CurrentPlot plot = MakeCurrentPlot("1,2,3", 1);
     root.write("plot/Plot.txt", plot.Data);

@@ -41,6 +41,7 @@
 #include "support/TestRoot.h"
 #include "views/geometry/G.h"
 #include "views/pattern/P.h"
+#include "support/Tools.h"
 
 namespace pattest {
 
@@ -136,7 +137,7 @@ protected:
     // Runs the deck (once per program) and reads its listing as the load
     // step after a run does.
     void Load(const std::string& name, const std::string& deck) {
-        if (platform::FindProgram("nec2c").empty()) GTEST_SKIP() << "needs nec2c";
+        REQUIRE_TOOL("nec2c");
         ASSERT_TRUE(RunDeck(name, deck)) << (dialogs.messages().empty() ? "" : dialogs.messages().back());
         patterntest::FreshProgram(RunRoot());
         ModelDir = RootDir + "out/";

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <array>
 #include <cmath>
+#include <sstream>
 
 #include "PatternSupport.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/PolarChart.h"
 #include "views/pattern/lib/PlotData.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -25,6 +28,48 @@ const char* const kLonger =
 const char* const kCoarse =
     "CM coarse grid\r\nCE\r\nGW 1 21 0 -5.2 10 0 5.2 10 .001\r\nGE 1\r\nGN 1\r\n"
     "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 10 37 1000 0 0 10 10\r\nEN\r\n";
+
+// The dipole's vertical cut through a whole turn of theta, 0..360, in its
+// own plane (phi 90).
+const char* const kFullTurn =
+    "CM dipole, theta 0 to 360\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nRP 0 73 1 1000 0 90 5 5\r\nEN\r\n";
+
+// What a refused add must leave as it was: the slots' values, the grid and
+// its angles, the model name and what the main window shows of the run.
+struct Loaded {
+    int points = 0, compared = 0, shown = 0;
+    std::array<int, 3> grid{};
+    std::array<double, 3> steps{};
+    std::vector<double> angles, values;
+    std::string model, file, lines;
+    std::array<std::string, 3> counts;
+    std::vector<std::string> labels;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded Now() {
+    Loaded l{PntCnt, CmpCount, CurPat, GridCnt, PatAng, {}, {}, ModelName, DeckView.TxtFile,
+             DeckView.TxtNrlins, DeckView.txtCount, {}};
+    for (int p = 1; p <= PntCnt; ++p) {
+        l.angles.insert(l.angles.end(), {FarPat.Ang(p, 1), FarPat.Ang(p, 2)});
+        for (int c = 1; c <= CmpCount; ++c) l.values.push_back(FarPat.Val(p, c));
+    }
+    for (int k = 0; k < 5; ++k)
+        if (P::IfLoaded()->txtMin[k]->isVisible()) l.labels.push_back(P::IfLoaded()->txtMin[k]->text().toStdString());
+    return l;
+}
+
+// The lines of a file written with CR LF line ends.
+std::vector<std::string> PlotLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 class CompareTest : public PatternTest {
 protected:
@@ -45,7 +90,7 @@ protected:
     }
     // The model "dip" loaded with the other listings made.
     bool Ready() {
-        if (platform::FindProgram("nec2c").empty()) return false;
+        if (!testsupport::HaveTool("nec2c")) return false;
         EXPECT_TRUE(RunDeck("longer", kLonger));
         EXPECT_TRUE(RunDeck("coarse", kCoarse));
         Load("dip", kDipoleSphere);
@@ -57,7 +102,7 @@ protected:
 };
 
 TEST_F(CompareTest, AddRemoveAndRefusals) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     Shown();
     const auto longer = patterntest::FarTables(Out("longer"))[0];
     dialogs.fileAnswers = {Out("longer"), Out("missing"), Out("coarse"), std::nullopt};
@@ -114,7 +159,7 @@ TEST_F(CompareTest, AddRemoveAndRefusals) {
 // With the gain columns shown together the first label used to carry a
 // column caption, which removal then took as the model's name.
 TEST_F(CompareTest, MultiPatternThenRemoveKeepsTheModelName) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     Shown();
     dialogs.fileAnswers = {Out("longer"), Out("longer"), Out("longer"), Out("longer"), Out("longer")};
     std::vector<std::function<void()>> steps{Post(77), Post(45), Post(46), [] {
@@ -136,8 +181,8 @@ TEST_F(CompareTest, MultiPatternThenRemoveKeepsTheModelName) {
 }
 
 TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    if (!Ready()) return;  // reported by Ready
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     Shown();
     Drive({[] {
                P::State().PhiIdx = 3;
@@ -184,7 +229,7 @@ TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
 // A .pf3 exported before comes back through Import as a third slot, stays
 // when a later slot is removed, and the window shows the three patterns.
 TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     ProgramColours();
     Shown();
     std::vector<double> own;
@@ -217,7 +262,7 @@ TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
 // Values are held to the floor below the normalisation: -60 dBi with the
 // scale floor -30 and the maximum 8.2 is written as -38.2, 5.1 as -3.1.
 TEST_F(CompareTest, ExportFloorBelowTheNormalisation) {
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     Synthetic(3, 10, 1, 0, [](double theta, double, int) { return theta == 0 ? 5.1 : -60; });
     ASSERT_TRUE(WritePlotFile(FarPlotLines(1, true, 1, 1, 3, 8.2, -30, 1)));
     GplMode = 0;
@@ -226,6 +271,85 @@ TEST_F(CompareTest, ExportFloorBelowTheNormalisation) {
         Gnuplot("stats 'plot/Plot.txt' u 4 nooutput\nset print 'stats.txt'\n"
                 "print STATS_min, STATS_max\n"));
     EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")), (std::vector<std::string>{"-38.2", "-3.1"}));
+}
+
+// After a .pf3 import, a listing of another grid is refused and leaves
+// every slot, the grid and the main window's texts as they were; a 2-D
+// export then still writes the model's cut.
+TEST_F(CompareTest, RefusedAddAfterAnImportChangesNothing) {
+    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    Shown();
+    const auto own = patterntest::FarTables(Out("dip"))[0];
+    const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
+    dialogs.fileAnswers = {pf3, Out("coarse")};
+    Loaded before;
+    Drive({Post(4), Post(3),
+           [&] {
+               ASSERT_EQ(CmpCount, 2);
+               before = Now();
+               KeyQueue[0] = 45;
+           },
+           [&] {
+               EXPECT_EQ(dialogs.messages().back(), "Pattern/resolution to add does not match.");
+               EXPECT_TRUE(Now() == before) << "the refused listing changed what was loaded";
+               EXPECT_EQ(ModelName, "dip");
+               EXPECT_EQ(DeckView.TxtNrlins, std::to_string(19 * 73));
+               for (int p = 1; p <= PntCnt; ++p) {
+                   ASSERT_EQ(FarPat.Ang(p, 1), own[p - 1].theta) << p;
+                   ASSERT_NEAR(FarPat.Val(p, 1), own[p - 1].total, 1e-9) << p;
+                   ASSERT_NEAR(FarPat.Val(p, 2), own[p - 1].total, 1e-4) << p;
+               }
+               P::State().PhiIdx = 1;
+               KeyQueue[0] = 1;
+           },
+           [&] {
+               // The cut at phi 0: theta 0..90, the model's gain in the
+               // first two columns.
+               const auto lines = PlotLines(RunRoot().read("plot/Plot.txt"));
+               ASSERT_EQ(lines.size(), 19u);
+               for (std::size_t i = 0; i < lines.size(); ++i) {
+                   const auto w = patterntest::Words(lines[i]);
+                   ASSERT_EQ(w.size(), 6u);
+                   EXPECT_EQ(std::stod(w[0]), own[i].theta);
+               }
+           }});
+}
+
+// A cut through a whole turn of theta is stored folded to -180..180; its
+// 2-D export breaks the line where the angles wrap, so that gnuplot draws
+// no line back across the chart, and gnuplot reads every point.
+TEST_F(CompareTest, ExportOfAWholeTurnHasNoWrapLine) {
+    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    ASSERT_NO_FATAL_FAILURE(Load("turn", kFullTurn));
+    if (IsSkipped()) return;
+    ASSERT_EQ(PntCnt, 73);
+    Shown();
+    Drive({Post(1), [&] {
+               EXPECT_EQ(GplXLabel, "Theta");
+               const auto lines = PlotLines(RunRoot().read("plot/Plot.txt"));
+               int breaks = 0;
+               double previous = 0;
+               bool first = true;
+               for (const std::string& line : lines) {
+                   if (line.empty()) {
+                       ++breaks;
+                       first = true;
+                       continue;
+                   }
+                   const double angle = std::stod(patterntest::Words(line)[0]);
+                   if (!first) {
+                       EXPECT_LE(std::abs(angle - previous), 5.0 + 1e-9) << line;
+                   }
+                   previous = angle;
+                   first = false;
+               }
+               EXPECT_EQ(breaks, 1);
+               ASSERT_NO_FATAL_FAILURE(
+                   Gnuplot("stats 'plot/Plot.txt' u 1:4 nooutput\nset print 'stats.txt'\n"
+                           "print STATS_records, STATS_blank, STATS_min_x, STATS_max_x\n"));
+               EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
+                         (std::vector<std::string>{"73", "1", "-175.0", "180.0"}));
+           }});
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PatternSupport.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -246,6 +248,23 @@ TEST_F(ModPfTest, OpenDialogAndTheLoopsExport) {
     dialogs.fileAnswers.push_back(Plot(".pf"));
     EXPECT_TRUE(OpenPF(3));
     EXPECT_EQ(dialogs.fileRequests.back().folder, RootDir + "plot/");
+}
+
+// On a really full disk the export says once which file and why, and the
+// pattern file there stays byte for byte.
+TEST_F(ModPfTest, AFullDiskLeavesTheOldPatternFile) {
+    Synthetic(19, 10, 37, 10, [](double theta, double, int) { return -theta / 10; });
+    testsupport::FullDisk disk(RootDir + "plot");
+    {
+        std::ofstream(Plot(".pf3"), std::ios::binary) << "old pattern";
+    }
+    disk.Fill();
+    dialogs.calls.clear();
+    EXPECT_FALSE(SavePF(0, 0));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].starts_with("Write failed - ")) << dialogs.messages()[0];
+    EXPECT_NE(dialogs.messages()[0].find(Plot(".pf3")), std::string::npos);
+    EXPECT_EQ(Read(Plot(".pf3")), "old pattern");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ const char* const kNeDeck =
 const char* const kNhDeck =
     "CM dipole, near magnetic field\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
     "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNH 0 4 4 2 1 -2 0 .5 1 1\r\nEN\r\n";
+
+// The same dipole with the field along a line parallel to z (one x, one y,
+// 15 z values, as the engine manual's first example asks for it) and at a
+// single point.
+const char* const kLineDeck =
+    "CM dipole, near field along z\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNE 0 1 1 15 1 0 -3.5 0 0 .5\r\nEN\r\n";
+const char* const kPointDeck =
+    "CM dipole, near field at one point\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNE 0 1 1 1 1 0 0 0 0 0\r\nEN\r\n";
 
 class NearTest : public PatternTest {
 protected:
@@ -185,7 +196,7 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
 TEST_F(NearTest, MagneticFieldTextsAndExportsToGnuplot) {
     ASSERT_NO_FATAL_FAILURE(Load("nh", kNhDeck));
     if (IsSkipped()) return;
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "gnuplot is not installed";
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     ASSERT_EQ(PatKind, -2);
     Shown();
     Once();
@@ -333,6 +344,49 @@ TEST_F(NearTest, RefusalsAndEdgesOfTheGrid) {
     Once();
     EXPECT_EQ(KeyQueue[0], 0);
     EXPECT_EQ(Text(Win().txtMax[0]).substr(0, 1), "1");
+}
+
+// A line of points from the engine is loaded and drawn as a column of
+// cells along z; a single point loads too and is refused by the map with
+// its own message.
+TEST_F(NearTest, LineAndPointOfTheEngineListing) {
+    ASSERT_NO_FATAL_FAILURE(Load("line", kLineDeck));
+    if (IsSkipped()) return;
+    const auto tables = patterntest::NearTables(RunRoot() / "out/line.out");
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].size(), 15u);
+    ASSERT_EQ(PatKind, -1);
+    ASSERT_EQ(PntCnt, 15);
+    EXPECT_EQ(DeckView.TxtNrlins, "15");
+    for (int p = 1; p <= 15; ++p) EXPECT_FLOAT_EQ(NearFld.Pos(p, 3), tables[0][p - 1].z) << p;
+    Shown();
+    Once();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(KeyQueue[0], 0);
+    EXPECT_EQ(NearState().NfNormal, 1) << "the plane YZ holds the line";
+    const auto totals = Totals("line");
+    double div = 1;
+    const std::string unit = FldUnit(0, NearFld.Ext(4, 4), div);
+    EXPECT_EQ(Text(Win().txtMax[0]), FmtNum(*std::min_element(totals.begin(), totals.end()) / div, 4) + " < [" +
+                                          unit + "] < " +
+                                          FmtNum(*std::max_element(totals.begin(), totals.end()) / div, 4));
+    // One cell per point, stacked along z at the same y: the cell centres
+    // differ in colour from the white background of the box.
+    const QImage picture = Win().nf->image();
+    for (int p = 1; p <= 15; ++p) {
+        const PickPoint c = CellCentre(p);
+        const QPoint at = Win().nf->ToPixels(c.x, c.y).toPoint();
+        EXPECT_NE(picture.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << "no cell at point " << p;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Load("point", kPointDeck));
+    EXPECT_EQ(PntCnt, 1);
+    dialogs.calls.clear();
+    KeyQueue = {0, 0};
+    int mode = 0;
+    DisNear(mode);
+    EXPECT_EQ(KeyQueue[0], 114);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Unable to display pattern, Start and Stop are equal."});
 }
 
 }  // namespace

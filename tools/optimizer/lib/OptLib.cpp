@@ -329,7 +329,7 @@ PlotData PlotFilter(const std::vector<std::string>& log) {
         const int d = !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) ? line[0] - '0' : 0;
         int m = 0;
         if (const auto dash = line.substr(0, 8).find('-'); dash != std::string::npos)
-            m = static_cast<int>(Val(line.substr(dash + 1, 3)));
+            m = static_cast<int>(std::clamp(Val(line.substr(dash + 1, 3)), -1e6, 1e6));
         const bool copy = data.kind == -1 ? m > 0 : d > 0 && m != 1;
         if (!copy) continue;
         // A forced-direction mark stays with its label, so that the columns

@@ -18,6 +18,7 @@
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "views/charts/lib/SmithGrid.h"
 
 int SmithCnt = 0;
@@ -234,11 +235,7 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
 
 std::string ExportSmith(int form) {
     const std::string name = SmithExportName(form, ModelName);
-    const int n = platform::FreeFile();
-    if (OpenF(n, RootDir + name, 2) != -1) return {};
-    for (const std::string& line : SmithExportLines(form, SmithRows(), RefImpedance))
-        platform::PrintLine(n, line);
-    platform::CloseFile(n);
+    if (!SaveLines(RootDir + name, SmithExportLines(form, SmithRows(), RefImpedance))) return {};
     return name;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
@@ -125,16 +126,6 @@ void PutPFRec(Bytes& out, bool vertical, int slice, int component, const Texts* 
     }
 }
 
-// Writes the bytes over whatever file had the name.
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    KillFile(path);
-    const int n = platform::FreeFile();
-    if (n == 0 || OpenF(n, path, 4) != -1) return false;
-    const bool written = platform::Put(n, bytes.data(), bytes.size());
-    platform::CloseFile(n);
-    if (!written) ErrorBox("SavePF - the file could not be written completely.\nFile  =" + path);
-    return written;
-}
 
 }  // namespace
 
@@ -171,7 +162,7 @@ bool SavePF(int ti, int pj) {
         for (int component = 1; component <= 3; ++component)
             PutPFRec(out, vertical, i, component, full ? nullptr : &texts);
     }
-    if (!WriteFile(path, out.data())) return false;
+    if (!SaveBytes(path, out.data())) return false;
     MsgOut("Data exported to :\r" + path);
     return true;
 }

@@ -1,11 +1,13 @@
 #include "views/pattern/lib/PlotData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/Tables.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const std::array<int, 3>& pos,
@@ -29,11 +31,7 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
 }
 
 bool WritePlotFile(const std::vector<std::string>& lines) {
-    const int n = platform::FreeFile();
-    if (OpenF(n, kPlotFile, 2) != -1) return false;
-    for (const std::string& line : lines) platform::PrintLine(n, line);
-    platform::CloseFile(n);
-    return true;
+    return SaveLines(kPlotFile, lines);
 }
 
 namespace {
@@ -73,10 +71,17 @@ std::vector<std::string> FarPlotLines(int code, bool vertical, int ti, int pj, i
     const std::vector<int> phis = PhiOrder(nph);
     if (code == 1) {
         const int n = vertical ? nth : nph;
+        double previous = 0;
         for (int k = 1; k <= n; ++k) {
             const int p = vertical ? PatIndex(k, pj) : PatIndex(ti, phis[static_cast<std::size_t>(k - 1)]);
             if (!have(p)) continue;
-            std::string line = FmtDbl(vertical ? CvtTheta(FarPat.Ang(p, 1)) : CvtPhi(FarPat.Ang(p, 2)));
+            const double angle = vertical ? CvtTheta(FarPat.Ang(p, 1)) : CvtPhi(FarPat.Ang(p, 2));
+            // Angles are stored folded to one turn: where the cut runs over
+            // the fold (180 to -175, 355 to 0) an empty line ends gnuplot's
+            // line, so that no line is drawn back across the chart.
+            if (!lines.empty() && std::abs(angle - previous) > 180) lines.emplace_back();
+            previous = angle;
+            std::string line = FmtDbl(angle);
             for (int c = 1; c <= 5; ++c) line += value(p, c);
             lines.push_back(std::move(line));
         }

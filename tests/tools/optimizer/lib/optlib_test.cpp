@@ -26,6 +26,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -319,8 +320,8 @@ TEST_F(OptLibTest, TagRule) {
 // sweep log of two variables, as a curve against one variable and as a
 // surface over both, drawn with the png terminal.
 TEST_F(OptLibTest, GnuplotDrawsThePlotItems) {
+    REQUIRE_TOOL("gnuplot");
     const QString gnuplot = QString::fromStdString(platform::FindProgram("gnuplot"));
-    if (gnuplot.isEmpty()) GTEST_SKIP() << "gnuplot is not installed";
     OptMode = 1;
     Lines log = {"", LogHeader(false, {"", "len", "h"}, 2), ""};
     for (int n = 0; n <= 8; ++n) {

@@ -1,0 +1,220 @@
+// A save without an edit changes nothing the deck says: values the user
+// left alone are written back as read (lengths shown in other units, unit
+// switches there and back, values near a ground or material preset, fields
+// of value 0), cards the grid editor cannot hold stay as written or are
+// named, and every deck of the test data reloads without a message to the
+// same model tables.
+#include <gmock/gmock.h>
+
+#include "GrdTestSupport.h"
+#include "model/ReadInp.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
+
+namespace grdtest {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(GrdTest, UnchangedValuesComeBackExactly) {
+    LengthUnit = 2;
+    RadiusUnit = 1;
+    Read("GW 1 3 0 0 -5 0 0 5.3 0.001\r\nGN 0 8 0 0 13.4 0.0051 10.3 0.00123456\r\n"
+         "GD 0 0 0 0 5 0.001 20.7 2.1\r\nTL 1 1 2 1 50 3.1416\r\nEX 4 0 0 0 1.1 2.2 3.3 0 0 1\r\n"
+         "LD 0 1 11 11 0 0 0\r\nLD 5 1 1 1 5.75e7\r\nGE 0\r\nFR 0 1 0 0 14.2\r\n");
+    // Shown in feet and inches, rounded ...
+    EXPECT_EQ(deck.Pan.txtScr[1], FmtNum(10.3 / 0.3048, 6));
+    EXPECT_EQ(deck.Pan.txtScr[2], FmtNum(0.00123456 / 0.0254, 6));
+    EXPECT_EQ(deck.GetCel(4, 1, 7), FmtNum(3.1416 / 0.3048, 6));
+    EXPECT_EQ(deck.GetCel(3, 2, 5), "5.75e7");  // no material within reach of a name
+    // ... and written as read.
+    EXPECT_EQ(LineOf("GN"), "GN\t0\t8\t0\t0\t13.4\t0.0051\t10.3\t0.00123456");
+    EXPECT_EQ(LineOf("GD"), "GD\t0\t0\t0\t0\t5\t0.001\t20.7\t2.1");
+    EXPECT_EQ(LineOf("TL"), "TL\t1\t1\t2\t1\t50\t3.1416\t0\t0\t0");
+    EXPECT_EQ(LineOf("EX"), "EX\t4\t0\t0\t0\t1.1\t2.2\t3.3\t0\t0\t1");
+    EXPECT_EQ(LineOf("LD\t0"), "LD\t0\t1\t11\t11\t0\t0\t0");
+    EXPECT_EQ(LineOf("LD\t5"), "LD\t5\t1\t1\t1\t5.75e7");
+    EXPECT_EQ(LineOf("GE"), "GE\t0");
+    EXPECT_EQ(LineOf("FR"), "FR\t0\t1\t0\t0\t14.2\t0");
+
+    // Meters -> Feet -> Meters gives the same texts; in feet the written
+    // lengths are the exact conversions.
+    deck.ChooseScale(2);
+    EXPECT_EQ(deck.GetCel(1, 1, 6), FmtNum(-5 / 0.3048, 6));
+    EXPECT_EQ(LineOf("GW"), "GW\t1\t3\t0\t0\t" + FmtShortest(-5 / 0.3048) + "\t0\t0\t" +
+                                FmtShortest(5.3 / 0.3048) + "\t" + FmtShortest(0.001 / 0.3048));
+    deck.ChooseScale(0);
+    EXPECT_EQ(LineOf("GW"), "GW\t1\t3\t0\t0\t-5\t0\t0\t5.3\t0.001");
+    // A length typed in feet is converted in full.
+    deck.ChooseScale(2);
+    deck.PutCel(1, 1, 9, "17.5");
+    deck.ChooseScale(0);
+    EXPECT_EQ(deck.GetCel(1, 1, 9), FmtNum(17.5 * 0.3048, 6));
+    EXPECT_EQ(Val(SplitExact(LineOf("GW"), '\t')[8]), 17.5 * 0.3048);
+
+    // The program's unit back to metres and to feet again (the window's
+    // activation does this): the texts of the deck return.
+    deck.CvtScale(4, 2, 0, 1, 0);
+    deck.CvtScale(0, 2, 0, 1, 0);
+    LengthUnit = RadiusUnit = 0;
+    deck.ShownLenUnit = deck.ShownRadUnit = 0;
+    EXPECT_EQ(deck.GetCel(4, 1, 7), "3.1416");
+    EXPECT_EQ(deck.Pan.txtScr[1], "10.3");
+    EXPECT_EQ(deck.Pan.txtScr[2], FmtNum(1.23456, 6));  // millimetres
+    EXPECT_EQ(LineOf("GN"), "GN\t0\t8\t0\t0\t13.4\t0.0051\t10.3\t0.00123456");
+    // A typed radius is written in full.
+    deck.Pan.txtScr[2] = "1.5";
+    EXPECT_EQ(LineOf("GN"), "GN\t0\t8\t0\t0\t13.4\t0.0051\t10.3\t" + FmtShortest(0.0015));
+}
+
+TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
+    Read("CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
+         "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. .01786\r\n"
+         "EN\r\n");
+    EXPECT_THAT(Lines(), ElementsAre("CM ", "CE EXAMPLE 1. CENTER FED ' LINEAR",
+                                     "GW\t0\t7\t0\t0\t-.25\t0\t0\t.25\t.001", "GE\t0", "GN\t-1",
+                                     "EX\t0\t0\t4\t0\t1.\t0", "FR\t0\t1\t0\t0\t14\t0\t'band", "XQ",
+                                     "LD 0 0 4 4 10. 3.000E-09 5.300E-11", "PQ",
+                                     "NE 0 1 1 15 .001 0 0 0. 0. .01786", "EN"));
+    EXPECT_TRUE(deck.Dropped.empty());
+    EXPECT_EQ(deck.Grd[3].Rows(), 2);  // the later run's load is not the first run's
+    // A second pattern request is a run of its own.
+    Read("GW 1 3 0 0 0 0 0 1 .001\r\nRP 0 1 37 1000 90 0 0 10\r\nRP 0 19 1 1000 0 0 10 0\r\n");
+    EXPECT_EQ(LineOf("RP\t"), "RP\t0\t1\t37\t1000\t90\t0\t0\t10");
+    EXPECT_EQ(LineOf("RP "), "RP 0 19 1 1000 0 0 10 0");
+    // What has no place is named.
+    Read("SM 2 2 0 0 0 1 0 0\r\nGC 0 0 1 2 3\r\nZZ 1 2\r\nEX 9 1 1\r\nFR 0 1 0 0 14 0\r\n");
+    EXPECT_THAT(deck.Dropped, ElementsAre("GC", "ZZ", "EX 9"));
+}
+
+// Cards of a deck by name, each a list of its fields (missing fields read 0).
+using CardFields = std::map<std::string, std::vector<std::vector<std::string>>>;
+
+CardFields ParseDeck(const std::string& text) {
+    CardFields cards;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string name = line.substr(0, 2);
+        if (name == "EN") break;
+        if (line.empty() || line[0] == '\'' || name == "CM" || name == "CE") continue;
+        std::vector<std::string> fields;
+        for (int k = 2;; ++k) {
+            const std::string f = GetFld(line, -k, "");
+            if (f == "*") break;
+            fields.push_back(f);
+        }
+        // The editor writes a second medium given on the GN card on a GD card.
+        if (name == "GN" && fields.size() > 6 && fields[1] == "0") {
+            std::vector<std::string> gd{"2", "0", "0", "0"};
+            gd.insert(gd.end(), fields.begin() + 6, fields.end());
+            cards["GD"].push_back(gd);
+            fields.resize(6);
+        }
+        cards[name].push_back(fields);
+    }
+    return cards;
+}
+
+// Every card of the original is in the written deck, in the same order
+// among its own kind, with every field reading as the same number (or the
+// same text). Cards the editor adds (GE, GN, FR) are not looked at.
+void ExpectSameCards(const std::string& original, const std::string& written,
+                     const std::vector<std::string>& dropped) {
+    const CardFields before = ParseDeck(original), after = ParseDeck(written);
+    for (const auto& [name, cards] : before) {
+        if (std::find(dropped.begin(), dropped.end(), name) != dropped.end()) continue;
+        SCOPED_TRACE(name);
+        const auto it = after.find(name);
+        ASSERT_TRUE(it != after.end());
+        const auto& out = it->second;
+        ASSERT_EQ(out.size(), cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::size_t n = std::max(cards[i].size(), out[i].size());
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::string a = k < cards[i].size() ? cards[i][k] : "0";
+                const std::string b = k < out[i].size() ? out[i][k] : "0";
+                if (IsNum(a) && IsNum(b))
+                    EXPECT_EQ(Val(a), Val(b)) << name << " #" << i << " field " << k + 2;
+                else
+                    EXPECT_EQ(a, b) << name << " #" << i << " field " << k + 2;
+            }
+        }
+    }
+}
+
+// The model tables a deck loads into, as text.
+std::string ModelTables() {
+    std::ostringstream out;
+    out.precision(17);
+    out << WirCnt << " " << SrcCnt << " " << LdCnt << " " << TlCnt << " " << Freq << " " << GndType << " "
+        << Epsr << " " << Sig << " " << NRadl << " " << RadLen << " " << RadRad << " " << GsScale << "\n";
+    for (int w = 1; w <= WirCnt; ++w)
+        out << WireTab.Tag[w] << " " << WireTab.X1[w] << " " << WireTab.Y1[w] << " " << WireTab.Z1[w] << " "
+            << WireTab.X2[w] << " " << WireTab.Y2[w] << " " << WireTab.Z2[w] << " " << WireTab.Rad[w] << " "
+            << WireTab.Segs[w] << "\n";
+    for (int i = 1; i <= SrcCnt; ++i)
+        out << SrcTab.Tag[i] << " " << SrcTab.Seg[i] << " " << SrcTab.VRe[i] << " " << SrcTab.VIm[i] << "\n";
+    for (int i = 1; i <= LdCnt; ++i)
+        out << LoadTab.Type[i] << " " << LoadTab.Tag[i] << " " << LoadTab.V1[i] << " " << LoadTab.V2[i] << " "
+            << LoadTab.V3[i] << "\n";
+    for (int i = 1; i <= TlCnt; ++i) out << TlTab.Z0[i] << " " << TlTab.Len[i] << "\n";
+    return out.str();
+}
+
+class GrdOpenAndSave : public GrdTest {
+protected:
+    // The model of a deck file and the messages its loading showed.
+    std::pair<std::string, std::vector<std::string>> Load(const std::string& name, const std::string& text) {
+        root.write("models/" + name + ".nec", text);
+        ModelDir = RootDir + "models/";
+        ModelName = name;
+        ModelExt = ".nec";
+        const std::size_t shown = dialogs.calls.size();
+        ReadInp(0);
+        std::vector<std::string> messages;
+        for (std::size_t i = shown; i < dialogs.calls.size(); ++i) messages.push_back(dialogs.calls[i].text);
+        return {ModelTables(), messages};
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        return text;
+    }
+};
+
+TEST_F(GrdOpenAndSave, EveryDeckComesBackAsItWas) {
+    std::vector<fs::path> decks;
+    for (const char* folder : {"grd", "grd/manual"})
+        for (const auto& entry : fs::directory_iterator(testsupport::DataPath(folder)))
+            if (entry.path().extension() == ".nec") decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    ASSERT_GE(decks.size(), 50u);
+    for (const fs::path& path : decks) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string original = testsupport::ReadFile(path);
+        Read(original);
+        const std::vector<std::string> dropped = deck.Dropped;
+        const std::string written = Joined(Lines());
+        ExpectSameCards(original, written, dropped);
+        // The editor's own output is a fixed point.
+        Read(written);
+        EXPECT_EQ(Joined(Lines()), written);
+        // It loads without a message into the same model (a deck the
+        // loader already complained about may only repeat the complaint).
+        const auto [tables, messages] = Load("orig", original);
+        const auto [writtenTables, writtenMessages] = Load("written", written);
+        if (!dropped.empty()) {
+            EXPECT_TRUE(writtenMessages.empty()) << written;
+            continue;
+        }
+        EXPECT_EQ(writtenMessages, messages) << written;
+        // The loader reads a GN card's second medium as a radial screen's
+        // length and radius; the GD card the editor writes it on is read as
+        // the second medium.
+        if (path.filename() != "mend-gn-medium.nec") EXPECT_EQ(writtenTables, tables) << written;
+    }
+}
+
+}  // namespace
+}  // namespace grdtest
