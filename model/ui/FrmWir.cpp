@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/ReadInp.h"
 #include "model/SegCheck.h"
@@ -140,6 +141,25 @@ FrmWir::FrmWir() {
     });
 }
 
+void FrmWir::FitCaptions() {
+    const int gap = platform::TwipsToPixels(45);
+    const auto fit = [](QLabel* label) {
+        label->setWordWrap(false);
+        label->resize(label->sizeHint().width(), label->height());
+    };
+    for (const auto& [caption, box] : {std::pair{LabSeg, TxtSeg}, std::pair{LabCur, TxtCur}}) {
+        fit(caption);
+        caption->move(box->x() - gap - caption->width(), caption->y());
+    }
+    int right = platform::TwipsToPixels(kWidth);
+    for (const auto& [unit, box] : {std::pair{LabMm, TxtRad}, std::pair{LabMtr, TxtLen}}) {
+        fit(unit);
+        unit->move(box->x() + box->width() + gap, unit->y());
+        right = std::max(right, unit->x() + unit->width() + gap);
+    }
+    setFixedSize(right, platform::TwipsToPixels(kHeight));
+}
+
 FrmWir::~FrmWir() {
     if (g_frmWir == this) g_frmWir = nullptr;
 }
@@ -201,6 +221,7 @@ void ShowWire(const platform::Form& caller, int row) {
         w.LabSeg->setText(QStringLiteral("Seg's"));
         w.TxtSeg->setText(QString::number(WireTab.Segs[row]));
     }
+    w.FitCaptions();
     // The grid gets its headers when the window is about to appear and is
     // only refreshed while it is open.
     const bool visible = w.isVisible();

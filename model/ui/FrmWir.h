@@ -58,6 +58,11 @@ public:
     platform::Grid* GrdDat = nullptr;
     QPlainTextEdit* TxtErr = nullptr;
 
+    // The captions at their own widths, as their texts now read: a caption
+    // ends just before its box, a unit starts just after its box, and the
+    // window widens to hold the units.
+    void FitCaptions();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

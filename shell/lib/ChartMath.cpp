@@ -25,6 +25,8 @@ constexpr int kMaxTicks = 1000;
 // Tick values are computed as base + n × step; this much slack (relative to
 // the step) keeps a tick that lands on the range's end despite rounding.
 constexpr double kSlack = 1e-9;
+// The least room between two texts on a line, in text steps.
+constexpr double kTextGap = 0.5;
 
 double Decade(double x) { return std::floor(std::log10(x) + 1e-12); }
 
@@ -191,7 +193,13 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
         ++k;
         const double u = isLog ? std::log10(x / xmin) / e : (x - xmin) / e;
         pen.Line(u, top, u, -m, grid ? kGridGrey : colour, grid ? kDotted : kSolid);
-        if (XLabelled(isLog, e, k)) pen.Text(-1.5, -0.15 - m, FmtNum(x, 5), colour, false);
+        // A label that would run into the unit text at the axis end is left
+        // out (a character is about one text step wide).
+        const std::string label = FmtNum(x, 5);
+        const double labelEnd = ChartScaleX * u + ChartTextX * (static_cast<double>(label.size()) - 1.5);
+        const double unitStart = ChartScaleX * (1 + m) + ChartTextX * (1.1 - 28 * m);
+        if (XLabelled(isLog, e, k) && (unit.empty() || labelEnd < unitStart - kTextGap * ChartTextX))
+            pen.Text(-1.5, -0.15 - m, label, colour, false);
         ++n;
         if (isLog && k == 18) {
             base += n * step;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,6 +120,15 @@ TEST_F(FrmWirTest, SegmentCurrentInTheStructuresUnit) {
     EXPECT_EQ(S(w.TxtWir), "2");
     EXPECT_TRUE(w.LabCur->isVisible());
     EXPECT_TRUE(w.TxtCur->isVisible());
+    // Every caption shows whole, clear of its box and inside the window.
+    for (const auto& [caption, box] : {std::pair{w.LabSeg, w.TxtSeg}, std::pair{w.LabCur, w.TxtCur}}) {
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << S(caption);
+        EXPECT_LT(caption->geometry().right(), box->x()) << S(caption);
+    }
+    for (QLabel* unit : {w.LabMm, w.LabMtr}) {
+        EXPECT_GE(unit->width(), unit->sizeHint().width()) << S(unit);
+        EXPECT_LE(unit->geometry().right(), w.width()) << S(unit);
+    }
 }
 
 TEST_F(FrmWirTest, RadiusOfAWireGaugeAndUserUnits) {

@@ -256,7 +256,11 @@ void Im::Draw() {
     TxtFile[1]->setVisible(st.CursorStep == 0);
 }
 
+// Each readout at its place in its box, kept whole inside the box (near the
+// right edge it turns to the left of its place) and clear of the readouts
+// placed before it there (it then moves below them).
 void Im::PlaceLabels() {
+    std::array<QRect, 6> placed{};
     for (std::size_t i = 0; i < Lab.size(); ++i) {
         const ImLabel& readout = m_picture.Lab[i];
         QLabel* label = Lab[i];
@@ -267,7 +271,14 @@ void Im::PlaceLabels() {
         label->setText(Q(readout.text));
         SetTextColour(label, readout.colour);
         label->adjustSize();
-        label->move(P[i < 3 ? 1 : 2]->ToPixels(readout.left, readout.top).toPoint());
+        const platform::PicBox* box = P[i < 3 ? 1 : 2];
+        QRect at(box->ToPixels(readout.left, readout.top).toPoint(), label->size());
+        at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
+        for (std::size_t j = i < 3 ? 0 : 3; j < i; ++j)
+            if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
+        at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));
+        label->move(at.topLeft());
+        placed[i] = at;
         label->show();
     }
 }

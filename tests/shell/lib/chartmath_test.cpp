@@ -91,8 +91,9 @@ TEST_F(ChartCells, LogarithmicXAxisTicksAndLabelsEachDecade) {
     EXPECT_NEAR(ticks[18], 10, 1e-9);
     EXPECT_NEAR(ticks[19], 15, 1e-9);
     EXPECT_NEAR(ticks[36], 100, 1e-9);
+    // The tick at the axis end keeps its line; its label would run into "MHz".
     EXPECT_EQ(Texts(items), (std::vector<std::string>{"MHz", "1", "2", "3", "4", "6", "8", "10", "20", "30",
-                                                      "40", "60", "80", "100"}));
+                                                      "40", "60", "80"}));
     // Short ticks from 0.02 up to the axis; labels 1.5 steps left, 0.15 below the tick's foot.
     EXPECT_DOUBLE_EQ(lines[1].y1, 0.02 * 500);
     EXPECT_DOUBLE_EQ(lines[1].y2, 0);
@@ -113,7 +114,14 @@ TEST_F(ChartCells, LinearXAxisWithMarginAndGrid) {
     const ChartItem unit = Only(items, ChartItem::Text)[0];
     EXPECT_TRUE(unit.bold);
     EXPECT_DOUBLE_EQ(unit.x1, std::nearbyint(1.05 * 1000) + (1.1 - 28 * 0.05) * 120);
-    EXPECT_EQ(Texts(items).back(), "10");
+    EXPECT_EQ(Texts(items).back(), "9") << "the label at the axis end would run into the unit";
+    // Without a unit every tick is labelled; ticks lie on whole steps
+    // wherever the axis starts, and zero is exactly "0".
+    const double feet = 0.3048;
+    EXPECT_EQ(Texts(XAxisItems(-15.2 / feet, 15.2 / feet, "", 0, false, 0, false)),
+              (std::vector<std::string>{"", "-40", "-30", "-20", "-10", "0", "10", "20", "30", "40"}));
+    EXPECT_EQ(Texts(XAxisItems(-15.24, 14.76, "", 0, false, 0.05, false)),
+              (std::vector<std::string>{"", "-15", "-10", "-5", "0", "5", "10"}));
     EXPECT_TRUE(XAxisItems(5, 5, "MHz", 0, false, 0, false).empty());
 }
 
