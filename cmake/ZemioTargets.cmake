@@ -27,7 +27,8 @@ function(zemio_app name has3d)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZEMIO_ROOT}/exe)
 endfunction()
 
-# Lay out the root folder beside the programs on every build.
+# Lay out the root folder beside the programs on every build; the documents
+# of help/ (help page, read-me, card reference, version notes) lie at its top.
 function(zemio_root_folder)
   add_custom_target(zemio_root ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEMIO_ROOT}/exe ${ZEMIO_ROOT}/data
@@ -35,6 +36,7 @@ function(zemio_root_folder)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${ZEMIO_ROOT}/data
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/apps/exe ${ZEMIO_ROOT}/exe
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Its ${ZEMIO_ROOT}/Its
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${ZEMIO_ROOT}
     COMMENT "Laying out the root folder ${ZEMIO_ROOT}")
 endfunction()
 

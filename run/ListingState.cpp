@@ -11,6 +11,7 @@
 #include "run/MainFields.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ namespace {
 // putting back.
 auto Tables() {
     return std::tie(WireTab, PatchTab, LoadTab, SrcTab, TlTab, NetTab, FarPat, NearFld, FreqTab, DeckView,
-                    MainFields, GeoFields, PatLine, StepUnit, ModelName, ModelExt, GridCnt, PatAng, SecN);
+                    MainFields, GeoFields, PatLine, StepUnit, ModelName, ModelExt, EngineExe, GridCnt, PatAng,
+                    SecN);
 }
 auto Counts() {
     return std::tie(WirCap, WirCnt, WirLines, PatCnt, LdCnt, TlCnt, SrcCnt, PntCnt, NrSteps, GndType, NRadl,
@@ -27,8 +29,8 @@ auto Counts() {
 }
 auto Values() {
     return std::tie(Epsr, Sig, Epsr2, Sig2, Clt, Cht, RadLen, RadRad, Freq, ModSize, ZMin, ZMax, Tol, GsScale,
-                    MaxArea, CurMin, CurMax, PhaMin, PhaMax, PowScale, FwdThe, FwdPhi, BackThe, BackPhi, SecThe,
-                    SecPhi, FwdGain, BackGain, RearGain, PatDist, SwZ);
+                    MaxArea, CurMin, CurMax, PhaMin, PhaMax, PowScale, FwdThe, FwdPhi, BackThe, BackPhi,
+                    SecThe, SecPhi, FwdGain, BackGain, RearGain, PatDist, SwZ);
 }
 
 // A tuple of copies of the cells referred to.

@@ -79,10 +79,14 @@ void CatchEndRequests() {
 // Closes the dialogs that wait for an answer, then the main window (which
 // rewrites the settings and makes every wait return Esc). Before the main
 // window has been shown there is nothing to save: the program just ends.
+// From now on no box waits for an answer: what the program still asks or
+// says on its way out (a loader's further messages, an editor's save
+// question) takes the box's default answer and goes to the standard error.
 void EndOnRequest() {
     char bytes[16];
     while (read(g_endPipe[0], bytes, sizeof bytes) > 0) {
     }
+    platform::SetDialogLayer(nullptr);
     for (QWidget *modal = QApplication::activeModalWidget(), *last = nullptr; modal && modal != last;
          last = modal, modal = QApplication::activeModalWidget())
         modal->close();

@@ -396,7 +396,11 @@ Next CommandLoop::SaveListing() {
 Next CommandLoop::Edit() {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
     if (EditorChoice == 0) {
-        Notepad(ModelPath());
+        // A deck the editor never showed is unchanged: the results stay.
+        if (!Notepad(ModelPath())) {
+            KeyQueue[0] = m_curWin;
+            return Next::Tail;
+        }
         if (!ReadInp(0)) return Next::Choose;
         KeyQueue[0] = kGeometry;
         return Next::Tail;

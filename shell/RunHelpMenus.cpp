@@ -7,8 +7,11 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
+#include "platform/gl/GlDevice.h"
 #include "shell/About.h"
+#include "shell/HelpWin.h"
 #include "shell/MenuHandlers.h"
+#include "shell/PicView.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
@@ -88,12 +91,23 @@ void ItsRun(int n) {
     fs::current_path(RootDir, ec);
 }
 
-// A help document below the root folder: opened when installed, else a
-// box says that it is not.
-bool HelpInstalled(const std::string& path) {
-    if (FilExist(path)) return true;
+void NoHelp(const std::string& path) {
     platform::MsgBox("No help installed: '" + path + "' not found.", platform::MbInformation);
-    return false;
+}
+
+// A document that ships in the root folder, shown in the help window.
+void ShowHelp(const std::string& name) {
+    const std::string path = RootDir + name;
+    if (!HelpWin::Load().ShowDocument(path)) NoHelp(path);
+}
+
+// The getting-started text, in the text editor.
+void GettingStarted() {
+    const std::string path = RootDir + kGetStarted;
+    if (FilExist(path))
+        Notepad(path);
+    else
+        NoHelp(path);
 }
 
 // The NEC manuals: the document, or a pointer to the read-me.
@@ -105,6 +119,12 @@ void Manual(const std::string& name) {
     StartDoc(RootDir + name);
 }
 
+void TestOpenGl() {
+    const platform::gl::GlInfo info = platform::gl::ProbeGl();
+    platform::MsgBox(GlReport(info), info.ok ? platform::MbInformation : platform::MbExclamation,
+                     "Test OpenGL version");
+}
+
 void AboutBox() {
     About::Load().show();
     WaitKey(kAboutWaitMs);
@@ -113,11 +133,20 @@ void AboutBox() {
 
 }  // namespace
 
+std::string GlReport(const platform::gl::GlInfo& info) {
+    const std::string need = "The 3D view needs OpenGL 2.1 (compatibility profile): ";
+    if (info.renderer.empty())
+        return "OpenGL version: " + info.version + "\n\nNo OpenGL context can be made on this display: " +
+               "the 3D view is not available.";
+    return "OpenGL version: " + info.version + "\nRenderer: " + info.renderer + "\n\n" + need +
+           (info.ok ? "this is enough." : "this is not enough, the 3D view is not available.");
+}
+
 void RunMenuClick(int item) {
     if (item == RunBuild) {
         GeometryBuilder();
     } else if (item == RunView) {
-        RunTool("Picture viewer", "View", "view.exe");
+        PicView::Load().Refresh();
     } else if (item > RunIts && item <= RunIts + 3) {
         ItsRun(item - RunIts);
     } else if (item == RunUtil) {
@@ -128,24 +157,22 @@ void RunMenuClick(int item) {
 void HelpMenuClick(int item) {
     switch (item) {
         case HelpGeneral:
-            if (HelpInstalled(RootDir + kHelpDocument)) StartDoc(RootDir + kHelpDocument);
+            ShowHelp(kHelpDocument);
             break;
         case HelpStarted:
-            if (HelpInstalled(RootDir + kGetStarted)) Notepad(RootDir + kGetStarted);
+            GettingStarted();
             break;
         case HelpManual:
             Manual(std::abs(EngineNo) == kNec4D ? kNec4Manual : kNec2Manual);
             break;
         case HelpReference:
-            Manual(kCardReference);
+            ShowHelp(kCardReference);
             break;
-        case Help3DX: {
-            const std::string path = RootDir + "exe/Gfxprobe.exe";
-            if (ToolInstalled("DirectX version test", path)) RunAndWait({path});
+        case Help3DX:
+            TestOpenGl();
             break;
-        }
         case HelpUpdates:
-            StartDoc(kUpdatesPage);
+            ShowHelp(kVersionNotes);
             break;
         case HelpAbout:
             AboutBox();

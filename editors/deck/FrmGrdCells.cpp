@@ -13,7 +13,6 @@
 
 #include "editors/deck/FrmGrd.h"
 #include "platform/core/Dialogs.h"
-#include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -343,12 +342,6 @@ void FrmGrd::OpenEdit(int g, int key) {
             editor = CmdE;
             break;
         default:
-            if (key > 32) {
-                TxtE->setText(QString(QChar(key)));
-            } else {
-                TxtE->setText(Q(cell));
-            }
-            TxtE->setCursorPosition(TxtE->text().size());
             break;
     }
     if (row == grid->Rows() - 1) {
@@ -365,11 +358,15 @@ void FrmGrd::OpenEdit(int g, int key) {
         grid->SetTopRow(grid->TopRow() + 1);
     }
     if (!grid->isVisible() || grid->CellLeft() < 0 || grid->CellTop() < 0 || grid->CellWidth() < 1) return;
+    m_keepTip = true;
+    // Typing replaces the cell's text; Enter, space and a click edit it.
+    // Keys typed on meanwhile wait for the editor: no events are handled
+    // while it opens.
+    if (editor == TxtE) return platform::OpenCellBox(TxtE, *grid, key > 32 ? QString(QChar(key)) : Q(cell));
     const QPoint at = grid->mapTo(Client(), QPoint(platform::TwipsToPixels(grid->CellLeft()),
                                                    platform::TwipsToPixels(grid->CellTop())));
     const int width = platform::TwipsToPixels(grid->CellWidth());
     const int height = platform::TwipsToPixels(grid->CellHeight());
-    m_keepTip = true;
     if (editor == ChkE)
         ChkE->setGeometry(at.x() + 8, at.y(), std::max(1, width - 8), height);
     else
@@ -377,7 +374,6 @@ void FrmGrd::OpenEdit(int g, int key) {
     editor->show();
     editor->raise();
     editor->setFocus();
-    platform::PumpEvents();
 }
 
 void FrmGrd::CloseEdit(int g) {
@@ -433,11 +429,13 @@ bool FrmGrd::MultiSelection() const {
     return grid->RowSel() != grid->Row() || grid->ColSel() != grid->Col();
 }
 
+// The grid takes the focus back from its cell editor, which writes its
+// cell. Window events wait: a key typed on meanwhile is handled after this
+// one, never inside it.
 void FrmGrd::FocusGrid() {
     platform::Grid* grid = Grd[m_deck.CurGrid];
     if (grid->isVisible()) grid->setFocus();
     CloseEdit(m_deck.CurGrid);
-    platform::PumpEvents();
 }
 
 void FrmGrd::KeyDown(int& keyCode, int shift) {
@@ -516,7 +514,6 @@ void FrmGrd::KeyDown(int& keyCode, int shift) {
 }
 
 void FrmGrd::GridKeyPress(int g, int key) {
-    platform::PumpEvents();
     Grd[g]->setFocus();
     if (key == 9) {
         TabStep(g);

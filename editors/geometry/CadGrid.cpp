@@ -273,12 +273,6 @@ void Cad::GrdCommit() {
 
 void Cad::GrdEdit(int key) {
     if (key >= 0 && key <= 31) return;
-    if (key == ' ') {
-        TxtE->setText(GrdE->Text());
-    } else {
-        TxtE->setText(QString(QChar(key)));
-    }
-    TxtE->end(false);
     // Typing into the empty last row makes it a wire row; an empty row
     // stays at the end for the next one.
     if (GrdE->Row() == GrdE->Rows() - 1 && key > 0) {
@@ -289,12 +283,7 @@ void Cad::GrdEdit(int key) {
     }
     m_editRow = GrdE->Row();
     m_editCol = GrdE->Col();
-    const QPoint at = GrdE->pos();
-    TxtE->setGeometry(
-        at.x() + platform::TwipsToPixels(GrdE->CellLeft()), at.y() + platform::TwipsToPixels(GrdE->CellTop()),
-        platform::TwipsToPixels(GrdE->CellWidth()), platform::TwipsToPixels(GrdE->CellHeight()));
-    TxtE->show();
-    TxtE->setFocus();
+    platform::OpenCellBox(TxtE, *GrdE, key == ' ' ? GrdE->Text() : QString(QChar(key)));
     DeckDirty = -1;
 }
 

@@ -45,8 +45,12 @@ GlInfo ProbeGl() {
         surface.setFormat(context.format());
         surface.create();
         if (!context.makeCurrent(&surface)) return result;
-        const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(GL_VERSION));
-        result.version = text ? text : "unknown";
+        auto glText = [&context](GLenum name) {
+            const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(name));
+            return std::string(text ? text : "unknown");
+        };
+        result.version = glText(GL_VERSION);
+        result.renderer = glText(GL_RENDERER);
         const QSurfaceFormat got = context.format();
         const bool compat = got.profile() != QSurfaceFormat::CoreProfile;
         result.ok =

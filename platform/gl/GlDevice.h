@@ -17,13 +17,14 @@
 
 namespace platform::gl {
 
-// Whether the display can give an OpenGL 2.1 compatibility context, and
-// the version it offers ("none" where no context can be made). Probed once;
-// the offscreen and minimal platforms, where making a context crashes, are
-// answered without trying.
+// Whether the display can give an OpenGL 2.1 compatibility context, the
+// version it offers ("none" where no context can be made) and the renderer
+// that draws it. Probed once; the offscreen and minimal platforms, where
+// making a context crashes, are answered without trying.
 struct GlInfo {
     bool ok = false;
     std::string version;
+    std::string renderer;
 };
 GlInfo ProbeGl();
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -684,6 +685,20 @@ void Grid::MouseReleased(QMouseEvent* event) {
     m_pressed = m_dragSelect = false;
     m_resizeCol = -1;
     if (click && onClick) onClick();
+}
+
+void OpenCellBox(QLineEdit* box, const Grid& grid, const QString& text) {
+    box->setText(text);
+    box->end(false);
+    const QPoint at = grid.mapTo(box->parentWidget(), QPoint(TwipsToPixels(grid.CellLeft()),
+                                                             TwipsToPixels(grid.CellTop())));
+    const int height = TwipsToPixels(grid.CellHeight());
+    // A box taller than the row is centred on it.
+    const int boxHeight = std::max(height, box->minimumSizeHint().height());
+    box->setGeometry(at.x(), at.y() - (boxHeight - height) / 2, TwipsToPixels(grid.CellWidth()), boxHeight);
+    box->show();
+    box->raise();
+    box->setFocus();
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/ui/TextArg.h"
 
 class QKeyEvent;
+class QLineEdit;
 class QPainter;
 class QScrollBar;
 class QTableWidget;
@@ -192,5 +193,11 @@ private:
     bool m_pressed = false, m_dragSelect = false;
     int m_resizeCol = -1, m_resizeFromX = 0, m_resizeFromTwips = 0;
 };
+
+// Lays a text box over the grid's current cell (the box's parent holds the
+// grid) with text in it and the caret at its end, and gives it the focus.
+// No window events are handled meanwhile: keys typed on while it opens
+// reach the box, in order.
+void OpenCellBox(QLineEdit* box, const Grid& grid, const QString& text);
 
 }  // namespace platform

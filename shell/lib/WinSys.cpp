@@ -8,6 +8,7 @@
 #include "platform/core/EventPump.h"
 #include "platform/core/Process.h"
 #include "platform/core/SysInfo.h"
+#include "platform/core/Viewers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kWaitStepMs = 200;  // editors and tools
 constexpr int kRunStepMs = 250;   // engine runs
-constexpr const char* kDesktopOpener = "xdg-open";
+using platform::kDesktopOpener;
 
 // What the program reads at its prompts: the answers, each CR a line end.
 std::string TypedInput(const std::string& answer1, const std::string& answer2) {
@@ -101,21 +102,23 @@ bool ShowWith(const std::string& program, const std::string& path) {
     return platform::ExitCode(pid) == 0;
 }
 
-// The program of the settings, else (or when it fails) the desktop's
-// program for the file; a box when neither is there or both failed.
-void ShowInEditor(const std::string& program, const std::string& path, const std::string& notFound) {
-    const bool own = !platform::FindProgram(program).empty();
+// The editor the setting stands for, else (or when it fails) the desktop's
+// program for the file; a box when neither is there or both failed, which
+// also names an editor that is not installed. True when the file was shown.
+bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
+    const std::string editor = platform::TextEditorFor(setting);
+    const bool own = !platform::FindProgram(editor).empty();
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
     if (!own && !opener) {
-        platform::MsgBox(notFound);
-        return;
+        platform::MsgBox(notFound + "\n\nText editor '" + editor + "' not found.");
+        return false;
     }
-    if ((own && ShowWith(program, path)) || (opener && ShowWith(kDesktopOpener, path))) return;
-    const std::string tried = own && opener ? program + " and " + kDesktopOpener
-                              : own         ? program
-                                            : kDesktopOpener;
-    platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it.",
+    if ((own && ShowWith(editor, path)) || (opener && ShowWith(kDesktopOpener, path))) return true;
+    const std::string tried = own && opener ? editor + " and " + kDesktopOpener : own ? editor : kDesktopOpener;
+    const std::string missing = own ? "" : "\nText editor '" + editor + "' not found.";
+    platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
                      platform::MbExclamation, "ERROR");
+    return false;
 }
 
 }  // namespace
@@ -221,13 +224,13 @@ void StartDoc(const std::string& path) {
     if (!reason.empty()) ErrorBox("StartDoc: " + reason + "\rFile=" + path + "\rCurDir=" + CurDir());
 }
 
-void Notepad(const std::string& path) {
-    ShowInEditor(NotepadExe, path,
+bool Notepad(const std::string& path) {
+    return ShowInEditor(NotepadExe, path,
                  "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
 }
 
-void WordPad(const std::string& path) {
-    ShowInEditor(WordpadExe, path,
+bool WordPad(const std::string& path) {
+    return ShowInEditor(WordpadExe, path,
                  "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
 }
 

@@ -103,13 +103,15 @@ void CloseProcWnds(int pid);
 // "File=" and the path, "CurDir=").
 void StartDoc(const std::string& path);
 
-// Shows a text file in the program the settings name (NPAD, WPAD), or,
-// when that program cannot be found or fails, in the desktop's program for
-// it; waits as ShellWait does. With neither, a box says the program was not
-// found; when those tried failed (ended with a failure status), a box names
-// the file and the programs.
-void Notepad(const std::string& path);
-void WordPad(const std::string& path);
+// Shows a text file in the text editor the settings name (NPAD, WPAD;
+// Notepad and WordPad stand for the installed editor, platform/core/
+// Viewers.h), or, when that editor cannot be found or fails, in the
+// desktop's program for it; waits as ShellWait does. With neither, a box
+// says the program was not found; when those tried failed (ended with a
+// failure status), a box names the file and the programs. True when the
+// file was shown.
+bool Notepad(const std::string& path);
+bool WordPad(const std::string& path);
 
 // System name and release; "No valid OS" after a box when unknown.
 std::string GetOsName();

@@ -326,7 +326,8 @@ struct NearView {
 
 NearView ReadNear() {
     NearView v{PntCnt, 0, Shown(P::IfLoaded()) && P::IfLoaded()->nf->isVisible()};
-    for (int p = 1; p <= std::min(PntCnt, NearFld.points()); ++p) v.strongest = std::max(v.strongest, NearFld.Val(p, 4));
+    for (int p = 1; p <= std::min(PntCnt, NearFld.points()); ++p)
+        v.strongest = std::max(v.strongest, NearFld.Val(p, 4));
     return v;
 }
 
@@ -353,8 +354,7 @@ TEST_F(GenerateLoopTest, NearFieldSurvivesEveryRun) {
              Send(479);
          }},
         {"F4", [&] { return ResultsShown() && dialogs.fileRequests.size() == 1; }, Post(115)},
-        {"the map",
-         mapWaits,
+        {"the map", mapWaits,
          [&] {
              opened = ReadNear();
              Send(118);

@@ -12,6 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "shell/IniHooks.h"
 #include "shell/lib/Settings.h"
+#include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +256,34 @@ TEST_F(MainLoopTest, ListingIsShownAtOnceAndCtrlSMovesItAway) {
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].folder, RootDir + "out/");
     EXPECT_EQ(dialogs.fileRequests[0].fileName.rfind("dipole", 0), 0u) << dialogs.fileRequests[0].fileName;
+}
+
+// F6 with the text editor: when no editor could show the deck, the box
+// says so and the run's results stay on screen (nothing was re-read).
+TEST_F(MainLoopTest, F6WhoseEditorCannotStartKeepsTheResults) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/dipole.out");
+    testsupport::EnvVar path{"PATH", std::getenv("PATH")};
+    setenv("PATH", (root / "bin").c_str(), 1);  // no desktop opener either
+    root.write("bin/broken-editor", "#!/bin/sh\nexit 1\n");
+    fs::permissions(root / "bin/broken-editor", fs::perms::owner_all);
+    const std::string failed = "The file could not be shown:\n" + Model("dipole.nec") + "\n\n" +
+                               (root / "bin/broken-editor").string() + " failed to open it.";
+    int outLoadedAfter = 0;
+    Run(Model("dipole.nec"), {
+                                 {"results at once", [] { return WaitsIn(114) && OutLoaded; },
+                                  [&] {
+                                      NotepadExe = (root / "bin/broken-editor").string();
+                                      EditorChoice = 0;
+                                      Send(117);
+                                  }},
+                                 ExitWithYes(dialogs,
+                                             [&] {
+                                                 outLoadedAfter = OutLoaded;
+                                                 return WaitsIn(114) && Said(failed);
+                                             }),
+                             });
+    EXPECT_EQ(outLoadedAfter, -1) << "the results stay";
+    EXPECT_TRUE(fs::exists(root / "out/dipole.out"));
 }
 
 // A listing that ended in the engine's geometry error has no impedance to

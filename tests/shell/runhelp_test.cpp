@@ -1,12 +1,19 @@
 // The Run and Help menus with stand-in programs in a temporary root: each
 // stand-in logs its name, working folder and arguments, so the tests see
 // what was started where. The desktop's opener (xdg-open) is a stand-in
-// placed first on PATH, so no real document or web page is opened. Tools
-// that are not installed, missing ItsHF folders and help documents give
-// their messages instead.
+// placed first on PATH, so no real document is opened. Tools that are not
+// installed, missing ItsHF folders and help documents give their messages
+// instead; the help window and the picture viewer are the program's own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
@@ -15,6 +22,9 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "shell/About.h"
+#include "shell/HelpWin.h"
+#include "shell/PicView.h"
+#include "platform/gl/GlDevice.h"
 #include "shell/MenuHandlers.h"
 #include "shell/RunHelpMenus.h"
 #include "shell/lib/Cells.h"
@@ -98,44 +108,68 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
                                                    "exe/build.exe' not found."});
 }
 
-TEST_F(RunHelpTest, MissingToolsSayWhatIsNotAvailable) {
-    const struct {
-        int item;
-        bool help;
-        std::string message;
-    } cases[] = {
-        {RunView, false, "Picture viewer not available: program '" + RootDir + "exe/view.exe' not found."},
-        {RunUtil, false,
-         "ItsHF colors and scaling not available: program '" + RootDir + "exe/Skyhue.exe' not found."},
-        {Help3DX, true,
-         "DirectX version test not available: program '" + RootDir + "exe/Gfxprobe.exe' not found."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        Clear();
-        c.help ? HelpMenuClick(c.item) : RunMenuClick(c.item);
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-        EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
-        EXPECT_TRUE(Started().empty());
-    }
-}
+TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
+    RunMenuClick(RunUtil);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF colors and scaling not available: program '" +
+                                                   RootDir + "exe/Skyhue.exe' not found."});
+    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+    EXPECT_TRUE(Started().empty());
 
-TEST_F(RunHelpTest, ASecondViewerClickWhileItRunsStartsNoSecondCopy) {
-    StandIn("exe/view.exe", "while [ ! -e '" + RootDir + "stop' ]; do sleep 0.02; done\n");
-    // The user comes back to this program: the wait ends, the viewer runs on.
+    Clear();
+    StandIn("exe/Skyhue.exe", "while [ ! -e '" + RootDir + "stop' ]; do sleep 0.02; done\n");
+    // The user comes back to this program: the wait ends, the utility runs on.
     QTimer::singleShot(50, [] { KeyQueue[0] = 114; });
-    RunMenuClick(RunView);
+    RunMenuClick(RunUtil);
     EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
-    RunMenuClick(RunView);
+    RunMenuClick(RunUtil);
     EXPECT_EQ(Started().size(), 1u);
 
     m_root.write("stop", "");
     for (int i = 0; i < 1000 && Started().size() < 2; ++i) {
-        RunMenuClick(RunView);  // starts again once the first copy has ended
+        RunMenuClick(RunUtil);  // starts again once the first copy has ended
         platform::SleepPumping(10);
     }
     EXPECT_EQ(Started().size(), 2u);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RunHelpTest, PictureViewerShowsThePicturesOfPlotPovAndOut) {
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    fs::create_directories(m_root / "pov");
+    ASSERT_TRUE(red.save(QString::fromStdString((m_root / "plot/b.png").string())));
+    ASSERT_TRUE(red.save(QString::fromStdString((m_root / "plot/A.bmp").string())));
+    ASSERT_TRUE(red.save(QString::fromStdString((m_root / "out/cap.bmp").string())));
+    m_root.write("out/dipole.out", "a listing\n");
+    m_root.write("pov/broken.png", "no picture");
+
+    RunMenuClick(RunView);
+    PicView* view = PicView::IfLoaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(PicView::Pictures(RootDir),
+              (std::vector<std::string>{"plot/A.bmp", "plot/b.png", "pov/broken.png", "out/cap.bmp"}));
+    ASSERT_EQ(view->LstPic->count(), 4);
+    EXPECT_EQ(view->LstPic->currentRow(), 0);
+    EXPECT_FALSE(view->ImgPic->pixmap().isNull()) << "the first picture is shown";
+
+    view->LstPic->setCurrentRow(2);
+    EXPECT_EQ(view->ImgPic->text().toStdString(), "Cannot read pov/broken.png.");
+
+    // A second click lists afresh in the same window and keeps the choice.
+    ASSERT_TRUE(red.save(QString::fromStdString((m_root / "pov/scene.png").string())));
+    RunMenuClick(RunView);
+    EXPECT_EQ(PicView::IfLoaded(), view);
+    EXPECT_EQ(view->LstPic->count(), 5);
+    EXPECT_EQ(view->LstPic->currentItem()->text().toStdString(), "pov/broken.png");
+    EXPECT_TRUE(Started().empty());
+    EXPECT_TRUE(Messages().empty());
+
+    for (const char* folder : {"plot", "pov", "out"}) fs::remove_all(m_root / folder);
+    RunMenuClick(RunView);
+    EXPECT_EQ(view->LstPic->count(), 0);
+    EXPECT_EQ(view->ImgPic->text().toStdString(), "No pictures in plot/, pov/ or out/.");
+    PicView::Unload();
 }
 
 TEST_F(RunHelpTest, ItsHfWindowsRunFromTheBinFolderAndComeBack) {
@@ -170,25 +204,26 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
         int item;
         int engine;
         const char* document;  // created first when not empty
-        std::string started;   // what opened it
+        std::string started;   // what opened it ("" the help window or nothing)
         std::string message;   // or what was said
     } cases[] = {
-        {"general help missing", HelpGeneral, 1, "", "",
-         "No help installed: '" + RootDir + "Zemio.html' not found."},
-        {"general help", HelpGeneral, 1, "Zemio.html", "xdg-open|" + here + "|" + RootDir + "Zemio.html", ""},
+        {"general help missing", HelpGeneral, 1, "", "", "No help installed: '" + RootDir + "Zemio.html' not found."},
+        {"general help", HelpGeneral, 1, "Zemio.html", "", ""},
         {"getting started missing", HelpStarted, 1, "", "",
          "No help installed: '" + RootDir + "_GetStarted.txt' not found."},
-        {"getting started", HelpStarted, 1, "_GetStarted.txt",
-         "editor|" + here + "|" + RootDir + "_GetStarted.txt", ""},
+        {"getting started", HelpStarted, 1, "_GetStarted.txt", "editor|" + here + "|" + RootDir + "_GetStarted.txt",
+         ""},
         {"NEC-2 manual", HelpManual, 1, "Nec2.doc", "xdg-open|" + here + "|" + RootDir + "Nec2.doc", ""},
         {"NEC-4 manual (waiting variant)", HelpManual, -3, "", "",
          "NEC4UsersMan.pdf not found, consult _ReadMeFirst.txt"},
-        {"card reference missing", HelpReference, 1, "", "", "Cards.doc not found, consult _ReadMeFirst.txt"},
-        {"updates", HelpUpdates, 1, "", std::string("xdg-open|") + here + "|" + kUpdatesPage, ""},
+        {"card reference missing", HelpReference, 1, "", "", "No help installed: '" + RootDir + "Cards.txt' not found."},
+        {"card reference", HelpReference, 1, "Cards.txt", "", ""},
+        {"updates", HelpUpdates, 1, "Versions.txt", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Clear();
+        HelpWin::Unload();
         EngineNo = c.engine;
         if (*c.document) m_root.write(c.document, "help\n");
         HelpMenuClick(c.item);
@@ -196,7 +231,82 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
                   c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
         EXPECT_EQ(Messages(),
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        const bool inWindow = *c.document && c.started.empty();
+        ASSERT_EQ(HelpWin::IfLoaded() && HelpWin::IfLoaded()->isVisible(), inWindow);
+        if (inWindow) EXPECT_EQ(HelpWin::IfLoaded()->Document(), RootDir + c.document);
     }
+    HelpWin::Unload();
+}
+
+// Puts the cursor inside the link to target, as a click on it does.
+void CursorOnLink(QTextBrowser& text, const std::string& target) {
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref().toStdString() != target) continue;
+            QTextCursor cursor(text.document());
+            cursor.setPosition(it.fragment().position() + 1);
+            text.setTextCursor(cursor);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no link to " << target;
+}
+
+// The documents the build lays out in its root folder: every Help entry
+// shows one, and every link of the help page leads to a shipped file.
+TEST_F(RunHelpTest, TheShippedDocumentsOpenAndTheirLinksLead) {
+    RootDir = std::string(ZEMIO_ROOT_DIR) + "/";
+    for (int item : {HelpGeneral, HelpStarted, HelpReference, HelpUpdates}) {
+        SCOPED_TRACE(item);
+        HelpMenuClick(item);
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+    }
+    EXPECT_EQ(Started(), std::vector<std::string>{"editor|" + m_root.path().string() + "|" + RootDir +
+                                                  "_GetStarted.txt"});
+    for (const char* name : {"_ReadMeFirst.txt", "Zemio.html", "Cards.txt", "Versions.txt"})
+        EXPECT_TRUE(fs::is_regular_file(RootDir + name)) << name;
+
+    HelpMenuClick(HelpGeneral);
+    HelpWin& help = *HelpWin::IfLoaded();
+    const std::string page = testsupport::ReadFile(RootDir + kHelpDocument);
+    int links = 0;
+    for (std::size_t at = page.find("href=\""); at != std::string::npos; at = page.find("href=\"", at + 1)) {
+        const std::size_t start = at + 6;
+        const std::string target = page.substr(start, page.find('"', start) - start);
+        if (target.front() == '#') continue;
+        SCOPED_TRACE(target);
+        ++links;
+        help.ShowDocument(RootDir + kHelpDocument);
+        CursorOnLink(*help.Text, target);
+        emit help.Text->anchorClicked(QUrl(QString::fromStdString(target)));
+        EXPECT_EQ(help.Document(), RootDir + target);
+        const QTextCharFormat shown = help.Text->document()->begin().begin().fragment().charFormat();
+        if (target.ends_with(".txt")) EXPECT_FALSE(shown.isAnchor()) << "a text file shows no link";
+    }
+    EXPECT_GE(links, 3) << "the help page leads to the read-me, the card reference and the version notes";
+    EXPECT_TRUE(Messages().empty());
+    HelpWin::Unload();
+}
+
+// Offscreen no OpenGL context can be made: the test says so.
+TEST_F(RunHelpTest, TheOpenGlTestWithoutADisplaySaysTheViewIsNotAvailable) {
+    HelpMenuClick(Help3DX);
+    EXPECT_EQ(Messages(), std::vector<std::string>{GlReport({false, "none", ""})});
+    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+    EXPECT_TRUE(Started().empty());
+}
+
+TEST(GlReport, SaysTheVersionTheRendererAndWhetherTheyServe) {
+    EXPECT_EQ(GlReport({true, "4.5 (Compatibility Profile) Mesa 22.3.6", "llvmpipe"}),
+              "OpenGL version: 4.5 (Compatibility Profile) Mesa 22.3.6\nRenderer: llvmpipe\n\n"
+              "The 3D view needs OpenGL 2.1 (compatibility profile): this is enough.");
+    EXPECT_EQ(GlReport({false, "2.0 Mesa", "softpipe"}),
+              "OpenGL version: 2.0 Mesa\nRenderer: softpipe\n\n"
+              "The 3D view needs OpenGL 2.1 (compatibility profile): this is not enough, the 3D view is not "
+              "available.");
+    EXPECT_EQ(GlReport({false, "none", ""}),
+              "OpenGL version: none\n\nNo OpenGL context can be made on this display: the 3D view is not "
+              "available.");
 }
 
 TEST_F(RunHelpTest, AboutStaysUntilTheUserTouchesIt) {

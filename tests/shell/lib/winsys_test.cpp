@@ -15,6 +15,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
+#include "platform/core/Viewers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
@@ -203,45 +204,73 @@ TEST_F(WinSysTest, WaitPidWaitsForAStartedProgram) {
     EXPECT_EQ(platform::ExitCode(other), 128 + 15);
 }
 
-TEST_F(WinSysTest, NotepadUsesTheProgramOfTheSettings) {
-    NotepadExe = Script("bin/editor", "echo \"$1\" > shown.txt");
-    Notepad(P("out/my model.log"));
-    EXPECT_EQ(m_root.read("shown.txt"), P("out/my model.log") + "\n");
+// Stored Windows editor names stand for the installed editor (a stand-in
+// named l3afpad here); any other setting names the program itself.
+TEST_F(WinSysTest, NotepadUsesTheEditorTheSettingsStandFor) {
+    Script("bin/l3afpad", "echo \"l3afpad $1\" >> shown.txt");
+    Script("bin/my editor", "echo \"mine $1\" >> shown.txt");
+    setenv("PATH", P("bin").c_str(), 1);
+    for (const char* setting : {"notepad.exe", "C:\\WINDOWS\\NOTEPAD.EXE", "", "wordpad"}) {
+        NotepadExe = setting;
+        EXPECT_TRUE(Notepad(P("out/my model.log"))) << setting;
+    }
+    WordpadExe = P("bin/my editor");
+    EXPECT_TRUE(WordPad(P("out/d.out")));
+    const std::string stored = "l3afpad " + P("out/my model.log") + "\n";
+    EXPECT_EQ(m_root.read("shown.txt"), stored + stored + stored + stored + "mine " + P("out/d.out") + "\n");
 
     WordpadExe = "no-such-editor";
     Script("bin/xdg-open", "echo \"$1\" > opened.txt");
-    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
-    WordPad(P("out/d.out"));
+    EXPECT_TRUE(WordPad(P("out/d.out")));
     EXPECT_EQ(m_root.read("opened.txt"), P("out/d.out") + "\n") << "the desktop's program as the fallback";
     EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+TEST(TextEditor, WindowsEditorNamesStandForTheInstalledEditor) {
+    const struct {
+        const char* setting;
+        const char* program;
+    } cases[] = {
+        {"notepad.exe", platform::kTextEditor},
+        {"C:\\Windows\\NOTEPAD.EXE", platform::kTextEditor},
+        {"/mnt/c/Windows/wordpad.exe", platform::kTextEditor},
+        {"Notepad", platform::kTextEditor},
+        {"", platform::kTextEditor},
+        {"/usr/bin/mousepad", "/usr/bin/mousepad"},
+        {"/home/ant/bin/notepad", "/home/ant/bin/notepad"},  // a program of that name here
+        {"gedit", "gedit"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::TextEditorFor(c.setting), c.program) << c.setting;
 }
 
 TEST_F(WinSysTest, EditorsNotFound) {
     setenv("PATH", P("empty").c_str(), 1);
     NotepadExe = "notepad.exe";
     WordpadExe = "";
-    Notepad(P("a.txt"));
-    WordPad(P("a.txt"));
+    EXPECT_FALSE(Notepad(P("a.txt")));
+    EXPECT_FALSE(WordPad(P("a.txt")));
     EXPECT_EQ(m_dialogs.messages(),
               (std::vector<std::string>{
-                  "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.",
-                  "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location."}));
+                  "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.\n\n"
+                  "Text editor 'l3afpad' not found.",
+                  "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.\n\n"
+                  "Text editor 'l3afpad' not found."}));
 }
 
 // A text viewer that fails says so only on its standard error: the box
-// names the file and the programs tried.
+// names the file and the programs tried, and an editor that is missing.
 TEST_F(WinSysTest, EditorsThatFailAreReported) {
     Script("bin/xdg-open", "echo 'xdg-open: no method available' >&2; exit 3");
-    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
+    setenv("PATH", P("bin").c_str(), 1);
     NotepadExe = "notepad.exe";
-    Notepad(P("out/d.inp"));
+    EXPECT_FALSE(Notepad(P("out/d.inp")));
     WordpadExe = Script("bin/viewer", "exit 1");
-    WordPad(P("out/d.out"));
+    EXPECT_FALSE(WordPad(P("out/d.out")));
     EXPECT_EQ(m_dialogs.messages(),
-              (std::vector<std::string>{
-                  "The file could not be shown:\n" + P("out/d.inp") + "\n\nxdg-open failed to open it.",
-                  "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
-                      " and xdg-open failed to open it."}));
+              (std::vector<std::string>{"The file could not be shown:\n" + P("out/d.inp") +
+                                            "\n\nxdg-open failed to open it.\nText editor 'l3afpad' not found.",
+                                        "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
+                                            " and xdg-open failed to open it."}));
 }
 
 TEST_F(WinSysTest, StartDocReasons) {

@@ -49,14 +49,25 @@ struct Loaded {
 };
 
 Loaded Now() {
-    Loaded l{PntCnt, CmpCount, CurPat, GridCnt, PatAng, {}, {}, ModelName, DeckView.TxtFile,
-             DeckView.TxtNrlins, DeckView.txtCount, {}};
+    Loaded l{PntCnt,
+             CmpCount,
+             CurPat,
+             GridCnt,
+             PatAng,
+             {},
+             {},
+             ModelName,
+             DeckView.TxtFile,
+             DeckView.TxtNrlins,
+             DeckView.txtCount,
+             {}};
     for (int p = 1; p <= PntCnt; ++p) {
         l.angles.insert(l.angles.end(), {FarPat.Ang(p, 1), FarPat.Ang(p, 2)});
         for (int c = 1; c <= CmpCount; ++c) l.values.push_back(FarPat.Val(p, c));
     }
     for (int k = 0; k < 5; ++k)
-        if (P::IfLoaded()->txtMin[k]->isVisible()) l.labels.push_back(P::IfLoaded()->txtMin[k]->text().toStdString());
+        if (P::IfLoaded()->txtMin[k]->isVisible())
+            l.labels.push_back(P::IfLoaded()->txtMin[k]->text().toStdString());
     return l;
 }
 

@@ -370,9 +370,9 @@ TEST_F(NearTest, LineAndPointOfTheEngineListing) {
     const auto totals = Totals("line");
     double div = 1;
     const std::string unit = FldUnit(0, NearFld.Ext(4, 4), div);
-    EXPECT_EQ(Text(Win().txtMax[0]), FmtNum(*std::min_element(totals.begin(), totals.end()) / div, 4) + " < [" +
-                                          unit + "] < " +
-                                          FmtNum(*std::max_element(totals.begin(), totals.end()) / div, 4));
+    EXPECT_EQ(Text(Win().txtMax[0]), FmtNum(*std::min_element(totals.begin(), totals.end()) / div, 4) +
+                                         " < [" + unit + "] < " +
+                                         FmtNum(*std::max_element(totals.begin(), totals.end()) / div, 4));
     // One cell per point, stacked along z at the same y: the cell centres
     // differ in colour from the white background of the box.
     const QImage picture = Win().nf->image();
@@ -389,7 +389,8 @@ TEST_F(NearTest, LineAndPointOfTheEngineListing) {
     int mode = 0;
     DisNear(mode);
     EXPECT_EQ(KeyQueue[0], 114);
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Unable to display pattern, Start and Stop are equal."});
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Unable to display pattern, Start and Stop are equal."});
 }
 
 }  // namespace

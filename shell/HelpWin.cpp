@@ -1,0 +1,81 @@
+#include "shell/HelpWin.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/core/Dialogs.h"
+#include "platform/ui/Fonts.h"
+
+namespace {
+
+HelpWin* g_help = nullptr;
+
+constexpr int kWidthPx = 760;
+constexpr int kHeightPx = 620;
+
+}  // namespace
+
+HelpWin::HelpWin() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Zemio help"));
+    Text = new QTextBrowser(this);
+    Text->setOpenLinks(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Text);
+    resize(kWidthPx, kHeightPx);
+    connect(Text, &QTextBrowser::anchorClicked, this, &HelpWin::FollowLink);
+}
+
+HelpWin::~HelpWin() {
+    if (g_help == this) g_help = nullptr;
+}
+
+HelpWin& HelpWin::Load() {
+    if (!g_help) g_help = new HelpWin;
+    return *g_help;
+}
+
+HelpWin* HelpWin::IfLoaded() { return g_help; }
+
+void HelpWin::Unload() { delete g_help; }
+
+bool HelpWin::ShowDocument(const std::string& path) {
+    const QString name = QString::fromStdString(path);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    const QFileInfo info(name);
+    if (info.suffix().compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0) {
+        Text->document()->setDefaultFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 10));
+        Text->document()->setHtml(text);
+    } else {
+        Text->document()->setDefaultFont(platform::DesignFont(QStringLiteral("Courier New"), 10));
+        // Through the document: the editor's own call would keep the format
+        // at the cursor, which after a click on a link is that link's.
+        Text->document()->setPlainText(text);
+    }
+    Text->moveCursor(QTextCursor::Start);
+    m_path = path;
+    setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+// Links name files beside the shown one; anchors within a page scroll.
+void HelpWin::FollowLink(const QUrl& link) {
+    if (link.isRelative() && link.path().isEmpty()) {
+        Text->scrollToAnchor(link.fragment());
+        return;
+    }
+    const QString folder = QFileInfo(QString::fromStdString(m_path)).absolutePath();
+    const QString target = link.isLocalFile() ? link.toLocalFile() : folder + "/" + link.path();
+    if (!ShowDocument(target.toStdString()))
+        platform::MsgBox("File not found: " + target.toStdString(), platform::MbExclamation);
+}

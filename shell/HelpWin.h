@@ -1,0 +1,34 @@
+// The program's document window: shows the help page and the other
+// documents that ship in the root folder, read-only. HTML pages show with
+// their links (a link to another file of the root folder opens it in the
+// same window); other files show as plain text in a fixed-pitch font. One
+// window serves every document; a new document replaces the shown one and
+// the window comes to the front. The main loop does not wait for it.
+#pragma once
+#include <QWidget>
+#include <string>
+
+class QTextBrowser;
+
+class HelpWin : public QWidget {
+    Q_OBJECT
+public:
+    static HelpWin& Load();
+    static HelpWin* IfLoaded();
+    static void Unload();
+
+    // Shows the file and brings the window to the front; false (nothing
+    // changed) when the file cannot be read.
+    bool ShowDocument(const std::string& path);
+    // The file shown ("" before the first).
+    const std::string& Document() const { return m_path; }
+
+    QTextBrowser* Text = nullptr;
+
+private:
+    HelpWin();
+    ~HelpWin() override;
+    void FollowLink(const QUrl& link);
+
+    std::string m_path;
+};
