@@ -86,9 +86,11 @@ inline void KillDuringEngineRun(const std::string& victim) {
     // Whatever was left would write its listing now.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root / "out", ec))
-        if (entry.path().extension() == ".out")
+    for (const auto& entry : std::filesystem::directory_iterator(root / "out", ec)) {
+        if (entry.path().extension() == ".out") {
             EXPECT_LT(entry.last_write_time(), killed) << entry.path() << " was written after the program died";
+        }
+    }
     // The copy could not remove its own temporary root.
     if (root.filename().string().starts_with("zemio-root-")) std::filesystem::remove_all(root, ec);
 }

@@ -237,8 +237,12 @@ TEST(SettingsRead, ValuesOutsideTheirRangeAreRefused) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].reason, c.reason);
         for (const SettingKey& k : SettingKeys()) {
-            if (auto* i = std::get_if<int*>(&k.cell)) EXPECT_EQ(**i, k.numDefault) << k.name;
-            if (auto* d = std::get_if<double*>(&k.cell)) EXPECT_EQ(**d, k.numDefault) << k.name;
+            if (auto* i = std::get_if<int*>(&k.cell)) {
+                EXPECT_EQ(**i, k.numDefault) << k.name;
+            }
+            if (auto* d = std::get_if<double*>(&k.cell)) {
+                EXPECT_EQ(**d, k.numDefault) << k.name;
+            }
         }
     }
     // The edges themselves are taken.
