@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <filesystem>
 #include <fstream>
 
 #include "EdTestSupport.h"
@@ -74,6 +75,24 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         EXPECT_EQ(ModelFile(), Expected(r.text)) << r.what;
         Close();
     }
+}
+
+// Every deck of the test data and the manual-style examples, opened and
+// saved, comes back byte for byte (line ends as CR LF).
+TEST_F(EdWindowTest, EveryTestDeckComesBackAsItWas) {
+    int decks = 0;
+    for (const char* folder : {"grd", "grd/manual"})
+        for (const auto& entry : std::filesystem::directory_iterator(testsupport::DataPath(folder))) {
+            if (entry.path().extension() != ".nec") continue;
+            const std::string text = testsupport::ReadFile(entry.path());
+            Ed& ed = Open(text);
+            ed.AskName = 0;
+            ASSERT_TRUE(ed.SaveDeck()) << entry.path();
+            EXPECT_EQ(ModelFile(), Expected(text)) << entry.path();
+            Close();
+            ++decks;
+        }
+    EXPECT_GE(decks, 50);
 }
 
 TEST_F(EdWindowTest, OneEditedFieldChangesOnlyItsLine) {
