@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr const char* kVersion = "1.0.0";
+constexpr int kCloseStepMs = 50;  // boxes coming up once the program ends
 
 // The root folder is the parent of the folder that holds the program.
 std::string ProgramRoot() {
@@ -76,24 +78,44 @@ void CatchEndRequests() {
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
+void CloseModals() {
+    for (QWidget *modal = QApplication::activeModalWidget(), *last = nullptr; modal && modal != last;
+         last = modal, modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
+bool MainWindowShown() {
+    const M* main = M::IfLoaded();
+    return main && main->isVisible();
+}
+
 // Closes the dialogs that wait for an answer, then the main window (which
 // rewrites the settings and makes every wait return Esc). Before the main
 // window has been shown there is nothing to save: the program just ends.
-// From now on no box waits for an answer: what the program still asks or
-// says on its way out (a loader's further messages, an editor's save
-// question) takes the box's default answer and goes to the standard error.
+// A main window that stays (its editor's user kept the unsaved changes)
+// ends the request. Once it has gone, a box that the work under way still
+// shows (a loader's message, say) is closed as it comes up, so that the
+// program does end.
 void EndOnRequest() {
     char bytes[16];
     while (read(g_endPipe[0], bytes, sizeof bytes) > 0) {
     }
-    platform::SetDialogLayer(nullptr);
-    for (QWidget *modal = QApplication::activeModalWidget(), *last = nullptr; modal && modal != last;
-         last = modal, modal = QApplication::activeModalWidget())
-        modal->close();
-    if (M* main = M::IfLoaded(); main && main->isVisible())
-        main->close();
+    CloseModals();
+    if (MainWindowShown())
+        M::IfLoaded()->close();
     else
         ActWin = -1;
+    if (MainWindowShown()) return;
+    static QTimer* closer = nullptr;
+    if (!closer) {
+        closer = new QTimer(qApp);
+        closer->setInterval(kCloseStepMs);
+        QObject::connect(closer, &QTimer::timeout, [] {
+            if (MainWindowShown()) return closer->stop();
+            CloseModals();
+        });
+    }
+    closer->start();
 }
 
 }  // namespace

@@ -229,6 +229,9 @@ Step CommandLoop::Load() {
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
     }
+    // The program was asked to end while the model was read (its messages
+    // wait for answers): no window comes back.
+    if (ActWin < 0) return Step::End;
     Reload = 0;
     m_loadedName = ModelName;
     if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;

@@ -222,7 +222,7 @@ void FillExLd(platform::Grid& grid, int selection, int setup) {
     else
         DeckRows(grid, selection);
     if (grid.Rows() > 1) grid.SetFixedRows(1);
-    // Impedances and voltages are cut by no column of the design's width.
+    // Columns widen to their text: no impedance or voltage is cut.
     grid.FitColWidths();
 }
 

@@ -224,6 +224,9 @@ void Ed::BuildForm() {
                     if (i - Cur.BoxOfs >= 2)
                         SelectAllOnFocus(Txt[i], static_cast<QFocusEvent*>(event)->reason());
                     BoxFocusIn(i);
+                    // A picker opened over the box took the focus: the box
+                    // does not take it too, so it shows no caret of its own.
+                    if (QApplication::focusWidget() != Txt[i]) return true;
                 }
             if (watched == TxtC) {
                 Lst->setStyleSheet(QStringLiteral("QListWidget { background: #F0F0F0; }"));

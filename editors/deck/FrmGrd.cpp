@@ -53,7 +53,7 @@ bool HandsBack(int code) { return code >= 112 && code <= 123 && code != kEditorC
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The design place: 8325 x 6465 twips at the bottom left of the screen.
+// The default place: 8325 x 6465 twips at the bottom left of the screen.
 platform::TwipsRect DesignPlace() {
     constexpr int kWidth = 8325, kHeight = 6465;
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -140,6 +140,16 @@ TEST_F(ReaderTest, EveryReferenceListingLoadsWithItsCountsAndMessages) {
     }
 }
 
+// A listing without an average-gain result gives the box its own width
+// back after one with the widened test result.
+TEST_F(ReaderTest, TheAverageGainBoxNarrowsAgainAfterATestResult) {
+    MainFields.TxtAver.Width = FieldWidth::AsTxtImp;
+    MainFields.TxtAver.Text = "0.99  (-0 dB)";
+    ASSERT_EQ(Load("dipole-sweep"), -1);
+    EXPECT_EQ(MainFields.TxtAver.Width, FieldWidth::Own);
+    EXPECT_EQ(MainFields.TxtAver.Text, "");
+}
+
 TEST_F(ReaderTest, DipoleInFreeSpace) {
     ASSERT_EQ(Load("dipole-fs"), -1);
     // Segment 1: centre (0, -4.95238, 0), length 0.49524 along +y.

@@ -14,6 +14,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
+#include "shell/M.h"
 #include "shell/MenuItems.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Mailbox.h"
@@ -128,8 +129,24 @@ void P::Form_Load() {
     // The places are the window's inner size (menu bar included): square
     // below the menu bar.
     const int inner = height - WinMetrics.CaptionHeight - 2 * WinMetrics.BorderWidth;
-    GetPos(kCode, this, inner, inner - WinMetrics.MenuHeight, screenHeight - height - 30, 20);
+    const QPoint place = ClearOfMain({20, screenHeight - height - 30}, height - WinMetrics.MenuHeight, height,
+                                     screenHeight);
+    GetPos(kCode, this, inner, inner - WinMetrics.MenuHeight, place.y(), place.x());
     m_lastHeight = Height();
+}
+
+// The default place (twips, outer size) moved clear of the main window, so
+// that neither covers the other's title bar: below it where the screen has
+// room, else beside it.
+QPoint P::ClearOfMain(QPoint place, int width, int height, int screenHeight) {
+    const M* main = M::IfLoaded();
+    if (!main || !main->isVisible()) return place;
+    const QRect frame = main->frameGeometry();
+    const QRect twips(platform::PixelsToTwips(frame.x()), platform::PixelsToTwips(frame.y()),
+                      platform::PixelsToTwips(frame.width()), platform::PixelsToTwips(frame.height()));
+    if (!twips.intersects(QRect(place, QSize(width, height)))) return place;
+    if (twips.y() + twips.height() + height <= screenHeight) return {place.x(), twips.y() + twips.height()};
+    return {twips.x() + twips.width(), place.y()};
 }
 
 // Besides storing the place: a redraw request the window posted for itself

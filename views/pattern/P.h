@@ -8,6 +8,7 @@
 // survives closing and reopening the window, and a new pattern asks for its
 // reset through PatViewReset (model/DeckView.h).
 #pragma once
+#include <QPoint>
 #include <array>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ protected:
 private:
     friend class SingleWindow<P>;
     P();
+    static QPoint ClearOfMain(QPoint place, int width, int height, int screenHeight);
 
     void BuildMenus();
     QAction* Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable = false);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <filesystem>
 #include <fstream>
 
 #include "EdTestSupport.h"
@@ -74,6 +75,24 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         EXPECT_EQ(ModelFile(), Expected(r.text)) << r.what;
         Close();
     }
+}
+
+// Every deck of the test data and the manual-style examples, opened and
+// saved, comes back byte for byte (line ends as CR LF).
+TEST_F(EdWindowTest, EveryTestDeckComesBackAsItWas) {
+    int decks = 0;
+    for (const char* folder : {"grd", "grd/manual"})
+        for (const auto& entry : std::filesystem::directory_iterator(testsupport::DataPath(folder))) {
+            if (entry.path().extension() != ".nec") continue;
+            const std::string text = testsupport::ReadFile(entry.path());
+            Ed& ed = Open(text);
+            ed.AskName = 0;
+            ASSERT_TRUE(ed.SaveDeck()) << entry.path();
+            EXPECT_EQ(ModelFile(), Expected(text)) << entry.path();
+            Close();
+            ++decks;
+        }
+    EXPECT_GE(decks, 50);
 }
 
 TEST_F(EdWindowTest, OneEditedFieldChangesOnlyItsLine) {
@@ -396,6 +415,32 @@ TEST_F(EdWindowTest, WithoutCardDescriptionsTheWindowCloses) {
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_NE(dialogs.messages().front().find("Edit2.txt"), std::string::npos);
     EXPECT_EQ(ModelFile(), "CM a\r\nEN\r\n");
+}
+
+// On a new line Enter walks on: the card picker to the type picker, the
+// type picker to the third box (the tag), with no second picker opened on
+// the way and no second caret in the type box.
+TEST_F(EdWindowTest, EnterOnANewLineWalksToTheTag) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEX 0 1 3 0 1 0\r\nEN\r\n");
+    Select(ed, 3);
+    ed.DoKey(45, 0);
+    platform::PumpEvents();
+    ASSERT_TRUE(ed.CmbCard->isVisible());
+    ASSERT_EQ(ed.CmbCard->currentText().left(2).toStdString(), "EX");
+    Press(ed.CmbCard, Qt::Key_Return);
+    EXPECT_FALSE(ed.CmbCard->isVisible());
+    ASSERT_TRUE(ed.CmbTyp->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), ed.CmbTyp);
+    Press(ed.CmbTyp, Qt::Key_Return);
+    EXPECT_FALSE(ed.CmbTyp->isVisible());
+    EXPECT_FALSE(ed.CmbCard->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Box(ed, 3));
+    EXPECT_EQ(Box(ed, 2)->text().toStdString(), "0");
+    EXPECT_FALSE(Box(ed, 2)->hasFocus());
+    // Typing goes into the tag box; Enter stores the new line.
+    Press(Box(ed, 3), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    Press(Box(ed, 3), Qt::Key_Return);
+    EXPECT_EQ(Items(ed)[4].substr(0, 7), "EX\t0\t7\t");
 }
 
 TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {

@@ -116,6 +116,25 @@ TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
     EXPECT_NE(root.read("models/model.nec").find("GW\t1\t21\t-2.6"), std::string::npos);
 }
 
+// A save that would leave out cards the editor cannot hold asks first,
+// naming them; Cancel leaves the file as it was.
+TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
+    const std::string deck = "CM a\r\nCE\r\nGW 1 3 0 0 0 0 0 1 .001\r\nGE 0\r\nZZ 1 2\r\nEX 9 1 1\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_FALSE(w.SaveDeck());
+    EXPECT_EQ(dialogs.messages().back(),
+              "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+    dialogs.msgAnswers = {platform::AnsOk};
+    EXPECT_TRUE(w.SaveDeck());
+    EXPECT_EQ(root.read("models/model.nec").find("ZZ"), std::string::npos);
+    // Saved once, the next save asks nothing.
+    const std::size_t asked = dialogs.calls.size();
+    EXPECT_TRUE(w.SaveDeck());
+    EXPECT_EQ(dialogs.calls.size(), asked);
+}
+
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
     FrmGrd& w = Open(kYagi);
     dialogs.fileAnswers = {RootDir + "models/dipole.nec"};

@@ -140,6 +140,13 @@ TEST_F(ChartCells, YAxisSpanningZeroRunsDownFromTheTopAndDrawsTheZeroLine) {
     EXPECT_DOUBLE_EQ(zero.x2, 1000);
 }
 
+// Small negative ticks keep their digits: one more character for the sign.
+TEST_F(ChartCells, SmallNegativeTicksDoNotReadMinusZero) {
+    const auto texts = Texts(YAxisItems(-0.1, 0, "dB", 0, -1, false, 0, false));
+    EXPECT_EQ(texts, (std::vector<std::string>{"dB", "-0.1", "-0.09", "-0.08", "-0.07", "-0.06", "-0.05", "-0.04",
+                                               "-0.03", "-0.02", "-0.01", "0"}));
+}
+
 TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {
     // Three decades: lines at 1 and the even multiples, labels at 1, 2 and 4.
     const auto items = YAxisItems(1, 1000, "Z", 0, 0, true, 0, true);

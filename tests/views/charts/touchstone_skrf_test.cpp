@@ -267,7 +267,7 @@ TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
 // scikit-rf writes the perfect match as -inf dB: it comes in at the chart's
 // centre, the exact open at the open-circuit point, the short at the short.
 TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
-    if (!HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed for " << kPython;
+    REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     testsupport::TempRoot root;
     platform::ScriptedDialogs dialogs;
     ResetResults();

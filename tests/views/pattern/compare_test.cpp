@@ -288,7 +288,7 @@ TEST_F(CompareTest, ExportFloorBelowTheNormalisation) {
 // every slot, the grid and the main window's texts as they were; a 2-D
 // export then still writes the model's cut.
 TEST_F(CompareTest, RefusedAddAfterAnImportChangesNothing) {
-    if (!Ready()) GTEST_SKIP() << "needs nec2c";
+    if (!Ready()) return;  // reported by Ready
     Shown();
     const auto own = patterntest::FarTables(Out("dip"))[0];
     const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
@@ -330,7 +330,7 @@ TEST_F(CompareTest, RefusedAddAfterAnImportChangesNothing) {
 // 2-D export breaks the line where the angles wrap, so that gnuplot draws
 // no line back across the chart, and gnuplot reads every point.
 TEST_F(CompareTest, ExportOfAWholeTurnHasNoWrapLine) {
-    if (GnuplotProgram().empty()) GTEST_SKIP() << "needs gnuplot";
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
     ASSERT_NO_FATAL_FAILURE(Load("turn", kFullTurn));
     if (IsSkipped()) return;
     ASSERT_EQ(PntCnt, 73);

@@ -326,6 +326,9 @@ TEST_F(NearTest, RefusalsAndEdgesOfTheGrid) {
         EXPECT_EQ(KeyQueue[0], 114) << r.text;
         ASSERT_FALSE(dialogs.messages().empty());
         EXPECT_EQ(dialogs.messages().back(), r.text);
+        // The frequency and file name behind the message show whole.
+        for (QLabel* label : {Win().TxtNorm, Win().txtAng})
+            EXPECT_GE(label->width(), label->sizeHint().width()) << Text(label);
     }
 
     // A line of points along z: the first plane is YZ and one column of

@@ -16,6 +16,7 @@
 
 #include "PatternSupport.h"
 #include "platform/ui/PicBox.h"
+#include "shell/M.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -46,6 +47,25 @@ protected:
         });
     }
 };
+
+// The pattern window opens clear of the main window, whose lower edge
+// would otherwise cover its title bar: below it where the screen has room,
+// else beside it.
+TEST_F(PTest, OpensClearOfTheMainWindow) {
+    M& main = M::Load();
+    main.show();
+    const QRect screen = main.screen()->geometry();
+    for (int height : {screen.height() / 3, screen.height() - 100}) {
+        SCOPED_TRACE(height);
+        main.setGeometry(0, 0, 300, height);
+        platform::PumpEvents();
+        P& p = P::Load();
+        EXPECT_FALSE(p.frameGeometry().intersects(main.frameGeometry()));
+        P::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    M::Free();
+}
 
 TEST_F(PTest, F4ShowsTheCutThroughTheMaximumOfTheEnginesTable) {
     ASSERT_NO_FATAL_FAILURE(Load("sphere", kDipoleSphere));
