@@ -309,6 +309,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             for (int k = 1; k <= 4; ++k) Pan.TxtCP[k - 1] = Field(f, k, true);
         } else if (card == "RP") {
             for (int k = 1; k <= 10; ++k) Pan.TxtRP[k] = Trim(Optional(f, k));
+            // The card ends the first run, so it must be written back even
+            // without fields (the writer leaves out an RP of no mode): an
+            // empty mode is the engine's mode 0.
+            if (Pan.TxtRP[1].empty()) Pan.TxtRP[1] = "0";
         } else if (card == "EN") {
             end = true;
         } else if (IsKeptCard(card)) {
