@@ -339,15 +339,16 @@ std::vector<double> Numbers() {
 
 }  // namespace
 
-// Open and save without an edit: every deck of the test data that loads is
-// written; the written deck loads without a message and keeps its pattern
-// line (also after a radial screen); written again it gives the same text
-// and the same numbers. A deck whose cards the writer holds whole and whose
-// geometry is not computed (GA, GH, GM, GR, GX) reads back every number of
-// the original as the same double.
+// Open and save without an edit: every deck of the test data that loads
+// (the manual examples among them) is written; the written deck loads
+// without a message and keeps its pattern line (also after a radial
+// screen); written again it gives the same text and the same numbers. A
+// deck whose cards the writer holds whole and whose geometry is not
+// computed (GA, GH, GM, GR, GX) reads back every number of the original as
+// the same double.
 TEST_F(WritNecTest, OpenAndSaveKeepsEveryNumber) {
     int decks = 0;
-    for (const auto& entry : decktest::fs::directory_iterator(testsupport::DataPath("grd"))) {
+    for (const auto& entry : decktest::fs::recursive_directory_iterator(testsupport::DataPath("grd"))) {
         const std::string file = entry.path().filename().string();
         if (entry.path().extension() != ".nec" || file.rfind("err-", 0) == 0) continue;
         SCOPED_TRACE(file);

@@ -540,7 +540,9 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         } else if (card == "GR") {
             put(row("GR", {}, 1, r, 2, 3));
         } else if (card == "GX") {
-            put(CardLine("GX", {GetCel(1, r, 2), GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5)}, 2));
+            // No planes read: written as the three digits a read gives back.
+            const std::string planes = GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5);
+            put(CardLine("GX", {GetCel(1, r, 2), planes.empty() ? "000" : planes}, 2));
         } else if (card.size() == 3 && card.compare(0, 2, "SP") == 0) {
             shape = card.substr(2);
             put(row("SP", {"0", shape}, 1, r, 2, 7));

@@ -197,6 +197,7 @@ TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
         "GW 1 3 0 0 0 0 0 1 0\nGC 0 0 1 2 3 'note",  // a tapered wire's comment
         "GE 1e91\nGN 1e91",                          // numbers beyond any int
         "SY0\nGW 1 5 0 0 0 0 0 1 .001",              // a symbol row that gives no text
+        "GW 1 5 0 0 0 0 0 1 .001\nGX",               // a reflection without planes
     };
     for (const char* text : decks) {
         SCOPED_TRACE(text);
