@@ -20,6 +20,16 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 TempRoot::TempRoot(bool copyData) {
     std::string tmpl = (fs::temp_directory_path() / "zemio-root-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

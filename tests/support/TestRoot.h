@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -11,6 +12,9 @@ std::filesystem::path DataPath(const std::string& name);
 
 // The whole file, byte for byte; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+// The lines of a text, each without its CR of a CR LF line end.
+std::vector<std::string> TextLines(const std::string& text);
 
 // A fresh root folder (exe/, data/, out/, plot/, bin/) under the system's
 // temporary folder, removed again when the object goes. With copyData the

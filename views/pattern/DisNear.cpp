@@ -234,6 +234,21 @@ long NearCall::CellColour(double v) const {
     return static_cast<long>(ColRgb[static_cast<std::size_t>(std::clamp(k, 0, 127))]);
 }
 
+// The cell around a point of the map. Along an axis with more than one
+// point, the outer cells end at the outer points, so that the map stays
+// inside the axes and leaves their labels free.
+ChartItem NearCall::Cell(double px, double py, long colour) const {
+    const NearPlane& n = m_plane;
+    const auto side = [](double c, double half, double a, double b, double scale, int count) {
+        if (count < 2) return std::pair{c - half, c + half};
+        const double lo = std::min(a, b) * scale, hi = std::max(a, b) * scale;
+        return std::pair{std::max(lo, c - half), std::min(hi, c + half)};
+    };
+    const auto [x1, x2] = side(px, m_hw, n.min1 - n.x0, n.max1 - n.x0, m_sx, n.cols);
+    const auto [y1, y2] = side(py, m_hh, n.min2 - n.y0, n.max2 - n.y0, m_sy, n.rows);
+    return Box(x1, y1, x2, y2, colour);
+}
+
 // The rows of the plane (the map) or the row of the graph; full: the
 // plane's extremes are taken afresh.
 void NearCall::PaintCells(bool full) {
@@ -259,7 +274,7 @@ void NearCall::PaintCells(bool full) {
                     for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = NfCoord(p, a);
                 }
                 firstCell = false;
-                m_cells.push_back(Box(px - m_hw, py - m_hh, px + m_hw, py + m_hh, CellColour(v)));
+                m_cells.push_back(Cell(px, py, CellColour(v)));
             }
             if (j != row || !any) continue;
             const double x = DrwScaleX;

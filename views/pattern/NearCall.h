@@ -48,6 +48,7 @@ private:
     bool Export(int code);
     std::string PosCaption() const;
     long CellColour(double v) const;
+    ChartItem Cell(double px, double py, long colour) const;
     void PaintCells(bool full);
 
     int m_mode;

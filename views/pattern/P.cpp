@@ -137,13 +137,22 @@ void P::Form_Load() {
 
 // The default place (twips, outer size) moved clear of the main window, so
 // that neither covers the other's title bar: below it where the screen has
-// room, else beside it.
+// room, else beside it. The pattern window is loaded at start-up, before the
+// main window shows: a main window not shown yet counts with the place it
+// was given and its frame added to its inner size.
 QPoint P::ClearOfMain(QPoint place, int width, int height, int screenHeight) {
     const M* main = M::IfLoaded();
-    if (!main || !main->isVisible()) return place;
-    const QRect frame = main->frameGeometry();
-    const QRect twips(platform::PixelsToTwips(frame.x()), platform::PixelsToTwips(frame.y()),
+    if (!main) return place;
+    QRect twips;
+    if (main->isVisible()) {
+        const QRect frame = main->frameGeometry();
+        twips = QRect(platform::PixelsToTwips(frame.x()), platform::PixelsToTwips(frame.y()),
                       platform::PixelsToTwips(frame.width()), platform::PixelsToTwips(frame.height()));
+    } else {
+        const int border = 2 * WinMetrics.BorderWidth;
+        twips = QRect(main->Left(), main->Top(), main->Width() + border,
+                      main->Height() + WinMetrics.CaptionHeight + WinMetrics.MenuHeight + border);
+    }
     if (!twips.intersects(QRect(place, QSize(width, height)))) return place;
     if (twips.y() + twips.height() + height <= screenHeight) return {place.x(), twips.y() + twips.height()};
     return {twips.x() + twips.width(), place.y()};

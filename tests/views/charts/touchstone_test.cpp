@@ -29,16 +29,6 @@ std::vector<std::string> Tokens(const std::string& line) {
     return tokens;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 class SmithFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,7 +172,7 @@ TEST_F(SmithFileTest, OptionLineTokensInAnyOrderWithTouchstoneDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SmithFileRead read = ReadTouchstone(Lines(c.text), 50);
+        const SmithFileRead read = ReadTouchstone(testsupport::TextLines(c.text), 50);
         EXPECT_FALSE(read.notTouchstone);
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_NEAR(read.rows[0].freq, c.freq, 1e-9);
@@ -190,10 +180,10 @@ TEST_F(SmithFileTest, OptionLineTokensInAnyOrderWithTouchstoneDefaults) {
         EXPECT_NEAR(read.rows[0].x, c.x, 1e-3);
         EXPECT_EQ(read.z0, c.z0);
     }
-    const SmithFileRead bad = ReadTouchstone(Lines("14.2 1 0\n# MHz Z RI\n14.3 1 0\n"), 50);
+    const SmithFileRead bad = ReadTouchstone(testsupport::TextLines("14.2 1 0\n# MHz Z RI\n14.3 1 0\n"), 50);
     EXPECT_TRUE(bad.notTouchstone);
     EXPECT_TRUE(bad.rows.empty());
-    EXPECT_TRUE(ReadTouchstone(Lines("# MHz Y RI R 50\n14.2 1 0\n"), 50).notTouchstone)
+    EXPECT_TRUE(ReadTouchstone(testsupport::TextLines("# MHz Y RI R 50\n14.2 1 0\n"), 50).notTouchstone)
         << "admittance files are not read";
 }
 

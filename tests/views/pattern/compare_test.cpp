@@ -71,17 +71,6 @@ Loaded Now() {
     return l;
 }
 
-// The lines of a file written with CR LF line ends.
-std::vector<std::string> PlotLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 class CompareTest : public PatternTest {
 protected:
     void SetUp() override {
@@ -316,7 +305,7 @@ TEST_F(CompareTest, RefusedAddAfterAnImportChangesNothing) {
            [&] {
                // The cut at phi 0: theta 0..90, the model's gain in the
                // first two columns.
-               const auto lines = PlotLines(RunRoot().read("plot/Plot.txt"));
+               const auto lines = testsupport::TextLines(RunRoot().read("plot/Plot.txt"));
                ASSERT_EQ(lines.size(), 19u);
                for (std::size_t i = 0; i < lines.size(); ++i) {
                    const auto w = patterntest::Words(lines[i]);
@@ -337,7 +326,7 @@ TEST_F(CompareTest, ExportOfAWholeTurnHasNoWrapLine) {
     Shown();
     Drive({Post(1), [&] {
                EXPECT_EQ(GplXLabel, "Theta");
-               const auto lines = PlotLines(RunRoot().read("plot/Plot.txt"));
+               const auto lines = testsupport::TextLines(RunRoot().read("plot/Plot.txt"));
                int breaks = 0;
                double previous = 0;
                bool first = true;

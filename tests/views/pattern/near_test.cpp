@@ -103,6 +103,13 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
     EXPECT_EQ(Text(Win().txtCut), "Z=-1 " + LengthUnitText());
     EXPECT_EQ(Text(Win().txtAng), "ne.out");
     EXPECT_TRUE(Win().nf->isVisible());
+    // The outer cells end at the outer points: the strips between the map
+    // and its axes stay white, so the map leaves the axis labels free.
+    const QImage picture = Win().nf->image();
+    for (const QPointF gap : {QPointF(-0.03, 0.5), QPointF(0.5, -0.03), QPointF(1.03, 0.5), QPointF(0.5, 1.03)}) {
+        const QPoint at = Win().nf->ToPixels(gap.x() * DrwScaleX, gap.y() * DrwScaleY).toPoint();
+        EXPECT_EQ(picture.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << "map at " << gap.x() << ", " << gap.y();
+    }
 
     dialogs.inputAnswers = {std::nullopt, std::string("0.0001")};
     double ceilingHi = 0;

@@ -18,6 +18,7 @@
 #include "platform/ui/PicBox.h"
 #include "shell/M.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinPos.h"
 
 namespace {
 
@@ -50,19 +51,24 @@ protected:
 
 // The pattern window opens clear of the main window, whose lower edge
 // would otherwise cover its title bar: below it where the screen has room,
-// else beside it.
+// else beside it; also when it is loaded at start-up, before the main
+// window shows at the place it was given.
 TEST_F(PTest, OpensClearOfTheMainWindow) {
     M& main = M::Load();
-    main.show();
     const QRect screen = main.screen()->geometry();
-    for (int height : {screen.height() / 3, screen.height() - 100}) {
-        SCOPED_TRACE(height);
-        main.setGeometry(0, 0, 300, height);
-        platform::PumpEvents();
-        P& p = P::Load();
-        EXPECT_FALSE(p.frameGeometry().intersects(main.frameGeometry()));
-        P::Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (bool shown : {true, false}) {
+        main.setVisible(shown);
+        for (int height : {screen.height() / 3, screen.height() - 100}) {
+            SCOPED_TRACE(testing::Message() << "shown " << shown << ", height " << height);
+            main.setGeometry(0, 0, 300, height);
+            platform::PumpEvents();
+            StorePlace(115 - kFirstWinCode, {});  // no stored place: the default one
+            P& p = P::Load();
+            const QRect mainRect = shown ? main.frameGeometry() : main.geometry();
+            EXPECT_FALSE(p.frameGeometry().intersects(mainRect));
+            P::Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     M::Free();
 }
