@@ -28,7 +28,9 @@ function(zemio_app name has3d)
 endfunction()
 
 # Lay out the root folder beside the programs on every build; the documents
-# of help/ (help page, read-me, card reference, version notes) lie at its top.
+# of help/ (help page, read-me, card reference, version notes) lie at its top,
+# the example decks in examples/ (only those missing: the user may have
+# changed one).
 function(zemio_root_folder)
   add_custom_target(zemio_root ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEMIO_ROOT}/exe ${ZEMIO_ROOT}/data
@@ -37,6 +39,8 @@ function(zemio_root_folder)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/apps/exe ${ZEMIO_ROOT}/exe
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Its ${ZEMIO_ROOT}/Its
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${ZEMIO_ROOT}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/examples -DTARGET=${ZEMIO_ROOT}/examples
+            -P ${CMAKE_SOURCE_DIR}/cmake/CopyMissing.cmake
     COMMENT "Laying out the root folder ${ZEMIO_ROOT}")
 endfunction()
 
@@ -58,7 +62,10 @@ function(zemio_tests dir main)
                           GTest::gtest GTest::gmock -Wl,--end-group)
     add_test(NAME ${prefix}/${stem} COMMAND ${exe})
     if(stem MATCHES "_gltest$")
-      set_tests_properties(${prefix}/${stem} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C")
+      # Without a display the program reports itself skipped (77) where
+      # ZEMIO_ALLOW_MISSING_TOOLS=1 allows it.
+      set_tests_properties(${prefix}/${stem} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C"
+                           SKIP_RETURN_CODE 77)
     else()
       set_tests_properties(${prefix}/${stem} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
     endif()

@@ -8,6 +8,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/TextOrder.h"
+#include "run/RunLimits.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -153,6 +154,12 @@ bool BatchList::AddFile(const std::string& folder, const std::string& name) {
     else
         wanted = ext == Lower(ModelExt);
     if (!wanted) return false;
+    const std::string why =
+        NameNotCarried(folder + name, true, "The file name", "the batch list (exe/Batch.log)");
+    if (!why.empty()) {
+        platform::MsgBox(why + "\nThe file is not added.", platform::MbExclamation);
+        return false;
+    }
     BatchRow row;
     row[kBatNumber] = std::to_string(Count() + 1);
     row[kBatFolder] = folder;

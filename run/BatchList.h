@@ -90,7 +90,8 @@ public:
     // current model's, or ".ant" / ".ez" with the one-time question about
     // their kind answered Yes; a name without "." is ignored. True when a
     // row was added; its number is the row count, its Freq cell read from
-    // the file.
+    // the file. A path holding a TAB or a line break, which the list file
+    // cannot carry, is refused with a box naming the character.
     bool AddFile(const std::string& folder, const std::string& name);
     // Passes every file of the folder (not its subfolders) to AddFile, in
     // the order of their names.

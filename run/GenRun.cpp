@@ -305,6 +305,8 @@ int RunSteps() {
         return 0;
     }
     StatusWindow().SetMemory(std::to_string(MemUsePercent()));
+    // Refused before the working deck out/<short name>.inp is written.
+    if (!HandOverCarries(ModelName + ModelExt)) return 0;
     const std::string shortName = ShortName(ModelName);
     StatAdd("Converting " + ModelName + ModelExt + " to " + shortName + ".inp");
     if (!ReadInp(GenMode)) {

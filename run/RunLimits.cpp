@@ -84,3 +84,19 @@ std::string EngineCannotCompute(const std::vector<std::string>& deck) {
     if (!structure) return "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
     return {};
 }
+
+std::string NameNotCarried(const std::string& name, bool tabs, const std::string& what,
+                           const std::string& where) {
+    const char* character = nullptr;
+    std::string shown;
+    for (const char c : name) {
+        const char* named = c == '\n'           ? "a line feed"
+                            : c == '\r'         ? "a carriage return"
+                            : c == '\t' && tabs ? "a TAB"
+                                                : nullptr;
+        if (named && !character) character = named;
+        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
+    }
+    if (!character) return {};
+    return what + " \"" + shown + "\" holds " + character + " character, which " + where + " cannot carry.";
+}

@@ -17,3 +17,12 @@
 //   whose length is not finite.
 // Cards after EN are not read.
 std::string EngineCannotCompute(const std::vector<std::string>& deck);
+
+// Names that a hand-over file of one name a line cannot carry: the engine's
+// exe/nec2d.tmp gives each name a line, exe/Batch.log each row a line of
+// cells between TABs. Returns "" when name fits, else a sentence naming
+// the character that does not fit (a line feed or carriage return, and a
+// TAB where tabs is set), what the name is, the name itself (each such
+// character written as \n, \r or \t) and where it was to go.
+std::string NameNotCarried(const std::string& name, bool tabs, const std::string& what,
+                           const std::string& where);

@@ -259,8 +259,9 @@ std::string SizeProblem() {
     const bool classes = engine == 1 || engine == 2 || (engine == 3 && MinSegs >= 0);
     const long long segs = SegTotal();
     if (!classes || segs <= kLargestEngineSize) return {};
-    return "The model has" + Str(static_cast<double>(segs)) + " segments, more than the largest engine size of" +
-           Str(kLargestEngineSize) + " segments.\nNo engine ran.";
+    return "The model has" + Str(static_cast<double>(segs)) +
+           " segments, more than the largest engine size of" + Str(kLargestEngineSize) +
+           " segments.\nNo engine ran.";
 }
 
 // A run must compute the model that is shown, and the engine must be able
@@ -288,6 +289,14 @@ bool RunPossible(const std::string& inName) {
 
 }  // namespace
 
+bool HandOverCarries(const std::string& name) {
+    const std::string why =
+        NameNotCarried(name, false, "The file name", "the engine hand-over (exe/nec2d.tmp)");
+    if (why.empty()) return true;
+    MsgOut(why + "\nRename the model file; no engine ran.", platform::MbExclamation);
+    return false;
+}
+
 std::string RunListing(const std::string& outName) {
     const std::string shortName = ShortName(ModelName);
     if (shortName != ModelName && outName == shortName + ".out") return ModelName + ".out";
@@ -300,7 +309,8 @@ int RunEstimate(const std::string& timeText) {
 }
 
 int StartNec(const std::string& inName, const std::string& outName) {
-    if (!RunPossible(inName)) return 0;
+    const std::string listing = RunListing(outName);
+    if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) return 0;
     SizeTables();
     if (!DeckChecks()) return 0;
     std::string mode = "gen";
@@ -309,7 +319,6 @@ int StartNec(const std::string& inName, const std::string& outName) {
         cache = GndCache();
         if (!PrepareGround(cache, mode)) return 0;
     }
-    const std::string listing = RunListing(outName);
     if (!SaveLines(ExeFile("nec2d.tmp"), {"../out/" + inName, "../out/" + listing})) return 0;
     // An engine that does not start or does not finish must never leave the
     // old listing to be read as the new result.

@@ -19,8 +19,9 @@
 #pragma once
 #include <string>
 
-// Runs the engine on out/<inName>. In order: refuses the run when the
-// model tables hold less than the deck (a capacity stopped the read; the
+// Runs the engine on out/<inName>. In order: refuses the run when a file
+// name cannot go into the hand-over (HandOverCarries), when the model
+// tables hold less than the deck (a capacity stopped the read; the
 // capacity message), when the model has more segments than the largest
 // engine size class holds (engines 1 and 2, and 3 unless sized by hand; a
 // message naming both counts), or when the deck holds no wire and no patch or asks
@@ -43,6 +44,11 @@
 // written, no engine could be started (not installed, no valid ENGINE) or
 // the run was aborted or killed; each case has told the user why.
 int StartNec(const std::string& inName, const std::string& outName);
+
+// Whether the engine hand-over exe/nec2d.tmp, one name a line, can carry
+// the name; when not (a line feed or carriage return in it), a message
+// names the character and the name, and no engine is to run.
+bool HandOverCarries(const std::string& name);
 
 // The listing name of a run that is asked for outName (see StartNec).
 std::string RunListing(const std::string& outName);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up and starts ZemioX on the bundled example model.
-# Extra arguments replace the model path; ZEMIO_PROGRAM=Zemio starts the
-# build without the 3D view.
+# Sets everything up and starts ZemioX on the given model, or on the
+# example dipole. The arguments are the program's own (a model path,
+# relative to the folder this script was started in); ZEMIO_PROGRAM=Zemio
+# starts the build without the 3D view.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
-model=${1:-$PWD/examples/dipole.nec}
-exec "build/root/exe/${ZEMIO_PROGRAM:-ZemioX}" "$model"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+(cd "$repo" && bash scripts/install-deps.sh && bash scripts/build.sh)
+[ $# -gt 0 ] || set -- "$repo/build/root/examples/dipole.nec"
+exec "$repo/build/root/exe/${ZEMIO_PROGRAM:-ZemioX}" "$@"

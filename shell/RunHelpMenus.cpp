@@ -55,14 +55,16 @@ void RunTool(const std::string& what, const std::string& title, const std::strin
     if (ToolInstalled(what, path)) RunAndWait({path}, title);
 }
 
+// The builder writes a fresh Build.nec, so the old one goes first; but
+// only once the builder is known to be there: without it the user's file
+// stays.
 void GeometryBuilder() {
     const std::string deck = ModelDir + "Build.nec";
+    const std::string path = RootDir + "exe/build.exe";
+    const bool running = ToolRunning("Build");
+    if (!running && !ToolInstalled("Geometry builder", path)) return;
     KillFile(deck);
-    if (!ToolRunning("Build")) {
-        const std::string path = RootDir + "exe/build.exe";
-        if (!ToolInstalled("Geometry builder", path)) return;
-        RunAndWait({path, deck}, "Build");
-    }
+    if (!running) RunAndWait({path, deck}, "Build");
     if (FilExist(deck)) Notepad(deck);
 }
 

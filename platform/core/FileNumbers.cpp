@@ -1,6 +1,8 @@
 #include "platform/core/FileNumbers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace platform {
 
@@ -58,8 +61,34 @@ std::string ReplacedFile(const std::string& path) {
     return target;
 }
 
+// The folder (ending in "/", empty for the current one) and the name of path.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The temporary files of a save of the file called name: "." name "."
+// followed by the six letters or digits that mkostemp fills in.
+constexpr const char* kTempPattern = "XXXXXX";
+constexpr std::size_t kTempLetters = 6;
+
+std::string TemporaryHead(const std::string& name) { return "." + name + "."; }
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string head = TemporaryHead(name);
+    if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
+    for (std::size_t i = head.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 // A new temporary file beside target, with target's permissions and owner
-// (or those a new file gets). -1 with errno on failure.
+// (or those a new file gets), locked while this save writes it, so that
+// no other save of the same file takes it for a killed one's. -1 with
+// errno on failure.
 int OpenTemporary(const std::string& target, std::string& temp) {
     struct stat st {};
     const bool existed = stat(target.c_str(), &st) == 0;
@@ -67,12 +96,11 @@ int OpenTemporary(const std::string& target, std::string& temp) {
         errno = EISDIR;
         return -1;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    temp = folder + "." + name + ".XXXXXX";
+    const auto [folder, name] = SplitPath(target);
+    temp = folder + TemporaryHead(name) + kTempPattern;
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return -1;
+    flock(fd, LOCK_EX | LOCK_NB);
     if (existed) {
         [[maybe_unused]] const int owned = fchown(fd, st.st_uid, st.st_gid);
         fchmod(fd, st.st_mode & 07777);
@@ -82,6 +110,34 @@ int OpenTemporary(const std::string& target, std::string& temp) {
         fchmod(fd, 0666 & ~mask);
     }
     return fd;
+}
+
+// Removes the temporary files that saves of target killed while writing
+// left beside it. One that a save (of this or another process) is still
+// writing is locked and stays.
+void RemoveStaleTemporaries(const std::string& target) {
+    const auto [folder, name] = SplitPath(target);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name)) continue;
+        const std::string path = folder + entry->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// Whether path is a file its owner marked read-only. The owner's write bit
+// decides, not access(2): root may write any file, but a file marked so
+// is not meant to be replaced.
+bool MarkedReadOnly(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
 // The descriptor of path in the given mode, -1 with errno on failure.
@@ -128,6 +184,12 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     if (n < 1 || n > kMaxNumber) return Fail(error, EBADF);
     if (Find(n)) return Fail(error, EBUSY);
     if (path.empty()) return Fail(error, ENOENT);
+    if ((mode == FileMode::Output || mode == FileMode::Append) && MarkedReadOnly(path)) {
+        Fail(error, EACCES);
+        error.text = "The file is marked read-only";
+        error.readOnly = true;
+        return false;
+    }
     bool readOnly = false;
     OpenFile file;
     const int fd = OpenDescriptor(path, mode, readOnly, file);
@@ -185,7 +247,10 @@ int Close(OpenFile& file, bool commit) {
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
         if (code == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) code = errno;
-        if (code != 0) unlink(file.temp.c_str());
+        if (code != 0)
+            unlink(file.temp.c_str());
+        else
+            RemoveStaleTemporaries(file.target);
     } else if (file.mode == FileMode::Append && code != 0) {
         [[maybe_unused]] const int cut = truncate(file.path.c_str(), file.kept);
     }

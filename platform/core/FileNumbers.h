@@ -9,7 +9,11 @@
 // that what was logged stays visible, and cuts the file back to its former
 // length when a write or the close fails. A process killed while writing
 // leaves the old file whole (Output) or the old file plus whole or partial
-// new lines (Append).
+// new lines (Append); the temporary file such a killed Output leaves is
+// removed by the next Output of the same file that succeeds.
+// A file its owner marked read-only (no owner write bit) is never written
+// by Output or Append, whoever runs the program (also root, whom the
+// system's own permission check would let through).
 // Differs from the original platform: a line read ends at LF, CR LF or CR
 // alike, and the failure reasons are the platform's own (errno) texts.
 #pragma once
@@ -28,8 +32,9 @@ enum class FileMode {
 };
 
 struct FileError {
-    int code = 0;      // errno value, 0 none
-    std::string text;  // the platform's description
+    int code = 0;           // errno value, 0 none
+    std::string text;       // the platform's description
+    bool readOnly = false;  // a write refused because the file is marked read-only
     // The file or a folder on its path does not exist.
     bool Missing() const;
 };

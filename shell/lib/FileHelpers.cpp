@@ -162,6 +162,16 @@ std::string CurDir() {
 
 void ErrorBox(const std::string& text) { platform::MsgBox(text, platform::MbExclamation, "ERROR"); }
 
+namespace {
+
+// The one box of a write that did not happen or did not complete.
+void WriteFailedBox(const std::string& path, const std::string& cause) {
+    ErrorBox("Write failed - " + cause + "\nThe file keeps its former contents.\nFile  =" + path +
+             "\nCurDir=" + CurDir());
+}
+
+}  // namespace
+
 int OpenF(int n, const std::string& path, int mode) {
     platform::FileMode how;
     switch (mode) {
@@ -187,7 +197,9 @@ int OpenF(int n, const std::string& path, int mode) {
     platform::FileError error;
     if (platform::OpenNumbered(n, path, how, error)) return -1;
     platform::PumpEvents();
-    if (!(mode == 1 && error.Missing()))
+    if (error.readOnly)
+        WriteFailedBox(path, error.text);
+    else if (!(mode == 1 && error.Missing()))
         ErrorBox("OpenF -" + error.text + "\nFile  =" + path + "\nCurDir=" + CurDir());
     return 0;
 }
@@ -197,8 +209,7 @@ bool CloseF(int n) {
     platform::FileError error;
     if (platform::CloseFile(n, &error)) return true;
     platform::PumpEvents();
-    ErrorBox("Write failed - " + error.text + "\nThe file keeps its former contents.\nFile  =" + path +
-             "\nCurDir=" + CurDir());
+    WriteFailedBox(path, error.text);
     return false;
 }
 

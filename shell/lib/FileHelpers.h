@@ -13,6 +13,8 @@
 // its folder is missing), -1 read text, 2 write (created or emptied),
 // 3 append (created when missing), 4 binary read and write (created when
 // missing). Returns -1 opened, 0 not opened (also for any other mode).
+// A file marked read-only is refused for modes 2 and 3 with the box a
+// failed write shows (see CloseF), and left as it was.
 int OpenF(int n, const std::string& path, int mode);
 
 // Closes number n. What was written through it (modes 2, 3 and 4) is then

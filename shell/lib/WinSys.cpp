@@ -85,21 +85,27 @@ std::string DocumentProblem(const std::string& path) {
     return folder.empty() || fs::is_directory(folder, ec) ? "File not found" : "Path not found";
 }
 
-// Shows path in program and waits as ShellWait does. False when it could
-// not be started or ended with a failure status (such a program says why
-// on its standard error only, which nobody sees).
-bool ShowWith(const std::string& program, const std::string& path) {
-    std::string error;
+// Shows path in program and waits as ShellWait does: slot 0 is cleared
+// before and after, so that a code left by the key that chose the menu
+// entry does not end the wait at once. The exit status, 0 also when the
+// program still runs when the user came back (it shows the file); -1 with
+// error set when it could not be started. Such a program says why it
+// failed on its standard error only, which nobody sees.
+int ShowWith(const std::string& program, const std::string& path, std::string& error) {
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
-    if (pid == 0) return false;
+    if (pid == 0) return -1;
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
     KeyQueue[0] = 0;
-    if (!ended) {
-        platform::ForgetProcess(pid);  // still open when the user came back: shown
-        return true;
-    }
-    return platform::ExitCode(pid) == 0;
+    if (ended) return platform::ExitCode(pid);
+    platform::ForgetProcess(pid);
+    return 0;
+}
+
+// Whether program showed path.
+bool Shown(const std::string& program, const std::string& path) {
+    std::string error;
+    return ShowWith(program, path, error) == 0;
 }
 
 // The editor the setting stands for, else (or when it fails) the desktop's
@@ -113,7 +119,7 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
         platform::MsgBox(notFound + "\n\nText editor '" + editor + "' not found.");
         return false;
     }
-    if ((own && ShowWith(editor, path)) || (opener && ShowWith(kDesktopOpener, path))) return true;
+    if ((own && Shown(editor, path)) || (opener && Shown(kDesktopOpener, path))) return true;
     const std::string tried = own && opener ? editor + " and " + kDesktopOpener : own ? editor : kDesktopOpener;
     const std::string missing = own ? "" : "\nText editor '" + editor + "' not found.";
     platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
@@ -212,14 +218,11 @@ void StartDoc(const std::string& path) {
     if (reason.empty() && platform::FindProgram(kDesktopOpener).empty()) reason = OpenerReason(3);
     if (reason.empty()) {
         std::string error;
-        const int pid = platform::StartProcess({{kDesktopOpener, path}, "", ""}, error);
-        if (pid == 0) {
+        const int status = ShowWith(kDesktopOpener, path, error);
+        if (!error.empty())
             reason = error;
-        } else if (!platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; })) {
-            platform::ForgetProcess(pid);  // still busy when the user came back: not a failure
-        } else if (platform::ExitCode(pid) != 0) {
-            reason = OpenerReason(platform::ExitCode(pid));
-        }
+        else if (status != 0)
+            reason = OpenerReason(status);
     }
     if (!reason.empty()) ErrorBox("StartDoc: " + reason + "\rFile=" + path + "\rCurDir=" + CurDir());
 }

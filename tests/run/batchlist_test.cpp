@@ -105,6 +105,44 @@ TEST_F(BatchListTest, AddFolderTakesTheFilesOfTheFolderInNameOrder) {
     EXPECT_EQ(list.Count(), 3);
 }
 
+// A TAB separates the list file's cells and a line break its rows: a path
+// holding one is refused with a box naming it, so the list file keeps one
+// row a line. Blanks and other characters are kept.
+TEST_F(BatchListTest, NamesTheListFileCannotCarryAreRefused) {
+    struct Case {
+        std::string folder, name;
+        const char* character;  // nullptr: added
+    };
+    const Case cases[] = {
+        {folder, "tab\there.nec", "a TAB"},
+        {folder, "line\nfeed.nec", "a line feed"},
+        {folder, "carriage\rreturn.nec", "a carriage return"},
+        {"/with\ttab/", "plain.nec", "a TAB"},
+        {folder, "blank and 'quote'.nec", nullptr},
+    };
+    BatchList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.calls.clear();
+        EXPECT_EQ(list.AddFile(c.folder, c.name), c.character == nullptr);
+        if (!c.character) {
+            EXPECT_TRUE(dialogs.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_NE(dialogs.messages()[0].find(std::string(" holds ") + c.character +
+                                             " character, which the batch "
+                                             "list (exe/Batch.log) cannot carry.\nThe file is not added."),
+                  std::string::npos)
+            << dialogs.messages()[0];
+    }
+    ASSERT_EQ(list.Count(), 1);
+    ASSERT_TRUE(list.Write(RootDir + "exe/Batch.log"));
+    BatchList read;
+    read.Read(RootDir + "exe/Batch.log");
+    EXPECT_EQ(Shown(read), Shown(list));
+}
+
 TEST_F(BatchListTest, AQuestionAnsweredOnceHoldsForTheWholeRun) {
     dialogs.msgAnswers = {platform::AnsYes};
     BatchList first;

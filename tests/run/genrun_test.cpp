@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "run/MainFields.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
+#include "run/StartNec.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -509,6 +511,48 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp")) << "the launch was prepared";
         EXPECT_FALSE(fs::exists(m_root / "out/refused.out"));
     }
+}
+
+// The hand-over exe/nec2d.tmp gives each file name a line: a model name
+// with a line break in it would give the adapter other names (and a stray
+// deck) and no run. Such a run is refused with a message naming the
+// character, before any file is written; the optimizer's launch too.
+TEST_F(GenRunTest, NamesTheHandOverCannotCarryStartNoEngine) {
+    m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
+    fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
+    testsupport::EnvVar engine("ZEMIO_NEC2C", (m_root / "engine.sh").c_str());
+    struct Case {
+        std::string name, shown;
+        const char* character;
+    };
+    const Case cases[] = {
+        {"two\nlines", "two\\nlines", "a line feed"},
+        {"a long model name\nbroken late", "a long model name\\nbroken late", "a line feed"},
+        {"carriage\rreturn", "carriage\\rreturn", "a carriage return"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fs::copy_file(m_root / "models/dipole.nec", m_root / ("models/" + c.name + ".nec"));
+        ModelName = c.name;
+        ReadInp(0);
+        FarFieldRequest();
+        const auto out = testsupport::FolderNames(m_root / "out");
+        const auto exe = testsupport::FolderNames(m_root / "exe");
+        m_dialogs.calls.clear();
+        EXPECT_EQ(GenRun(), 0);
+        EXPECT_EQ(m_dialogs.messages(),
+                  std::vector<std::string>{"The file name \"" + c.shown + ".nec\" holds " + c.character +
+                                           " character, which the engine hand-over (exe/nec2d.tmp) cannot "
+                                           "carry.\nRename the model file; no engine ran."});
+        EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
+        EXPECT_EQ(testsupport::FolderNames(m_root / "out"), out);
+        EXPECT_EQ(testsupport::FolderNames(m_root / "exe"), exe);
+    }
+    m_dialogs.calls.clear();
+    EXPECT_EQ(StartNec("two\nl.inp", "two\nl.out"), 0);
+    EXPECT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp"));
+    EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran"));
 }
 
 // A card the loader reports as skipped is left out of the run deck, so

@@ -138,10 +138,15 @@ TEST_F(FrmBatTest, DroppedFilesAndRemovedDuplicatesReachTheListFile) {
     root.write("drop/e.nec", "FR0 1 0 0 3.5\r\n");
     root.write("drop/c.nec", "");
     root.write("drop/f.out", "");
+    // Names the list file cannot carry (a TAB separates its cells, a line
+    // break its rows) are refused with a box each.
+    root.write("drop/tab\tname.nec", "");
+    root.write("drop/line\nfeed.nec", "");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((root / "drop/e.nec").string())),
-                  QUrl::fromLocalFile(QString::fromStdString((root / "drop/c.nec").string())),
-                  QUrl::fromLocalFile(QString::fromStdString((root / "drop/f.out").string()))});
+    QList<QUrl> urls;
+    for (const char* name : {"e.nec", "c.nec", "f.out", "tab\tname.nec", "line\nfeed.nec"})
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString((root / "drop" / name).string())));
+    data.setUrls(urls);
     QWidget* area = window->GrdBat->Table()->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
@@ -151,6 +156,15 @@ TEST_F(FrmBatTest, DroppedFilesAndRemovedDuplicatesReachTheListFile) {
     EXPECT_EQ(Files(*window->GrdBat),
               (std::vector<std::string>{"1 c.nec", "2 a.nec", "3 d.nec", "4 b.nec", "5 e.nec", "6 c.nec"}));
     EXPECT_EQ(window->GrdBat->TextMatrix(5, kBatFreq), "    3.5");
+    const std::string dropped = (root / "drop").string() + "/";
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "The file name \"" + dropped +
+                      "tab\\tname.nec\" holds a TAB character, which the batch list (exe/Batch.log) cannot "
+                      "carry.\nThe file is not added.",
+                  "The file name \"" + dropped +
+                      "line\\nfeed.nec\" holds a line feed character, which the batch list (exe/Batch.log) "
+                      "cannot carry.\nThe file is not added."}));
 
     dialogs.msgAnswers = {platform::AnsYes};
     window->MnuDup->trigger();
@@ -164,7 +178,6 @@ TEST_F(FrmBatTest, DroppedFilesAndRemovedDuplicatesReachTheListFile) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FrmBat::Loaded());
     EXPECT_EQ(ActWin, 118);
-    const std::string dropped = (root / "drop").string() + "/";
     EXPECT_EQ(root.read("exe/Batch.log"),
               "1\t/m/\tc.nec\t   14.2\tDone.\r\n"
               "2\t/m/\ta.nec\t    7.1\tGeometry-error\r\n"

@@ -5,6 +5,7 @@
 // installed, missing ItsHF folders and help documents give their messages
 // instead; the help window and the picture viewer are the program's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
@@ -98,12 +101,12 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
         << "the old deck is gone before the builder starts";
     EXPECT_TRUE(Messages().empty());
 
-    // Without the builder the old deck still goes, and nothing opens.
+    // Without the builder the user's deck stays as it was, and nothing opens.
     Clear();
     fs::remove(m_root / "exe/build.exe");
     RunMenuClick(RunBuild);
     EXPECT_TRUE(Started().empty());
-    EXPECT_FALSE(fs::exists(deck));
+    EXPECT_EQ(m_root.read("models/Build.nec"), "GW 1 1\n");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Geometry builder not available: program '" + RootDir +
                                                    "exe/build.exe' not found."});
 }
@@ -238,6 +241,44 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
     HelpWin::Unload();
 }
 
+// Children of this process that have ended but were never collected.
+int FinishedChildren() {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its ")".
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (state == 'Z' && parent == getpid()) ++count;
+    }
+    return count;
+}
+
+// Help > NEC user manual with no program for the document: the failure box
+// comes every time, also when the key that chose the entry left its code
+// in slot 0, and the opener that failed is collected, not left finished.
+TEST_F(RunHelpTest, TheManualWithoutAViewerSaysSoEveryTime) {
+    m_root.write("Nec2.doc", "manual\n");
+    StandIn("stand-ins/xdg-open", "sleep 0.2\nexit 3\n");
+    EngineNo = 1;
+    const std::string box = "StartDoc: No association for file extension\rFile=" + RootDir +
+                            "Nec2.doc\rCurDir=" + m_root.path().string();
+    for (const int code : {114, 0, 114, 0}) {  // keyboard, mouse, keyboard, mouse
+        SCOPED_TRACE(code);
+        Clear();
+        KeyQueue[0] = code;
+        HelpMenuClick(HelpManual);
+        EXPECT_EQ(Started().size(), 1u);
+        EXPECT_EQ(Messages(), std::vector<std::string>{box});
+        EXPECT_EQ(KeyQueue[0], 0);
+        EXPECT_EQ(FinishedChildren(), 0);
+    }
+}
+
 // Puts the cursor inside the link to target, as a click on it does.
 void CursorOnLink(QTextBrowser& text, const std::string& target) {
     for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
@@ -265,6 +306,13 @@ TEST_F(RunHelpTest, TheShippedDocumentsOpenAndTheirLinksLead) {
                                                   "_GetStarted.txt"});
     for (const char* name : {"_ReadMeFirst.txt", "Zemio.html", "Cards.txt", "Versions.txt"})
         EXPECT_TRUE(fs::is_regular_file(RootDir + name)) << name;
+    // The example decks the getting-started text names lie beside it.
+    const std::string started = testsupport::ReadFile(RootDir + kGetStarted);
+    EXPECT_NE(started.find("examples/"), std::string::npos);
+    for (const char* name : {"dipole.nec", "yagi.nec", "vertical-radials.nec"}) {
+        EXPECT_NE(started.find(name), std::string::npos) << name;
+        EXPECT_TRUE(fs::is_regular_file(RootDir + "examples/" + name)) << name;
+    }
 
     HelpMenuClick(HelpGeneral);
     HelpWin& help = *HelpWin::IfLoaded();

@@ -16,6 +16,10 @@ std::string ReadFile(const std::filesystem::path& path);
 // The lines of a text, each without its CR of a CR LF line end.
 std::vector<std::string> TextLines(const std::string& text);
 
+// The names of the entries of a folder, sorted (empty when it cannot be
+// read).
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+
 // A fresh root folder (exe/, data/, out/, plot/, bin/) under the system's
 // temporary folder, removed again when the object goes. With copyData the
 // source tree's data/ and apps/exe/ files are copied in.

@@ -6,8 +6,13 @@
 // instead; scripts/test.sh never sets it.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Process.h"
@@ -19,12 +24,52 @@ inline bool MissingToolsAllowed() {
     return allow != nullptr && std::string(allow) == "1";
 }
 
+// What a test lacking the tool reports: skipped where allowed, else failed.
+inline std::string MissingToolText(const std::string& tool) {
+    return "missing tool: " + tool +
+           (MissingToolsAllowed() ? " (skipped: ZEMIO_ALLOW_MISSING_TOOLS=1)"
+                                  : " (install it, or set ZEMIO_ALLOW_MISSING_TOOLS=1 for a partial run)");
+}
+
 // Records the running test as failed (or skipped, where allowed) for want
 // of the tool.
 inline void ReportMissingTool(const std::string& tool) {
-    const std::string why = "missing tool: " + tool;
-    if (MissingToolsAllowed()) GTEST_SKIP() << why << " (skipped: ZEMIO_ALLOW_MISSING_TOOLS=1)";
-    FAIL() << why << " (install it, or set ZEMIO_ALLOW_MISSING_TOOLS=1 for a partial run)";
+    if (MissingToolsAllowed()) GTEST_SKIP() << MissingToolText(tool);
+    FAIL() << MissingToolText(tool);
+}
+
+// The exit status by which a whole test program reports itself skipped
+// (the tests' SKIP_RETURN_CODE).
+inline constexpr int kSkippedExit = 77;
+
+// Why the X display the window tests on the xcb platform need cannot be
+// reached, as a missing tool; empty when it can. A local display (":N",
+// "unix:N") is tried on its socket; a remote one is taken as given.
+inline std::string DisplayProblem() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return "X display (DISPLAY is not set; run under xvfb-run)";
+    std::string name(display);
+    if (name.starts_with("unix:")) name.erase(0, 4);
+    if (!name.starts_with(":")) return {};
+    const std::string number = name.substr(1, name.find('.') - 1);
+    const std::string socketPath = "/tmp/.X11-unix/X" + number;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool reached = false;
+    // The server listens on the socket file and on the abstract name of
+    // the same path; either will do.
+    for (const bool abstract : {false, true}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), socketPath.data(), socketPath.size());
+        const auto size =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socketPath.size() + (abstract ? 1 : 0));
+        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
+            reached = true;
+            break;
+        }
+    }
+    if (fd >= 0) close(fd);
+    return reached ? std::string() : "X display (DISPLAY=" + std::string(display) + " cannot be reached)";
 }
 
 // Whether the tool is there; when it is not, the test is reported as above

@@ -1,10 +1,34 @@
 // Test main for window tests: a widget application on the platform chosen by
 // QT_QPA_PLATFORM (offscreen, or xcb under xvfb-run for OpenGL), C locale.
-#include <QApplication>
-#include <clocale>
+// Qt's xcb platform aborts a program that finds no display: the display is
+// checked first and reported as a missing tool instead (the program fails
+// naming it, or is skipped where ZEMIO_ALLOW_MISSING_TOOLS=1 allows).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/Tools.h"
+
+namespace {
+
+bool NeedsDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform == nullptr || *platform == '\0' || std::string(platform).starts_with("xcb");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (NeedsDisplay()) {
+        if (const std::string problem = testsupport::DisplayProblem(); !problem.empty()) {
+            std::fprintf(stderr, "%s\n", testsupport::MissingToolText(problem).c_str());
+            return testsupport::MissingToolsAllowed() ? testsupport::kSkippedExit : EXIT_FAILURE;
+        }
+    }
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     std::setlocale(LC_ALL, "C");

@@ -1,19 +1,23 @@
 // Writing never damages the file that was there: output goes to a
 // temporary file renamed over the old one at the close, a full disk leaves
 // the old file byte for byte and says why, an append that fails is cut
-// back, and a process killed in the middle of a save leaves the old or the
-// new file, whole.
+// back, a process killed in the middle of a save leaves the old or the
+// new file, whole, and its temporary file goes at the next save, and a file
+// marked read-only is never written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/FileNumbers.h"
 #include "support/FullDisk.h"
@@ -110,6 +114,85 @@ TEST_F(SafeWriteTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
         const std::string now = ReadFile(deck);
         EXPECT_TRUE(now == a || now == b) << "size " << now.size();
     }
+}
+
+// Root may write any file; a file its owner marked read-only is still
+// refused, through a link too, and stays byte for byte with nothing left
+// beside it.
+TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
+    m_root.write("models/deck.nec", "old");
+    const std::string deck = Path("models/deck.nec");
+    fs::permissions(deck, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(deck, Path("models/link.nec"));
+    for (const std::string& path : {deck, Path("models/link.nec")}) {
+        for (const FileMode mode : {FileMode::Output, FileMode::Append}) {
+            SCOPED_TRACE(path + (mode == FileMode::Output ? " output" : " append"));
+            FileError error;
+            EXPECT_FALSE(Write(path, mode, "new", error));
+            EXPECT_TRUE(error.readOnly);
+            EXPECT_EQ(error.code, EACCES);
+            EXPECT_EQ(error.text, "The file is marked read-only");
+            EXPECT_FALSE(IsOpen(3));
+        }
+    }
+    EXPECT_EQ(ReadFile(deck), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("models")), fs::directory_iterator()), 2);
+    // Reading it, and writing it once its owner may again, are not affected.
+    FileError error;
+    EXPECT_TRUE(OpenNumbered(3, deck, FileMode::Input, error)) << error.text;
+    CloseFile(3);
+    fs::permissions(deck, fs::perms::owner_write, fs::perms::perm_options::add);
+    EXPECT_TRUE(Write(deck, FileMode::Output, "new", error)) << error.text;
+    EXPECT_EQ(ReadFile(deck), "new");
+}
+
+// A save killed mid-write leaves its temporary file; the next save of the
+// same file that succeeds removes it, but no file of another name, no name
+// outside the temporary pattern and no temporary another save still writes.
+TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
+    const std::string deck = Path("models/big.nec");
+    m_root.write("models/big.nec", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileError error;
+        if (!OpenNumbered(3, deck, FileMode::Output, error)) _exit(1);
+        Print(3, std::string(1'000'000, 'x'));
+        std::fflush(nullptr);
+        [[maybe_unused]] const ssize_t said = write(ready[1], "w", 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::vector<std::string> left = testsupport::FolderNames(Path("models"));
+    ASSERT_EQ(left.size(), 2u);
+    const std::string killed = left[0];
+    EXPECT_TRUE(killed.starts_with(".big.nec.") && killed.size() == 15) << killed;
+    for (const char* other :
+         {".big.nec.bak", ".big.nec.abcdefg", ".big.nec.ab-def", ".other.nec.abcdef", "big.nec.abcdef"})
+        m_root.write(std::string("models/") + other, "not ours");
+    // A save of the same file that is still writing.
+    FileError error;
+    ASSERT_TRUE(OpenNumbered(4, deck, FileMode::Output, error));
+    ASSERT_TRUE(Print(4, "second"));
+    const std::vector<std::string> before = testsupport::FolderNames(Path("models"));
+
+    ASSERT_TRUE(Write(deck, FileMode::Output, "new", error)) << error.text;
+    EXPECT_EQ(ReadFile(deck), "new");
+    std::vector<std::string> expected = before;
+    std::erase(expected, killed);
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), expected) << "only the killed save's temporary goes";
+    ASSERT_TRUE(CloseFile(4, &error)) << error.text;
+    EXPECT_EQ(ReadFile(deck), "second");
+    EXPECT_EQ(testsupport::FolderNames(Path("models")),
+              (std::vector<std::string>{".big.nec.ab-def", ".big.nec.abcdefg", ".big.nec.bak",
+                                        ".other.nec.abcdef", "big.nec", "big.nec.abcdef"}));
 }
 
 }  // namespace
