@@ -1,6 +1,7 @@
 #include "run/adapter/EngineAdapter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <ostream>
-#include <sstream>
 
 #include "run/adapter/ListingFields.h"
 #include "run/adapter/ListingRewriter.h"
@@ -21,7 +19,7 @@ namespace adapter {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENGINE] [NOW]";
+constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENGINE] [NOW]\n";
 
 // nec2c reads the deck from its standard input and prints the listing on
 // its standard output: the model's own names never reach nec2c, nec2c
@@ -29,21 +27,46 @@ constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENG
 constexpr const char* kDeckFromInput = "/dev/stdin";
 constexpr const char* kListingToOutput = "/dev/stdout";
 
+// The whole file; false when it cannot be read. Plain system calls: the
+// adapter starts with every engine run, and the stream library's start-up
+// (its locale) would cost more than all its file work.
 bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    text.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(in);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0;
+    text.assign(ok ? static_cast<size_t>(st.st_size) : 0, '\0');
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return ok;
+}
+
+// Writes all of text to fd; false on a failure.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 bool WriteFile(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text);
+    return close(fd) == 0 && written;
 }
+
+// A message on stderr.
+void Say(const std::string& text) { WriteAll(STDERR_FILENO, "ZemioNec: " + text + "\n"); }
 
 // The listing while it is written: under a temporary name beside its place
 // (<listing>.part), streamed as the rewrite makes it and moved into place by
@@ -69,12 +92,7 @@ public:
     }
     void Write(std::string_view text) {
         Remember(text);
-        while (!text.empty() && !m_failed) {
-            const ssize_t n = write(m_fd, text.data(), text.size());
-            if (n < 0 && errno == EINTR) continue;
-            m_failed = n <= 0;
-            if (n > 0) text.remove_prefix(static_cast<size_t>(n));
-        }
+        m_failed = m_failed || !WriteAll(m_fd, text);
     }
     bool Commit() {
         const bool closed = close(m_fd) == 0;
@@ -159,10 +177,12 @@ bool ParseArgs(const std::vector<std::string>& args, Options& opt) {
 bool ReadHandOver(const fs::path& exeDir, fs::path& deck, fs::path& listing) {
     std::string text;
     if (!ReadFile(exeDir / "nec2d.tmp", text)) return false;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) lines.push_back(line);
     }
     if (lines.size() < 2) return false;
@@ -194,20 +214,20 @@ std::string ErrorLine(std::string_view text) { return " ERROR: " + std::string(t
 // program may have died while the rewrite ran on; then the temporary file
 // goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
 // written.
-int Settle(ListingFile& listing, const fs::path& path, std::ostream& err) {
+int Settle(ListingFile& listing, const fs::path& path) {
     if (int sig = TerminationSignal()) return kAbortedBase + sig;
     if (listing.Commit()) return kRunOk;
-    err << "ZemioNec: cannot write the listing " << path.string() << '\n';
+    Say("cannot write the listing " + path.string());
     return kBadHandOver;
 }
 
 // Writes a listing that holds only the failure, so that the reader shows it
-// rather than an older listing, and says it on err too.
-int Fail(ListingFile* listing, const fs::path& path, std::string_view text, int status, std::ostream& err) {
-    err << "ZemioNec: " << text << '\n';
+// rather than an older listing, and says it on stderr too.
+int Fail(ListingFile* listing, const fs::path& path, const std::string& text, int status) {
+    Say(text);
     if (!listing) return status;
     listing->Write(ErrorLine(text));
-    const int settled = Settle(*listing, path, err);
+    const int settled = Settle(*listing, path);
     return settled == kRunOk ? status : settled;
 }
 
@@ -265,10 +285,10 @@ std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holds
     return ErrorLine(last.empty() ? how : how + " after: " + std::string(last));
 }
 
-int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, std::ostream& err) {
+int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     Options opt;
     if (!ParseArgs(args, opt)) {
-        err << kUsage << '\n';
+        WriteAll(STDERR_FILENO, kUsage);
         return kBadHandOver;
     }
     ForwardTerminations();
@@ -276,12 +296,12 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
     fs::path deckPath, listingPath;
     if (!ReadHandOver(exeDir, deckPath, listingPath))
         return Fail(nullptr, {}, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
-                    kBadHandOver, err);
+                    kBadHandOver);
     ListingFile listing(listingPath);
-    if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver, err);
+    if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver);
     std::string deck;
     if (!ReadFile(deckPath, deck))
-        return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver, err);
+        return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver);
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
     std::string program = EngineProgram();
@@ -298,13 +318,13 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
         return Fail(&listing, listingPath,
                     "the engine program " + program + " could not be started (" + run.startError +
                         "); install the Debian package nec2c, or set ZEMIO_NEC2C to its path",
-                    kNoEngine, err);
+                    kNoEngine);
     listing.Write(stream.Finish());
     if (!listing.Tail().empty() && listing.Tail().back() != '\n') listing.Write("\r\n");
     listing.Write(FailureLine(run, listing.Tail(), listing.HoldsError()));
-    if (int settled = Settle(listing, listingPath, err); settled != kRunOk) return settled;
+    if (int settled = Settle(listing, listingPath); settled != kRunOk) return settled;
     if (run.exitStatus == 0 && run.signal == 0) return kRunOk;
-    err << "ZemioNec: nec2c failed; the listing " << listingPath.string() << " says why\n";
+    Say("nec2c failed; the listing " + listingPath.string() + " says why");
     return kEngineFailed;
 }
 

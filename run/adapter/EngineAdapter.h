@@ -17,7 +17,6 @@
 // "nec2c" found on PATH.
 #pragma once
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +45,8 @@ std::string DeckWithEnd(std::string_view deck);
 std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holdsError);
 
 // The whole adapter: args without the program name, selfDir the folder
-// holding the adapter. Messages go to err. Returns an AdapterStatus.
-int AdapterMain(const std::vector<std::string>& args, const std::filesystem::path& selfDir,
-                std::ostream& err);
+// holding the adapter. Messages go to stderr. Returns an AdapterStatus.
+int AdapterMain(const std::vector<std::string>& args, const std::filesystem::path& selfDir);
 
 // The folder of the running program: that of argv0 when it names a path,
 // else the folder of /proc/self/exe.
