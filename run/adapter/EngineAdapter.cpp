@@ -94,9 +94,13 @@ public:
         Remember(text);
         m_failed = m_failed || !WriteAll(m_fd, text);
     }
+    // An older listing is removed first (the program has done so before the
+    // run anyway): renamed over an existing file, the file system would
+    // write the new one out to disk at once, which can take milliseconds.
     bool Commit() {
         const bool closed = close(m_fd) == 0;
         m_fd = -1;
+        unlink(m_path.c_str());
         if (!m_failed && closed && rename(m_temp.c_str(), m_path.c_str()) == 0) return true;
         unlink(m_temp.c_str());
         return false;

@@ -85,17 +85,16 @@ bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, st
 
 // Reads the child's standard output (when taken) and error until both end:
 // the output goes to the sink as it comes, of the error the first
-// kMaxErrorText bytes are kept. The output pipe holds a whole listing of the
-// usual size, so it is emptied every few milliseconds rather than at every
-// write: each wake-up costs a task switch.
+// kMaxErrorText bytes are kept. The output is taken at once, so that the
+// rewrite runs alongside the program and little of it is left when the
+// program ends: that rest is what the adapter adds to the run's time.
 void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText) {
-    constexpr int kOutputStepMs = 2;
     bool errOpen = true, outOpen = outFd >= 0;
     for (int fd : {outFd, errFd})
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     while (errOpen || outOpen) {
-        pollfd p{errOpen ? errFd : outFd, POLLIN, 0};
-        if (poll(&p, 1, errOpen && outOpen ? kOutputStepMs : -1) < 0 && errno != EINTR) break;
+        pollfd p[2] = {{errOpen ? errFd : -1, POLLIN, 0}, {outOpen ? outFd : -1, POLLIN, 0}};
+        if (poll(p, 2, -1) < 0 && errno != EINTR) break;
         if (errOpen) errOpen = ReadAvailable(errFd, nullptr, errorText);
         if (outOpen) outOpen = ReadAvailable(outFd, &sink, errorText);
     }
@@ -111,7 +110,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
     const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
     // Room for a whole listing of the usual size: the program never waits
-    // for the adapter to read, and the adapter wakes less often.
+    // for the adapter to read.
     constexpr int kPipeRoom = 1 << 20;
     if (io.output) fcntl(outPipe[0], F_SETPIPE_SZ, kPipeRoom);
     pid_t pid = 0;
