@@ -5,12 +5,16 @@
 // and a 30-step frequency sweep. nec2c's own run time varies by more than
 // the adapter costs on a busy machine, so the overhead is also measured in
 // its parts: the adapter run with a do-nothing engine (less the start of
-// that engine alone) and the rewrite of the deck's listing.
-// docs/ENGINE_ADAPTER.md records the figures.
+// that engine alone) and the rewrite of the deck's listing. Beside the
+// times, the adapter's peak memory on a listing of several hundred MB.
+// docs/ENGINE_ADAPTER.md and docs/BENCHMARKS.md record the figures.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,6 +25,8 @@
 #include "run/adapter/Process.h"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -119,6 +125,33 @@ void Alternating(benchmark::State& state, const std::string& deck) {
     state.counters["added_cpu_ms"] = (cpu[1] - cpu[0]) / n;
 }
 
+// The adapter's peak memory on a pattern listing of several hundred MB
+// (2,500,000 directions of the small dipole): the listing is written as it
+// is rewritten, so the peak stays far below the listing's size. The peak is
+// that of the adapter and nec2c, whichever is larger, from the adapter's
+// resource use at its end.
+void PeakMemory(benchmark::State& state) {
+    AdapterRoot root("dipole-rundeck-en");
+    std::string deck = ReadFile(root.path() / "out/BENCH.inp");
+    const size_t rp = deck.find("RP ");
+    deck.replace(rp, deck.find('\r', rp) - rp, "RP 0 2500 1000 1000 0 0 0.072 0.36");
+    WriteFile(root.path() / "out/BENCH.inp", deck);
+    std::string program = (root.path() / "exe/ZemioNec").string();
+    char* argv[] = {program.data(), const_cast<char*>("gen"), nullptr};
+    long peakKiB = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        rusage use{};
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0 ||
+            wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the adapter failed");
+        peakKiB = std::max(peakKiB, use.ru_maxrss);
+    }
+    state.counters["listing_MB"] = static_cast<double>(fs::file_size(root.path() / "out/BENCH.out")) / 1e6;
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+
 struct Deck {
     const char* name;
     const char* label;
@@ -146,6 +179,10 @@ int Register() {
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("huge_pattern/peak_memory", PeakMemory)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
     return 0;
 }
 

@@ -315,7 +315,10 @@ int RunSteps() {
     }
     // A model cut at a capacity is never run (the launch refuses it too);
     // the read has just shown the capacity message.
-    if (!ModelCut().empty()) return 0;
+    if (!ModelCut().empty()) {
+        DropRefusedRun(shortName + ".inp", shortName + ".out");
+        return 0;
+    }
     if (AutoGeo != 0) CheckGeometry();
     if (!RewriteDeck(shortName) || !RunAgreed()) return 0;
     ShowRunCounts();

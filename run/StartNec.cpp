@@ -308,9 +308,21 @@ int RunEstimate(const std::string& timeText) {
     return t > 1 && t < 3000 ? static_cast<int>(std::nearbyint(t * 10)) : 0;
 }
 
+void DropRefusedRun(const std::string& inName, const std::string& outName) {
+    std::error_code ec;
+    fs::remove(OutFile(inName), ec);
+    fs::remove(OutFile(RunListing(outName) + ".part"), ec);
+}
+
 int StartNec(const std::string& inName, const std::string& outName) {
     const std::string listing = RunListing(outName);
-    if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) return 0;
+    // What an adapter killed while writing left of an earlier listing.
+    std::error_code ec;
+    fs::remove(OutFile(listing + ".part"), ec);
+    if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) {
+        DropRefusedRun(inName, outName);
+        return 0;
+    }
     SizeTables();
     if (!DeckChecks()) return 0;
     std::string mode = "gen";
@@ -322,7 +334,6 @@ int StartNec(const std::string& inName, const std::string& outName) {
     if (!SaveLines(ExeFile("nec2d.tmp"), {"../out/" + inName, "../out/" + listing})) return 0;
     // An engine that does not start or does not finish must never leave the
     // old listing to be read as the new result.
-    std::error_code ec;
     fs::remove(OutFile(listing), ec);
     MainFields.WaitCursor = true;
     RunEst = RunEstimate(MainFields.TxtTime.Text);

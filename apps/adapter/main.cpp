@@ -1,7 +1,6 @@
 // The engine adapter: runs nec2c on a deck and rewrites its listing into the
 // standard NEC-2 listing layout that the output reader reads. The command
 // line is described in run/adapter/EngineAdapter.h.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,5 +8,5 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return adapter::AdapterMain(args, adapter::ProgramDir(argv[0]), std::cerr);
+    return adapter::AdapterMain(args, adapter::ProgramDir(argv[0]));
 }

@@ -1,10 +1,14 @@
 #include "run/adapter/EngineAdapter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <ostream>
-#include <sstream>
 
 #include "run/adapter/ListingFields.h"
 #include "run/adapter/ListingRewriter.h"
@@ -15,7 +19,7 @@ namespace adapter {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENGINE] [NOW]";
+constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENGINE] [NOW]\n";
 
 // nec2c reads the deck from its standard input and prints the listing on
 // its standard output: the model's own names never reach nec2c, nec2c
@@ -23,34 +27,113 @@ constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENG
 constexpr const char* kDeckFromInput = "/dev/stdin";
 constexpr const char* kListingToOutput = "/dev/stdout";
 
+// The whole file; false when it cannot be read. Plain system calls: the
+// adapter starts with every engine run, and the stream library's start-up
+// (its locale) would cost more than all its file work.
 bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    text.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(in);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0;
+    text.assign(ok ? static_cast<size_t>(st.st_size) : 0, '\0');
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return ok;
+}
+
+// Writes all of text to fd; false on a failure.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 bool WriteFile(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text);
+    return close(fd) == 0 && written;
 }
 
-// Writes the whole listing under a temporary name beside it and renames it,
-// so that the program never reads half a listing, and an aborted run leaves
-// no listing at all.
-bool WriteListing(const fs::path& path, std::string_view text) {
-    fs::path temp = path;
-    temp += ".part";
-    std::error_code ec;
-    if (!WriteFile(temp, text)) return false;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
-}
+// A message on stderr.
+void Say(const std::string& text) { WriteAll(STDERR_FILENO, "ZemioNec: " + text + "\n"); }
+
+// The listing while it is written: under a temporary name beside its place
+// (<listing>.part), streamed as the rewrite makes it and moved into place by
+// Commit, so that the program never reads half a listing, the adapter's
+// memory does not grow with the listing, and an aborted run leaves none (a
+// listing not committed is removed with this object). It keeps what the
+// failure line needs: whether any "ERROR" was written, and the text's end.
+class ListingFile {
+public:
+    explicit ListingFile(fs::path path) : m_path(std::move(path)), m_temp(m_path) { m_temp += ".part"; }
+    ~ListingFile() {
+        if (m_fd < 0) return;
+        close(m_fd);
+        unlink(m_temp.c_str());
+    }
+    ListingFile(const ListingFile&) = delete;
+    ListingFile& operator=(const ListingFile&) = delete;
+
+    // Creates the temporary file, replacing one an earlier killed run left.
+    bool Open() {
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return m_fd >= 0;
+    }
+    void Write(std::string_view text) {
+        Remember(text);
+        m_failed = m_failed || !WriteAll(m_fd, text);
+    }
+    // An older listing is removed first (the program has done so before the
+    // run anyway): renamed over an existing file, the file system would
+    // write the new one out to disk at once, which can take milliseconds.
+    bool Commit() {
+        const bool closed = close(m_fd) == 0;
+        m_fd = -1;
+        unlink(m_path.c_str());
+        if (!m_failed && closed && rename(m_temp.c_str(), m_path.c_str()) == 0) return true;
+        unlink(m_temp.c_str());
+        return false;
+    }
+    bool HoldsError() const { return m_error; }
+    // The last 8 KiB or more of the text: room for its last line.
+    std::string_view Tail() const { return m_tail; }
+
+private:
+    static constexpr size_t kTail = 8192;
+    static constexpr std::string_view kError = "ERROR";
+
+    void Remember(std::string_view text) {
+        if (!m_error) {
+            // The word may stand across two pieces.
+            const size_t keep = std::min(m_tail.size(), kError.size() - 1);
+            const std::string joint = m_tail.substr(m_tail.size() - keep) + std::string(text.substr(0, kError.size()));
+            m_error = joint.find(kError) != std::string::npos || text.find(kError) != std::string_view::npos;
+        }
+        if (text.size() >= kTail) {
+            m_tail.assign(text.substr(text.size() - kTail));
+            return;
+        }
+        m_tail.append(text);
+        if (m_tail.size() > 2 * kTail) m_tail.erase(0, m_tail.size() - kTail);
+    }
+
+    fs::path m_path, m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_error = false;
+    std::string m_tail;
+};
 
 // nec2c's working folder: it writes nothing there.
 fs::path EngineFolder() {
@@ -98,10 +181,12 @@ bool ParseArgs(const std::vector<std::string>& args, Options& opt) {
 bool ReadHandOver(const fs::path& exeDir, fs::path& deck, fs::path& listing) {
     std::string text;
     if (!ReadFile(exeDir / "nec2d.tmp", text)) return false;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) lines.push_back(line);
     }
     if (lines.size() < 2) return false;
@@ -129,12 +214,25 @@ std::string EngineProgram() {
 
 std::string ErrorLine(std::string_view text) { return " ERROR: " + std::string(text) + "\r\n"; }
 
+// Moves the listing into place unless the run was aborted meanwhile (the
+// program may have died while the rewrite ran on; then the temporary file
+// goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
+// written.
+int Settle(ListingFile& listing, const fs::path& path) {
+    if (int sig = TerminationSignal()) return kAbortedBase + sig;
+    if (listing.Commit()) return kRunOk;
+    Say("cannot write the listing " + path.string());
+    return kBadHandOver;
+}
+
 // Writes a listing that holds only the failure, so that the reader shows it
-// rather than an older listing, and says it on err too.
-int Fail(const fs::path& listing, std::string_view text, int status, std::ostream& err) {
-    err << "ZemioNec: " << text << '\n';
-    if (!listing.empty()) WriteListing(listing, ErrorLine(text));
-    return status;
+// rather than an older listing, and says it on stderr too.
+int Fail(ListingFile* listing, const fs::path& path, const std::string& text, int status) {
+    Say(text);
+    if (!listing) return status;
+    listing->Write(ErrorLine(text));
+    const int settled = Settle(*listing, path);
+    return settled == kRunOk ? status : settled;
 }
 
 // The last non-blank line of a listing, without its blanks.
@@ -176,7 +274,7 @@ std::string DeckWithEnd(std::string_view deck) {
     return out;
 }
 
-std::string FailureLine(const ProgramRun& run, std::string_view listing) {
+std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holdsError) {
     std::string how;
     if (run.signal != 0)
         how = "nec2c was ended by signal " + std::to_string(run.signal);
@@ -186,48 +284,51 @@ std::string FailureLine(const ProgramRun& run, std::string_view listing) {
         return {};
     std::string said = OneLine(run.errorText);
     if (!said.empty()) return ErrorLine(said + " (" + how + ")");
-    if (listing.find("ERROR") != std::string_view::npos) return {};
-    std::string_view last = LastLine(listing);
+    if (holdsError) return {};
+    std::string_view last = LastLine(tail);
     return ErrorLine(last.empty() ? how : how + " after: " + std::string(last));
 }
 
-int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, std::ostream& err) {
+int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     Options opt;
     if (!ParseArgs(args, opt)) {
-        err << kUsage << '\n';
+        WriteAll(STDERR_FILENO, kUsage);
         return kBadHandOver;
     }
+    ForwardTerminations();
     fs::path exeDir = opt.exeDir.empty() ? selfDir : opt.exeDir;
     fs::path deckPath, listingPath;
     if (!ReadHandOver(exeDir, deckPath, listingPath))
-        return Fail({}, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
-                    kBadHandOver, err);
+        return Fail(nullptr, {}, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
+                    kBadHandOver);
+    ListingFile listing(listingPath);
+    if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver);
     std::string deck;
     if (!ReadFile(deckPath, deck))
-        return Fail(listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver, err);
+        return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver);
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
-    ForwardTerminations();
     std::string program = EngineProgram();
     ListingStream stream;
-    ProgramRun run =
-        RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(),
-                   {DeckWithEnd(deck), [&stream](std::string_view piece) { stream.Add(piece); }});
-    std::string listing = stream.Finish();
-
-    if (int sig = TerminationSignal()) return kAbortedBase + sig;  // aborted: no listing is written
+    const auto write = [&listing](std::string_view text) { listing.Write(text); };
+    const auto rewrite = [&](std::string_view piece) {
+        if (TerminationSignal() != 0) return;  // aborted: nothing more is kept
+        stream.Add(piece);
+        stream.TakeOutput(write);
+    };
+    ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(),
+                                {DeckWithEnd(deck), rewrite});
     if (!run.started)
-        return Fail(listingPath,
+        return Fail(&listing, listingPath,
                     "the engine program " + program + " could not be started (" + run.startError +
                         "); install the Debian package nec2c, or set ZEMIO_NEC2C to its path",
-                    kNoEngine, err);
-    if (!listing.empty() && listing.back() != '\n') listing += "\r\n";
-    std::string failure = FailureLine(run, listing);
-    listing += failure;
-    if (!WriteListing(listingPath, listing))
-        return Fail({}, "cannot write the listing " + listingPath.string(), kBadHandOver, err);
+                    kNoEngine);
+    listing.Write(stream.Finish());
+    if (!listing.Tail().empty() && listing.Tail().back() != '\n') listing.Write("\r\n");
+    listing.Write(FailureLine(run, listing.Tail(), listing.HoldsError()));
+    if (int settled = Settle(listing, listingPath); settled != kRunOk) return settled;
     if (run.exitStatus == 0 && run.signal == 0) return kRunOk;
-    err << "ZemioNec: nec2c failed; the listing " << listingPath.string() << " says why\n";
+    Say("nec2c failed; the listing " + listingPath.string() + " says why");
     return kEngineFailed;
 }
 

@@ -17,7 +17,6 @@
 // "nec2c" found on PATH.
 #pragma once
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,13 +40,13 @@ std::string DeckWithEnd(std::string_view deck);
 
 // The line holding "ERROR" that is appended to the listing after a failed
 // run, so that the output reader shows the failure; empty after a good run
-// or when the listing already holds an "ERROR" line of the engine.
-std::string FailureLine(const ProgramRun& run, std::string_view listing);
+// or when the listing already holds an "ERROR" line of the engine
+// (holdsError). tail is the listing's end, holding its last line.
+std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holdsError);
 
 // The whole adapter: args without the program name, selfDir the folder
-// holding the adapter. Messages go to err. Returns an AdapterStatus.
-int AdapterMain(const std::vector<std::string>& args, const std::filesystem::path& selfDir,
-                std::ostream& err);
+// holding the adapter. Messages go to stderr. Returns an AdapterStatus.
+int AdapterMain(const std::vector<std::string>& args, const std::filesystem::path& selfDir);
 
 // The folder of the running program: that of argv0 when it names a path,
 // else the folder of /proc/self/exe.

@@ -205,6 +205,8 @@ public:
     Rewriter() { m_out.reserve(size_t{1} << 20); }
     void Feed(std::string_view line);
     std::string Finish();
+    // The text written so far and not yet finished or taken away.
+    std::string& Output() { return m_out; }
 
 private:
     // One output line from its pieces, appended without temporaries: the
@@ -889,6 +891,13 @@ void ListingStream::Add(std::string_view piece) {
         m_undecided = !banner && m_pending.size() < kBannerZone;
     }
     if (m_lines) FeedLines(false);
+}
+
+void ListingStream::TakeOutput(const std::function<void(std::string_view)>& write) {
+    if (!m_lines) return;
+    std::string& out = m_lines->rewriter.Output();
+    if (!out.empty()) write(out);
+    out.clear();  // keeps its room for the next lines
 }
 
 std::string ListingStream::Finish() {

@@ -3,6 +3,7 @@
 // their columns, the header lines the reader skips, data rows at the reader's
 // field columns, times in seconds, CR LF line ends.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ std::string RewriteListing(std::string_view text);
 // The same rewrite of a listing that arrives piece by piece, as nec2c prints
 // it: a nec2c listing, known by its banner, is rewritten line by line while
 // it comes, so the rewrite runs alongside the engine; any other text waits
-// for its end. Finish gives what RewriteListing gives for the whole text.
+// for its end. Finish gives what RewriteListing gives for the whole text,
+// less what TakeOutput has handed out before.
 class ListingStream {
 public:
     ListingStream();
@@ -29,6 +31,10 @@ public:
     ListingStream(const ListingStream&) = delete;
     ListingStream& operator=(const ListingStream&) = delete;
     void Add(std::string_view piece);
+    // Hands the text rewritten so far to write and forgets it: a caller that
+    // writes it away after every Add keeps no more than the line being read
+    // in memory, however long the listing grows.
+    void TakeOutput(const std::function<void(std::string_view)>& write);
     std::string Finish();
 
 private:

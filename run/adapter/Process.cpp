@@ -18,13 +18,33 @@ namespace adapter {
 namespace {
 
 constexpr size_t kMaxErrorText = 64 * 1024;
+// How long the program may take to end after a termination signal was
+// passed on before it is killed: nec2c's own SIGTERM handler can deadlock
+// (it closes a stream that the interrupted print holds locked).
+constexpr unsigned kGraceSeconds = 1;
 
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_signal = 0;
+volatile sig_atomic_t g_killArmed = 0;
+pid_t g_parent = 0;
+
+// Passes sig on to the program and arms its SIGKILL after the grace time;
+// safe in a signal handler. The timer is armed once, so that repeated
+// signals cannot put the kill off.
+void EndChild(pid_t pid, int sig) {
+    kill(pid, sig);
+    if (g_killArmed) return;
+    g_killArmed = 1;
+    alarm(kGraceSeconds);
+}
 
 void OnTermination(int sig) {
     g_signal = sig;
-    if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+    if (g_child > 0) EndChild(static_cast<pid_t>(g_child), sig);
+}
+
+void OnGraceEnd(int) {
+    if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
 }
 
 // A descriptor of the child's standard input: an anonymous file holding
@@ -65,17 +85,16 @@ bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, st
 
 // Reads the child's standard output (when taken) and error until both end:
 // the output goes to the sink as it comes, of the error the first
-// kMaxErrorText bytes are kept. The output pipe holds a whole listing of the
-// usual size, so it is emptied every few milliseconds rather than at every
-// write: each wake-up costs a task switch.
+// kMaxErrorText bytes are kept. The output is taken at once, so that the
+// rewrite runs alongside the program and little of it is left when the
+// program ends: that rest is what the adapter adds to the run's time.
 void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText) {
-    constexpr int kOutputStepMs = 2;
     bool errOpen = true, outOpen = outFd >= 0;
     for (int fd : {outFd, errFd})
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     while (errOpen || outOpen) {
-        pollfd p{errOpen ? errFd : outFd, POLLIN, 0};
-        if (poll(&p, 1, errOpen && outOpen ? kOutputStepMs : -1) < 0 && errno != EINTR) break;
+        pollfd p[2] = {{errOpen ? errFd : -1, POLLIN, 0}, {outOpen ? outFd : -1, POLLIN, 0}};
+        if (poll(p, 2, -1) < 0 && errno != EINTR) break;
         if (errOpen) errOpen = ReadAvailable(errFd, nullptr, errorText);
         if (outOpen) outOpen = ReadAvailable(outFd, &sink, errorText);
     }
@@ -91,7 +110,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
     const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
     // Room for a whole listing of the usual size: the program never waits
-    // for the adapter to read, and the adapter wakes less often.
+    // for the adapter to read.
     constexpr int kPipeRoom = 1 << 20;
     if (io.output) fcntl(outPipe[0], F_SETPIPE_SZ, kPipeRoom);
     pid_t pid = 0;
@@ -117,27 +136,40 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         return run;
     }
     g_child = pid;
-    if (g_signal != 0) kill(pid, g_signal);
+    if (g_signal != 0) EndChild(pid, g_signal);
     run.started = true;
     Collect(outPipe[0], errPipe[0], io.output, run.errorText);
     for (int fd : {errPipe[0], outPipe[0]})
         if (fd >= 0) close(fd);
+    // Waited for without reaping first: the handlers may signal the program
+    // until then, and its id must not be taken by another process meanwhile.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    g_child = 0;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    g_child = 0;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
 }
 
 void ForwardTerminations() {
+    g_parent = getppid();
     struct sigaction sa {};
-    sa.sa_handler = OnTermination;
     sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnTermination;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = OnGraceEnd;
+    sigaction(SIGALRM, &sa, nullptr);
 }
 
-int TerminationSignal() { return g_signal; }
+int TerminationSignal() {
+    if (g_signal != 0) return g_signal;
+    // The starter is gone although no parent-death signal came (it set
+    // none, or it is on its way): the run is as good as hung up.
+    return getppid() != g_parent ? SIGHUP : 0;
+}
 
 }  // namespace adapter

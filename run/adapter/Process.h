@@ -35,10 +35,14 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::filesystem::path& workDir, const ProgramIo& io = {});
 
 // From now on SIGTERM, SIGINT and SIGHUP end the running program too (the
-// program's Abort may signal the adapter alone) and are remembered.
+// program's Abort may signal the adapter alone) and are remembered; a
+// program that has not ended a second after the signal gets SIGKILL. The
+// adapter's starter of this moment is remembered too.
 void ForwardTerminations();
 
-// The termination signal received since ForwardTerminations, or 0.
+// The termination signal received since ForwardTerminations; SIGHUP when
+// the starter has ended since (its parent-death signal may not have come
+// yet); else 0.
 int TerminationSignal();
 
 }  // namespace adapter

@@ -505,8 +505,11 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         ReadInp(0);
         m_dialogs.calls.clear();
         FarFieldRequest();
+        m_root.write("out/refused.out.part", "what a killed adapter left");
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(), c.messages);
+        EXPECT_FALSE(fs::exists(m_root / "out/refused.inp")) << "the refused working deck was left";
+        EXPECT_FALSE(fs::exists(m_root / "out/refused.out.part"));
         EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
         EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp")) << "the launch was prepared";
         EXPECT_FALSE(fs::exists(m_root / "out/refused.out"));

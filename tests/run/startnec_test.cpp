@@ -349,8 +349,10 @@ protected:
 TEST_F(EngineRunTest, DeckRunsOnNec2c) {
     Deck("dipole.nec", "dipole.inp");
     m_root.write("out/dipole.out", "an old listing");
+    m_root.write("out/dipole.out.part", "half a listing a killed adapter left");
     EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), -1);
     EXPECT_TRUE(m_dialogs.messages().empty());
+    EXPECT_FALSE(Exists("out/dipole.out.part"));
     EXPECT_EQ(EngineExe, "Nec2d512");
     EXPECT_EQ(WirCap, 512);
     const std::string listing = m_root.read("out/dipole.out");

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "ReaderView.h"
 #include "platform/core/Process.h"
 #include "run/adapter/Process.h"
+#include "platform/spawn/Spawn.h"
+#include "support/KillDuringRun.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 #include "support/Tools.h"
@@ -171,6 +178,157 @@ TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
                    (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(aborted) << status;
     EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
+}
+
+// The small dipole with another pattern request.
+std::string DipoleWithPattern(const std::string& rp) {
+    std::string deck = ReadData("dipole-rundeck-en.nec");
+    const size_t at = deck.find("RP ");
+    return deck.replace(at, deck.find('\r', at) - at, rp);
+}
+
+// Orphaned processes of this test come to it (rather than to init), so that
+// the test sees them end and collects them.
+class Subreaper {
+public:
+    Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+// The first child of a running process, or 0.
+pid_t ChildOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = 0;
+    return in >> child ? child : 0;
+}
+
+// Waits up to limitMs for a child of this test to end; false when it has not.
+bool WaitEnd(pid_t pid, int limitMs, int& status, rusage* use = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (wait4(pid, &status, WNOHANG, use) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Waits up to limitMs for ready(), trying every millisecond.
+template <typename Ready>
+bool Within(int limitMs, const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class AdapterProcess : public AdapterRun {
+protected:
+    // The adapter started straight, as the program starts it.
+    pid_t Start(const std::string& deck) {
+        m_root.write("out/RUN.inp", deck);
+        m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
+        std::string program = (m_root / "exe/ZemioNec").string();
+        char* argv[] = {program.data(), const_cast<char*>("gen"), nullptr};
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        return pid;
+    }
+    bool NoListing() { return !fs::exists(m_root / "out/RUN.out") && !fs::exists(m_root / "out/RUN.out.part"); }
+    static bool Aborted(int status) {
+        return (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+               (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    }
+};
+
+// The listing goes to its file as it is rewritten: a 120 MB pattern listing
+// leaves the adapter's memory far below its size.
+TEST_F(AdapterProcess, MemoryStaysBoundedWhileTheListingGrows) {
+    const pid_t adapter = Start(DipoleWithPattern("RP 0 1000 1000 1000 0 0 0.18 0.36"));
+    int status = 0;
+    rusage use{};
+    ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GT(fs::file_size(m_root / "out/RUN.out"), 100'000'000u);
+    EXPECT_LT(use.ru_maxrss, 64 * 1024) << "peak in KiB";
+    EXPECT_FALSE(fs::exists(m_root / "out/RUN.out.part"));
+    std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
+    listing.seekg(-200, std::ios::end);
+    std::string end(200, ' ');
+    listing.read(end.data(), 200);
+    EXPECT_NE(end.find(" RUN TIME ="), std::string::npos) << "the listing's end: " << end;
+}
+
+// nec2c's own SIGTERM handler can deadlock while it prints: whatever nec2c
+// does, a SIGTERM to the adapter ends both within the grace time and leaves
+// no listing. The signal comes at another moment of the print each try.
+TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
+    Subreaper subreaper;
+    const std::string deck = DipoleWithPattern("RP 0 100000 100000 1000 0 0 0.0001 0.0001");
+    constexpr int kTries = 20;
+    for (int t = 0; t < kTries; ++t) {
+        SCOPED_TRACE("try " + std::to_string(t));
+        const pid_t adapter = Start(deck);
+        pid_t nec2c = 0;
+        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + t * 37 % 400));
+        kill(adapter, SIGTERM);
+        int status = 0;
+        const bool ended = WaitEnd(adapter, 5000, status);
+        if (!ended) kill(adapter, SIGKILL);
+        ASSERT_TRUE(ended) << "the adapter hangs after SIGTERM";
+        EXPECT_TRUE(Aborted(status)) << status;
+        // nec2c, if the adapter left it behind, comes to this test.
+        EXPECT_TRUE(Within(5000, [&] {
+            waitpid(nec2c, nullptr, WNOHANG);
+            return testsupport::ProcessGone(nec2c);
+        })) << "nec2c outlived the adapter";
+        EXPECT_TRUE(NoListing());
+    }
+}
+
+// The program dies after nec2c has ended but before the adapter has written
+// the listing (the adapter is held stopped meanwhile): the adapter writes
+// none, whether the program's parent-death signal reaches it or it only
+// finds its parent gone.
+TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
+    Subreaper subreaper;
+    for (int deathSignal : {SIGTERM, 0}) {
+        SCOPED_TRACE(deathSignal);
+        m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
+        m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            platform::ChildSetup setup;
+            setup.parentDeathSignal = deathSignal;
+            int error = 0;
+            const pid_t adapter = platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
+            if (write(report[1], &adapter, sizeof adapter) != sizeof adapter) _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(report[1]);
+        pid_t adapter = 0;
+        ASSERT_EQ(read(report[0], &adapter, sizeof adapter), static_cast<ssize_t>(sizeof adapter));
+        close(report[0]);
+        ASSERT_NE(adapter, 0);
+        pid_t nec2c = 0;
+        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+        kill(adapter, SIGSTOP);
+        // nec2c prints its whole listing into the pipe and ends.
+        EXPECT_TRUE(Within(20000, [&] { return testsupport::ProcessGone(nec2c); }));
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+        EXPECT_TRUE(Within(5000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
+        kill(adapter, SIGCONT);
+        int status = 0;
+        ASSERT_TRUE(WaitEnd(adapter, 10000, status));
+        EXPECT_TRUE(NoListing());
+    }
 }
 
 TEST_F(AdapterRun, Nec4ScriptSaysTheEngineIsNotInstalled) {
