@@ -489,9 +489,22 @@ void Cad::Form_Load() {
     KeepDeck();
 }
 
+namespace {
+
+std::string ModelExtLower() {
+    std::string ext = ModelExt;
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext;
+}
+
+}  // namespace
+
 void Cad::KeepDeck() {
+    // Only a deck file is kept: other model files are no NEC cards.
+    const std::string ext = ModelExtLower();
+    const bool deck = ext != ".out" && ext != ".ant" && ext != ".ez";
     std::vector<std::string> lines;
-    if (OutLoaded == 0 && !ModelName.empty() && LoadLines(ModelDir + ModelName + ModelExt, 1, lines))
+    if (deck && OutLoaded == 0 && !ModelName.empty() && LoadLines(ModelDir + ModelName + ModelExt, 1, lines))
         m_deck.Take(std::move(lines), m_comment);
     else
         m_deck.Clear();
@@ -550,9 +563,7 @@ int Cad::SavNec() {
             m_deckSymCount = own;
         }
     }
-    std::string ext = ModelExt;
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (ext == ".ant") m_saveAsNext = true;
+    if (ModelExtLower() == ".ant") m_saveAsNext = true;
     // The model as a deck again (a listing's segments are no wires to write).
     if (OutLoaded) ReadInp(0);
     if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;

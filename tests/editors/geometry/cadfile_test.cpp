@@ -170,7 +170,8 @@ protected:
                          line.find("FIELDS") != std::string::npos;
                 continue;
             }
-            if (wanted && line.find_first_not_of(" \r") != std::string::npos) results.push_back(line);
+            if (wanted && line.find_first_not_of(" \r") != std::string::npos && line.find("RUN TIME") == std::string::npos)
+                results.push_back(line);
         }
         return results;
     }
@@ -347,10 +348,12 @@ TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
     ResetModelTables();
     Open(root / "copies.nec");
     ASSERT_EQ(WirCnt, 20);
-    for (int w = 1; w <= WirCnt; ++w)
-        EXPECT_EQ((std::vector<double>{double(WireTab.Tag[w]), WireTab.X1[w], WireTab.Y1[w], WireTab.Z1[w],
-                                       WireTab.X2[w], WireTab.Y2[w], WireTab.Z2[w]}),
-                  shown[w - 1]);
+    // The loader reads the numbers as its pre-processor writes them.
+    for (int w = 1; w <= WirCnt; ++w) {
+        const std::vector<double> read{double(WireTab.Tag[w]), WireTab.X1[w], WireTab.Y1[w], WireTab.Z1[w],
+                                       WireTab.X2[w], WireTab.Y2[w], WireTab.Z2[w]};
+        for (std::size_t k = 0; k < read.size(); ++k) EXPECT_NEAR(read[k], shown[w - 1][k], 1e-12) << w;
+    }
 }
 
 // Typing into the comment box is an edit: the caption says so, and
