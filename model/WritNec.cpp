@@ -22,8 +22,7 @@ namespace {
 
 constexpr int kDeckFile = 8;
 
-// The field separator of written decks; an unset setting counts as TAB.
-std::string Sep() { return FieldSep.empty() ? std::string("\t") : FieldSep; }
+std::string Sep() { return DeckSep(); }
 
 std::string UnitText() {
     static const std::array<const char*, 4> texts{"mtr", "WL", "ft", "in"};
@@ -60,17 +59,8 @@ private:
     bool m_complete = true;
 };
 
-// "CM " per non-empty comment line; lines end at CR, the LF after a CR is
-// skipped (a bare LF ends a line too).
 void CommentCards(Writer& w, const std::string& text) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) w.Line("CM " + text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
+    for (const std::string& line : CommentLines(text)) w.Line(line);
 }
 
 // One wire row; false when its line failed. A symbol-mode wire gets its SY
@@ -138,22 +128,7 @@ bool LoadCard(Writer& w, int i, bool symbols) {
 }
 
 void GroundCards(Writer& w) {
-    switch (GndType) {
-        case 1:
-            w.Line("GN" + Sep() + "1");
-            break;
-        case 0:
-            w.Line(Card4I("GN", 0, NRadl, 0, 0, Epsr, Sig, RadLen, RadRad, 0, 0, Sep()));
-            break;
-        case 2:
-        case 3:
-            w.Line(Card4I("GN", GndType, 0, 0, 0, Epsr, Sig, 0, 0, 0, 0, Sep()));
-            break;
-        default:
-            w.Line("GN" + Sep() + "-1");
-    }
-    if (GndType == 2 && PatKind > 0)
-        w.Line(Card4I("GD", PatKind - 1, 0, 0, 0, Epsr2, Sig2, Clt, Cht, 0, 0, Sep()));
+    for (const std::string& line : GroundCardLines()) w.Line(line);
 }
 
 void FrequencyCard(Writer& w, bool symbols) {
@@ -167,13 +142,7 @@ void FrequencyCard(Writer& w, bool symbols) {
     w.Line("FR" + Sep() + "0" + Sep() + "1" + Sep() + "0" + Sep() + "0" + Sep() + "Freq");
 }
 
-// 9900..9998: the ports of current sources, 9999: the source wire of a
-// matching network; the deck loader adds them.
-constexpr int kFirstReservedTag = 9900, kSourceWireTag = 9999;
-
-// A line, load or source on a tag that no wire bears any more (its wire
-// was deleted) is not written: the deck would not load.
-bool Dangling(int tag) { return tag > 0 && TagRow(tag) == 0; }
+bool Dangling(int tag) { return TagGone(tag); }
 
 // Everything from the wires on; false when a wire, line, load or source
 // card failed, which ends the deck there.
@@ -227,6 +196,45 @@ bool Cards(Writer& w, bool commentGiven) {
 }
 
 }  // namespace
+
+std::vector<std::string> CommentLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) lines.push_back("CM " + text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string DeckSep() { return FieldSep.empty() ? std::string("\t") : FieldSep; }
+
+bool TagGone(int tag) { return tag > 0 && TagRow(tag) == 0; }
+
+std::vector<std::string> GroundCardLines() {
+    const std::string sep = DeckSep();
+    std::vector<std::string> lines;
+    switch (GndType) {
+        case 1:
+            lines.push_back("GN" + sep + "1");
+            break;
+        case 0:
+            lines.push_back(Card4I("GN", 0, NRadl, 0, 0, Epsr, Sig, RadLen, RadRad, 0, 0, sep));
+            break;
+        case 2:
+        case 3:
+            lines.push_back(Card4I("GN", GndType, 0, 0, 0, Epsr, Sig, 0, 0, 0, 0, sep));
+            break;
+        default:
+            lines.push_back("GN" + sep + "-1");
+    }
+    if (GndType == 2 && PatKind > 0)
+        lines.push_back(Card4I("GD", PatKind - 1, 0, 0, 0, Epsr2, Sig2, Clt, Cht, 0, 0, sep));
+    return lines;
+}
 
 bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
                   const std::string& boxComment) {

@@ -53,6 +53,24 @@ bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckL
 // name once, in the order met; nothing after EN counts.
 std::vector<std::string> DroppedCards(const std::vector<std::string>& deck);
 
+// "CM " and the line for every non-empty line of a comment text; lines
+// end at CR, LF or CR LF.
+std::vector<std::string> CommentLines(const std::string& text);
+
+// The field separator of written decks (FieldSep; unset counts as TAB).
+std::string DeckSep();
+
+// 9900..9998: the ports of current sources, 9999: the source wire of a
+// matching network; the deck loader adds them and the writers leave them out.
+constexpr int kFirstReservedTag = 9900, kSourceWireTag = 9999;
+
+// A tag above 0 that no wire bears any more (its wire was deleted): a line,
+// load or source on it is not written, the deck would not load.
+bool TagGone(int tag);
+
+// The GN card of the ground cells, and a GD card for a second ground.
+std::vector<std::string> GroundCardLines();
+
 // The text of the editor's comment box from the main window's comment
 // list: every entry except the output reader's status notes (beginning
 // "*."), each followed by CR LF, the last CR LF cut off.

@@ -259,7 +259,12 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
             if (m_syncing || !TxtFR[i]->isModified()) return;
             TxtFR[i]->setModified(false);
             const std::string text = TxtFR[i]->text().toStdString();
-            TxtFR[1 - i]->setText(Q(i == 0 ? SetFrequency(text) : SetWavelength(text)));
+            const std::string other = i == 0 ? SetFrequency(text) : SetWavelength(text);
+            if (other.empty()) {
+                TxtFR[i]->setFocus();
+                return;
+            }
+            TxtFR[1 - i]->setText(Q(other));
             if (WirCnt + PatCnt == 0) KeyQueue[0] = kRefresh;
         });
     connect(ChkEK, &QCheckBox::toggled, this, [this](bool on) {
@@ -481,6 +486,49 @@ void Cad::Form_Load() {
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
+    KeepDeck();
+}
+
+namespace {
+
+std::string ModelExtLower() {
+    std::string ext = ModelExt;
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext;
+}
+
+}  // namespace
+
+void Cad::KeepDeck() {
+    // Only a deck file is kept: other model files are no NEC cards.
+    const std::string ext = ModelExtLower();
+    const bool deck = ext != ".out" && ext != ".ant" && ext != ".ez";
+    std::vector<std::string> lines;
+    if (deck && OutLoaded == 0 && !ModelName.empty() && LoadLines(ModelDir + ModelName + ModelExt, 1, lines))
+        m_deck.Take(std::move(lines), m_comment);
+    else
+        m_deck.Clear();
+}
+
+void Cad::SetComment(const std::string& text) {
+    if (text == m_comment) return;
+    m_comment = text;
+    DeckDirty = -1;
+    setWindowTitle(Q(EdCaption()));
+}
+
+bool Cad::WriteLines(const DeckLineWriter& out) const {
+    if (m_deck.Held()) return m_deck.Write(out, m_comment, nullptr);
+    return WritNecLines(out, "", m_comment);
+}
+
+bool Cad::WriteDeck(const std::string& file, std::vector<std::string>* lines) const {
+    return WriteDeckFile(file, [&](const DeckLineWriter& writeLine) {
+        return WriteLines([&](const std::string& line) {
+            if (lines) lines->push_back(line);
+            return writeLine(line);
+        });
+    });
 }
 
 // Closing with unsaved changes asks first; Cancel (or a save that did not
@@ -501,7 +549,9 @@ int Cad::SavNec() {
     GrdSync();
     if (ModelExt == ".out") return -1;
     const int own = SymCnt - SymPre;
-    if (own > 0 && !m_saveAsNext) {
+    // A kept deck keeps its symbols; only a deck written from the tables
+    // alone loses them.
+    if (own > 0 && !m_saveAsNext && !m_deck.Held()) {
         if (!SYmb->isChecked()) {
             if (!AskYesNo("Zemio", "Original file contains SYmbol info,\nwhich will be lost, Continue ?",
                           platform::MbExclamation))
@@ -513,11 +563,11 @@ int Cad::SavNec() {
             m_deckSymCount = own;
         }
     }
-    std::string ext = ModelExt;
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (ext == ".ant") m_saveAsNext = true;
-    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
+    if (ModelExtLower() == ".ant") m_saveAsNext = true;
+    // The model as a deck again (a listing's segments are no wires to write).
     if (OutLoaded) ReadInp(0);
+    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
+    std::vector<std::string> written;
     // A deck that could not be written is not saved: the changes stay
     // marked, so the save question still guards them.
     if (m_saveAsNext) {
@@ -525,16 +575,18 @@ int Cad::SavNec() {
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension)) return 0;
         if (!CutModelMayGo(folder + name + extension)) return 0;
-        if (!WritNec(folder + name + extension, "", m_comment)) return 0;
+        if (!WriteDeck(folder + name + extension, &written)) return 0;
         m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
         EditorOpen = 0;
         Reload = -1;
-    } else if (!WritNec(ModelDir + ModelName + ModelExt, "", m_comment)) {
+    } else if (!WriteDeck(ModelDir + ModelName + ModelExt, &written)) {
         return 0;
     }
+    // The file written is the deck the next save keeps.
+    if (m_deck.Held()) m_deck.Take(std::move(written), m_comment);
     DeckDirty = 0;
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
@@ -566,15 +618,20 @@ bool Cad::CutModelMayGo(const std::string& path) const {
 // Saving over the model file would lose the cards the editor cannot hold:
 // the user is asked first, naming them; No keeps the file as it is.
 bool Cad::KeepDroppedCards() const {
-    std::vector<std::string> deck;
-    if (!LoadLines(ModelDir + ModelName + ModelExt, 1, deck)) return true;
-    const std::vector<std::string> dropped = DroppedCards(deck);
+    std::vector<std::string> dropped;
+    if (m_deck.Held()) {
+        dropped = m_deck.Named(m_comment);
+    } else {
+        std::vector<std::string> deck;
+        if (!LoadLines(ModelDir + ModelName + ModelExt, 1, deck)) return true;
+        dropped = DroppedCards(deck);
+    }
     if (dropped.empty()) return true;
     std::string names;
     for (const std::string& name : dropped) names += (names.empty() ? "" : ", ") + name;
     return AskYesNo("Zemio",
                     "The geometry editor cannot keep these cards of the file: " + names +
-                        ".\nSaving drops them, Continue ?",
+                        ".\nSaving drops or changes them, Continue ?",
                     platform::MbExclamation);
 }
 
@@ -609,6 +666,7 @@ void Cad::New_Click() {
     CmdAct_Click(0);
     CmdTyp_Click(5);
     m_comment.clear();
+    m_deck.Clear();
     setWindowTitle(Q(EdCaption()));
     KeyQueue[0] = 36;
 }
@@ -627,12 +685,15 @@ void Cad::Open_Click() {
         KeyQueue[0] = 0;
         DeckDirty = 0;
         EditorOpen = 0;
+        // The tables no longer hold the deck kept before.
+        m_deck.Clear();
         if (ReadInp(0)) break;
     }
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
+    KeepDeck();
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;
@@ -642,12 +703,10 @@ void Cad::Open_Click() {
 
 std::string Cad::NecText() const {
     std::string text;
-    WritNecLines(
-        [&text](const std::string& line) {
-            text += line + "\r\n";
-            return true;
-        },
-        "", m_comment);
+    WriteLines([&text](const std::string& line) {
+        text += line + "\r\n";
+        return true;
+    });
     return text;
 }
 
@@ -1259,7 +1318,7 @@ Cad::Then Cad::HandOver(int code) {
     }
     GrdSync();
     CntSegs();
-    if (!WritNec(RootDir + "out/temp.nec", "", m_comment)) {
+    if (!WriteDeck(RootDir + "out/temp.nec")) {
         KeyQueue[0] = 0;
         return Then::Wait;
     }

@@ -8,8 +8,10 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editors/geometry/CadCore.h"
+#include "editors/geometry/CadDeck.h"
 #include "shell/EditorWindow.h"
 
 class CadFrames;
@@ -70,8 +72,9 @@ public:
     void info_Click();
     void crea_Click(int i);
     void segs_Click(int i);
-    // The comment box's text, written with the deck when it has no comment.
-    void SetComment(const std::string& text) { m_comment = text; }
+    // The comment box's text, written with the deck. A changed text marks
+    // the deck changed.
+    void SetComment(const std::string& text);
     const std::string& Comment() const { return m_comment; }
     // The property frames of sources, loads, lines, ground and comment.
     CadFrames& Frames() { return *m_frames; }
@@ -170,6 +173,13 @@ private:
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
     bool KeepDroppedCards() const;
+    // Writes the model: the deck as read with the editor's changes when one
+    // is held (m_deck), else the model's cards alone.
+    bool WriteLines(const DeckLineWriter& out) const;
+    // Writes the model into file; lines (when given) receives what was written.
+    bool WriteDeck(const std::string& file, std::vector<std::string>* lines = nullptr) const;
+    // Holds the model file's lines beside the tables as they are now.
+    void KeepDeck();
     void DeleteItem();
     void GrdBuild();
     void GrdMenu(QMenu* menu);
@@ -196,6 +206,7 @@ private:
     VecXYZ m_copy1, m_copy2;      // ends of CurWire at the press
     VecXYZ m_linePt1, m_linePt2;  // segment of a grabbed line end
     std::string m_comment;        // the comment box text written with the deck
+    CadDeck m_deck;               // the deck the model was read from
     bool m_syncing = false;
     bool m_saveAsNext = false;
     int m_deckSymCount = 0;

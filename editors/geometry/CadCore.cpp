@@ -533,16 +533,21 @@ void CadCore::DrawLD(CadList& list, int i, bool selected) {
     if (!Ld5 && ((t == 5 && LoadTab.Seg1[i] <= 0) || (tag <= 0 && LoadTab.Seg1[i] <= 0))) return;
     if (WirCnt < 1) return;
     int first = 1, last = WirCnt;
-    if (LoadTab.Seg1[i] > 0 || tag > 0) {
+    // Segments of tag 0 count over the whole structure: they are no
+    // segments of one wire to correct.
+    const bool own = tag > 0;
+    if (LoadTab.Seg1[i] > 0 || own) {
         first = last = WirNum(tag);
-        LoadTab.Seg1[i] = std::min(LoadTab.Seg1[i], WireTab.Segs[first]);
-        LoadTab.Seg2[i] = std::min(LoadTab.Seg2[i], WireTab.Segs[first]);
+        if (own) {
+            LoadTab.Seg1[i] = std::min(LoadTab.Seg1[i], WireTab.Segs[first]);
+            LoadTab.Seg2[i] = std::min(LoadTab.Seg2[i], WireTab.Segs[first]);
+        }
     }
     for (int w = first; w <= last; ++w) {
         const int n = WireTab.Segs[w];
-        if (LoadTab.Seg2[i] == n && LoadTab.Seg1[i] == 1 && n >= 2) LoadTab.Seg1[i] = LoadTab.Seg2[i] = 0;
+        if (own && LoadTab.Seg2[i] == n && LoadTab.Seg1[i] == 1 && n >= 2) LoadTab.Seg1[i] = LoadTab.Seg2[i] = 0;
         const int s1 = LoadTab.Seg1[i] > 0 ? LoadTab.Seg1[i] : 1;
-        const int s2 = LoadTab.Seg1[i] > 0 ? LoadTab.Seg2[i] : n;
+        const int s2 = std::min(n, LoadTab.Seg1[i] > 0 ? LoadTab.Seg2[i] : n);
         const int width = t == 5 || selected ? 2 : 1;
         const VecXYZ e1 = WirEnd(w, 1), d = WirDir(w);
         for (int j = s1; j <= s2; ++j) {

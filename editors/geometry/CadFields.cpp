@@ -29,6 +29,17 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+bool TypedValue(const std::string& text, double& value) {
+    const double v = Val(text);
+    if (std::isfinite(v) && std::abs(v) <= kLargestTyped) {
+        value = v;
+        return true;
+    }
+    platform::MsgBox("Not a number in range: " + Trim(text) + "\nA value may be at most 1E+30 in size.",
+                     platform::MbExclamation, "Zemio");
+    return false;
+}
+
 bool WholeField(const std::string& text, int& value) {
     const double v = std::nearbyint(Val(text));
     if (v < -32768 || v > 32767) return false;
@@ -82,8 +93,10 @@ bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string
     const int m = box < 6 ? (box < 3 ? 1 : 2) : (fixEnd2 ? 1 : 2);
     const VecXYZ p = WirEnd(w, m), f = WirEnd(w, 3 - m);
     VecXYZ q = p;
+    double typed = 0, typedPhi = 0;
+    if (!TypedValue(text, typed) || (box == 7 && !TypedValue(phi, typedPhi))) return false;
     if (box < 6) {
-        const double v = ToMtr(Val(text));
+        const double v = ToMtr(typed);
         (box % 3 == 0 ? q.x : box % 3 == 1 ? q.y : q.z) = v;
     } else {
         const VecXYZ d = VecSub(p, f);
@@ -91,14 +104,14 @@ bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string
         // Ends that coincide have no direction to keep or turn.
         if (len == 0) return false;
         if (box == 6) {
-            q = VecAdd(f, VecScl(ToMtr(Val(text)) / len, d));
+            q = VecAdd(f, VecScl(ToMtr(typed) / len, d));
         } else {
             double h = 0, a = 0, l = 0, t = 0;
             ToPolar(d.x, d.y, h, a);
             ToPolar(d.z, h, l, t);
             double dz = 0, dh = 0, dx = 0, dy = 0;
-            ToRect(l, CvtTheta(Val(text)), dz, dh);
-            ToRect(dh, CvtPhi(Val(phi)), dx, dy);
+            ToRect(l, CvtTheta(typed), dz, dh);
+            ToRect(dh, CvtPhi(typedPhi), dx, dy);
             q = VecAdd(f, MakVec(dx, dy, dz));
         }
     }
@@ -289,14 +302,16 @@ void FrequencyChanged() {
 }  // namespace
 
 std::string SetFrequency(const std::string& text) {
-    const double f = Val(text);
+    double f = 0;
+    if (!TypedValue(text, f)) return "";
     Freq = f == 0 ? 299.8 : f;
     FrequencyChanged();
     return FmtNum(299.8 / Freq, 6);
 }
 
 std::string SetWavelength(const std::string& text) {
-    double l = Val(text);
+    double l = 0;
+    if (!TypedValue(text, l)) return "";
     if (l == 0) l = 1;
     Freq = 299.8 / l;
     FrequencyChanged();

@@ -9,6 +9,13 @@
 
 #include "editors/geometry/CadCore.h"
 
+// The largest size of a typed value: beyond it lengths and frequencies mean
+// nothing to the engine, and products of them overflow.
+constexpr double kLargestTyped = 1e30;
+// The leading number of a typed text; false, after a message naming it,
+// when it is not finite or larger than kLargestTyped ("1e999").
+bool TypedValue(const std::string& text, double& value);
+
 // The leading number of text rounded to a whole number; false when it lies
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
@@ -77,7 +84,8 @@ std::string LineLengthText(int i);
 // ---- frequency and ground ----
 
 // From the frequency box (MHz; 0 gives 299.8) or the wavelength box
-// (metres; 0 counts as 1). Returns the other box's text.
+// (metres; 0 counts as 1). Returns the other box's text; "" when the value
+// was refused (TypedValue) and the frequency is unchanged.
 std::string SetFrequency(const std::string& text);
 std::string SetWavelength(const std::string& text);
 // The first preset within 5 % of both values; the last index (typed

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "editors/geometry/Cad.h"
+#include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadOps.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -268,7 +269,10 @@ void Cad::GrdUnload() {
 void Cad::GrdCommit() {
     if (!TxtE->isVisible()) return;
     TxtE->hide();
-    GrdPutCel(m_editRow, m_editCol, TxtE->text().toStdString());
+    // A value that is no finite number in range leaves the cell as it was.
+    const std::string text = TxtE->text().toStdString();
+    double value = 0;
+    if (TypedValue(text, value)) GrdPutCel(m_editRow, m_editCol, text);
 }
 
 void Cad::GrdEdit(int key) {

@@ -287,6 +287,14 @@ TEST_F(CadCoreTest, DrawingListByMode) {
     c.Redraw(list);
     EXPECT_EQ(Count(kWload), 5);
     EXPECT_EQ(Count(kWire), 1);  // only the source's segment
+    // Segments of tag 0 count over the structure: drawing leaves them.
+    LoadTab.Type[1] = 0;
+    LoadTab.Tag[1] = 0;
+    LoadTab.Seg1[1] = 1;
+    LoadTab.Seg2[1] = 40;
+    c.Redraw(list);
+    EXPECT_EQ(LoadTab.Seg1[1], 1);
+    EXPECT_EQ(LoadTab.Seg2[1], 40);
 
     // A crossed line joins the start of one segment with the end of the other.
     LdCnt = 0;

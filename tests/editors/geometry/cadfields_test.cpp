@@ -102,6 +102,26 @@ TEST_F(CadFieldsTest, WireFrameMovesAnEnd) {
     EXPECT_DOUBLE_EQ(WireTab.X2[1], 0);
 }
 
+// A typed value that is no finite number in range is refused with a
+// message naming it; the model stays as it was.
+TEST_F(CadFieldsTest, ValuesOutOfRangeAreRefused) {
+    c.CurWire = 1;
+    for (const char* text : {"1e999", "-1e999", "1e31"}) {
+        SCOPED_TRACE(text);
+        dialogs.calls.clear();
+        EXPECT_FALSE(MoveWireEnd(c, 5, text, "", false));
+        EXPECT_FALSE(MoveWireEnd(c, 7, "45", text, false));
+        EXPECT_DOUBLE_EQ(WireTab.Z2[1], 1);
+        EXPECT_EQ(SetFrequency(text), "");
+        EXPECT_EQ(SetWavelength(text), "");
+        EXPECT_DOUBLE_EQ(Freq, 299.8);
+        ASSERT_EQ(dialogs.messages().size(), 4u);
+        EXPECT_NE(dialogs.messages()[0].find(text), std::string::npos) << dialogs.messages()[0];
+    }
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_EQ(SetFrequency("1e30"), FmtNum(299.8 / 1e30, 6));
+}
+
 TEST_F(CadFieldsTest, SourceFields) {
     SrcCnt = 1;
     SrcTab.Tag[1] = 5;

@@ -1,12 +1,17 @@
 // The editor window's files: decks opened and saved through the window are
 // written again byte for byte; a save that cannot be written keeps the
 // changes and the question; a model made only in the editor runs on nec2c.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QString>
 #include <filesystem>
+#include <sstream>
 
 #include "editors/geometry/Cad.h"
+#include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "model/Parser.h"
 #include "model/SyConv.h"
@@ -17,6 +22,7 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "support/FullDisk.h"
 #include "support/Nec2c.h"
@@ -56,6 +62,55 @@ std::string Rich(const std::string& ground) {
     return deck;
 }
 
+// Arcs and a helix scaled by GS, as read beside a plain wire.
+constexpr const char* kArcs =
+    "CM arcs and a helix\r\n"
+    "CE\r\n"
+    "GA 20 8 3000 0 90 2\r\n"
+    "GH 30 20 200 2000 300 300 300 300 2\r\n"
+    "GW 1 5 5000 0 -1000 5000 0 1000 2\r\n"
+    "GS 0 0 0.001\r\n"
+    "GE 0\r\n"
+    "EX 0 1 3 0 1 0\r\n"
+    "FR 0 1 0 0 14 0\r\n"
+    "RP 0 19 1 1000 0 0 10 0\r\n"
+    "EN\r\n";
+
+// A line with shunt admittance, a network, a source with every field, long
+// numbers, and a second run with a plane wave.
+constexpr const char* kLines =
+    "CM lines, sources and long numbers\r\n"
+    "CE\r\n"
+    "GW 1 21 -12.3456789 0 0 12.3456789 0 0 0.000123456789\r\n"
+    "GW 2 21 1234.56789012 0 0 1234.56789012 0 10.0000001 0.001\r\n"
+    "GW 3 5 -1 5 0 1 5 0 1.23456789e-5\r\n"
+    "GE 0\r\n"
+    "TL 1 11 3 3 -50. 0. 0. 0. .02 0.\r\n"
+    "NT 2 11 3 2 0.01 0.001 0.0 0.0 0.02 0.0\r\n"
+    "EX 5 1 11 1 1. 0.5 50.\r\n"
+    "LD 0 2 1 1 10. 3.000E-09 5.300E-11\r\n"
+    "FR 0 1 0 0 10.\r\n"
+    "XQ\r\n"
+    "EX 1 2 2 0 10. 20. 30. 5. 5. 0.5\r\n"
+    "XQ\r\n"
+    "EN\r\n";
+
+// Copies made by GM, GR and GX, scaled by GS.
+constexpr const char* kCopies =
+    "CM copies\r\n"
+    "CE\r\n"
+    "GW 1 5 1 0 0 1 0 1 0.01\r\n"
+    "GR 1 4\r\n"
+    "GW 10 5 0 0 2 0 0 3 0.01\r\n"
+    "GM 100 1 0 0 0 0 0 2\r\n"
+    "GX 1000 001\r\n"
+    "GS 0 0 2.0\r\n"
+    "GE 0\r\n"
+    "EX 0 10 3 0 1 0\r\n"
+    "FR 0 1 0 0 50 0\r\n"
+    "RP 0 1 1 1000 90 0 0 0\r\n"
+    "EN\r\n";
+
 class CadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,6 +142,44 @@ protected:
         cad.Open_Click();
         EXPECT_EQ(ModelName + ModelExt, path.filename().string());
         return cad;
+    }
+    // The lines of a deck file.
+    static std::vector<std::string> Lines(const fs::path& path) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(LoadLines(path.string(), -1, lines)) << path;
+        return lines;
+    }
+    // The input impedances and the gains nec2c prints for a deck (through
+    // the SY pre-processor, as a run has it).
+    std::vector<std::string> Results(const fs::path& deck) {
+        const int open = EditorOpen;
+        EditorOpen = 0;
+        const std::string name = deck.stem().string();
+        EXPECT_TRUE(SyConv(deck.parent_path().string() + "/", deck.filename().string(), name + ".inp"));
+        EditorOpen = open;
+        const std::string listing =
+            testsupport::Nec2cListing(root / ("out/" + name + ".inp"), root / ("out/" + name + ".out"));
+        std::vector<std::string> results;
+        std::istringstream in(listing);
+        bool wanted = false;
+        for (std::string line; std::getline(in, line);) {
+            // Section headings stand centred; the pattern's column heads do not.
+            if (line.rfind("          ", 0) == 0 && line.find("---") != std::string::npos) {
+                wanted = line.find("INPUT PARAMETERS") != std::string::npos ||
+                         line.find("RADIATION PATTERNS") != std::string::npos ||
+                         line.find("FIELDS") != std::string::npos;
+                continue;
+            }
+            if (wanted && line.find_first_not_of(" \r") != std::string::npos && line.find("RUN TIME") == std::string::npos)
+                results.push_back(line);
+        }
+        return results;
+    }
+    // The question before a save that names cards of the file.
+    std::string CardQuestion() const {
+        for (const auto& call : dialogs.calls)
+            if (call.text.find("cannot keep these cards") != std::string::npos) return call.text;
+        return "";
     }
     testsupport::TempRoot root{true};
     platform::ScriptedDialogs dialogs;
@@ -132,6 +225,157 @@ TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
         Cad::Unload();
     }
+}
+
+// Open and save without an edit: every test deck (the manual's examples,
+// arcs and helices, copies, lines with shunt admittance, sources with all
+// their fields, several runs, long numbers) comes back line for line with
+// no question, and nec2c computes the same antenna from it.
+TEST_F(CadFileTest, EveryDeckSavedWithoutAnEditStaysTheDeck) {
+    std::vector<std::pair<std::string, std::string>> decks{
+        {"arcs.nec", kArcs}, {"lines.nec", kLines}, {"copies.nec", kCopies}};
+    for (const char* folder : {"grd", "grd/manual"})
+        for (const auto& entry : fs::directory_iterator(testsupport::DataPath(folder)))
+            if (entry.path().extension() == ".nec")
+                decks.push_back({entry.path().filename().string(), testsupport::ReadFile(entry.path())});
+    ASSERT_GE(decks.size(), 50u);
+    for (const auto& [name, text] : decks) {
+        SCOPED_TRACE(name);
+        ResetModelTables();
+        Symbols();
+        root.write("orig/" + name, text);
+        root.write(name, text);
+        Cad& cad = Open(root / name);
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_EQ(CardQuestion(), "");
+        EXPECT_EQ(Lines(root / name), Lines(root / "orig" / name));
+        Cad::Unload();
+        // The engine's own word on the decks made for this test.
+        if (name == "arcs.nec" || name == "lines.nec" || name == "copies.nec" || name == "example5.nec") {
+            const auto saved = Results(root / name);
+            EXPECT_FALSE(saved.empty());
+            EXPECT_EQ(saved, Results(root / "orig" / name));
+        }
+    }
+}
+
+// An edit rewrites the fields it changed and nothing else: arcs stay arcs,
+// a source keeps the fields the editor does not show, a later run keeps its
+// own sources and loads, numbers left alone keep their text, an added load
+// follows the deck's own loads.
+TEST_F(CadFileTest, AnEditChangesOnlyWhatWasEdited) {
+    root.write("arcs.nec", kArcs);
+    Open(root / "arcs.nec");
+    ASSERT_EQ(WirCnt, 3);
+    WireTab.Z2[3] = 1.5;  // metres; the deck's unit is the millimetre
+    DeckDirty = -1;
+    ASSERT_EQ(Cad::IfLoaded()->SavNec(), -1);
+    EXPECT_EQ(CardQuestion(), "");
+    EXPECT_THAT(Lines(root / "arcs.nec"),
+                ::testing::ElementsAre("CM arcs and a helix", "CE", "GA 20 8 3000 0 90 2",
+                                       "GH 30 20 200 2000 300 300 300 300 2", "GW 1 5 5000 0 -1000 5000 0 1500 2",
+                                       "GS 0 0 0.001", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14 0",
+                                       "RP 0 19 1 1000 0 0 10 0", "EN"));
+    EXPECT_FALSE(Results(root / "arcs.nec").empty());
+    Cad::Unload();
+
+    root.write("lines.nec", kLines);
+    Cad& cad = Open(root / "lines.nec");
+    ASSERT_EQ(SrcCnt, 1);
+    ASSERT_EQ(LdCnt, 1);
+    WireTab.X2[3] = 1.5;
+    SrcTab.VRe[1] = 2;
+    LdCnt = 2;
+    LoadTab.Type[2] = 4;
+    LoadTab.Tag[2] = 3;
+    LoadTab.Seg1[2] = LoadTab.Seg2[2] = 3;
+    LoadTab.V1[2] = 50;
+    LoadTab.V2[2] = 25;
+    LoadTab.V3[2] = 0;
+    DeckDirty = -1;
+    ASSERT_EQ(cad.SavNec(), -1);
+    EXPECT_EQ(CardQuestion(), "");
+    EXPECT_THAT(Lines(root / "lines.nec"),
+                ::testing::ElementsAre(
+                    "CM lines, sources and long numbers", "CE",
+                    "GW 1 21 -12.3456789 0 0 12.3456789 0 0 0.000123456789",
+                    "GW 2 21 1234.56789012 0 0 1234.56789012 0 10.0000001 0.001",
+                    "GW 3 5 -1 5 0 1.5 5 0 1.23456789e-5", "GE 0", "TL 1 11 3 3 -50. 0. 0. 0. .02 0.",
+                    "NT 2 11 3 2 0.01 0.001 0.0 0.0 0.02 0.0", "EX 5 1 11 1 2 0.5 50.",
+                    "LD 0 2 1 1 10. 3.000E-09 5.300E-11", "LD 4 3 3 3 50 25 0", "FR 0 1 0 0 10.", "XQ",
+                    "EX 1 2 2 0 10. 20. 30. 5. 5. 0.5", "XQ", "EN"));
+    EXPECT_FALSE(Results(root / "lines.nec").empty());
+    Cad::Unload();
+
+    // The manual's example 2: the later run's source and load stay in it.
+    const fs::path two = testsupport::DataPath("grd/manual/example2.nec");
+    root.write("two.nec", testsupport::ReadFile(two));
+    Open(root / "two.nec");
+    ASSERT_EQ(SrcCnt, 2);
+    SrcTab.VRe[1] = 2;
+    SrcTab.VRe[2] = 3;
+    DeckDirty = -1;
+    ASSERT_EQ(Cad::IfLoaded()->SavNec(), -1);
+    std::vector<std::string> expected = Lines(two);
+    expected[7] = "EX 5 0 5 1 2";
+    expected[11] = "EX 5 0 5 0 3";
+    EXPECT_EQ(Lines(root / "two.nec"), expected);
+}
+
+// Copies of GM, GR and GX are wires of their own in the editor: a moved
+// wire writes them as GW cards, and the question names the cards first;
+// No keeps the file byte for byte, Yes writes the wires as shown.
+TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
+    root.write("copies.nec", kCopies);
+    Cad& cad = Open(root / "copies.nec");
+    ASSERT_EQ(WirCnt, 20);
+    WireTab.X2[1] = 3;
+    DeckDirty = -1;
+    dialogs.calls.clear();
+    dialogs.msgAnswers.assign({platform::AnsNo});
+    EXPECT_EQ(cad.SavNec(), 0);
+    EXPECT_NE(CardQuestion().find(": GR, GM, GX."), std::string::npos) << CardQuestion();
+    EXPECT_EQ(testsupport::ReadFile(root / "copies.nec"), kCopies);
+    EXPECT_EQ(DeckDirty, -1);
+    std::vector<std::vector<double>> shown;
+    for (int w = 1; w <= WirCnt; ++w)
+        shown.push_back({double(WireTab.Tag[w]), WireTab.X1[w], WireTab.Y1[w], WireTab.Z1[w], WireTab.X2[w],
+                         WireTab.Y2[w], WireTab.Z2[w]});
+    dialogs.msgAnswers.assign({platform::AnsYes});
+    ASSERT_EQ(cad.SavNec(), -1);
+    Cad::Unload();
+    ResetModelTables();
+    Open(root / "copies.nec");
+    ASSERT_EQ(WirCnt, 20);
+    // The loader reads the numbers as its pre-processor writes them.
+    for (int w = 1; w <= WirCnt; ++w) {
+        const std::vector<double> read{double(WireTab.Tag[w]), WireTab.X1[w], WireTab.Y1[w], WireTab.Z1[w],
+                                       WireTab.X2[w], WireTab.Y2[w], WireTab.Z2[w]};
+        for (std::size_t k = 0; k < read.size(); ++k) EXPECT_NEAR(read[k], shown[w - 1][k], 1e-12) << w;
+    }
+}
+
+// Typing into the comment box is an edit: the caption says so, and
+// closing asks to save.
+TEST_F(CadFileTest, ACommentEditAsksBeforeClosing) {
+    root.write("dipole.nec", testsupport::ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec"));
+    Cad& cad = Open(root / "dipole.nec");
+    ASSERT_EQ(DeckDirty, 0);
+    cad.CmdTyp_Click(0);
+    cad.Frames().TxtCM->moveCursor(QTextCursor::End);
+    cad.Frames().TxtCM->insertPlainText(QStringLiteral("x"));
+    EXPECT_EQ(DeckDirty, -1);
+    EXPECT_NE(cad.windowTitle().toStdString().find("(file changed)"), std::string::npos);
+    dialogs.calls.clear();
+    dialogs.msgAnswers.assign({platform::AnsCancel});
+    EXPECT_FALSE(Cad::Unload());
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"NEC input-file has changed, save changes ? "});
+    dialogs.msgAnswers.assign({platform::AnsYes});
+    EXPECT_TRUE(Cad::Unload());
+    const auto lines = Lines(root / "dipole.nec");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("CM ", 0) == 0 && l.back() == 'x'; }));
 }
 
 TEST_F(CadFileTest, FailedSaveKeepsTheChanges) {

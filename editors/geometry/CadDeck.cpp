@@ -1,0 +1,505 @@
+#include "editors/geometry/CadDeck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "model/CardFields.h"
+#include "model/ReadInp.h"
+#include "model/SegRef.h"
+#include "model/Tables.h"
+#include "shell/lib/Format.h"
+#include "shell/lib/Units.h"
+
+namespace {
+
+using Rows = CadDeck::Rows;
+using Cards = std::set<std::string>;
+
+// One card line cut as the deck reader cuts it: fields separated by runs of
+// blanks, commas and TABs, the comment from the first "'" (or, without
+// one, the first "!") on. first is field 1, the card's name.
+struct CardText {
+    std::string first;
+    std::vector<std::string> fields;  // fields 2, 3, ...
+    std::string comment;
+};
+
+CardText Cut(const std::string& line) {
+    CardText c;
+    std::size_t end = line.find('\'');
+    if (end == std::string::npos) end = line.find('!');
+    if (end != std::string::npos) c.comment = line.substr(end);
+    const std::string body = line.substr(0, end);
+    std::vector<std::string> tokens;
+    for (std::size_t at = body.find_first_not_of(" ,\t"); at != std::string::npos;) {
+        const std::size_t stop = std::min(body.find_first_of(" ,\t", at), body.size());
+        tokens.push_back(body.substr(at, stop - at));
+        at = body.find_first_not_of(" ,\t", stop);
+    }
+    if (!tokens.empty()) c.first = tokens.front();
+    if (tokens.size() > 1) c.fields.assign(tokens.begin() + 1, tokens.end());
+    return c;
+}
+
+// Where a row value goes on its card and how it is written: 'i' a whole
+// number, 'z' a whole number, below 0 written 0 (the editor's marks of a
+// whole-structure or whole-wire load), 'l' a length in the deck's own
+// scale, 'r' a number, 'p' a number, below 0 written 0.
+struct Place {
+    int value, field;
+    char how;
+};
+
+const std::vector<Place>& PlacesOf(const std::string& card) {
+    static const std::vector<Place> gw{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'l'}, {3, 5, 'l'}, {4, 6, 'l'},
+                                       {5, 7, 'l'}, {6, 8, 'l'}, {7, 9, 'l'}, {8, 10, 'l'}};
+    static const std::vector<Place> ga{{0, 2, 'i'}, {1, 3, 'i'}, {8, 7, 'l'}};
+    static const std::vector<Place> gh{{0, 2, 'i'}, {1, 3, 'i'}, {8, 10, 'l'}};
+    static const std::vector<Place> ex{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'i'}, {3, 6, 'r'}, {4, 7, 'r'}};
+    static const std::vector<Place> ld{{0, 2, 'i'}, {1, 3, 'z'}, {2, 4, 'z'}, {3, 5, 'z'},
+                                       {4, 6, 'r'}, {5, 7, 'r'}, {6, 8, 'r'}};
+    static const std::vector<Place> tl{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'i'}, {3, 5, 'i'},
+                                       {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
+    static const std::vector<Place> fr{{0, 6, 'r'}};
+    if (card == "GA") return ga;
+    if (card == "GH") return gh;
+    if (card == "EX") return ex;
+    if (card == "LD") return ld;
+    if (card == "TL") return tl;
+    if (card == "FR") return fr;
+    return gw;
+}
+
+std::string ValueText(char how, double v, double scale) {
+    switch (how) {
+        case 'i':
+            return std::to_string(std::llround(v));
+        case 'z':
+            return std::to_string(std::max(0LL, std::llround(v)));
+        case 'l':
+            return FmtShortest(v / scale);
+        case 'p':
+            return FmtShortest(std::max(v, 0.0));
+        default:
+            return FmtShortest(v);
+    }
+}
+
+// The card line of a row: line as read with the fields whose value differs
+// from base written anew (every field when base is null or line empty).
+std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
+                    const std::vector<double>& now, double scale) {
+    CardText c = line.empty() ? CardText{card, {}, ""} : Cut(line);
+    for (const Place& p : PlacesOf(card)) {
+        const std::size_t at = static_cast<std::size_t>(p.field - 2);
+        // A field left out reads 0, as it was read.
+        if (base && !line.empty() && (*base)[p.value] == now[p.value]) continue;
+        if (c.fields.size() <= at) c.fields.resize(at + 1, "0");
+        c.fields[at] = ValueText(p.how, now[p.value], scale);
+    }
+    const std::string sep = DeckSep();
+    std::string text = c.first;
+    for (const std::string& f : c.fields) text += sep + f;
+    if (!c.comment.empty()) text += sep + c.comment;
+    return text;
+}
+
+// For each current row the kept row it stands for, -1 for a row the user
+// added: the same values first, then the same tag, then the same place
+// (an arc only ever for an arc).
+std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
+    const int nb = static_cast<int>(base.Val.size()), nn = static_cast<int>(now.Val.size());
+    std::vector<int> to(nn, -1);
+    std::vector<bool> used(nb, false);
+    const auto key = [](const Rows& r, int i) {
+        std::vector<double> k = r.Val[i];
+        k.push_back(r.Arc[i] ? 1 : 0);
+        return k;
+    };
+    std::map<std::vector<double>, std::deque<int>> same;
+    std::map<std::pair<double, bool>, std::deque<int>> tagged;
+    for (int b = 0; b < nb; ++b) same[key(base, b)].push_back(b);
+    const auto take = [&](std::deque<int>& q) {
+        while (!q.empty() && used[q.front()]) q.pop_front();
+        if (q.empty()) return -1;
+        const int b = q.front();
+        used[b] = true;
+        return b;
+    };
+    for (int c = 0; c < nn; ++c) {
+        const auto it = same.find(key(now, c));
+        if (it != same.end()) to[c] = take(it->second);
+    }
+    for (int b = 0; b < nb; ++b)
+        if (!used[b]) tagged[{base.Val[b][tagAt], base.Arc[b]}].push_back(b);
+    for (int c = 0; c < nn; ++c)
+        if (to[c] < 0) {
+            const auto it = tagged.find({now.Val[c][tagAt], now.Arc[c]});
+            if (it != tagged.end()) to[c] = take(it->second);
+        }
+    for (int c = 0; c < nn && c < nb; ++c)
+        if (to[c] < 0 && !used[c] && base.Arc[c] == now.Arc[c]) {
+            used[c] = true;
+            to[c] = c;
+        }
+    return to;
+}
+
+bool SameRows(const Rows& a, const Rows& b) { return a.Val == b.Val && a.Arc == b.Arc; }
+
+// A row on a wire the user deleted is left out: the deck would not load.
+bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v) {
+    switch (kind) {
+        case CadDeck::kSources:
+        case CadDeck::kLoads:
+            return TagGone(static_cast<int>(v[1]));
+        case CadDeck::kLines:
+            return TagGone(static_cast<int>(v[0])) || TagGone(static_cast<int>(v[2]));
+        default:
+            return false;
+    }
+}
+
+bool IsWireCard(const std::string& c) { return c == "GW" || c == "CW" || c == "GA" || c == "GH"; }
+bool IsCopyCard(const std::string& c) { return c == "GM" || c == "GR" || c == "GX"; }
+
+// Cards that follow the transmission lines, loads and sources in a run.
+const Cards& LateCards() {
+    static const Cards late{"GN", "GD", "FR", "KH", "CP", "PT", "PQ", "RP", "NE", "NH", "XQ", "NX", "WG", "EN"};
+    return late;
+}
+
+// The deck being written: its lines with what replaces, drops or goes
+// before each of them, and the names for the question.
+class Plan {
+public:
+    Plan(const std::vector<std::string>& lines, std::vector<std::string>* named)
+        : m_text(lines), m_drop(lines.size(), false), m_before(lines.size() + 1), m_named(named) {
+        for (const std::string& line : lines) Card.push_back(CardName(line));
+        End = std::find(Card.begin(), Card.end(), "EN") - Card.begin();
+        HeadEnd = Exec = End;
+        for (std::size_t i = 0; i < End; ++i) {
+            if (Card[i] == "NX") {
+                HeadEnd = Exec = i;
+                break;
+            }
+            if (IsPatCard(Card[i])) {
+                Exec = i;
+                HeadEnd = i + 1;
+                break;
+            }
+        }
+    }
+
+    std::vector<std::string> Card;
+    std::size_t End = 0, HeadEnd = 0, Exec = 0;
+
+    void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
+    void Drop(std::size_t i) { m_drop[i] = true; }
+    void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
+    const std::string& Text(std::size_t i) const { return m_text[i]; }
+    void Name(const std::string& card) {
+        if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
+            m_named->push_back(card);
+    }
+    // Where cards of a kind the deck's first run lacks go: after its last
+    // card of the kind, else before its first card of the later ones, else
+    // before the run's execution card.
+    std::size_t Anchor(const Cards& own, const Cards& later) const {
+        for (std::size_t i = HeadEnd; i-- > 0;)
+            if (own.count(Card[i])) return i + 1;
+        for (std::size_t i = 0; i < HeadEnd; ++i)
+            if (later.count(Card[i])) return i;
+        return Exec;
+    }
+    bool Out(const DeckLineWriter& out) const {
+        bool ok = true;
+        for (std::size_t i = 0; i <= m_text.size(); ++i) {
+            for (const std::string& line : m_before[i]) ok = out(line) && ok;
+            if (i < m_text.size() && !m_drop[i]) ok = out(m_text[i]) && ok;
+        }
+        return ok;
+    }
+
+private:
+    std::vector<std::string> m_text;
+    std::vector<bool> m_drop;
+    std::vector<std::vector<std::string>> m_before;
+    std::vector<std::string>* m_named;
+};
+
+Cards Union(Cards a, const Cards& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+CadDeck::Rows CadRows(CadDeck::Kind kind) {
+    Rows r;
+    const auto add = [&r](std::vector<double> v, bool arc) {
+        r.Val.push_back(std::move(v));
+        r.Arc.push_back(arc);
+    };
+    switch (kind) {
+        case CadDeck::kWires:
+            for (int d = 1; d <= WirCnt; ++d) {
+                const auto& w = WireTab;
+                if (w.Tag[d] >= kFirstReservedTag) continue;
+                if (w.Orig[d] < 0)
+                    add({double(w.Tag[d]), double(w.Segs[d]), 0, 0, 0, 0, 0, 0, w.Rad[d]}, true);
+                else
+                    add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
+                         w.Rad[d]},
+                        false);
+            }
+            break;
+        case CadDeck::kSources:
+            for (int i = 1; i <= SrcCnt; ++i) {
+                const auto& t = SrcTab;
+                add({double(t.Type[i]), double(t.Tag[i]), double(t.Seg[i]), t.VRe[i], t.VIm[i]}, false);
+            }
+            break;
+        case CadDeck::kLoads:
+            for (int i = 1; i <= LdCnt; ++i) {
+                const auto& t = LoadTab;
+                add({double(t.Type[i]), double(t.Tag[i]), double(t.Seg1[i]), double(t.Seg2[i]), t.V1[i], t.V2[i],
+                     t.V3[i]},
+                    false);
+            }
+            break;
+        default:
+            for (int i = 1; i <= TlCnt; ++i) {
+                const auto& t = TlTab;
+                add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i]), double(t.Z0[i]),
+                     t.Len[i], t.Shunt[i][1], t.Shunt[i][2]},
+                    false);
+            }
+    }
+    return r;
+}
+
+std::vector<double> CadGround() {
+    return {double(GndType), double(NRadl), Epsr, Sig, RadLen, RadRad, Epsr2, Sig2, Clt, Cht, double(PatKind)};
+}
+
+void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
+    m_lines = std::move(lines);
+    m_comment = comment;
+    for (int k = 0; k < kKinds; ++k) m_rows[k] = CadRows(static_cast<Kind>(k));
+    m_ground = CadGround();
+    m_freq = Freq;
+    m_scale = GsScale > 0 ? GsScale : 1.0;
+    m_ek = EkFlag;
+    m_held = true;
+}
+
+std::vector<std::string> CadDeck::Named(const std::string& comment) const {
+    std::vector<std::string> named;
+    Write(nullptr, comment, &named);
+    return named;
+}
+
+bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const {
+    Plan plan(m_lines, named);
+    const auto& card = plan.Card;
+    const std::size_t head = plan.HeadEnd;
+    const std::string sep = DeckSep();
+    const bool writing = static_cast<bool>(out);
+
+    // The comment: the CM and CE cards before the structure.
+    if (CommentLines(comment) != CommentLines(m_comment)) {
+        std::size_t first = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < head && (card[i] == "CM" || card[i] == "CE" || card[i] == "SY"); ++i)
+            if (card[i] != "SY") {
+                if (!found) first = i;
+                found = true;
+                plan.Drop(i);
+            }
+        for (const std::string& line : CommentLines(comment)) plan.Insert(first, line);
+        plan.Insert(first, "CE");
+    }
+
+    // The wires. Each GW, CW, GA and GH card of the first run gave one row
+    // unless GM, GR or GX made copies.
+    const Rows now = CadRows(kWires);
+    const Rows& was = m_rows[kWires];
+    int ek = EkFlag;
+    const auto thick = [&ek](const std::vector<double>& v) {
+        const double len = std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]);
+        if (v[8] * 8 > len) ek = -1;
+    };
+    std::vector<std::size_t> wireLines;
+    bool copies = false;
+    for (std::size_t i = 0; i < head; ++i) {
+        if (IsWireCard(card[i])) wireLines.push_back(i);
+        copies = copies || IsCopyCard(card[i]);
+    }
+    bool direct = !copies && wireLines.size() == was.Val.size();
+    for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
+        direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
+    const bool wiresChanged = !SameRows(now, was);
+    if (wiresChanged && direct) {
+        const std::vector<int> to = Match(was, now, 0);
+        std::vector<int> from(was.Val.size(), -1);
+        for (std::size_t c = 0; c < to.size(); ++c)
+            if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < wireLines.size(); ++k) {
+            const std::size_t i = wireLines[k];
+            std::size_t gc = i + 1;
+            while (gc < head && card[gc] == "GC") ++gc;
+            last = gc;
+            const int c = from[k];
+            if (c < 0) {
+                for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
+                continue;
+            }
+            const auto& v = now.Val[c];
+            if (v == was.Val[k]) continue;
+            plan.Replace(i, Rewrite(plan.Text(i), card[i], &was.Val[k], v, m_scale));
+            if (!now.Arc[c]) thick(v);
+            // A tapered wire's GC card holds for a radius 0 only.
+            if (v[8] != was.Val[k][8] && gc > i + 1) {
+                for (std::size_t j = i + 1; j < gc; ++j) plan.Drop(j);
+                plan.Name("GC");
+            }
+        }
+        const std::size_t at = wireLines.empty() ? plan.Anchor({}, Union({"GE"}, LateCards())) : last;
+        for (std::size_t c = 0; c < to.size(); ++c) {
+            if (to[c] >= 0) continue;
+            if (now.Arc[c]) {
+                plan.Name("GA/GH");
+                continue;
+            }
+            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], m_scale));
+            thick(now.Val[c]);
+        }
+    } else if (wiresChanged) {
+        // Copies are rows of their own in the editor: every straight wire
+        // is written as a GW card in place of the cards that made them; the
+        // GA and GH cards stay as read.
+        std::size_t at = head;
+        for (std::size_t i = 0; i < head; ++i) {
+            if (card[i] == "GW" || card[i] == "CW" || IsCopyCard(card[i]) || card[i] == "GC") {
+                at = std::min(at, i);
+                plan.Drop(i);
+                if (card[i] != "GW") plan.Name(card[i]);
+            }
+        }
+        if (at == head) at = plan.Anchor({}, Union({"GE"}, LateCards()));
+        for (std::size_t c = 0; c < now.Val.size(); ++c)
+            if (!now.Arc[c]) {
+                plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], m_scale));
+                thick(now.Val[c]);
+            }
+    }
+
+    // GE: its flag follows a change of the wires or the ground only where
+    // it would tell ground from no ground the other way round.
+    const bool groundChanged = CadGround() != m_ground;
+    if ((wiresChanged || groundChanged) && std::find(now.Arc.begin(), now.Arc.end(), true) == now.Arc.end()) {
+        bool touches = false;
+        for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
+        const int flag = touches && GndType >= 0 ? 1 : 0;
+        for (std::size_t i = 0; i < head; ++i)
+            if (card[i] == "GE") {
+                const int read = CardInt(plan.Text(i), -2);
+                if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + sep + std::to_string(flag));
+                break;
+            }
+    }
+    if (writing)
+        for (std::size_t i = 0; i < head; ++i)
+            if (card[i] == "GE") GeFlag = CardInt(plan.Text(i), -2);
+
+    // EK follows the kernel only where the editor changed it.
+    if (writing) EkFlag = ek;
+    if ((ek != 0) != (m_ek != 0) && std::abs(EngineNo) != 3) {
+        bool had = false;
+        for (std::size_t i = 0; i < head; ++i)
+            if (card[i] == "EK") {
+                had = true;
+                if (ek == 0) plan.Drop(i);
+            }
+        if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
+    }
+
+    // Lines, loads and sources: the k-th card of the deck (later runs
+    // included) gave row k.
+    struct Section {
+        Kind kind;
+        const char* name;
+        Cards own, later;
+    };
+    const Section sections[] = {{kLines, "TL", {"TL", "NT"}, Union({"LD", "EX"}, LateCards())},
+                                {kLoads, "LD", {"LD"}, Union({"EX"}, LateCards())},
+                                {kSources, "EX", {"EX"}, LateCards()}};
+    for (const Section& s : sections) {
+        const Rows cur = CadRows(s.kind);
+        const Rows& base = m_rows[s.kind];
+        if (SameRows(cur, base)) continue;
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < plan.End; ++i) {
+            if (card[i] != s.name) continue;
+            const int type = CardInt(plan.Text(i), -2);
+            if (s.kind != kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
+        }
+        const std::size_t anchor = plan.Anchor(s.own, s.later);
+        std::vector<int> to(cur.Val.size(), -1);
+        if (at.size() == base.Val.size()) {
+            to = Match(base, cur, s.kind == kLines ? 0 : 1);
+            std::vector<int> from(base.Val.size(), -1);
+            for (std::size_t c = 0; c < to.size(); ++c)
+                if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const int c = from[k];
+                if (c < 0 || OnGoneTag(s.kind, cur.Val[c])) {
+                    plan.Drop(at[k]);
+                } else if (cur.Val[c] != base.Val[k]) {
+                    plan.Replace(at[k], Rewrite(plan.Text(at[k]), s.name, &base.Val[k], cur.Val[c], m_scale));
+                }
+            }
+        } else {
+            // The cards and the rows do not pair up: the first run's cards
+            // of the kind are written anew from the rows.
+            plan.Name(s.name);
+            for (std::size_t i : at)
+                if (i < head) plan.Drop(i);
+        }
+        for (std::size_t c = 0; c < cur.Val.size(); ++c)
+            if (to[c] < 0 && !OnGoneTag(s.kind, cur.Val[c]))
+                plan.Insert(anchor, Rewrite("", s.name, nullptr, cur.Val[c], m_scale));
+    }
+
+    // The ground: written anew in place of the first run's GN and GD cards.
+    if (groundChanged) {
+        std::size_t first = head;
+        for (std::size_t i = 0; i < head; ++i)
+            if (card[i] == "GN" || card[i] == "GD") {
+                first = std::min(first, i);
+                plan.Drop(i);
+            }
+        if (first == head) first = plan.Anchor({}, Union({"FR"}, LateCards()));
+        for (const std::string& line : GroundCardLines()) plan.Insert(first, line);
+    }
+
+    // The frequency: the first run's first FR card with its frequency
+    // changed, its count and step as read.
+    if (Freq != m_freq) {
+        const auto it = std::find(card.begin(), card.begin() + static_cast<std::ptrdiff_t>(head), "FR");
+        const std::vector<double> was1{m_freq}, now1{Freq};
+        if (it != card.begin() + static_cast<std::ptrdiff_t>(head)) {
+            const std::size_t i = static_cast<std::size_t>(it - card.begin());
+            plan.Replace(i, Rewrite(plan.Text(i), "FR", &was1, now1, m_scale));
+        } else {
+            plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
+        }
+    }
+    return writing ? plan.Out(out) : true;
+}

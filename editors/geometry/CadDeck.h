@@ -1,0 +1,57 @@
+// The geometry editor's deck as read, kept beside what the model tables
+// held then, so that writing the model back keeps what the editor did not
+// change: the line of every wire, source, load and line the user left alone
+// as read (its numbers, symbols and comment), the cards the tables cannot
+// hold (GA, GH, GM, GR, GX, patches, NT, plane-wave sources, pattern and
+// execution cards, later runs) in their places, and of an item the user
+// changed the fields that changed only. Items the user added follow the
+// deck's own cards of their kind. Widget-free.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "model/WritNec.h"
+
+class CadDeck {
+public:
+    // Takes the deck file's lines and the model tables and comment box text
+    // as they are now (the model the lines gave).
+    void Take(std::vector<std::string> lines, const std::string& comment);
+    void Clear() { m_held = false; }
+    bool Held() const { return m_held; }
+
+    // Writes the model as the kept deck with these changes. named receives
+    // the cards of the deck that the write drops or changes beyond the
+    // user's own edits (GM copies written as GW cards, an arc that cannot
+    // be written, ...), each name once. True when every line was written.
+    // Effects on the model as the plain writer has them: GeFlag follows the
+    // GE card written, EkFlag is set for a thick wire written anew.
+    bool Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const;
+    // The names a write would give, nothing written.
+    std::vector<std::string> Named(const std::string& comment) const;
+
+    // A wire, source, load or line row as compared and written: wires Tag,
+    // Segs, X1..Z2, Rad (metres; arcs with their ends 0); sources Type, Tag,
+    // Seg, VRe, VIm; loads Type, Tag, Seg1, Seg2, V1..V3; lines Tag1, Seg1,
+    // Tag2, Seg2, Z0, Len, both shunts.
+    struct Rows {
+        std::vector<std::vector<double>> Val;
+        std::vector<bool> Arc;
+    };
+    enum Kind { kWires, kSources, kLoads, kLines, kKinds };
+
+private:
+    bool m_held = false;
+    std::vector<std::string> m_lines;
+    std::string m_comment;
+    Rows m_rows[kKinds];
+    std::vector<double> m_ground;
+    double m_freq = 0, m_scale = 1;
+    int m_ek = 0;
+};
+
+// The current rows of one kind from the model tables (the wires the loader
+// adds for ports and matching left out).
+CadDeck::Rows CadRows(CadDeck::Kind kind);
+// The ground cells a save compares.
+std::vector<double> CadGround();
