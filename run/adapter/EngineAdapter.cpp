@@ -209,7 +209,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir, s
 
     ForwardTerminations();
     std::string program = EngineProgram();
-    ListingStream stream;
+    ListingStream stream(deck);
     ProgramRun run =
         RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(),
                    {DeckWithEnd(deck), [&stream](std::string_view piece) { stream.Add(piece); }});
