@@ -18,15 +18,32 @@
 #include "platform/core/FileNumbers.h"
 #include "run/GetExe.h"
 #include "run/OutBlocks.h"
+#include "run/adapter/ListingRewriter.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/StartTables.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 namespace {
+
+// The deck beside a listing (the same name with ".nec"), as a user's own
+// nec2c run leaves them; empty when there is none.
+std::string DeckBeside(const std::string& listing) {
+    const auto dot = listing.rfind('.');
+    if (dot == std::string::npos || listing.find('/', dot) != std::string::npos) return {};
+    for (const char* ext : {".nec", ".NEC"}) {
+        std::vector<std::string> lines;
+        if (!LoadLines(listing.substr(0, dot) + ext, 1, lines)) continue;
+        std::string deck;
+        for (const std::string& line : lines) deck.append(line).append("\n");
+        return deck;
+    }
+    return {};
+}
 
 // File kOutFile read in large chunks while ReadOut runs: a listing of many
 // steps is tens of megabytes, which a byte-wise line reader cannot keep up
@@ -35,12 +52,13 @@ class ListingBuffer {
 public:
     bool Serves(int n) const { return m_active && n == m_file; }
 
-    void Start(int n) {
+    void Start(int n, const std::string& path) {
         m_file = n;
         m_active = true;
         m_left = std::max<std::int64_t>(0, platform::Lof(n));
         m_buffer.resize(kChunk);
         m_pos = m_len = 0;
+        if (Fill() && adapter::IsNec2cListing(std::string_view(m_buffer.data(), m_len))) Rewrite(path);
     }
 
     void Stop() {
@@ -74,6 +92,20 @@ public:
 
 private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    // A listing in nec2c's own layout (a user's own nec2c run) is read as
+    // the engine adapter leaves the program's runs: rewritten into the
+    // standard layout, with the deck's digits in the segmentation rows when
+    // the deck lies beside it. The rewritten text is read from memory.
+    void Rewrite(const std::string& path) {
+        std::string text(m_buffer.data(), m_len);
+        while (Fill()) text.append(m_buffer.data(), m_len);
+        text = adapter::RewriteListing(text, DeckBeside(path));
+        m_buffer.assign(text.begin(), text.end());
+        m_pos = 0;
+        m_len = m_buffer.size();
+        m_left = 0;
+    }
 
     // The first CR or LF in [begin, end), else end. Both searches run a
     // machine word or more at a time; a CR mostly stands just before the LF.
@@ -451,8 +483,9 @@ double ReadOut(int column) {
         return result;
     }
     if (OptMode <= 1) ResetTables();
-    if (OpenF(kOutFile, OutPath(), 1) != 0) {
-        g_listing.Start(kOutFile);
+    const std::string path = OutPath();
+    if (OpenF(kOutFile, path, 1) != 0) {
+        g_listing.Start(kOutFile, path);
         Open(r, result);
         std::string line;
         while (!r.stop && NextLine(line)) {

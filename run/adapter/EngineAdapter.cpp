@@ -309,7 +309,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
     std::string program = EngineProgram();
-    ListingStream stream;
+    ListingStream stream(deck);
     const auto write = [&listing](std::string_view text) { listing.Write(text); };
     const auto rewrite = [&](std::string_view piece) {
         if (TerminationSignal() != 0) return;  // aborted: nothing more is kept

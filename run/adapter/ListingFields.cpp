@@ -127,6 +127,41 @@ std::string FixedField(double value, int width, int decimals) {
 
 std::string ExpField(double value, int width, int decimals) { return ExpFit(value, width, decimals); }
 
+std::string ExactField(double value, int width) {
+    // A value holds when it reads back within this of itself: the decimal
+    // text of a computed value (0.1 + 0.2) need not carry its last bits.
+    const double holds = 1e-12 * std::max(1.0, std::abs(value));
+    std::vector<std::string> forms;
+    constexpr int kStandard = 5;
+    for (int d = kStandard; d <= width; ++d) forms.push_back(Chars(value, std::chars_format::fixed, d));
+    for (int d = kStandard - 1; d >= 0; --d) forms.push_back(Chars(value, std::chars_format::fixed, d));
+    for (int d = 0; d <= width; ++d) forms.push_back(Chars(value, std::chars_format::scientific, d));
+    std::string best;
+    double bestError = 0;
+    for (std::string text : forms) {
+        double back = 0;
+        if (static_cast<int>(text.size()) > width - 1 || !ToNumber(text, back)) continue;
+        if (back == 0 && text[0] == '-') text.erase(0, 1);  // no sign on a zero
+        const double error = std::abs(back - value);
+        if (error <= holds) return RightAligned(text, width);
+        if (best.empty() || error < bestError) best = text, bestError = error;
+    }
+    return best.empty() ? ExpFit(value, width, width) : RightAligned(best, width);
+}
+
+bool Agrees(std::string_view token, double value) {
+    double printed = 0;
+    if (!ToNumber(token, printed)) return false;
+    const size_t e = token.find_first_of("EeDd");
+    const std::string_view mantissa = token.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    long exponent = 0;
+    if (e != std::string_view::npos && !ToInteger(token.substr(e + 1), exponent)) return false;
+    const double unit = std::pow(10.0, static_cast<double>(exponent - decimals));
+    return std::abs(value - printed) <= 0.5 * unit * (1 + 1e-6) + 1e-12 * std::max(1.0, std::abs(value));
+}
+
 std::string IntField(long value, int width) {
     std::string text = std::to_string(value);
     if (static_cast<int>(text.size()) <= width) return RightAligned(text, width);

@@ -40,6 +40,16 @@ std::string FixedField(double value, int width, int decimals);
 // aligned in width characters; fewer digits when it would not fit.
 std::string ExpField(double value, int width, int decimals);
 
+// value in the form that keeps the most of it within width - 1 characters,
+// right-aligned in width with at least one blank before it: fixed with 5
+// decimals (the standard layout's) when that holds the value, otherwise
+// fixed with other decimals or the E form, whichever reads back closest.
+std::string ExactField(double value, int width);
+
+// Whether value rounds to the number printed as token: within half a unit of
+// its last digit (and a little more for the rounding of the decimal text).
+bool Agrees(std::string_view token, double value);
+
 // An integer right-aligned in width characters (printf "%Wd"), or the E form
 // of the same width when it has too many digits.
 std::string IntField(long value, int width);

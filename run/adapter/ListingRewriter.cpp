@@ -202,7 +202,9 @@ class Rewriter {
 public:
     // Room for a listing of the usual size, so that it is not copied while
     // it grows (memory not written to costs nothing).
-    Rewriter() { m_out.reserve(size_t{1} << 20); }
+    explicit Rewriter(const std::vector<SegmentData>& segments) : m_segments(segments) {
+        m_out.reserve(size_t{1} << 20);
+    }
     void Feed(std::string_view line);
     std::string Finish();
     // The text written so far and not yet finished or taken away.
@@ -240,6 +242,7 @@ private:
 
     void Header(std::string_view line, State rows, bool (Rewriter::*row)(std::string_view));
     bool SegmentRow(std::string_view line);
+    bool DeckValues(const Tokens& tokens, std::array<double, 7>& values) const;
     bool PatchRow(std::string_view line);
     bool NetworkRow(std::string_view line);
     bool InputRow(std::string_view line);
@@ -254,6 +257,7 @@ private:
     State m_state = State::Top;
     bool m_swallowEmpty = false;
     bool m_magnetic = false;  // the near-field table holds H (amperes per metre)
+    const std::vector<SegmentData>& m_segments;
     std::string m_out;
 };
 
@@ -683,13 +687,45 @@ long PatchLink(long link) {
     return link;
 }
 
+// The deck's centre, length, angles and radius for a segmentation row
+// (number, those seven, connections, tag), when every number nec2c printed
+// agrees with them. An angle may stand a turn away (180 for nec2c's -180:
+// the same direction); it is given on nec2c's side.
+bool Rewriter::DeckValues(const Tokens& tokens, std::array<double, 7>& values) const {
+    long number = 0, tag = 0;
+    if (!ToInteger(tokens[0].text, number) || number < 1 || static_cast<size_t>(number) > m_segments.size() ||
+        !ToInteger(tokens[11].text, tag))
+        return false;
+    const SegmentData& s = m_segments[static_cast<size_t>(number) - 1];
+    values = {s.x, s.y, s.z, s.length, s.alpha, s.beta, s.radius};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string_view printed = tokens[i + 1].text;
+        if (Agrees(printed, values[i])) continue;
+        const bool angle = i == 4 || i == 5;
+        if (angle && Agrees(printed, values[i] + 360)) {
+            values[i] += 360;
+        } else if (angle && Agrees(printed, values[i] - 360)) {
+            values[i] -= 360;
+        } else {
+            return false;
+        }
+    }
+    return tag == s.tag;
+}
+
 bool Rewriter::SegmentRow(std::string_view line) {
     Tokens tokens = SplitBlanks(line);
     std::vector<double> v;
     std::vector<long> ints;
     if (tokens.size() != 12 || !Numbers(tokens, 0, 12, v) || !Integers(tokens, 8, 4, ints)) return false;
-    auto t = [&](size_t i) { return F(tokens[i].text, 10, 5); };
-    Emit(I(tokens[0].text, 6), t(1), t(2), t(3), t(4), " ", t(5), t(6), t(7), I(PatchLink(ints[0]), 6),
+    std::array<std::string, 8> f;
+    std::array<double, 7> values;
+    if (DeckValues(tokens, values)) {
+        for (size_t i = 0; i < values.size(); ++i) f[i + 1] = ExactField(values[i], 10);
+    } else {
+        for (size_t i = 1; i < f.size(); ++i) f[i] = F(tokens[i].text, 10, 5);
+    }
+    Emit(I(tokens[0].text, 6), f[1], f[2], f[3], f[4], " ", f[5], f[6], f[7], I(PatchLink(ints[0]), 6),
          I(tokens[9].text, 5), I(PatchLink(ints[2]), 5), I(tokens[11].text, 7));
     return true;
 }
@@ -858,10 +894,11 @@ bool IsNec2cListing(std::string_view text) {
 }
 
 struct ListingStream::Lines {
+    explicit Lines(const std::vector<SegmentData>& segments) : rewriter(segments) {}
     Rewriter rewriter;
 };
 
-ListingStream::ListingStream() = default;
+ListingStream::ListingStream(std::string_view deck) : m_segments(DeckSegments(deck)) {}
 ListingStream::~ListingStream() = default;
 
 // Feeds the complete lines of the pending text (and with last the rest too)
@@ -886,7 +923,7 @@ void ListingStream::Add(std::string_view piece) {
     m_pending.append(piece);
     if (m_undecided) {
         const bool banner = std::string_view(m_pending).substr(0, kBannerZone).find(kBanner) != std::string::npos;
-        if (banner) m_lines = std::make_unique<Lines>();
+        if (banner) m_lines = std::make_unique<Lines>(m_segments);
         // Without the banner in its zone, only the whole text tells.
         m_undecided = !banner && m_pending.size() < kBannerZone;
     }
@@ -901,14 +938,14 @@ void ListingStream::TakeOutput(const std::function<void(std::string_view)>& writ
 }
 
 std::string ListingStream::Finish() {
-    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>();
+    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>(m_segments);
     if (!m_lines) return std::move(m_pending);
     FeedLines(true);
     return m_lines->rewriter.Finish();
 }
 
-std::string RewriteListing(std::string_view text) {
-    ListingStream stream;
+std::string RewriteListing(std::string_view text, std::string_view deck) {
+    ListingStream stream(deck);
     stream.Add(text);
     return stream.Finish();
 }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "run/adapter/DeckGeometry.h"
 
 namespace adapter {
 
@@ -16,8 +19,10 @@ bool IsNec2cListing(std::string_view text);
 
 // The listing in the standard layout, every line (the last one too) ended by
 // CR LF. A listing already in the standard layout comes back unchanged, byte
-// for byte.
-std::string RewriteListing(std::string_view text);
+// for byte. With the deck nec2c ran, the segmentation rows carry the deck's
+// centres, lengths, angles and radii (DeckSegments) where nec2c's rounded
+// numbers agree with them, in as many digits as their fields hold.
+std::string RewriteListing(std::string_view text, std::string_view deck = {});
 
 // The same rewrite of a listing that arrives piece by piece, as nec2c prints
 // it: a nec2c listing, known by its banner, is rewritten line by line while
@@ -26,7 +31,7 @@ std::string RewriteListing(std::string_view text);
 // less what TakeOutput has handed out before.
 class ListingStream {
 public:
-    ListingStream();
+    explicit ListingStream(std::string_view deck = {});
     ~ListingStream();
     ListingStream(const ListingStream&) = delete;
     ListingStream& operator=(const ListingStream&) = delete;
@@ -42,6 +47,7 @@ private:
     void FeedLines(bool last);
     std::string m_pending;          // text not rewritten yet
     std::unique_ptr<Lines> m_lines;  // once the text is known as nec2c's
+    std::vector<SegmentData> m_segments;  // the deck's, for the segmentation rows
     bool m_undecided = true;
 };
 

@@ -311,6 +311,32 @@ TEST_F(GenerateLoopTest, SweepLoadsEveryStep) {
     EXPECT_EQ(view.points, std::to_string(37 * 5));
 }
 
+// Manual example 2, a wire of 0.01 mm radius: nec2c prints the radius as
+// 0.0000, and the segments read back with radius 0 made the segment check
+// after the run report an error for a valid deck.
+TEST_F(GenerateLoopTest, AThinWireKeepsItsRadiusThroughARun) {
+    std::string deck = testsupport::ReadFile(testsupport::DataPath("grd/manual/example2.nec"));
+    for (size_t at = deck.find('\n'); at != std::string::npos; at = deck.find('\n', at + 2)) deck.insert(at, "\r");
+    root.write("models/example2.nec", deck);
+    std::vector<double> radii, centres;
+    std::vector<Step> script = Generate(kFarField);
+    script.push_back({"the results", ResultsShown, [&] {
+                          for (int s = 1; s <= WirCnt; ++s) {
+                              radii.push_back(WireTab.Rad[s]);
+                              centres.push_back((WireTab.Z1[s] + WireTab.Z2[s]) / 2);
+                          }
+                          Send(114);
+                      }});
+    script.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run((root / "models/example2.nec").string(), std::move(script));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+    ASSERT_EQ(radii.size(), 8u);
+    for (size_t s = 0; s < radii.size(); ++s) {
+        EXPECT_EQ(radii[s], 1e-5);
+        EXPECT_NEAR(centres[s], -0.21875 + 0.0625 * static_cast<double>(s), 1e-15);
+    }
+}
+
 // A dipole with a near-field grid of 21 x 21 points in the plane z = 1 m.
 const char* const kNearDeck =
     "CM dipole, near field\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\nFR 0 1 0 0 14.2 0\r\n"

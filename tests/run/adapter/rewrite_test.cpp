@@ -48,6 +48,35 @@ TEST(ListingFields, FixedWidthFieldsFallBackToTheEFormOfTheSameWidth) {
     EXPECT_EQ(adapter::IntField(-21, 5), "  -21");
 }
 
+// The deck's values in a segmentation field: the standard five decimals
+// where they hold the value, else what reads back closest, always in the
+// field's ten columns with a blank before.
+TEST(ListingFields, ExactFieldsKeepTheValueWithinTheirWidth) {
+    struct Case {
+        double value;
+        const char* field;
+    } cases[] = {
+        {-0.21875, "  -0.21875"},       {1e-5, "   0.00001"},        {0.0000025, " 0.0000025"},
+        {0.0000123456, " 1.235E-05"},   {0.1 + 0.2, "   0.30000"},    {1.0440306508910551, " 1.0440307"},
+        {-180, " -180.0000"},           {-3e-17, "   0.00000"},      {123456.7, " 123456.70"},
+        {-26.565051177077990, "-26.56505"}, {4.5e-9, "   4.5E-09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string field = adapter::ExactField(c.value, 10);
+        EXPECT_EQ(field.size(), 10u);
+        EXPECT_EQ(adapter::Trim(field), adapter::Trim(c.field));
+        EXPECT_EQ(field[0], ' ');
+    }
+    // nec2c's printed digits against the deck's value: half a unit of the last digit.
+    EXPECT_TRUE(adapter::Agrees("-0.2188", -0.21875));
+    EXPECT_TRUE(adapter::Agrees("0.0000", 0.00001));
+    EXPECT_FALSE(adapter::Agrees("0.0001", 0.00002));
+    EXPECT_TRUE(adapter::Agrees("1.2346E-02", 0.0123456));
+    EXPECT_FALSE(adapter::Agrees("1.2346E-02", 0.0123466));
+    EXPECT_FALSE(adapter::Agrees("x", 0));
+}
+
 TEST(ListingFields, NumbersAreReadWithoutLocale) {
     struct Case {
         const char* text;

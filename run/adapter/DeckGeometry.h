@@ -1,0 +1,27 @@
+// The segments of a deck's wires, computed from its geometry cards as nec2c
+// computes them, but with the digits the deck gives: nec2c prints its
+// segmentation rows with four decimals, which turns a 0.01 mm radius into 0
+// and -0.21875 into -0.2188. The listing rewrite writes these values in
+// place of the printed ones where they agree with them.
+#pragma once
+#include <string_view>
+#include <vector>
+
+namespace adapter {
+
+// One row of nec2c's segmentation table: the segment's centre, length and
+// radius in metres, its orientation in degrees (alpha above the XY plane,
+// beta from the X axis) and its tag.
+struct SegmentData {
+    double x = 0, y = 0, z = 0, length = 0, alpha = 0, beta = 0, radius = 0;
+    long tag = 0;
+};
+
+// The segments of the deck in nec2c's order, from the cards GW (with GC), GA,
+// GH, GM, GR, GX, GS and GE (ground ends moved onto the ground), read the way
+// nec2c reads them. Patches (SP, SM with their SC lines) add no segments. A
+// deck whose geometry nec2c would refuse, or that holds a card not followed
+// here (GF), gives no rows: the listing's own numbers stand then.
+std::vector<SegmentData> DeckSegments(std::string_view deck);
+
+}  // namespace adapter

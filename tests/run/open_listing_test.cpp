@@ -1,0 +1,131 @@
+// A listing that the user's own nec2c wrote (nec2c -i deck.nec -o deck.out),
+// opened as a model, reads as the program's own run of the same deck: the
+// reader finds nec2c's layout and reads it through the engine adapter's
+// rewrite. Before, it read as "NEC error ?" with no segment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "RunRootSupport.h"
+#include "model/DeckView.h"
+#include "model/Tables.h"
+#include "platform/core/Dialogs.h"
+#include "run/ReadOut.h"
+#include "run/StartNec.h"
+#include "support/Tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a read leaves in the tables: the segments' geometry apart, since a
+// listing read without its deck has only nec2c's printed digits of it.
+struct Loaded {
+    std::vector<double> geometry;  // ends and radius of every segment
+    std::vector<double> numbers;   // counts, connections, currents, impedances, patterns
+    std::vector<std::string> texts;
+};
+
+void Add(std::vector<double>& to, std::initializer_list<double> values) { to.insert(to.end(), values); }
+
+Loaded Snapshot() {
+    Loaded l;
+    Add(l.numbers, {double(WirCnt), double(PatCnt), double(SrcCnt), double(LdCnt), double(TlCnt),
+                    double(NrSteps), double(PntCnt), Freq, PowScale});
+    const WireTable& w = WireTab;
+    for (int s = 1; s <= WirCnt; ++s) {
+        Add(l.geometry, {w.X1[s], w.Y1[s], w.Z1[s], w.X2[s], w.Y2[s], w.Z2[s], w.Rad[s]});
+        Add(l.numbers, {double(w.Tag[s]), double(w.Con1[s]), double(w.Con2[s]), w.CurMag[s], w.CurPha[s]});
+    }
+    for (int s = 1; s <= SrcCnt; ++s)
+        Add(l.numbers, {double(SrcTab.Tag[s]), double(SrcTab.Seg[s]), SrcTab.ZRe[s], SrcTab.ZIm[s]});
+    for (int k = 0; k <= std::min(NrSteps, FreqTab.steps()); ++k)
+        Add(l.numbers, {FreqTab.StepFreq[k], FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), FreqTab.Fwd[k], FreqTab.Eff[k]});
+    for (int p = 1; p <= std::min(PntCnt, FarPat.points()); ++p)
+        for (int c = 1; c <= 5; ++c) l.numbers.push_back(FarPat.Val(p, c));
+    for (const std::string& text : DeckView.LstComm)
+        if (text.rfind("*.Out loading-time", 0) != 0) l.texts.push_back(text);
+    l.texts.insert(l.texts.end(), DeckView.LstEnvi.begin(), DeckView.LstEnvi.end());
+    return l;
+}
+
+class OpenListingTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        REQUIRE_TOOL("nec2c");
+        runtest::PrepareRunRoot(m_root);
+        m_deck = testsupport::ReadFile(testsupport::DataPath(GetParam()));
+        m_name = fs::path(GetParam()).stem().string();
+    }
+
+    // The program's run of the deck: the launch through the engine adapter,
+    // then the read of out/<name>.out.
+    Loaded Run() {
+        m_root.write("out/" + m_name + ".inp", m_deck);
+        ModelName = m_name;
+        ModelExt = ".nec";
+        WirCnt = 1;
+        WireTab.Segs[1] = 11;
+        WirCap = 0;
+        EXPECT_EQ(StartNec(m_name + ".inp", m_name + ".out"), -1);
+        EXPECT_EQ(ReadOut(0), -1);
+        return Snapshot();
+    }
+
+    // nec2c's own listing in the user's folder (with or without the deck
+    // beside it), opened as the model.
+    Loaded Open(bool deckBeside) {
+        const fs::path dir = m_root / "mine";
+        fs::create_directories(dir);
+        m_root.write("mine/" + m_name + ".nec", m_deck);
+        std::string error;
+        const int pid = platform::StartProcess(
+            {{"nec2c", "-i", m_name + ".nec", "-o", m_name + ".out"}, dir.string(), ""}, error);
+        EXPECT_NE(pid, 0) << error;
+        EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
+        if (!deckBeside) fs::remove(dir / (m_name + ".nec"));
+        ResetModelTables();
+        ResetResults();
+        ResetDeckView();
+        ModelDir = dir.string() + "/";
+        ModelName = m_name;
+        ModelExt = ".out";
+        EXPECT_EQ(ReadOut(0), -1);
+        return Snapshot();
+    }
+
+    testsupport::TempRoot m_root;
+    platform::ScriptedDialogs m_dialogs;
+    std::string m_deck, m_name;
+};
+
+TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
+    const Loaded run = Run();
+    ASSERT_GT(run.numbers[0], 0);
+    const Loaded opened = Open(true);
+    EXPECT_EQ(opened.numbers, run.numbers);
+    EXPECT_EQ(opened.geometry, run.geometry);
+    EXPECT_EQ(opened.texts, run.texts);
+    // Without its deck the segments have the digits nec2c printed.
+    const Loaded alone = Open(false);
+    EXPECT_EQ(alone.numbers, run.numbers);
+    ASSERT_EQ(alone.geometry.size(), run.geometry.size());
+    for (size_t i = 0; i < run.geometry.size(); ++i) EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
+    EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, OpenListingTest,
+                         ::testing::Values("adapter/dipole-fs.nec", "adapter/yagi-ld-tl.nec",
+                                           "adapter/geom-gm-gr.nec", "adapter/patch-sm.nec",
+                                           "adapter/dipole-sweep.nec", "adapter/monopole-gn1.nec",
+                                           "grd/manual/example2.nec"),
+                         [](const auto& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
