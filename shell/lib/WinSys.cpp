@@ -63,13 +63,17 @@ bool ShowRunState(ProgressView& bar, double seconds, int pid) {
     return true;
 }
 
-// The xdg-open exit codes: 2 a missing file, 3 no program for the type.
+// The xdg-open exit codes: 2 a missing file, 3 no program for the type,
+// 4 the program it chose (or its fallback when none is set for the type)
+// failed to open the file.
 std::string OpenerReason(int exitCode) {
     switch (exitCode) {
         case 2:
             return "File not found";
         case 3:
             return "No association for file extension";
+        case 4:
+            return "Incomplete or invalid file association";
         default:
             return "Unknown error";
     }

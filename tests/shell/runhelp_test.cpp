@@ -263,9 +263,10 @@ int FinishedChildren() {
 // in slot 0, and the opener that failed is collected, not left finished.
 TEST_F(RunHelpTest, TheManualWithoutAViewerSaysSoEveryTime) {
     m_root.write("Nec2.doc", "manual\n");
-    StandIn("stand-ins/xdg-open", "sleep 0.2\nexit 3\n");
+    // xdg-open's answer when its fallback finds no program either.
+    StandIn("stand-ins/xdg-open", "sleep 0.2\nexit 4\n");
     EngineNo = 1;
-    const std::string box = "StartDoc: No association for file extension\rFile=" + RootDir +
+    const std::string box = "StartDoc: Incomplete or invalid file association\rFile=" + RootDir +
                             "Nec2.doc\rCurDir=" + m_root.path().string();
     for (const int code : {114, 0, 114, 0}) {  // keyboard, mouse, keyboard, mouse
         SCOPED_TRACE(code);

@@ -141,7 +141,7 @@ TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
     FileError error;
     EXPECT_TRUE(OpenNumbered(3, deck, FileMode::Input, error)) << error.text;
     CloseFile(3);
-    fs::permissions(deck, fs::perms::owner_write, fs::perms::perm_options::add);
+    fs::permissions(deck, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(Write(deck, FileMode::Output, "new", error)) << error.text;
     EXPECT_EQ(ReadFile(deck), "new");
 }

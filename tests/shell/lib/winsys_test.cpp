@@ -275,7 +275,9 @@ TEST_F(WinSysTest, EditorsThatFailAreReported) {
 
 TEST_F(WinSysTest, StartDocReasons) {
     m_root.write("data/Cards.doc", "x");
-    Script("bin/xdg-open", "case \"$1\" in *.doc) echo \"$1\" > opened.txt; exit 0;; *) exit 3;; esac");
+    Script("bin/xdg-open",
+           "case \"$1\" in *.doc) echo \"$1\" > opened.txt; exit 0;; *.odd) exit 4;; *) exit 3;; esac");
+    m_root.write("data/b.odd", "x");
     m_root.write("data/a.xyz", "x");
     const std::string cwd = fs::current_path().string();
     struct Case {
@@ -287,6 +289,7 @@ TEST_F(WinSysTest, StartDocReasons) {
         {P("data/Cards.doc"), "bin", nullptr},
         {P("data/a.xyz"), "bin", "No association for file extension"},
         {P("data/a.xyz"), "empty", "No association for file extension"},
+        {P("data/b.odd"), "bin", "Incomplete or invalid file association"},
         {P("data/none.doc"), "bin", "File not found"},
         {P("nodir/none.doc"), "bin", "Path not found"},
     };
