@@ -29,9 +29,11 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+bool InRange(double value) { return std::isfinite(value) && std::abs(value) <= kLargestTyped; }
+
 bool TypedValue(const std::string& text, double& value) {
     const double v = Val(text);
-    if (std::isfinite(v) && std::abs(v) <= kLargestTyped) {
+    if (InRange(v)) {
         value = v;
         return true;
     }
@@ -144,8 +146,9 @@ void SetSrcType(int i, int listIndex) {
     DeckDirty = -1;
 }
 
-void SetSrcValue(int i, int left, std::string boxes[4]) {
-    double a = 0, b = 0;
+bool SetSrcValue(int i, int left, std::string boxes[4]) {
+    double a = 0, b = 0, typed = 0;
+    if (!TypedValue(boxes[left], typed)) return false;
     if (left >= 2) {
         ToRect(Val(boxes[2]), Val(boxes[3]), a, b);
         boxes[0] = FmtNum(a, 5);
@@ -155,12 +158,13 @@ void SetSrcValue(int i, int left, std::string boxes[4]) {
     } else {
         // Only the part typed changes; the other keeps its exact value,
         // not the rounding its box shows.
-        (left == 0 ? SrcTab.VRe[i] : SrcTab.VIm[i]) = Val(boxes[left]);
+        (left == 0 ? SrcTab.VRe[i] : SrcTab.VIm[i]) = typed;
         ToPolar(SrcTab.VRe[i], SrcTab.VIm[i], a, b);
         boxes[2] = FmtNum(a, 5);
         boxes[3] = FmtNum(b, 5);
     }
     DeckDirty = -1;
+    return true;
 }
 
 void SetFixedPower(bool on) {
@@ -214,6 +218,7 @@ bool SetLoadSeg(int i, const std::string& text) {
 
 void SetLoadValue(int i, int k, const std::string& text) {
     const double v = Val(text) * LoadTypeUnits(LoadTab.Type[i]).factor[k - 1];
+    if (!InRange(v)) return;
     (k == 1 ? LoadTab.V1 : k == 2 ? LoadTab.V2 : LoadTab.V3)[i] = v;
     DeckDirty = -1;
 }
@@ -272,9 +277,12 @@ void SetLineCrossed(int i, bool crossed) {
     DeckDirty = -1;
 }
 
-void SetLineLength(int i, const std::string& text) {
-    TlTab.Len[i] = ToMtr(Val(text));
+bool SetLineLength(int i, const std::string& text) {
+    double typed = 0;
+    if (!TypedValue(text, typed)) return false;
+    TlTab.Len[i] = ToMtr(typed);
     DeckDirty = -1;
+    return true;
 }
 
 std::string LineLengthText(int i) {

@@ -15,6 +15,8 @@ constexpr double kLargestTyped = 1e30;
 // The leading number of a typed text; false, after a message naming it,
 // when it is not finite or larger than kLargestTyped ("1e999").
 bool TypedValue(const std::string& text, double& value);
+// Finite and at most kLargestTyped in size.
+bool InRange(double value);
 
 // The leading number of text rounded to a whole number; false when it lies
 // outside -32768..32767.
@@ -43,8 +45,9 @@ void SetSrcType(int i, int listIndex);  // 0 "Voltage", 1 "Current"
 // The four value boxes (real, imaginary, magnitude, angle) after box left
 // was left: the other form follows. A typed real or imaginary part is
 // stored as typed and the other part stays; a typed magnitude or angle
-// stores the parts as boxes 0 and 1 then show them.
-void SetSrcValue(int i, int left, std::string boxes[4]);
+// stores the parts as boxes 0 and 1 then show them. False, with nothing
+// changed, when the typed value was refused (TypedValue).
+bool SetSrcValue(int i, int left, std::string boxes[4]);
 // "Fixed power-level" switched: the sign of the input power setting; the
 // message shown when switched on.
 void SetFixedPower(bool on);
@@ -60,7 +63,9 @@ const LoadUnits& LoadTypeUnits(int type);
 void SetLoadType(int i, int type);
 bool SetLoadTag(int i, const std::string& text);
 bool SetLoadSeg(int i, const std::string& text);
-// Value k (1..3) typed in the display unit of the load's type.
+// Value k (1..3) typed in the display unit of the load's type; a value out
+// of range (InRange) is not taken. The box takes it while it is typed, so
+// no message interrupts the typing.
 void SetLoadValue(int i, int k, const std::string& text);
 // 0 spot load, 1 single wire, 2 whole structure: the sign encoding.
 void SetLoadExtent(int i, int extent);
@@ -76,7 +81,8 @@ bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& t
 void SetLineShort(int i, int end, bool on);
 bool SetLineZ0(int i, const std::string& text, bool crossed);
 void SetLineCrossed(int i, bool crossed);
-void SetLineLength(int i, const std::string& text);
+// False, with the length unchanged, when the typed value was refused.
+bool SetLineLength(int i, const std::string& text);
 // The stored length, or (unset) the straight distance between the centres
 // of its two segments, stored negated; the text of the length box.
 std::string LineLengthText(int i);

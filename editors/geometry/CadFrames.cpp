@@ -329,7 +329,7 @@ void CadFrames::Connect() {
         OnText(TxtUI[k], [this, &c, k](const std::string&) {
             std::string boxes[4];
             for (int i = 0; i < 4; ++i) boxes[i] = S(TxtUI[i]->text());
-            SetSrcValue(c.CurSrc, k, boxes);
+            if (!SetSrcValue(c.CurSrc, k, boxes)) return false;
             for (int i = 0; i < 4; ++i) TxtUI[i]->setText(Q(boxes[i]));
             return true;
         });
@@ -400,7 +400,7 @@ void CadFrames::Connect() {
         Redraw();
     });
     OnText(TxtTLen, [this, &c](const std::string& t) {
-        SetLineLength(c.CurLine, t);
+        if (!SetLineLength(c.CurLine, t)) return false;
         Redraw();
         return true;
     });

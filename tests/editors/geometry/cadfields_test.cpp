@@ -106,6 +106,8 @@ TEST_F(CadFieldsTest, WireFrameMovesAnEnd) {
 // message naming it; the model stays as it was.
 TEST_F(CadFieldsTest, ValuesOutOfRangeAreRefused) {
     c.CurWire = 1;
+    SrcCnt = LdCnt = TlCnt = 1;
+    SrcTab.VRe[1] = LoadTab.V1[1] = TlTab.Len[1] = 1;
     for (const char* text : {"1e999", "-1e999", "1e31"}) {
         SCOPED_TRACE(text);
         dialogs.calls.clear();
@@ -115,7 +117,14 @@ TEST_F(CadFieldsTest, ValuesOutOfRangeAreRefused) {
         EXPECT_EQ(SetFrequency(text), "");
         EXPECT_EQ(SetWavelength(text), "");
         EXPECT_DOUBLE_EQ(Freq, 299.8);
-        ASSERT_EQ(dialogs.messages().size(), 4u);
+        std::string boxes[4]{text, "0", "1", "0"};
+        EXPECT_FALSE(SetSrcValue(1, 0, boxes));
+        EXPECT_FALSE(SetLineLength(1, text));
+        SetLoadValue(1, 1, text);  // typed into, taken without a message
+        EXPECT_DOUBLE_EQ(SrcTab.VRe[1], 1);
+        EXPECT_DOUBLE_EQ(TlTab.Len[1], 1);
+        EXPECT_DOUBLE_EQ(LoadTab.V1[1], 1);
+        ASSERT_EQ(dialogs.messages().size(), 6u);
         EXPECT_NE(dialogs.messages()[0].find(text), std::string::npos) << dialogs.messages()[0];
     }
     EXPECT_EQ(DeckDirty, 0);
