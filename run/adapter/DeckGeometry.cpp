@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "run/adapter/ListingFields.h"
+
 namespace adapter {
 
 namespace {
@@ -376,6 +378,23 @@ std::vector<SegmentData> DeckSegments(std::string_view deck) {
     rows.reserve(segments.size());
     for (const Segment& g : segments) rows.push_back(Row(g));
     return rows;
+}
+
+bool AgreesWithPrinted(const SegmentData& s, const std::array<std::string_view, 7>& printed,
+                       std::array<double, 7>& values) {
+    values = {s.x, s.y, s.z, s.length, s.alpha, s.beta, s.radius};
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (Agrees(printed[i], values[i])) continue;
+        const bool angle = i == 4 || i == 5;
+        if (angle && Agrees(printed[i], values[i] + 360)) {
+            values[i] += 360;
+        } else if (angle && Agrees(printed[i], values[i] - 360)) {
+            values[i] -= 360;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace adapter

@@ -4,6 +4,7 @@
 // and -0.21875 into -0.2188. The listing rewrite writes these values in
 // place of the printed ones where they agree with them.
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,12 @@ struct SegmentData {
 // deck whose geometry nec2c would refuse, or that holds a card not followed
 // here (GF), gives no rows: the listing's own numbers stand then.
 std::vector<SegmentData> DeckSegments(std::string_view deck);
+
+// The segment's centre, length, angles and radius, in that order, when each
+// of the seven numbers nec2c printed for it agrees with them to the printed
+// digits. An angle may stand a turn away (180 where nec2c printed -180: the
+// same direction); it is given on nec2c's side.
+bool AgreesWithPrinted(const SegmentData& s, const std::array<std::string_view, 7>& printed,
+                       std::array<double, 7>& values);
 
 }  // namespace adapter

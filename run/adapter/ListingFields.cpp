@@ -131,22 +131,31 @@ std::string ExactField(double value, int width) {
     // A value holds when it reads back within this of itself: the decimal
     // text of a computed value (0.1 + 0.2) need not carry its last bits.
     const double holds = 1e-12 * std::max(1.0, std::abs(value));
-    std::vector<std::string> forms;
-    constexpr int kStandard = 5;
-    for (int d = kStandard; d <= width; ++d) forms.push_back(Chars(value, std::chars_format::fixed, d));
-    for (int d = kStandard - 1; d >= 0; --d) forms.push_back(Chars(value, std::chars_format::fixed, d));
-    for (int d = 0; d <= width; ++d) forms.push_back(Chars(value, std::chars_format::scientific, d));
-    std::string best;
-    double bestError = 0;
-    for (std::string text : forms) {
+    const int room = width - 1;  // one blank before the number
+    const auto error = [&](const std::string& text) {
         double back = 0;
-        if (static_cast<int>(text.size()) > width - 1 || !ToNumber(text, back)) continue;
-        if (back == 0 && text[0] == '-') text.erase(0, 1);  // no sign on a zero
-        const double error = std::abs(back - value);
-        if (error <= holds) return RightAligned(text, width);
-        if (best.empty() || error < bestError) best = text, bestError = error;
+        return static_cast<int>(text.size()) <= room && ToNumber(text, back) ? std::abs(back - value) : HUGE_VAL;
+    };
+    // The most digits of a form that fit the room (rounding may add one).
+    const auto widest = [&](std::chars_format format, int decimals) {
+        std::string text = Chars(value, format, decimals);
+        for (int d = std::max(0, decimals + room - static_cast<int>(text.size())); d >= 0; --d) {
+            text = Chars(value, format, d);
+            if (static_cast<int>(text.size()) <= room) break;
+        }
+        return text;
+    };
+    constexpr int kStandard = 5;
+    std::string best = Chars(value, std::chars_format::fixed, kStandard);
+    if (error(best) > holds) {
+        best = widest(std::chars_format::fixed, kStandard);
+        const std::string e = widest(std::chars_format::scientific, 0);
+        if (error(best) > holds && error(e) < error(best)) best = e;
     }
-    return best.empty() ? ExpFit(value, width, width) : RightAligned(best, width);
+    if (error(best) == HUGE_VAL) return ExpFit(value, width, width);
+    double back = 0;
+    if (ToNumber(best, back) && back == 0 && best[0] == '-') best.erase(0, 1);  // no sign on a zero
+    return RightAligned(best, width);
 }
 
 bool Agrees(std::string_view token, double value) {

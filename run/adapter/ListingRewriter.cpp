@@ -688,29 +688,16 @@ long PatchLink(long link) {
 }
 
 // The deck's centre, length, angles and radius for a segmentation row
-// (number, those seven, connections, tag), when every number nec2c printed
-// agrees with them. An angle may stand a turn away (180 for nec2c's -180:
-// the same direction); it is given on nec2c's side.
+// (number, those seven, connections, tag) that nec2c's agree with.
 bool Rewriter::DeckValues(const Tokens& tokens, std::array<double, 7>& values) const {
     long number = 0, tag = 0;
     if (!ToInteger(tokens[0].text, number) || number < 1 || static_cast<size_t>(number) > m_segments.size() ||
         !ToInteger(tokens[11].text, tag))
         return false;
     const SegmentData& s = m_segments[static_cast<size_t>(number) - 1];
-    values = {s.x, s.y, s.z, s.length, s.alpha, s.beta, s.radius};
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string_view printed = tokens[i + 1].text;
-        if (Agrees(printed, values[i])) continue;
-        const bool angle = i == 4 || i == 5;
-        if (angle && Agrees(printed, values[i] + 360)) {
-            values[i] += 360;
-        } else if (angle && Agrees(printed, values[i] - 360)) {
-            values[i] -= 360;
-        } else {
-            return false;
-        }
-    }
-    return tag == s.tag;
+    std::array<std::string_view, 7> printed;
+    for (size_t i = 0; i < printed.size(); ++i) printed[i] = tokens[i + 1].text;
+    return tag == s.tag && AgreesWithPrinted(s, printed, values);
 }
 
 bool Rewriter::SegmentRow(std::string_view line) {
@@ -889,8 +876,16 @@ constexpr size_t kBannerZone = 4096;  // the banner stands within the first byte
 }  // namespace
 
 bool IsNec2cListing(std::string_view text) {
-    return text.substr(0, kBannerZone).find(kBanner) != std::string_view::npos ||
-           text.find("DATA CARD No:") != std::string_view::npos;
+    if (text.find("DATA CARD No:") != std::string_view::npos) return true;
+    const std::string_view head = text.substr(0, kBannerZone);
+    if (head.find(kBanner) == std::string_view::npos) return false;
+    // The rewrite keeps the banner but writes every section title anew.
+    for (size_t pos = 0; pos < head.size();) {
+        const size_t end = std::min(head.find('\n', pos), head.size());
+        if (!SectionTitle(head.substr(pos, end - pos)).empty()) return true;
+        pos = end + 1;
+    }
+    return false;
 }
 
 struct ListingStream::Lines {

@@ -13,8 +13,9 @@
 
 namespace adapter {
 
-// True when text is a listing in nec2c's own layout (its banner or its card
-// echo), false for a listing already in the standard layout.
+// True when text is a listing in nec2c's own layout (its banner with its own
+// section titles, or its card echo), false for a listing already in the
+// standard layout, also one that the rewrite made.
 bool IsNec2cListing(std::string_view text);
 
 // The listing in the standard layout, every line (the last one too) ended by

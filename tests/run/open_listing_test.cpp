@@ -10,6 +10,7 @@
 
 #include "RunRootSupport.h"
 #include "model/DeckView.h"
+#include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "run/ReadOut.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         REQUIRE_TOOL("nec2c");
         runtest::PrepareRunRoot(m_root);
+        OptMode = 0;
         m_deck = testsupport::ReadFile(testsupport::DataPath(GetParam()));
         m_name = fs::path(GetParam()).stem().string();
     }
@@ -64,12 +66,22 @@ protected:
     // then the read of out/<name>.out.
     Loaded Run() {
         m_root.write("out/" + m_name + ".inp", m_deck);
-        ModelName = m_name;
-        ModelExt = ".nec";
         WirCnt = 1;
         WireTab.Segs[1] = 11;
         WirCap = 0;
         EXPECT_EQ(StartNec(m_name + ".inp", m_name + ".out"), -1);
+        return Read(m_root.path().string() + "/", ".nec");
+    }
+
+    // The read of a model in folder with the extension, after the reset of
+    // the tables that the main loop does before every read.
+    Loaded Read(const std::string& folder, const std::string& extension) {
+        ResetModelTables();
+        ResetResults();
+        ResetDeckView();
+        ModelDir = folder;
+        ModelName = m_name;
+        ModelExt = extension;
         EXPECT_EQ(ReadOut(0), -1);
         return Snapshot();
     }
@@ -86,17 +98,10 @@ protected:
         EXPECT_NE(pid, 0) << error;
         EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
         if (!deckBeside) fs::remove(dir / (m_name + ".nec"));
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ModelDir = dir.string() + "/";
-        ModelName = m_name;
-        ModelExt = ".out";
-        EXPECT_EQ(ReadOut(0), -1);
-        return Snapshot();
+        return Read(dir.string() + "/", ".out");
     }
 
-    testsupport::TempRoot m_root;
+    testsupport::TempRoot m_root{true};  // with the engine scripts in exe/
     platform::ScriptedDialogs m_dialogs;
     std::string m_deck, m_name;
 };

@@ -64,10 +64,14 @@ TEST_P(DeckGeometryTest, EveryRowAgreesWithWhatNec2cPrints) {
     for (size_t i = 0; i < listed.size(); ++i) {
         SCOPED_TRACE("segment " + std::to_string(i + 1));
         const adapter::SegmentData& s = segments[i];
-        const double values[] = {s.x, s.y, s.z, s.length, s.alpha, s.beta, s.radius};
-        for (size_t k = 0; k < 7; ++k)
-            EXPECT_TRUE(adapter::Agrees(listed[i][k + 1].text, values[k]))
-                << "field " << k + 1 << ": nec2c " << listed[i][k + 1].text << ", deck " << values[k];
+        std::array<std::string_view, 7> printed;
+        for (size_t k = 0; k < 7; ++k) printed[k] = listed[i][k + 1].text;
+        std::array<double, 7> values;
+        EXPECT_TRUE(adapter::AgreesWithPrinted(s, printed, values))
+            << "nec2c: " << listed[i][1].text << " " << listed[i][2].text << " " << listed[i][3].text << " "
+            << listed[i][4].text << " " << listed[i][5].text << " " << listed[i][6].text << " " << listed[i][7].text
+            << "; deck: " << s.x << " " << s.y << " " << s.z << " " << s.length << " " << s.alpha << " " << s.beta
+            << " " << s.radius;
         EXPECT_EQ(listed[i][11].text, std::to_string(s.tag));
     }
 }
@@ -111,7 +115,7 @@ TEST(DeckGeometry, AThinWireKeepsItsRadiusAndItsCentresTheirDigits) {
         EXPECT_EQ(rows[i].fields[6], "   0.00001");
     }
     // Without the deck (or with another deck) the rows keep nec2c's digits.
-    for (const std::string& other : {std::string(), deck.substr(0, deck.find(".00001")) + ".00002\r\nGE\r\n"}) {
+    for (const std::string& other : {std::string(), std::string("CE\r\nGW 0 8 0 0 -.26 0 0 .26 .00001\r\nGE\r\n")}) {
         const auto plain = SegmentRecords(listing, other);
         ASSERT_EQ(plain.size(), 8u);
         EXPECT_EQ(Number(plain[0].fields[2]), -0.2188);

@@ -59,7 +59,7 @@ TEST(ListingFields, ExactFieldsKeepTheValueWithinTheirWidth) {
         {-0.21875, "  -0.21875"},       {1e-5, "   0.00001"},        {0.0000025, " 0.0000025"},
         {0.0000123456, " 1.235E-05"},   {0.1 + 0.2, "   0.30000"},    {1.0440306508910551, " 1.0440307"},
         {-180, " -180.0000"},           {-3e-17, "   0.00000"},      {123456.7, " 123456.70"},
-        {-26.565051177077990, "-26.56505"}, {4.5e-9, "   4.5E-09"},
+        {-26.565051177077990, "-26.56505"}, {4.5e-9, " 4.500E-09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -224,6 +224,10 @@ TEST(ListingRewriter, PassesAStandardListingUnchanged) {
     EXPECT_FALSE(adapter::IsNec2cListing(listing));
     EXPECT_EQ(RewriteListing(listing), listing);
     EXPECT_EQ(RewriteListing(""), "");
+    // A rewritten listing keeps nec2c's banner, but is in the standard layout.
+    const std::string own = testsupport::ReadFile(testsupport::DataPath("adapter/geom-gm-gr.out"));
+    EXPECT_TRUE(adapter::IsNec2cListing(own));
+    EXPECT_FALSE(adapter::IsNec2cListing(RewriteListing(own)));
 }
 
 }  // namespace
