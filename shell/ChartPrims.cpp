@@ -113,7 +113,10 @@ void PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, 
     EndAxis(pic);
 }
 
-void ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin, double vmax, double unit,
-               double k) {
-    PaintChart(pic, LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight()));
+std::vector<ChartItem> ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin,
+                                 double vmax, double unit, double k) {
+    std::vector<ChartItem> items =
+        LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight());
+    PaintChart(pic, items);
+    return items;
 }

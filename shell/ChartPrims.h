@@ -30,8 +30,9 @@ void PlotXAxis(platform::PicBox& pic, double xmin, double xmax, const std::strin
                bool grid, double m, bool log);
 void PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
                int side, bool grid, double m, bool log, double k = 0.5);
-void ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2, double vmin, double vmax,
-               double unit, double k);
+// The legend returns the items it painted.
+std::vector<ChartItem> ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2,
+                                 double vmin, double vmax, double unit, double k);
 
 // Paints a drawing list in order, as the primitives above draw.
 void PaintChart(platform::PicBox& pic, const std::vector<ChartItem>& items);

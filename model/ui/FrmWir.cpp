@@ -68,11 +68,29 @@ const platform::ControlRow kControls[] = {
     {"TxtErr", Ctl::MultiText, {60, 1380, 4275, 795}},
 };
 
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A length in the user's unit, as every value field shows it.
-QString Len(double metres) { return Q(FmtNum(FromMtr(metres), 6)); }
+// The model's smallest dimension in metres: its thinnest radius or its
+// shortest segment; 0 for a model without either.
+double SmallestDimension() {
+    double least = 0;
+    const auto take = [&least](double d) {
+        if (d > 0 && (least == 0 || d < least)) least = d;
+    };
+    for (int row = 1; row <= WirCnt; ++row) {
+        take(WireTab.Rad[row]);
+        take(WirLen(row) / std::max(1, WireTab.Segs[row]));
+    }
+    return least;
+}
+
+// A length in the user's unit, as every value field shows it. Lengths a
+// millionth of the model's smallest dimension and below are rounding left
+// over from the geometry (cos 90 degrees is not exactly 0) and show as 0.
+QString Len(double metres, double smallest) {
+    constexpr double kNoise = 1e-6;
+    return Q(FmtNum(FromMtr(std::abs(metres) <= kNoise * smallest ? 0 : metres), 6));
+}
 
 // A value field: a bordered label in the window colour with centred text.
 QLabel* ValueField(QLabel* label) {
@@ -203,12 +221,13 @@ void ShowWire(const platform::Form& caller, int row) {
         w.LabMm->clear();
         w.TxtRad->setText(QStringLiteral("#%1").arg(gauge - 1));
     }
-    w.TxtLen->setText(Len(WirLen(row)));
+    const double smallest = SmallestDimension();
+    w.TxtLen->setText(Len(WirLen(row), smallest));
     const double end1[] = {WireTab.X1[row], WireTab.Y1[row], WireTab.Z1[row]};
     const double end2[] = {WireTab.X2[row], WireTab.Y2[row], WireTab.Z2[row]};
     for (int i = 0; i < 3; ++i) {
-        w.Txt1[i]->setText(Len(end1[i]));
-        w.Txt2[i]->setText(Len(end2[i]));
+        w.Txt1[i]->setText(Len(end1[i], smallest));
+        w.Txt2[i]->setText(Len(end2[i], smallest));
     }
     const bool segmentMode = OutLoaded != 0;
     w.LabCur->setVisible(segmentMode);

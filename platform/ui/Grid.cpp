@@ -49,6 +49,32 @@ int FirstShowing(const std::vector<int>& twips, int fixed, int first, int index,
     return std::max(first, showing);
 }
 
+// A text wider than its cell would lose its first characters to a right
+// alignment (5.57042301 would read "7042301"). It is drawn in a smaller
+// font instead, down to kLeastShare of the cell font; what still does not
+// fit is cut at its end with a visible "…". font: the cell font, made the
+// one to draw with; returns the text to draw.
+QString FitText(QFont& font, const QString& text, int room) {
+    constexpr double kLeastShare = 0.7;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width <= room || room <= 0) return text;
+    const bool points = font.pointSizeF() > 0;
+    const double full = points ? font.pointSizeF() : font.pixelSize();
+    for (double size = full * std::max(kLeastShare, static_cast<double>(room) / width);; size -= 0.25) {
+        size = std::max(size, full * kLeastShare);
+        if (points)
+            font.setPointSizeF(size);
+        else
+            font.setPixelSize(static_cast<int>(size));
+        if (QFontMetrics(font).horizontalAdvance(text) <= room || size <= full * kLeastShare) break;
+    }
+    const QString cut = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    return cut.isEmpty() ? QString(QChar(0x2026)) : cut;  // too narrow even for the mark: the mark alone
+}
+
+// The room for a cell's text in pixels: its inset on both sides.
+constexpr int kTextInset = 2;
+
 }  // namespace
 
 // The cells themselves: Qt's table, with the grid doing the keyboard, the
@@ -316,13 +342,26 @@ void Grid::PaintCell(QPainter* painter, const QRect& rect, int row, int col) con
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     painter->setPen(fore);
-    painter->drawText(rect.adjusted(2, 0, -2, 0), horizontal[align / 3] | vertical[align % 3], text);
+    const QRect area = rect.adjusted(kTextInset, 0, -kTextInset, 0);
+    QFont font = painter->font();
+    const QString shown = FitText(font, text, area.width());
+    painter->save();
+    painter->setFont(font);
+    painter->drawText(area, horizontal[align / 3] | vertical[align % 3], shown);
+    painter->restore();
     if (current && !IsFixed(row, col)) {
         QPen focus(palette().color(QPalette::Text));
         focus.setStyle(Qt::DotLine);
         painter->setPen(focus);
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
     }
+}
+
+QString Grid::ShownText(int row, int col) const {
+    QFont font = m_table->font();
+    // The table paints a cell inside its grid line.
+    const int cell = TwipsToPixels(ColWidth(col)) - (m_table->showGrid() ? 1 : 0);
+    return FitText(font, TextMatrix(row, col), cell - 2 * kTextInset);
 }
 
 void Grid::Repaint() { m_table->viewport()->update(); }
@@ -346,7 +385,8 @@ void Grid::FitColWidths() {
     const QFontMetrics metrics(m_table->font());
     for (int c = 0; c < Cols(); ++c) {
         int widest = 0;
-        for (int r = 0; r < Rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(TextMatrix(r, c)));
+        for (int r = 0; r < Rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(TextMatrix(r, c)));
         const int twips = PixelsToTwips(widest + kCellPadding);
         if (widest == 0 || twips <= m_colTwips[c]) continue;
         m_colTwips[c] = twips;
@@ -690,8 +730,8 @@ void Grid::MouseReleased(QMouseEvent* event) {
 void OpenCellBox(QLineEdit* box, const Grid& grid, const QString& text) {
     box->setText(text);
     box->end(false);
-    const QPoint at = grid.mapTo(box->parentWidget(), QPoint(TwipsToPixels(grid.CellLeft()),
-                                                             TwipsToPixels(grid.CellTop())));
+    const QPoint at = grid.mapTo(box->parentWidget(),
+                                 QPoint(TwipsToPixels(grid.CellLeft()), TwipsToPixels(grid.CellTop())));
     const int height = TwipsToPixels(grid.CellHeight());
     // A box taller than the row is centred on it.
     const int boxHeight = std::max(height, box->minimumSizeHint().height());

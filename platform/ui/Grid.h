@@ -6,7 +6,9 @@
 // Differs from the original platform: cells hold no pictures; Sort knows the
 // generic orders only; setting Row or Col raises LeaveCell, EnterCell and
 // RowColChange exactly when the cell changes; a key the KeyDown handler
-// does not consume is offered to KeyPress before the grid moves the cell.
+// does not consume is offered to KeyPress before the grid moves the cell;
+// a text wider than its cell is drawn in a smaller font or cut at its end
+// with a visible "…", never cut at its start.
 #pragma once
 #include <QFrame>
 #include <QString>
@@ -60,6 +62,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const TextArg& text);
+    // A cell's text as its column's present width shows it: whole (in a
+    // smaller font when needed) or its start followed by "…".
+    QString ShownText(int row, int col) const;
     // Cells counted row by row: index = Cols × row + col.
     QString TextArray(int index) const;
     void SetTextArray(int index, const TextArg& text);

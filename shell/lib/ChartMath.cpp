@@ -280,16 +280,36 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
     return items;
 }
 
+std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width) {
+    constexpr int kWidest = 10;
+    std::vector<std::string> texts;
+    for (;; ++width) {
+        texts.clear();
+        bool repeats = false;
+        for (double v : values) {
+            texts.push_back(FmtNum(v, width));
+            repeats = repeats || (texts.size() > 1 && texts.back() == texts[texts.size() - 2]);
+        }
+        if (!repeats || width >= kWidest) return texts;
+    }
+}
+
 std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
                                    double unit, double k, double scaleWidth, double scaleHeight) {
     std::vector<ChartItem> items;
     if (!(vmax > vmin)) return items;
-    auto label = [&](double y, double value) {
+    std::vector<double> values{vmin, vmax};
+    if (unit != 0) {
+        values.clear();
+        for (int n = 0; n <= 16; ++n) values.push_back(ScaleVal(vmin / unit, vmax / unit, n / 16.0, k));
+    }
+    const std::vector<std::string> texts = DistinctTexts(values, 4);
+    auto label = [&](double y, std::size_t i) {
         ChartItem item;
         item.kind = ChartItem::Label;
         item.x1 = x2 + 0.005 * scaleWidth;
         item.y1 = y - 0.012 * scaleHeight;
-        item.text = FmtNum(value, 4);
+        item.text = texts[i];
         items.push_back(item);
     };
     auto band = [&](double from, double to, long colour) {
@@ -307,13 +327,13 @@ std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, d
         band(y1, level(0.33), 0x00FF00);
         band(level(0.33), level(0.66), 0x00FFFF);
         band(level(0.66), y2, 0x0000FF);
-        label(level(0.33), vmin);
-        label(level(0.66), vmax);
+        label(level(0.33), 0);
+        label(level(0.66), 1);
         return items;
     }
     for (int n = 0; n <= 16; ++n) {
         const double f = n / 16.0;
-        label(level(f), ScaleVal(vmin / unit, vmax / unit, f, k));
+        label(level(f), static_cast<std::size_t>(n));
         if (n > 0)
             band(level((n - 1) / 16.0), level(f),
                  static_cast<long>(ColRgb[ColIdx((n - 1) / 16.0 + 1.0 / 32)]));

@@ -41,15 +41,15 @@ double ScaleVal(double lo, double hi, double t, double k);
 // One thing to paint, in the surface's units.
 struct ChartItem {
     enum Kind {
-        Line,   // (x1, y1)-(x2, y2) in the colour and draw style; ends at (x2, y2)
-        Box,    // the box (x1, y1)-(x2, y2) filled with the colour
-        Text,   // text at (x1, y1), in the colour, bold if set; the current
-                // position stays where it was (rounded to whole units)
-        Label,  // text printed at (x1, y1) in the surface's colour, moving on to the next line
-        Circle, // circle around (x1, y1) with radius x2 in x-axis units; filled
-                // with the colour when filled is set; arc from y2 radians when
-                // arc is set (counter-clockwise to arcEnd)
-        Dot,    // a point at (x1, y1), width pixels wide
+        Line,    // (x1, y1)-(x2, y2) in the colour and draw style; ends at (x2, y2)
+        Box,     // the box (x1, y1)-(x2, y2) filled with the colour
+        Text,    // text at (x1, y1), in the colour, bold if set; the current
+                 // position stays where it was (rounded to whole units)
+        Label,   // text printed at (x1, y1) in the surface's colour, moving on to the next line
+        Circle,  // circle around (x1, y1) with radius x2 in x-axis units; filled
+                 // with the colour when filled is set; arc from y2 radians when
+                 // arc is set (counter-clockwise to arcEnd)
+        Dot,     // a point at (x1, y1), width pixels wide
     };
     Kind kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -78,10 +78,14 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
 // near-field graph), with finer steps near the lower end for small k.
 std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
                                   bool grid, double m, bool log, double k = 0.5);
+// FmtNum(v, width) of each value, all widened together (up to 10
+// characters) until no text equals its neighbour's, so that a scale's
+// labels never repeat ("7.e4 7.e4" becomes "72000 70000").
+std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width);
 // A vertical colour legend bar from y1 (vmin) to y2 (vmax) between x1 and
-// x2 with labels right of it; unit not 0: 16 bands of the colour scheme
-// labelled with ScaleVal(vmin / unit, vmax / unit, f, k); unit 0: green,
-// yellow and red thirds with vmin and vmax at their borders. Nothing unless
-// vmax > vmin. The surface's scale width and height place the labels.
+// x2 with labels right of it (DistinctTexts of width 4); unit not 0: 16
+// bands of the colour scheme labelled with ScaleVal(vmin / unit, vmax /
+// unit, f, k); unit 0: green, yellow and red thirds with vmin and vmax at
+// their borders. Nothing unless vmax > vmin. The surface's scale width and height place the labels.
 std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
                                    double unit, double k, double scaleWidth, double scaleHeight);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "../model/CheckTables.h"
+#include "model/Parser.h"
 #include "model/ReadInp.h"
 #include "model/SegCheck.h"
 #include "platform/ui/Grid.h"
@@ -140,6 +142,33 @@ TEST_F(FrmWirTest, RadiusOfAWireGaugeAndUserUnits) {
     EXPECT_EQ(S(W().LabMm), "");
     EXPECT_EQ(S(W().TxtLen), "1");
     EXPECT_EQ(S(W().LabMtr), "ft");
+}
+
+// Regression: a wire turned by GM through 90 degrees showed its end at
+// z = 6.1e-17 (cos 90 degrees in floating point) instead of 0, where
+// nec2c's segment table of the same deck prints 0.0000. A deck read by the
+// loader.
+TEST_F(FrmWirTest, RoundingLeftOverFromATurnShowsAsZero) {
+    m_root.write("model.nec", "CM turned wire\nCE\nGW 1 4 0 0 0 0 0 1 .001\nGM 0 0 90 0 0 0 0 0 1\n"
+                              "GE 0\nFR 0 1 0 0 299.8 0\nEX 0 1 1 0 1 0\nEN\n");
+    const std::string rootDir = RootDir;
+    RootDir = ModelDir;  // the working deck goes to out/ there
+    std::filesystem::create_directories(m_root / "out");
+    PARSER::Init();
+    const bool read = ReadInp(0);
+    RootDir = rootDir;
+    ASSERT_TRUE(read) << (m_dialogs.messages().empty() ? "" : m_dialogs.messages().back());
+    ASSERT_EQ(WirCnt, 1);
+    ASSERT_NE(WireTab.Z2[1], 0.0) << "the turn leaves rounding behind";
+    ASSERT_LT(std::abs(WireTab.Z2[1]), 1e-15);
+    ShowWire(m_caller, 1);
+    EXPECT_EQ((std::vector<std::string>{S(W().Txt2[0]), S(W().Txt2[1]), S(W().Txt2[2])}),
+              (std::vector<std::string>{"0", "-1", "0"}));
+    EXPECT_EQ(S(W().TxtLen), "1");
+    // A small dimension that is part of the model stays.
+    const int row = DeckWire(2, 1, {0, 0, 0}, {0.002, 0, 0.0001}, 0.0001);
+    ShowWire(m_caller, row);
+    EXPECT_EQ(S(W().Txt2[2]), "1.e-4");
 }
 
 TEST_F(FrmWirTest, CheckFindingsInPlaceOfTheGrid) {

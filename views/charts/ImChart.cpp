@@ -31,6 +31,15 @@ constexpr double kLabelGap = 240;      // box units between a readout and its po
 constexpr double kLabelShift = 48;
 // Curve points are kept within this many chart sizes around the chart area.
 constexpr double kClipLow = -1, kClipHigh = 2;
+// A value at or below this has no finite size: the reflection of a perfect
+// match (-2e100 dB from the guarded logarithm, or -inf). It takes no part
+// in a range and is drawn at the bottom of its pane.
+constexpr double kUnbounded = -1e99;
+// The least reflection in dB that a pane with a perfect match reaches
+// down to.
+constexpr double kReflectionFloor = -60;
+
+bool Unbounded(double v) { return !(v > kUnbounded); }
 
 int Sign(double x) { return (x > 0) - (x < 0); }
 
@@ -98,23 +107,32 @@ ChartItem MarkItem(double u, double t, long colour) {
     return item;
 }
 
-// Red text at the given text steps from the chart's centre in the upper box.
-void Message(ImPicture& picture, const std::string& text) {
+// Red text at the given text steps from the chart's centre in the upper
+// box (pane 1) or the lower one (2).
+void Message(ImPicture& picture, const std::string& text, int pane = 1) {
     ChartItem item;
     item.kind = ChartItem::Text;
     item.x1 = std::nearbyint(DrwScaleX / 2.0) + DrwTextX * kNoDataOffset;
     item.y1 = std::nearbyint(DrwScaleY / 2.0);
     item.colour = kRed;
     item.text = text;
-    picture.Box[0].push_back(item);
+    picture.Box[static_cast<std::size_t>(pane - 1)].push_back(item);
 }
 
-// The smallest and largest value of ChartSeries, starting from lo and hi.
-void SeriesRange(double& lo, double& hi) {
+// The smallest and largest value of ChartSeries, starting from lo and hi;
+// values without finite size are left out. True when there was one.
+bool SeriesRange(double& lo, double& hi) {
+    bool unbounded = false;
     for (int i = 1; i <= NrSteps; ++i) {
-        lo = MinD(lo, FreqTab.ChartSeries[i]);
-        hi = MaxD(hi, FreqTab.ChartSeries[i]);
+        const double v = FreqTab.ChartSeries[i];
+        if (Unbounded(v)) {
+            unbounded = true;
+            continue;
+        }
+        lo = MinD(lo, v);
+        hi = MaxD(hi, v);
     }
+    return unbounded;
 }
 
 template <class F>
@@ -150,10 +168,12 @@ public:
         const long colour = CurveColour(n);
         Append(pane, YAxisItems(lo, hi, caption, grid ? kScaleGrey : colour, position == 1 ? -1 : 0, grid, 0,
                                 m_s.CurveLog[k]));
-        const std::vector<double>& values = FreqTab.ChartSeries;
+        std::vector<double> values = FreqTab.ChartSeries;
+        for (double& v : values)
+            if (Unbounded(v)) v = lo;
         Append(pane,
                PlotCurve(lo, hi, values, colour, m_s.ChartMarks ? -1 : 0, m_s.LogF, m_s.CurveLog[k]).items);
-        if (m_s.CursorStep > 0) Readout(pane, position, colour, lo, hi, m_s.CurveLog[k]);
+        if (m_s.CursorStep > 0) Readout(pane, position, colour, lo, hi, m_s.CurveLog[k], values);
     }
 
 private:
@@ -163,10 +183,11 @@ private:
     }
 
     // The cursor line through the step and the readouts beside its point.
-    void Readout(int pane, int position, long colour, double lo, double hi, bool log) {
+    // values: the curve as drawn; the readout tells the step's own value.
+    void Readout(int pane, int position, long colour, double lo, double hi, bool log,
+                 const std::vector<double>& values) {
         const int step = m_s.CursorStep;
-        const CurveDrawing cursor =
-            PlotCurve(lo, hi, FreqTab.ChartSeries, kYellow, kSingleStep + step, m_s.LogF, log);
+        const CurveDrawing cursor = PlotCurve(lo, hi, values, kYellow, kSingleStep + step, m_s.LogF, log);
         Append(pane, cursor.items);
         if (!cursor.hasPoint) return;
         const int j = 3 * (pane - 1);
@@ -174,8 +195,9 @@ private:
         freq = {true, cursor.x - kLabelGap, DrwScaleY + kLabelGap,
                 FmtNum(FreqTab.StepFreq[step], 5) + " " + m_unit, 0};
         ImLabel& value = m_picture.Lab[static_cast<std::size_t>(j + position)];
+        const double v = FreqTab.ChartSeries[step];
         value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap,
-                 FmtNum(FreqTab.ChartSeries[step], 7) + " ", colour};
+                 (Unbounded(v) ? "-inf" : FmtNum(v, 7)) + " ", colour};
         // The second readout keeps clear of the first.
         const ImLabel& first = m_picture.Lab[static_cast<std::size_t>(j + 1)];
         if (position != 2 || !first.shown) return;
@@ -223,17 +245,25 @@ void DrawSwr(PaneDrawer& draw) {
     FillSeries([src](int i) { return ReflectionDb(FreqTab.ZRe(i, src), FreqTab.ZIm(i, src)); });
     lo = 1000;
     hi = -1000;
-    SeriesRange(lo, hi);
+    if (SeriesRange(lo, hi)) {  // a perfect match: the range reaches down to the floor
+        lo = MinD(lo, kReflectionFloor);
+        hi = MaxD(hi, kReflectionFloor);
+    }
     draw.Curve(2, 1, 2, "Refl coef [dB] (" + Z0Text() + " ohm)", true, lo, hi);
 }
 
-void DrawGain(ImDisplay& s, PaneDrawer& draw) {
+void DrawGain(ImDisplay& s, PaneDrawer& draw, ImPicture& picture) {
     draw.FreqAxis(1, true);
     SetGainColumn();
     FreqTab.ChartSeries = FreqTab.Fwd;
     draw.Curve(1, 1, 1, GainCaption(), true);
 
     draw.FreqAxis(2, s.GridFb || (s.FrPresent && s.GridFr));
+    // A pattern of one direction has nothing behind it to compare with.
+    if (GridCnt[0] * GridCnt[1] < 2) {
+        Message(picture, "No front/back ratio: the pattern has a single direction.", 2);
+        return;
+    }
     FreqTab.ChartSeries = FreqTab.FBRatio;
     draw.Curve(2, 1, 2, BackCaption(), s.GridFb);
     if (!s.FrPresent) return;
@@ -419,7 +449,7 @@ ImPicture DrawImp(ImDisplay& s) {
                 Message(picture, "No forward/backward-gain data available.");
                 break;
             }
-            DrawGain(s, draw);
+            DrawGain(s, draw, picture);
             break;
         default:
             break;

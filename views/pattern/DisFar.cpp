@@ -365,6 +365,7 @@ void FarCall::Inner(bool fast) {
         pic.Cls();
         PaintChart(pic, empty.items);
         w->SetDrawn(empty, PolarChart{});
+        w->PlaceLabels();  // the frequency set on entry shows whole beside the message
         return;
     }
     if (!fast || FastRedraw == 0) {
@@ -792,7 +793,9 @@ FarCall::Then FarCall::Plot(int code) {
     if (!WritePlotFile(FarPlotLines(code, vertical, s.ThetaIdx, s.PhiIdx, CurPat, NormMax, MinLin, ValDiv)))
         return Then::Outer;
     const int set = PatKind == 1 ? 1 : 0;
+    // Compared slots hold one quantity each: a curve is named by its slot.
     const auto caption = [&](int c) {
+        if (c <= CmpCount) return s.CmpNames[static_cast<std::size_t>(c)];
         return PatColText[static_cast<std::size_t>(set)][static_cast<std::size_t>(c)];
     };
     std::string first = PhiLabel(), second = ThetaLabel();
@@ -804,15 +807,16 @@ FarCall::Then FarCall::Plot(int code) {
         if (vertical) first = PatKind == 1 ? "Z (mtr)" : ThetaLabel();
         std::string items;
         for (int i = 5; i >= 1; --i)
-            if (Drawn(i)) items += file + " u 1:" + std::to_string(i + 1) + " ti '" + caption(i) + "', ";
+            if (Drawn(i))
+                items += file + " u 1:" + std::to_string(i + 1) + " ti '" + GplQuoted(caption(i)) + "', ";
         if (items.size() >= 2) items.resize(items.size() - 2);
         GnuPlot(0, ModelName + " : Far-field (" + w.txtAng->text().toStdString() + ")", items, first, ValUnit,
                 "");
     } else {
         if (PatKind == 1) second = "Z (mtr)";
         const int c = std::clamp(CurPat, 1, 5);
-        GnuPlot(-1, ModelName + " : " + caption(c), file + " ti '" + caption(c) + "'", first, second,
-                ValUnit);
+        GnuPlot(-1, ModelName + " : " + caption(c), file + " ti '" + GplQuoted(caption(c)) + "'", first,
+                second, ValUnit);
     }
     return Then::Inner;
 }

@@ -153,6 +153,7 @@ bool NearCall::Layout() {
         b->Cls();
     }
     for (QLabel* l : {w.txtCol, w.txtCut, w.txtMxAng, w.txtMin[0], w.txtMax[0]}) l->clear();
+    m_legend.clear();
     for (int k = 1; k < 5; ++k) {
         w.txtMin[k]->hide();
         w.txtMax[k]->hide();
@@ -197,9 +198,11 @@ bool NearCall::Layout() {
     const double margin = 0.06;
     if (map) {
         if (w.Mpe->isChecked())
-            ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_pub, m_occ, 0, NfLogK);
+            m_legend =
+                ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_pub, m_occ, 0, NfLogK);
         else
-            ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_lo, m_hi, m_div, NfLogK);
+            m_legend =
+                ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_lo, m_hi, m_div, NfLogK);
         PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false);
         PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false);
         w.txtCol->setText(Q(m_letter + NfCompText[static_cast<std::size_t>(CurPat)] + " in " + m_unit));
@@ -312,10 +315,11 @@ std::string NearCall::PosCaption() const {
     for (int a : {n.a1, n.a2}) at[static_cast<std::size_t>(a)] = 1;
     const int normal = n.normal - 1;
     const int p = std::clamp(NfIndex(at[0], at[1], at[2]), 1, std::max(1, PntCnt));
-    std::string text = AxisLetter(normal) + "=" + FmtNum(NfCoord(p, normal), width);
+    std::string text = AxisLetter(normal) + "=" + NfCoordText(NfCoord(p, normal), NfStep(normal), width);
     if (s.NfView == 0 || mailbox == 1) {
         const int q = PlanePoint(n, s.NfPos, 1, s.NfPos[static_cast<std::size_t>(n.a2)]);
-        text += ", " + AxisLetter(n.a2) + "=" + FmtNum(q > 0 ? NfCoord(q, n.a2) : 0, width);
+        text +=
+            ", " + AxisLetter(n.a2) + "=" + NfCoordText(q > 0 ? NfCoord(q, n.a2) : 0, NfStep(n.a2), width);
     }
     return text + " " + LengthUnitText();
 }
@@ -346,8 +350,10 @@ void NearCall::Data(bool full) {
     if (s.NfView != 0) {
         w.txtMax[0]->setText(
             Q(FmtNum(m_planeMin / m_div, 4) + " < " + m_unit + " < " + FmtNum(m_planeMax / m_div, 4)));
-        w.txtMxAng->setText(Q("Max: " + AxisLetter(n.a1) + "=" + FmtNum(m_maxPos[n.a1], 3) + "; " +
-                              AxisLetter(n.a2) + "=" + FmtNum(m_maxPos[n.a2], 3)));
+        const auto at = [this](int a) {
+            return AxisLetter(a) + "=" + NfCoordText(m_maxPos[static_cast<std::size_t>(a)], NfStep(a), 3);
+        };
+        w.txtMxAng->setText(Q("Max: " + at(n.a1) + "; " + at(n.a2)));
     } else {
         w.txtMax[0]->clear();
         w.txtMxAng->clear();
@@ -371,8 +377,9 @@ void NearCall::Readout() {
             P& w = *P::IfLoaded();
             const double v = NearFld.Val(p, CurPat) / m_div;
             const std::string u = m_unit.substr(1, 4);
-            w.txtCut->setText(Q(FmtNum(v, 5) + " " + u + " for X=" + FmtNum(NfCoord(p, 0), 4) +
-                                ", Y=" + FmtNum(NfCoord(p, 1), 4) + ", Z=" + FmtNum(NfCoord(p, 2), 4)));
+            const auto at = [p](int a) { return NfCoordText(NfCoord(p, a), NfStep(a), 4); };
+            w.txtCut->setText(
+                Q(FmtNum(v, 5) + " " + u + " for X=" + at(0) + ", Y=" + at(1) + ", Z=" + at(2)));
             const int W = w.ScaleWidth();
             w.txtCut->setGeometry(platform::TwipsToPixels(0.25 * W), w.txtCut->y(),
                                   platform::TwipsToPixels(0.7 * W), w.txtCut->height());

@@ -35,6 +35,7 @@ public:
 
     // What the last passes painted (nf units; the legend in Pic units).
     const std::vector<ChartItem>& Cells() const { return m_cells; }
+    const std::vector<ChartItem>& Legend() const { return m_legend; }
     const NearPlane& Plane() const { return m_plane; }
     double Lo() const { return m_lo; }
     double Hi() const { return m_hi; }
@@ -63,4 +64,5 @@ private:
     double m_marker = -9999;
     int m_mouseRow = 0;
     std::vector<ChartItem> m_cells;
+    std::vector<ChartItem> m_legend;  // the colour map's; empty in the graph view
 };

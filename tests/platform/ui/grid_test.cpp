@@ -212,6 +212,39 @@ TEST(Grid, FitColWidthsWidensOnlyWhatIsTooNarrow) {
     EXPECT_EQ(grid.ColWidth(2), 3000) << "a wide column is not narrowed";
 }
 
+// Regression: a right-aligned number wider than its cell lost its first
+// digits, so 5.57042301 read "7042301" and -85.416667 ".416667". At every
+// width a cell shows the whole text or its start marked with "…".
+TEST(Grid, ANarrowCellNeverCutsANumberAtItsStart) {
+    Grid grid;
+    grid.SetCols(2);
+    grid.SetRows(2);
+    grid.SetColAlignment(1, Grid::RightCenter);
+    const QFontMetrics metrics(grid.Table()->font());
+    for (const QString text : {QStringLiteral("5.57042301"), QStringLiteral("-85.416667")}) {
+        grid.SetTextMatrix(1, 1, text);
+        const int natural = metrics.horizontalAdvance(text);
+        bool sawWhole = false, sawSmaller = false, sawMarked = false;
+        for (int pixels = natural + 12; pixels >= 8; --pixels) {
+            grid.SetColWidth(1, PixelsToTwips(pixels));
+            const QString shown = grid.ShownText(1, 1);
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(pixels) + " px: " + shown.toStdString());
+            if (shown == text) {
+                sawWhole = true;
+                sawSmaller = sawSmaller || pixels - 5 < natural;
+                continue;
+            }
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+            sawMarked = true;
+        }
+        EXPECT_TRUE(sawWhole && sawSmaller && sawMarked) << text.toStdString();
+    }
+    grid.SetColWidth(1, PixelsToTwips(60));
+    grid.SetTextMatrix(1, 1, "12");
+    EXPECT_EQ(grid.ShownText(1, 1), "12");
+}
+
 TEST(Grid, SortsNumbersByValueAndCarriesWholeRows) {
     Grid grid;
     grid.SetCols(2);

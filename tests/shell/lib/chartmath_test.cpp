@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "shell/lib/Colours.h"
 
@@ -170,6 +171,27 @@ TEST_F(ChartCells, CompressedYAxisStepsFinerNearTheBottom) {
     // Ticks sit on the compressed scale.
     const auto lines = Only(fine, ChartItem::Line);
     EXPECT_NEAR(lines[2].y1, ScalePos(0, 10, 0.05, 0.1) * 500, 1e-9);
+}
+
+// Regression: labels of close values read the same ("7.e4 7.e4 6.e4").
+// The texts widen together until no two neighbours are equal.
+TEST(ChartMath, DistinctTextsWidenUntilNeighboursDiffer) {
+    struct Case {
+        std::vector<double> values;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {{0, 8, 16}, {"0", "8", "16"}},                        // already distinct: width 4 stays
+        {{72000, 70000, 64000}, {"72000", "70000", "64000"}},  // "7.e4 7.e4 6.e4" at width 4
+        {{6.5, 6.5, 7}, {"6.5", "6.5", "7"}},                  // equal values stay equal at the cap
+        {{1.001, 1.002}, {"1.001", "1.002"}},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream trace;
+        for (double v : c.values) trace << v << " ";
+        SCOPED_TRACE(trace.str());
+        EXPECT_EQ(DistinctTexts(c.values, 4), c.want);
+    }
 }
 
 TEST_F(ChartCells, LegendBandsFollowTheSchemeAndLabelTheirEdges) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include "model/ui/FrmWir.h"
 #include "platform/ui/PicBox.h"
 #include "shell/EngineLoop.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
+#include "views/charts/ImChart.h"
 #include "views/charts/lib/SmithGrid.h"
 #include "views/charts/lib/SmithOverlay.h"
 #include "views/charts/lib/Touchstone.h"
@@ -103,6 +106,17 @@ for form in ('db', 'ma', 'ri'):
     n.write_touchstone('edge_' + form, dir=sys.argv[1], form=form)
 )";
 
+// Reflections of -6.9 dB around a perfect match at 14.0 .. 14.3 MHz on
+// 50 ohm, in dB.
+constexpr const char* kMatchedScript = R"(
+import sys
+import numpy as np
+import skrf
+f = skrf.Frequency(14.0, 14.3, 4, 'mhz')
+n = skrf.Network(frequency=f, s=np.array([0.45, 0, 0.45j, -0.45]).reshape(4, 1, 1), z0=50)
+n.write_touchstone('matched', dir=sys.argv[1], form='db')
+)";
+
 struct Point {
     double mhz;
     std::complex<double> z;
@@ -147,6 +161,22 @@ bool HaveScikitRf() {
     std::string error;
     const int pid = platform::StartProcess({{kPython, "-c", "import skrf"}, "", ""}, error);
     return pid != 0 && platform::WaitProcessFor(pid, 60000) && platform::ExitCode(pid) == 0;
+}
+
+// The state an import starts from: no sweep, room for 100 steps, source 1,
+// a 50 ohm reference.
+void FreshImport() {
+    ResetResults();
+    NrSteps = SmithCnt = 0;
+    MaxFreqSteps = 100;
+    SrcSel = 1;
+    RefImpedance = 50;
+}
+
+// A file the script wrote, whole.
+std::string Written(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class SmithSweepTest : public looptest::EngineLoopTest {
@@ -270,13 +300,9 @@ TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
     REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     testsupport::TempRoot root;
     platform::ScriptedDialogs dialogs;
-    ResetResults();
-    MaxFreqSteps = 100;
-    SrcSel = 1;
-    RefImpedance = 50;
+    FreshImport();
     ASSERT_TRUE(RunPython(kEdgeScript, root / "edge.py", {root.path().string()}));
-    std::ifstream db(root / "edge_db.s1p");
-    const std::string text((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
+    const std::string text = Written(root / "edge_db.s1p");
     ASSERT_NE(text.find("-inf"), std::string::npos) << "the match is written as -inf dB:\n" << text;
     struct Place {
         double mag, angle;  // |S11| and its angle in degrees
@@ -308,6 +334,44 @@ TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
         EXPECT_EQ(FreqTab.ZRe(1, 1), 50) << "the match reads 50 + j0 ohm, not a short";
         EXPECT_GT(FreqTab.ZRe(3, 1), 1e15) << "the open is an open";
     }
+    EXPECT_TRUE(dialogs.messages().empty());
+    NrSteps = SmithCnt = 0;
+    ResetResults();
+}
+
+// Regression: the -inf dB point of a perfect match stretched the line
+// chart's reflection pane from 0 down to "-1.e5", flattening the -6.9 dB
+// points onto its top line. The range comes from the finite points and
+// the floor; the match is drawn at the bottom and reads "-inf".
+TEST(SmithScikitRf, AMatchedPointKeepsTheReflectionRangeFinite) {
+    REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
+    testsupport::TempRoot root;
+    platform::ScriptedDialogs dialogs;
+    FreshImport();
+    ASSERT_TRUE(RunPython(kMatchedScript, root / "matched.py", {root.path().string()}));
+    const std::string text = Written(root / "matched.s1p");
+    ASSERT_NE(text.find("-inf"), std::string::npos) << text;
+    ASSERT_TRUE(ImportSmith((root / "matched.s1p").string(), false, true));
+    ASSERT_EQ(NrSteps, 4);
+    ImDisplay& s = ImState();
+    ImReset(s);
+    ChartGeometry(9000, 3000);
+    const ImPicture picture = DrawImp(s);
+    const double lo = s.CurveLo[7], hi = s.CurveHi[7];
+    EXPECT_EQ(lo, -100) << "the -60 dB floor on the scale's 1-2-5 steps";
+    EXPECT_EQ(hi, -5) << "above the -6.9 dB points";
+    std::vector<double> drawn;
+    for (const ChartItem& item : picture.Box[1])
+        if (item.kind == ChartItem::Circle) drawn.push_back(lo + item.y1 / DrwScaleY * (hi - lo));
+    ASSERT_EQ(drawn.size(), 4u);
+    const double own = 20 * std::log10(0.45);
+    for (const int i : {0, 2, 3}) EXPECT_NEAR(drawn[static_cast<std::size_t>(i)], own, 1e-6) << i;
+    EXPECT_DOUBLE_EQ(drawn[1], lo) << "the match at the bottom";
+    for (const ChartItem& item : picture.Box[1])
+        if (item.kind == ChartItem::Text && !item.text.empty() && (std::isdigit(item.text.back()) != 0))
+            EXPECT_GE(Val(item.text), lo) << item.text;
+    s.CursorStep = 2;
+    EXPECT_EQ(DrawImp(s).Lab[4].text, "-inf ");
     EXPECT_TRUE(dialogs.messages().empty());
     NrSteps = SmithCnt = 0;
     ResetResults();

@@ -135,11 +135,13 @@ protected:
     }
 
     // Runs the deck (once per program) and reads its listing as the load
-    // step after a run does.
-    void Load(const std::string& name, const std::string& deck) {
+    // step after a run does; powerW (0 and above) the input power setting
+    // the results are scaled to.
+    void Load(const std::string& name, const std::string& deck, int powerW = -1) {
         REQUIRE_TOOL("nec2c");
         ASSERT_TRUE(RunDeck(name, deck)) << (dialogs.messages().empty() ? "" : dialogs.messages().back());
         patterntest::FreshProgram(RunRoot());
+        if (powerW >= 0) InputPowerW = powerW;
         ModelDir = RootDir + "out/";
         ModelName = name;
         ModelExt = ".out";

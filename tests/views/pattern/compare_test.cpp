@@ -226,6 +226,37 @@ TEST_F(CompareTest, FarFieldExportsGoToGnuplot) {
     EXPECT_EQ(m_plots, 3);
 }
 
+// Regression: the 2D chart of compared patterns named the slots' total
+// gains "Hor-gain" and "Ver-gain" (and the one slot left after Del
+// "Ver-gain"). Each curve is named by its slot.
+TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
+    if (!Ready()) return;  // reported by Ready
+    Shown();
+    const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
+    dialogs.fileAnswers = {pf3, Out("longer")};
+    const std::string file = "'plot/Plot.txt'";
+    Drive({Post(4), Post(3), Post(1),
+           [&] {
+               EXPECT_EQ(GplItems, file + " u 1:3 ti 'dip.pf3', " + file + " u 1:2 ti 'dip.out'");
+               KeyQueue[0] = 2;
+           },
+           [&] {
+               EXPECT_EQ(GplItems, file + " ti 'dip.pf3'");
+               KeyQueue[0] = 45;
+           },
+           Post(1),
+           [&] {
+               EXPECT_EQ(GplItems, file + " u 1:4 ti 'longer.out', " + file + " u 1:3 ti 'dip.pf3', " + file +
+                                       " u 1:2 ti 'dip.out'");
+               KeyQueue[0] = 46;
+           },
+           Post(46), Post(1),
+           [&] {
+               EXPECT_EQ(CmpCount, 1);
+               EXPECT_EQ(GplItems, file + " u 1:2 ti 'dip.out'");
+           }});
+}
+
 // A .pf3 exported before comes back through Import as a third slot, stays
 // when a later slot is removed, and the window shows the three patterns.
 TEST_F(CompareTest, ImportedPatternAndThreeSlots) {

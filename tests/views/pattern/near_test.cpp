@@ -11,6 +11,7 @@
 #include "PatternSupport.h"
 #include "platform/ui/PicBox.h"
 #include "shell/lib/Colours.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
@@ -38,6 +39,15 @@ const char* const kLineDeck =
 const char* const kPointDeck =
     "CM dipole, near field at one point\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\n"
     "FR 0 1 0 0 14.2 0\r\nEX 0 1 11 0 1 0\r\nNE 0 1 1 1 1 0 0 0 0 0\r\nEN\r\n";
+
+// A square loop 5 m on a side, fed on its lower side, under a plane of
+// near fields on a 0.5 m grid; driven with 100 kV, so that its fields
+// reach tens of kV/m. nec2c puts the plane's maximum at (2.5, -0.5), the
+// next largest field at (2.5, -1).
+const char* const kLoopDeck =
+    "CM square loop, near-field plane\r\nCE\r\nGW 1 10 -2.5 -1 0 2.5 -1 0 .001\r\n"
+    "GW 2 10 2.5 -1 0 2.5 4 0 .001\r\nGW 3 10 2.5 4 0 -2.5 4 0 .001\r\nGW 4 10 -2.5 4 0 -2.5 -1 0 .001\r\n"
+    "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 100000 0\r\nNE 0 11 11 1 -2.5 -1 .5 .5 .5 0\r\nEN\r\n";
 
 class NearTest : public PatternTest {
 protected:
@@ -398,6 +408,45 @@ TEST_F(NearTest, LineAndPointOfTheEngineListing) {
     EXPECT_EQ(KeyQueue[0], 114);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Unable to display pattern, Start and Stop are equal."});
+}
+
+// Regression: the maximum's label rounded -0.5 to "-1", the next grid
+// point, and the legend's labels read "4.e4 4.e4". The label reads the
+// listing's coordinates and no legend label equals its neighbour.
+TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
+    ASSERT_NO_FATAL_FAILURE(Load("loop", kLoopDeck, 0));  // the fields of the 100 kV source, unscaled
+    if (IsSkipped()) return;
+    const auto tables = patterntest::NearTables(RunRoot() / "out/loop.out");
+    ASSERT_EQ(tables.size(), 1u);
+    double best = -1, bestX = 0, bestY = 0;
+    for (const auto& r : tables[0]) {
+        const double total = std::sqrt(r.ex * r.ex + r.ey * r.ey + r.ez * r.ez);
+        if (total > best) best = total, bestX = r.x, bestY = r.y;
+    }
+    ASSERT_EQ(bestX, 2.5);
+    ASSERT_EQ(bestY, -0.5);
+    Shown();
+    NearCall call(-1);
+    call.Enter();
+    ASSERT_TRUE(call.Layout());
+    call.Data(true);
+    EXPECT_EQ(Text(Win().txtMxAng), "Max: X=2.5; Y=-0.5");
+    std::vector<std::string> labels;
+    for (const ChartItem& item : call.Legend())
+        if (item.kind == ChartItem::Label) labels.push_back(item.text);
+    ASSERT_EQ(labels.size(), 17u);
+    EXPECT_GE(Val(labels.back()), 1e4) << "tens of kV/m: the case of four-character labels";
+    for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << i;
+    // A point's readout keeps the grid's digits too.
+    Drive({[] {
+               MousePt = CellCentre(NfIndex(11, 2, 1));
+               KeyQueue[0] = 1100;
+           },
+           [] {
+               EXPECT_NE(Text(Win().txtCut).find(" for X=2.5, Y=-0.5, Z=0.5"), std::string::npos)
+                   << Text(Win().txtCut);
+           }},
+          DisNear);
 }
 
 }  // namespace

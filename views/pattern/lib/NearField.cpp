@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "model/Tables.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
 int NfNormalAxis(const std::array<int, 3>& counts) {
@@ -27,6 +29,22 @@ int GridPoints() {
 }  // namespace
 
 double NfCoord(int p, int axis) { return FromMtr(NearFld.Pos(p, axis + 1)); }
+
+double NfStep(int axis) {
+    if (axis < 0 || axis > 2 || GridCnt[axis] < 2) return 0;
+    std::array<int, 3> second{1, 1, 1};
+    second[static_cast<std::size_t>(axis)] = 2;
+    const int p = NfIndex(second[0], second[1], second[2]);
+    if (p > std::min(PntCnt, NearFld.points())) return 0;
+    return std::abs(NfCoord(p, axis) - NfCoord(1, axis));
+}
+
+std::string NfCoordText(double x, double step, int width) {
+    constexpr int kWidest = 12;
+    std::string text = FmtNum(x, width);
+    while (step > 0 && width < kWidest && !(std::abs(Val(text) - x) <= step / 20)) text = FmtNum(x, ++width);
+    return text;
+}
 
 NearPlane PlaneOf(int normal) {
     static const int axes[3][2] = {{1, 2}, {0, 2}, {0, 1}};

@@ -13,6 +13,14 @@ int NfNormalAxis(const std::array<int, 3>& counts);
 // The coordinate of near-field point p along axis (0-based) in the user
 // length unit.
 double NfCoord(int p, int axis);
+// The grid's spacing along axis (0-based) in the user length unit; 0 when
+// the grid has one point along it.
+double NfStep(int axis);
+// A grid coordinate as a label shows it: FmtNum(x, width), widened (up to
+// 12 characters) until the text lies within a twentieth of the grid step
+// of x, so that it never reads as a neighbouring point (-0.5 on a 0.5 grid
+// is "-0.5", not "-1"). A step of 0 keeps the width.
+std::string NfCoordText(double x, double step, int width);
 
 // One plane of the near-field grid: normal axis, the two in-plane axes
 // (0-based 0..2, columns and rows), their counts and the coordinate range

@@ -19,7 +19,8 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
         for (int i = 1; i <= plane.cols; ++i) {
             const int p = PlanePoint(plane, pos, i, j);
             if (p == 0) continue;
-            std::string line = FmtNum(NfCoord(p, plane.a1), 5) + "\t" + FmtNum(NfCoord(p, plane.a2), 5);
+            std::string line = NfCoordText(NfCoord(p, plane.a1), NfStep(plane.a1), 5) + "\t" +
+                               NfCoordText(NfCoord(p, plane.a2), NfStep(plane.a2), 5);
             for (int k = 1; k <= 4; ++k)
                 if (code == 1 || k == comp)
                     line += "\t" + FmtDbl(std::min(ceiling, static_cast<double>(NearFld.Val(p, k))) / div);
@@ -30,9 +31,7 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
     return lines;
 }
 
-bool WritePlotFile(const std::vector<std::string>& lines) {
-    return SaveLines(kPlotFile, lines);
-}
+bool WritePlotFile(const std::vector<std::string>& lines) { return SaveLines(kPlotFile, lines); }
 
 namespace {
 
