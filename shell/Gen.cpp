@@ -568,7 +568,9 @@ void Gen::WriteStrings() {
     GcrpFields rp;
     rp.res = Text(TxtRes);
     for (QComboBox* box : xnda) rp.xnda += std::to_string(std::max(0, box->currentIndex()));
-    rp.surfWave = ChkSWav->isChecked() ? 1 : 0;
+    // A tick the chosen function does not show is not stored: the optimizer
+    // and the next opening take the field as the request it is.
+    rp.surfWave = SurfWaveTicked() ? 1 : 0;
     rp.dist = Text(TxtDist);
     rp.z = Text(TxtZ);
     rp.gainCol = OptGainCol;

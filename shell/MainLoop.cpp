@@ -456,12 +456,21 @@ Next CommandLoop::Generate() {
         default:
             break;
     }
-    KeyQueue[0] = 0;
+    // No listing to show: the geometry window takes over. It is named here
+    // rather than left to the empty slot, which the window the dialog gave
+    // the focus back to (the matching window) would claim again at once.
+    KeyQueue[0] = kGeometry;
     return Next::Tail;
 }
 
 Next CommandLoop::Match() {
     if (!OutLoaded || !HaveImpedance()) {
+        // An open matching window has nothing to work on: it steps aside
+        // (keeping its values), or the focus the Generate dialog hands back
+        // would bring it, and this box, back at once. F10 after a run shows
+        // it again.
+        if (FrmNet* network = FrmNet::IfLoaded()) network->hide();
+        if (FrmStb* stub = FrmStb::IfLoaded()) stub->hide();
         Inform("Please, Generate NEC-data first.");
         KeyQueue[0] = kGenerate;
         return Next::Tail;

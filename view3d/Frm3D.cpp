@@ -40,6 +40,11 @@ using platform::Ctl;
 constexpr int kCode = 120;
 constexpr int kRebuild = 13;
 constexpr int kMinSize = 2000;  // twips, either way
+// The column's frames are laid out for kDesignColumn twips and spread over
+// kColumn, so that every caption shows whole in this system's fonts.
+constexpr int kDesignColumn = 1215, kColumn = 1830;
+constexpr int kColumnGap = 105;   // twips between the picture's edge and the column
+constexpr int kPictureGap = 225;  // twips of the width that are neither picture nor column
 
 const platform::ControlRow kControls[] = {
     {"Fra1", Ctl::Frame, {6120, 0, 1215, 4455}},
@@ -117,6 +122,7 @@ Frm3D::Frm3D() : SingleWindow(kCode, QStringLiteral("Viewer (F9)"), {0, 0, 9930,
     FraNEH = Control<QGroupBox>("FraNEH");
     FraCur = Control<QGroupBox>("FraCur");
     FraQA = Control<QGroupBox>("FraQA");
+    for (QGroupBox* frame : {Fra1, FraFar, FraNEH, FraCur, FraQA}) Spread(frame, kDesignColumn, kColumn);
     LabAxis = Control<QLabel>("LabAxis");
     TxtAxis = Control<QLabel>("TxtAxis");
     LabMtr = Control<QLabel>("LabMtr");
@@ -416,15 +422,21 @@ void Frm3D::Layout() {
         return;
     }
     const int inner = ScaleHeight(), wide = ScaleWidth();
-    platform::MoveTwips(Pic3D, {kPicPlace.left, kPicPlace.top, wide - 1440, inner - 120});
-    const int left = wide - 1320;
-    for (QGroupBox* frame : {Fra1, FraCur, FraFar, FraNEH, FraQA}) {
-        platform::TwipsRect place = platform::RectTwips(frame);
-        place.left = left;
-        if (frame == FraQA) place.top = kPicPlace.top + inner - 120 - place.height;
-        platform::MoveTwips(frame, place);
-    }
+    platform::MoveTwips(Pic3D, {kPicPlace.left, kPicPlace.top, wide - kColumn - kPictureGap, inner - 120});
+    PlaceColumn();
     if (isVisible()) PostCmd(kCode);
+}
+
+void Frm3D::PlaceColumn() {
+    const int left = platform::TwipsToPixels(ScaleWidth() - kColumn - kColumnGap);
+    Fra1->move(left, 0);
+    int top = Fra1->geometry().bottom() + 1;
+    for (QGroupBox* frame : {FraFar, FraNEH, FraCur}) {
+        frame->move(left, top);
+        if (!frame->isHidden()) top += frame->height();
+    }
+    const int foot = Pic3D->geometry().bottom() + 1 - FraQA->height();
+    FraQA->move(left, std::max(top, foot));
 }
 
 bool Frm3D::eventFilter(QObject* watched, QEvent* event) {

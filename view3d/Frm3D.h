@@ -55,6 +55,11 @@ public:
     // nothing when disabled; a -> b, anything else -> a, when in range.
     static void SetCmb(QComboBox* box, int a, int b);
 
+    // The column beside the picture: the view frame, below it the option
+    // frames that show, one under another, and the quality frame at the
+    // picture's foot (lower, where the column reaches that far).
+    void PlaceColumn();
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;

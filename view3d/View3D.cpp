@@ -190,6 +190,7 @@ void Rebuild(Frm3D& w, int mode, int& newScene) {
     w.FraCur->setVisible(geo == 5);
     w.FraFar->setVisible(pat > 0 && PatKind >= 0);
     w.FraNEH->setVisible(pat > 0 && PatKind < 0);
+    w.PlaceColumn();
     if (geo == 5 && OutLoaded != 0 && CurMax <= 0) {
         platform::MsgBox("No currents available.");
         w.CmbGeo->setCurrentIndex(1);

@@ -873,7 +873,11 @@ void Ed::Open_Click() {
         AskName = 0;
         UpdateCaption();
         if (ReadInp(0)) {
-            Redraw();
+            // Another model: the geometry window starts afresh (view and
+            // captions), as the loader asked, rather than redrawing the
+            // old view as a line edit does.
+            int mode = kCode;
+            G::Load().DisGeo(mode);
             return;
         }
     }

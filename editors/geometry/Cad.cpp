@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "views/geometry/G.h"
 
 using namespace Vector;
 
@@ -67,10 +69,11 @@ constexpr double kPickTol = 4;  // picture units
 // Twips right of the picture: the panel's controls are placed for a panel
 // kDesignPanel wide and spread over kSidePanel, so that every caption
 // shows whole in this system's fonts.
-constexpr int kDesignPanel = 2490, kSidePanel = 3110;
+constexpr int kDesignPanel = 2490, kSidePanel = 3200;
 constexpr int kPanelPoints = 8;                     // the panel's font size
-constexpr int kMinWidth = 6000, kMinHeight = 7800;  // twips: the panel beside the picture
-constexpr int kDefaultWidth = 10200, kDefaultHeight = 8000;
+// The least size holds the picture and the whole panel beside it.
+constexpr int kMinWidth = 10000, kMinHeight = 8850;  // twips
+constexpr int kDefaultWidth = 10200, kDefaultHeight = kMinHeight;
 constexpr int kCommentHeight = 900;  // twips: the comment box over the wire grid
 constexpr long kPreviewGrey = 0x808080;
 constexpr int kWhite = 0xFFFFFF;
@@ -120,7 +123,7 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
     using platform::Ctl;
     Build({
         {"Pic", Ctl::Picture, {0, 0, 7000, 7000}},
-        {"Side", Ctl::Frame, {7000, 0, kSidePanel, 7000}},
+        {"Side", Ctl::Frame, {7000, 0, kDesignPanel, 7000}},
         {"CmdPla(0)", Ctl::Button, {60, 60, 560, 300}, "3D", "Side"},
         {"CmdPla(1)", Ctl::Button, {640, 60, 560, 300}, "Y Z", "Side"},
         {"CmdPla(2)", Ctl::Button, {1220, 60, 560, 300}, "X Z", "Side"},
@@ -137,25 +140,25 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         {"CmdDel", Ctl::Button, {1600, 1360, 760, 280}, "Del", "Side"},
         {"FraTyp(1)", Ctl::Frame, {60, 1700, 2300, 1900}, "Wire data", "Side"},
         {"Labe1", Ctl::Label, {60, 240, 700, 220}, "End-1 :", "FraTyp(1)"},
-        {"Txt(0)", Ctl::Text, {60, 460, 720, 285}, "", "FraTyp(1)"},
-        {"Txt(1)", Ctl::Text, {790, 460, 720, 285}, "", "FraTyp(1)"},
-        {"Txt(2)", Ctl::Text, {1520, 460, 720, 285}, "", "FraTyp(1)"},
-        {"Labe2", Ctl::Label, {60, 780, 700, 220}, "End-2 :", "FraTyp(1)"},
-        {"Txt(3)", Ctl::Text, {60, 1000, 720, 285}, "", "FraTyp(1)"},
-        {"Txt(4)", Ctl::Text, {790, 1000, 720, 285}, "", "FraTyp(1)"},
-        {"Txt(5)", Ctl::Text, {1520, 1000, 720, 285}, "", "FraTyp(1)"},
-        {"LabLen", Ctl::Label, {60, 1330, 700, 220}, "Length", "FraTyp(1)"},
-        {"TxtLen", Ctl::Text, {60, 1540, 720, 285}, "", "FraTyp(1)"},
-        {"TxtAng(1)", Ctl::Text, {790, 1540, 720, 285}, "", "FraTyp(1)"},
-        {"TxtAng(2)", Ctl::Text, {1520, 1540, 720, 285}, "", "FraTyp(1)"},
-        {"OptFix(1)", Ctl::Option, {790, 1300, 720, 240}, "Fix E-1", "FraTyp(1)"},
-        {"OptFix(2)", Ctl::Option, {1520, 1300, 720, 240}, "Fix E-2", "FraTyp(1)"},
+        {"Txt(0)", Ctl::Text, {60, 490, 720, 270}, "", "FraTyp(1)"},
+        {"Txt(1)", Ctl::Text, {790, 490, 720, 270}, "", "FraTyp(1)"},
+        {"Txt(2)", Ctl::Text, {1520, 490, 720, 270}, "", "FraTyp(1)"},
+        {"Labe2", Ctl::Label, {60, 790, 700, 220}, "End-2 :", "FraTyp(1)"},
+        {"Txt(3)", Ctl::Text, {60, 1055, 720, 270}, "", "FraTyp(1)"},
+        {"Txt(4)", Ctl::Text, {790, 1055, 720, 270}, "", "FraTyp(1)"},
+        {"Txt(5)", Ctl::Text, {1520, 1055, 720, 270}, "", "FraTyp(1)"},
+        {"LabLen", Ctl::Label, {60, 1350, 700, 220}, "Length", "FraTyp(1)"},
+        {"TxtLen", Ctl::Text, {60, 1590, 720, 270}, "", "FraTyp(1)"},
+        {"TxtAng(1)", Ctl::Text, {790, 1590, 720, 270}, "", "FraTyp(1)"},
+        {"TxtAng(2)", Ctl::Text, {1520, 1590, 720, 270}, "", "FraTyp(1)"},
+        {"OptFix(1)", Ctl::Option, {770, 1340, 740, 240}, "Fix E-1", "FraTyp(1)"},
+        {"OptFix(2)", Ctl::Option, {1520, 1340, 740, 240}, "Fix E-2", "FraTyp(1)"},
         {"FraTyp(5)", Ctl::Frame, {60, 1700, 2300, 1400}, "", "Side"},
         {"LabFR(0)", Ctl::Label, {60, 240, 1300, 220}, "Frequency (MHz)", "FraTyp(5)"},
         {"TxtFR(0)", Ctl::Text, {1400, 220, 800, 285}, "", "FraTyp(5)"},
         {"LabFR(1)", Ctl::Label, {60, 580, 1300, 220}, "Wavelength (mtr)", "FraTyp(5)"},
         {"TxtFR(1)", Ctl::Text, {1400, 560, 800, 285}, "", "FraTyp(5)"},
-        {"ChkEK", Ctl::Check, {60, 940, 2200, 240}, "Use extended thin-wire kernel", "FraTyp(5)"},
+        {"ChkEK", Ctl::Check, {40, 940, 2240, 240}, "Use extended thin-wire kernel", "FraTyp(5)"},
         {"ChkEnd", Ctl::Check, {60, 3700, 1150, 240}, "Ends", "Side"},
         {"ChkSegs", Ctl::Check, {1220, 3700, 1150, 240}, "Seg's", "Side"},
         {"ChkNum(0)", Ctl::Check, {60, 3960, 1150, 240}, "Wire-nr", "Side"},
@@ -314,18 +317,15 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
     SyncControls();
 }
 
+// The panel and the ground frames beside it (laid out as its part) in the
+// panel's font and width.
 void Cad::WidenPanel() {
     QWidget* side = Control(QStringLiteral("Side"));
     QFont font = side->font();
     font.setPointSize(kPanelPoints);
-    side->setFont(font);
-    side->setGeometry(side->x(), side->y(), platform::TwipsToPixels(kSidePanel), side->height());
-    for (QWidget* w : side->findChildren<QWidget*>()) {
-        if (w->objectName().isEmpty() || Control(w->objectName()) != w) continue;
-        const QRect r = w->geometry();
-        const int left = r.left() * kSidePanel / kDesignPanel;
-        const int right = (r.right() + 1) * kSidePanel / kDesignPanel;
-        w->setGeometry(left, r.top(), right - left, r.height());
+    for (QWidget* part : {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
+        part->setFont(font);
+        Spread(part, kDesignPanel, kSidePanel);
     }
 }
 
@@ -465,7 +465,7 @@ void Cad::Form_Load() {
     SingleWindow<Cad>::Form_Load();
     // A stored place too small for the picture and its panel (held up to
     // the smallest size) gives way to the default size.
-    if (Width() <= kMinWidth || Height() <= kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
     const std::string separators = "\t, ";
@@ -689,6 +689,8 @@ void Cad::Open_Click() {
         m_deck.Clear();
         if (ReadInp(0)) break;
     }
+    int redraw = kEditorCode;
+    G::Load().DisGeo(redraw);
     GrdRefresh();
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
@@ -838,6 +840,15 @@ void Cad::Layout() {
         GrdE->setGeometry(GrdE->parentWidget()->rect());
     }
     if (TxtNec) TxtNec->setGeometry(Pic->geometry());
+    // The ground's extra frames stand over the picture's right edge, level
+    // with the ground frame beside them.
+    if (m_frames) {
+        const int top = Control(QStringLiteral("FraTyp(6)"))->y();
+        for (QWidget* frame : {m_frames->FraGD, m_frames->FraScr}) {
+            frame->move(Pic->geometry().right() + 1 - frame->width() - platform::TwipsToPixels(60), top);
+            frame->raise();
+        }
+    }
 }
 
 // Keys reach the loop from the picture, the deck text (all but its

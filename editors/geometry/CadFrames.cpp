@@ -84,11 +84,11 @@ void CadFrames::Build() {
     m_cad.Build({
         {"LabTag", Ctl::Label, {790, 240, 300, 220}, "Tag", "FraTyp(1)"},
         {"TxtTag", Ctl::Text, {1090, 210, 500, 270}, "", "FraTyp(1)"},
-        {"LabSeg", Ctl::Label, {1620, 240, 300, 220}, "Seg", "FraTyp(1)"},
-        {"TxtSeg", Ctl::Text, {1900, 210, 360, 270}, "", "FraTyp(1)"},
-        {"LabRad", Ctl::Label, {790, 780, 300, 220}, "Rad", "FraTyp(1)"},
-        {"CmbRad", Ctl::Combo, {1090, 750, 840, 285}, radiusItems.c_str(), "FraTyp(1)"},
-        {"LabMm", Ctl::Label, {1950, 780, 320, 220}, "", "FraTyp(1)"},
+        {"LabSeg", Ctl::Label, {1610, 240, 290, 220}, "Seg", "FraTyp(1)"},
+        {"TxtSeg", Ctl::Text, {1920, 210, 340, 270}, "", "FraTyp(1)"},
+        {"LabRad", Ctl::Label, {790, 790, 300, 220}, "Rad", "FraTyp(1)"},
+        {"CmbRad", Ctl::Combo, {1090, 775, 840, 270}, radiusItems.c_str(), "FraTyp(1)"},
+        {"LabMm", Ctl::Label, {1950, 790, 320, 220}, "", "FraTyp(1)"},
 
         {"FraTyp(0)", Ctl::Frame, {60, 1700, 2300, 1900}, "Comment/Wire-data", "Side"},
         {"TxtCM", Ctl::MultiText, {60, 240, 2180, 1580}, "", "FraTyp(0)"},
@@ -114,7 +114,7 @@ void CadFrames::Build() {
         {"TxtLD", Ctl::Label, {60, 240, 300, 220}, "", "FraTyp(3)"},
         {"CmbLD",
          Ctl::DropList,
-         {400, 210, 1400, 285},
+         {680, 210, 1400, 285},
          "Ser-RLC|Par-RLC|Ser-Imp.|Par-Imp.|Imped.|Wire-Ld.|LC-Trap|Coating",
          "FraTyp(3)"},
         {"LabLDt", Ctl::Label, {60, 550, 350, 220}, "Tag", "FraTyp(3)"},
@@ -123,38 +123,38 @@ void CadFrames::Build() {
         {"TxtLDs", Ctl::Text, {1350, 520, 500, 270}, "", "FraTyp(3)"},
         {"OptLD(0)", Ctl::Option, {60, 840, 1100, 240}, "Spot load", "FraTyp(3)"},
         {"OptLD(1)", Ctl::Option, {1180, 840, 1100, 240}, "Single wire", "FraTyp(3)"},
-        {"OptLD(2)", Ctl::Option, {60, 1080, 1100, 240}, "Whole struct.", "FraTyp(3)"},
+        {"OptLD(2)", Ctl::Option, {60, 1080, 1200, 240}, "Whole struct.", "FraTyp(3)"},
         {"LabRLC(1)", Ctl::Label, {60, 1340, 720, 220}, "", "FraTyp(3)"},
         {"LabRLC(2)", Ctl::Label, {790, 1340, 720, 220}, "", "FraTyp(3)"},
         {"LabRLC(3)", Ctl::Label, {1520, 1340, 720, 220}, "", "FraTyp(3)"},
-        {"TxtRLC(1)", Ctl::Text, {60, 1550, 720, 270}, "", "FraTyp(3)"},
-        {"TxtRLC(2)", Ctl::Text, {790, 1550, 720, 270}, "", "FraTyp(3)"},
-        {"TxtRLC(3)", Ctl::Text, {1520, 1550, 720, 270}, "", "FraTyp(3)"},
-        {"CmbLD5", Ctl::Combo, {60, 1550, 720, 285}, "", "FraTyp(3)"},
-        {"CmbLD7", Ctl::Combo, {60, 1550, 720, 285}, "", "FraTyp(3)"},
+        {"TxtRLC(1)", Ctl::Text, {60, 1580, 720, 270}, "", "FraTyp(3)"},
+        {"TxtRLC(2)", Ctl::Text, {790, 1580, 720, 270}, "", "FraTyp(3)"},
+        {"TxtRLC(3)", Ctl::Text, {1520, 1580, 720, 270}, "", "FraTyp(3)"},
+        {"CmbLD5", Ctl::Combo, {60, 1580, 720, 270}, "", "FraTyp(3)"},
+        {"CmbLD7", Ctl::Combo, {60, 1580, 720, 270}, "", "FraTyp(3)"},
 
         {"FraTyp(4)", Ctl::Frame, {60, 1700, 2300, 1900}, "Trans-lines", "Side"},
         {"TxtTL", Ctl::Label, {60, 240, 300, 220}, "", "FraTyp(4)"},
-        {"LabTLt", Ctl::Label, {600, 240, 500, 220}, "Tag", "FraTyp(4)"},
-        {"LabTLs", Ctl::Label, {1150, 240, 500, 220}, "Seg", "FraTyp(4)"},
+        {"LabTLt", Ctl::Label, {560, 240, 500, 220}, "Tag", "FraTyp(4)"},
+        {"LabTLs", Ctl::Label, {1090, 240, 500, 220}, "Seg", "FraTyp(4)"},
         {"Labt(1)", Ctl::Label, {60, 580, 500, 220}, "End-1", "FraTyp(4)"},
-        {"TxtTLt(1)", Ctl::Text, {600, 550, 500, 270}, "", "FraTyp(4)"},
-        {"TxtTLs(1)", Ctl::Text, {1150, 550, 500, 270}, "", "FraTyp(4)"},
-        {"ChkSh(1)", Ctl::Check, {1700, 570, 600, 240}, "Short", "FraTyp(4)"},
+        {"TxtTLt(1)", Ctl::Text, {560, 550, 480, 270}, "", "FraTyp(4)"},
+        {"TxtTLs(1)", Ctl::Text, {1090, 550, 480, 270}, "", "FraTyp(4)"},
+        {"ChkSh(1)", Ctl::Check, {1610, 570, 680, 240}, "Short", "FraTyp(4)"},
         {"Labt(2)", Ctl::Label, {60, 920, 500, 220}, "End-2", "FraTyp(4)"},
-        {"TxtTLt(2)", Ctl::Text, {600, 890, 500, 270}, "", "FraTyp(4)"},
-        {"TxtTLs(2)", Ctl::Text, {1150, 890, 500, 270}, "", "FraTyp(4)"},
-        {"ChkSh(2)", Ctl::Check, {1700, 910, 600, 240}, "Short", "FraTyp(4)"},
+        {"TxtTLt(2)", Ctl::Text, {560, 890, 480, 270}, "", "FraTyp(4)"},
+        {"TxtTLs(2)", Ctl::Text, {1090, 890, 480, 270}, "", "FraTyp(4)"},
+        {"ChkSh(2)", Ctl::Check, {1610, 910, 680, 240}, "Short", "FraTyp(4)"},
         {"LabZ0", Ctl::Label, {60, 1260, 900, 220}, "Char-Imp.", "FraTyp(4)"},
         {"TxtZ0", Ctl::Text, {1000, 1230, 650, 270}, "", "FraTyp(4)"},
-        {"ChkX", Ctl::Check, {60, 1580, 1400, 240}, "Cross connection", "FraTyp(4)"},
-        {"TxtTLen", Ctl::Text, {1480, 1560, 500, 270}, "", "FraTyp(4)"},
+        {"ChkX", Ctl::Check, {60, 1580, 1420, 240}, "Cross connection", "FraTyp(4)"},
+        {"TxtTLen", Ctl::Text, {1520, 1560, 460, 270}, "", "FraTyp(4)"},
         {"LabTmtr", Ctl::Label, {2000, 1580, 280, 220}, "", "FraTyp(4)"},
 
         {"FraTyp(6)", Ctl::Frame, {60, 1700, 2300, 1900}, "Ground parameters", "Side"},
         {"CmbGN",
          Ctl::DropList,
-         {60, 230, 2180, 285},
+         {60, 260, 2180, 285},
          "Free Space|Fast ground|Perf ground|Real ground|MiniNec gnd",
          "FraTyp(6)"},
         {"CmbGnd(0)", Ctl::DropList, {60, 580, 2180, 285}, "", "FraTyp(6)"},
@@ -164,8 +164,10 @@ void CadFrames::Build() {
         {"TxtGN(1)", Ctl::Text, {1100, 1230, 900, 270}, "", "FraTyp(6)"},
         {"ChkGD", Ctl::Check, {60, 1580, 2180, 240}, "Second/far ground", "FraTyp(6)"},
 
-        {"FraGD", Ctl::Frame, {60, 3650, 2300, 2500}, "Second ground", "Side"},
-        {"CmbGnd(1)", Ctl::DropList, {60, 230, 2180, 285}, "", "FraGD"},
+        // The ground's two extra frames stand beside the panel (placed by
+        // the window's layout): in it they would cover the view controls.
+        {"FraGD", Ctl::Frame, {60, 3650, 2300, 2500}, "Second ground"},
+        {"CmbGnd(1)", Ctl::DropList, {60, 260, 2180, 285}, "", "FraGD"},
         {"LabGD(0)", Ctl::Label, {60, 600, 1000, 220}, "Conduct.", "FraGD"},
         {"TxtGD(0)", Ctl::Text, {1100, 570, 900, 270}, "", "FraGD"},
         {"LabGD(1)", Ctl::Label, {60, 920, 1000, 220}, "Diel-const.", "FraGD"},
@@ -178,7 +180,7 @@ void CadFrames::Build() {
         {"OptGD(2)", Ctl::Option, {60, 1880, 2180, 240}, "Perpend. to Y-axis", "FraGD"},
         {"OptGD(3)", Ctl::Option, {60, 2160, 2180, 240}, "Circular boundary", "FraGD"},
 
-        {"FraScr", Ctl::Frame, {60, 3650, 2300, 1300}, "Ground screen", "Side"},
+        {"FraScr", Ctl::Frame, {60, 3650, 2300, 1300}, "Ground screen"},
         {"LabNRad", Ctl::Label, {60, 260, 1000, 220}, "Nr radials", "FraScr"},
         {"TxtNRad", Ctl::Text, {1100, 230, 900, 270}, "", "FraScr"},
         {"LabRadL", Ctl::Label, {60, 580, 1000, 220}, "Wire length", "FraScr"},
@@ -252,7 +254,7 @@ void CadFrames::Build() {
     ctl(LabItm, QStringLiteral("LabItm"));
     ctl(ScrItm, QStringLiteral("ScrItm"));
     ScrItm->setRange(1, 1);
-    // The ground's extra frames lie over the display check boxes while the
+    // The ground's extra frames lie over the picture's edge while the
     // ground type is shown.
     for (QGroupBox* frame : {FraGD, FraScr}) frame->setAutoFillBackground(true);
     for (int k : {0, 2, 3, 4, 6}) Frame(k)->hide();

@@ -57,6 +57,18 @@ void Form::Build(std::span<const ControlRow> rows) {
     }
 }
 
+void Form::Spread(QWidget* part, int designTwips, int twips) {
+    QList<QWidget*> parts = part->findChildren<QWidget*>();
+    parts.prepend(part);
+    for (QWidget* w : parts) {
+        if (Control(w->objectName()) != w) continue;  // the inside of a compound control
+        const QRect r = w->geometry();
+        const int left = r.left() * twips / designTwips;
+        const int right = (r.right() + 1) * twips / designTwips;
+        w->setGeometry(left, r.top(), right - left, r.height());
+    }
+}
+
 QWidget* Form::Container(const ControlRow& row) const {
     if (!row.parent || !*row.parent) return m_client;
     QWidget* parent = Control(QString::fromUtf8(row.parent));

@@ -69,6 +69,11 @@ public:
         Build(std::span<const ControlRow>(rows.begin(), rows.size()));
     }
     QWidget* Control(const QString& name) const { return m_controls.value(name); }
+    // Widens part and the controls inside it, laid out for a width of
+    // designTwips, to a width of twips: left edges and widths scale, tops
+    // and heights stay. For a panel whose captions need more room in this
+    // system's fonts than the design gave them.
+    void Spread(QWidget* part, int designTwips, int twips);
     template <class T>
     T* Control(const QString& name) const {
         return qobject_cast<T*>(Control(name));

@@ -2,9 +2,11 @@
 // EZ converters write the deck of the golden file, the load step reads it
 // and the main window shows it, and a Generate run of it through the engine
 // adapter gives the feed impedances of nec2c's own listing of the same deck.
+// An AO model opened from an editor redraws the geometry window.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -121,6 +123,59 @@ TEST_F(ConvertLoopTest, AnAoFileOpensAsItsGoldenDeckAndRuns) {
 
 TEST_F(ConvertLoopTest, AnEzFileOpensAsItsGoldenDeckAndRuns) {
     OpenAndRun({"golden.ez", "golden-ez.nec", {}, {}, "44"});
+}
+
+// Every editor's Open of an AO model redraws the geometry window with the
+// converted model and its frequency, as the main window shows them: the
+// window showed the 13 MHz deck before.
+TEST_F(EngineLoopTest, AnEditorsOpenRedrawsTheGeometryWindow) {
+    struct Case {
+        const char* editor;
+        EditorKind kind;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"card editor", CardEditor, [] { Ed::Load().Open_Click(); }},
+        {"geometry editor", GeometryEditor, [] { Cad::Load().Open_Click(); }},
+        {"grid editor", GridEditor, [] { FrmGrd::Load().MnuOpe(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        root.write("models/thirteen.nec",
+                   "CM 13 MHz\r\nCE\r\nGW 1 21 0 -5.5 10 0 5.5 10 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                   "FR 0 1 0 0 13 0\r\nEN\r\n");
+        fs::remove(root / "models/golden.nec");
+        const std::string ant = ModelFrom(testsupport::DataPath("convert/golden.ant"));
+        std::string before, after, main;
+        std::size_t drawnBefore = 0, drawnAfter = 0;
+        std::vector<Step> steps{
+            {"the 13 MHz deck", [] { return WaitsIn(114) && ModelName == "thirteen"; },
+             [&] {
+                 before = Text(G::IfLoaded()->TxtFreq);
+                 drawnBefore = G::IfLoaded()->Drawn().size();
+                 EditorChoice = c.kind;
+                 Send(117);
+             }},
+            {"the editor is open",
+             [&] { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && EditorOpen == c.kind; },
+             [&] {
+                 dialogs.fileAnswers.push_back(ant);
+                 c.open();
+                 after = Text(G::IfLoaded()->TxtFreq);
+                 drawnAfter = G::IfLoaded()->Drawn().size();
+                 main = Text(M::IfLoaded()->TxtFreq);
+                 Send(114);
+             }},
+            ExitWithYes([] { return WaitsIn(114); }),
+        };
+        Run((root / "models/thirteen.nec").string(), std::move(steps));
+        UnloadAllWindows();
+        FreshStart(root.path().string() + "/");
+        EXPECT_EQ(before, "13 MHz");
+        EXPECT_EQ(main, "14.2");
+        EXPECT_EQ(after, "14.2 MHz");
+        EXPECT_NE(drawnAfter, drawnBefore) << "the converted model is drawn";
+    }
 }
 
 }  // namespace

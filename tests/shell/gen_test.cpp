@@ -32,6 +32,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "run/ChkGen.h"
+#include "run/GenStrings.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
@@ -385,6 +386,7 @@ TEST_F(GenTest, PatternTicksActOnlyWhereTheyShow) {
     original.CmdGen->click();
     EXPECT_EQ(SurfWave, 0);
     EXPECT_EQ(PatDist, 0);
+    EXPECT_EQ(ReadGcrp(GCRP).surfWave, 0) << "nor through the stored far-field settings";
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
 }
 
@@ -500,7 +502,10 @@ TEST_F(GenTest, FieldsComeBackAfterARestart) {
     gen.SetLocCaption(0, "amsterdam");
     gen.setAntDir(1, "MyYagi/");
     gen.SetAntCaption(1, "5 el Yagi");
-    Key(gen.TxtPhi, Qt::Key_Escape);
+    // The surface-wave tick is stored only where it shows: Exit from a
+    // far-field function.
+    gen.OptFnc[1]->click();
+    Key(gen.TxtRes, Qt::Key_Escape);
     ASSERT_FALSE(Gen::Loaded());
 
     // Exit writes the settings file; the next start reads it.

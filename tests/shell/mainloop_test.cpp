@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "LoopScript.h"
@@ -310,6 +313,55 @@ TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
     EXPECT_TRUE(Said("Please, Generate NEC-data first.")) << ::testing::PrintToString(dialogs.messages());
     EXPECT_FALSE(networkShown);
     EXPECT_FALSE(FrmNet::IfLoaded());
+}
+
+// The matching window left open while the deck was read again (no output):
+// its focus asks for a run; Exit in the Generate dialog then hands over to
+// the geometry window, and the window system's focus, which goes back to a
+// window still shown, no longer brings the box and the dialog back.
+TEST_F(MainLoopTest, ExitInGenerateLeavesTheMatchingWindowsLoop) {
+    const auto claims = [] {
+        // The window system gives the focus back to a shown matching window.
+        if (FrmNet* network = FrmNet::IfLoaded(); network && network->isVisible()) {
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(network->Control("CmbTyp"), &in);
+        }
+    };
+    const std::string ask = "Please, Generate NEC-data first.";
+    int asked = 0;
+    Run(Model("dipole.nec"),
+        {
+            {"the deck, the matching window still open", [] { return WaitsIn(114) && OutLoaded == 0; },
+             [] {
+                 FrmNet::Load().ShowNormal();
+                 Send(121);  // its focus
+             }},
+            {"Exit in Generate", [] { return Shown(Gen::IfLoaded()); },
+             [] {
+                 ActWin = kLoopWaits;
+                 Gen::Load().CmdCan->click();
+             }},
+            {"the focus goes back", [] { return !Gen::IfLoaded(); }, claims},
+            // Once more where the geometry window waits; a dialog shown
+            // again (the fault) is left at once, so that the count says it.
+            {"the geometry window waits", [] { return WaitsIn(114) || Shown(Gen::IfLoaded()); },
+             [&] {
+                 if (Gen* again = Gen::IfLoaded()) {
+                     ActWin = kLoopWaits;
+                     again->CmdCan->click();
+                 }
+                 claims();
+             }},
+            ExitWithYes(dialogs,
+                        [&] {
+                            const std::vector<std::string> said = dialogs.messages();
+                            asked = static_cast<int>(std::count(said.begin(), said.end(), ask));
+                            return WaitsIn(114) && Shown(G::IfLoaded()) && !Gen::IfLoaded();
+                        }),
+        });
+    EXPECT_EQ(asked, 1) << ::testing::PrintToString(dialogs.messages());
+    ASSERT_TRUE(FrmNet::IfLoaded()) << "the window keeps its values";
+    EXPECT_FALSE(FrmNet::IfLoaded()->isVisible());
 }
 
 TEST_F(MainLoopTest, EscWithUnsavedEditsReturnsToTheEditorAndNoReloads) {

@@ -371,7 +371,7 @@ void Op::ConnectHandlers() {
         if (index < 0) return;
         GainCol = index + 1;
         const QString caption =
-            GainCol > 3 || ChkSurf->isChecked() ? QStringLiteral("E-fld") : QStringLiteral("Gain");
+            GainCol > 3 || SurfOn() ? QStringLiteral("E-fld") : QStringLiteral("Gain");
         LabW[2]->setText(caption);
         GrdR->SetTextMatrix(0, 2, caption);
         OptGoals.fieldGain = caption == QStringLiteral("E-fld");
@@ -495,7 +495,7 @@ void Op::StoreSettings() {
             OptFomSet = JoinSettingFields(fields);
         }
         GCRP = JoinSettingFields({SettingField(GCRP, 1, false), SettingField(GCRP, 2, false),
-                                  ChkSurf->isChecked() ? "1" : "0", S(TxtDist->text()), FmtDbl(PatNorm),
+                                  SurfOn() ? "1" : "0", S(TxtDist->text()), FmtDbl(PatNorm),
                                   FmtDbl(SwZ), std::to_string(CmbG->currentIndex() + 1)});
         GcfrFields fr;
         for (int i = 0; i < 3; ++i) fr.fr[i] = S(TxtFr[i]->text());
@@ -885,12 +885,16 @@ bool Op::KeyDown(int code, int shift) {
 
 // ---- Goals, variables and fields ----
 
+bool Op::PatternGoals() const { return OptMode >= 1 || Num(TxtW[2]) + Num(TxtW[3]) + Num(TxtW[4]) > 0; }
+
+bool Op::SurfOn() const { return PatternGoals() && ChkSurf->isChecked(); }
+
 void Op::UpdFlds() {
-    const double wG = Num(TxtW[2]), wFB = Num(TxtW[3]), wFR = Num(TxtW[4]);
-    const bool pattern = OptMode >= 1 || wG + wFB + wFR > 0;
+    const double wG = Num(TxtW[2]), wFB = Num(TxtW[3]);
+    const bool pattern = PatternGoals();
     for (QWidget* w : std::initializer_list<QWidget*>{ChkSurf, TxtRes, CmbG, TxtT[0], TxtP[0]})
         w->setEnabled(pattern);
-    const bool surf = pattern && ChkSurf->isChecked();
+    const bool surf = SurfOn();
     TxtDist->setEnabled(surf);
     const bool dphi = pattern && Num(TxtRes) > 0;
     const bool dthe = dphi && !surf;
@@ -1020,7 +1024,7 @@ void Op::GoalMenu(int k) {
                                    : std::vector<QAction*>(aver.begin(), aver.end()))
             a->setChecked(a == chosen);
     }
-    const int j = k == 2 && (GainCol > 3 || ChkSurf->isChecked()) ? 8 : k;
+    const int j = k == 2 && (GainCol > 3 || SurfOn()) ? 8 : k;
     const std::string caption = GoalCaption(k);
     if (tar[0]->isChecked()) {
         OptGoals.FomTarget[k] = -9999;

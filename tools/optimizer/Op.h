@@ -107,6 +107,11 @@ public:
     bool Running() const { return m_running; }
     // The caption of goal k as the window shows it.
     std::string GoalCaption(int k) const;
+    // Whether the goals ask for a pattern (the pattern fields are enabled).
+    bool PatternGoals() const;
+    // The surface-wave tick counts only while the pattern fields are
+    // enabled: a greyed tick (one the settings brought along) asks nothing.
+    bool SurfOn() const;
 
     // One evaluation's engine run, the redraw of the other windows and a
     // row of a result grid (public for the benchmark).

@@ -108,7 +108,7 @@ bool OpEvolve::Start() {
     StartTime = SecondsOfDay();
 
     PatDist = 0;
-    SurfWave = m_op.ChkSurf->isChecked() ? -1 : 0;
+    SurfWave = m_op.SurfOn() ? -1 : 0;
     if (SurfWave != 0) PatDist = std::max(1.0, Num(m_op.TxtDist) * 1000);
     PatKind = static_cast<int>(std::nearbyint(GetPatTyp(GenMode)));
     for (int k = 1; k <= 7; ++k) FomWeight[k] = std::fabs(Num(m_op.TxtW[k])) / 100;

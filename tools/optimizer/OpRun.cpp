@@ -182,7 +182,7 @@ bool OpRun::Start() {
     StartTime = std::chrono::steady_clock::now();
     FwdGain = BackGain = RearGain = -999;
     PatDist = 0;
-    SurfWave = m_op.ChkSurf->isChecked() ? -1 : 0;
+    SurfWave = m_op.SurfOn() ? -1 : 0;
     if (SurfWave != 0) PatDist = std::max(1.0, Num(m_op.TxtDist->text()) * 1000);
     PatKind = static_cast<int>(std::nearbyint(GetPatTyp(GenMode)));
     if (OptMode != 0) {

@@ -232,6 +232,7 @@ void Sm::DrawBackground(int scale) {
         PlaceLabels();
     }
     AngleRingItems(m_background);
+    DropCovered(m_background, {});
     {
         platform::PicBox::Batch batch(*Pic);
         PaintChart(*Pic, m_background);
@@ -243,8 +244,15 @@ void Sm::DrawOverlay(const std::vector<ChartItem>& items) {
     Pic->Refresh();
     Pic->Scale(kSmithLeft, kSmithTop, kSmithRight, kSmithBottom);
     m_overlay = items;
+    DropCovered(m_overlay, m_background);
     platform::PicBox::Batch batch(*Pic);
     PaintChart(*Pic, m_overlay);
+}
+
+// Labels measured in the chart's font and scale.
+void Sm::DropCovered(std::vector<ChartItem>& items, const std::vector<ChartItem>& under) const {
+    DropCoveredLabels(
+        items, [this](const std::string& text) { return Pic->TextWidth(text); }, Pic->TextHeight("0"), under);
 }
 
 void Sm::inse_Click() {

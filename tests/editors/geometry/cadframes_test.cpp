@@ -14,10 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "editors/geometry/Cad.h"
 #include "model/Tables.h"
@@ -26,6 +29,9 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "platform/ui/PicBox.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/TestRoot.h"
 
 namespace {
@@ -294,6 +300,49 @@ TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {
     f.ChkPow->click();
     EXPECT_EQ(InputPowerW, 100);
     EXPECT_EQ(dialogs.messages().back(), "Input-power= 100 W");
+}
+
+// Every frame the panel shows, the ground's second ground and radial
+// screen included, leaves each control reachable and each caption whole,
+// at the default size and at the least size, below which the window does
+// not go. The pictures are saved in the build folder for a look.
+TEST_F(CadFramesTest, NoFrameCoversAControlAtTheDefaultOrTheLeastSize) {
+    Cad& cad = Open(1);
+    const QSize least = cad.minimumSize();
+    EXPECT_EQ(least, QSize(platform::TwipsToPixels(10000), platform::TwipsToPixels(8850)));
+    cad.resize(100, 100);
+    EXPECT_EQ(cad.size(), least);
+    struct Shown {
+        const char* name;
+        int type;
+        int ground;  // GndType, -9: as it is
+    };
+    const Shown shown[] = {{"wires", 1, -9},   {"sources", 2, -9}, {"loads", 3, -9},
+                           {"lines", 4, -9},   {"frequency", 5, -9}, {"second ground", 6, 2},
+                           {"ground screen", 6, 0}, {"comment", 0, -9}};
+    CadFrames& f = cad.Frames();
+    const std::set<const QWidget*> surfaces{static_cast<const QWidget*>(cad.Pic), static_cast<const QWidget*>(cad.TxtNec)};
+    for (const QSize size : {QSize(platform::TwipsToPixels(10200), platform::TwipsToPixels(8850)), least}) {
+        cad.resize(size);
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            cad.CmdTyp_Click(s.type);
+            if (s.ground != -9) {
+                f.CmbGN->setCurrentIndex(s.ground + 1);
+                if (!f.ChkGD->isChecked()) f.ChkGD->click();
+            }
+            cad.Frames().Fill();
+            QApplication::processEvents();
+            if (s.type == 6) EXPECT_TRUE((s.ground == 2 ? f.FraGD : f.FraScr)->isVisible());
+            const std::vector<std::string> faults = testsupport::Overlaps(&cad, surfaces);
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            const std::vector<std::string> cut = testsupport::CutCaptions(&cad);
+            EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+            cad.grab().save(QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/cad-" + s.name + "-" +
+                                                   std::to_string(size.width()) + ".png"));
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/ui/Grid.h"
+#include "run/GenStrings.h"
 #include "run/Results.h"
 #include "shell/EngineLoop.h"
 #include "shell/lib/Cells.h"
@@ -279,6 +280,46 @@ TEST_F(OptimizerLoopTest, SweepAndConvTestFillTheSweepTables) {
     EXPECT_EQ(segments[0], 21);
     EXPECT_GT(segments[1], segments[0]);
     EXPECT_GT(segments[2], segments[1]);
+}
+
+// A surface-wave tick that the chosen function did not show (ticked under
+// "Far Field", then "Use original file" run) reaches neither the stored
+// far-field settings nor the optimizer: on the free-space deck its box comes
+// unticked, goal 2 reads "Gain", and a pattern sweep runs without the
+// engine start's ground warning.
+TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
+    bool ticked = true;
+    std::string goal;
+    std::vector<Step> steps = {
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate", [] { return Shown(Gen::IfLoaded()); },
+         [] {
+             Gen& dialog = *Gen::IfLoaded();
+             dialog.OptFnc[kFarField]->click();
+             dialog.ChkSWav->setChecked(true);
+             ClickGenerate(kOriginalFile);
+         }},
+        {"the listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(123)},
+        {"the window", Waiting, [&] {
+             Op& op = Op::Load();
+             ticked = op.ChkSurf->isChecked();
+             goal = op.LabW[2]->text().toStdString();
+             Select(op, "Sweep");
+             op.CmbOpt->setCurrentIndex(0);  // "Ver-patt."
+             op.CmbOpt_Click();
+             op.LstM[0]->item(0)->setText("10");
+             op.LstM[1]->item(0)->setText("10.5");
+             op.TxtCnt->setText("1");
+             op.CmdOpt->click();
+             op.close();
+         }},
+        ExitWithYes([] { return !Op::IfLoaded(); }),
+    };
+    Run(model, std::move(steps));
+    EXPECT_FALSE(ticked);
+    EXPECT_EQ(goal, "Gain");
+    EXPECT_EQ(SettingField(GCRP, 3, false), "0");
+    for (const std::string& m : dialogs.messages()) EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
 }
 
 // Closing the window in the middle of a run stops the run at its next

@@ -93,6 +93,30 @@ TEST_F(OpWindowTest, SettingsStringsRoundTrip) {
     EXPECT_EQ(OptNVar, 0);
 }
 
+// A surface-wave tick from the stored far-field settings acts only while
+// the goals ask for a pattern (its box enabled): greyed, goal 2 stays
+// "Gain", no run asks for a surface wave, and the settings keep it off.
+TEST_F(OpWindowTest, AGreyedSurfaceWaveTickAsksNothing) {
+    GCRP = "5,1000,1,10,0,0,3";
+    OptFomSet = "100,0,0,0,0,0,0,5";
+    Op& op = Op::Load();
+    EXPECT_TRUE(op.ChkSurf->isChecked());
+    EXPECT_FALSE(op.ChkSurf->isEnabled());
+    EXPECT_FALSE(op.SurfOn());
+    EXPECT_EQ(op.LabW[2]->text().toStdString(), "Gain");
+    op.TxtW[2]->setText("100");
+    op.UpdFlds();
+    EXPECT_TRUE(op.ChkSurf->isEnabled());
+    EXPECT_TRUE(op.SurfOn());
+    EXPECT_EQ(op.LabW[2]->text().toStdString(), "E-fld");
+    op.TxtW[2]->setText("0");
+    op.UpdFlds();
+    EXPECT_EQ(op.LabW[2]->text().toStdString(), "Gain");
+    op.GenCount = 1;  // as after a run
+    Op::Unload();
+    EXPECT_EQ(ReadGcrp(GCRP).surfWave, 0);
+}
+
 TEST_F(OpWindowTest, VariablesBoundsAndWeights) {
     Op& op = Op::Load();
     ASSERT_EQ(op.LstVar->count(), 2) << "an expression is no variable";

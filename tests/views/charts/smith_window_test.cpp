@@ -377,6 +377,58 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
 }
 
+// Texts of the chart (background and overlay) that print over each other,
+// measured in the chart's font and scale.
+std::vector<std::string> Overprinted() {
+    const Sm& w = *Sm::IfLoaded();
+    struct Box {
+        double left, right, top, bottom;
+        std::string text;
+    };
+    std::vector<Box> boxes;
+    for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
+        for (const ChartItem& item : *list)
+            if (item.kind == ChartItem::Text && !item.text.empty())
+                boxes.push_back({item.x1, item.x1 + w.Pic->TextWidth(item.text), item.y1,
+                                 item.y1 - w.Pic->TextHeight(item.text), item.text});
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            if (a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+                faults.push_back("\"" + a.text + "\" over \"" + b.text + "\"");
+        }
+    return faults;
+}
+
+// No text of the chart prints over another, at the default size and at the
+// least size: not the large values crowding near the open end, not the
+// wavelength ring of a point selected there. The pictures are saved in the
+// build folder for a look.
+TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
+    FreqTab.ZRe(3, 1) = 2400;  // near the open end
+    FreqTab.ZIm(3, 1) = 150;
+    Sm& w = Shown();
+    int kept = 0;
+    const auto check = [&](const char* size) {
+        return Check([&, size] {
+            SCOPED_TRACE(size);
+            const std::vector<std::string> faults = Overprinted();
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            kept = 0;
+            for (const ChartItem& item : w.Background()) kept += item.kind == ChartItem::Text;
+            w.grab().save(QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/smith-" + size + ".png"));
+        });
+    };
+    Drive({check("default"), Post(39), Post(39), Post(39), check("default-selected")});
+    const int shownAtDefault = kept;
+    w.Move(w.Left(), w.Top(), 2000, 2000);
+    platform::PumpEvents();
+    Drive({check("least")});
+    EXPECT_GT(shownAtDefault, 60) << "the labels that have room stay";
+    EXPECT_GT(kept, 0);
+}
+
 TEST_F(SmithWindowTest, MouseReadoutClicksAndThePopUp) {
     Sm& w = Shown();
     int mode = -1;

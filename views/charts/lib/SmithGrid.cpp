@@ -250,6 +250,7 @@ std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
         // The signed sample values -v_n .. -v_1, v_0, v_1 .. v_n with the
         // row each stands for.
         const int n = static_cast<int>(rows.size()) - 1;
+        std::vector<ChartItem> reactances;
         std::vector<std::pair<double, int>> xs;
         for (int k = n; k >= 1; --k) xs.push_back({-rows[k].v, k});
         for (int k = 0; k <= n; ++k) xs.push_back({rows[k].v, k});
@@ -276,16 +277,45 @@ std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
             }
             if (any && row.hi >= 0) {
                 const Pt p = line.Last();
-                items.push_back(TextItem(0.96 * p.x - 0.022, 0.96 * p.y + 0.02, GridLabel(scale * x)));
+                reactances.push_back(TextItem(0.96 * p.x - 0.022, 0.96 * p.y + 0.02, GridLabel(scale * x)));
             }
         }
+        // The resistance labels along the axis come first: where a label
+        // must give way, a reactance label near the rim does.
         for (const SmithGridLine& row : rows) {
             if (row.hi < 0) continue;
             const Pt p = ChartPt(row.v, 0);
             items.push_back(TextItem(p.x, p.y, GridLabel(scale * row.v)));
         }
+        items.insert(items.end(), reactances.begin(), reactances.end());
     }
     items.push_back(TextItem(-0.8, 1.18, "<---- Towards Load <----"));
     items.push_back(TextItem(0.45, 1.18, "--> Towards Generator -->"));
     return items;
+}
+
+void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
+                       double height, const std::vector<ChartItem>& under) {
+    struct Box {
+        double left, right, top, bottom;
+    };
+    const auto box = [&](const ChartItem& item) {
+        return Box{item.x1, item.x1 + width(item.text), item.y1, item.y1 - height};
+    };
+    const auto covers = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    };
+    std::vector<Box> kept;
+    for (const ChartItem& item : under)
+        if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(box(item));
+    std::vector<ChartItem> shown;
+    for (ChartItem& item : items) {
+        if (item.kind == ChartItem::Text && !item.text.empty()) {
+            const Box b = box(item);
+            if (std::any_of(kept.begin(), kept.end(), [&](const Box& k) { return covers(b, k); })) continue;
+            kept.push_back(b);
+        }
+        shown.push_back(std::move(item));
+    }
+    items = std::move(shown);
 }

@@ -8,6 +8,7 @@
 // coefficient lies about (0, 0) and the strip x < -1 holds the rulers.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,3 +88,12 @@ void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char ha
                      const RulerPairs& pairs);
 // The angle ring around the chart, labelled every 10 degrees.
 void AngleRingItems(std::vector<ChartItem>& items);
+
+// Where labels crowd (the large values near the open-circuit end, or a
+// small window) a label that would print over another is left out: the
+// texts of items are kept in list order, each only where it covers no text
+// kept before it and none of the texts of under (the labels already on the
+// picture). width gives a text's width and height a line's height, in
+// chart units; a text prints below and right of its point.
+void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
+                       double height, const std::vector<ChartItem>& under = {});
