@@ -200,9 +200,11 @@ std::string FitText(std::string_view text, size_t width) {
 
 class Rewriter {
 public:
-    // Room for a listing of the usual size, so that it is not copied while
-    // it grows (memory not written to costs nothing).
-    Rewriter() { m_out.reserve(size_t{1} << 20); }
+    // Room for the rewrite of one piece of nec2c's output, taken away after
+    // each piece (TakeOutput); a whole listing rewritten at once grows it.
+    // Kept below the size the allocator maps on its own: unmapping it at
+    // the end costs the adapter more than copying a growing listing.
+    Rewriter() { m_out.reserve(size_t{96} << 10); }
     void Feed(std::string_view line);
     std::string Finish();
     // The text written so far and not yet finished or taken away.
