@@ -200,10 +200,12 @@ std::string FitText(std::string_view text, size_t width) {
 
 class Rewriter {
 public:
-    // Room for a listing of the usual size, so that it is not copied while
-    // it grows (memory not written to costs nothing).
+    // Room for the rewrite of one piece of nec2c's output, taken away after
+    // each piece (TakeOutput); a whole listing rewritten at once grows it.
+    // Kept below the size the allocator maps on its own: unmapping it at
+    // the end costs the adapter more than copying a growing listing.
     explicit Rewriter(const std::vector<SegmentData>& segments) : m_segments(segments) {
-        m_out.reserve(size_t{1} << 20);
+        m_out.reserve(size_t{96} << 10);
     }
     void Feed(std::string_view line);
     std::string Finish();

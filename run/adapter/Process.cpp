@@ -169,7 +169,7 @@ int TerminationSignal() {
     if (g_signal != 0) return g_signal;
     // The starter is gone although no parent-death signal came (it set
     // none, or it is on its way): the run is as good as hung up.
-    return getppid() != g_parent ? SIGHUP : 0;
+    return g_parent != 0 && getppid() != g_parent ? SIGHUP : 0;
 }
 
 }  // namespace adapter
