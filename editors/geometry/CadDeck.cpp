@@ -250,12 +250,9 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
             for (int d = 1; d <= WirCnt; ++d) {
                 const auto& w = WireTab;
                 if (w.Tag[d] >= kFirstReservedTag) continue;
-                if (w.Orig[d] < 0)
-                    add({double(w.Tag[d]), double(w.Segs[d]), 0, 0, 0, 0, 0, 0, w.Rad[d]}, true);
-                else
-                    add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
-                         w.Rad[d]},
-                        false);
+                add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
+                     w.Rad[d]},
+                    w.Orig[d] < 0);
             }
             break;
         case CadDeck::kSources:
@@ -344,6 +341,11 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
         direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
     const bool wiresChanged = !SameRows(now, was);
+    // An arc or helix is drawn with its ends at the origin; moved, it has
+    // no card to take the move.
+    for (std::size_t c = 0; c < now.Val.size(); ++c)
+        if (now.Arc[c] && std::any_of(now.Val[c].begin() + 2, now.Val[c].begin() + 8, [](double x) { return x != 0; }))
+            plan.Name("GA/GH");
     if (wiresChanged && direct) {
         const std::vector<int> to = Match(was, now, 0);
         std::vector<int> from(was.Val.size(), -1);
