@@ -1143,6 +1143,9 @@ void Cad::PaintPreview() {
 
 void Cad::LoopTop(int lastCode) {
     CadCore& c = m_core;
+    // An edit of a box that draws nothing anew shows in the caption too.
+    const QString caption = Q(EdCaption());
+    if (windowTitle() != caption) setWindowTitle(caption);
     if (c.ObjType == 1) {
         const bool endChosen = (m_hitPart == 1 || m_hitPart == 2) && Del->isEnabled();
         dis->setEnabled(endChosen);

@@ -237,6 +237,218 @@ Cards Union(Cards a, const Cards& b) {
     return a;
 }
 
+
+// The comment: the CM and CE cards before the structure, written anew.
+void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
+    if (CommentLines(now) == CommentLines(was)) return;
+    const auto& card = plan.Card;
+    std::size_t first = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < plan.HeadEnd && (card[i] == "CM" || card[i] == "CE" || card[i] == "SY"); ++i)
+        if (card[i] != "SY") {
+            if (!found) first = i;
+            found = true;
+            plan.Drop(i);
+        }
+    for (const std::string& line : CommentLines(now)) plan.Insert(first, line);
+    plan.Insert(first, "CE");
+}
+
+// A straight wire written anew that is thick for its length asks for the
+// extended kernel.
+void Thick(const std::vector<double>& v, int& ek) {
+    if (v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4])) ek = -1;
+}
+
+// The wires where each GW, CW, GA and GH card of the first run gave row k.
+void WiresInPlace(Plan& plan, const std::vector<std::size_t>& wireLines, const Rows& was, const Rows& now,
+                  double scale, int& ek) {
+    const auto& card = plan.Card;
+    const std::vector<int> to = Match(was, now, 0);
+    std::vector<int> from(was.Val.size(), -1);
+    for (std::size_t c = 0; c < to.size(); ++c)
+        if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < wireLines.size(); ++k) {
+        const std::size_t i = wireLines[k];
+        std::size_t gc = i + 1;
+        while (gc < plan.HeadEnd && card[gc] == "GC") ++gc;
+        last = gc;
+        const int c = from[k];
+        if (c < 0) {
+            for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
+            continue;
+        }
+        const auto& v = now.Val[c];
+        if (v == was.Val[k]) continue;
+        plan.Replace(i, Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
+        if (!now.Arc[c]) Thick(v, ek);
+        // A tapered wire's GC card holds for a radius 0 only.
+        if (v[8] != was.Val[k][8] && gc > i + 1) {
+            for (std::size_t j = i + 1; j < gc; ++j) plan.Drop(j);
+            plan.Name("GC");
+        }
+    }
+    const std::size_t at = wireLines.empty() ? plan.Anchor({}, Union({"GE"}, LateCards())) : last;
+    for (std::size_t c = 0; c < to.size(); ++c) {
+        if (to[c] >= 0) continue;
+        if (now.Arc[c]) {
+            plan.Name("GA/GH");
+            continue;
+        }
+        plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
+        Thick(now.Val[c], ek);
+    }
+}
+
+// Copies are rows of their own in the editor: every straight wire is
+// written as a GW card in place of the cards that made them; the GA and GH
+// cards stay as read.
+void WiresAsGw(Plan& plan, const Rows& now, double scale, int& ek) {
+    const auto& card = plan.Card;
+    std::size_t at = plan.HeadEnd;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+        if (card[i] == "GW" || card[i] == "CW" || IsCopyCard(card[i]) || card[i] == "GC") {
+            at = std::min(at, i);
+            plan.Drop(i);
+            if (card[i] != "GW") plan.Name(card[i]);
+        }
+    }
+    if (at == plan.HeadEnd) at = plan.Anchor({}, Union({"GE"}, LateCards()));
+    for (std::size_t c = 0; c < now.Val.size(); ++c)
+        if (!now.Arc[c]) {
+            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
+            Thick(now.Val[c], ek);
+        }
+}
+
+// The wires; true when they changed. Each GW, CW, GA and GH card of the
+// first run gave one row unless GM, GR or GX made copies.
+bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
+    const Rows now = CadRows(CadDeck::kWires);
+    const auto& card = plan.Card;
+    std::vector<std::size_t> wireLines;
+    bool copies = false;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+        if (IsWireCard(card[i])) wireLines.push_back(i);
+        copies = copies || IsCopyCard(card[i]);
+    }
+    bool direct = !copies && wireLines.size() == was.Val.size();
+    for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
+        direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
+    // An arc or helix is drawn with its ends at the origin; moved, it has
+    // no card to take the move.
+    for (std::size_t c = 0; c < now.Val.size(); ++c)
+        if (now.Arc[c] && std::any_of(now.Val[c].begin() + 2, now.Val[c].begin() + 8, [](double x) { return x != 0; }))
+            plan.Name("GA/GH");
+    if (SameRows(now, was)) return false;
+    if (direct)
+        WiresInPlace(plan, wireLines, was, now, scale, ek);
+    else
+        WiresAsGw(plan, now, scale, ek);
+    return true;
+}
+
+// GE: its flag follows a change of the wires or the ground only where it
+// would tell ground from no ground the other way round (never beside an
+// arc, whose ends the tables do not hold). writing: GeFlag takes the flag.
+void KeepGe(Plan& plan, bool changed, bool writing) {
+    const Rows now = CadRows(CadDeck::kWires);
+    const bool arcs = std::find(now.Arc.begin(), now.Arc.end(), true) != now.Arc.end();
+    const auto at = std::find(plan.Card.begin(), plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.HeadEnd), "GE");
+    const std::size_t i = static_cast<std::size_t>(at - plan.Card.begin());
+    if (i == plan.HeadEnd) return;
+    if (changed && !arcs) {
+        bool touches = false;
+        for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
+        const int flag = touches && GndType >= 0 ? 1 : 0;
+        const int read = CardInt(plan.Text(i), -2);
+        if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + DeckSep() + std::to_string(flag));
+    }
+    if (writing) GeFlag = CardInt(plan.Text(i), -2);
+}
+
+// EK follows the kernel only where the editor changed it.
+void KeepKernel(Plan& plan, int ek, int was) {
+    if ((ek != 0) == (was != 0) || std::abs(EngineNo) == 3) return;
+    bool had = false;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i)
+        if (plan.Card[i] == "EK") {
+            had = true;
+            if (ek == 0) plan.Drop(i);
+        }
+    if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
+}
+
+// Lines, loads or sources: the k-th card of the kind in the deck (later
+// runs included) gave row k; rows the user added follow the first run's
+// cards of the kind.
+void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
+    const Rows cur = CadRows(kind);
+    if (SameRows(cur, base)) return;
+    const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
+    const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
+    const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
+                        : kind == CadDeck::kLoads ? Union({"EX"}, LateCards())
+                                                  : LateCards();
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < plan.End; ++i) {
+        if (plan.Card[i] != name) continue;
+        const int type = CardInt(plan.Text(i), -2);
+        if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
+    }
+    const std::size_t anchor = plan.Anchor(own, later);
+    std::vector<int> to(cur.Val.size(), -1);
+    if (at.size() == base.Val.size()) {
+        to = Match(base, cur, kind == CadDeck::kLines ? 0 : 1);
+        std::vector<int> from(base.Val.size(), -1);
+        for (std::size_t c = 0; c < to.size(); ++c)
+            if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const int c = from[k];
+            if (c < 0 || OnGoneTag(kind, cur.Val[c]))
+                plan.Drop(at[k]);
+            else if (cur.Val[c] != base.Val[k])
+                plan.Replace(at[k], Rewrite(plan.Text(at[k]), name, &base.Val[k], cur.Val[c], scale));
+        }
+    } else {
+        // The cards and the rows do not pair up: the first run's cards of
+        // the kind are written anew from the rows.
+        plan.Name(name);
+        for (std::size_t i : at)
+            if (i < plan.HeadEnd) plan.Drop(i);
+    }
+    for (std::size_t c = 0; c < cur.Val.size(); ++c)
+        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c])) plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
+}
+
+// The ground: written anew in place of the first run's GN and GD cards.
+void KeepGround(Plan& plan) {
+    std::size_t first = plan.HeadEnd;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i)
+        if (plan.Card[i] == "GN" || plan.Card[i] == "GD") {
+            first = std::min(first, i);
+            plan.Drop(i);
+        }
+    if (first == plan.HeadEnd) first = plan.Anchor({}, Union({"FR"}, LateCards()));
+    for (const std::string& line : GroundCardLines()) plan.Insert(first, line);
+}
+
+// The frequency: the first run's first FR card with its frequency changed,
+// its count and step as read; a deck without one gets one.
+void KeepFrequency(Plan& plan, double was, double scale) {
+    const auto begin = plan.Card.begin(), end = begin + static_cast<std::ptrdiff_t>(plan.HeadEnd);
+    const auto it = std::find(begin, end, "FR");
+    if (it == end) {
+        const std::string sep = DeckSep();
+        plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(it - begin);
+    const std::vector<double> before{was}, now{Freq};
+    plan.Replace(i, Rewrite(plan.Text(i), "FR", &before, now, scale));
+}
+
 }  // namespace
 
 CadDeck::Rows CadRows(CadDeck::Kind kind) {
@@ -250,12 +462,9 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
             for (int d = 1; d <= WirCnt; ++d) {
                 const auto& w = WireTab;
                 if (w.Tag[d] >= kFirstReservedTag) continue;
-                if (w.Orig[d] < 0)
-                    add({double(w.Tag[d]), double(w.Segs[d]), 0, 0, 0, 0, 0, 0, w.Rad[d]}, true);
-                else
-                    add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
-                         w.Rad[d]},
-                        false);
+                add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
+                     w.Rad[d]},
+                    w.Orig[d] < 0);
             }
             break;
         case CadDeck::kSources:
@@ -306,200 +515,18 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
 
 bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const {
     Plan plan(m_lines, named);
-    const auto& card = plan.Card;
-    const std::size_t head = plan.HeadEnd;
-    const std::string sep = DeckSep();
     const bool writing = static_cast<bool>(out);
-
-    // The comment: the CM and CE cards before the structure.
-    if (CommentLines(comment) != CommentLines(m_comment)) {
-        std::size_t first = 0;
-        bool found = false;
-        for (std::size_t i = 0; i < head && (card[i] == "CM" || card[i] == "CE" || card[i] == "SY"); ++i)
-            if (card[i] != "SY") {
-                if (!found) first = i;
-                found = true;
-                plan.Drop(i);
-            }
-        for (const std::string& line : CommentLines(comment)) plan.Insert(first, line);
-        plan.Insert(first, "CE");
-    }
-
-    // The wires. Each GW, CW, GA and GH card of the first run gave one row
-    // unless GM, GR or GX made copies.
-    const Rows now = CadRows(kWires);
-    const Rows& was = m_rows[kWires];
+    KeepComment(plan, comment, m_comment);
     int ek = EkFlag;
-    const auto thick = [&ek](const std::vector<double>& v) {
-        const double len = std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]);
-        if (v[8] * 8 > len) ek = -1;
-    };
-    std::vector<std::size_t> wireLines;
-    bool copies = false;
-    for (std::size_t i = 0; i < head; ++i) {
-        if (IsWireCard(card[i])) wireLines.push_back(i);
-        copies = copies || IsCopyCard(card[i]);
-    }
-    bool direct = !copies && wireLines.size() == was.Val.size();
-    for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
-        direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
-    const bool wiresChanged = !SameRows(now, was);
-    if (wiresChanged && direct) {
-        const std::vector<int> to = Match(was, now, 0);
-        std::vector<int> from(was.Val.size(), -1);
-        for (std::size_t c = 0; c < to.size(); ++c)
-            if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
-        std::size_t last = 0;
-        for (std::size_t k = 0; k < wireLines.size(); ++k) {
-            const std::size_t i = wireLines[k];
-            std::size_t gc = i + 1;
-            while (gc < head && card[gc] == "GC") ++gc;
-            last = gc;
-            const int c = from[k];
-            if (c < 0) {
-                for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
-                continue;
-            }
-            const auto& v = now.Val[c];
-            if (v == was.Val[k]) continue;
-            plan.Replace(i, Rewrite(plan.Text(i), card[i], &was.Val[k], v, m_scale));
-            if (!now.Arc[c]) thick(v);
-            // A tapered wire's GC card holds for a radius 0 only.
-            if (v[8] != was.Val[k][8] && gc > i + 1) {
-                for (std::size_t j = i + 1; j < gc; ++j) plan.Drop(j);
-                plan.Name("GC");
-            }
-        }
-        const std::size_t at = wireLines.empty() ? plan.Anchor({}, Union({"GE"}, LateCards())) : last;
-        for (std::size_t c = 0; c < to.size(); ++c) {
-            if (to[c] >= 0) continue;
-            if (now.Arc[c]) {
-                plan.Name("GA/GH");
-                continue;
-            }
-            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], m_scale));
-            thick(now.Val[c]);
-        }
-    } else if (wiresChanged) {
-        // Copies are rows of their own in the editor: every straight wire
-        // is written as a GW card in place of the cards that made them; the
-        // GA and GH cards stay as read.
-        std::size_t at = head;
-        for (std::size_t i = 0; i < head; ++i) {
-            if (card[i] == "GW" || card[i] == "CW" || IsCopyCard(card[i]) || card[i] == "GC") {
-                at = std::min(at, i);
-                plan.Drop(i);
-                if (card[i] != "GW") plan.Name(card[i]);
-            }
-        }
-        if (at == head) at = plan.Anchor({}, Union({"GE"}, LateCards()));
-        for (std::size_t c = 0; c < now.Val.size(); ++c)
-            if (!now.Arc[c]) {
-                plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], m_scale));
-                thick(now.Val[c]);
-            }
-    }
-
-    // GE: its flag follows a change of the wires or the ground only where
-    // it would tell ground from no ground the other way round.
+    const bool wiresChanged = KeepWires(plan, m_rows[kWires], m_scale, ek);
     const bool groundChanged = CadGround() != m_ground;
-    if ((wiresChanged || groundChanged) && std::find(now.Arc.begin(), now.Arc.end(), true) == now.Arc.end()) {
-        bool touches = false;
-        for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
-        const int flag = touches && GndType >= 0 ? 1 : 0;
-        for (std::size_t i = 0; i < head; ++i)
-            if (card[i] == "GE") {
-                const int read = CardInt(plan.Text(i), -2);
-                if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + sep + std::to_string(flag));
-                break;
-            }
-    }
-    if (writing)
-        for (std::size_t i = 0; i < head; ++i)
-            if (card[i] == "GE") GeFlag = CardInt(plan.Text(i), -2);
-
-    // EK follows the kernel only where the editor changed it.
+    KeepGe(plan, wiresChanged || groundChanged, writing);
     if (writing) EkFlag = ek;
-    if ((ek != 0) != (m_ek != 0) && std::abs(EngineNo) != 3) {
-        bool had = false;
-        for (std::size_t i = 0; i < head; ++i)
-            if (card[i] == "EK") {
-                had = true;
-                if (ek == 0) plan.Drop(i);
-            }
-        if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
-    }
-
-    // Lines, loads and sources: the k-th card of the deck (later runs
-    // included) gave row k.
-    struct Section {
-        Kind kind;
-        const char* name;
-        Cards own, later;
-    };
-    const Section sections[] = {{kLines, "TL", {"TL", "NT"}, Union({"LD", "EX"}, LateCards())},
-                                {kLoads, "LD", {"LD"}, Union({"EX"}, LateCards())},
-                                {kSources, "EX", {"EX"}, LateCards()}};
-    for (const Section& s : sections) {
-        const Rows cur = CadRows(s.kind);
-        const Rows& base = m_rows[s.kind];
-        if (SameRows(cur, base)) continue;
-        std::vector<std::size_t> at;
-        for (std::size_t i = 0; i < plan.End; ++i) {
-            if (card[i] != s.name) continue;
-            const int type = CardInt(plan.Text(i), -2);
-            if (s.kind != kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
-        }
-        const std::size_t anchor = plan.Anchor(s.own, s.later);
-        std::vector<int> to(cur.Val.size(), -1);
-        if (at.size() == base.Val.size()) {
-            to = Match(base, cur, s.kind == kLines ? 0 : 1);
-            std::vector<int> from(base.Val.size(), -1);
-            for (std::size_t c = 0; c < to.size(); ++c)
-                if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
-            for (std::size_t k = 0; k < at.size(); ++k) {
-                const int c = from[k];
-                if (c < 0 || OnGoneTag(s.kind, cur.Val[c])) {
-                    plan.Drop(at[k]);
-                } else if (cur.Val[c] != base.Val[k]) {
-                    plan.Replace(at[k], Rewrite(plan.Text(at[k]), s.name, &base.Val[k], cur.Val[c], m_scale));
-                }
-            }
-        } else {
-            // The cards and the rows do not pair up: the first run's cards
-            // of the kind are written anew from the rows.
-            plan.Name(s.name);
-            for (std::size_t i : at)
-                if (i < head) plan.Drop(i);
-        }
-        for (std::size_t c = 0; c < cur.Val.size(); ++c)
-            if (to[c] < 0 && !OnGoneTag(s.kind, cur.Val[c]))
-                plan.Insert(anchor, Rewrite("", s.name, nullptr, cur.Val[c], m_scale));
-    }
-
-    // The ground: written anew in place of the first run's GN and GD cards.
-    if (groundChanged) {
-        std::size_t first = head;
-        for (std::size_t i = 0; i < head; ++i)
-            if (card[i] == "GN" || card[i] == "GD") {
-                first = std::min(first, i);
-                plan.Drop(i);
-            }
-        if (first == head) first = plan.Anchor({}, Union({"FR"}, LateCards()));
-        for (const std::string& line : GroundCardLines()) plan.Insert(first, line);
-    }
-
-    // The frequency: the first run's first FR card with its frequency
-    // changed, its count and step as read.
-    if (Freq != m_freq) {
-        const auto it = std::find(card.begin(), card.begin() + static_cast<std::ptrdiff_t>(head), "FR");
-        const std::vector<double> was1{m_freq}, now1{Freq};
-        if (it != card.begin() + static_cast<std::ptrdiff_t>(head)) {
-            const std::size_t i = static_cast<std::size_t>(it - card.begin());
-            plan.Replace(i, Rewrite(plan.Text(i), "FR", &was1, now1, m_scale));
-        } else {
-            plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
-        }
-    }
+    KeepKernel(plan, ek, m_ek);
+    KeepRows(plan, kLines, m_rows[kLines], m_scale);
+    KeepRows(plan, kLoads, m_rows[kLoads], m_scale);
+    KeepRows(plan, kSources, m_rows[kSources], m_scale);
+    if (groundChanged) KeepGround(plan);
+    if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
     return writing ? plan.Out(out) : true;
 }

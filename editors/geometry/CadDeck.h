@@ -31,7 +31,7 @@ public:
     std::vector<std::string> Named(const std::string& comment) const;
 
     // A wire, source, load or line row as compared and written: wires Tag,
-    // Segs, X1..Z2, Rad (metres; arcs with their ends 0); sources Type, Tag,
+    // Segs, X1..Z2, Rad (metres; an arc's ends are 0 as read); sources Type, Tag,
     // Seg, VRe, VIm; loads Type, Tag, Seg1, Seg2, V1..V3; lines Tag1, Seg1,
     // Tag2, Seg2, Z0, Len, both shunts.
     struct Rows {

@@ -327,6 +327,18 @@ TEST_F(CadFileTest, AnEditChangesOnlyWhatWasEdited) {
 // wire writes them as GW cards, and the question names the cards first;
 // No keeps the file byte for byte, Yes writes the wires as shown.
 TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
+    // An arc has no ends to move.
+    root.write("arcs.nec", kArcs);
+    Open(root / "arcs.nec");
+    WireTab.X1[1] = WireTab.X2[1] = 1;
+    DeckDirty = -1;
+    dialogs.msgAnswers.assign({platform::AnsNo});
+    EXPECT_EQ(Cad::IfLoaded()->SavNec(), 0);
+    EXPECT_NE(CardQuestion().find(": GA/GH."), std::string::npos) << CardQuestion();
+    EXPECT_EQ(testsupport::ReadFile(root / "arcs.nec"), kArcs);
+    dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
+    ASSERT_TRUE(Cad::Unload());
+
     root.write("copies.nec", kCopies);
     Cad& cad = Open(root / "copies.nec");
     ASSERT_EQ(WirCnt, 20);
