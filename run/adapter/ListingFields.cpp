@@ -134,7 +134,8 @@ std::string ExactField(double value, int width) {
     const int room = width - 1;  // one blank before the number
     const auto error = [&](const std::string& text) {
         double back = 0;
-        return static_cast<int>(text.size()) <= room && ToNumber(text, back) ? std::abs(back - value) : HUGE_VAL;
+        return static_cast<int>(text.size()) <= room && ToNumber(text, back) ? std::abs(back - value)
+                                                                             : HUGE_VAL;
     };
     // The most digits of a form that fit the room (rounding may add one).
     const auto widest = [&](std::chars_format format, int decimals) {
