@@ -76,21 +76,23 @@ TEST_P(DeckGeometryTest, EveryRowAgreesWithWhatNec2cPrints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decks, DeckGeometryTest,
-    ::testing::Values("grd/manual/example1", "grd/manual/example2", "grd/manual/example3",
-                      "grd/manual/example4", "grd/manual/example5", "grd/manual/example6",
-                      "adapter/monopole-gn1", "adapter/yagi-ld-tl", "adapter/geom-gm-gr", "adapter/patch-sm",
-                      "adapter/ex6-port", "adapter/nt-match", "adapter/own/geom-ga-gh-gs-gx",
-                      "adapter/own/junction-25", "adapter/own/screen-nh-normgain", "model/engine/gx-planes",
-                      "model/engine/gm-rotate", "model/engine/arcs-helix-gs", "model/engine/patches",
-                      "adapter/geometry/taper-ground-thin", "adapter/geometry/helix-left-spiral"),
-    [](const auto& info) {
-        std::string name = info.param;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Decks, DeckGeometryTest,
+                         ::testing::Values("grd/manual/example1", "grd/manual/example2",
+                                           "grd/manual/example3", "grd/manual/example4",
+                                           "grd/manual/example5", "grd/manual/example6",
+                                           "adapter/monopole-gn1", "adapter/yagi-ld-tl", "adapter/geom-gm-gr",
+                                           "adapter/patch-sm", "adapter/ex6-port", "adapter/nt-match",
+                                           "adapter/own/geom-ga-gh-gs-gx", "adapter/own/junction-25",
+                                           "adapter/own/screen-nh-normgain", "model/engine/gx-planes",
+                                           "model/engine/gm-rotate", "model/engine/arcs-helix-gs",
+                                           "model/engine/patches", "adapter/geometry/taper-ground-thin",
+                                           "adapter/geometry/helix-left-spiral", "adapter/time-grid-1012"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // The segmentation rows as the output reader reads them from the rewrite.
 std::vector<readerview::Record> SegmentRecords(const std::string& listing, const std::string& deck) {
