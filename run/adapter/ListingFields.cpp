@@ -134,7 +134,8 @@ std::string ExactField(double value, int width) {
     const int room = width - 1;  // one blank before the number
     const auto error = [&](const std::string& text) {
         double back = 0;
-        return static_cast<int>(text.size()) <= room && ToNumber(text, back) ? std::abs(back - value) : HUGE_VAL;
+        return static_cast<int>(text.size()) <= room && ToNumber(text, back) ? std::abs(back - value)
+                                                                             : HUGE_VAL;
     };
     // The most digits of a form that fit the room (rounding may add one).
     const auto widest = [&](std::chars_format format, int decimals) {
@@ -168,7 +169,8 @@ bool Agrees(std::string_view token, double value) {
     long exponent = 0;
     if (e != std::string_view::npos && !ToInteger(token.substr(e + 1), exponent)) return false;
     const double unit = std::pow(10.0, static_cast<double>(exponent - decimals));
-    return std::abs(value - printed) <= 0.5 * unit * (1 + 1e-6) + 1e-12 * std::max(1.0, std::abs(value));
+    // The slack covers the engine's own arithmetic: its pi has ten digits.
+    return std::abs(value - printed) <= 0.5 * unit + 1e-8 * std::max(1.0, std::abs(value));
 }
 
 std::string IntField(long value, int width) {

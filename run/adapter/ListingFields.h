@@ -47,7 +47,7 @@ std::string ExpField(double value, int width, int decimals);
 std::string ExactField(double value, int width);
 
 // Whether value rounds to the number printed as token: within half a unit of
-// its last digit (and a little more for the rounding of the decimal text).
+// its last digit, and a hundred-millionth of the value more.
 bool Agrees(std::string_view token, double value);
 
 // An integer right-aligned in width characters (printf "%Wd"), or the E form

@@ -43,7 +43,8 @@ Loaded Snapshot() {
     for (int s = 1; s <= SrcCnt; ++s)
         Add(l.numbers, {double(SrcTab.Tag[s]), double(SrcTab.Seg[s]), SrcTab.ZRe[s], SrcTab.ZIm[s]});
     for (int k = 0; k <= std::min(NrSteps, FreqTab.steps()); ++k)
-        Add(l.numbers, {FreqTab.StepFreq[k], FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), FreqTab.Fwd[k], FreqTab.Eff[k]});
+        Add(l.numbers,
+            {FreqTab.StepFreq[k], FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), FreqTab.Fwd[k], FreqTab.Eff[k]});
     for (int p = 1; p <= std::min(PntCnt, FarPat.points()); ++p)
         for (int c = 1; c <= 5; ++c) l.numbers.push_back(FarPat.Val(p, c));
     for (const std::string& text : DeckView.LstComm)
@@ -117,7 +118,8 @@ TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
     const Loaded alone = Open(false);
     EXPECT_EQ(alone.numbers, run.numbers);
     ASSERT_EQ(alone.geometry.size(), run.geometry.size());
-    for (size_t i = 0; i < run.geometry.size(); ++i) EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
+    for (size_t i = 0; i < run.geometry.size(); ++i)
+        EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 

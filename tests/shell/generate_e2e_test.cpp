@@ -316,7 +316,8 @@ TEST_F(GenerateLoopTest, SweepLoadsEveryStep) {
 // after the run report an error for a valid deck.
 TEST_F(GenerateLoopTest, AThinWireKeepsItsRadiusThroughARun) {
     std::string deck = testsupport::ReadFile(testsupport::DataPath("grd/manual/example2.nec"));
-    for (size_t at = deck.find('\n'); at != std::string::npos; at = deck.find('\n', at + 2)) deck.insert(at, "\r");
+    for (size_t at = deck.find('\n'); at != std::string::npos; at = deck.find('\n', at + 2))
+        deck.insert(at, "\r");
     root.write("models/example2.nec", deck);
     std::vector<double> radii, centres;
     std::vector<Step> script = Generate(kFarField);

@@ -22,7 +22,7 @@ namespace {
 
 using readerview::Number;
 
-// nec2c's listing of the deck (at data path name + ".nec"), run live.
+// nec2c's listing of the deck, from a live run.
 std::string RunNec2c(const std::string& deck) {
     testsupport::TempRoot root;
     root.write("deck.nec", deck);
@@ -69,27 +69,30 @@ TEST_P(DeckGeometryTest, EveryRowAgreesWithWhatNec2cPrints) {
         std::array<double, 7> values;
         EXPECT_TRUE(adapter::AgreesWithPrinted(s, printed, values))
             << "nec2c: " << listed[i][1].text << " " << listed[i][2].text << " " << listed[i][3].text << " "
-            << listed[i][4].text << " " << listed[i][5].text << " " << listed[i][6].text << " " << listed[i][7].text
-            << "; deck: " << s.x << " " << s.y << " " << s.z << " " << s.length << " " << s.alpha << " " << s.beta
-            << " " << s.radius;
+            << listed[i][4].text << " " << listed[i][5].text << " " << listed[i][6].text << " "
+            << listed[i][7].text << "; deck: " << s.x << " " << s.y << " " << s.z << " " << s.length << " "
+            << s.alpha << " " << s.beta << " " << s.radius;
         EXPECT_EQ(listed[i][11].text, std::to_string(s.tag));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decks, DeckGeometryTest,
-    ::testing::Values("grd/manual/example1", "grd/manual/example2", "grd/manual/example3", "grd/manual/example4", "grd/manual/example5",
-                      "grd/manual/example6", "adapter/monopole-gn1", "adapter/yagi-ld-tl", "adapter/geom-gm-gr",
-                      "adapter/patch-sm", "adapter/ex6-port", "adapter/nt-match", "adapter/own/geom-ga-gh-gs-gx",
-                      "adapter/own/junction-25", "adapter/own/screen-nh-normgain", "model/engine/gx-planes",
-                      "model/engine/gm-rotate", "model/engine/arcs-helix-gs", "model/engine/patches",
-                      "adapter/geometry/taper-ground-thin", "adapter/geometry/helix-left-spiral"),
-    [](const auto& info) {
-        std::string name = info.param;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Decks, DeckGeometryTest,
+                         ::testing::Values("grd/manual/example1", "grd/manual/example2",
+                                           "grd/manual/example3", "grd/manual/example4",
+                                           "grd/manual/example5", "grd/manual/example6",
+                                           "adapter/monopole-gn1", "adapter/yagi-ld-tl", "adapter/geom-gm-gr",
+                                           "adapter/patch-sm", "adapter/ex6-port", "adapter/nt-match",
+                                           "adapter/own/geom-ga-gh-gs-gx", "adapter/own/junction-25",
+                                           "adapter/own/screen-nh-normgain", "model/engine/gx-planes",
+                                           "model/engine/gm-rotate", "model/engine/arcs-helix-gs",
+                                           "model/engine/patches", "adapter/geometry/taper-ground-thin",
+                                           "adapter/geometry/helix-left-spiral", "adapter/time-grid-1012"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // The segmentation rows as the output reader reads them from the rewrite.
 std::vector<readerview::Record> SegmentRecords(const std::string& listing, const std::string& deck) {
@@ -115,7 +118,8 @@ TEST(DeckGeometry, AThinWireKeepsItsRadiusAndItsCentresTheirDigits) {
         EXPECT_EQ(rows[i].fields[6], "   0.00001");
     }
     // Without the deck (or with another deck) the rows keep nec2c's digits.
-    for (const std::string& other : {std::string(), std::string("CE\r\nGW 0 8 0 0 -.26 0 0 .26 .00001\r\nGE\r\n")}) {
+    for (const std::string& other :
+         {std::string(), std::string("CE\r\nGW 0 8 0 0 -.26 0 0 .26 .00001\r\nGE\r\n")}) {
         const auto plain = SegmentRecords(listing, other);
         ASSERT_EQ(plain.size(), 8u);
         EXPECT_EQ(Number(plain[0].fields[2]), -0.2188);
@@ -131,11 +135,11 @@ TEST(DeckGeometry, RadiiBelowTheFixedDigitsReadBackInTheirFields) {
         testsupport::ReadFile(testsupport::DataPath("adapter/geometry/taper-ground-thin.nec"));
     const auto rows = SegmentRecords(RunNec2c(deck), deck);
     ASSERT_EQ(rows.size(), 36u);
-    EXPECT_EQ(Number(rows[7].fields[6]), 0.0000025);   // wire 2
-    EXPECT_EQ(Number(rows[16].fields[6]), 0.0000123);  // wire 3
-    EXPECT_EQ(Number(rows[21].fields[6]), 0.00031);    // wire 4
+    EXPECT_EQ(Number(rows[7].fields[6]), 0.0000025);              // wire 2
+    EXPECT_EQ(Number(rows[16].fields[6]), 0.0000123);             // wire 3
+    EXPECT_EQ(Number(rows[21].fields[6]), 0.00031);               // wire 4
     EXPECT_NEAR(Number(rows[7].fields[2]), 0.4375 / 18, 0.5e-7);  // seven decimals fit
-    EXPECT_EQ(Number(rows[0].fields[6]), 0.0005);  // the tapered wire's first radius
+    EXPECT_EQ(Number(rows[0].fields[6]), 0.0005);                 // the tapered wire's first radius
     for (const auto& r : rows)
         for (size_t k = 0; k < 7; ++k) EXPECT_EQ(r.fields[k].size(), 10u) << r.fields[k];
 }
