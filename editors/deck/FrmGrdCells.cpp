@@ -85,6 +85,8 @@ void FrmGrd::ShowGrid(int g) {
     const bool ready = m_gridReady;
     m_gridReady = false;
     Grd[g]->SetTexts(cells.Rows(), texts);
+    // A column too narrow for its numbers is widened, so that they read whole.
+    Grd[g]->FitColWidths();
     m_gridReady = ready;
 }
 

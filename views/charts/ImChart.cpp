@@ -261,7 +261,7 @@ void DrawGain(ImDisplay& s, PaneDrawer& draw, ImPicture& picture) {
     draw.FreqAxis(2, s.GridFb || (s.FrPresent && s.GridFr));
     // A pattern of one direction has nothing behind it to compare with.
     if (GridCnt[0] * GridCnt[1] < 2) {
-        Message(picture, "No front/back ratio: the pattern has a single direction.", 2);
+        Message(picture, "No F/B ratio: the pattern has one direction.", 2);
         return;
     }
     FreqTab.ChartSeries = FreqTab.FBRatio;

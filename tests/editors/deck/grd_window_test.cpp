@@ -32,6 +32,26 @@ TEST_F(GrdWindow, ShowsTheYagi) {
     EXPECT_EQ(DeckDirty, 0);
 }
 
+// Regression: the Geometry tab at its default size showed the radius
+// 5.57042301 as "7042301" and X1 -85.416667 as ".416667". Every cell shows
+// its number whole, or its start with a visible mark.
+TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
+    FrmGrd& w = Open("", "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
+                         "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
+    const platform::Grid* grid = w.GridCtl(1);
+    ASSERT_EQ(grid->TextMatrix(0, 4), "X1");
+    EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
+    EXPECT_EQ(grid->TextMatrix(1, 10).toStdString(), "5.57042301");
+    for (const int col : {4, 10}) EXPECT_EQ(grid->ShownText(1, col), grid->TextMatrix(1, col)) << col;
+    for (int c = 0; c < grid->Cols(); ++c)
+        for (int r = 0; r < grid->Rows(); ++r) {
+            const QString text = grid->TextMatrix(r, c), shown = grid->ShownText(r, c);
+            if (shown == text) continue;
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1)))
+                << r << ", " << c << ": " << text.toStdString() << " shown as " << shown.toStdString();
+        }
+}
+
 TEST_F(GrdWindow, HandOverWritesTempDeckAndKeepsTheChangeMark) {
     Open(kYagi);
     DeckDirty = -1;

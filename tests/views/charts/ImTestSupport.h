@@ -56,6 +56,7 @@ enum class Sweep {
     Yagi,        // examples/yagi.nec from 14 to 15 MHz, gain data per step
     TwoSources,  // two dipoles, each with its own source, 14 to 15 MHz
     NoGain,      // the dipole's own deck with a frequency sweep and no pattern
+    OnePoint,    // a sweep whose pattern request asks a single direction
 };
 
 // A two-source deck: two parallel half-wave dipoles 5 m apart.
@@ -66,6 +67,12 @@ inline const char* const kTwoSources =
 inline const char* const kNoGain =
     "CM dipole without pattern\r\nCE\r\nGW 1 21 0 -5.025 10 0 5.025 10 .001\r\nGE 0\r\n"
     "EX 0 1 11 0 1 0\r\nFR 0 5 0 0 14 0.25\r\nEN\r\n";
+
+// The dipole swept 26.5 .. 27.5 MHz by its own FR card, with the gain in
+// one direction per step.
+inline const char* const kOnePoint =
+    "CM dipole, one pattern point\r\nCE\r\nGW 1 21 0 -2.7 10 0 2.7 10 .001\r\nGE 0\r\n"
+    "EX 0 1 11 0 1 0\r\nFR 0 3 0 0 26.5 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
 
 struct SweepRun {
     std::string listing;                               // the program's listing of the run
@@ -129,14 +136,14 @@ inline SweepRun RunSweep(Sweep sweep) {
     if (sweep == Sweep::Yagi) {
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
-        deck = sweep == Sweep::TwoSources ? kTwoSources : kNoGain;
+        deck = sweep == Sweep::TwoSources ? kTwoSources : sweep == Sweep::NoGain ? kNoGain : kOnePoint;
         root.write("models/sweep.nec", deck);
     }
     ModelDir = RootDir + "models/";
     ModelName = "sweep";
     ModelExt = ".nec";
     EXPECT_TRUE(ReadInp(0));
-    if (sweep == Sweep::NoGain) {
+    if (sweep == Sweep::NoGain || sweep == Sweep::OnePoint) {
         GenMode = 1;  // the deck as it stands
     } else {
         GenMode = 3;

@@ -369,6 +369,24 @@ TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
               27);
 }
 
+// Regression: with one pattern direction per step the lower gain pane
+// read "Fr/back; Theta= 0; Phi= 0" on a scale from 0 to 1e-9. No F/B
+// exists there, and the pane says so.
+TEST_F(ImWindowTest, OneDirectionPerStepHasNoFrontBackRatio) {
+    if (!Load(Sweep::OnePoint)) return;
+    ASSERT_EQ(NrSteps, 3);
+    ASSERT_EQ(GridCnt[0] * GridCnt[1], 1);
+    Shown();
+    EXPECT_EQ(Drive({Post(71),
+                     [] {
+                         EXPECT_TRUE(HasText(1, GainCaption()));
+                         EXPECT_TRUE(HasText(2, "No F/B ratio: the pattern has one direction."));
+                         for (const ChartItem& item : Box(2))
+                             EXPECT_EQ(item.text.find("Fr/back"), std::string::npos) << item.text;
+                     }}),
+              27);
+}
+
 TEST_F(ImWindowTest, ShownBeforeAnyLoad) {
     Shown();
     EXPECT_EQ(Drive({[] {
@@ -403,7 +421,7 @@ TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
     Shown();
     EXPECT_EQ(Drive({Post(37),
                      [] {
-                         EXPECT_DOUBLE_EQ(ImState().CurveLo[7], -1e5);
+                         EXPECT_DOUBLE_EQ(ImState().CurveLo[7], -100) << "the floor, not -1e5";
                          for (int b = 1; b <= 2; ++b)
                              for (const ChartItem& item : Box(b))
                                  for (double c : {item.x1, item.y1, item.x2, item.y2}) {

@@ -415,6 +415,21 @@ TEST_F(PTest, NoPointsPrintsTheMessage) {
     EXPECT_EQ(Drive({Post(39), Post(1201)}), 27);
 }
 
+// Regression: a sweep whose pattern request asks one direction left the
+// frequency beside "No Far-field data available." cut to a stray "2".
+TEST_F(PTest, NoPointsShowsTheFrequencyWhole) {
+    ASSERT_NO_FATAL_FAILURE(Load("onepoint",
+                                 "CM dipole, one pattern point\r\nCE\r\nGW 1 21 0 -2.7 10 0 2.7 10 .001\r\n"
+                                 "GE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 3 0 0 26.5 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n"));
+    if (IsSkipped()) return;
+    Shown();
+    DrawOnce();
+    ASSERT_EQ(Texts(Win().Grid()), std::vector<std::string>{"No Far-field data available."});
+    const QLabel* freq = Win().TxtFreq;
+    EXPECT_NE(Text(freq).find(" MHz"), std::string::npos) << Text(freq);
+    EXPECT_GE(freq->width(), freq->sizeHint().width()) << Text(freq);
+}
+
 TEST_F(PTest, MenusPostTheirCodes) {
     Hand(7.3);
     P& p = Shown();
