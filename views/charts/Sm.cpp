@@ -218,7 +218,34 @@ void Sm::PlaceLabels() {
         place.label->adjustSize();
         place.label->move(at.toPoint());
     }
-    for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b}) label->show();
+    // In a small window the rows run into each other: a row with no room
+    // below the one before it stays hidden.
+    int free = 0;
+    for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b}) {
+        const bool room = label->y() >= free;
+        label->setVisible(room);
+        if (room) free = label->y() + label->fontMetrics().height();
+    }
+}
+
+// The corners the shown readouts take, as boxes of the chart, from each
+// row's left end to the picture's right edge (their texts change as the
+// mouse moves); the line-move readout's row from its left end.
+std::vector<ChartItem> Sm::ReadoutBoxes() const {
+    std::vector<ChartItem> boxes;
+    for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) {
+        if (label->isHidden()) continue;
+        const QPointF top = Pic->FromPixels(label->pos());
+        const QPointF bottom = Pic->FromPixels(QPointF(label->x(), label->y() + label->fontMetrics().height()));
+        ChartItem box;
+        box.kind = ChartItem::Box;
+        box.x1 = top.x();
+        box.y1 = top.y();
+        box.x2 = label == txtZ2 ? top.x() + 0.9 : kSmithRight;
+        box.y2 = bottom.y();
+        boxes.push_back(box);
+    }
+    return boxes;
 }
 
 void Sm::DrawBackground(int scale) {
@@ -232,7 +259,7 @@ void Sm::DrawBackground(int scale) {
         PlaceLabels();
     }
     AngleRingItems(m_background);
-    DropCovered(m_background, {});
+    DropCovered(m_background, ReadoutBoxes());
     {
         platform::PicBox::Batch batch(*Pic);
         PaintChart(*Pic, m_background);
@@ -244,7 +271,9 @@ void Sm::DrawOverlay(const std::vector<ChartItem>& items) {
     Pic->Refresh();
     Pic->Scale(kSmithLeft, kSmithTop, kSmithRight, kSmithBottom);
     m_overlay = items;
-    DropCovered(m_overlay, m_background);
+    std::vector<ChartItem> under = ReadoutBoxes();
+    under.insert(under.end(), m_background.begin(), m_background.end());
+    DropCovered(m_overlay, under);
     platform::PicBox::Batch batch(*Pic);
     PaintChart(*Pic, m_overlay);
 }

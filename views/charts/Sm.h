@@ -85,6 +85,7 @@ private:
     void OnMouse(const platform::MouseInfo& mouse);
     // Leaves out the labels of items that would print over another one.
     void DropCovered(std::vector<ChartItem>& items, const std::vector<ChartItem>& under) const;
+    std::vector<ChartItem> ReadoutBoxes() const;
 
     double m_resizeGuard = 0;     // -1 once the first resize event has passed
     int m_keptHeight = 0;         // twips

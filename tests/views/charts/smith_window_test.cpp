@@ -391,6 +391,13 @@ std::vector<std::string> Overprinted() {
             if (item.kind == ChartItem::Text && !item.text.empty())
                 boxes.push_back({item.x1, item.x1 + w.Pic->TextWidth(item.text), item.y1,
                                  item.y1 - w.Pic->TextHeight(item.text), item.text});
+    // The readouts printed over the picture.
+    for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b, w.txtZ2})
+        if (label->isVisible() && !label->text().isEmpty()) {
+            const QPointF top = w.Pic->FromPixels(label->pos());
+            const QPointF bottom = w.Pic->FromPixels(label->geometry().bottomRight());
+            boxes.push_back({top.x(), bottom.x(), top.y(), bottom.y(), label->text().toStdString()});
+        }
     std::vector<std::string> faults;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {

@@ -299,15 +299,22 @@ void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double
     struct Box {
         double left, right, top, bottom;
     };
+    // A blank's width after each text keeps neighbours from reading as one
+    // number ("200250").
+    const double gap = width(" ");
     const auto box = [&](const ChartItem& item) {
-        return Box{item.x1, item.x1 + width(item.text), item.y1, item.y1 - height};
+        return Box{item.x1, item.x1 + width(item.text) + gap, item.y1, item.y1 - height};
     };
     const auto covers = [](const Box& a, const Box& b) {
         return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
     };
     std::vector<Box> kept;
-    for (const ChartItem& item : under)
+    for (const ChartItem& item : under) {
         if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(box(item));
+        if (item.kind == ChartItem::Box)
+            kept.push_back({std::min(item.x1, item.x2), std::max(item.x1, item.x2), std::max(item.y1, item.y2),
+                            std::min(item.y1, item.y2)});
+    }
     std::vector<ChartItem> shown;
     for (ChartItem& item : items) {
         if (item.kind == ChartItem::Text && !item.text.empty()) {

@@ -90,10 +90,11 @@ void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char ha
 void AngleRingItems(std::vector<ChartItem>& items);
 
 // Where labels crowd (the large values near the open-circuit end, or a
-// small window) a label that would print over another is left out: the
+// small window) a label that would print over or against another is left
+// out (a blank's width apart at least): the
 // texts of items are kept in list order, each only where it covers no text
-// kept before it and none of the texts of under (the labels already on the
-// picture). width gives a text's width and height a line's height, in
+// kept before it and none of the texts and boxes of under (what already
+// shows on the picture). width gives a text's width and height a line's height, in
 // chart units; a text prints below and right of its point.
 void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
                        double height, const std::vector<ChartItem>& under = {});
