@@ -3,6 +3,7 @@
 // when a cell is left, the refusable unload.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -43,6 +44,9 @@ TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
     EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
     EXPECT_EQ(grid->TextMatrix(1, 10).toStdString(), "5.57042301");
     for (const int col : {4, 10}) EXPECT_EQ(grid->ShownText(1, col), grid->TextMatrix(1, col)) << col;
+    const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/grdwin_long_numbers.png")));
     for (int c = 0; c < grid->Cols(); ++c)
         for (int r = 0; r < grid->Rows(); ++r) {
             const QString text = grid->TextMatrix(r, c), shown = grid->ShownText(r, c);

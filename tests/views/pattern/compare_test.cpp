@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "PatternSupport.h"
+#include "platform/ui/PicBox.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/PolarChart.h"
 #include "views/pattern/lib/PlotData.h"
@@ -233,8 +234,25 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
     if (!Ready()) return;  // reported by Ready
     Shown();
     const std::string pf3 = (RunRoot() / "plot/dip.pf3").string();
-    dialogs.fileAnswers = {pf3, Out("longer")};
+    dialogs.fileAnswers = {pf3, Out("longer"), Out("longer")};
     const std::string file = "'plot/Plot.txt'";
+    // A fourth slot's captions stack up to the polar labels of +-135
+    // degrees: no grid text may lie under a shown caption.
+    const auto clearOfCaptions = [](const char* picture) {
+        P& w = Win();
+        for (const QLabel* label : w.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const QRect caption(w.Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
+            for (const ChartItem& item : w.Grid().items) {
+                if (item.kind != ChartItem::Text) continue;
+                const QPoint at = w.Pic->ToPixels(item.x1, item.y1).toPoint();
+                EXPECT_FALSE(caption.contains(at)) << item.text << " under " << label->text().toStdString();
+            }
+        }
+        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(w.grab().save(folder + "/" + QLatin1String(picture)));
+    };
     Drive({Post(4), Post(3), Post(1),
            [&] {
                EXPECT_EQ(GplItems, file + " u 1:3 ti 'dip.pf3', " + file + " u 1:2 ti 'dip.out'");
@@ -248,9 +266,19 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
            [&] {
                EXPECT_EQ(GplItems, file + " u 1:4 ti 'longer.out', " + file + " u 1:3 ti 'dip.pf3', " + file +
                                        " u 1:2 ti 'dip.out'");
+               KeyQueue[0] = 45;
+           },
+           [&] {
+               ASSERT_EQ(CmpCount, 4);
+               clearOfCaptions("pattern_compare_four.png");
+               Win().resize(Win().minimumSize());
+               KeyQueue[0] = 13;
+           },
+           [&] {
+               clearOfCaptions("pattern_compare_four_least.png");
                KeyQueue[0] = 46;
            },
-           Post(46), Post(1),
+           Post(46), Post(46), Post(1),
            [&] {
                EXPECT_EQ(CmpCount, 1);
                EXPECT_EQ(GplItems, file + " u 1:2 ti 'dip.out'");
