@@ -58,7 +58,8 @@ TEST_P(DeckGeometryTest, EveryRowAgreesWithWhatNec2cPrints) {
     REQUIRE_TOOL("nec2c");
     const std::string deck = testsupport::ReadFile(testsupport::DataPath(std::string(GetParam()) + ".nec"));
     const std::vector<adapter::SegmentData> segments = adapter::DeckSegments(deck);
-    const auto listed = ListedRows(RunNec2c(deck));
+    const std::string listing = RunNec2c(deck);  // the rows view into it
+    const auto listed = ListedRows(listing);
     ASSERT_FALSE(listed.empty());
     ASSERT_EQ(segments.size(), listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
