@@ -29,7 +29,14 @@ constexpr int kMouseRight = 1202;
 constexpr int kMouseDrag = 1100;
 constexpr double kDragDeadZone = 0.01;  // chart units: smaller moves are ignored
 
-constexpr int kMinSide = 2000;  // twips: the window springs back to at least this size
+// Twips: the window springs back to at least this size. The captions keep
+// their places at the edges whatever the size, so the least side is where
+// they still fit: the two captions of a row side by side (a slot's file
+// name or a field's place at the left, a range such as "-999 < dBi < 8.03"
+// or "Max: X=2.5; Y=-0.5" at the right, about 250 pixels together), and
+// the stack of five compared slots at the bottom (kRow * 6 = 1440) below
+// the three rows at the top (735).
+constexpr int kMinSide = 4500;
 constexpr double kDefaultHeightShare = 0.55;
 constexpr double kDefaultHeightMax = 7500;
 constexpr double kChartHalf = 188;  // chart units from the centre to each edge

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <filesystem>
@@ -38,10 +39,12 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/WinPos.h"
+#include "platform/ui/PicBox.h"
 #include "support/TestRoot.h"
 #include "views/geometry/G.h"
 #include "views/pattern/P.h"
 #include "support/Tools.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace pattest {
 
@@ -197,6 +200,23 @@ protected:
         return p;
     }
     static void DrawOnce(int code = -1) { DisFar(code); }
+    // The window asked for a size far below its least: it springs back to
+    // its least size.
+    static void ToLeast() {
+        Win().resize(1, 1);
+        for (int i = 0; i < 5; ++i) platform::PumpEvents();
+    }
+    // Captions lying over each other (the pictures they lie on by design
+    // left out), and a picture of the window in <build>/test-output/.
+    static std::vector<std::string> CaptionOverlaps() {
+        const std::set<const QWidget*> pictures{Win().Pic, Win().nf};
+        return testsupport::Overlaps(&Win(), pictures);
+    }
+    static void SavePicture(const QString& name) {
+        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(Win().grab().save(folder + "/" + name));
+    }
     static P& Win() { return *P::IfLoaded(); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
 

@@ -237,9 +237,11 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
     dialogs.fileAnswers = {pf3, Out("longer"), Out("longer")};
     const std::string file = "'plot/Plot.txt'";
     // A fourth slot's captions stack up to the polar labels of +-135
-    // degrees: no grid text may lie under a shown caption.
+    // degrees: no grid text may lie under a shown caption, and no caption
+    // over another, at the default and at the least size.
     const auto clearOfCaptions = [](const char* picture) {
         P& w = Win();
+        EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{}) << picture;
         for (const QLabel* label : w.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QRect caption(w.Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
@@ -249,9 +251,7 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
                 EXPECT_FALSE(caption.contains(at)) << item.text << " under " << label->text().toStdString();
             }
         }
-        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(w.grab().save(folder + "/" + QLatin1String(picture)));
+        SavePicture(QLatin1String(picture));
     };
     Drive({Post(4), Post(3), Post(1),
            [&] {
@@ -271,7 +271,7 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
            [&] {
                ASSERT_EQ(CmpCount, 4);
                clearOfCaptions("pattern_compare_four.png");
-               Win().resize(Win().minimumSize());
+               ToLeast();
                KeyQueue[0] = 13;
            },
            [&] {

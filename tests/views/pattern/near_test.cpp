@@ -454,7 +454,9 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
 namespace {
 
 // Pictures for a person to look at: the colour map, the exposure colours
-// and the graph view of the NE listing, in <build>/test-output/.
+// and the graph view of the NE listing, in <build>/test-output/, the map
+// and the graph view also at the window's least size; no caption lies over
+// another.
 TEST_F(NearTest, Pictures) {
     ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
     if (IsSkipped()) return;
@@ -462,9 +464,8 @@ TEST_F(NearTest, Pictures) {
     ProgramColours();
     Shown();
     const auto save = [](const char* name) {
-        const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(Win().grab().save(folder + QStringLiteral("/nearfield_%1.png").arg(QLatin1String(name))));
+        EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{}) << name;
+        SavePicture(QStringLiteral("nearfield_%1.png").arg(QLatin1String(name)));
     };
     Drive({Post(71),
            [&] {
@@ -475,7 +476,16 @@ TEST_F(NearTest, Pictures) {
                save("mpe_colours");
                KeyQueue[0] = 72;
            },
-           Post(33), [&] { save("graph_view"); }},
+           Post(33),
+           [&] {
+               save("graph_view");
+               ToLeast();  // the window redraws itself at its new size
+           },
+           [&] {
+               save("graph_view_least");
+               KeyQueue[0] = 34;
+           },
+           [&] { save("colour_map_least"); }},
           DisNear);
 }
 

@@ -2,7 +2,9 @@
 // (examples/yagi.nec, its pattern over the upper half space) run on nec2c,
 // in the vertical and the horizontal cut through its maximum, with the lobe
 // data, the pointer and the structure on. They go to
-// <build>/test-output/pattern_yagi_<plane>.png. The test itself checks
+// <build>/test-output/pattern_yagi_<plane>.png, the horizontal cut and its
+// gain components also at the window's least size, where no caption may lie
+// over another. The test itself checks
 // what a user reads off the horizontal cut: one forward lobe with its beam
 // width and a front/back ratio.
 #include <gtest/gtest.h>
@@ -49,6 +51,16 @@ TEST_F(PScreens, YagiInBothPlanes) {
                EXPECT_TRUE(HasText(c, "bw: "));
                EXPECT_TRUE(HasText(c, "fb: "));
                EXPECT_EQ(Text(Win().txtCut), "Horizontal plane");
+               ToLeast();  // the window redraws itself at its new size
+           },
+           [] {
+               Save("horizontal_least");
+               EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
+               KeyQueue[0] = 77;  // all gain components
+           },
+           [] {
+               Save("multi_least");
+               EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
            }});
 }
 

@@ -503,7 +503,7 @@ TEST_F(PTest, ClientAreaStaysSquareAndThePlaceIsKept) {
     EXPECT_LT(p.ScaleWidth(), side);
     p.Move(p.Left(), p.Top(), 900, 900);  // too small
     settle();
-    EXPECT_GE(p.Width(), 2000);
+    EXPECT_GE(p.Width(), 4500);
     EXPECT_EQ(p.ScaleWidth(), p.ScaleHeight());
     const int height = p.Height();
     P::Unload();
