@@ -316,13 +316,13 @@ void DropRefusedRun(const std::string& inName, const std::string& outName) {
 
 int StartNec(const std::string& inName, const std::string& outName) {
     const std::string listing = RunListing(outName);
-    // What an adapter killed while writing left of an earlier listing.
-    std::error_code ec;
-    fs::remove(OutFile(listing + ".part"), ec);
     if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) {
         DropRefusedRun(inName, outName);
         return 0;
     }
+    // What an adapter killed while writing left of an earlier listing.
+    std::error_code ec;
+    fs::remove(OutFile(listing + ".part"), ec);
     SizeTables();
     if (!DeckChecks()) return 0;
     std::string mode = "gen";
