@@ -27,12 +27,13 @@ constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENG
 constexpr const char* kDeckFromInput = "/dev/stdin";
 constexpr const char* kListingToOutput = "/dev/stdout";
 
-// The whole file; false when it cannot be read. Plain system calls: the
-// adapter starts with every engine run, and the stream library's start-up
-// (its locale) would cost more than all its file work.
-bool ReadFile(const fs::path& path, std::string& text) {
+// Opens the file and reads it whole: its descriptor (at the file's start),
+// or -1 when it cannot be read. Plain system calls: the adapter starts with
+// every engine run, and the stream library's start-up (its locale) would
+// cost more than all its file work.
+int OpenAndRead(const fs::path& path, std::string& text) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0;
     text.assign(ok ? static_cast<size_t>(st.st_size) : 0, '\0');
@@ -43,8 +44,16 @@ bool ReadFile(const fs::path& path, std::string& text) {
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
     }
+    if (ok && lseek(fd, 0, SEEK_SET) == 0) return fd;
     close(fd);
-    return ok;
+    return -1;
+}
+
+// The whole file; false when it cannot be read.
+bool ReadFile(const fs::path& path, std::string& text) {
+    const int fd = OpenAndRead(path, text);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
 }
 
 // Writes all of text to fd; false on a failure.
@@ -106,11 +115,11 @@ public:
         return false;
     }
     bool HoldsError() const { return m_error; }
-    // The last 8 KiB or more of the text: room for its last line.
+    // The last 2 KiB or more of the text: room for its last line.
     std::string_view Tail() const { return m_tail; }
 
 private:
-    static constexpr size_t kTail = 8192;
+    static constexpr size_t kTail = 2048;
     static constexpr std::string_view kError = "ERROR";
 
     void Remember(std::string_view text) {
@@ -304,7 +313,8 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     ListingFile listing(listingPath);
     if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver);
     std::string deck;
-    if (!ReadFile(deckPath, deck))
+    const int deckFile = OpenAndRead(deckPath, deck);
+    if (deckFile < 0)
         return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver);
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
@@ -316,8 +326,13 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
         stream.Add(piece);
         stream.TakeOutput(write);
     };
-    ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(),
-                                {DeckWithEnd(deck), rewrite});
+    // A deck that ends with its EN card (the program writes it so) is read
+    // by nec2c from the deck file itself, else from a copy with the card.
+    const std::string withEnd = DeckWithEnd(deck);
+    ProgramIo io{withEnd, rewrite};
+    if (withEnd.size() == deck.size()) io.inputFile = deckFile;
+    ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(), io);
+    close(deckFile);
     if (!run.started)
         return Fail(&listing, listingPath,
                     "the engine program " + program + " could not be started (" + run.startError +

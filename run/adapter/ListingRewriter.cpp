@@ -200,12 +200,11 @@ std::string FitText(std::string_view text, size_t width) {
 
 class Rewriter {
 public:
-    // Room for the rewrite of one piece of nec2c's output, taken away after
-    // each piece (TakeOutput); a whole listing rewritten at once grows it.
-    // Kept below the size the allocator maps on its own: unmapping it at
-    // the end costs the adapter more than copying a growing listing.
+    // Room for the rewrite of one piece of nec2c's output (up to 16 KiB as
+    // the adapter reads it), taken away after each piece (TakeOutput); a
+    // whole listing rewritten at once grows it.
     explicit Rewriter(const std::vector<SegmentData>& segments) : m_segments(segments) {
-        m_out.reserve(size_t{96} << 10);
+        m_out.reserve(size_t{24} << 10);
     }
     void Feed(std::string_view line);
     std::string Finish();
@@ -898,33 +897,48 @@ struct ListingStream::Lines {
 ListingStream::ListingStream(std::string_view deck) : m_segments(DeckSegments(deck)) {}
 ListingStream::~ListingStream() = default;
 
-// Feeds the complete lines of the pending text (and with last the rest too)
-// to the rewriter.
-void ListingStream::FeedLines(bool last) {
+// Feeds the complete lines of text (and with last the rest too) to the
+// rewriter; returns how much of text was fed.
+size_t ListingStream::FeedLines(std::string_view text, bool last) {
     size_t pos = 0;
-    while (pos < m_pending.size()) {
-        size_t end = m_pending.find('\n', pos);
-        if (end == std::string::npos) {
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
             if (!last) break;
-            end = m_pending.size();
+            end = text.size();
         }
-        std::string_view line = std::string_view(m_pending).substr(pos, end - pos);
+        std::string_view line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         m_lines->rewriter.Feed(line);
         pos = end + 1;
     }
-    m_pending.erase(0, std::min(pos, m_pending.size()));
+    return std::min(pos, text.size());
 }
 
+// Once the text is known as nec2c's, a piece's complete lines are rewritten
+// where they stand: only a line cut at the piece's end waits in the pending
+// text, so that the adapter touches little memory however large the pieces.
 void ListingStream::Add(std::string_view piece) {
-    m_pending.append(piece);
-    if (m_undecided) {
-        const bool banner = std::string_view(m_pending).substr(0, kBannerZone).find(kBanner) != std::string::npos;
-        if (banner) m_lines = std::make_unique<Lines>(m_segments);
-        // Without the banner in its zone, only the whole text tells.
-        m_undecided = !banner && m_pending.size() < kBannerZone;
+    if (m_lines && !m_pending.empty()) {
+        const size_t nl = piece.find('\n');
+        m_pending.append(piece.substr(0, nl == std::string_view::npos ? piece.size() : nl + 1));
+        if (nl == std::string_view::npos) return;
+        FeedLines(m_pending, false);
+        m_pending.clear();
+        piece.remove_prefix(nl + 1);
     }
-    if (m_lines) FeedLines(false);
+    if (m_lines) {
+        m_pending.assign(piece.substr(FeedLines(piece, false)));
+        return;
+    }
+    m_pending.append(piece);
+    if (!m_undecided) return;
+    const bool banner = std::string_view(m_pending).substr(0, kBannerZone).find(kBanner) != std::string::npos;
+    // Without the banner in its zone, only the whole text tells.
+    m_undecided = !banner && m_pending.size() < kBannerZone;
+    if (!banner) return;
+    m_lines = std::make_unique<Lines>(m_segments);
+    m_pending.erase(0, FeedLines(m_pending, false));
 }
 
 void ListingStream::TakeOutput(const std::function<void(std::string_view)>& write) {
@@ -937,7 +951,7 @@ void ListingStream::TakeOutput(const std::function<void(std::string_view)>& writ
 std::string ListingStream::Finish() {
     if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>(m_segments);
     if (!m_lines) return std::move(m_pending);
-    FeedLines(true);
+    FeedLines(m_pending, true);
     return m_lines->rewriter.Finish();
 }
 

@@ -45,7 +45,7 @@ public:
 
 private:
     struct Lines;
-    void FeedLines(bool last);
+    size_t FeedLines(std::string_view text, bool last);
     std::string m_pending;                // text not rewritten yet
     std::unique_ptr<Lines> m_lines;       // once the text is known as nec2c's
     std::vector<SegmentData> m_segments;  // the deck's, for the segmentation rows

@@ -69,7 +69,9 @@ int InputOf(std::string_view text) {
 // Reads from fd into the sink (the output) or the kept error text until it
 // would wait; false once the pipe has ended.
 bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, std::string& errorText) {
-    static char buf[65536];
+    // Pieces of 16 KiB: every page the adapter touches costs it a fault, and
+    // nec2c prints in pieces of 4 KiB anyway.
+    static char buf[16384];
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
@@ -106,7 +108,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::filesystem::path& workDir, const ProgramIo& io) {
     ProgramRun run;
     int errPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
-    const int input = InputOf(io.input);
+    const int input = io.inputFile >= 0 ? io.inputFile : InputOf(io.input);
     const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
     const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
     // Room for a whole listing of the usual size: the program never waits
@@ -127,7 +129,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         setup.parentDeathSignal = SIGKILL;
         pid = platform::SpawnChild(argv, setup, errorNumber);
     }
-    for (int fd : {input, output, errPipe[1]})
+    for (int fd : {input == io.inputFile ? -1 : input, output, errPipe[1]})
         if (fd >= 0) close(fd);
     if (pid == 0) {
         for (int fd : {errPipe[0], outPipe[0]})

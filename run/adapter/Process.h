@@ -25,6 +25,7 @@ struct ProgramIo {
     std::string_view input;  // its standard input; empty: /dev/null
     // Takes its standard output piece by piece while it runs; none: /dev/null.
     std::function<void(std::string_view)> output;
+    int inputFile = -1;  // when set, its standard input instead of input: a file the caller keeps open
 };
 
 // Starts program with args (args[0] is the program's own name) in folder
