@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "BenchSupport.h"
@@ -99,11 +100,13 @@ double ChildrenCpu() {
 
 // Whole processes as the program meets them, alternating in every
 // iteration so that the machine's load falls on both alike: nec2c on the
-// deck, then the adapter (and nec2c behind it) on the same deck. The counters give each one's wall and CPU time per run (CPU time
-// from the children's resource use, which the machine's load hardly
-// changes) and the differences.
-void Alternating(benchmark::State& state, const std::string& deck) {
-    AdapterRoot root(deck);
+// deck, then the same deck through the program placed between (the adapter
+// with nec2c behind it, or a program that only starts nec2c and waits). The
+// counters give each one's wall and CPU time per run (CPU time from the
+// children's resource use, which the machine's load hardly changes) and the
+// differences.
+void Alternating(benchmark::State& state, const AdapterRoot& root,
+                 const std::function<adapter::ProgramRun()>& between) {
     using Clock = std::chrono::steady_clock;
     double wall[2] = {0, 0}, cpu[2] = {0, 0};
     const auto timed = [&](int which, const auto& run) {
@@ -115,14 +118,30 @@ void Alternating(benchmark::State& state, const std::string& deck) {
     };
     for (auto _ : state) {
         timed(0, [&] { return benchsupport::RunNec2c(root.path() / "bare"); });
-        timed(1, [&] { return RunAdapter(root); });
+        timed(1, between);
     }
     const double n = static_cast<double>(state.iterations()) / 1e3;  // per run, in ms
     state.counters["bare_ms"] = wall[0] / n;
-    state.counters["through_adapter_ms"] = wall[1] / n;
+    state.counters["through_ms"] = wall[1] / n;
     state.counters["added_ms"] = (wall[1] - wall[0]) / n;
     state.counters["bare_cpu_ms"] = cpu[0] / n;
     state.counters["added_cpu_ms"] = (cpu[1] - cpu[0]) / n;
+}
+
+void AlternatingAdapter(benchmark::State& state, const std::string& deck) {
+    AdapterRoot root(deck);
+    Alternating(state, root, [&] { return RunAdapter(root); });
+}
+
+// The same with the adapter replaced by a program that does nothing but
+// start nec2c and wait: what one more process between the starter and
+// nec2c costs on the machine, whatever it does.
+void AlternatingSpawnOnly(benchmark::State& state, const std::string& deck) {
+    AdapterRoot root(deck);
+    Alternating(state, root, [&] {
+        return adapter::RunProgram(ZEMIO_SPAWN_ONLY, {ZEMIO_SPAWN_ONLY, "nec2c", "-i", "deck.nec", "-o", "raw.out"},
+                                   root.path() / "bare");
+    });
 }
 
 // The adapter's peak memory on a pattern listing of several hundred MB
@@ -169,12 +188,13 @@ int Register() {
     for (const Deck& d : kDecks) {
         std::string deck = d.name;
         for (auto [kind, fn] : {std::pair{"bare_nec2c", &Bare}, std::pair{"adapter", &Adapter},
-                                std::pair{"alternating_whole_processes", &Alternating},
+                                std::pair{"alternating_whole_processes", &AlternatingAdapter},
+                                std::pair{"alternating_spawn_only", &AlternatingSpawnOnly},
                                 std::pair{"adapter_with_true_engine", &AdapterStart},
                                 std::pair{"true_engine_alone", &EngineStart}, std::pair{"rewrite", &Rewrite}})
             benchmark::RegisterBenchmark((std::string(d.label) + "/" + kind).c_str(),
                                          [fn, deck](benchmark::State& s) { fn(s, deck); })
-                ->Iterations(fn == &Bare || fn == &Adapter || fn == &Alternating ? d.iterations : 200)
+                ->Iterations(fn == &Bare || fn == &Adapter || fn == &AlternatingAdapter || fn == &AlternatingSpawnOnly ? d.iterations : 200)
                 ->Repetitions(3)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
