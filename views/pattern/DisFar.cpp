@@ -331,26 +331,6 @@ static void ApplyTexts(P& w, const PolarTexts& t) {
     }
 }
 
-// Leaves out the texts that a shown caption of the window covers: with four
-// or five compared slots the captions stacked in the lower corners reach
-// the polar labels of +-135 degrees, and text would be printed over text.
-static void DropCovered(P& w, std::vector<ChartItem>& items) {
-    platform::PicBox& pic = *w.Pic;
-    std::vector<QRectF> captions;
-    for (const QLabel* label : w.findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty())
-            captions.emplace_back(pic.mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
-    std::erase_if(items, [&](const ChartItem& item) {
-        if (item.kind != ChartItem::Text) return false;
-        const QPointF at = pic.ToPixels(item.x1, item.y1);
-        const QPointF end =
-            pic.ToPixels(item.x1 + pic.TextWidth(item.text), item.y1 + pic.TextHeight(item.text));
-        const QRectF text(at.x(), at.y(), std::abs(end.x() - at.x()), std::abs(end.y() - at.y()));
-        return std::any_of(captions.begin(), captions.end(),
-                           [&](const QRectF& c) { return c.intersects(text); });
-    });
-}
-
 static void SetChartFont(platform::PicBox& pic) {
     pic.SetFontName(Q(ChartFont.Name.empty() ? std::string("Small Fonts") : ChartFont.Name));
     pic.SetFontSize(ChartFont.Size > 0 ? ChartFont.Size : 6.75);
@@ -407,7 +387,10 @@ void FarCall::Inner(bool fast) {
     ApplyTexts(*w, curves.texts);
     w->PlaceLabels();
     if (full) {
-        DropCovered(*w, grid.items);
+        // With four or five compared slots the captions stacked in the
+        // lower corners reach the polar labels of +-135 degrees.
+        std::vector<TextBox> kept = w->CaptionBoxes();
+        w->DropCovered(pic, grid.items, kept);
         pic.SetAutoRedraw(true);
         pic.Cls();
         {

@@ -88,6 +88,21 @@ public:
 
     // The captions placed again for their texts (they size themselves).
     void PlaceLabels();
+    // The near field's read-out in txtCut, at the right of the top row or,
+    // where the title leaves it no room, of the first row below that does.
+    void PlaceReadout();
+    // The extents of the captions that show, in pixels of Pic: what chart
+    // texts keep off.
+    std::vector<TextBox> CaptionBoxes() const;
+    // A blank's width in the surface's font, in pixels.
+    static double Blank(const platform::PicBox& surface);
+    // Where a widget on the window lies, in pixels of Pic.
+    TextBox Place(const QWidget& widget) const;
+    // Leaves out the texts of items (to be painted on surface, Pic or a
+    // picture on it) that would lie over kept (pixels of Pic, CaptionBoxes
+    // and the texts kept so far) or run into it, and those that would be
+    // cut at the surface's edge; the texts left join kept.
+    void DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, std::vector<TextBox>& kept) const;
 
 protected:
     void Form_Load() override;

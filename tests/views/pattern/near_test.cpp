@@ -430,6 +430,7 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
     call.Enter();
     ASSERT_TRUE(call.Layout());
     call.Data(true);
+    SavePicture("nearfield_loop.png");
     EXPECT_EQ(Text(Win().txtMxAng), "Max: X=2.5; Y=-0.5");
     std::vector<std::string> labels;
     for (const ChartItem& item : call.Legend())
