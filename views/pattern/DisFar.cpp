@@ -386,10 +386,15 @@ void FarCall::Inner(bool fast) {
     DrawCurves(*w, curves);
     ApplyTexts(*w, curves.texts);
     w->PlaceLabels();
+    // The grid's labels give way to the captions (with four or five
+    // compared slots those stacked in the lower corners reach the polar
+    // labels of +-135 degrees) and to the curves' notes (lobe angles, beam
+    // widths, front/back), which the user asked for.
+    std::vector<TextBox> kept = w->CaptionBoxes();
+    for (const ChartItem& item : curves.items)
+        if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(w->TextPlace(pic, item));
     if (full) {
-        // With four or five compared slots the captions stacked in the
-        // lower corners reach the polar labels of +-135 degrees.
-        std::vector<TextBox> kept = w->CaptionBoxes();
+        w->ClearChartTexts();
         w->DropCovered(pic, grid.items, kept);
         pic.SetAutoRedraw(true);
         pic.Cls();

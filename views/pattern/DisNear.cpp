@@ -211,6 +211,7 @@ bool NearCall::Layout() {
                             : "Near Field in " + m_unit));
     if (map) PlaneRange();
     SetCaptions(w);
+    w.ClearChartTexts();
     std::vector<TextBox> kept = w.CaptionBoxes();
     const auto leave = [&](platform::PicBox& surface) {
         return [&w, &surface, &kept](std::vector<ChartItem>& items) { w.DropCovered(surface, items, kept); };

@@ -269,31 +269,35 @@ TextBox P::Place(const QWidget& widget) const {
             static_cast<double>(at.y() + widget.height())};
 }
 
+TextBox P::TextPlace(platform::PicBox& surface, const ChartItem& item) const {
+    const bool wasBold = surface.FontBold();
+    surface.SetFontBold(item.kind == ChartItem::Text ? item.bold : wasBold);
+    const double width = surface.TextWidth(item.text + " "), height = surface.TextHeight(item.text);
+    surface.SetFontBold(wasBold);
+    // A text prints right of and below its point, whichever way the
+    // surface's units run.
+    const QPointF at = surface.ToPixels(item.x1, item.y1);
+    const QPointF end = surface.ToPixels(item.x1 + width, item.y1 + height);
+    const QPointF a = Pic->mapFromGlobal(surface.mapToGlobal(at));
+    return TextBox{a.x(), a.y(), a.x() + std::abs(end.x() - at.x()), a.y() + std::abs(end.y() - at.y())};
+}
+
 // A text that would run past its surface's left or right edge is left out
 // too: cut, "-2" reads as "2". Half a blank may be cut on the left (a
 // text's first columns are its side bearing), the line's room below the
 // digits at the lower edge.
-void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, std::vector<TextBox>& kept) const {
-    const bool wasBold = surface.FontBold();
+void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, std::vector<TextBox>& kept) {
     const TextBox inside = Place(surface);
-    const auto box = [&](const ChartItem& item) {
-        surface.SetFontBold(item.kind == ChartItem::Text ? item.bold : wasBold);
-        const double width = surface.TextWidth(item.text + " "), height = surface.TextHeight(item.text);
-        // A text prints right of and below its point, whichever way the
-        // surface's units run.
-        const QPointF at = surface.ToPixels(item.x1, item.y1);
-        const QPointF end = surface.ToPixels(item.x1 + width, item.y1 + height);
-        const QPointF a = Pic->mapFromGlobal(surface.mapToGlobal(at));
-        return TextBox{a.x(), a.y(), a.x() + std::abs(end.x() - at.x()), a.y() + std::abs(end.y() - at.y())};
-    };
+    const double blank = Blank(surface);
+    const auto box = [&](const ChartItem& item) { return TextPlace(surface, item); };
     std::erase_if(items, [&](const ChartItem& item) {
         if (item.kind != ChartItem::Text && item.kind != ChartItem::Label) return false;
         const TextBox b = box(item);
-        const double blank = Blank(surface);
         return b.left + blank / 2 < inside.left || b.right - blank > inside.right;
     });
+    const std::size_t before = kept.size();
     DropCoveredTexts(items, box, kept);
-    surface.SetFontBold(wasBold);
+    m_chartTexts.insert(m_chartTexts.end(), kept.begin() + static_cast<std::ptrdiff_t>(before), kept.end());
 }
 
 // GotFocus: a window brought forward while nothing waits in the mailbox
