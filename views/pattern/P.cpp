@@ -200,6 +200,10 @@ void P::Form_Resize() {
         else if (width != m_lastHeight - menu)
             m_lastHeight = width + menu;
         m_lastHeight = std::max(m_lastHeight, least + menu);
+        // The window system is told the least size too: a size asked below
+        // it a second time (the same answer as before) would not be asked
+        // back, and the captions would lie over each other.
+        setMinimumSize(Px(least), Px(least + menu));
         const int wantHeight = m_lastHeight, wantWidth = m_lastHeight - menu;
         if ((wantHeight != Height() || wantWidth != Width()) &&
             (wantHeight != m_askedHeight || wantWidth != m_askedWidth)) {
