@@ -217,15 +217,26 @@ bool NearCall::Layout() {
         return [&w, &surface, &kept](std::vector<ChartItem>& items) { w.DropCovered(surface, items, kept); };
     };
     const double margin = 0.06;
+    // The y axis' numbers start a fixed text width left of the axis; in a
+    // small window that is past the picture's left edge. A number that
+    // still ends a blank before the axis moves in to the edge.
+    const auto yLeave = [&](std::vector<ChartItem>& items) {
+        const double axis = -margin * DrwScaleX, blank = nf.TextWidth(" ");
+        const double edge = nf.ScaleLeft() + blank / 2;
+        for (ChartItem& item : items)
+            if (item.kind == ChartItem::Text && item.x1 < edge && edge + nf.TextWidth(item.text) + blank <= axis)
+                item.x1 = edge;
+        leave(nf)(items);
+    };
     if (map) {
-        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5, leave(nf));
+        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5, yLeave);
         PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
         kept.push_back(MapPlace(w));
         const bool mpe = w.Mpe->isChecked();
         m_legend = ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), mpe ? m_pub : m_lo,
                              mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, leave(pic));
     } else {
-        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK, leave(nf));
+        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK, yLeave);
         PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false, leave(nf));
         // The names one above the other, a line apart at least.
         const double step = std::max(FormY(0) - FormY(0.04), 1.1 * pic.TextHeight("E"));
