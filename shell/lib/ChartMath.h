@@ -97,6 +97,9 @@ struct TextBox {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Whether two boxes share more than an edge.
+bool Covers(const TextBox& a, const TextBox& b);
+
 // Leaves out the texts (Text and Label items) that would print over what
 // shows already: items are kept in list order, each text only where its
 // box covers none of kept; each text kept joins kept, so that texts of

@@ -386,13 +386,21 @@ void FarCall::Inner(bool fast) {
     DrawCurves(*w, curves);
     ApplyTexts(*w, curves.texts);
     w->PlaceLabels();
-    // The grid's labels give way to the captions (with four or five
-    // compared slots those stacked in the lower corners reach the polar
-    // labels of +-135 degrees) and to the curves' notes (lobe angles, beam
-    // widths, front/back), which the user asked for.
-    std::vector<TextBox> kept = w->CaptionBoxes();
-    for (const ChartItem& item : curves.items)
-        if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(w->TextPlace(pic, item));
+    // The curves' notes (lobe angles, beam widths, front/back) that a
+    // caption would cover are left out (under "14.2 MHz", "-40 dg" read
+    // "40 dg"); the grid's labels give way to the captions (with four or
+    // five compared slots those stacked in the lower corners reach the
+    // polar labels of +-135 degrees) and to the notes left.
+    const std::vector<TextBox> captions = w->CaptionBoxes();
+    std::vector<TextBox> kept = captions;
+    std::erase_if(curves.items, [&](const ChartItem& item) {
+        if (item.kind != ChartItem::Text || item.text.empty()) return false;
+        const TextBox b = w->TextPlace(pic, item);
+        if (std::any_of(captions.begin(), captions.end(), [&](const TextBox& c) { return Covers(b, c); }))
+            return true;
+        kept.push_back(b);
+        return false;
+    });
     if (full) {
         w->ClearChartTexts();
         w->DropCovered(pic, grid.items, kept);

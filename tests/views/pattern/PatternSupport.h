@@ -218,18 +218,15 @@ protected:
     static std::vector<std::string> TextOverlaps() {
         const std::vector<TextBox>& texts = Win().ChartTexts();
         const std::vector<TextBox> captions = Win().CaptionBoxes();
-        const auto covers = [](const TextBox& a, const TextBox& b) {
-            return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-        };
         const auto where = [](const TextBox& b) {
             return "(" + std::to_string(static_cast<int>(b.left)) + "," + std::to_string(static_cast<int>(b.top)) + ")";
         };
         std::vector<std::string> faults;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             for (const TextBox& c : captions)
-                if (covers(texts[i], c)) faults.push_back("text at " + where(texts[i]) + " under a caption at " + where(c));
+                if (Covers(texts[i], c)) faults.push_back("text at " + where(texts[i]) + " under a caption at " + where(c));
             for (std::size_t j = i + 1; j < texts.size(); ++j)
-                if (covers(texts[i], texts[j]))
+                if (Covers(texts[i], texts[j]))
                     faults.push_back("texts at " + where(texts[i]) + " and " + where(texts[j]) + " overlap");
         }
         return faults;
