@@ -383,6 +383,7 @@ void FarCall::Inner(bool fast) {
         if (!self) return;
     }
     PolarChart curves;
+    curves.line = std::max(curves.line, pic.TextHeight("0"));
     DrawCurves(*w, curves);
     ApplyTexts(*w, curves.texts);
     w->PlaceLabels();
@@ -391,6 +392,14 @@ void FarCall::Inner(bool fast) {
     // "40 dg"); the grid's labels give way to the captions (with four or
     // five compared slots those stacked in the lower corners reach the
     // polar labels of +-135 degrees) and to the notes left.
+    // A note that would run past the right edge (the lobe at 0 degrees)
+    // moves in, so that no number of it is cut.
+    const double unitsPerPixel = std::abs(pic.ScaleWidth()) / std::max(1, pic.width());
+    for (ChartItem& item : curves.items) {
+        if (item.kind != ChartItem::Text || item.text.empty()) continue;
+        const double over = w->TextPlace(pic, item).right - P::Blank(pic) - pic.width();
+        if (over > 0) item.x1 -= over * unitsPerPixel;
+    }
     const std::vector<TextBox> captions = w->CaptionBoxes();
     std::vector<TextBox> kept = captions;
     std::erase_if(curves.items, [&](const ChartItem& item) {
