@@ -98,25 +98,28 @@ void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
 }
 
 void PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour, bool grid,
-               double m, bool log) {
-    const std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
+               double m, bool log, const ChartFilter& leave) {
+    std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
     if (items.empty()) return;
+    if (leave) leave(items);
     PaintChart(pic, items);
     EndAxis(pic);
 }
 
 void PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour, int side,
-               bool grid, double m, bool log, double k) {
-    const std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
+               bool grid, double m, bool log, double k, const ChartFilter& leave) {
+    std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
     if (items.empty()) return;
+    if (leave) leave(items);
     PaintChart(pic, items);
     EndAxis(pic);
 }
 
 std::vector<ChartItem> ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin,
-                                 double vmax, double unit, double k) {
+                                 double vmax, double unit, double k, const ChartFilter& leave) {
     std::vector<ChartItem> items =
         LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight());
+    if (leave) leave(items);
     PaintChart(pic, items);
     return items;
 }

@@ -4,6 +4,7 @@
 // computed as drawing lists first (shell/lib/ChartMath.h) and painted by
 // PaintChart.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,20 @@ void DrwCircle(platform::PicBox& pic, double x, double y, double r);
 // whole-unit current position back.
 void DrwText(platform::PicBox& pic, double dx, double dy, const std::string& text, long colour);
 
-// The axes and the legend of shell/lib/ChartMath.h, painted. The axes leave
-// the draw style solid and the ForeColor black.
+// What a window leaves out of a drawing list before it is painted (texts
+// its captions would cover, for one).
+using ChartFilter = std::function<void(std::vector<ChartItem>&)>;
+
+// The axes and the legend of shell/lib/ChartMath.h, painted after leave
+// (when given) has left items out. The axes leave the draw style solid and
+// the ForeColor black.
 void PlotXAxis(platform::PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
-               bool grid, double m, bool log);
+               bool grid, double m, bool log, const ChartFilter& leave = {});
 void PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
-               int side, bool grid, double m, bool log, double k = 0.5);
+               int side, bool grid, double m, bool log, double k = 0.5, const ChartFilter& leave = {});
 // The legend returns the items it painted.
 std::vector<ChartItem> ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2,
-                                 double vmin, double vmax, double unit, double k);
+                                 double vmin, double vmax, double unit, double k, const ChartFilter& leave = {});
 
 // Paints a drawing list in order, as the primitives above draw.
 void PaintChart(platform::PicBox& pic, const std::vector<ChartItem>& items);

@@ -340,3 +340,21 @@ std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, d
     }
     return items;
 }
+
+bool Covers(const TextBox& a, const TextBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void DropCoveredTexts(std::vector<ChartItem>& items, const std::function<TextBox(const ChartItem&)>& box,
+                      std::vector<TextBox>& kept) {
+    std::vector<ChartItem> shown;
+    for (ChartItem& item : items) {
+        if ((item.kind == ChartItem::Text || item.kind == ChartItem::Label) && !item.text.empty()) {
+            const TextBox b = box(item);
+            if (std::any_of(kept.begin(), kept.end(), [&](const TextBox& k) { return Covers(b, k); })) continue;
+            kept.push_back(b);
+        }
+        shown.push_back(std::move(item));
+    }
+    items = std::move(shown);
+}

@@ -5,6 +5,7 @@
 // one list. Charts work in normalised plot coordinates: x and y run from 0
 // to 1 across the plot area, scaled by the cells below.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,3 +90,20 @@ std::vector<std::string> DistinctTexts(const std::vector<double>& values, int wi
 // their borders. Nothing unless vmax > vmin. The surface's scale width and height place the labels.
 std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
                                    double unit, double k, double scaleWidth, double scaleHeight);
+
+// A text's extent (or a box that texts keep off) in whatever units the
+// caller measures in: left < right and top < bottom.
+struct TextBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Whether two boxes share more than an edge.
+bool Covers(const TextBox& a, const TextBox& b);
+
+// Leaves out the texts (Text and Label items) that would print over what
+// shows already: items are kept in list order, each text only where its
+// box covers none of kept; each text kept joins kept, so that texts of
+// later lists (another surface of the same window) keep off it too. box
+// gives a text's extent in kept's units; the other items stay.
+void DropCoveredTexts(std::vector<ChartItem>& items, const std::function<TextBox(const ChartItem&)>& box,
+                      std::vector<TextBox>& kept);

@@ -331,26 +331,6 @@ static void ApplyTexts(P& w, const PolarTexts& t) {
     }
 }
 
-// Leaves out the texts that a shown caption of the window covers: with four
-// or five compared slots the captions stacked in the lower corners reach
-// the polar labels of +-135 degrees, and text would be printed over text.
-static void DropCovered(P& w, std::vector<ChartItem>& items) {
-    platform::PicBox& pic = *w.Pic;
-    std::vector<QRectF> captions;
-    for (const QLabel* label : w.findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty())
-            captions.emplace_back(pic.mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
-    std::erase_if(items, [&](const ChartItem& item) {
-        if (item.kind != ChartItem::Text) return false;
-        const QPointF at = pic.ToPixels(item.x1, item.y1);
-        const QPointF end =
-            pic.ToPixels(item.x1 + pic.TextWidth(item.text), item.y1 + pic.TextHeight(item.text));
-        const QRectF text(at.x(), at.y(), std::abs(end.x() - at.x()), std::abs(end.y() - at.y()));
-        return std::any_of(captions.begin(), captions.end(),
-                           [&](const QRectF& c) { return c.intersects(text); });
-    });
-}
-
 static void SetChartFont(platform::PicBox& pic) {
     pic.SetFontName(Q(ChartFont.Name.empty() ? std::string("Small Fonts") : ChartFont.Name));
     pic.SetFontSize(ChartFont.Size > 0 ? ChartFont.Size : 6.75);
@@ -403,11 +383,36 @@ void FarCall::Inner(bool fast) {
         if (!self) return;
     }
     PolarChart curves;
+    curves.line = std::max(curves.line, pic.TextHeight("0"));
     DrawCurves(*w, curves);
     ApplyTexts(*w, curves.texts);
     w->PlaceLabels();
+    // The curves' notes (lobe angles, beam widths, front/back) that a
+    // caption would cover are left out (under "14.2 MHz", "-40 dg" read
+    // "40 dg"); the grid's labels give way to the captions (with four or
+    // five compared slots those stacked in the lower corners reach the
+    // polar labels of +-135 degrees) and to the notes left.
+    // A note that would run past the right edge (the lobe at 0 degrees)
+    // moves in, so that no number of it is cut.
+    const double unitsPerPixel = std::abs(pic.ScaleWidth()) / std::max(1, pic.width());
+    for (ChartItem& item : curves.items) {
+        if (item.kind != ChartItem::Text || item.text.empty()) continue;
+        const double over = w->TextPlace(pic, item).right - P::Blank(pic) - pic.width();
+        if (over > 0) item.x1 -= over * unitsPerPixel;
+    }
+    const std::vector<TextBox> captions = w->CaptionBoxes();
+    std::vector<TextBox> kept = captions;
+    std::erase_if(curves.items, [&](const ChartItem& item) {
+        if (item.kind != ChartItem::Text || item.text.empty()) return false;
+        const TextBox b = w->TextPlace(pic, item);
+        if (std::any_of(captions.begin(), captions.end(), [&](const TextBox& c) { return Covers(b, c); }))
+            return true;
+        kept.push_back(b);
+        return false;
+    });
     if (full) {
-        DropCovered(*w, grid.items);
+        w->ClearChartTexts();
+        w->DropCovered(pic, grid.items, kept);
         pic.SetAutoRedraw(true);
         pic.Cls();
         {

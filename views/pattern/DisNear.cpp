@@ -71,6 +71,14 @@ ChartItem Segment(double x1, double y1, double x2, double y2, long colour) {
     return l;
 }
 
+// The near-field picture, where it hides the form's picture: a text of the
+// form keeps off it (its trailing blank may reach into it).
+TextBox MapPlace(const P& w) {
+    TextBox place = w.Place(*w.nf);
+    place.left += P::Blank(*w.Pic);
+    return place;
+}
+
 void SetColour(QLabel* label, long colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, platform::ToQColor(colour));
@@ -195,32 +203,56 @@ bool NearCall::Layout() {
     m_letter = PatKind == -2 ? "H" : "E";
     if (w.Mpe->isChecked()) MpeLimits(m_occ, m_pub);
 
+    // The captions take their texts and places first: the map's texts that
+    // a caption would cover, or that would run into a text painted before
+    // them, are left out. The axes come before the legend: they give the
+    // places, and the legend's dense labels can spare one.
+    w.txtCol->setText(Q(map ? m_letter + NfCompText[static_cast<std::size_t>(CurPat)] + " in " + m_unit
+                            : "Near Field in " + m_unit));
+    if (map) PlaneRange();
+    SetCaptions(w);
+    w.ClearChartTexts();
+    std::vector<TextBox> kept = w.CaptionBoxes();
+    const auto leave = [&](platform::PicBox& surface) {
+        return [&w, &surface, &kept](std::vector<ChartItem>& items) { w.DropCovered(surface, items, kept); };
+    };
     const double margin = 0.06;
+    // The y axis' numbers start a fixed text width left of the axis; in a
+    // small window that is past the picture's left edge. A number that
+    // still ends a blank before the axis moves in to the edge.
+    const auto yLeave = [&](std::vector<ChartItem>& items) {
+        const double axis = -margin * DrwScaleX, blank = nf.TextWidth(" ");
+        const double edge = nf.ScaleLeft() + blank / 2;
+        for (ChartItem& item : items)
+            if (item.kind == ChartItem::Text && item.x1 < edge && edge + nf.TextWidth(item.text) + blank <= axis)
+                item.x1 = edge;
+        leave(nf)(items);
+    };
     if (map) {
-        if (w.Mpe->isChecked())
-            m_legend =
-                ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_pub, m_occ, 0, NfLogK);
-        else
-            m_legend =
-                ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), m_lo, m_hi, m_div, NfLogK);
-        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false);
-        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false);
-        w.txtCol->setText(Q(m_letter + NfCompText[static_cast<std::size_t>(CurPat)] + " in " + m_unit));
+        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5, yLeave);
+        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
+        kept.push_back(MapPlace(w));
+        const bool mpe = w.Mpe->isChecked();
+        m_legend = ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), mpe ? m_pub : m_lo,
+                             mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, leave(pic));
     } else {
-        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK);
-        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false);
+        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK, yLeave);
+        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false, leave(nf));
+        // The names one above the other, a line apart at least.
+        const double step = std::max(FormY(0) - FormY(0.04), 1.1 * pic.TextHeight("E"));
         std::vector<ChartItem> legend;
         for (int i = 1; i <= 4; ++i) {
             ChartItem t;
             t.kind = ChartItem::Text;
             t.x1 = FormX(0.01);
-            t.y1 = FormY(0.82 - 0.04 * i);
+            t.y1 = FormY(0.78) + (i - 1) * step;
             t.colour = WinCol[static_cast<std::size_t>(17 + i)];
             t.text = m_letter + NfCompText[static_cast<std::size_t>(i)];
             legend.push_back(t);
         }
+        kept.push_back(MapPlace(w));
+        leave(pic)(legend);
         PaintChart(pic, legend);
-        w.txtCol->setText(Q("Near Field in " + m_unit));
         nf.setToolTip({});
     }
     if (FastRedraw != 0) {
@@ -252,14 +284,31 @@ ChartItem NearCall::Cell(double px, double py, long colour) const {
     return Box(x1, y1, x2, y2, colour);
 }
 
-// The rows of the plane (the map) or the row of the graph; full: the
-// plane's extremes are taken afresh.
-void NearCall::PaintCells(bool full) {
+// The extremes of the plane shown and the place of its maximum.
+void NearCall::PlaneRange() {
+    const NearDisplay& s = NearState();
+    const NearPlane& n = m_plane;
+    bool first = true;
+    for (int j = n.rows; j >= 1; --j)
+        for (int i = n.cols; i >= 1; --i) {
+            const int p = PlanePoint(n, s.NfPos, i, j);
+            if (p == 0) continue;
+            const double v = NearFld.Val(p, CurPat);
+            if (first || v < m_planeMin) m_planeMin = v;
+            if (first || v > m_planeMax) {
+                m_planeMax = v;
+                for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = NfCoord(p, a);
+            }
+            first = false;
+        }
+}
+
+// The rows of the plane (the map) or the row of the graph.
+void NearCall::PaintCells() {
     const NearDisplay& s = NearState();
     const NearPlane& n = m_plane;
     const int row = s.NfPos[static_cast<std::size_t>(n.a2)];
     m_cells.clear();
-    bool firstCell = true;
     if (s.NfView != 0) {
         for (int j = n.rows; j >= 1; --j) {
             double py = 0;
@@ -271,12 +320,6 @@ void NearCall::PaintCells(bool full) {
                 const double px = (NfCoord(p, n.a1) - n.x0) * m_sx;
                 py = (NfCoord(p, n.a2) - n.y0) * m_sy;
                 any = true;
-                if (full && (firstCell || v < m_planeMin)) m_planeMin = v;
-                if (full && (firstCell || v > m_planeMax)) {
-                    m_planeMax = v;
-                    for (int a = 0; a < 3; ++a) m_maxPos[static_cast<std::size_t>(a)] = NfCoord(p, a);
-                }
-                firstCell = false;
                 m_cells.push_back(Cell(px, py, CellColour(v)));
             }
             if (j != row || !any) continue;
@@ -333,7 +376,8 @@ void NearCall::Data(bool full) {
         if (FastRedraw != 0) nf.Refresh();
         m_marker = -9999;
     }
-    PaintCells(full);
+    if (full && NearState().NfView != 0) PlaneRange();
+    PaintCells();
     {
         platform::PicBox::Batch batch(nf);
         PaintChart(nf, m_cells);
@@ -346,8 +390,15 @@ void NearCall::Data(bool full) {
                   n.y0 * m_sy);
         PaintChart(nf, chart.items);
     }
+    SetCaptions(w);
+}
+
+// The place of the plane (and row), and in the map the plane's range and
+// maximum; the captions placed for them.
+void NearCall::SetCaptions(P& w) const {
+    const NearPlane& n = m_plane;
     w.txtCut->setText(Q(PosCaption()));
-    if (s.NfView != 0) {
+    if (NearState().NfView != 0) {
         w.txtMax[0]->setText(
             Q(FmtNum(m_planeMin / m_div, 4) + " < " + m_unit + " < " + FmtNum(m_planeMax / m_div, 4)));
         const auto at = [this](int a) {
@@ -380,9 +431,7 @@ void NearCall::Readout() {
             const auto at = [p](int a) { return NfCoordText(NfCoord(p, a), NfStep(a), 4); };
             w.txtCut->setText(
                 Q(FmtNum(v, 5) + " " + u + " for X=" + at(0) + ", Y=" + at(1) + ", Z=" + at(2)));
-            const int W = w.ScaleWidth();
-            w.txtCut->setGeometry(platform::TwipsToPixels(0.25 * W), w.txtCut->y(),
-                                  platform::TwipsToPixels(0.7 * W), w.txtCut->height());
+            w.PlaceReadout();
             m_mouseRow = j;
             return;
         }

@@ -50,7 +50,9 @@ private:
     std::string PosCaption() const;
     long CellColour(double v) const;
     ChartItem Cell(double px, double py, long colour) const;
-    void PaintCells(bool full);
+    void PlaneRange();
+    void PaintCells();
+    void SetCaptions(P& w) const;
 
     int m_mode;
     bool m_refused = false;

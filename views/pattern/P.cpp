@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/ui/FrmWir.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "shell/M.h"
@@ -108,9 +109,15 @@ P::P() : SingleWindow(kCode, QStringLiteral("Pattern   (F4)"), {}) {
         l->setWordWrap(false);
         l->setFont(isBold ? bold : plain);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the picture
-        QPalette palette = l->palette();  // black on the white picture, whatever the desktop's theme
+        // Black on the white picture, whatever the desktop's theme. A
+        // caption clears its own extent (it is sized to its text): grid
+        // lines and rings that run through it would hide a character, such
+        // as the minus sign of "-999 < dBi".
+        QPalette palette = l->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Window, platform::ToQColor(kWhite));
         l->setPalette(palette);
+        l->setAutoFillBackground(true);
         return l;
     };
     txtCol = label(QStringLiteral("txtCol"), true);
@@ -193,6 +200,10 @@ void P::Form_Resize() {
         else if (width != m_lastHeight - menu)
             m_lastHeight = width + menu;
         m_lastHeight = std::max(m_lastHeight, least + menu);
+        // The window system is told the least size too: a size asked below
+        // it a second time (the same answer as before) would not be asked
+        // back, and the captions would lie over each other.
+        setMinimumSize(Px(least), Px(least + menu));
         const int wantHeight = m_lastHeight, wantWidth = m_lastHeight - menu;
         if ((wantHeight != Height() || wantWidth != Width()) &&
             (wantHeight != m_askedHeight || wantWidth != m_askedWidth)) {
@@ -223,6 +234,74 @@ void P::PlaceLabels() {
         txtMin[k]->move(Px(kLabelLeft), txtAng->y() - Px(kRow * (k + 1)));
         txtMax[k]->move(Px(width - kRightMargin) - txtMax[k]->width(), txtMxAng->y() - Px(kRow * (k + 1)));
     }
+}
+
+void P::PlaceReadout() {
+    txtCut->adjustSize();
+    const int x = Px(ScaleWidth() - kRightMargin) - txtCut->width();
+    const int gap = txtCut->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    QLabel* row = TxtFreq;
+    for (QLabel* left : {txtCol, TxtNorm, TxtFreq})
+        if (left->text().isEmpty() || left->x() + left->width() + gap <= x) {
+            row = left;
+            break;
+        }
+    txtCut->move(x, row->y());
+}
+
+// A blank's width after each text and caption keeps neighbours from
+// reading as one ("20.22" for the legend's "20.2" beside the axis' "2").
+std::vector<TextBox> P::CaptionBoxes() const {
+    std::vector<TextBox> boxes;
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        const QRect r(Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
+        const int gap = label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        boxes.push_back({static_cast<double>(r.left()), static_cast<double>(r.top()),
+                         static_cast<double>(r.left() + r.width() + gap), static_cast<double>(r.top() + r.height())});
+    }
+    return boxes;
+}
+
+double P::Blank(const platform::PicBox& surface) {
+    return surface.TextWidth(" ") / std::abs(surface.ScaleWidth()) * surface.width();
+}
+
+TextBox P::Place(const QWidget& widget) const {
+    const QPoint at = Pic->mapFromGlobal(widget.mapToGlobal(QPoint(0, 0)));
+    return {static_cast<double>(at.x()), static_cast<double>(at.y()), static_cast<double>(at.x() + widget.width()),
+            static_cast<double>(at.y() + widget.height())};
+}
+
+TextBox P::TextPlace(platform::PicBox& surface, const ChartItem& item) const {
+    const bool wasBold = surface.FontBold();
+    surface.SetFontBold(item.kind == ChartItem::Text ? item.bold : wasBold);
+    const double width = surface.TextWidth(item.text + " "), height = surface.TextHeight(item.text);
+    surface.SetFontBold(wasBold);
+    // A text prints right of and below its point, whichever way the
+    // surface's units run.
+    const QPointF at = surface.ToPixels(item.x1, item.y1);
+    const QPointF end = surface.ToPixels(item.x1 + width, item.y1 + height);
+    const QPointF a = Pic->mapFromGlobal(surface.mapToGlobal(at));
+    return TextBox{a.x(), a.y(), a.x() + std::abs(end.x() - at.x()), a.y() + std::abs(end.y() - at.y())};
+}
+
+// A text that would run past its surface's left or right edge is left out
+// too: cut, "-2" reads as "2". Half a blank may be cut on the left (a
+// text's first columns are its side bearing), the line's room below the
+// digits at the lower edge.
+void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, std::vector<TextBox>& kept) {
+    const TextBox inside = Place(surface);
+    const double blank = Blank(surface);
+    const auto box = [&](const ChartItem& item) { return TextPlace(surface, item); };
+    std::erase_if(items, [&](const ChartItem& item) {
+        if (item.kind != ChartItem::Text && item.kind != ChartItem::Label) return false;
+        const TextBox b = box(item);
+        return b.left + blank / 2 < inside.left || b.right - blank > inside.right;
+    });
+    const std::size_t before = kept.size();
+    DropCoveredTexts(items, box, kept);
+    m_chartTexts.insert(m_chartTexts.end(), kept.begin() + static_cast<std::ptrdiff_t>(before), kept.end());
 }
 
 // GotFocus: a window brought forward while nothing waits in the mailbox

@@ -88,6 +88,27 @@ public:
 
     // The captions placed again for their texts (they size themselves).
     void PlaceLabels();
+    // The near field's read-out in txtCut, at the right of the top row or,
+    // where the title leaves it no room, of the first row below that does.
+    void PlaceReadout();
+    // The extents of the captions that show, in pixels of Pic: what chart
+    // texts keep off.
+    std::vector<TextBox> CaptionBoxes() const;
+    // A blank's width in the surface's font, in pixels.
+    static double Blank(const platform::PicBox& surface);
+    // The chart texts the last redraw let through DropCovered (pixels of
+    // Pic, each with its trailing blank); cleared when a redraw begins.
+    const std::vector<TextBox>& ChartTexts() const { return m_chartTexts; }
+    void ClearChartTexts() { m_chartTexts.clear(); }
+    // Where a widget on the window lies, in pixels of Pic.
+    TextBox Place(const QWidget& widget) const;
+    // A text's extent on surface (with its trailing blank), in pixels of Pic.
+    TextBox TextPlace(platform::PicBox& surface, const ChartItem& item) const;
+    // Leaves out the texts of items (to be painted on surface, Pic or a
+    // picture on it) that would lie over kept (pixels of Pic, CaptionBoxes
+    // and the texts kept so far) or run into it, and those that would be
+    // cut at the surface's edge; the texts left join kept.
+    void DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, std::vector<TextBox>& kept);
 
 protected:
     void Form_Load() override;
@@ -106,6 +127,7 @@ private:
     void OnMouse(const platform::MouseInfo& mouse, bool nearPicture);
 
     PolarChart m_grid, m_curves;
+    std::vector<TextBox> m_chartTexts;
     PolarScale m_scale;
     int m_lastHeight = 0;                     // twips: the height the last resize settled on
     int m_askedWidth = 0, m_askedHeight = 0;  // the size last asked of the window system

@@ -412,16 +412,17 @@ private:
         m_chart.Line(0, 0, ring.x, ring.y, colour);
         m_chart.Circle(ring.x * f, ring.y * f, 2, colour, true);
         const std::string u = UnitSuffix();
+        const double step = m_chart.line;
         m_chart.Text(ring.x - 10, ring.y + 8, Degrees(Shown(alpha)), colour, false, true);
-        m_chart.Text(ring.x - 10, ring.y - 2, FmtNum(peak / ValDiv, 5) + u, colour, false, true);
+        m_chart.Text(ring.x - 10, ring.y + 8 - step, FmtNum(peak / ValDiv, 5) + u, colour, false, true);
         if (m_d) {
             const double width = m_az ? Mod360(Nearest(w1 + w2)) : w1 + w2;
-            m_chart.Text(ring.x - 10, ring.y - 12, "bw: " + Degrees(width), colour, false, true);
+            m_chart.Text(ring.x - 10, ring.y + 8 - 2 * step, "bw: " + Degrees(width), colour, false, true);
         }
         const int back = BackPoint(alpha, peak);
         if (back > 0)
-            m_chart.Text(ring.x - 10, ring.y - 22, "fb: " + FmtNum((peak - m_cut.v[back]) / ValDiv, 4) + u,
-                         colour, false, true);
+            m_chart.Text(ring.x - 10, ring.y + 8 - 3 * step,
+                         "fb: " + FmtNum((peak - m_cut.v[back]) / ValDiv, 4) + u, colour, false, true);
     }
 
     // The first point exactly opposite the lobe with a lower value, 0 none.
@@ -492,7 +493,8 @@ void PatMark(PolarChart& chart, int ti, int pj, const PolarScale& s, int vert, i
     chart.Line(0, 0, at.x, at.y, colour);
     chart.Circle(at.x * f, at.y * f, 2, colour, true);
     chart.Text(at.x / 2 - 10, at.y / 2 + 10, FmtDbl(labelAngle) + " dg", kBlack, false, true);
-    chart.Text(at.x / 2 - 10, at.y / 2 - 3, FmtNum(v / ValDiv, 5) + UnitSuffix(), kBlack, false, true);
+    chart.Text(at.x / 2 - 10, at.y / 2 + 10 - std::max(13.0, chart.line), FmtNum(v / ValDiv, 5) + UnitSuffix(),
+               kBlack, false, true);
 }
 
 void PatStruct(PolarChart& chart, double a, double k, int vert, double x0, double y0) {

@@ -45,6 +45,10 @@ public:
     std::vector<ChartItem> items;
     PolarTexts texts;
     int width = 1;  // draw width of the traces
+    // Chart units between the lines of a note stacked at a curve point
+    // (angle, value, beam width, front/back): the window sets its font's
+    // line height where that is more, so that no line covers another.
+    double line = 10;
 
     void Line(double x1, double y1, double x2, double y2, long colour, int lineWidth = 1);
     // A circle of radius r around (x, y); filled with its colour when set.

@@ -212,6 +212,25 @@ protected:
         const std::set<const QWidget*> pictures{Win().Pic, Win().nf};
         return testsupport::Overlaps(&Win(), pictures);
     }
+    // Chart texts the last redraw let through lying over a caption or over
+    // each other (each box with its trailing blank, so that neighbours do
+    // not read as one number).
+    static std::vector<std::string> TextOverlaps() {
+        const std::vector<TextBox>& texts = Win().ChartTexts();
+        const std::vector<TextBox> captions = Win().CaptionBoxes();
+        const auto where = [](const TextBox& b) {
+            return "(" + std::to_string(static_cast<int>(b.left)) + "," + std::to_string(static_cast<int>(b.top)) + ")";
+        };
+        std::vector<std::string> faults;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (const TextBox& c : captions)
+                if (Covers(texts[i], c)) faults.push_back("text at " + where(texts[i]) + " under a caption at " + where(c));
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (Covers(texts[i], texts[j]))
+                    faults.push_back("texts at " + where(texts[i]) + " and " + where(texts[j]) + " overlap");
+        }
+        return faults;
+    }
     static void SavePicture(const QString& name) {
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
         QDir().mkpath(folder);

@@ -242,6 +242,7 @@ TEST_F(CompareTest, ComparedCurvesAreNamedByTheirSlots) {
     const auto clearOfCaptions = [](const char* picture) {
         P& w = Win();
         EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{}) << picture;
+        EXPECT_EQ(TextOverlaps(), std::vector<std::string>{}) << picture;
         for (const QLabel* label : w.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QRect caption(w.Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 #include "PatternSupport.h"
@@ -431,12 +432,23 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
     ASSERT_TRUE(call.Layout());
     call.Data(true);
     EXPECT_EQ(Text(Win().txtMxAng), "Max: X=2.5; Y=-0.5");
-    std::vector<std::string> labels;
-    for (const ChartItem& item : call.Legend())
+    // The legend's labels as the map computes them; it shows those that no
+    // caption, axis number or edge cuts (five-character labels reach under
+    // the map's picture).
+    double div = 1;
+    FldUnit(0, call.Hi(), div);
+    std::vector<std::string> labels, shown;
+    for (const ChartItem& item : LegendItems(0, 0, 1, 1, call.Lo(), call.Hi(), div, NfLogK, 1, 1))
         if (item.kind == ChartItem::Label) labels.push_back(item.text);
+    for (const ChartItem& item : call.Legend())
+        if (item.kind == ChartItem::Label) shown.push_back(item.text);
     ASSERT_EQ(labels.size(), 17u);
     EXPECT_GE(Val(labels.back()), 1e4) << "tens of kV/m: the case of four-character labels";
     for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << i;
+    EXPECT_GE(shown.size(), 4u);
+    for (const std::string& label : shown) EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end());
+    EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
+    SavePicture("nearfield_loop.png");
     // A point's readout keeps the grid's digits too.
     Drive({[] {
                MousePt = CellCentre(NfIndex(11, 2, 1));
@@ -456,7 +468,8 @@ namespace {
 // Pictures for a person to look at: the colour map, the exposure colours
 // and the graph view of the NE listing, in <build>/test-output/, the map
 // and the graph view also at the window's least size; no caption lies over
-// another.
+// another, no number of the map or graph over a caption or another number,
+// nor the mouse read-out over the title.
 TEST_F(NearTest, Pictures) {
     ASSERT_NO_FATAL_FAILURE(Load("ne", kNeDeck));
     if (IsSkipped()) return;
@@ -465,6 +478,7 @@ TEST_F(NearTest, Pictures) {
     Shown();
     const auto save = [](const char* name) {
         EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{}) << name;
+        EXPECT_EQ(TextOverlaps(), std::vector<std::string>{}) << name;
         SavePicture(QStringLiteral("nearfield_%1.png").arg(QLatin1String(name)));
     };
     Drive({Post(71),
@@ -485,7 +499,26 @@ TEST_F(NearTest, Pictures) {
                save("graph_view_least");
                KeyQueue[0] = 34;
            },
-           [&] { save("colour_map_least"); }},
+           [&] {
+               save("colour_map_least");
+               MousePt = CellCentre(NfIndex(1, 1, 1));
+               KeyQueue[0] = 1100;
+           },
+           [&] {
+               // The read-out keeps off the title: on the top row where it
+               // leaves room, else a row down.
+               EXPECT_EQ(Text(Win().txtCut).substr(Text(Win().txtCut).find(" for ")), " for X=1, Y=-3, Z=-1");
+               EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
+               SavePicture(QStringLiteral("nearfield_readout_least.png"));
+               Win().txtCol->setText(QStringLiteral("E tot in [ V/m] of a wide title"));
+               Win().txtCol->adjustSize();
+               MousePt = CellCentre(NfIndex(1, 1, 1));
+               KeyQueue[0] = 1100;
+           },
+           [&] {
+               EXPECT_GT(Win().txtCut->y(), Win().txtCol->y());
+               EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
+           }},
           DisNear);
 }
 

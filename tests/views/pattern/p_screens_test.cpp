@@ -46,6 +46,7 @@ TEST_F(PScreens, YagiInBothPlanes) {
     Drive({Post(73), Post(74), Post(71), [] { Save("vertical"); }, Post(32),
            [] {
                Save("horizontal");
+               EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
                const PolarChart& c = Win().Curves();
                EXPECT_EQ(Count(c, ChartItem::Line, 0x800000), 1);  // one max-gain line
                EXPECT_TRUE(HasText(c, "bw: "));
@@ -56,12 +57,50 @@ TEST_F(PScreens, YagiInBothPlanes) {
            [] {
                Save("horizontal_least");
                EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
+               EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
                KeyQueue[0] = 77;  // all gain components
            },
            [] {
                Save("multi_least");
                EXPECT_EQ(CaptionOverlaps(), std::vector<std::string>{});
+               EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
            }});
+}
+
+}  // namespace
+
+namespace {
+
+// Regression: at the least size a ring ran through "-999 < dBi < 8.03" and
+// hid its minus sign. Every caption clears its own extent: with the rings
+// in pure green, no green pixel shows inside a caption, though the rings
+// show around them.
+TEST_F(PScreens, RingsStayOutOfTheCaptions) {
+    ASSERT_NO_FATAL_FAILURE(Load("yagi", YagiDeck()));
+    if (IsSkipped()) return;
+    ProgramColours();
+    constexpr long kGreen = 0x00FF00;
+    WinCol[16] = WinCol[17] = kGreen;
+    Shown();
+    ToLeast();
+    DrawOnce();
+    const QImage image = Win().grab().toImage();
+    const QPoint origin = Win().Pic->mapTo(&Win(), QPoint(0, 0));
+    const auto green = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += image.pixel(x, y) == QColor(0, 255, 0).rgb();
+        return n;
+    };
+    EXPECT_GT(green(QRect(origin, Win().Pic->size())), 0);
+    int captions = 0;
+    for (const QLabel* label : Win().findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++captions;
+        EXPECT_EQ(green(QRect(label->mapTo(&Win(), QPoint(0, 0)), label->size())), 0) << Text(label);
+    }
+    EXPECT_GE(captions, 5);
 }
 
 }  // namespace

@@ -505,6 +505,14 @@ TEST_F(PTest, ClientAreaStaysSquareAndThePlaceIsKept) {
     settle();
     EXPECT_GE(p.Width(), 4500);
     EXPECT_EQ(p.ScaleWidth(), p.ScaleHeight());
+    // Regression: made too small a second time, the window stayed so (the
+    // least size had been asked of the window system before).
+    p.Move(p.Left(), p.Top(), p.Width() + 600, p.Height() + 600);
+    settle();
+    p.Move(p.Left(), p.Top(), 900, 900);
+    settle();
+    EXPECT_GE(p.Width(), 4500);
+    EXPECT_GE(p.ScaleHeight(), 4500);
     const int height = p.Height();
     P::Unload();
     EXPECT_EQ(WinPos.Height[115 - kFirstWinCode], height);

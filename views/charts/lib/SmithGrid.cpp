@@ -296,33 +296,19 @@ std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
 
 void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
                        double height, const std::vector<ChartItem>& under) {
-    struct Box {
-        double left, right, top, bottom;
-    };
     // A blank's width after each text keeps neighbours from reading as one
-    // number ("200250").
+    // number ("200250"). Chart units grow upwards: a text reaches down from
+    // its point.
     const double gap = width(" ");
     const auto box = [&](const ChartItem& item) {
-        return Box{item.x1, item.x1 + width(item.text) + gap, item.y1, item.y1 - height};
+        return TextBox{item.x1, item.y1 - height, item.x1 + width(item.text) + gap, item.y1};
     };
-    const auto covers = [](const Box& a, const Box& b) {
-        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-    };
-    std::vector<Box> kept;
+    std::vector<TextBox> kept;
     for (const ChartItem& item : under) {
         if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(box(item));
         if (item.kind == ChartItem::Box)
-            kept.push_back({std::min(item.x1, item.x2), std::max(item.x1, item.x2), std::max(item.y1, item.y2),
-                            std::min(item.y1, item.y2)});
+            kept.push_back({std::min(item.x1, item.x2), std::min(item.y1, item.y2), std::max(item.x1, item.x2),
+                            std::max(item.y1, item.y2)});
     }
-    std::vector<ChartItem> shown;
-    for (ChartItem& item : items) {
-        if (item.kind == ChartItem::Text && !item.text.empty()) {
-            const Box b = box(item);
-            if (std::any_of(kept.begin(), kept.end(), [&](const Box& k) { return covers(b, k); })) continue;
-            kept.push_back(b);
-        }
-        shown.push_back(std::move(item));
-    }
-    items = std::move(shown);
+    DropCoveredTexts(items, box, kept);
 }
