@@ -10,11 +10,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <string>
 
 #include "platform/core/EventPump.h"
+#include "support/ForkedCopy.h"
 #include "support/TestRoot.h"
 
 namespace {
@@ -111,27 +113,19 @@ TEST(Process, FileNamesAreNeverInterpretedByAShell) {
 // The program here is a forked copy of this test that starts two sleepers
 // and reports their ids.
 TEST(Process, RunsEndWithTheirProgramHoweverItDies) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
+    const auto program = testsupport::ForkReporting([] {
         std::string error;
         StartRequest run{{"sleep", "60"}, "", ""};
         run.endWithUs = true;
-        const int ids[2] = {StartProcess(run, error), StartProcess({{"sleep", "60"}, "", ""}, error)};
-        if (write(report[1], ids, sizeof ids) != sizeof ids) _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(report[1]);
-    int ids[2] = {0, 0};
-    ASSERT_EQ(read(report[0], ids, sizeof ids), static_cast<ssize_t>(sizeof ids));
-    close(report[0]);
+        return std::array<int, 2>{StartProcess(run, error), StartProcess({{"sleep", "60"}, "", ""}, error)};
+    });
+    ASSERT_GE(program.pid, 0);
+    ASSERT_TRUE(program.reported);
+    const std::array<int, 2> ids = program.report;
     ASSERT_NE(ids[0], 0);
     ASSERT_NE(ids[1], 0);
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
+    kill(program.pid, SIGKILL);
+    waitpid(program.pid, nullptr, 0);
     EXPECT_TRUE(Gone(ids[0])) << "the run outlived its program";
     EXPECT_FALSE(Gone(ids[1])) << "a viewer was ended with the program";
     kill(ids[1], SIGKILL);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/FileNumbers.h"
+#include "support/ForkedCopy.h"
 #include "support/FullDisk.h"
 #include "support/TestRoot.h"
 
@@ -152,24 +153,17 @@ TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
 TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
     const std::string deck = Path("models/big.nec");
     m_root.write("models/big.nec", "old");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto child = testsupport::ForkReporting([&] {
         FileError error;
         if (!OpenNumbered(3, deck, FileMode::Output, error)) _exit(1);
         Print(3, std::string(1'000'000, 'x'));
         std::fflush(nullptr);
-        [[maybe_unused]] const ssize_t said = write(ready[1], "w", 1);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+        return 'w';
+    });
+    ASSERT_GE(child.pid, 0);
+    ASSERT_TRUE(child.reported);
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
     const std::vector<std::string> left = testsupport::FolderNames(Path("models"));
     ASSERT_EQ(left.size(), 2u);
     const std::string killed = left[0];

@@ -18,6 +18,7 @@
 #include "platform/core/Process.h"
 #include "run/adapter/Process.h"
 #include "platform/spawn/Spawn.h"
+#include "support/ForkedCopy.h"
 #include "support/KillDuringRun.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
@@ -298,31 +299,23 @@ TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
         SCOPED_TRACE(deathSignal);
         m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
         m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t program = fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
+        const auto program = testsupport::ForkReporting([&] {
             platform::ChildSetup setup;
             setup.parentDeathSignal = deathSignal;
             int error = 0;
-            const pid_t adapter = platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
-            if (write(report[1], &adapter, sizeof adapter) != sizeof adapter) _exit(1);
-            pause();
-            _exit(0);
-        }
-        close(report[1]);
-        pid_t adapter = 0;
-        ASSERT_EQ(read(report[0], &adapter, sizeof adapter), static_cast<ssize_t>(sizeof adapter));
-        close(report[0]);
+            return platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
+        });
+        ASSERT_GE(program.pid, 0);
+        ASSERT_TRUE(program.reported);
+        const pid_t adapter = program.report;
         ASSERT_NE(adapter, 0);
         pid_t nec2c = 0;
         ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
         kill(adapter, SIGSTOP);
         // nec2c prints its whole listing into the pipe and ends.
         EXPECT_TRUE(Within(20000, [&] { return testsupport::ProcessGone(nec2c); }));
-        kill(program, SIGKILL);
-        waitpid(program, nullptr, 0);
+        kill(program.pid, SIGKILL);
+        waitpid(program.pid, nullptr, 0);
         EXPECT_TRUE(Within(5000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
         kill(adapter, SIGCONT);
         int status = 0;

@@ -1,0 +1,41 @@
+// A forked copy of the test program that does some work, reports back and
+// then waits to be killed, so that a test can kill it at a known point: a
+// save in the middle of its write, a program with its runs started.
+#pragma once
+#include <signal.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// The copy's process id (-1: no copy) and what it reported (reported is
+// false when it ended first).
+template <typename Report>
+struct ForkedCopy {
+    pid_t pid = -1;
+    Report report{};
+    bool reported = false;
+};
+
+// Forks a copy that runs body, writes body's result (a plain value) into a
+// pipe and waits until it is killed; returns once the result has arrived.
+template <typename Body>
+auto ForkReporting(Body body) -> ForkedCopy<decltype(body())> {
+    using Report = decltype(body());
+    ForkedCopy<Report> copy;
+    int fds[2];
+    if (pipe(fds) != 0) return copy;
+    copy.pid = fork();
+    if (copy.pid == 0) {
+        close(fds[0]);
+        const Report report = body();
+        if (write(fds[1], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    if (copy.pid > 0)
+        copy.reported = read(fds[0], &copy.report, sizeof copy.report) == static_cast<ssize_t>(sizeof copy.report);
+    close(fds[0]);
+    return copy;
+}
+
+}  // namespace testsupport
