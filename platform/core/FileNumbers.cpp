@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@ struct OpenFile {
     std::string path;      // as opened
     std::string target;    // Output: the file the temporary one replaces
     std::string temp;      // Output: the temporary file being written
+    int lock = -1;         // Output: a second descriptor of it that holds its lock until the rename
     off_t kept = 0;        // Append: the length the file had when opened
     int failure = 0;       // errno of the first failed write, 0 none
     bool wrote = false;    // something was written through the number
@@ -68,39 +72,75 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// The temporary files of a save of the file called name: "." name "."
-// followed by the six letters or digits that mkostemp fills in.
-constexpr const char* kTempPattern = "XXXXXX";
+// The temporary files of a save of the file called name: "." name, this
+// program's own mark, then six letters or digits. Only names of this form
+// are ever taken for a killed save's temporary: no user or other program
+// chooses them, so no file of theirs is removed.
+constexpr const char* kTempMark = ".zemio-save-";
 constexpr std::size_t kTempLetters = 6;
 
-std::string TemporaryHead(const std::string& name) { return "." + name + "."; }
+std::string TemporaryHead(const std::string& name) { return "." + name + kTempMark; }
+
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
     const std::string head = TemporaryHead(name);
     if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
-    for (std::size_t i = head.size(); i < entry.size(); ++i) {
-        const char c = entry[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(), IsLetterOrDigit);
+}
+
+// A temporary name that is free now: head followed by six random letters
+// or digits.
+std::string RandomTail() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kTempLetters] = {};
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without the kernel's random source yet: the clock and the process.
+        auto x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<std::uint64_t>(getpid()) << 40);
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(x >> (8 * (&b - bytes)));
     }
-    return true;
+    std::string tail;
+    for (const unsigned char b : bytes) tail += kLetters[b % (sizeof kLetters - 1)];
+    return tail;
+}
+
+// A locked file that gets its temporary name only once it is locked: an
+// unnamed file in the folder, locked, then linked under the name. The
+// clean-up of another save can then never find it unlocked. -1 with errno
+// when the folder's file system has no unnamed files.
+int NamedLockedFile(const std::string& folder, const std::string& head, std::string& temp) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    flock(fd, LOCK_EX | LOCK_NB);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + head + RandomTail();
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    const int code = errno;
+    close(fd);
+    errno = code;
+    return -1;
 }
 
 // A new temporary file beside target, with target's permissions and owner
-// (or those a new file gets), locked while this save writes it, so that
-// no other save of the same file takes it for a killed one's. -1 with
-// errno on failure.
+// (or those a new file gets), locked from before it has its name until
+// the save's rename is done, so that no other save of the same file takes
+// it for a killed one's. -1 with errno on failure.
 int OpenTemporary(const std::string& target, std::string& temp) {
     struct stat st {};
     const bool existed = stat(target.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return -1;
-    }
     const auto [folder, name] = SplitPath(target);
-    temp = folder + TemporaryHead(name) + kTempPattern;
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    int fd = NamedLockedFile(folder, TemporaryHead(name), temp);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        // No unnamed files here (or no /proc): named first, locked at once.
+        temp = folder + TemporaryHead(name) + "XXXXXX";
+        fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+    }
     if (fd < 0) return -1;
-    flock(fd, LOCK_EX | LOCK_NB);
     if (existed) {
         [[maybe_unused]] const int owned = fchown(fd, st.st_uid, st.st_gid);
         fchmod(fd, st.st_mode & 07777);
@@ -114,7 +154,8 @@ int OpenTemporary(const std::string& target, std::string& temp) {
 
 // Removes the temporary files that saves of target killed while writing
 // left beside it. One that a save (of this or another process) is still
-// writing is locked and stays.
+// writing is locked and stays; a name that no longer leads to the file
+// that was locked (it was renamed meanwhile) is left too.
 void RemoveStaleTemporaries(const std::string& target) {
     const auto [folder, name] = SplitPath(target);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -124,8 +165,9 @@ void RemoveStaleTemporaries(const std::string& target) {
         const std::string path = folder + entry->d_name;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        struct stat st {}, now {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev)
             unlink(path.c_str());
         close(fd);
     }
@@ -140,22 +182,36 @@ bool MarkedReadOnly(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-// The descriptor of path in the given mode, -1 with errno on failure.
+// Refuses what is not a regular file: a folder as "Is a directory", a FIFO,
+// socket or device by its kind (opening one could wait for good).
+bool RefuseKind(FileError& error, mode_t kind) {
+    if (S_ISDIR(kind)) return Fail(error, EISDIR);
+    Fail(error, EINVAL);
+    error.text = S_ISFIFO(kind)   ? "Not a regular file: a FIFO (named pipe)"
+                 : S_ISSOCK(kind) ? "Not a regular file: a socket"
+                                  : "Not a regular file: a device";
+    return false;
+}
+
+// The descriptor of path in the given mode, -1 with errno on failure. Files
+// are opened without waiting (a FIFO put there since it was looked at must
+// not block the open); the caller checks the kind and makes it blocking.
 int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly, OpenFile& file) {
+    constexpr int kOpen = O_CLOEXEC | O_NONBLOCK;
     readOnly = false;
     switch (mode) {
         case FileMode::Input:
-            return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            return open(path.c_str(), O_RDONLY | kOpen);
         case FileMode::Output:
             file.target = ReplacedFile(path);
             return OpenTemporary(file.target, file.temp);
         case FileMode::Append:
-            return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+            return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | kOpen, 0666);
         case FileMode::Binary: {
-            const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT | kOpen, 0666);
             if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
             readOnly = true;
-            return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            return open(path.c_str(), O_RDONLY | kOpen);
         }
     }
     return -1;
@@ -190,23 +246,29 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
         error.readOnly = true;
         return false;
     }
+    // Only regular files are opened: looked at first, so that no device is
+    // opened at all, and checked again on the descriptor.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return RefuseKind(error, st.st_mode);
     bool readOnly = false;
     OpenFile file;
     const int fd = OpenDescriptor(path, mode, readOnly, file);
     if (fd < 0) return Fail(error, errno);
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const auto abandon = [&](int code) {
+        if (!file.temp.empty()) unlink(file.temp.c_str());
         close(fd);
-        return Fail(error, EISDIR);
+        return Fail(error, code);
+    };
+    if (fstat(fd, &st) != 0) return abandon(errno);
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return RefuseKind(error, st.st_mode);
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.kept = st.st_size;
     file.f = fdopen(fd, StreamMode(mode, readOnly));
-    if (!file.f) {
-        const int code = errno;
-        close(fd);
-        if (!file.temp.empty()) unlink(file.temp.c_str());
-        return Fail(error, code);
-    }
+    if (!file.f) return abandon(errno);
+    if (mode == FileMode::Output) file.lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     file.mode = mode;
     file.writing = mode == FileMode::Output || mode == FileMode::Append;
     file.path = path;
@@ -247,10 +309,9 @@ int Close(OpenFile& file, bool commit) {
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
         if (code == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) code = errno;
-        if (code != 0)
-            unlink(file.temp.c_str());
-        else
-            RemoveStaleTemporaries(file.target);
+        if (code != 0) unlink(file.temp.c_str());
+        if (file.lock >= 0) close(file.lock);
+        if (code == 0) RemoveStaleTemporaries(file.target);
     } else if (file.mode == FileMode::Append && code != 0) {
         [[maybe_unused]] const int cut = truncate(file.path.c_str(), file.kept);
     }

@@ -9,8 +9,14 @@
 // that what was logged stays visible, and cuts the file back to its former
 // length when a write or the close fails. A process killed while writing
 // leaves the old file whole (Output) or the old file plus whole or partial
-// new lines (Append); the temporary file such a killed Output leaves is
-// removed by the next Output of the same file that succeeds.
+// new lines (Append); the temporary file such a killed Output leaves
+// (".<name>.zemio-save-" and six letters or digits) is removed by the next
+// Output of the same file that succeeds. No other file is ever removed, and
+// a temporary another save still writes stays: each is locked from its
+// creation until its rename, so that two saves of one file at once both
+// succeed.
+// Only regular files are opened: a folder, FIFO, socket or device is
+// refused at once (error says which), without waiting on it.
 // A file its owner marked read-only (no owner write bit) is never written
 // by Output or Append, whoever runs the program (also root, whom the
 // system's own permission check would let through).

@@ -3,12 +3,17 @@
 #include "platform/core/FileNumbers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/ForkedCopy.h"
 #include "support/TestRoot.h"
 
 namespace {
@@ -160,6 +165,48 @@ TEST_F(FileNumbersTest, FailuresSayWhy) {
         EXPECT_EQ(error.Missing(), c.missing);
     }
     EXPECT_TRUE(IsOpen(3)) << "a refused open must not close the number in use";
+}
+
+// A FIFO (with no program at its other end) or a device in place of a file
+// is refused at once in every mode, saying what it is, and left as it was.
+// The opens run in a copy of the test that an alarm ends, so that an open
+// that waits fails the test instead of hanging it.
+TEST_F(FileNumbersTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = Path("pipe.nec");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        FileMode mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {fifo, FileMode::Input, "Not a regular file: a FIFO (named pipe)"},
+        {fifo, FileMode::Output, "Not a regular file: a FIFO (named pipe)"},
+        {fifo, FileMode::Append, "Not a regular file: a FIFO (named pipe)"},
+        {fifo, FileMode::Binary, "Not a regular file: a FIFO (named pipe)"},
+        {"/dev/null", FileMode::Input, "Not a regular file: a device"},
+    };
+    const auto copy = testsupport::ForkReporting([&] {
+        alarm(30);
+        unsigned refused = 0;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            FileError error;
+            if (!OpenNumbered(1, cases[i].path, cases[i].mode, error) && error.text == cases[i].text &&
+                !error.Missing())
+                refused |= 1u << i;
+        }
+        return refused;
+    });
+    ASSERT_GT(copy.pid, 0);
+    kill(copy.pid, SIGKILL);
+    waitpid(copy.pid, nullptr, 0);
+    ASSERT_TRUE(copy.reported) << "an open waited";
+    EXPECT_EQ(copy.report, (1u << std::size(cases)) - 1) << "bits of the cases refused as expected";
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (const std::string& name : testsupport::FolderNames(m_root.path()))
+        EXPECT_FALSE(name.starts_with(".pipe.nec")) << "a temporary was left: " << name;
 }
 
 TEST_F(FileNumbersTest, FreeFileTakesTheLowestUnusedNumber) {

@@ -2,7 +2,8 @@
 // temporary file renamed over the old one at the close, a full disk leaves
 // the old file byte for byte and says why, an append that fails is cut
 // back, a process killed in the middle of a save leaves the old or the
-// new file, whole, and its temporary file goes at the next save, and a file
+// new file, whole, and its temporary file goes at the next save (no other
+// file does), two saves of one file at once both succeed, and a file
 // marked read-only is never written.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -147,10 +148,12 @@ TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
     EXPECT_EQ(ReadFile(deck), "new");
 }
 
-// A save killed mid-write leaves its temporary file; the next save of the
-// same file that succeeds removes it, but no file of another name, no name
-// outside the temporary pattern and no temporary another save still writes.
-TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
+// A save killed mid-write leaves its temporary file, under a name of the
+// program's own; the next save of the same file that succeeds removes it,
+// but no file of another name (whatever its form: a user's backup, a name
+// of six letters after the deck's), nothing that is not a regular file and
+// no temporary another save still writes.
+TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse) {
     const std::string deck = Path("models/big.nec");
     m_root.write("models/big.nec", "old");
     const auto child = testsupport::ForkReporting([&] {
@@ -167,10 +170,14 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
     const std::vector<std::string> left = testsupport::FolderNames(Path("models"));
     ASSERT_EQ(left.size(), 2u);
     const std::string killed = left[0];
-    EXPECT_TRUE(killed.starts_with(".big.nec.") && killed.size() == 15) << killed;
-    for (const char* other :
-         {".big.nec.bak", ".big.nec.abcdefg", ".big.nec.ab-def", ".other.nec.abcdef", "big.nec.abcdef"})
-        m_root.write(std::string("models/") + other, "not ours");
+    EXPECT_TRUE(killed.starts_with(".big.nec.zemio-save-") && killed.size() == 26) << killed;
+    const std::vector<std::string> foreign = {
+        ".big.nec.backup",  ".big.nec.Ab12Cd", ".big.nec.abcdef", ".big.nec.zemio-save-abcdefg",
+        ".big.nec.zemio-save-ab-def", ".other.nec.zemio-save-abcdef", "big.nec.zemio-save-abcdef"};
+    for (const std::string& other : foreign) m_root.write("models/" + other, "not ours");
+    // Entries of the temporary form that are no regular files of their own.
+    ASSERT_EQ(mkfifo(Path("models/.big.nec.zemio-save-fifo01").c_str(), 0644), 0);
+    fs::create_symlink(Path("models/.big.nec.backup"), Path("models/.big.nec.zemio-save-link01"));
     // A save of the same file that is still writing.
     FileError error;
     ASSERT_TRUE(OpenNumbered(4, deck, FileMode::Output, error));
@@ -184,9 +191,42 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
     EXPECT_EQ(testsupport::FolderNames(Path("models")), expected) << "only the killed save's temporary goes";
     ASSERT_TRUE(CloseFile(4, &error)) << error.text;
     EXPECT_EQ(ReadFile(deck), "second");
-    EXPECT_EQ(testsupport::FolderNames(Path("models")),
-              (std::vector<std::string>{".big.nec.ab-def", ".big.nec.abcdefg", ".big.nec.bak",
-                                        ".other.nec.abcdef", "big.nec", "big.nec.abcdef"}));
+    expected = foreign;
+    expected.insert(expected.end(), {".big.nec.zemio-save-fifo01", ".big.nec.zemio-save-link01", "big.nec"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), expected);
+    for (const std::string& other : foreign) EXPECT_EQ(ReadFile(Path("models/" + other)), "not ours") << other;
+}
+
+// Two programs save one file at the same moment, again and again: every
+// save succeeds (the clean-up of one never takes the other's temporary),
+// the file holds one of them whole, and no temporary is left.
+TEST_F(SafeWriteTest, TwoSavesOfOneFileAtOnceBothSucceed) {
+    const std::string deck = Path("models/both.nec");
+    m_root.write("models/both.nec", "old");
+    constexpr int kRounds = 1500;
+    const auto saver = [&](char mark) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        int failed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            FileError error;
+            if (!Write(deck, FileMode::Output, std::string(100 + round % 50, mark), error)) ++failed;
+        }
+        _exit(std::min(failed, 100));
+    };
+    const pid_t first = saver('a'), second = saver('b');
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    for (const pid_t pid : {first, second}) {
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed (of " << kRounds << ")";
+    }
+    const std::string now = ReadFile(deck);
+    EXPECT_TRUE(now.find_first_not_of(now.substr(0, 1)) == std::string::npos && now.size() >= 100) << now;
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), std::vector<std::string>{"both.nec"});
 }
 
 }  // namespace
