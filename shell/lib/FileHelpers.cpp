@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -269,13 +268,16 @@ bool LooksLikeText(std::string_view bytes) {
 }
 
 bool TextFileOrSay(const std::string& path) {
-    constexpr std::size_t kJudged = 65536;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
-    std::string bytes(kJudged, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (LooksLikeText(bytes)) return true;
+    constexpr std::int64_t kJudged = 65536;
+    // Through the file numbers: what is no regular file (a FIFO) is refused
+    // there at once instead of blocking this read.
+    const int n = platform::FreeFile();
+    platform::FileError error;
+    if (n == 0 || !platform::OpenNumbered(n, path, platform::FileMode::Input, error)) return true;
+    std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(platform::Lof(n), 0, kJudged)), '\0');
+    const bool read = platform::Get(n, bytes.data(), bytes.size());
+    platform::CloseFile(n);
+    if (!read || LooksLikeText(bytes)) return true;
     MsgOut(path + "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read.",
            platform::MbCritical, "ERROR");
     return false;
