@@ -203,6 +203,18 @@ std::string GetFld(std::string_view line, int n, std::string_view sep) {
     return "*";
 }
 
+std::vector<std::string> NumbersApart(std::string_view field) {
+    std::vector<std::string> numbers;
+    for (int k = 1;; ++k) {
+        std::string piece = GetFld(field, -k, "");
+        if (piece == "*") break;
+        if (!IsNum(piece) || piece.find_first_of("0123456789") == std::string::npos) return {std::string(field)};
+        numbers.push_back(std::move(piece));
+    }
+    if (numbers.size() < 2) return {std::string(field)};
+    return numbers;
+}
+
 int CardClass(std::string_view name) {
     if (name == "CM" || name == "CE" || name == "SY") return 1;
     if ((name.starts_with('G') && name != "GN" && name != "GD") || name.starts_with('S') || name == "CW")

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Field |n| of a line. n > 0: required, a missing field is reported through
 // the field message output and gives "*"; n < 0: optional, "*" silently.
@@ -16,6 +17,12 @@
 // ends a field; it and TAB are skipped before one). Runs of separators count
 // as one; a field longer than one character is trimmed of blanks (not TABs).
 std::string GetFld(std::string_view line, int n, std::string_view sep);
+
+// A field of a card line split at TABs only (where a TAB follows the card
+// name, so that an expression such as "h / 2" may hold blanks), read as the
+// engine reads it: several plain numbers with blanks or commas between them
+// ("3 21  2.5") are those numbers; any other text is the one field.
+std::vector<std::string> NumbersApart(std::string_view field);
 
 // How many leading integer fields a NEC card has: 1 for the text cards CM,
 // CE and SY; -1 (two integers) for names beginning with "G" other than GN and

@@ -139,4 +139,70 @@ TEST_F(DeckEngineTest, ExamplesRunThroughTheEngine) {
     }
 }
 
+// The impedance row of a listing's first input-parameter table.
+std::string InputRow(const std::string& listing) {
+    std::size_t at = listing.find("ANTENNA INPUT PARAMETERS");
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = listing.find('\n', at + 1);
+    return at == std::string::npos ? std::string() : listing.substr(at + 1, listing.find('\n', at + 1) - at - 1);
+}
+
+// The first wire row of the model tables, as text.
+std::string FirstWire() {
+    std::ostringstream out;
+    out.precision(17);
+    out << WirCnt << " " << WireTab.Tag[1] << " " << WireTab.Segs[1] << " " << WireTab.X1[1] << " "
+        << WireTab.Y1[1] << " " << WireTab.Z1[1] << " " << WireTab.X2[1] << " " << WireTab.Y2[1] << " "
+        << WireTab.Z2[1] << " " << WireTab.Rad[1];
+    return out.str();
+}
+
+// Fields apart by blanks, TABs and commas in any mix are read as the engine
+// reads them: the same model as the plain line, and the engine computes the
+// same on the original deck and on the working deck. A TAB field holding an
+// expression stays one expression, and what is no deck line is still
+// refused.
+TEST_F(DeckEngineTest, FieldSeparatorsAsTheEngineReadsThem) {
+    REQUIRE_TOOL("nec2c");
+    const auto deck = [](const std::string& wire) {
+        return "CE\r\n" + wire + "\r\nGE 0\r\nEX 0 3 11 0 1 0\r\nFR 0 1 0 0 30 0\r\nXQ\r\nEN\r\n";
+    };
+    Model(deck("GW 3 21 2 -4.8 0 2 4.8 0 1e-03"), "plain");
+    ASSERT_TRUE(ReadInp(0));
+    const std::string wire = FirstWire(), row = InputRow(RunEngine("plain"));
+    ASSERT_FALSE(row.empty());
+    for (const char* line : {
+             "GW\t3 21  2.0000000000000001 -4.8 0 2 4.8 0 1e-03",  // a TAB, then blanks
+             "GW\t3\t21\t2\t-4.8\t0\t2\t4.8\t0\t1e-03",
+             "GW 3\t21\t 2 -4.8 0 2 4.8 0 1e-03",
+             "GW\t\t3\t21 2\t-4.8 0\t\t2 4.8 0 1e-03",
+             "GW\t3, 21,2 -4.8\t0 2,4.8 0 1e-03",
+             "GW,3,21,2,-4.8,0,2,4.8,0,1e-03",
+             "GW 3 , 21 ,, 2 -4.8 0 2 4.8 0 1e-03",
+         }) {
+        SCOPED_TRACE(line);
+        dialogs.calls.clear();
+        Model(deck(line), "mixed");
+        ASSERT_TRUE(ReadInp(0));
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+        EXPECT_EQ(FirstWire(), wire);
+        EXPECT_EQ(InputRow(RunEngine("mixed")), row);
+        EXPECT_EQ(InputRow(testsupport::Nec2cListing(root / "models/mixed.nec", root / "models/mixed.out")), row);
+    }
+    struct Refused {
+        const char* line;
+        const char* message;
+    };
+    for (const Refused& c : {
+             Refused{"GW 3;21;2;-4.8;0;2;4.8;0;1e-03", "Parser: Syntax error, token= ';'"},
+             Refused{"GW\t3 21 2 -h 0 2 4.8 0 1e-03", "Parser: Syntax error, token= '21'"},
+         }) {
+        SCOPED_TRACE(c.line);
+        dialogs.calls.clear();
+        Model(deck(c.line), "refused");
+        ReadInp(0);
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().front(), c.message);
+    }
+}
+
 }  // namespace

@@ -162,11 +162,11 @@ std::string GrdDeck::DataGet(std::string& line, std::string& card, std::string& 
     std::vector<std::string> fields;
     if (tabLine) {
         // The editor's own lines: fields end at TAB only, so a cell such as
-        // "h / 2" stays one field and empty fields keep their places.
-        for (const std::string& item : SplitExact(rest, '\t')) {
-            if (static_cast<int>(fields.size()) == kMaxFields) break;
-            fields.push_back(Trim(item));
-        }
+        // "h / 2" stays one field and empty fields keep their places; plain
+        // numbers with blanks between them are still those numbers.
+        for (const std::string& item : SplitExact(rest, '\t'))
+            for (const std::string& field : NumbersApart(Trim(item)))
+                if (static_cast<int>(fields.size()) < kMaxFields) fields.push_back(field);
         while (!fields.empty() && fields.back().empty()) fields.pop_back();
     } else {
         for (int k = 1; k <= kMaxFields; ++k) {
@@ -455,8 +455,7 @@ void GrdDeck::Finish(const std::string& ge) {
         option = 3;
     else if (Freq > 0 && GsScale / 1000 > std::abs(kLight / Freq - GsScale))
         option = 1;
-    GsOption = option;
-    ChooseScale(option);
+    ShowScale(option);
     if (LengthUnit != 0) {
         if (CvtScale(2, 0, 0, 0, 0) == -1) CvtScale(2, 0, LengthUnit, 0, 0);
         CvtScale(4, 0, LengthUnit, 0, 0);
