@@ -416,14 +416,17 @@ int GrdDeck::CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad
     }
     // A conversion from or into wavelengths needs a frequency.
     if ((oldUnit == 1 || newUnit == 1) && Freq <= 0) return 0;
+    return ConvertLengths(grid, LengthScale(oldUnit), LengthScale(newUnit), newUnit != oldUnit || newUnit == 4);
+}
+
+int GrdDeck::ConvertLengths(int grid, double from, double to, bool convert) {
     GrdGrid& g = Grd[grid];
-    const double from = LengthScale(oldUnit), to = LengthScale(newUnit);
     for (int r = 1; r < g.Rows(); ++r) {
         for (int c : LengthColumns(CardNum(grid, r))) {
             if (c >= g.Cols - 1) continue;
             std::string& text = g.Cell(r, c);
             if (!IsNum(text)) return 0;
-            if (newUnit != oldUnit || newUnit == 4) ShowLength(text, g.SourceOf(r, c), from, to);
+            if (convert) ShowLength(text, g.SourceOf(r, c), from, to);
         }
     }
     return -1;
@@ -433,9 +436,9 @@ std::string GrdDeck::CellOut(int grid, int row, int col) const {
     const std::string text = GetCel(grid, row, col);
     const std::vector<int> lengths = LengthColumns(CardNum(grid, row));
     if (std::find(lengths.begin(), lengths.end(), col) == lengths.end()) return text;
-    // The geometry grid is written in its own unit; the lengths of the
-    // other grids in metres.
-    const double shown = LengthScale(grid == 1 ? GsOption : ShownLenUnit);
+    // The geometry grid is written in its own unit, that of the GS factor;
+    // the lengths of the other grids in metres.
+    const double shown = LengthScale(grid == 1 ? 4 : ShownLenUnit);
     return ExactLength(text, Grd[grid].SourceOf(row, col), shown, grid == 1 ? shown : 1.0);
 }
 
@@ -458,6 +461,8 @@ bool GrdDeck::WavelengthAllowed() const { return IsNum(Pan.TxtFr[0]) && Val(Pan.
 
 void GrdDeck::ChooseScale(int option) {
     if (option == 1 && !WavelengthAllowed()) return;
+    // The geometry grid holds lengths in units of the factor in force.
+    const double inForce = LengthScale(4);
     Pan.TxtGSEnabled = false;
     switch (option) {
         case 0:
@@ -475,13 +480,20 @@ void GrdDeck::ChooseScale(int option) {
             break;
         default:
             Pan.TxtGSEnabled = true;
-            GsScale = Val(Pan.TxtGS);
             break;
     }
-    if (option != GsOption && CvtScale(1, 0, 0, 0, 0) == -1) CvtScale(1, GsOption, option, 0, 0);
+    // Converted from the factor in force to the one written on the GS card,
+    // so that the structure keeps its size exactly.
     GsScale = Val(Pan.TxtGS);
+    if (option != GsOption && CvtScale(1, 0, 0, 0, 0) == -1) ConvertLengths(1, inForce, LengthScale(4), true);
     GsOption = option;
     DeckDirty = -1;
+}
+
+void GrdDeck::ShowScale(int option) {
+    GsScale = Val(Pan.TxtGS);
+    GsOption = option;
+    Pan.TxtGSEnabled = option == 4;
 }
 
 bool GrdDeck::LeaveScaleBox() {

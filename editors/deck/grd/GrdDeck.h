@@ -172,9 +172,15 @@ public:
     // panel (radius units 0 mm, 1 in). With old == new it only checks that
     // every length cell is a plain number. -1 when all were, else 0.
     int CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad);
+    // The same between two scales in metres per unit; convert false only checks.
+    int ConvertLengths(int grid, double from, double to, bool convert);
 
     // Panel handlers: what a user's choice in the control does.
     void ChooseScale(int option);           // OptGS(option)
+    // The option a read deck's GS factor stands for, shown without a change
+    // of the factor as written (a factor within 0.1 % of a wavelength stays
+    // as it is, so that a save leaves it alone).
+    void ShowScale(int option);
     bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
     bool LeaveFreqBox();                    // TxtFr(0): true when the structure is resized
     void ChooseGround(int index);           // CmbGN

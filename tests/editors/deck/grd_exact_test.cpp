@@ -67,6 +67,39 @@ TEST_F(GrdTest, UnchangedValuesComeBackExactly) {
     EXPECT_EQ(LineOf("GN"), "GN\t0\t8\t0\t0\t13.4\t0.0051\t10.3\t" + FmtShortest(0.0015));
 }
 
+// A GS factor is written as read, also one the reader shows as wavelengths
+// (within 0.1 % of the wavelength); a switch of unit afterwards converts the
+// lengths from the factor as read, so that the structure keeps its size.
+TEST_F(GrdTest, ScaleFactorsAreWrittenAsRead) {
+    struct Case {
+        const char* factor;
+        const char* frequency;  // FR card, or none (299.8 MHz)
+        int option;             // 0 m, 1 wavelengths, 2 ft, 4 custom
+    };
+    const Case cases[] = {
+        {"1.0000000001", "FR 0 1 0 0 300 0\r\n", 1}, {"0.99999", "", 1},
+        {"20.0001", "FR 0 1 0 0 14.99 0\r\n", 1},    {"1.0005", "FR 0 1 0 0 14.2 0\r\n", 4},
+        {".3048", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        Read(std::string("GW 1 11 0 0 -0.1 0 0 0.1 0.001\r\nGS 0 0 ") + c.factor + "\r\n" + c.frequency);
+        EXPECT_EQ(deck.GsOption, c.option);
+        EXPECT_EQ(deck.Pan.TxtGS, c.factor);
+        EXPECT_EQ(deck.Pan.TxtGSEnabled, c.option == 4);
+        EXPECT_EQ(LineOf("GS"), std::string("GS\t0\t0\t") + c.factor);
+        EXPECT_EQ(LineOf("GW"), "GW\t1\t11\t0\t0\t-0.1\t0\t0\t0.1\t0.001");
+        EXPECT_EQ(DeckDirty, 0);
+        // Metres: the lengths as the factor read made them, no GS card.
+        deck.ChooseScale(0);
+        const std::vector<std::string> gw = SplitExact(LineOf("GW"), '\t');
+        ASSERT_EQ(gw.size(), 10u);
+        EXPECT_EQ(Val(gw[8]), 0.1 * Val(c.factor));
+        EXPECT_EQ(Val(gw[9]), 0.001 * Val(c.factor));
+        EXPECT_EQ(LineOf("GS"), "");
+    }
+}
+
 TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     Read("CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
          "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. .01786\r\n"
