@@ -5,6 +5,10 @@
 #include "model/ReadInp.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -17,6 +21,7 @@
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
+#include "support/ForkedCopy.h"
 
 namespace {
 
@@ -343,6 +348,35 @@ TEST_F(ReadInpTest, FileThatIsNoTextGivesOneMessage) {
                 "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read."});
     }
     EXPECT_TRUE(LooksLikeText("CM Antenne f\xc3\xbcr 20 m, \xb0 Latin-1\r\nGW 1 5 0 0 0 0 0 1 .001\r\n\x1a"));
+}
+
+// A FIFO in place of the deck (no program at its other end) is refused with
+// a message naming it, at once: the read would otherwise wait for good. It
+// runs in a copy of the test that an alarm ends, so a read that waits
+// fails the test instead of hanging it.
+TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
+    Model("", "pipe");
+    const std::string path = ModelDir + "pipe.nec";
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    struct Report {
+        bool read;
+        bool told;
+    };
+    const auto copy = testsupport::ForkReporting([&] {
+        alarm(60);
+        const bool read = ReadInp(0);
+        bool told = false;
+        for (const std::string& message : dialogs.messages())
+            told |= message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
+        return Report{read, told};
+    });
+    ASSERT_GT(copy.pid, 0);
+    kill(copy.pid, SIGKILL);
+    waitpid(copy.pid, nullptr, 0);
+    ASSERT_TRUE(copy.reported) << "the read waited";
+    EXPECT_FALSE(copy.report.read);
+    EXPECT_TRUE(copy.report.told);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // reader finds nec2c's layout and reads it through the engine adapter's
 // rewrite. Before, it read as "NEC error ?" with no segment.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -15,6 +19,7 @@
 #include "platform/core/Dialogs.h"
 #include "run/ReadOut.h"
 #include "run/StartNec.h"
+#include "support/ForkedCopy.h"
 #include "support/Tools.h"
 
 namespace {
@@ -122,6 +127,40 @@ TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
         EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
+
+// A FIFO standing as the deck beside the listing is refused with a message
+// (reading it would wait for good); the listing reads as without its deck.
+// The read runs in a copy of the test that an alarm ends, so a read that
+// waits fails the test instead of hanging it.
+using DeckBesideIsAFifoTest = OpenListingTest;
+
+TEST_P(DeckBesideIsAFifoTest, RefusedWithAMessage) {
+    const Loaded alone = Open(false);
+    const fs::path deck = m_root / "mine" / (m_name + ".nec");
+    ASSERT_EQ(mkfifo(deck.c_str(), 0644), 0);
+    struct Report {
+        bool same;
+        bool told;
+    };
+    const auto copy = testsupport::ForkReporting([&] {
+        alarm(60);
+        m_dialogs.calls.clear();
+        const Loaded read = Read(m_root.path().string() + "/mine/", ".out");
+        bool told = false;
+        for (const std::string& message : m_dialogs.messages())
+            told |= message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + deck.string()) !=
+                    std::string::npos;
+        return Report{read.numbers == alone.numbers && read.geometry == alone.geometry, told};
+    });
+    ASSERT_GT(copy.pid, 0);
+    kill(copy.pid, SIGKILL);
+    waitpid(copy.pid, nullptr, 0);
+    ASSERT_TRUE(copy.reported) << "the read waited";
+    EXPECT_TRUE(copy.report.same);
+    EXPECT_TRUE(copy.report.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipole, DeckBesideIsAFifoTest, ::testing::Values("adapter/dipole-fs.nec"));
 
 INSTANTIATE_TEST_SUITE_P(Decks, OpenListingTest,
                          ::testing::Values("adapter/dipole-fs.nec", "adapter/yagi-ld-tl.nec",
