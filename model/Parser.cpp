@@ -30,18 +30,22 @@ std::size_t g_pos = 0;  // read position in g_rest
 std::string g_kind;     // kind of the current token ("num", "con", "fun", keyword, operator, "" at the end)
 std::string g_tok;      // text of the current token
 int g_depth = 0;        // Expr calls in progress
+bool g_formOnly = false;  // Readable: only the text's form is judged
 
-void Message(const std::string& text) { MsgOut(text, platform::MbOkOnly, ""); }
+void Message(const std::string& text) {
+    if (!g_formOnly) MsgOut(text, platform::MbOkOnly, "");
+}
 
 // The first error of an evaluation sets ParseErr and shows its message;
-// later ones are silent, so an evaluation reports at most one error.
-void Fail(const std::string& text, bool capped) {
-    if (ParseErr) return;
+// later ones are silent, so an evaluation reports at most one error. A
+// value's failure (overflow, division by zero) is no fault of the form.
+void Fail(const std::string& text, bool capped, bool ofForm = false) {
+    if (ParseErr || (g_formOnly && !ofForm)) return;
     ParseErr = -1;
     if (!capped || ParseMsgCnt < kMsgCap) Message(text);
 }
 
-void SyntaxError(bool capped) { Fail("Parser: Syntax error, token= '" + g_tok + "'", capped); }
+void SyntaxError(bool capped) { Fail("Parser: Syntax error, token= '" + g_tok + "'", capped, true); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -168,6 +172,10 @@ Random g_random;
 
 double Operand() {
     if (g_kind == "num") {
+        if (g_formOnly && (!IsNum(g_tok) || g_tok.find_first_of("0123456789") == std::string::npos)) {
+            SyntaxError(false);
+            return 0;
+        }
         const double v = Checked(Val(g_tok), 0);
         NextTok();
         return v;
@@ -200,7 +208,7 @@ double Operand() {
         Expect("(");
         const double x = Expr(1);
         Expect(")");
-        return ParseErr ? 0 : Func(name, x);
+        return ParseErr || g_formOnly ? 0 : Func(name, x);
     }
     SyntaxError(true);
     return 0;
@@ -244,7 +252,7 @@ void NextTok() {
 }
 
 void Expect(const std::string& kind) {
-    if (g_kind != kind) Fail("Parser: Error, expected '" + kind + "', got '" + g_tok + "'", false);
+    if (g_kind != kind) Fail("Parser: Error, expected '" + kind + "', got '" + g_tok + "'", false, true);
     NextTok();
 }
 
@@ -276,6 +284,7 @@ double Expr(int level) {
 }
 
 double GetCon(const std::string& name) {
+    if (g_formOnly) return 1;
     static const std::array<std::pair<const char*, double>, 2> kQuoteUnits{{{"\"", 0.0254}, {"'", 0.3048}}};
     for (const auto& [word, factor] : kQuoteUnits)
         if (name == word) return factor;
@@ -308,13 +317,28 @@ double Func(const std::string& name, double x) {
     return 0;
 }
 
-bool Eval(const std::string& text, double& value) {
+namespace {
+
+// Evaluates text from its first token, as far as it reads.
+double ReadFromStart(const std::string& text) {
     ParseErr = 0;
     g_rest = text;
     g_pos = 0;
     g_depth = 0;
     NextTok();
-    value = Expr(1);
+    return Expr(1);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+bool Eval(const std::string& text, double& value) {
+    value = ReadFromStart(text);
     if (!g_kind.empty() && !ParseErr) {
         ParseErr = -1;
         Message("Parser: Syntax error, token= '" + g_tok + "'");
@@ -324,11 +348,18 @@ bool Eval(const std::string& text, double& value) {
 }
 
 double Calc(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     double value = 0;
-    return Eval(lower, value) ? value : 0;
+    return Eval(Lower(text), value) ? value : 0;
+}
+
+bool Readable(const std::string& text) {
+    const int saved = ParseErr;
+    g_formOnly = true;
+    ReadFromStart(Lower(text));
+    const bool readable = !ParseErr && g_kind.empty();
+    g_formOnly = false;
+    ParseErr = saved;
+    return readable;
 }
 
 void Init() {

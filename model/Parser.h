@@ -25,6 +25,13 @@ double Calc(const std::string& text);
 // value receives the result in either case.
 bool Eval(const std::string& text, double& value);
 
+// Whether text reads as a deck value: a number, or an expression of
+// numbers, names (symbols, unit words), operators and functions. Only its
+// form is judged: a name need not be defined and no value is worked out,
+// so nothing is shown and the symbol table and ParseErr stay as they were.
+// A number must be a plain one with a digit ("0.450.5" and "." are none).
+bool Readable(const std::string& text);
+
 // Evaluates from the current token while the operators bind at least as
 // tightly as level (1..12).
 double Expr(int level);

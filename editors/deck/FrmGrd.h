@@ -100,6 +100,7 @@ private:
     void PaintRow(int g, int row, long colour);
     void MoveHighlight(int g, int oldRow);
     bool CelChange(int g, int row, int col, const std::string& left);
+    bool TakesText(int g, int row, int col, const std::string& text);
     void RowChange(int g);
     void GridKeyPress(int g, int key);
     void TabStep(int g);

@@ -294,6 +294,21 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
     return true;
 }
 
+// A typed or pasted text that the deck could not read as a value is
+// refused before it reaches the cell: a message names it, and the cell
+// keeps what it held.
+bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
+    std::vector<std::string> picks;
+    if (m_editSlot > 0)
+        for (const std::string& item : SplitExact(m_deck.GridDesc[g].PickList[m_editSlot], ','))
+            picks.push_back(Trim(item));
+    if (m_deck.CellTakes(g, col, text, picks)) return true;
+    platform::MsgBox("'" + Trim(text) + "' is not a number, nor an expression of numbers and symbols: the cell keeps '" +
+                         m_deck.GetCel(g, row, col) + "'.",
+                     platform::MbOkOnly | platform::MbExclamation, "");
+    return false;
+}
+
 void FrmGrd::RowChange(int) {
     if (!ChkUpd->isChecked()) return;
     UpdGeo();
@@ -364,7 +379,14 @@ void FrmGrd::OpenEdit(int g, int key) {
     // Typing replaces the cell's text; Enter, space and a click edit it.
     // Keys typed on meanwhile wait for the editor: no events are handled
     // while it opens.
-    if (editor == TxtE) return platform::OpenCellBox(TxtE, *grid, key > 32 ? QString(QChar(key)) : Q(cell));
+    if (editor == TxtE) {
+        platform::OpenCellBox(TxtE, *grid, key > 32 ? QString(QChar(key)) : Q(cell));
+        // Opened on the cell's text (a click, Enter, space), the text is
+        // selected: typing replaces it, as in a spreadsheet; Home, End or a
+        // click in the box place the caret for an edit.
+        if (key <= 32) TxtE->selectAll();
+        return;
+    }
     const QPoint at = grid->mapTo(Client(), QPoint(platform::TwipsToPixels(grid->CellLeft()),
                                                    platform::TwipsToPixels(grid->CellTop())));
     const int width = platform::TwipsToPixels(grid->CellWidth());
@@ -408,7 +430,7 @@ void FrmGrd::CloseEdit(int g) {
             break;
     }
     editor->hide();
-    if (m_editKind == 5) return;
+    if (m_editKind == 5 || ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text))) return;
     m_deck.PutCel(g, row, col, text);
     ShowCell(g, row, col);
     if (Trim(text) != before && m_editKind != 2) DeckDirty = -1;
@@ -615,9 +637,10 @@ void FrmGrd::RowOp(int code) {
         const QString text = clipboard->text();
         if ((!text.contains(QStringLiteral("\r\n")) && !text.contains(QLatin1Char('\t'))) ||
             EditorFocused()) {
-            if (EditorFocused() && m_editKind == 1)
+            if (EditorFocused() && m_editKind == 1) {
                 TxtE->insert(text);
-            else {
+            } else {
+                if (!TakesText(g, grid->Row(), grid->Col(), S(text))) return;
                 m_deck.PutCel(g, grid->Row(), grid->Col(), S(text));
                 ShowCell(g, grid->Row(), grid->Col());
             }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "model/Parser.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Colours.h"
@@ -309,6 +310,18 @@ std::string GrdDeck::GetCel(int grid, int row, int col) const {
     const GrdGrid& g = Grd[grid];
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return {};
     return Trim(g.Cell(row, col));
+}
+
+bool GrdDeck::CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const {
+    if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return true;
+    std::string value = Trim(text);
+    if (value.empty() || std::find(picks.begin(), picks.end(), value) != picks.end()) return true;
+    // The segment fields of sources, loads and lines may give a position
+    // along the wire in percent.
+    const bool segment = (grid == 2 && col == 3) || (grid == 3 && (col == 3 || col == 4)) ||
+                         (grid == 4 && (col == 3 || col == 5));
+    if (segment && value.back() == '%') value.pop_back();
+    return PARSER::Readable(value);
 }
 
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {

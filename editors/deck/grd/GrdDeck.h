@@ -151,6 +151,12 @@ public:
     std::string GetCel(int grid, int row, int col) const;
     void PutCel(int grid, int row, int col, const std::string& text);
     std::string GetRow(int grid, int row, int startCol) const;
+    // Whether a typed text may stand in a cell of column col: the symbol
+    // grid, the type and the comment columns take any text; every other
+    // cell an empty text, a name its pick list offers (picks: the list's
+    // items) or a value the deck reader can read (a number, or an
+    // expression of numbers and symbols; a segment column also a percent).
+    bool CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const;
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.

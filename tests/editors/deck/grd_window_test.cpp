@@ -13,6 +13,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 namespace {
@@ -114,6 +115,86 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
     EXPECT_EQ(Reload, 1);
     // Nothing was saved.
     EXPECT_EQ(root.read("models/model.nec").find("\t"), std::string::npos);
+}
+
+// A click on a cell opens its editor with the text selected, so that what
+// is typed replaces it; Enter and Ctrl+S save the typed value, and nec2c
+// computes on the saved deck what it computes on the deck edited by hand.
+// A typed text the deck reader cannot read (a number of two points) is
+// refused with a message and the cell keeps its value; a symbol, an
+// expression, a percent on a segment and a pick-list name are taken.
+TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
+    REQUIRE_TOOL("nec2c");
+    const std::string deck = "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                             "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    platform::Grid* grid = w.GridCtl(1);
+    auto type = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent event(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w.TxtE, &event);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w.TxtE, &enter);
+        platform::PumpEvents();
+    };
+    grid->SetRow(1);
+    grid->SetCol(10);
+    w.OpenEdit(1, 0);  // the click
+    EXPECT_EQ(w.TxtE->selectedText(), "0.045");
+    type("0.05");
+    EXPECT_FALSE(w.TxtE->isVisible());
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 10), "0.05");
+    EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(w.SaveDeck());
+    root.write("models/by-hand.nec", "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                                     "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
+    const EngineRun saved = RunNec2c(root / "models/model.nec"), byHand = RunNec2c(root / "models/by-hand.nec");
+    ASSERT_FALSE(saved.impedances.empty()) << root.read("models/model.nec");
+    ASSERT_FALSE(byHand.impedances.empty());
+    EXPECT_EQ(saved.impedances, byHand.impedances) << root.read("models/model.nec");
+
+    // Appended to (End first), the text reads as no number.
+    w.OpenEdit(1, 0);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(w.TxtE, &end);
+    type("0.5");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{
+                  "'0.050.5' is not a number, nor an expression of numbers and symbols: the cell keeps '0.05'."});
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 10), "0.05");
+    EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
+    EXPECT_FALSE(w.TxtE->isVisible());
+
+    struct Case {
+        int grid, col;
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1, 9, "len/2", true}, {1, 9, "5 .5", false}, {1, 3, "1..2", false}, {1, 14, "a note, 0.450.5", true},
+        {2, 3, "50%", true},   {2, 5, "50%", false},  {4, 8, "Short", true}, {4, 8, "0.0.1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.calls.clear();
+        w.Tabs()->setCurrentIndex(c.grid == 1 ? 1 : 2);
+        platform::Grid* g = w.GridCtl(c.grid);
+        g->setFocus();
+        g->SetRow(1);
+        g->SetCol(c.col);
+        platform::PumpEvents();
+        const std::string before = w.Deck().GetCel(c.grid, 1, c.col);
+        w.OpenEdit(c.grid, 0);
+        if (w.EditKind() == 3)
+            w.CmbE->setEditText(QString::fromLatin1(c.text));
+        else
+            w.TxtE->setText(QString::fromLatin1(c.text));
+        w.CloseEdit(c.grid);
+        EXPECT_EQ(w.Deck().GetCel(c.grid, 1, c.col), c.taken ? c.text : before);
+        EXPECT_EQ(dialogs.messages().size(), c.taken ? 0u : 1u);
+    }
 }
 
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
