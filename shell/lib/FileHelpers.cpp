@@ -69,19 +69,38 @@ bool SamePath(const std::string& a, const std::string& b) {
     return !ea && !eb && pa == pb;
 }
 
-// Copies source to a temporary name beside target, then renames it over
-// target, so the target is either the old file or the complete copy.
-bool CopyReplace(const fs::path& source, const fs::path& target, std::error_code& ec) {
-    fs::path temp = target;
-    temp += ".~copy";
-    std::error_code ignored;
-    if (fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec)) {
-        fs::rename(temp, target, ec);
-        if (!ec) return true;
-    } else if (!ec) {
-        ec = std::make_error_code(std::errc::io_error);
+// Copies source over target through the file numbers: the copy is written
+// as the safe write's temporary beside target and renamed over it when it
+// is whole, so the target is either the old file or the complete copy, and
+// no other file is touched. False with the reason on failure.
+bool CopyReplace(const std::string& source, const std::string& target, std::string& reason) {
+    platform::FileError error;
+    const int in = platform::FreeFile();
+    if (in == 0 || !platform::OpenNumbered(in, source, platform::FileMode::Input, error)) {
+        reason = in == 0 ? "Too many open files" : error.text;
+        return false;
     }
-    fs::remove(temp, ignored);
+    const int out = platform::FreeFile();
+    if (out == 0 || !platform::OpenNumbered(out, target, platform::FileMode::Output, error)) {
+        platform::CloseFile(in);
+        reason = out == 0 ? "Too many open files" : error.text;
+        return false;
+    }
+    std::vector<char> chunk(std::size_t{1} << 20);
+    for (std::int64_t left = platform::Lof(in); left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+        if (!platform::Get(in, chunk.data(), n)) {
+            platform::DiscardFile(out);
+            platform::CloseFile(in);
+            reason = "The file got shorter while it was copied";
+            return false;
+        }
+        platform::Put(out, chunk.data(), n);
+        left -= static_cast<std::int64_t>(n);
+    }
+    platform::CloseFile(in);
+    if (platform::CloseFile(out, &error)) return true;
+    reason = error.text;
     return false;
 }
 
@@ -232,17 +251,20 @@ void Ren_File(const std::string& source, const std::string& target) {
     std::error_code ec;
     fs::rename(source, target, ec);
     if (!ec) return;
-    if (ec == std::errc::cross_device_link && CopyReplace(source, target, ec)) {
+    std::string reason = ec.message();
+    if (ec == std::errc::cross_device_link && CopyReplace(source, target, reason)) {
         fs::remove(source, ec);
         if (!ec) return;
+        reason = ec.message();
     }
-    MoveCopyBox("Ren_File", ec.message(), source, target);
+    MoveCopyBox("Ren_File", reason, source, target);
 }
 
 void Cop_File(const std::string& source, const std::string& target) {
     std::error_code ec;
     if (SamePath(source, target) && fs::is_regular_file(source, ec)) return;
-    if (!CopyReplace(source, target, ec)) MoveCopyBox("Cop_File", ec.message(), source, target);
+    std::string reason;
+    if (!CopyReplace(source, target, reason)) MoveCopyBox("Cop_File", reason, source, target);
 }
 
 void KillFile(const std::string& path) {

@@ -207,7 +207,15 @@ TEST_F(FileHelpersTest, CopFileReplacesOnlyWithACompleteCopy) {
     EXPECT_NE(m_dialogs.calls[0].text.find("\nSource=" + P("data/none.txt") + "\nDestin=" + P("out/b.txt") +
                                            "\nCurDir=" + Cwd()),
               std::string::npos);
-    EXPECT_FALSE(fs::exists(P("out/b.txt.~copy")));
+    // A copy touches no other file: a user's files of any name beside the
+    // target stay, and no temporary is left.
+    m_root.write("out/b.txt.~copy", "mine");
+    m_root.write("out/.b.txt.Ab12Cd", "mine too");
+    m_dialogs.calls.clear();
+    Cop_File(P("data/a.txt"), P("out/b.txt"));
+    EXPECT_TRUE(m_dialogs.calls.empty());
+    EXPECT_EQ(testsupport::FolderNames(P("out")), (std::vector<std::string>{".b.txt.Ab12Cd", "b.txt", "b.txt.~copy"}));
+    EXPECT_EQ(m_root.read("out/b.txt.~copy"), "mine");
 }
 
 TEST_F(FileHelpersTest, KillFileDeletesFilesAndPatternsSilently) {
