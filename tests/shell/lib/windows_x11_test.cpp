@@ -209,7 +209,8 @@ TEST(WindowsWithoutDisplay, EveryHelperReturnsNothing) {
     EXPECT_EQ(ActivateApp(0, "", 1), 0);
     EXPECT_EQ(ActivateApp(1, "", 1), 0);
     EXPECT_EQ(ActivateWnd("/tmp/a.nec", "l3afpad"), 0);
-    EXPECT_EQ(WaitWin(0, "", 1), 0);
+    EXPECT_EQ(WaitWin(0, "Area", 2), 0);
+    EXPECT_EQ(WaitWin(1, "Area", 3), -1) << "no window is there, so it is gone";
     EXPECT_EQ(SetCapsLock(-1), 0);
     EXPECT_EQ(SetCapsLock(0), 0);
     SendKeys("%(V),T");
