@@ -18,14 +18,6 @@ constexpr xcb_keysym_t kShiftL = 0xffe1;
 constexpr xcb_keysym_t kControlL = 0xffe3;
 constexpr xcb_keysym_t kAltL = 0xffe9;
 
-xcb_keysym_t NamedSym(Key key) {
-    static constexpr xcb_keysym_t kSyms[] = {0,      0xff0d, 0xff09, 0xff1b, 0xff08, 0xffff, 0xff63,
-                                             0xff50, 0xff57, 0xff55, 0xff56, 0xff52, 0xff54, 0xff51,
-                                             0xff53, 0xffbe, 0xffbf, 0xffc0, 0xffc1, 0xffc2, 0xffc3,
-                                             0xffc4, 0xffc5, 0xffc6, 0xffc7, 0xffc8, 0xffc9};
-    return kSyms[static_cast<int>(key)];
-}
-
 // Latin-1 characters are their own key symbols, all others are 0x01000000
 // above their code point.
 xcb_keysym_t CharSym(char32_t ch) {
@@ -72,7 +64,7 @@ void Fake(xcb_connection_t* c, std::uint8_t type, xcb_keycode_t code) {
 
 // Presses the modifiers and the key, and releases them in reverse.
 void Stroke(xcb_connection_t* c, const KeyMap& map, const KeyStroke& stroke) {
-    const xcb_keysym_t sym = stroke.key != Key::None ? NamedSym(stroke.key)
+    const xcb_keysym_t sym = stroke.key != Key::None ? static_cast<xcb_keysym_t>(stroke.key)
                              : stroke.character != 0 ? CharSym(stroke.character)
                                                      : 0;
     xcb_keycode_t code = 0;

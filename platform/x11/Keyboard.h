@@ -4,28 +4,30 @@
 // at its first or shifted level, is not typed), and Caps Lock is the XKB
 // lock of the Lock modifier. Without an X display nothing is typed or set.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform::x11 {
 
-enum class Key {
-    None,
-    Enter,
-    Tab,
-    Escape,
-    Backspace,
-    Delete,
-    Insert,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    Up,
-    Down,
-    Left,
-    Right,
-    F1,
+// The named keys, each its X key symbol.
+enum class Key : std::uint32_t {
+    None = 0,
+    Enter = 0xff0d,
+    Tab = 0xff09,
+    Escape = 0xff1b,
+    Backspace = 0xff08,
+    Delete = 0xffff,
+    Insert = 0xff63,
+    Home = 0xff50,
+    End = 0xff57,
+    PageUp = 0xff55,
+    PageDown = 0xff56,
+    Up = 0xff52,
+    Down = 0xff54,
+    Left = 0xff51,
+    Right = 0xff53,
+    F1 = 0xffbe,
     F2,
     F3,
     F4,

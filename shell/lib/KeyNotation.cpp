@@ -41,39 +41,19 @@ int ModifierOf(char ch) {
     }
 }
 
-// The named key, 0 when the name is unknown.
+// The named key, Key::None when the name is unknown.
 Key NamedKey(std::string name) {
-    static const std::map<std::string, Key> kNames = {{"ENTER", Key::Enter},
-                                                      {"TAB", Key::Tab},
-                                                      {"ESC", Key::Escape},
-                                                      {"ESCAPE", Key::Escape},
-                                                      {"BS", Key::Backspace},
-                                                      {"BKSP", Key::Backspace},
-                                                      {"BACKSPACE", Key::Backspace},
-                                                      {"DEL", Key::Delete},
-                                                      {"DELETE", Key::Delete},
-                                                      {"INS", Key::Insert},
-                                                      {"INSERT", Key::Insert},
-                                                      {"HOME", Key::Home},
-                                                      {"END", Key::End},
-                                                      {"PGUP", Key::PageUp},
-                                                      {"PGDN", Key::PageDown},
-                                                      {"UP", Key::Up},
-                                                      {"DOWN", Key::Down},
-                                                      {"LEFT", Key::Left},
-                                                      {"RIGHT", Key::Right},
-                                                      {"F1", Key::F1},
-                                                      {"F2", Key::F2},
-                                                      {"F3", Key::F3},
-                                                      {"F4", Key::F4},
-                                                      {"F5", Key::F5},
-                                                      {"F6", Key::F6},
-                                                      {"F7", Key::F7},
-                                                      {"F8", Key::F8},
-                                                      {"F9", Key::F9},
-                                                      {"F10", Key::F10},
-                                                      {"F11", Key::F11},
-                                                      {"F12", Key::F12}};
+    // clang-format off
+    static const std::map<std::string, Key> kNames = {
+        {"ENTER", Key::Enter}, {"TAB", Key::Tab}, {"ESC", Key::Escape}, {"ESCAPE", Key::Escape},
+        {"BS", Key::Backspace}, {"BKSP", Key::Backspace}, {"BACKSPACE", Key::Backspace},
+        {"DEL", Key::Delete}, {"DELETE", Key::Delete}, {"INS", Key::Insert}, {"INSERT", Key::Insert},
+        {"HOME", Key::Home}, {"END", Key::End}, {"PGUP", Key::PageUp}, {"PGDN", Key::PageDown},
+        {"UP", Key::Up}, {"DOWN", Key::Down}, {"LEFT", Key::Left}, {"RIGHT", Key::Right},
+        {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3}, {"F4", Key::F4}, {"F5", Key::F5},
+        {"F6", Key::F6}, {"F7", Key::F7}, {"F8", Key::F8}, {"F9", Key::F9}, {"F10", Key::F10},
+        {"F11", Key::F11}, {"F12", Key::F12}};
+    // clang-format on
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     const auto it = kNames.find(name);
     return it == kNames.end() ? Key::None : it->second;

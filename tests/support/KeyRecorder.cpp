@@ -36,8 +36,9 @@ Window MakeWindow(const std::string& title, const std::string& instance, bool sh
     const Window window = XCreateSimpleWindow(g_display, RootWindow(g_display, screen), 50, 50, 300, 120, 1,
                                               BlackPixel(g_display, screen), WhitePixel(g_display, screen));
     XStoreName(g_display, window, title.c_str());
-    XChangeProperty(g_display, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XChangeProperty(g_display, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
     const long pid = getpid();
     XChangeProperty(g_display, window, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -96,8 +97,10 @@ int main(int argc, char** argv) {
         KeySym sym = NoSymbol;
         const std::string line = KeyText(event.xkey, sym);
         if (IsModifierKey(sym)) {
-            if (event.type == KeyPress) pendingModifier = sym;
-            else if (pendingModifier == sym) Record(XKeysymToString(sym));
+            if (event.type == KeyPress)
+                pendingModifier = sym;
+            else if (pendingModifier == sym)
+                Record(XKeysymToString(sym));
             continue;
         }
         if (event.type != KeyPress) continue;

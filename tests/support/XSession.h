@@ -46,9 +46,10 @@ public:
     // reported for the tool it lacks.
     bool Ready() const {
         if (m_ready) return true;
-        ReportMissingTool(platform::FindProgram("Xvfb").empty()      ? "Xvfb"
-                          : platform::FindProgram("openbox").empty() ? "openbox"
-                                                                     : "an X display with openbox (did not start)");
+        ReportMissingTool(platform::FindProgram("Xvfb").empty() ? "Xvfb"
+                          : platform::FindProgram("openbox").empty()
+                              ? "openbox"
+                              : "an X display with openbox (did not start)");
         return false;
     }
 
@@ -71,7 +72,8 @@ private:
     bool StartServer() {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        m_server = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
+        m_server =
+            Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
         close(fds[1]);
         std::string number;
         pollfd ready{fds[0], POLLIN, 0};
@@ -84,7 +86,8 @@ private:
     }
 
     static bool WmAnnounced(platform::x11::Connection& x) {
-        return !platform::x11::Property(x.Get(), x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1).empty();
+        return !platform::x11::Property(x.Get(), x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1)
+                    .empty();
     }
 
     // Whether the window manager takes a window of ours into its list. A
@@ -93,8 +96,8 @@ private:
     static bool WmManages(platform::x11::Connection& x) {
         xcb_connection_t* c = x.Get();
         const xcb_window_t probe = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, x.Root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, x.Root(), 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         const auto listed = [&] {
             const auto list = platform::x11::Property(c, x.Root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, 1024);
             return std::find(list.begin(), list.end(), probe) != list.end();

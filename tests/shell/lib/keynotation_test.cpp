@@ -42,8 +42,9 @@ TEST(KeyNotation, KeyStrings) {
 // Answers are typed as they stand: notation characters are plain, and
 // each line end is one Enter.
 TEST(KeyNotation, TextAsItStands) {
-    EXPECT_EQ(StrokesOfText("%a+\r\nb\rc\n"), (KeyStrokes{Ch('%'), Ch('a'), Ch('+'), Named(Key::Enter), Ch('b'),
-                                                          Named(Key::Enter), Ch('c'), Named(Key::Enter)}));
+    EXPECT_EQ(StrokesOfText("%a+\r\nb\rc\n"),
+              (KeyStrokes{Ch('%'), Ch('a'), Ch('+'), Named(Key::Enter), Ch('b'), Named(Key::Enter), Ch('c'),
+                          Named(Key::Enter)}));
     EXPECT_EQ(StrokesOfText("\xff"), KeyStrokes{Ch(U'\uFFFD')}) << "bytes that are no UTF-8";
 }
 

@@ -46,8 +46,12 @@ protected:
         EXPECT_EQ(WaitWin(0, title, kAppearTries), -1) << title << " did not show";
         return pid;
     }
-    std::filesystem::path Record(const std::string& title) const { return m_root / (title.substr(0, 20) + ".keys"); }
-    static std::uint32_t Id(const std::string& title) { return static_cast<std::uint32_t>(FindWinTitle(title)); }
+    std::filesystem::path Record(const std::string& title) const {
+        return m_root / (title.substr(0, 20) + ".keys");
+    }
+    static std::uint32_t Id(const std::string& title) {
+        return static_cast<std::uint32_t>(FindWinTitle(title));
+    }
     static platform::x11::TopWindow Window(std::uint32_t id) {
         for (const auto& w : platform::x11::TopWindows())
             if (w.id == id) return w;
@@ -64,7 +68,8 @@ protected:
 // dialogs, hidden windows and a title's middle are not looked at.
 TEST_F(WindowsX11Test, FindWinTitleAndWaitWin) {
     if (!m_x.Ready()) return;
-    const int plot = Show("Time plot for file: a.dat", {"--owned", "Notice: owned", "--hidden", "Hidden plot"});
+    const int plot =
+        Show("Time plot for file: a.dat", {"--owned", "Notice: owned", "--hidden", "Hidden plot"});
     const std::string longTitle = std::string(126, 'X') + "YZW";
     m_started.push_back(IShell(StandIn(longTitle, Record("long")), WinNormal));
     EXPECT_EQ(WaitWin(0, longTitle.substr(0, 127), kAppearTries), -1);
@@ -136,8 +141,8 @@ TEST_F(WindowsX11Test, ShellRunTypesTheAnswersIntoTheProgramsWindow) {
     if (!m_x.Ready()) return;
     Show("Zemio stand-in");
     const std::string title = "Engine prompts";
-    const RunEnd end = ShellRun(StandIn(title, Record(title), {"--enters", "2"}), WinNormal, "..\\out\\d-1.inp\r",
-                                "../out/D.OUT\r");
+    const RunEnd end = ShellRun(StandIn(title, Record(title), {"--enters", "2"}), WinNormal,
+                                "..\\out\\d-1.inp\r", "../out/D.OUT\r");
     EXPECT_EQ(end.status, 0);
     std::vector<std::string> expected;
     for (const char* answer : {"..\\out\\d-1.inp", "../out/D.OUT"}) {
@@ -156,12 +161,14 @@ TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
     REQUIRE_TOOL("l3afpad");
     REQUIRE_TOOL("xdotool");
     NotepadExe = "notepad.exe";
-    m_root.write("my deck.nec", "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n");
+    m_root.write("my deck.nec",
+                 "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n");
     const std::string deck = (m_root / "my deck.nec").string();
     const int program = Show("Zemio stand-in");
     const auto editorWindows = [] {
         int count = 0;
-        for (const auto& w : platform::x11::TopWindows()) count += w.title.find("my deck.nec") != std::string::npos;
+        for (const auto& w : platform::x11::TopWindows())
+            count += w.title.find("my deck.nec") != std::string::npos;
         return count;
     };
     // The user comes back to the program once the editor is in front.
