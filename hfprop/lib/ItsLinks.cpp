@@ -18,7 +18,7 @@ bool ItsDesktop::WaitWin(int mode, const std::string& title, int tries) {
     return ::WaitWin(mode, title, tries) != 0;
 }
 bool ItsDesktop::FindWin(const std::string& title) { return FindWinTitle(title) != 0; }
-void ItsDesktop::SendKeys(const std::string&) {}
+void ItsDesktop::SendKeys(const std::string& item) { ::SendKeys(item); }
 
 ItsDesktop& Desktop() { return *g_desktop; }
 void SetDesktop(ItsDesktop* desktop) { g_desktop = desktop ? desktop : &g_machine; }

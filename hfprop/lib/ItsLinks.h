@@ -20,9 +20,8 @@ const ItsLinks& GetItsLinks();
 
 // The desktop seen by the window scripts: windows found and activated by
 // the beginning of their title, and key lists typed into the window in
-// front. Outside programs' windows cannot be reached on this desktop, so
-// the installed desktop finds nothing, activates nothing and types
-// nothing; tests install a scripted one.
+// front. The installed desktop is the X display's (shell/lib/WinSys.h);
+// tests of the scripts install a scripted one.
 class ItsDesktop {
 public:
     virtual ~ItsDesktop() = default;

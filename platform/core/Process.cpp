@@ -226,6 +226,10 @@ void EndProcessGroup(int pid, int graceMs) {
     while (!ProcessEnded(pid)) usleep(kStepMs * 1000);
 }
 
+bool OfProgram(int pid, int leader) {
+    return pid > 0 && leader > 0 && (pid == leader || getpgid(pid) == leader);
+}
+
 void ForgetProcess(int pid) {
     if (pid <= 0 || g_ended.erase(pid)) return;
     g_forgotten.push_back(pid);

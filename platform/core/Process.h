@@ -71,6 +71,11 @@ void RequestEnd(int pid);
 // still there after graceMs milliseconds; returns when the leader has ended.
 void EndProcessGroup(int pid, int graceMs = 2000);
 
+// Whether process pid belongs to the program started as leader: it is the
+// leader itself or a process of the leader's process group (a program a
+// start script or an opener started in turn).
+bool OfProgram(int pid, int leader);
+
 // No longer waits for this child: once it has ended it is collected by the
 // next start or poll of any process, so it never lingers as a finished one.
 void ForgetProcess(int pid);

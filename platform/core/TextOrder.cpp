@@ -20,4 +20,6 @@ int GenericCompare(const QString& a, const QString& b) {
     return cmp < 0 ? -1 : (cmp > 0 ? 1 : 0);
 }
 
+std::string Capitals(const std::string& utf8) { return QString::fromStdString(utf8).toUpper().toStdString(); }
+
 }  // namespace platform

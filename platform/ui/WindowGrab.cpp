@@ -5,48 +5,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
+#include "platform/x11/Xcb.h"
 
 namespace platform {
-namespace {
 
-// Replies of xcb are malloc'ed and freed by the caller.
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T>
-Reply<T> Take(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto reply = Take(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// Up to count 32-bit values of a window property; fewer when it is shorter
-// or missing.
-std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, const char* name,
-                                    xcb_atom_t type, std::uint32_t count) {
-    const xcb_atom_t atom = Atom(connection, name);
-    if (atom == XCB_ATOM_NONE) return {};
-    const auto reply = Take(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, type, 0, count), nullptr));
-    if (!reply || reply->format != 32) return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const int length = xcb_get_property_value_length(reply.get()) / 4;
-    return std::vector<std::uint32_t>(values, values + length);
-}
-
-}  // namespace
+using x11::Property;
+using x11::Take;
 
 QRect ActiveFrameRect() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

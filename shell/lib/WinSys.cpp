@@ -3,23 +3,107 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Process.h"
 #include "platform/core/SysInfo.h"
+#include "platform/core/TextOrder.h"
 #include "platform/core/Viewers.h"
+#include "platform/x11/Keyboard.h"
+#include "platform/x11/Windows.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
+#include "shell/lib/KeyNotation.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
 
 namespace {
 
-constexpr int kWaitStepMs = 200;  // editors and tools
-constexpr int kRunStepMs = 250;   // engine runs
+constexpr int kWaitStepMs = 200;    // editors and tools
+constexpr int kRunStepMs = 250;     // engine runs
+constexpr int kTryMs = 100;         // between two tries to activate a window, two polls for one
+constexpr int kActivateMs = 10000;  // the window manager's answer to an activation, at most
+constexpr int kReturnStepMs = 200;  // wait step for the user's return from a window brought to the front
+constexpr int kSecondAnswerMs = 50;
+constexpr std::size_t kTitleChars = 127;  // of a window title, as FindWinTitle reads it
 using platform::kDesktopOpener;
+using platform::x11::TopWindow;
+
+// The title in capitals, cut after its first kTitleChars characters.
+std::string TitleRead(const std::string& title) {
+    std::size_t chars = 0, end = 0;
+    for (; end < title.size(); ++end)
+        if ((static_cast<unsigned char>(title[end]) & 0xC0) != 0x80 && chars++ == kTitleChars) break;
+    return platform::Capitals(title.substr(0, end));
+}
+
+// The first of the windows that the test accepts; 0 when none does.
+std::uint32_t FirstWindow(const std::vector<TopWindow>& windows,
+                          const std::function<bool(const TopWindow&)>& test) {
+    const auto it = std::find_if(windows.begin(), windows.end(), test);
+    return it == windows.end() ? 0 : it->id;
+}
+
+// The program's main window (one owned by no other window), else its first
+// window; 0 when it shows none.
+std::uint32_t WindowOfProgram(int pid) {
+    const std::vector<TopWindow> windows = platform::x11::TopWindows();
+    const auto ofProgram = [pid](const TopWindow& w) { return platform::OfProgram(w.pid, pid); };
+    const std::uint32_t main =
+        FirstWindow(windows, [&](const TopWindow& w) { return !w.owned && ofProgram(w); });
+    return main != 0 ? main : FirstWindow(windows, ofProgram);
+}
+
+// A window whose title is the text, failing that one whose title begins
+// with it, without regard to case; 0 when none.
+std::uint32_t WindowTitled(const std::string& text) {
+    const std::vector<TopWindow> windows = platform::x11::TopWindows();
+    const std::string wanted = platform::Capitals(text);
+    const std::uint32_t equal =
+        FirstWindow(windows, [&](const TopWindow& w) { return platform::Capitals(w.title) == wanted; });
+    return equal != 0 ? equal : FirstWindow(windows, [&](const TopWindow& w) {
+        return platform::Capitals(w.title).starts_with(wanted);
+    });
+}
+
+// The titles, in capitals, under which the editor shows the file: its name,
+// alone or followed by " - " and the editor's name, each also with the mark
+// "*" of unsaved changes in front ("d.nec", "*d.nec", "d.nec - mousepad").
+std::vector<std::string> EditorTitles(const std::string& editor, const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string program = editor.substr(editor.find_last_of('/') + 1);
+    std::vector<std::string> titles;
+    for (const std::string& title : {name, name + " - " + program}) {
+        titles.push_back(platform::Capitals(title));
+        titles.push_back(platform::Capitals("*" + title));
+    }
+    return titles;
+}
+
+// Asks each window of the program that no other window owns to close;
+// false when none took the request (the program shows no window).
+bool CloseWindowsOf(int pid) {
+    bool asked = false;
+    for (const TopWindow& w : platform::x11::TopWindows())
+        if (!w.owned && platform::OfProgram(w.pid, pid)) asked = platform::x11::Close(w.id) || asked;
+    return asked;
+}
+
+// Types the answers into the program's window, once it has brought that
+// window to the front: MS2 ms after that the first, 50 ms later the
+// second. False while the program shows no window.
+bool TypeAnswers(int pid, const std::vector<std::string>& answers) {
+    const std::uint32_t window = WindowOfProgram(pid);
+    if (window == 0 || !platform::x11::Activate(window, kActivateMs)) return false;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        Delay(i == 0 ? MS2 : kSecondAnswerMs);
+        platform::x11::Type(StrokesOfText(answers[i]));
+    }
+    return true;
+}
 
 // What the program reads at its prompts: the answers, each CR a line end.
 std::string TypedInput(const std::string& answer1, const std::string& answer2) {
@@ -49,7 +133,8 @@ void WaitForEndOrCommand(int pid) {
 }
 
 // One pass of the engine runner's wait: progress, memory use and Abort.
-// True when Abort ended the program.
+// True when Abort ended the program: it asks the program's windows to
+// close, and ends a program that shows none (a console program).
 bool ShowRunState(ProgressView& bar, double seconds, int pid) {
     if (RunEst > 0) {
         bar.DrawBar(RunPercent(seconds, RunEst));
@@ -59,7 +144,7 @@ bool ShowRunState(ProgressView& bar, double seconds, int pid) {
     // without an estimate; the optimizer's runs have their own stop.
     if (OptNVar != 0 || !AbortRun) return false;
     AbortRun = 0;
-    platform::EndProcessGroup(pid);
+    if (!CloseWindowsOf(pid)) platform::EndProcessGroup(pid);
     return true;
 }
 
@@ -112,11 +197,17 @@ bool Shown(const std::string& program, const std::string& path) {
     return ShowWith(program, path, error) == 0;
 }
 
-// The editor the setting stands for, else (or when it fails) the desktop's
-// program for the file; a box when neither is there or both failed, which
-// also names an editor that is not installed. True when the file was shown.
+// The editor's window that shows the file already, brought to the front
+// (the wait for the user's return included); else the editor the setting
+// stands for, else (or when it fails) the desktop's program for the file; a
+// box when neither is there or both failed, which also names an editor
+// that is not installed. True when the file was shown.
 bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
     const std::string editor = platform::TextEditorFor(setting);
+    if (ActivateWnd(path, editor)) {
+        KeyQueue[0] = 0;  // the user's return, dropped as ShellWait drops it
+        return true;
+    }
     const bool own = !platform::FindProgram(editor).empty();
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
     if (!own && !opener) {
@@ -129,6 +220,38 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
                      platform::MbExclamation, "ERROR");
     return false;
+}
+
+// The engine runner (ShellRun) with the answers typed into the program's
+// window.
+RunEnd RunAndType(const RunRequest& request, const std::vector<std::string>& typed) {
+    RunEnd end;
+    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
+    bar.ClearBar();
+    platform::PumpEvents();
+    // A monotonic clock: the percentage never runs backwards, also not
+    // across midnight or a change of the system time.
+    const auto start = std::chrono::steady_clock::now();
+    const int pid = Start(request.command, request.folder, request.input, true);
+    if (pid == 0) return end;
+    end.started = true;
+    bool answered = typed.empty();
+    platform::WaitProcess(pid, kRunStepMs, [&] {
+        // The program is ending: the run ends with it, as Abort ends it.
+        if (ProgramEnding()) {
+            platform::EndProcessGroup(pid);
+            end.aborted = true;
+            return false;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (!answered && elapsed.count() * 1000 >= MS1) answered = TypeAnswers(pid, typed);
+        if (request.progress && ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
+        return false;
+    });
+    bar.ClearBar();
+    RunEst = 0;
+    end.status = platform::ExitCode(pid);
+    return end;
 }
 
 }  // namespace
@@ -167,55 +290,72 @@ double RunPercent(double elapsedSeconds, int runEst) {
 
 RunEnd ShellRun(const CmdLine& command, int /*style*/, const std::string& answer1,
                 const std::string& answer2) {
-    return ShellRun(RunRequest{command, "", TypedInput(answer1, answer2)});
+    std::vector<std::string> typed;
+    if (!answer1.empty()) typed = answer2.empty() ? std::vector{answer1} : std::vector{answer1, answer2};
+    return RunAndType(RunRequest{command, "", TypedInput(answer1, answer2)}, typed);
 }
 
-RunEnd ShellRun(const RunRequest& request) {
-    RunEnd end;
-    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
-    bar.ClearBar();
-    platform::PumpEvents();
-    // A monotonic clock: the percentage never runs backwards, also not
-    // across midnight or a change of the system time.
-    const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(request.command, request.folder, request.input, true);
-    if (pid == 0) return end;
-    end.started = true;
-    platform::WaitProcess(pid, kRunStepMs, [&] {
-        // The program is ending: the run ends with it, as Abort ends it.
-        if (ProgramEnding()) {
-            platform::EndProcessGroup(pid);
-            end.aborted = true;
-            return false;
-        }
-        if (!request.progress) return false;
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
-        return false;
+RunEnd ShellRun(const RunRequest& request) { return RunAndType(request, {}); }
+
+int ActivateApp(int pid, const std::string& title, int tries) {
+    for (int i = 0; i < tries; ++i) {
+        Delay(kTryMs);
+        const std::uint32_t window = pid != 0 ? WindowOfProgram(pid) : WindowTitled(title);
+        const bool done = window != 0 && platform::x11::Activate(window, kActivateMs);
+        platform::PumpEvents();
+        if (done) return -1;
+    }
+    return 0;
+}
+
+int ActivateWnd(const std::string& path, const std::string& editor) {
+    const std::vector<std::string> titles = EditorTitles(editor, path);
+    const std::uint32_t window = FirstWindow(platform::x11::TopWindows(), [&](const TopWindow& w) {
+        return std::find(titles.begin(), titles.end(), platform::Capitals(w.title)) != titles.end();
     });
-    bar.ClearBar();
-    RunEst = 0;
-    end.status = platform::ExitCode(pid);
-    return end;
+    if (window == 0) return 0;
+    platform::x11::Activate(window, kActivateMs);
+    WaitKey(kReturnStepMs);
+    return -1;
 }
 
-int ActivateApp(int, const std::string&, int) { return 0; }
-int ActivateWnd(const std::string&) { return 0; }
-std::intptr_t FindWinTitle(const std::string&) { return 0; }
-std::intptr_t FindThreadWnd(long, const std::string&) { return 0; }
-int SetCapsLock(int) { return 0; }
+std::intptr_t FindWinTitle(const std::string& prefix) {
+    const std::string wanted = platform::Capitals(prefix);
+    return FirstWindow(platform::x11::TopWindows(), [&](const TopWindow& w) {
+        return !w.owned && !w.title.empty() && TitleRead(w.title).starts_with(wanted);
+    });
+}
+
+std::intptr_t FindThreadWnd(long processId, const std::string& className) {
+    const std::string wanted = platform::Capitals(className);
+    return FirstWindow(platform::x11::TopWindows(), [&](const TopWindow& w) {
+        return (processId == 0 || platform::OfProgram(w.pid, static_cast<int>(processId))) &&
+               (wanted.empty() || platform::Capitals(w.instance) == wanted ||
+                platform::Capitals(w.className) == wanted);
+    });
+}
+
+int SetCapsLock(int state) {
+    const bool on = platform::x11::CapsLockOn();
+    if (on != (state != 0)) platform::x11::SetCapsLockOn(state != 0);
+    return on ? -1 : 0;
+}
+
+void SendKeys(const std::string& keys) { platform::x11::Type(StrokesOfKeys(keys)); }
 
 int WaitWin(int mode, const std::string& prefix, int tries) {
     for (int i = 0; i < tries; ++i) {
         platform::PumpEvents();
         const bool found = FindWinTitle(prefix) != 0;
         if (found == (mode == 0)) return -1;
-        Delay(100);
+        Delay(kTryMs);
     }
     return 0;
 }
 
-void CloseProcWnds(int pid) { platform::RequestEnd(pid); }
+void CloseProcWnds(int pid) {
+    if (!CloseWindowsOf(pid)) platform::RequestEnd(pid);
+}
 
 void StartDoc(const std::string& path) {
     std::string reason = DocumentProblem(path);

@@ -6,11 +6,13 @@
 //
 // Programs are started from an argument vector, never from a command line
 // a shell would interpret: file names with blanks or quotes stay whole.
-// Driving other programs' windows (finding them by title, bringing them to
-// the front, typing into them, Caps Lock) has no counterpart on this
-// desktop: those routines are no-ops that report "not found" / "not done",
-// and no caller depends on them. Window styles are accepted and ignored:
-// the desktop places the windows of the programs it starts.
+// Other programs' windows are found, brought to the front, closed and typed
+// into on the X display through the window manager (platform/x11): a
+// program's windows are those that name its process or a process of its
+// process group. Without an X display (or a window manager) no window is
+// found, and these routines report "not found" / "not done". Window styles
+// are accepted and ignored: the desktop places the windows of the programs
+// it starts.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -62,14 +64,21 @@ struct RunRequest {
 // The engine runner: starts the program and waits until it has ended,
 // showing progress from RunEst on the status window's bar (the optimizer's
 // bar while OptNVar is non-zero) and the memory use in the status window.
-// Abort in the status window ends the program's process group (not while
-// the optimizer runs); an Abort pressed before the start is acted on at the
-// first step. When the program is asked to end meanwhile (a termination
+// Abort in the status window asks the program's windows to close, and ends
+// the process group of a program that shows none, such as the engine (not
+// while the optimizer runs); an Abort pressed before the start is acted on
+// at the first step. When the program is asked to end meanwhile (a termination
 // request, or the main window closed), the process group is ended the same
 // way and the run counts as aborted. The program is asked to end (SIGTERM)
-// also when this program dies without a word (SIGKILL, a crash). Typed answers are given to the program as its standard
-// input, CR standing for the line end. The bar is cleared before and after;
-// RunEst is 0 afterwards (left alone when the start failed).
+// also when this program dies without a word (SIGKILL, a crash). The bar
+// is cleared before and after; RunEst is 0 afterwards (left alone when the
+// start failed).
+// Typed answers (answer1, and answer2 when both are given) are given to the
+// program as its standard input, CR standing for the line end (a console
+// program reads them there), and are typed as they stand (CR: Enter) into
+// its window once it shows one, MS1 ms after the start at the earliest: the
+// window is brought to the front, answer1 typed MS2 ms later and answer2
+// 50 ms after that.
 RunEnd ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);
 RunEnd ShellRun(const RunRequest& request);
 
@@ -81,21 +90,42 @@ bool ProgramEnding();
 // estimate in tenths of a second; 0 without an estimate.
 double RunPercent(double elapsedSeconds, int runEst);
 
-// No-ops here (see above): 0, "not activated" / "not found".
+// Brings the program's window to the front: by its process id when pid is
+// not 0 (its main window, else its first), else a window whose title is the
+// text, failing that one whose title begins with it, without regard to
+// case. Up to tries tries, each after 100 ms; -1 when one succeeded, else 0.
 int ActivateApp(int pid, const std::string& title, int tries);
-int ActivateWnd(const std::string& path);
+// Brings the editor's window that shows the file at path to the front
+// (restored when minimised), then waits for the next command code (the user
+// comes back to this program) and returns -1; 0 when there is none. The
+// editor's titles are the file's name, alone or followed by " - " and the
+// editor's program name, each also with "*" in front (unsaved changes),
+// without regard to case: "d.nec", "*d.nec", "d.nec - mousepad".
+int ActivateWnd(const std::string& path, const std::string& editor);
+// The first window, in the window manager's order, that no other window
+// owns, has a title, and whose title (up to 127 characters) begins with the
+// prefix, without regard to case; 0 when none.
 std::intptr_t FindWinTitle(const std::string& prefix);
-std::intptr_t FindThreadWnd(long threadId, const std::string& className);
-// Caps Lock is never touched: returns 0 (off), the state callers restore.
+// The first window of the program processId (0: of any program) whose
+// class, as the program or as the class names it, is className, without
+// regard to case (empty: any class); 0 when none.
+std::intptr_t FindThreadWnd(long processId, const std::string& className);
+// Switches Caps Lock on (-1) or off (0) and returns the state before the
+// call (-1 on, 0 off).
 int SetCapsLock(int state);
+// Types a key string (shell/lib/KeyNotation.h: "%(V)", "{Tab}", "N") into
+// the window that has the keyboard focus; returns when the X server has
+// taken the keys.
+void SendKeys(const std::string& keys);
 
 // Polls up to tries times, 100 ms apart, for a window titled with prefix to
-// appear (mode 0) or to be gone (other modes): -1 when that happened, 0
-// when the tries ran out or tries < 1. No window is ever found here.
+// appear (mode 0) or to be gone (other modes), as FindWinTitle finds it:
+// -1 when that happened, 0 when the tries ran out or tries < 1.
 int WaitWin(int mode, const std::string& prefix, int tries);
 
-// Asks the program (its whole process group) to close, as closing its
-// windows would.
+// Asks each window of the program that no other window owns to close, as
+// its close box would; a program that shows no such window (a console
+// program) is asked to end, its whole process group.
 void CloseProcWnds(int pid);
 
 // Opens a document or web address with the desktop's program for it
@@ -106,7 +136,9 @@ void StartDoc(const std::string& path);
 // Shows a text file in the text editor the settings name (NPAD, WPAD;
 // Notepad and WordPad stand for the installed editor, platform/core/
 // Viewers.h), or, when that editor cannot be found or fails, in the
-// desktop's program for it; waits as ShellWait does. With neither, a box
+// desktop's program for it; waits as ShellWait does. When a window of the
+// editor shows the file already (ActivateWnd), it is brought to the front
+// instead and the wait is for the user's return. With neither, a box
 // says the program was not found; when those tried failed (ended with a
 // failure status), a box names the file and the programs. True when the
 // file was shown.

@@ -311,18 +311,6 @@ TEST_F(WinSysTest, StartDocReasons) {
     }
 }
 
-TEST_F(WinSysTest, WindowDrivingIsANoOp) {
-    EXPECT_EQ(ActivateApp(1, "Nec2d", 3), 0);
-    EXPECT_EQ(ActivateWnd("C:\\x\\Build"), 0);
-    EXPECT_EQ(FindWinTitle("VOACAP"), 0);
-    EXPECT_EQ(FindThreadWnd(1, "wgnuplot_text"), 0);
-    EXPECT_EQ(SetCapsLock(0), 0);
-    EXPECT_EQ(SetCapsLock(-1), 0);
-    EXPECT_EQ(WaitWin(0, "Area", 0), 0);
-    EXPECT_EQ(WaitWin(1, "Area", 3), -1) << "no window is there, so it is gone";
-    EXPECT_EQ(WaitWin(0, "Area", 2), 0);
-}
-
 TEST_F(WinSysTest, MachineFacts) {
     std::int64_t tp = 0, ap = 0, tv = 0, av = 0;
     GetMemStat(tp, ap, tv, av);

@@ -1,0 +1,154 @@
+#include "platform/x11/Windows.h"
+
+#include <xcb/xcb_icccm.h>
+
+#include <algorithm>
+
+#include "platform/x11/Xcb.h"
+
+namespace platform::x11 {
+namespace {
+
+// The requests for one window's facts, sent together before any reply is
+// read, so that listing the windows costs one round trip.
+struct Asked {
+    xcb_get_property_cookie_t netName, name, pid, wmClass, transient, state;
+};
+
+Asked Ask(Connection& x, xcb_window_t w) {
+    xcb_connection_t* c = x.Get();
+    return {xcb_ewmh_get_wm_name(x.Ewmh(), w),    xcb_icccm_get_wm_name(c, w),
+            xcb_ewmh_get_wm_pid(x.Ewmh(), w),     xcb_icccm_get_wm_class(c, w),
+            xcb_icccm_get_wm_transient_for(c, w), xcb_ewmh_get_wm_state(x.Ewmh(), w)};
+}
+
+std::string Latin1ToUtf8(const char* text, std::uint32_t length) {
+    std::string utf8;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x80) {
+            utf8 += static_cast<char>(ch);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (ch >> 6));
+            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// The window's title: its UTF-8 name, else its ICCCM name (Latin-1 when
+// the window says so).
+std::string Title(Connection& x, const Asked& asked) {
+    xcb_ewmh_get_utf8_strings_reply_t utf8{};
+    xcb_icccm_get_text_property_reply_t text{};
+    std::string title;
+    const bool haveUtf8 = xcb_ewmh_get_wm_name_reply(x.Ewmh(), asked.netName, &utf8, nullptr) != 0;
+    const bool haveText = xcb_icccm_get_wm_name_reply(x.Get(), asked.name, &text, nullptr) != 0;
+    if (haveUtf8)
+        title.assign(utf8.strings, utf8.strings_len);
+    else if (haveText && text.format == 8)
+        title = text.encoding == XCB_ATOM_STRING ? Latin1ToUtf8(text.name, text.name_len)
+                                                 : std::string(text.name, text.name_len);
+    if (haveUtf8) xcb_ewmh_get_utf8_strings_reply_wipe(&utf8);
+    if (haveText) xcb_icccm_get_text_property_reply_wipe(&text);
+    return title;
+}
+
+TopWindow Collect(Connection& x, xcb_window_t id, const Asked& asked) {
+    TopWindow w;
+    w.id = id;
+    w.title = Title(x, asked);
+    std::uint32_t pid = 0;
+    if (xcb_ewmh_get_wm_pid_reply(x.Ewmh(), asked.pid, &pid, nullptr)) w.pid = static_cast<int>(pid);
+    xcb_icccm_get_wm_class_reply_t wmClass{};
+    if (xcb_icccm_get_wm_class_reply(x.Get(), asked.wmClass, &wmClass, nullptr)) {
+        w.instance = wmClass.instance_name ? wmClass.instance_name : "";
+        w.className = wmClass.class_name ? wmClass.class_name : "";
+        xcb_icccm_get_wm_class_reply_wipe(&wmClass);
+    }
+    xcb_window_t owner = XCB_WINDOW_NONE;
+    w.owned = xcb_icccm_get_wm_transient_for_reply(x.Get(), asked.transient, &owner, nullptr) &&
+              owner != XCB_WINDOW_NONE;
+    xcb_ewmh_get_atoms_reply_t state{};
+    if (xcb_ewmh_get_wm_state_reply(x.Ewmh(), asked.state, &state, nullptr)) {
+        xcb_atom_t* end = state.atoms + state.atoms_len;
+        w.minimised = std::find(state.atoms, end, x.Ewmh()->_NET_WM_STATE_HIDDEN) != end;
+        xcb_ewmh_get_atoms_reply_wipe(&state);
+    }
+    return w;
+}
+
+std::uint32_t ActiveOf(Connection& x) {
+    xcb_window_t active = XCB_WINDOW_NONE;
+    if (!xcb_ewmh_get_active_window_reply(x.Ewmh(), xcb_ewmh_get_active_window(x.Ewmh(), x.Screen()), &active,
+                                          nullptr))
+        return 0;
+    return active;
+}
+
+bool Exists(Connection& x, xcb_window_t id) {
+    return Take(xcb_get_window_attributes_reply(x.Get(), xcb_get_window_attributes(x.Get(), id), nullptr)) !=
+           nullptr;
+}
+
+}  // namespace
+
+std::vector<TopWindow> TopWindows() {
+    Connection x;
+    if (!x) return {};
+    xcb_ewmh_get_windows_reply_t list{};
+    if (!xcb_ewmh_get_client_list_reply(x.Ewmh(), xcb_ewmh_get_client_list(x.Ewmh(), x.Screen()), &list,
+                                        nullptr))
+        return {};
+    std::vector<Asked> asked;
+    for (std::uint32_t i = 0; i < list.windows_len; ++i) asked.push_back(Ask(x, list.windows[i]));
+    std::vector<TopWindow> windows;
+    for (std::uint32_t i = 0; i < list.windows_len; ++i)
+        windows.push_back(Collect(x, list.windows[i], asked[i]));
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    return windows;
+}
+
+std::uint32_t ActiveWindow() {
+    Connection x;
+    return x ? ActiveOf(x) : 0;
+}
+
+bool Activate(std::uint32_t id, int waitMs) {
+    Connection x;
+    if (!x || !Exists(x, id)) return false;
+    // As a pager asks: the window manager then restores and raises the
+    // window and moves the focus there, without judging whether the user
+    // meant to leave the window in front.
+    xcb_ewmh_request_change_active_window(x.Ewmh(), x.Screen(), id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                          XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+    xcb_flush(x.Get());
+    return x.WaitOnRoot([&] { return ActiveOf(x) == id; }, waitMs);
+}
+
+bool Close(std::uint32_t id) {
+    Connection x;
+    if (!x) return false;
+    const xcb_atom_t protocols = x.Ewmh()->WM_PROTOCOLS;
+    const xcb_atom_t deleteWindow = Atom(x.Get(), "WM_DELETE_WINDOW");
+    xcb_icccm_get_wm_protocols_reply_t reply{};
+    if (!xcb_icccm_get_wm_protocols_reply(x.Get(), xcb_icccm_get_wm_protocols(x.Get(), id, protocols), &reply,
+                                          nullptr))
+        return false;
+    const bool takes =
+        std::find(reply.atoms, reply.atoms + reply.atoms_len, deleteWindow) != reply.atoms + reply.atoms_len;
+    xcb_icccm_get_wm_protocols_reply_wipe(&reply);
+    if (!takes || deleteWindow == XCB_ATOM_NONE) return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = protocols;
+    event.data.data32[0] = deleteWindow;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.Get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    x.RoundTrip();
+    return true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,229 @@
+// Other programs' windows found, brought to the front, closed and typed into
+// on an X display of the test's own with openbox: stand-in windows that
+// record their keys, and the real text editor for F6.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "platform/x11/Keyboard.h"
+#include "platform/x11/Windows.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/WinSys.h"
+#include "support/Poll.h"
+#include "support/ProcessState.h"
+#include "support/StandInWindow.h"
+#include "support/TestRoot.h"
+#include "support/XSession.h"
+
+namespace {
+
+using testsupport::RecordedLines;
+using testsupport::StandIn;
+
+constexpr int kAppearTries = 600;  // a window to show or go, 100 ms apart: a minute at most
+
+class WindowsX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_x.Ready()) return;
+        ResetMailbox();
+    }
+    void TearDown() override {
+        for (int pid : m_started) platform::EndProcessGroup(pid, 100);
+        ResetCells();
+        ResetMailbox();
+    }
+    // Starts a stand-in window and waits until it shows; its process id.
+    int Show(const std::string& title, const std::vector<std::string>& options = {}) {
+        const int pid = IShell(StandIn(title, Record(title), options), WinNormal);
+        m_started.push_back(pid);
+        EXPECT_EQ(WaitWin(0, title, kAppearTries), -1) << title << " did not show";
+        return pid;
+    }
+    std::filesystem::path Record(const std::string& title) const {
+        return m_root / (title.substr(0, 20) + ".keys");
+    }
+    static std::uint32_t Id(const std::string& title) {
+        return static_cast<std::uint32_t>(FindWinTitle(title));
+    }
+    static platform::x11::TopWindow Window(std::uint32_t id) {
+        for (const auto& w : platform::x11::TopWindows())
+            if (w.id == id) return w;
+        return {};
+    }
+
+    testsupport::XSession m_x;
+    testsupport::TempRoot m_root;
+    platform::ScriptedDialogs m_dialogs;
+    std::vector<int> m_started;
+};
+
+// A title begins with the prefix in any case, up to its 127th character;
+// dialogs, hidden windows and a title's middle are not looked at.
+TEST_F(WindowsX11Test, FindWinTitleAndWaitWin) {
+    if (!m_x.Ready()) return;
+    const int plot =
+        Show("Time plot for file: a.dat", {"--owned", "Notice: owned", "--hidden", "Hidden plot"});
+    const std::string longTitle = std::string(126, 'X') + "YZW";
+    m_started.push_back(IShell(StandIn(longTitle, Record("long")), WinNormal));
+    EXPECT_EQ(WaitWin(0, longTitle.substr(0, 127), kAppearTries), -1);
+    const std::uint32_t id = Id("TIME PLOT for");
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(platform::OfProgram(Window(id).pid, plot));
+    EXPECT_EQ(Id("Notice:"), 0u) << "a window owned by another";
+    EXPECT_EQ(Id("Hidden plot"), 0u) << "a window never shown";
+    EXPECT_EQ(Id("plot for file"), 0u) << "only the title's beginning counts";
+    EXPECT_NE(Id(longTitle.substr(0, 127)), 0u);
+    EXPECT_EQ(Id(longTitle.substr(0, 128)), 0u) << "read up to 127 characters";
+
+    EXPECT_EQ(WaitWin(0, "no such window", 3), 0);
+    EXPECT_EQ(WaitWin(1, "time plot", 3), 0) << "still there";
+    EXPECT_EQ(WaitWin(0, "time plot", 0), 0) << "no tries";
+    CloseProcWnds(plot);
+    EXPECT_EQ(WaitWin(1, "time plot", kAppearTries), -1);
+    WaitPid(plot);
+    EXPECT_EQ(RecordedLines(Record("Time plot for file: a.dat"), 1), std::vector<std::string>{"closed"});
+    EXPECT_EQ(platform::ExitCode(plot), 0) << "it closed itself, asked by the window manager's protocol";
+}
+
+// By process id, by a title equal in another case (before one that only
+// begins with it), and by a title's beginning.
+TEST_F(WindowsX11Test, ActivateAppMakesTheWindowActive) {
+    if (!m_x.Ready()) return;
+    const int longer = Show("Plot window");
+    Show("Plot");
+    EXPECT_EQ(ActivateApp(longer, "", 10), -1);
+    EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot window"));
+    EXPECT_EQ(ActivateApp(0, "PLOT", 10), -1);
+    const std::uint32_t active = platform::x11::ActiveWindow();
+    EXPECT_EQ(Window(active).title, "Plot") << "the equal title before the one that begins with it";
+    EXPECT_EQ(ActivateApp(0, "plot w", 10), -1);
+    EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot window"));
+    EXPECT_EQ(ActivateApp(0, "no such window", 2), 0);
+    EXPECT_EQ(ActivateApp(0, "Plot", 0), 0) << "no tries";
+}
+
+TEST_F(WindowsX11Test, FindThreadWndByProgramAndClass) {
+    if (!m_x.Ready()) return;
+    const int gnuplot = Show("gnuplot graph", {"--class", "wgnuplot_text"});
+    const int other = Show("other graph");
+    const std::uint32_t id = Id("gnuplot graph");
+    EXPECT_EQ(FindThreadWnd(gnuplot, "WGNUPLOT_TEXT"), id);
+    EXPECT_EQ(FindThreadWnd(gnuplot, "KeyRecorder"), id) << "the class as the class names it";
+    EXPECT_EQ(FindThreadWnd(0, "wgnuplot_text"), id);
+    EXPECT_EQ(FindThreadWnd(other, "wgnuplot_text"), 0);
+    EXPECT_EQ(FindThreadWnd(other, ""), Id("other graph"));
+}
+
+TEST_F(WindowsX11Test, SetCapsLockReturnsTheOldStateAndSetsTheNew) {
+    if (!m_x.Ready()) return;
+    ASSERT_FALSE(platform::x11::CapsLockOn());
+    EXPECT_EQ(SetCapsLock(-1), 0);
+    EXPECT_TRUE(platform::x11::CapsLockOn());
+    EXPECT_EQ(SetCapsLock(-1), -1);
+    EXPECT_TRUE(platform::x11::CapsLockOn());
+    EXPECT_EQ(SetCapsLock(0), -1);
+    EXPECT_FALSE(platform::x11::CapsLockOn());
+    EXPECT_EQ(SetCapsLock(0), 0);
+    EXPECT_FALSE(platform::x11::CapsLockOn());
+}
+
+// The engine runner types the answers into the program's window once it
+// shows, although another window is in front, and then waits for its end
+// (the stand-in ends after the second Enter).
+TEST_F(WindowsX11Test, ShellRunTypesTheAnswersIntoTheProgramsWindow) {
+    if (!m_x.Ready()) return;
+    Show("Zemio stand-in");
+    const std::string title = "Engine prompts";
+    const RunEnd end = ShellRun(StandIn(title, Record(title), {"--enters", "2"}), WinNormal,
+                                "..\\out\\d-1.inp\r", "../out/D.OUT\r");
+    EXPECT_EQ(end.status, 0);
+    std::vector<std::string> expected;
+    for (const char* answer : {"..\\out\\d-1.inp", "../out/D.OUT"}) {
+        for (const char* ch = answer; *ch; ++ch) expected.push_back(std::string(1, *ch));
+        expected.push_back("Return");
+    }
+    EXPECT_EQ(RecordedLines(Record(title), expected.size()), expected);
+    EXPECT_TRUE(RecordedLines(Record("Zemio stand-in"), 0).empty());
+}
+
+// F6 on a deck whose editor window is open (with unsaved changes, then
+// minimised) brings that window to the front and waits for the user's
+// return: one editor window, the active one.
+TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
+    if (!m_x.Ready()) return;
+    REQUIRE_TOOL("l3afpad");
+    REQUIRE_TOOL("xdotool");
+    NotepadExe = "notepad.exe";
+    m_root.write("my deck.nec",
+                 "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n");
+    const std::string deck = (m_root / "my deck.nec").string();
+    const int program = Show("Zemio stand-in");
+    const auto editorWindows = [] {
+        int count = 0;
+        for (const auto& w : platform::x11::TopWindows())
+            count += w.title.find("my deck.nec") != std::string::npos;
+        return count;
+    };
+    // The user comes back to the program once the editor is in front.
+    bool waiting = false;
+    QTimer back;
+    QObject::connect(&back, &QTimer::timeout, [&] {
+        const auto active = Window(platform::x11::ActiveWindow());
+        if (!waiting || active.title.find("my deck.nec") == std::string::npos) return;
+        waiting = false;
+        PostCmd(114);
+    });
+    back.start(50);
+    const auto f6 = [&](const char* what) {
+        SCOPED_TRACE(what);
+        waiting = true;
+        EXPECT_TRUE(Notepad(deck));
+        EXPECT_FALSE(waiting) << "the wait ended before the editor was in front";
+        EXPECT_EQ(KeyQueue[0], 0) << "the code of the return is dropped";
+        EXPECT_EQ(editorWindows(), 1);
+        EXPECT_EQ(ActivateApp(program, "", 10), -1);  // back in the program
+    };
+    f6("the editor started");
+    f6("the open editor");
+    ASSERT_EQ(ActivateApp(0, "my deck.nec", 10), -1);
+    SendKeys("x");
+    ASSERT_EQ(WaitWin(0, "*my deck.nec", kAppearTries), -1);
+    EXPECT_EQ(ActivateApp(program, "", 10), -1);
+    f6("the editor with changes");
+    const std::uint32_t editor = Id("*my deck");
+    ASSERT_EQ(platform::x11::ActiveWindow(), Id("Zemio stand-in"));
+    WaitPid(IShell({"xdotool", "windowminimize", std::to_string(editor)}, WinNormal));
+    ASSERT_TRUE(testsupport::PollUntil([&] { return Window(editor).minimised; }, 30000));
+    f6("the minimised editor");
+    EXPECT_FALSE(Window(editor).minimised);
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+// Without an X display nothing is found, activated, typed or set, and
+// nothing says so.
+TEST(WindowsWithoutDisplay, EveryHelperReturnsNothing) {
+    testsupport::EnvVar noDisplay("DISPLAY", nullptr);
+    platform::ScriptedDialogs dialogs;
+    EXPECT_EQ(FindWinTitle(""), 0);
+    EXPECT_EQ(FindThreadWnd(0, ""), 0);
+    EXPECT_EQ(ActivateApp(0, "", 1), 0);
+    EXPECT_EQ(ActivateApp(1, "", 1), 0);
+    EXPECT_EQ(ActivateWnd("/tmp/a.nec", "l3afpad"), 0);
+    EXPECT_EQ(WaitWin(0, "Area", 2), 0);
+    EXPECT_EQ(WaitWin(1, "Area", 3), -1) << "no window is there, so it is gone";
+    EXPECT_EQ(SetCapsLock(-1), 0);
+    EXPECT_EQ(SetCapsLock(0), 0);
+    SendKeys("%(V),T");
+    EXPECT_FALSE(platform::x11::Type({{0, platform::x11::Key::Tab}}));
+    EXPECT_TRUE(dialogs.calls.empty());
+    ResetMailbox();
+}
+
+}  // namespace
