@@ -165,6 +165,20 @@ void SetPatColNames() {
     for (int c = 1; c <= 5; ++c) PatColText[0][c] = (CircPol != 0 ? circular : linear)[c];
 }
 
+// What the listing may not fill shows nothing, not the last model's. (A
+// compared pattern's read keeps the model's: the pattern window checks
+// its grid against the model's ranges.)
+void ClearShownTexts() {
+    for (MainField* f : {&MainFields.TxtPoinp, &MainFields.TxtPorad, &MainFields.TxtPostlo,
+                         &MainFields.TxtPonelo, &MainFields.TxtPoeffi})
+        *f = MainField{};
+    DeckView.TxtFreq.clear();
+    DeckView.TxtWavl.clear();
+    DeckView.LstComm.clear();
+    DeckView.LstEnvi.clear();
+    ClearRanges();
+}
+
 void ResetTables() {
     CurMax = PhaMax = -999;
     CurMin = PhaMin = 999;
@@ -200,15 +214,7 @@ void ResetTables() {
     if (CmpCount == 0) PatViewReset = -1;
     SegCheck(kSegCheckReset);
     if (OptNVar == 0) FwdThe = -999;
-    // What the listing does not fill shows nothing, not the last model's.
-    for (MainField* f : {&MainFields.TxtPoinp, &MainFields.TxtPorad, &MainFields.TxtPostlo,
-                         &MainFields.TxtPonelo, &MainFields.TxtPoeffi})
-        *f = MainField{};
-    DeckView.TxtFreq.clear();
-    DeckView.TxtWavl.clear();
-    DeckView.LstComm.clear();
-    DeckView.LstEnvi.clear();
-    ClearRanges();
+    if (CmpCount == 0) ClearShownTexts();
 }
 
 // The direction card of the Generate run: "forw: theta, phi ; back: theta,

@@ -744,8 +744,9 @@ void M::ShowValues() {
             {LabSWR, &t.LabSWR},   {TxtSWR, &t.TxtSWR},  {LabSUni, &t.LabSUni}, {TxtScom, &t.TxtScom},
             {LabPuni, &t.LabPuni}, {TxtPcom, &t.TxtPcom}};
         for (const auto& [label, text] : texts) label->setText(Q(*text));
-    } else {
-        // No source values in this run: none of another model or run stay.
+    } else if (OutLoaded) {
+        // A listing without source values: none of another model or run
+        // stay. (A deck read blanks them itself.)
         for (QLabel* field : {TxtVol, TxtCur, TxtImp, TxtPar, TxtSWR, TxtScom, LabSUni, TxtPcom, LabPuni})
             field->clear();
     }

@@ -185,4 +185,19 @@ TEST_F(RunsTest, ManualExampleSixShowsTheSecondRunsSource) {
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 
+TEST_F(RunsTest, ASecondSweepOfTheSameSourceIsLeftOutAndTheReadGoesOn) {
+    Compute("two-sweeps");
+    ASSERT_EQ(m_inputs.size(), 5u);
+    Read(1);
+    EXPECT_EQ(RunCount, 1);
+    ASSERT_EQ(NrSteps, 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_DOUBLE_EQ(FreqTab.StepFreq[k], 135 + 5 * k);
+        EXPECT_NEAR(FreqTab.ZRe(k, 1), m_inputs[k - 1].zRe, 1e-4 * std::abs(m_inputs[k - 1].zRe));
+    }
+    // The run time at the listing's end is read: no "NEC error".
+    EXPECT_FALSE(MainFields.TxtTime.Text.empty());
+    EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
+}
+
 }  // namespace
