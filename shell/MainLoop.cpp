@@ -484,6 +484,9 @@ Next CommandLoop::NextRun() {
     if (!OutLoaded || RunCount < 2) return Next::Tail;
     m_run = RunShown % RunCount + 1;
     Reload = -1;
+    // The matching tools work on the feed of the run they were opened on.
+    FrmNet::Unload();
+    FrmStb::Unload();
     return Next::Load;
 }
 
