@@ -128,6 +128,16 @@ inline void ExpectImpedance(const std::string& shown, std::complex<double> z) {
     ExpectShows(x, z.imag());
 }
 
+// The impedance of the first row of nec2c's input-parameter block whose
+// heading was just read from in, added to z.
+inline void ReadInputRow(std::istream& in, std::vector<std::complex<double>>& z) {
+    std::string line;
+    for (int header = 0; header < 3; ++header) std::getline(in, line);
+    std::istringstream row(line);
+    double tag, seg, vr, vi, ir, ii, zr, zi;
+    if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) z.emplace_back(zr, zi);
+}
+
 inline double Swr(std::complex<double> z, double z0) {
     const double rho = std::abs((z - z0) / (z + z0));
     return (1 + rho) / (1 - rho);

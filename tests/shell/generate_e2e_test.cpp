@@ -47,10 +47,7 @@ OwnResults ReadOwnListing(const std::string& listing) {
     bool budget = false;
     while (std::getline(in, line)) {
         if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
-            for (int header = 0; header < 3; ++header) std::getline(in, line);
-            std::istringstream row(line);
-            double tag, seg, vr, vi, ir, ii, zr, zi;
-            if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) own.z.emplace_back(zr, zi);
+            ReadInputRow(in, own.z);
         } else if (line.find("POWER BUDGET") != std::string::npos && !budget) {
             budget = true;
             for (double* value :

@@ -36,10 +36,7 @@ OwnRuns ReadOwnRuns(const std::string& listing) {
     bool nearRead = false;
     while (std::getline(in, line)) {
         if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
-            for (int header = 0; header < 3; ++header) std::getline(in, line);
-            std::istringstream row(line);
-            double tag, seg, vr, vi, ir, ii, zr, zi;
-            if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) own.z.emplace_back(zr, zi);
+            ReadInputRow(in, own.z);
         } else if (line.find("NEAR ELECTRIC FIELDS") != std::string::npos && !nearRead) {
             nearRead = true;
             for (int header = 0; header < 3; ++header) std::getline(in, line);
