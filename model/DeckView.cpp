@@ -66,6 +66,12 @@ void RangeLabs() {
     }
 }
 
+void ClearRanges() {
+    auto& v = DeckView;
+    for (auto* row : {&v.Lab, &v.txtStart, &v.txtStop, &v.txtCount, &v.txtStep}) *row = {};
+    v.RangeRows = 0;
+}
+
 void ResetDeckView() {
     DeckView = {};
     PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = 0;

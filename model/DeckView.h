@@ -87,6 +87,8 @@ int CntSegs();
 // "   X", "   Y", "   Z" and three rows; RP (0 and above) "Theta" ("Hgh"
 // for PatKind 1) and "Phi" and two rows; none otherwise.
 void RangeLabs();
+// Empties the range captions and boxes and hides their rows (no request).
+void ClearRanges();
 
 // Everything empty, no hook, flags 0: a fresh start, for tests.
 void ResetDeckView();

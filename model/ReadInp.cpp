@@ -288,6 +288,7 @@ void FullReset(ReadState& st) {
     DeckView.TxtNrFreq.clear();
     DeckView.TxtNrlins.clear();
     DeckView.txtPat.clear();
+    ClearRanges();  // a deck without a pattern card shows none
     st.lastWire = 0;
     MaxArea = 0;
     Freq = 0;

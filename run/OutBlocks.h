@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 // Start columns of the fields of a data-card echo line.
 struct EchoColumns {
@@ -16,12 +17,29 @@ struct EchoColumns {
 };
 
 // The state of one read; none of it outlives the call.
+//
+// A listing may hold several runs: a deck that asks for results, then
+// changes sources, loads or ground and asks again. The runs are counted
+// from 1; a new one starts with a group of card echoes that asks for a new
+// solution after results were printed. Only the run asked for (shown)
+// fills the sources and results; the cards of the runs before it that stay
+// in force for it (ground, loads, lines, frequencies) are taken as well.
 struct OutRead {
     int column = 0;         // ReadOut's argument, handed to the pattern reader
     bool enhanced = false;  // the enhanced layout banner was seen
     bool nec4 = false;      // the NEC-4 layout banner was seen
-    bool sweep = false;     // the listing holds the steps of a sweep
+    bool sweep = false;     // the steps read are those of a sweep
     bool stop = false;      // end the whole read after the current block
+    int run = 1;            // the run the lines read belong to
+    int shown = 1;          // the run whose sources and results are taken
+    bool executed = false;  // the current run has printed results
+    bool echoSeen = false;  // a card echo has been read
+    bool sweepInRun = false;             // the shown run has taken a sweep
+    bool closed = false;                 // the shown run takes nothing more (a second sweep)
+    double inheritedFreq = 0;            // MHz: the frequency in force when the shown run began
+    std::vector<std::string> echoGroup;  // the card echoes read since the last other line
+    std::vector<std::string> lastEnvironment;  // of the runs before the shown one
+    bool environmentTaken = false;             // the shown run printed its own
     EchoColumns echo;
     double firstBudget = 0;                 // radiated power of the first power budget read, watts
     double rawScale = 1.0;                  // POWER / input power of the latest usable budget
@@ -33,6 +51,12 @@ struct OutRead {
     int lastWireFirst = 0;                  // first segment of the latest wire line
     int comments = 0;                       // comment lines listed
 };
+
+// Whether the lines read now belong to the run whose results are taken.
+inline bool Taking(const OutRead& r) { return r.run == r.shown && !r.closed; }
+// Whether the cards read now are in force for the shown run: those of the
+// runs before it and its own.
+inline bool InForce(const OutRead& r) { return r.run < r.shown || Taking(r); }
 
 // The usable rows of the wire table (WirCap, or fewer while the table is
 // smaller).
@@ -59,6 +83,9 @@ void ReadNetwork(std::string& line);
 void FinishStructure(const OutRead& r);
 
 // Run results.
+// f (MHz) becomes the frequency shown: Freq, step 0, the wavelength and the
+// main window's texts.
+void TakeFrequency(OutRead& r, double f);
 void ReadFrequency(OutRead& r, const std::string& line);
 void ReadInputs(OutRead& r, std::string& line);
 void ReadCurrents(const OutRead& r, std::string& line);

@@ -73,15 +73,20 @@ void ForwardBack(const OutRead& r, int first) {
 
 }  // namespace
 
+void TakeFrequency(OutRead& r, double f) {
+    Freq = f;
+    FreqTab.StepFreq[0] = f;
+    r.wavelength = f > 0 ? 299.8 / f : 0;
+    DeckView.TxtFreq = FmtNum(Freq, 5);
+    DeckView.TxtWavl = FmtNum(r.wavelength, 5);
+}
+
 void ReadFrequency(OutRead& r, const std::string& line) {
     const double f = NumAt(line, 48, 10);
-    if (Freq == 0) {
-        Freq = f;
-        FreqTab.StepFreq[0] = f;
-        if (f > 0) r.wavelength = 299.8 / f;
-        DeckView.TxtFreq = FmtNum(Freq, 5);
-        DeckView.TxtWavl = FmtNum(r.wavelength, 5);
-    }
+    // A run before the shown one leaves its last frequency in force.
+    if (r.run < r.shown) TakeFrequency(r, f);
+    if (!Taking(r)) return;
+    if (Freq == 0) TakeFrequency(r, f);
     if (!r.sweep || NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
     ++NrSteps;
     if (NrSteps == MaxFreqSteps) MaxExceeded(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
@@ -212,6 +217,9 @@ void ReadBudget(OutRead& r, std::string& line) {
 }
 
 void ReadPatternTable(OutRead& r, std::string& line) {
+    // The tables hold a near field of this run: a far field would be read
+    // under its grid and captions.
+    if (PatKind <= -1 && PatKind >= -3) return;
     SizePatternTables(FarPat.points());
     if (PatKind == 1) NextLine(line);  // the surface-wave table has a second header line
     if ((PatShape == 0 && r.sweep) || (OptNVar != 0 && OptMode < 1)) PntCnt = 0;
@@ -227,6 +235,7 @@ void ReadPatternTable(OutRead& r, std::string& line) {
 }
 
 void ReadNearTable(OutRead& r) {
+    if (PatKind >= 0) return;  // the tables hold this run's far field
     SizePatternTables(NearFld.points());
     if (NearFld.points() > 1 && PntCnt == 0) ReadNf(r.nec4 ? -1 : 0);
 }

@@ -269,6 +269,22 @@ void EchoPattern(const OutRead& r, const std::array<int, 4>& i, const std::array
     }
 }
 
+// An FR card of steps frequencies. Only the first sweep of the shown run
+// is taken (outside the optimizer): a second one ends what the run gives.
+// A single frequency after the runs before it makes the run no sweep.
+void EchoFrequency(OutRead& r, int steps) {
+    if (steps <= 1) {
+        if (OptMode == 0 && !r.sweepInRun) r.sweep = false;
+        return;
+    }
+    if (OptMode == 0 && r.sweepInRun) {
+        r.closed = true;
+        return;
+    }
+    r.sweep = true;
+    r.sweepInRun = r.run == r.shown;
+}
+
 void EchoNearField(const std::string& name, const std::array<int, 4>& i, const std::array<double, 6>& f) {
     PatKind = i[0] != 0 ? -3 : name == "NE" ? -1 : -2;
     for (int k = 0; k < 3; ++k) {
@@ -399,8 +415,11 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     std::array<double, 6> f{};
     for (int k = 0; k < 4; ++k) i[k] = IntAt(line, r.echo.i[k], k == 0 ? 4 : 5);
     for (int k = 0; k < 6; ++k) f[k] = NumAt(line, r.echo.f[k], 12);
+    // Sources and pattern requests are the shown run's own; the other cards
+    // stay in force from the runs before it.
+    const bool own = Taking(r);
     if (name == "EX") {
-        EchoSource(i);
+        if (own) EchoSource(i);
     } else if (name == "LD") {
         EchoLoad(i, f);
     } else if (name == "TL") {
@@ -416,15 +435,12 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     } else if (name == "GD") {
         if (GndType == 1) GndType = 3;
     } else if (name == "FR") {
-        // Only the first sweep of a listing is loaded (outside the optimizer).
-        if (i[1] > 1) {
-            if (OptMode == 0 && r.sweep) r.stop = true;
-            r.sweep = true;
-        }
+        EchoFrequency(r, i[1]);
     } else if (name == "RP") {
-        EchoPattern(r, i, f);
+        if (own) EchoPattern(r, i, f);
     } else if (name == "NE" || name == "NH") {
-        EchoNearField(name, i, f);
+        // The first request whose table is read names the tables' kind.
+        if (own && PntCnt == 0) EchoNearField(name, i, f);
     } else if (name == "EK") {
         EkFlag = -1;
     }

@@ -165,6 +165,20 @@ void SetPatColNames() {
     for (int c = 1; c <= 5; ++c) PatColText[0][c] = (CircPol != 0 ? circular : linear)[c];
 }
 
+// What the listing may not fill shows nothing, not the last model's. (A
+// compared pattern's read keeps the model's: the pattern window checks
+// its grid against the model's ranges.)
+void ClearShownTexts() {
+    for (MainField* f : {&MainFields.TxtPoinp, &MainFields.TxtPorad, &MainFields.TxtPostlo,
+                         &MainFields.TxtPonelo, &MainFields.TxtPoeffi})
+        *f = MainField{};
+    DeckView.TxtFreq.clear();
+    DeckView.TxtWavl.clear();
+    DeckView.LstComm.clear();
+    DeckView.LstEnvi.clear();
+    ClearRanges();
+}
+
 void ResetTables() {
     CurMax = PhaMax = -999;
     CurMin = PhaMin = 999;
@@ -200,6 +214,7 @@ void ResetTables() {
     if (CmpCount == 0) PatViewReset = -1;
     SegCheck(kSegCheckReset);
     if (OptNVar == 0) FwdThe = -999;
+    if (CmpCount == 0) ClearShownTexts();
 }
 
 // The direction card of the Generate run: "forw: theta, phi ; back: theta,
@@ -236,18 +251,70 @@ void ReadComments(OutRead& r, std::string& line) {
 }
 
 // Environment block: its first lines into the main window's list, only for
-// the first step (until a power budget has been read).
+// the first step (until a power budget has been read). The block of a run
+// before the shown one is kept aside: it stays in force for a shown run
+// that solves on the same matrix and prints none.
 void ReadEnvironment(OutRead& r, std::string& line) {
     NextLine(line);
-    if (r.firstBudget != 0) return;
+    const bool own = Taking(r);
+    if (own && r.firstBudget != 0) return;
+    std::vector<std::string>& list = own ? DeckView.LstEnvi : r.lastEnvironment;
+    if (own)
+        r.environmentTaken = true;
+    else
+        list.clear();
     for (int k = 0; k < 10; ++k) {
         if (!NextLine(line)) {
             r.stop = true;
             return;
         }
-        if (line.empty() || DeckView.LstEnvi.size() > 16) return;
-        DeckView.LstEnvi.push_back(LeftTrim(line));
+        if (line.empty() || list.size() > 16) return;
+        list.push_back(LeftTrim(line));
     }
+}
+
+// A block of the solution (input parameters, currents, budget, fields):
+// the current run has printed results. True when the block is to be taken.
+// (The frequency and environment blocks come with a matrix fill alone, as
+// for a Green's-function file, too.)
+bool Executed(OutRead& r) {
+    r.executed = true;
+    return Taking(r);
+}
+
+bool IsCardEcho(const std::string& line) { return KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA"); }
+
+// The shown run begins: what it computes at comes from its own frequency
+// blocks, or, when it prints none, stays the one in force before it.
+void EnterShownRun(OutRead& r) {
+    r.inheritedFreq = Freq;
+    Freq = 0;
+}
+
+// Cards after which the engine solves anew: sources, loads, ground,
+// networks and lines, the kernel. Frequencies and requests alone continue
+// a run (a sweep after a single frequency, a pattern after XQ).
+bool NewSolution(std::string_view card) {
+    static constexpr std::array<std::string_view, 8> kCards{"EX", "LD", "GN", "GD", "NT", "TL", "EK", "KH"};
+    return std::find(kCards.begin(), kCards.end(), card) != kCards.end();
+}
+
+// A group of card echoes ends: a group that asks for a new solution after
+// results begins the next run. Its cards are taken for the runs up to the
+// shown one.
+void EndEchoGroup(OutRead& r) {
+    const bool anew = std::any_of(r.echoGroup.begin(), r.echoGroup.end(), [&r](const std::string& line) {
+        return NewSolution(FieldAt(line, r.echo.name, 2));
+    });
+    if (r.echoSeen && r.executed && anew) {
+        ++r.run;
+        r.executed = false;
+        if (r.run == r.shown) EnterShownRun(r);
+    }
+    r.echoSeen = true;
+    if (InForce(r))
+        for (const std::string& echo : r.echoGroup) ReadCardEcho(r, echo);
+    r.echoGroup.clear();
 }
 
 // Keywords tried only while the structure is read (not in the later
@@ -276,14 +343,12 @@ void GroupA(OutRead& r, std::string& line) {
         ReadPatchAreas(line);
     } else if (KeyAt(line, 2, "JUNC")) {
         ReadJunctions(line);
-    } else if (KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA")) {
-        ReadCardEcho(r, line);
     } else if (KeyAt(line, 49, "ENVI")) {
-        ReadEnvironment(r, line);
+        if (InForce(r)) ReadEnvironment(r, line);
     } else if (KeyAt(line, 36, "CURR")) {
-        if (CurMax <= -999) ReadCurrents(r, line);
+        if (Executed(r) && CurMax <= -999) ReadCurrents(r, line);
     } else if (KeyAt(line, 4, "AVER")) {
-        if (r.averageGain == 0) ReadAverageGain(r, line);
+        if (Taking(r) && r.averageGain == 0) ReadAverageGain(r, line);
     }
 }
 
@@ -298,15 +363,15 @@ void GroupB(OutRead& r, std::string& line) {
     } else if (KeyAt(line, 37, "FREQ")) {
         ReadFrequency(r, line);
     } else if (KeyAt(line, 51, "NETW")) {
-        ReadNetwork(line);
+        if (Taking(r)) ReadNetwork(line);
     } else if (KeyAt(line, 57, "IN")) {
-        ReadInputs(r, line);
+        if (Executed(r)) ReadInputs(r, line);
     } else if (KeyAt(line, 47, "POWER")) {
-        ReadBudget(r, line);
+        if (Executed(r)) ReadBudget(r, line);
     } else if (FieldAt(line, 1, 9).find("DEGREES") != std::string_view::npos || KeyAt(line, 6, "METERS")) {
-        ReadPatternTable(r, line);
+        if (Executed(r)) ReadPatternTable(r, line);
     } else if (KeyAt(line, 7, "METERS")) {
-        ReadNearTable(r);
+        if (Executed(r)) ReadNearTable(r);
     } else if (KeyAt(line, 25, "FILL")) {
         r.fillTotal += NumAt(line, 30, 9);
         r.factorTotal += NumAt(line, 54, 9);
@@ -351,6 +416,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     MainFields.WaitCursor = false;
     if (PatShape == 1) GridCnt[0] = NrSteps;
     if (PatShape == 2) GridCnt[1] = NrSteps;
+    if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
     if (Freq == 0) Freq = 0.001;
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
     PowScale = std::sqrt(r.savedScale / 2);
@@ -367,12 +433,18 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     MainFields.DatChecked = SrcCnt > 1;
     if (WirCap == 11001 && result != 0 && GetExe(count)) DimArrays(WirCap, 0);
     if (OptMode > 1) return;
+    if (CmpCount == 0) {  // a compared pattern's listing is not the model's
+        RunCount = r.run;
+        RunShown = std::min(r.shown, r.run);
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
     if (OptMode == 1)
         OptMode = 2;
     else if (PatKind != -1 && PatKind != -2 && GridCnt[0] < 3 && GridCnt[1] < 3)
         PntCnt = 0;  // too few points for a far-field pattern; a near field may be a line or a point
+    if (!r.environmentTaken)
+        for (const std::string& text : r.lastEnvironment) AddEnvironment(text);
     FinishStructure(r);
     SetPatColNames();
     if (GenMode == 14) OptMode = savedOptMode;
@@ -464,7 +536,9 @@ std::string OutPath() {
     return RootDir + "out/" + ModelName + ".out";
 }
 
-double ReadOut(int column) {
+namespace {
+
+double ReadRun(int column, int run) {
     const auto start = std::chrono::steady_clock::now();
     MainFields.WaitCursor = true;
     platform::PumpEvents();
@@ -477,6 +551,7 @@ double ReadOut(int column) {
 
     OutRead r;
     r.column = column;
+    r.shown = std::max(1, run);
     double result = 0;
     if (!TablesSized()) {
         Finish(r, result, savedOptMode, start);
@@ -489,10 +564,27 @@ double ReadOut(int column) {
         Open(r, result);
         std::string line;
         while (!r.stop && NextLine(line)) {
+            // The card echoes of a group are taken together, once it is
+            // known whether they begin another run.
+            if (OptMode <= 1 && IsCardEcho(line)) {
+                r.echoGroup.push_back(line);
+                continue;
+            }
+            if (!r.echoGroup.empty()) EndEchoGroup(r);
             if (OptMode <= 1) GroupA(r, line);
             if (!r.stop) GroupB(r, line);
         }
+        if (!r.echoGroup.empty()) EndEchoGroup(r);
     }
     Finish(r, result, savedOptMode, start);
+    return result;
+}
+
+}  // namespace
+
+double ReadOut(int column, int run) {
+    const double result = ReadRun(column, run);
+    // A run the listing does not hold (it was written anew): its first.
+    if (run > 1 && result == -1 && RunCount < run) return ReadRun(column, 1);
     return result;
 }

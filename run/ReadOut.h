@@ -27,10 +27,13 @@ constexpr int kOutFile = 1;
 // Reads the listing of the current model: out/<ModelName>.out below the
 // root folder, or the model file itself when ModelExt is ".out". column is
 // 0 except for the pattern window adding a compared pattern, which passes
-// the FarPat column 1..5 to take (handed on to ReadPat). Returns -1 when
-// the listing was read, 0 when it cannot be opened (silently) and 0 when it
-// holds no run time while the optimizer runs.
-double ReadOut(int column);
+// the FarPat column 1..5 to take (handed on to ReadPat). run is the run of
+// a listing of several runs whose sources and results are taken (the
+// first when the listing holds fewer); RunShown and RunCount (Results.h)
+// tell which it was. Returns -1 when the listing was read, 0 when it cannot
+// be opened (silently) and 0 when it holds no run time while the optimizer
+// runs.
+double ReadOut(int column, int run = 1);
 
 // The path ReadOut reads for the current model.
 std::string OutPath();

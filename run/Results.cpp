@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "shell/lib/Cells.h"
 #include "shell/lib/Messages.h"
 
 FreqTable FreqTab;
@@ -19,6 +20,18 @@ double SwZ = 0;
 int PatOpt = 0;
 
 int OptGainCol = 3;
+
+int RunCount = 1, RunShown = 1;
+
+std::string RunText() {
+    if (!OutLoaded || RunCount < 2) return {};
+    return "run " + std::to_string(RunShown) + " of " + std::to_string(RunCount);
+}
+
+std::string WithRun(const std::string& caption) {
+    const std::string run = RunText();
+    return run.empty() ? caption : caption + ", " + run;
+}
 
 void FreqTable::assign(int steps, int sources) {
     const auto n = static_cast<std::size_t>(steps) + 1;
@@ -57,4 +70,5 @@ void ResetResults() {
     PatDist = SwZ = 0;
     PatOpt = 0;
     OptGainCol = 3;
+    RunCount = RunShown = 1;
 }

@@ -86,5 +86,16 @@ inline int& CmpCount = CmpPatCnt;
 // evaluation of a sweeper run (afterwards 2), 2 one more step each.
 extern int OptGainCol;
 
+// The runs of the listing read last (a deck may ask for results several
+// times with other sources): how many it holds, and which one the tables
+// show (1..RunCount).
+extern int RunCount, RunShown;
+// "run k of n" while a listing of several runs is loaded, else empty: how
+// the windows say which run they show.
+std::string RunText();
+// A window's caption of the model or its listing, with the run shown of a
+// listing of several: "name.out" becomes "name.out, run 2 of 3".
+std::string WithRun(const std::string& caption);
+
 // Start values of every cell above, FreqTab sized afresh; for tests.
 void ResetResults();

@@ -23,6 +23,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Grid.h"
 #include "run/MainFields.h"
+#include "run/Results.h"
 #include "shell/DisMain.h"
 #include "shell/FrameSizes.h"
 #include "shell/MenuHandlers.h"
@@ -174,7 +175,8 @@ const platform::ControlRow kControls[] = {
     {"TxtPorad", Ctl::Label, {3840, 2700, 852, 225}},
     {"Label22", Ctl::Label, {4740, 2700, 300, 225}, "W"},
     // Lists and the grid that lies over both; their heights come from the layout.
-    {"LabEnvi", Ctl::Label, {60, 3000, 2000, 225}, "Environment"},
+    // As wide as the lists: it also names the run of a listing of several.
+    {"LabEnvi", Ctl::Label, {60, 3000, 4980, 225}, "Environment"},
     {"LstEnvi", Ctl::List, {60, 3225, 4980, 900}},
     {"LabComm", Ctl::Label, {60, 4200, 2000, 225}, "Comment"},
     {"LstComm", Ctl::List, {60, 4425, 4980, 900}},
@@ -730,6 +732,7 @@ void M::SetEnabledStates() {
     Cmd[4]->setEnabled(pat->isEnabled());
     Cmd[5]->setEnabled(imp->isEnabled());
     for (int n : {8, 10, 11}) Cmd[n]->setEnabled(out);
+    nextRun->setEnabled(!RunText().empty());
     calc->menuAction()->setEnabled(QString::fromStdString(ModelExt).toLower() != QLatin1String(".out"));
 }
 
@@ -741,17 +744,26 @@ void M::ShowValues() {
             {LabSWR, &t.LabSWR},   {TxtSWR, &t.TxtSWR},  {LabSUni, &t.LabSUni}, {TxtScom, &t.TxtScom},
             {LabPuni, &t.LabPuni}, {TxtPcom, &t.TxtPcom}};
         for (const auto& [label, text] : texts) label->setText(Q(*text));
+    } else if (OutLoaded) {
+        // A listing without source values: none of another model or run
+        // stay. (A deck read blanks them itself.)
+        for (QLabel* field : {TxtVol, TxtCur, TxtImp, TxtPar, TxtSWR, TxtScom, LabSUni, TxtPcom, LabPuni})
+            field->clear();
     }
     GrdDat->setVisible(dat->isChecked());
     if (dat->isChecked()) FillExLd(*GrdDat, -1, -1);
+    // The caption names what lies below it, the grid or the environment
+    // list (the reader may have switched the grid), and the run shown.
+    QString caption = dat->isChecked() ? QStringLiteral("Excitat/Loading data") : QStringLiteral("Environment");
+    const std::string run = RunText();
+    if (!run.empty()) caption += Q("   (" + run + ", 'R': next run)");
+    LabEnvi->setText(caption);
 }
 
 void M::ToggleDat() {
     dat->setChecked(!dat->isChecked());
     // The record the output reader fills keeps the choice for later draws.
     MainFields.DatChecked = dat->isChecked();
-    LabEnvi->setText(dat->isChecked() ? QStringLiteral("Excitat/Loading data")
-                                      : QStringLiteral("Environment"));
 }
 
 namespace {
@@ -781,7 +793,7 @@ void M::DisMain(int mode) {
             cart->setChecked(PolarNotation == 0);
         } else if (code == 480) {
             ShowCapture();
-        } else if (LeavesLoop(code)) {
+        } else if (LeavesLoop(code) || (code == kNextRun && !RunText().empty())) {
             return;
         }
     }

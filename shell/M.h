@@ -68,6 +68,9 @@ public:
     // then runs the window's own wait loop until a code for another window
     // arrives (left in slot 0); any other mode draws once and returns.
     void DisMain(int mode);
+    // Key R (Show > Next run) while a listing of several runs is loaded:
+    // the display loop hands it to the main loop, which reads the next run.
+    static constexpr int kNextRun = 82;
 
     // Copy what the last deck or listing read left (model/DeckView.h) and
     // what only the output reader shows (run/MainFields.h) into the fields.
@@ -105,7 +108,7 @@ public:
     QAction *input = nullptr, *output = nullptr;
     QAction *necgen = nullptr, *match = nullptr, *optim = nullptr;
     QAction *main = nullptr, *geo = nullptr, *pat = nullptr, *imp = nullptr, *D3D = nullptr, *smi = nullptr;
-    QAction *dat = nullptr, *cart = nullptr;
+    QAction *dat = nullptr, *cart = nullptr, *nextRun = nullptr;
     // Settings menu (its handlers: SettingsMenuClick, shell/MenuHandlers.h).
     std::array<QAction*, 4> edi{};
     QAction *aseg = nullptr, *srad = nullptr, *pwer = nullptr, *Z0i = nullptr, *sym = nullptr,

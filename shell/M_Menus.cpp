@@ -86,6 +86,9 @@ void M::BuildMenus() {
     cart = Item(
         MnuShow, "cart", "Cartesian notation     'X'", [] { PostCmd(88); }, true);
     cart->setChecked(true);
+    nextRun = Item(
+        MnuShow, "nextRun", "Next run                   'R'", [] { PostCmd(M::kNextRun); }, false);
+    nextRun->setEnabled(false);
 
     BuildRunHelpMenus();
 }

@@ -133,6 +133,7 @@ private:
     Next Generate();
     Next Match();
     Next Optimize();
+    Next NextRun();
     Step Exit();
 
     int m_curWin = 0;        // the window the loop showed last
@@ -140,6 +141,10 @@ private:
     std::string m_loadedName;
     std::string m_chosenExt;
     std::string m_pendingFile;  // skips the open dialog once: the command line's or the recent file
+    // The run of a listing of several that the loads read, and the model
+    // it was chosen for: a load of the same model keeps it.
+    int m_run = 1;
+    std::string m_runModel;
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -224,7 +229,7 @@ Step CommandLoop::Load() {
         if (!ReadInp(0)) return Step::Choose;
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
-    } else if (ReadOut(0) != -1) {
+    } else if (ReadOut(0, ModelPath() == m_runModel ? m_run : 1) != -1) {
         if (!ReadInp(0)) return Step::Choose;
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
@@ -232,6 +237,10 @@ Step CommandLoop::Load() {
     // The program was asked to end while the model was read (its messages
     // wait for answers): no window comes back.
     if (ActWin < 0) return Step::End;
+    if (OutLoaded) {
+        m_runModel = ModelPath();
+        m_run = RunShown;
+    }
     Reload = 0;
     m_loadedName = ModelName;
     if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
@@ -357,6 +366,8 @@ Next CommandLoop::Dispatch(int code) {
             return Next::Tail;
         case kOptimizer:
             return Optimize();
+        case M::kNextRun:
+            return NextRun();
         default:
             break;
     }
@@ -445,7 +456,10 @@ Next CommandLoop::Generate() {
     switch (KeyQueue[0]) {
         case kRunButton:
             m_runDone = true;
-            if (GenRun() != 0) return Next::Load;
+            if (GenRun() != 0) {
+                m_runModel.clear();  // a new listing: its first run
+                return Next::Load;
+            }
             break;
         case kBatchButton:
             m_curWin = kGenerate;
@@ -461,6 +475,19 @@ Next CommandLoop::Generate() {
     // the focus back to (the matching window) would claim again at once.
     KeyQueue[0] = kGeometry;
     return Next::Tail;
+}
+
+// Key R of the main window: the next run of a listing of several, shown
+// in every window after a load.
+Next CommandLoop::NextRun() {
+    KeyQueue[0] = kMain;
+    if (!OutLoaded || RunCount < 2) return Next::Tail;
+    m_run = RunShown % RunCount + 1;
+    Reload = -1;
+    // The matching tools work on the feed of the run they were opened on.
+    FrmNet::Unload();
+    FrmStb::Unload();
+    return Next::Load;
 }
 
 Next CommandLoop::Match() {

@@ -19,6 +19,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/ui/Twips.h"
+#include "run/Results.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
@@ -340,7 +341,7 @@ void Frm3D::FromRecord() {
 
 void Frm3D::RefillLists(bool optimizerCall) {
     const QString caption =
-        QStringLiteral("Viewer (F9)     [ ") + QString::fromStdString(DeckView.TxtFile) + " ]";
+        QStringLiteral("Viewer (F9)     [ ") + QString::fromStdString(WithRun(DeckView.TxtFile)) + " ]";
     setWindowTitle(caption);
     // Emptying and filling a list is no choice of the user: its handler
     // runs only for the index set at the end.

@@ -131,6 +131,7 @@ TEST_F(ReaderTest, EveryReferenceListingLoadsWithItsCountsAndMessages) {
         EXPECT_EQ(LdCnt, c.loads);
         EXPECT_EQ(TlCnt, c.lines);
         EXPECT_EQ(NrSteps, c.steps);
+        EXPECT_EQ(RunCount, 1);  // a sweep after a single frequency, a second pattern: one run
         const auto all = Messages();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.messages);
         EXPECT_EQ(DeckView.TxtFile, " " + std::string(c.name) + ".out");

@@ -10,8 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoopScript.h"
@@ -92,5 +97,50 @@ inline void ClickGenerate(GenFunction function, const std::function<void(Gen&)>&
 }
 
 inline std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+// A number as a window shows it equals the listing's value to the digits
+// shown (half a unit of its last digit), and to the listing's own five
+// significant digits.
+inline void ExpectShows(const std::string& shown, double value) {
+    SCOPED_TRACE("shown \"" + shown + "\", listing " + std::to_string(value));
+    char* end = nullptr;
+    const double number = std::strtod(shown.c_str(), &end);
+    ASSERT_NE(end, shown.c_str());
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    EXPECT_NEAR(number, value, 0.5 * std::pow(10.0, -decimals) + 1e-4 * std::abs(value));
+}
+
+// The resistance and the signed reactance of the series impedance "R + j X"
+// or "R - j X" that a window shows, as shown.
+inline std::pair<std::string, std::string> ImpedanceParts(const std::string& text) {
+    std::istringstream in(text);
+    std::string r, sign, j, x;
+    in >> r >> sign >> j >> x;
+    EXPECT_EQ(j, "j") << text;
+    return {r, (sign == "-" ? "-" : "") + x};
+}
+
+// The impedance shown equals the listing's, part by part.
+inline void ExpectImpedance(const std::string& shown, std::complex<double> z) {
+    const auto [r, x] = ImpedanceParts(shown);
+    ExpectShows(r, z.real());
+    ExpectShows(x, z.imag());
+}
+
+// The impedance of the first row of nec2c's input-parameter block whose
+// heading was just read from in, added to z.
+inline void ReadInputRow(std::istream& in, std::vector<std::complex<double>>& z) {
+    std::string line;
+    for (int header = 0; header < 3; ++header) std::getline(in, line);
+    std::istringstream row(line);
+    double tag, seg, vr, vi, ir, ii, zr, zi;
+    if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) z.emplace_back(zr, zi);
+}
+
+inline double Swr(std::complex<double> z, double z0) {
+    const double rho = std::abs((z - z0) / (z + z0));
+    return (1 + rho) / (1 - rho);
+}
 
 }  // namespace looptest

@@ -47,10 +47,7 @@ OwnResults ReadOwnListing(const std::string& listing) {
     bool budget = false;
     while (std::getline(in, line)) {
         if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
-            for (int header = 0; header < 3; ++header) std::getline(in, line);
-            std::istringstream row(line);
-            double tag, seg, vr, vi, ir, ii, zr, zi;
-            if (row >> tag >> seg >> vr >> vi >> ir >> ii >> zr >> zi) own.z.emplace_back(zr, zi);
+            ReadInputRow(in, own.z);
         } else if (line.find("POWER BUDGET") != std::string::npos && !budget) {
             budget = true;
             for (double* value :
@@ -107,34 +104,6 @@ MainView ReadMainWindow() {
     }
     v.thirdRowShown = !m.txtStart[2]->isHidden();
     return v;
-}
-
-// A number as the main window shows it equals the listing's value to the
-// digits shown (half a unit of its last digit), and to the listing's own
-// five significant digits.
-void ExpectShows(const std::string& shown, double value) {
-    SCOPED_TRACE("shown \"" + shown + "\", listing " + std::to_string(value));
-    char* end = nullptr;
-    const double number = std::strtod(shown.c_str(), &end);
-    ASSERT_NE(end, shown.c_str());
-    const std::size_t point = shown.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-    EXPECT_NEAR(number, value, 0.5 * std::pow(10.0, -decimals) + 1e-4 * std::abs(value));
-}
-
-// The resistance and the signed reactance of the series impedance "R + j X"
-// or "R - j X" that the main window shows, as shown.
-std::pair<std::string, std::string> ImpedanceParts(const std::string& text) {
-    std::istringstream in(text);
-    std::string r, sign, j, x;
-    in >> r >> sign >> j >> x;
-    EXPECT_EQ(j, "j") << text;
-    return {r, (sign == "-" ? "-" : "") + x};
-}
-
-double Swr(std::complex<double> z, double z0) {
-    const double rho = std::abs((z - z0) / (z + z0));
-    return (1 + rho) / (1 - rho);
 }
 
 class GenerateLoopTest : public EngineLoopTest {
@@ -205,9 +174,7 @@ TEST_F(GenerateLoopTest, FarFieldShowsTheEngineValuesAndReopensWithoutARun) {
 
     const OwnResults own = ReadOwnListing(OwnListing(workDeck));
     ASSERT_EQ(own.z.size(), 1u);
-    const auto [r, x] = ImpedanceParts(run.impedance);
-    ExpectShows(r, own.z[0].real());
-    ExpectShows(x, own.z[0].imag());
+    ExpectImpedance(run.impedance, own.z[0]);
     EXPECT_EQ(run.labSwr, "S.W.R. 50");
     ExpectShows(run.swr, Swr(own.z[0], 50));
     // The powers are scaled to the input-power setting, 100 W.

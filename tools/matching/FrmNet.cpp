@@ -189,6 +189,7 @@ QLineEdit* FrmNet::LC(int index) const { return Box(QStringLiteral("TxtLC(%1)").
 
 void FrmNet::Form_Load() {
     CodeWindow::Form_Load();
+    setWindowTitle(QString::fromStdString(WithRun("RLC Matching (F10)")));  // the run whose feed it matches
     m_ready = 0;
     m_design.rAnt = FreqTab.ZRe(0, SrcSel);
     m_design.xAnt = FreqTab.ZIm(0, SrcSel);

@@ -136,6 +136,7 @@ double FrmStb::Num(const QString& name) const { return Val(Box(name)->text().toS
 
 void FrmStb::Form_Load() {
     CodeWindow::Form_Load();
+    setWindowTitle(QString::fromStdString(WithRun("Stub Matching (F10)")));  // the run whose feed it matches
     m_ready = 0;
     auto set = [this](const char* name, const std::string& text) {
         Box(name)->setText(QString::fromStdString(text));

@@ -14,6 +14,7 @@
 #include "platform/core/EventPump.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
+#include "run/Results.h"
 #include "shell/ChartPrims.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
@@ -199,7 +200,7 @@ void Im::Geometry() {
                                               -kBottomMargin);
     for (int b = 1; b <= 2; ++b) {
         QLabel* label = TxtFile[static_cast<std::size_t>(b)];
-        label->setText(Q(DeckView.TxtFile));
+        label->setText(Q(WithRun(DeckView.TxtFile)));  // the run whose steps show
         label->adjustSize();
         const double left = (DrwScaleX - platform::PixelsToTwips(label->width())) / 2.0;
         label->move(P[static_cast<std::size_t>(b)]->ToPixels(left, DrwScaleY + kTopMargin).toPoint());

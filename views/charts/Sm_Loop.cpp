@@ -97,7 +97,7 @@ bool FullPass(const CallState& call) {
         BackgroundScale = call.scale;
         platform::PumpEvents();
         if (!w) return false;
-        w->setWindowTitle(QStringLiteral("Smith Chart (F11)"));
+        w->setWindowTitle(QString::fromStdString(WithRun("Smith Chart (F11)")));  // the run whose steps show
         w->MnuV->menuAction()->setEnabled(SrcCnt > 1);
         SwrCircle = 0;
         SmithCur = NrSteps > 0 ? 1 : 0;

@@ -458,7 +458,8 @@ void G::SyncChecks() {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
-    TxtFile->setText(Q(GeoFields.TxtFile.empty() ? DeckView.TxtFile : GeoFields.TxtFile));
+    // With the run of a listing of several whose currents and fields show.
+    TxtFile->setText(Q(GeoFields.TxtFile.empty() ? WithRun(DeckView.TxtFile) : GeoFields.TxtFile));
     txtPat->setText(Q(DeckView.txtPat));
 }
 

@@ -243,7 +243,7 @@ void FarCall::Labels(P& w) {
         w.txtMin[i - 1]->setPalette(palette);
         if (CmpCount == 0) w.txtMin[i - 1]->setText(Q(PatColText[0][i]));
     }
-    if (s.MultiPat == 0 && CmpCount == 0) w.txtMin[0]->setText(Q(ModelName + ".out"));
+    if (s.MultiPat == 0 && CmpCount == 0) w.txtMin[0]->setText(Q(WithRun(ModelName + ".out")));
 }
 
 // Hands the cut to the geometry window and the 3D view: the index running
@@ -359,6 +359,14 @@ void FarCall::Inner(bool fast) {
     platform::PicBox& pic = *w->Pic;
     SetChartFont(pic);
     if (PntCnt < 1) {
+        // Beside the message stands the listing's name; nothing of the
+        // pattern drawn before (its range, cut, angles) stays.
+        for (QLabel* l : {w->txtCol, w->TxtNorm, w->txtCut, w->txtMxAng, w->txtAng}) l->clear();
+        for (int k = 0; k < 5; ++k) {
+            w->txtMin[k]->setVisible(k == 0);
+            w->txtMax[k]->hide();
+        }
+        w->txtMin[0]->setText(Q(WithRun(ModelName + ".out")));
         PolarChart empty;
         empty.Text(-0.45 * kChartR, 0, "No Far-field data available.", 0);
         pic.SetAutoRedraw(true);

@@ -108,7 +108,7 @@ void NearCall::Enter() {
         w.Mpe->setChecked(false);
         w.structure->setChecked(false);
         w.TxtNorm->setText(Q(DeckView.TxtFreq + " MHz"));
-        w.txtAng->setText(Q(ModelName + ".out"));
+        w.txtAng->setText(Q(WithRun(ModelName + ".out")));
         NfLogK = 0.5;
         NfMaxCap = kNoCap;
     }
