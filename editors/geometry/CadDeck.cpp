@@ -1,6 +1,7 @@
 #include "editors/geometry/CadDeck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -19,30 +20,25 @@ namespace {
 using Rows = CadDeck::Rows;
 using Cards = std::set<std::string>;
 
-// One card line cut as the deck reader cuts it: fields separated by runs of
-// blanks, commas and TABs, the comment from the first "'" (or, without
-// one, the first "!") on. first is field 1, the card's name.
-struct CardText {
-    std::string first;
-    std::vector<std::string> fields;  // fields 2, 3, ...
-    std::string comment;
+// Where the fields of a card line stand, as the deck reader cuts them:
+// runs of blanks, commas and TABs separate them, and from the first "'"
+// (or, without one, the first "!") on the line is a comment. Field 1 is
+// the card's name.
+struct Span {
+    std::size_t at, size;
 };
 
-CardText Cut(const std::string& line) {
-    CardText c;
+std::vector<Span> Fields(const std::string& line) {
     std::size_t end = line.find('\'');
     if (end == std::string::npos) end = line.find('!');
-    if (end != std::string::npos) c.comment = line.substr(end);
-    const std::string body = line.substr(0, end);
-    std::vector<std::string> tokens;
-    for (std::size_t at = body.find_first_not_of(" ,\t"); at != std::string::npos;) {
-        const std::size_t stop = std::min(body.find_first_of(" ,\t", at), body.size());
-        tokens.push_back(body.substr(at, stop - at));
-        at = body.find_first_not_of(" ,\t", stop);
+    end = std::min(end, line.size());
+    std::vector<Span> spans;
+    for (std::size_t at = line.find_first_not_of(" ,\t"); at < end;) {
+        const std::size_t stop = std::min(line.find_first_of(" ,\t", at), end);
+        spans.push_back({at, stop - at});
+        at = line.find_first_not_of(" ,\t", stop);
     }
-    if (!tokens.empty()) c.first = tokens.front();
-    if (tokens.size() > 1) c.fields.assign(tokens.begin() + 1, tokens.end());
-    return c;
+    return spans;
 }
 
 // Where a row value goes on its card and how it is written: 'i' a whole
@@ -89,22 +85,39 @@ std::string ValueText(char how, double v, double scale) {
     }
 }
 
-// The card line of a row: line as read with the fields whose value differs
-// from base written anew (every field when base is null or line empty).
+// The card line of a row. A line as read keeps its text but for the
+// fields whose value, as the card has it, differs from base: those are
+// written anew in their places, and fields the line lacks are added after
+// its last (a field left out reads 0). Without base or line every field is
+// written.
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
                     const std::vector<double>& now, double scale) {
-    CardText c = line.empty() ? CardText{card, {}, ""} : Cut(line);
-    for (const Place& p : PlacesOf(card)) {
-        const std::size_t at = static_cast<std::size_t>(p.field - 2);
-        // A field left out reads 0, as it was read.
-        if (base && !line.empty() && (*base)[p.value] == now[p.value]) continue;
-        if (c.fields.size() <= at) c.fields.resize(at + 1, "0");
-        c.fields[at] = ValueText(p.how, now[p.value], scale);
-    }
     const std::string sep = DeckSep();
-    std::string text = c.first;
-    for (const std::string& f : c.fields) text += sep + f;
-    if (!c.comment.empty()) text += sep + c.comment;
+    if (!base || line.empty()) {
+        std::string text = card;
+        int field = 1;
+        for (const Place& p : PlacesOf(card)) {
+            for (; field < p.field - 1; ++field) text += sep + "0";
+            text += sep + ValueText(p.how, now[p.value], scale);
+            field = p.field;
+        }
+        return text;
+    }
+    const std::vector<Span> spans = Fields(line);
+    std::map<std::size_t, std::string> changed;  // by field index from 0
+    for (const Place& p : PlacesOf(card)) {
+        const std::string text = ValueText(p.how, now[p.value], scale);
+        if (text != ValueText(p.how, (*base)[p.value], scale)) changed[p.field - 1] = text;
+    }
+    if (changed.empty() || spans.empty()) return line;
+    std::string text = line, added;
+    for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
+        const auto it = changed.find(f);
+        added += sep + (it == changed.end() ? "0" : it->second);
+    }
+    text.insert(spans.back().at + spans.back().size, added);
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+        if (it->first < spans.size()) text.replace(spans[it->first].at, spans[it->first].size, it->second);
     return text;
 }
 
@@ -237,19 +250,29 @@ Cards Union(Cards a, const Cards& b) {
     return a;
 }
 
+// A line the deck reader takes for a card: its first two characters are
+// letters (not a blank line, a "'" comment or an indented line).
+bool IsCardLine(const std::string& card) {
+    return card.size() == 2 && std::isupper(static_cast<unsigned char>(card[0])) &&
+           std::isupper(static_cast<unsigned char>(card[1]));
+}
 
-// The comment: the CM and CE cards before the structure, written anew.
+// The comment: the CM and CE cards before the structure, written anew in
+// the place of the first of them. SY cards and lines that are no cards
+// may stand among and before them.
 void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
     if (CommentLines(now) == CommentLines(was)) return;
     const auto& card = plan.Card;
-    std::size_t first = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < plan.HeadEnd && (card[i] == "CM" || card[i] == "CE" || card[i] == "SY"); ++i)
-        if (card[i] != "SY") {
-            if (!found) first = i;
-            found = true;
+    std::size_t first = std::string::npos;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+        if (card[i] == "CM" || card[i] == "CE") {
+            first = std::min(first, i);
             plan.Drop(i);
+        } else if (card[i] != "SY" && IsCardLine(card[i])) {
+            break;
         }
+    }
+    if (first == std::string::npos) first = 0;
     for (const std::string& line : CommentLines(now)) plan.Insert(first, line);
     plan.Insert(first, "CE");
 }
@@ -260,20 +283,48 @@ void Thick(const std::vector<double>& v, int& ek) {
     if (v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4])) ek = -1;
 }
 
-// The wires where each GW, CW, GA and GH card of the first run gave row k.
-void WiresInPlace(Plan& plan, const std::vector<std::size_t>& wireLines, const Rows& was, const Rows& now,
-                  double scale, int& ek) {
+constexpr std::size_t kNoLine = std::string::npos;
+
+// Drops the wire and copy cards (and GC cards) before end, naming every
+// card but a GW card of the first run; the first place dropped, or
+// kNoLine.
+std::size_t DropWireCards(Plan& plan, std::size_t end) {
+    const auto& card = plan.Card;
+    std::size_t at = kNoLine;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (card[i] != "GW" && card[i] != "CW" && !IsCopyCard(card[i]) && card[i] != "GC") continue;
+        if (i < plan.HeadEnd) at = std::min(at, i);
+        plan.Drop(i);
+        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i]);
+    }
+    return at;
+}
+
+// The wires. lineOf gives the card line of each kept row: its GW, CW, GA
+// or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
+// with a line are written in place; the others, with the rows the user
+// added, as GW cards after the first run's wire cards or, asGw, in place
+// of its wire and copy cards (dropEnd: of all before it). An arc or helix
+// has no card that takes a move, nor one to be written anew: it is named.
+void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, bool asGw, std::size_t dropEnd,
+                const Rows& was, const Rows& now, double scale, int& ek) {
     const auto& card = plan.Card;
     const std::vector<int> to = Match(was, now, 0);
     std::vector<int> from(was.Val.size(), -1);
     for (std::size_t c = 0; c < to.size(); ++c)
         if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
-    std::size_t last = 0;
-    for (std::size_t k = 0; k < wireLines.size(); ++k) {
-        const std::size_t i = wireLines[k];
+    std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
+    std::size_t afterWires = kNoLine;
+    for (std::size_t k = 0; k < lineOf.size(); ++k) {
+        const std::size_t i = lineOf[k];
+        if (i == kNoLine) {
+            // An arc the user deleted keeps its card.
+            if (from[k] < 0 && was.Arc[k]) plan.Name("GA/GH");
+            continue;
+        }
         std::size_t gc = i + 1;
-        while (gc < plan.HeadEnd && card[gc] == "GC") ++gc;
-        last = gc;
+        while (gc < plan.End && card[gc] == "GC") ++gc;
+        if (i < plan.HeadEnd) afterWires = gc;
         const int c = from[k];
         if (c < 0) {
             for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
@@ -289,63 +340,57 @@ void WiresInPlace(Plan& plan, const std::vector<std::size_t>& wireLines, const R
             plan.Name("GC");
         }
     }
-    const std::size_t at = wireLines.empty() ? plan.Anchor({}, Union({"GE"}, LateCards())) : last;
+    if (at == kNoLine) at = afterWires != kNoLine ? afterWires : plan.Anchor({}, Union({"GE"}, LateCards()));
     for (std::size_t c = 0; c < to.size(); ++c) {
-        if (to[c] >= 0) continue;
+        const int k = to[c];
+        const bool inPlace = k >= 0 && lineOf[k] != kNoLine;
         if (now.Arc[c]) {
-            plan.Name("GA/GH");
-            continue;
-        }
-        plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
-        Thick(now.Val[c], ek);
-    }
-}
-
-// Copies are rows of their own in the editor: every straight wire is
-// written as a GW card in place of the cards that made them; the GA and GH
-// cards stay as read.
-void WiresAsGw(Plan& plan, const Rows& now, double scale, int& ek) {
-    const auto& card = plan.Card;
-    std::size_t at = plan.HeadEnd;
-    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
-        if (card[i] == "GW" || card[i] == "CW" || IsCopyCard(card[i]) || card[i] == "GC") {
-            at = std::min(at, i);
-            plan.Drop(i);
-            if (card[i] != "GW") plan.Name(card[i]);
-        }
-    }
-    if (at == plan.HeadEnd) at = plan.Anchor({}, Union({"GE"}, LateCards()));
-    for (std::size_t c = 0; c < now.Val.size(); ++c)
-        if (!now.Arc[c]) {
+            const auto& v = now.Val[c];
+            const bool moved =
+                k < 0 || (inPlace ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
+                                  : v != was.Val[k]);
+            if (moved) plan.Name("GA/GH");
+        } else if (!inPlace) {
             plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
             Thick(now.Val[c], ek);
         }
+    }
 }
 
-// The wires; true when they changed. Each GW, CW, GA and GH card of the
-// first run gave one row unless GM, GR or GX made copies.
+// Whether the kept rows from first on are arcs exactly where the lines
+// are GA or GH cards.
+bool ArcsAgree(const Plan& plan, const std::vector<std::size_t>& lines, const Rows& was, std::size_t first) {
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        if (was.Arc[first + j] != (plan.Card[lines[j]] == "GA" || plan.Card[lines[j]] == "GH")) return false;
+    return true;
+}
+
+// The wires; true when they changed. Each GW, CW, GA and GH card gave one
+// row in the deck's order, and GM, GR and GX cards copies after the rows
+// before them, so the rows of the cards after the first run's end (which
+// the engine never reads as structure) are the last ones, unless copies
+// stand among those cards too.
 bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
-    const auto& card = plan.Card;
-    std::vector<std::size_t> wireLines;
-    bool copies = false;
-    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
-        if (IsWireCard(card[i])) wireLines.push_back(i);
-        copies = copies || IsCopyCard(card[i]);
-    }
-    bool direct = !copies && wireLines.size() == was.Val.size();
-    for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
-        direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
-    // An arc or helix is drawn with its ends at the origin; moved, it has
-    // no card to take the move.
-    for (std::size_t c = 0; c < now.Val.size(); ++c)
-        if (now.Arc[c] && std::any_of(now.Val[c].begin() + 2, now.Val[c].begin() + 8, [](double x) { return x != 0; }))
-            plan.Name("GA/GH");
     if (SameRows(now, was)) return false;
-    if (direct)
-        WiresInPlace(plan, wireLines, was, now, scale, ek);
-    else
-        WiresAsGw(plan, now, scale, ek);
+    const auto& card = plan.Card;
+    std::vector<std::size_t> head, later;
+    bool headCopies = false, laterCopies = false;
+    for (std::size_t i = 0; i < plan.End; ++i) {
+        if (IsWireCard(card[i])) (i < plan.HeadEnd ? head : later).push_back(i);
+        if (IsCopyCard(card[i])) (i < plan.HeadEnd ? headCopies : laterCopies) = true;
+    }
+    const std::size_t nb = was.Val.size();
+    std::vector<std::size_t> lineOf(nb, kNoLine);
+    if (laterCopies || later.size() > nb || !ArcsAgree(plan, later, was, nb - later.size())) {
+        WriteWires(plan, lineOf, true, plan.End, was, now, scale, ek);
+        return true;
+    }
+    const std::size_t first = nb - later.size();
+    std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
+    const bool asGw = headCopies || head.size() != first || !ArcsAgree(plan, head, was, 0);
+    if (!asGw) std::copy(head.begin(), head.end(), lineOf.begin());
+    WriteWires(plan, lineOf, asGw, plan.HeadEnd, was, now, scale, ek);
     return true;
 }
 
