@@ -12,6 +12,7 @@
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
@@ -23,7 +24,8 @@ using Cards = std::set<std::string>;
 // Where the fields of a card line stand, as the deck reader cuts them:
 // runs of blanks, commas and TABs separate them, and from the first "'"
 // (or, without one, the first "!") on the line is a comment. Field 1 is
-// the card's name.
+// the card's name, its first two characters: a sign, digit or letter right
+// after them begins field 2 (GW1 reads as GW 1).
 struct Span {
     std::size_t at, size;
 };
@@ -38,7 +40,20 @@ std::vector<Span> Fields(const std::string& line) {
         spans.push_back({at, stop - at});
         at = line.find_first_not_of(" ,\t", stop);
     }
+    const bool glued = line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0');
+    if (!spans.empty() && spans[0].at == 0 && spans[0].size > 2 && glued) {
+        spans.insert(spans.begin() + 1, Span{2, spans[0].size - 2});
+        spans[0].size = 2;
+    }
     return spans;
+}
+
+// Field n (1 the name) of a card line as the reader takes it: its leading
+// number rounded to a whole one, 0 when the line has no such field.
+int FieldInt(const std::string& line, std::size_t n) {
+    const std::vector<Span> spans = Fields(line);
+    if (n < 1 || n > spans.size()) return 0;
+    return Int16Of(Val(line.substr(spans[n - 1].at, spans[n - 1].size)));
 }
 
 // Where a row value goes on its card and how it is written: 'i' a whole
@@ -122,8 +137,8 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
 }
 
 // For each current row the kept row it stands for, -1 for a row the user
-// added: the same values first, then the same tag, then the same place
-// (an arc only ever for an arc).
+// added: the same values in the same place first, then the same values,
+// then the same tag, then the same place (an arc only ever for an arc).
 std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     const int nb = static_cast<int>(base.Val.size()), nn = static_cast<int>(now.Val.size());
     std::vector<int> to(nn, -1);
@@ -135,7 +150,13 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     };
     std::map<std::vector<double>, std::deque<int>> same;
     std::map<std::pair<double, bool>, std::deque<int>> tagged;
-    for (int b = 0; b < nb; ++b) same[key(base, b)].push_back(b);
+    for (int c = 0; c < nn && c < nb; ++c)
+        if (key(now, c) == key(base, c)) {
+            to[c] = c;
+            used[c] = true;
+        }
+    for (int b = 0; b < nb; ++b)
+        if (!used[b]) same[key(base, b)].push_back(b);
     const auto take = [&](std::deque<int>& q) {
         while (!q.empty() && used[q.front()]) q.pop_front();
         if (q.empty()) return -1;
@@ -144,6 +165,7 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
         return b;
     };
     for (int c = 0; c < nn; ++c) {
+        if (to[c] >= 0) continue;
         const auto it = same.find(key(now, c));
         if (it != same.end()) to[c] = take(it->second);
     }
@@ -165,13 +187,18 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
 bool SameRows(const Rows& a, const Rows& b) { return a.Val == b.Val && a.Arc == b.Arc; }
 
 // A row on a wire the user deleted is left out: the deck would not load.
-bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v) {
+// Of a card as read, only a tag that a wire bore then counts (read): a tag
+// that no wire bore is the deck's own matter.
+bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v, const std::set<double>* read) {
+    const auto gone = [read](double tag) {
+        return TagGone(static_cast<int>(tag)) && (!read || read->count(tag));
+    };
     switch (kind) {
         case CadDeck::kSources:
         case CadDeck::kLoads:
-            return TagGone(static_cast<int>(v[1]));
+            return gone(v[1]);
         case CadDeck::kLines:
-            return TagGone(static_cast<int>(v[0])) || TagGone(static_cast<int>(v[2]));
+            return gone(v[0]) || gone(v[2]);
         default:
             return false;
     }
@@ -407,10 +434,10 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         bool touches = false;
         for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
         const int flag = touches && GndType >= 0 ? 1 : 0;
-        const int read = CardInt(plan.Text(i), -2);
+        const int read = FieldInt(plan.Text(i), 2);
         if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + DeckSep() + std::to_string(flag));
     }
-    if (writing) GeFlag = CardInt(plan.Text(i), -2);
+    if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }
 
 // EK follows the kernel only where the editor changed it.
@@ -425,21 +452,38 @@ void KeepKernel(Plan& plan, int ek, int was) {
     if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
 }
 
+// Card i of a row that changed from was to now, written anew in its place.
+// A source the loader drives through a port (its card on a reserved tag)
+// stands on the far end of the port, its value turned for a current source:
+// its card cannot take the row, and is named instead.
+void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
+             const std::vector<double>& now, double scale) {
+    if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag)
+        plan.Name("EX");
+    else
+        plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, scale));
+}
+
 // Lines, loads or sources: the k-th card of the kind in the deck (later
 // runs included) gave row k; rows the user added follow the first run's
 // cards of the kind.
-void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
+void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires, double scale) {
     const Rows cur = CadRows(kind);
     if (SameRows(cur, base)) return;
+    std::set<double> read;
+    for (const auto& w : wires.Val) read.insert(w[0]);
     const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
     const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
     const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
                         : kind == CadDeck::kLoads ? Union({"EX"}, LateCards())
                                                   : LateCards();
+    // The reader passes over sources and loads before the first wire.
+    const auto firstWire = std::find_if(plan.Card.begin(), plan.Card.end(), IsWireCard) - plan.Card.begin();
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < plan.End; ++i) {
-        if (plan.Card[i] != name) continue;
-        const int type = CardInt(plan.Text(i), -2);
+        if (plan.Card[i] != name || (kind != CadDeck::kLines && i < static_cast<std::size_t>(firstWire)))
+            continue;
+        const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
     const std::size_t anchor = plan.Anchor(own, later);
@@ -451,10 +495,10 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
             if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
         for (std::size_t k = 0; k < at.size(); ++k) {
             const int c = from[k];
-            if (c < 0 || OnGoneTag(kind, cur.Val[c]))
+            if (c < 0 || OnGoneTag(kind, cur.Val[c], &read))
                 plan.Drop(at[k]);
             else if (cur.Val[c] != base.Val[k])
-                plan.Replace(at[k], Rewrite(plan.Text(at[k]), name, &base.Val[k], cur.Val[c], scale));
+                Rewrite(plan, at[k], name, base.Val[k], cur.Val[c], scale);
         }
     } else {
         // The cards and the rows do not pair up: the first run's cards of
@@ -464,7 +508,8 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
             if (i < plan.HeadEnd) plan.Drop(i);
     }
     for (std::size_t c = 0; c < cur.Val.size(); ++c)
-        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c])) plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
+        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
+            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
 }
 
 // The ground: written anew in place of the first run's GN and GD cards.
@@ -568,9 +613,9 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepGe(plan, wiresChanged || groundChanged, writing);
     if (writing) EkFlag = ek;
     KeepKernel(plan, ek, m_ek);
-    KeepRows(plan, kLines, m_rows[kLines], m_scale);
-    KeepRows(plan, kLoads, m_rows[kLoads], m_scale);
-    KeepRows(plan, kSources, m_rows[kSources], m_scale);
+    KeepRows(plan, kLines, m_rows[kLines], m_rows[kWires], m_scale);
+    KeepRows(plan, kLoads, m_rows[kLoads], m_rows[kWires], m_scale);
+    KeepRows(plan, kSources, m_rows[kSources], m_rows[kWires], m_scale);
     if (groundChanged) KeepGround(plan);
     if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
     return writing ? plan.Out(out) : true;
