@@ -226,7 +226,15 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         TxtPtr[i] = Control<QLineEdit>(at("TxtPtr", i));
         connect(TxtPtr[i], &QLineEdit::editingFinished, this, [this, i] {
             if (m_syncing) return;
-            m_core.TxtPtr[i] = TxtPtr[i]->text().toStdString();
+            // The working plane takes a number in range only.
+            const std::string text = TxtPtr[i]->text().toStdString();
+            double typed = 0;
+            if (TxtPtr[i]->isModified() && !TypedValue(text, typed)) {
+                TxtPtr[i]->setFocus();
+                return;
+            }
+            TxtPtr[i]->setModified(false);
+            m_core.TxtPtr[i] = text;
             KeyQueue[0] = kRefresh;
         });
     }
@@ -1592,14 +1600,14 @@ Cad::Then Cad::Release() {
                     c.CurWire = w;
                     c.CurSeg = s;
                     SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
-                    SrcTab.Seg[c.CurSrc] = s;
+                    SrcTab.Seg[c.CurSrc] = CadCore::TagSegOf(w, s);
                 }
                 break;
             case 3:
                 // A whole-structure or whole-wire load keeps its extent.
                 if (onSeg && c.CurLoad >= 1) {
                     if (LoadTab.Tag[c.CurLoad] > 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
-                    if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = s;
+                    if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = CadCore::TagSegOf(w, s);
                     LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
                 }
                 break;
@@ -1607,10 +1615,10 @@ Cad::Then Cad::Release() {
                 if (onSeg && c.CurLine >= 1) {
                     if (c.LineEnd == 2) {
                         TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
-                        TlTab.Seg2[c.CurLine] = s;
+                        TlTab.Seg2[c.CurLine] = CadCore::TagSegOf(w, s);
                     } else {
                         TlTab.Tag1[c.CurLine] = WireTab.Tag[w];
-                        TlTab.Seg1[c.CurLine] = s;
+                        TlTab.Seg1[c.CurLine] = CadCore::TagSegOf(w, s);
                     }
                 }
                 break;
@@ -1675,7 +1683,8 @@ Cad::Then Cad::AddPress() {
         case 4: {
             int w = 0, seg = 0;
             if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
-            if (!NewLine(TlCnt + 1, WireTab.Tag[w], seg, RefImpedance)) return Then::Redraw;
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], CadCore::TagSegOf(w, seg), RefImpedance))
+                return Then::Redraw;
             c.CurWire = 0;
             c.CurLine = TlCnt + 1;
             c.LineEnd = 2;
@@ -1733,7 +1742,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++SrcCnt;
                     SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
-                    SrcTab.Seg[c.CurSrc] = seg;
+                    SrcTab.Seg[c.CurSrc] = CadCore::TagSegOf(w, seg);
                 } else {
                     --c.CurSrc;
                 }
@@ -1744,7 +1753,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++LdCnt;
                     if (LoadTab.Tag[c.CurLoad] != 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
-                    if (LoadTab.Seg1[c.CurLoad] != 0) LoadTab.Seg1[c.CurLoad] = seg;
+                    if (LoadTab.Seg1[c.CurLoad] != 0) LoadTab.Seg1[c.CurLoad] = CadCore::TagSegOf(w, seg);
                     LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
                 } else {
                     --c.CurLoad;
@@ -1756,7 +1765,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++TlCnt;
                     TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
-                    TlTab.Seg2[c.CurLine] = seg;
+                    TlTab.Seg2[c.CurLine] = CadCore::TagSegOf(w, seg);
                 } else {
                     --c.CurLine;
                 }

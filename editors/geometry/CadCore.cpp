@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "editors/geometry/CadOps.h"
 #include "model/SegRef.h"
@@ -250,8 +251,9 @@ int CadCore::PickWire(int w, int& s, double tol, bool ends) {
 
 int CadCore::PickLine(int t, int& wire, int& seg, double tol) const {
     if (t <= 0 || t > TlCnt) return 0;
-    const int s1 = TlTab.Seg1[t], s2 = TlTab.Seg2[t];
-    const int w1 = WirNum(TlTab.Tag1[t]), w2 = WirNum(TlTab.Tag2[t]);
+    int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
+    SegOfTag(TlTab.Tag1[t], TlTab.Seg1[t], w1, s1);
+    SegOfTag(TlTab.Tag2[t], TlTab.Seg2[t], w2, s2);
     const VecXYZ e1 = WirEnd(w1, 1), d1 = WirDir(w1), e2 = WirEnd(w2, 1), d2 = WirDir(w2);
     const double n1 = WireTab.Segs[w1], n2 = WireTab.Segs[w2];
     int result = 0;
@@ -518,39 +520,50 @@ void CadCore::DrawGW(CadList& list, int w, int mark) {
                 Line3(list, Along(e1, d, (j - 1.0) / segs), Along(e1, d, double(j) / segs), Col(7), 2);
 }
 
+void CadCore::SegOfTag(int tag, int s, int& w, int& j) {
+    w = 0;
+    long long left = std::max(1, s);
+    for (int r = 1; r <= WirCnt; ++r) {
+        if (tag > 0 && WireTab.Tag[r] != tag) continue;
+        w = r;
+        const int n = std::max(1, WireTab.Segs[r]);
+        if (left <= n) {
+            j = static_cast<int>(left);
+            return;
+        }
+        left -= n;
+    }
+    if (w == 0) w = WirNum(tag);
+    j = std::max(1, WireTab.Segs[w]);
+}
+
+int CadCore::TagSegOf(int w, int j) {
+    long long s = j;
+    for (int r = 1; r < w; ++r)
+        if (WireTab.Tag[r] == WireTab.Tag[w]) s += WireTab.Segs[r];
+    return static_cast<int>(std::min<long long>(s, std::numeric_limits<int>::max()));
+}
+
+// Drawing reads the tables and writes nothing into them: a segment number
+// the picture cannot show is the deck's all the same.
 void CadCore::DrawEX(CadList& list, int i, bool selected) {
-    const int w = WirNum(SrcTab.Tag[i]);
     if (WirCnt < 1) return;
-    SrcTab.Seg[i] = std::min(SrcTab.Seg[i], WireTab.Segs[w]);
-    const int s = SrcTab.Seg[i];
+    int w = 0, s = 0;
+    SegOfTag(SrcTab.Tag[i], SrcTab.Seg[i], w, s);
     Circle3(list, SegPnt(w, s - 0.5), 2.5, Col(3), false);
     list.back().width = selected ? 2 : 1;
     Line3(list, SegPnt(w, s - 1), SegPnt(w, s), Col(2));
 }
 
 void CadCore::DrawLD(CadList& list, int i, bool selected) {
-    const int t = LoadTab.Type[i], tag = LoadTab.Tag[i];
-    if (!Ld5 && ((t == 5 && LoadTab.Seg1[i] <= 0) || (tag <= 0 && LoadTab.Seg1[i] <= 0))) return;
+    const int t = LoadTab.Type[i], tag = LoadTab.Tag[i], s1 = LoadTab.Seg1[i];
+    if (!Ld5 && ((t == 5 && s1 <= 0) || (tag <= 0 && s1 <= 0))) return;
     if (WirCnt < 1) return;
-    int first = 1, last = WirCnt;
-    // Segments of tag 0 count over the whole structure: they are no
-    // segments of one wire to correct.
-    const bool own = tag > 0;
-    if (LoadTab.Seg1[i] > 0 || own) {
-        first = last = WirNum(tag);
-        if (own) {
-            LoadTab.Seg1[i] = std::min(LoadTab.Seg1[i], WireTab.Segs[first]);
-            LoadTab.Seg2[i] = std::min(LoadTab.Seg2[i], WireTab.Segs[first]);
-        }
-    }
-    for (int w = first; w <= last; ++w) {
-        const int n = WireTab.Segs[w];
-        if (own && LoadTab.Seg2[i] == n && LoadTab.Seg1[i] == 1 && n >= 2) LoadTab.Seg1[i] = LoadTab.Seg2[i] = 0;
-        const int s1 = LoadTab.Seg1[i] > 0 ? LoadTab.Seg1[i] : 1;
-        const int s2 = std::min(n, LoadTab.Seg1[i] > 0 ? LoadTab.Seg2[i] : n);
-        const int width = t == 5 || selected ? 2 : 1;
+    const int width = t == 5 || selected ? 2 : 1;
+    const auto segments = [&](int w, int from, int to) {
+        const int n = std::max(1, WireTab.Segs[w]);
         const VecXYZ e1 = WirEnd(w, 1), d = WirDir(w);
-        for (int j = s1; j <= s2; ++j) {
+        for (int j = from; j <= to; ++j) {
             if (t == 5) {
                 Line3(list, Along(e1, d, (j - 1.0) / n), Along(e1, d, double(j) / n), Col(6), width);
             } else {
@@ -558,15 +571,31 @@ void CadCore::DrawLD(CadList& list, int i, bool selected) {
                 list.back().width = width;
             }
         }
+    };
+    // Segments s1..s2 of the tag (of the structure for tag 0), else every
+    // segment of the tag or, below 1, of the structure.
+    int wa = 1, ja = 1, wb = WirCnt, jb = WireTab.Segs[WirCnt];
+    if (s1 > 0) {
+        SegOfTag(tag, s1, wa, ja);
+        SegOfTag(tag, std::max(s1, LoadTab.Seg2[i]), wb, jb);
+    } else if (tag > 0) {
+        // A tag that no wire bears is shown on the wire WirNum gives.
+        wa = TagRow(tag);
+        if (wa == 0) {
+            wa = wb = WirNum(tag);
+            jb = WireTab.Segs[wb];
+        }
     }
+    for (int w = wa; w <= wb; ++w)
+        if (w == wa || tag <= 0 || WireTab.Tag[w] == tag)
+            segments(w, w == wa ? ja : 1, w == wb ? jb : WireTab.Segs[w]);
 }
 
 void CadCore::DrawTL(CadList& list, int i, bool /*selected*/) {
     if (TlTab.Tag1[i] >= kReservedTag || TlTab.Tag2[i] >= kReservedTag || WirCnt < 1) return;
-    const int w1 = WirNum(TlTab.Tag1[i]), w2 = WirNum(TlTab.Tag2[i]);
-    TlTab.Seg1[i] = std::min(TlTab.Seg1[i], WireTab.Segs[w1]);
-    TlTab.Seg2[i] = std::min(TlTab.Seg2[i], WireTab.Segs[w2]);
-    const int s1 = TlTab.Seg1[i], s2 = TlTab.Seg2[i];
+    int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
+    SegOfTag(TlTab.Tag1[i], TlTab.Seg1[i], w1, s1);
+    SegOfTag(TlTab.Tag2[i], TlTab.Seg2[i], w2, s2);
     const double n1 = WireTab.Segs[w1], n2 = WireTab.Segs[w2];
     const VecXYZ e1 = WirEnd(w1, 1), d1 = WirDir(w1), e2 = WirEnd(w2, 1), d2 = WirDir(w2);
     for (int k = -1; k <= 0; ++k) {
@@ -633,16 +662,16 @@ void CadCore::Redraw(CadList& list) {
     if (ObjType == 1) {
         CurSeg = 1;
     } else if (ObjType == 2 && CurSrc >= 1 && CurSrc <= SrcCnt) {
-        CurWire = WirNum(SrcTab.Tag[CurSrc]);
-        CurSeg = SrcTab.Seg[CurSrc];
+        SegOfTag(SrcTab.Tag[CurSrc], SrcTab.Seg[CurSrc], CurWire, CurSeg);
     } else if (ObjType == 3 && CurLoad >= 1 && CurLoad <= LdCnt) {
-        CurWire = WirNum(LoadTab.Tag[CurLoad]);
-        CurSeg = LoadTab.Seg1[CurLoad] < 1 ? 1 : LoadTab.Seg1[CurLoad];
-        if (LoadTab.Tag[CurLoad] < 1 && LoadTab.Seg1[CurLoad] < 1) CurSeg = 0;
+        const int tag = LoadTab.Tag[CurLoad], s1 = LoadTab.Seg1[CurLoad];
+        CurWire = WirNum(tag);
+        CurSeg = tag < 1 && s1 < 1 ? 0 : 1;
+        if (s1 >= 1) SegOfTag(tag, s1, CurWire, CurSeg);
     } else if (ObjType == 4 && CurLine >= 1 && CurLine <= TlCnt) {
         const bool second = LineEnd == 2;
-        CurWire = WirNum(second ? TlTab.Tag2[CurLine] : TlTab.Tag1[CurLine]);
-        CurSeg = second ? TlTab.Seg2[CurLine] : TlTab.Seg1[CurLine];
+        SegOfTag(second ? TlTab.Tag2[CurLine] : TlTab.Tag1[CurLine],
+                 second ? TlTab.Seg2[CurLine] : TlTab.Seg1[CurLine], CurWire, CurSeg);
     }
     if (WirCnt < 1) CurWire = 0;
 

@@ -1,6 +1,7 @@
 #include "editors/geometry/CadDeck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -11,6 +12,7 @@
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
@@ -19,30 +21,39 @@ namespace {
 using Rows = CadDeck::Rows;
 using Cards = std::set<std::string>;
 
-// One card line cut as the deck reader cuts it: fields separated by runs of
-// blanks, commas and TABs, the comment from the first "'" (or, without
-// one, the first "!") on. first is field 1, the card's name.
-struct CardText {
-    std::string first;
-    std::vector<std::string> fields;  // fields 2, 3, ...
-    std::string comment;
+// Where the fields of a card line stand, as the deck reader cuts them:
+// runs of blanks, commas and TABs separate them, and from the first "'"
+// (or, without one, the first "!") on the line is a comment. Field 1 is
+// the card's name, its first two characters: a sign, digit or letter right
+// after them begins field 2 (GW1 reads as GW 1).
+struct Span {
+    std::size_t at, size;
 };
 
-CardText Cut(const std::string& line) {
-    CardText c;
+std::vector<Span> Fields(const std::string& line) {
     std::size_t end = line.find('\'');
     if (end == std::string::npos) end = line.find('!');
-    if (end != std::string::npos) c.comment = line.substr(end);
-    const std::string body = line.substr(0, end);
-    std::vector<std::string> tokens;
-    for (std::size_t at = body.find_first_not_of(" ,\t"); at != std::string::npos;) {
-        const std::size_t stop = std::min(body.find_first_of(" ,\t", at), body.size());
-        tokens.push_back(body.substr(at, stop - at));
-        at = body.find_first_not_of(" ,\t", stop);
+    end = std::min(end, line.size());
+    std::vector<Span> spans;
+    for (std::size_t at = line.find_first_not_of(" ,\t"); at < end;) {
+        const std::size_t stop = std::min(line.find_first_of(" ,\t", at), end);
+        spans.push_back({at, stop - at});
+        at = line.find_first_not_of(" ,\t", stop);
     }
-    if (!tokens.empty()) c.first = tokens.front();
-    if (tokens.size() > 1) c.fields.assign(tokens.begin() + 1, tokens.end());
-    return c;
+    const bool glued = line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0');
+    if (!spans.empty() && spans[0].at == 0 && spans[0].size > 2 && glued) {
+        spans.insert(spans.begin() + 1, Span{2, spans[0].size - 2});
+        spans[0].size = 2;
+    }
+    return spans;
+}
+
+// Field n (1 the name) of a card line as the reader takes it: its leading
+// number rounded to a whole one, 0 when the line has no such field.
+int FieldInt(const std::string& line, std::size_t n) {
+    const std::vector<Span> spans = Fields(line);
+    if (n < 1 || n > spans.size()) return 0;
+    return Int16Of(Val(line.substr(spans[n - 1].at, spans[n - 1].size)));
 }
 
 // Where a row value goes on its card and how it is written: 'i' a whole
@@ -89,28 +100,45 @@ std::string ValueText(char how, double v, double scale) {
     }
 }
 
-// The card line of a row: line as read with the fields whose value differs
-// from base written anew (every field when base is null or line empty).
+// The card line of a row. A line as read keeps its text but for the
+// fields whose value, as the card has it, differs from base: those are
+// written anew in their places, and fields the line lacks are added after
+// its last (a field left out reads 0). Without base or line every field is
+// written.
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
                     const std::vector<double>& now, double scale) {
-    CardText c = line.empty() ? CardText{card, {}, ""} : Cut(line);
-    for (const Place& p : PlacesOf(card)) {
-        const std::size_t at = static_cast<std::size_t>(p.field - 2);
-        // A field left out reads 0, as it was read.
-        if (base && !line.empty() && (*base)[p.value] == now[p.value]) continue;
-        if (c.fields.size() <= at) c.fields.resize(at + 1, "0");
-        c.fields[at] = ValueText(p.how, now[p.value], scale);
-    }
     const std::string sep = DeckSep();
-    std::string text = c.first;
-    for (const std::string& f : c.fields) text += sep + f;
-    if (!c.comment.empty()) text += sep + c.comment;
+    if (!base || line.empty()) {
+        std::string text = card;
+        int field = 1;
+        for (const Place& p : PlacesOf(card)) {
+            for (; field < p.field - 1; ++field) text += sep + "0";
+            text += sep + ValueText(p.how, now[p.value], scale);
+            field = p.field;
+        }
+        return text;
+    }
+    const std::vector<Span> spans = Fields(line);
+    std::map<std::size_t, std::string> changed;  // by field index from 0
+    for (const Place& p : PlacesOf(card)) {
+        const std::string text = ValueText(p.how, now[p.value], scale);
+        if (text != ValueText(p.how, (*base)[p.value], scale)) changed[p.field - 1] = text;
+    }
+    if (changed.empty() || spans.empty()) return line;
+    std::string text = line, added;
+    for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
+        const auto it = changed.find(f);
+        added += sep + (it == changed.end() ? "0" : it->second);
+    }
+    text.insert(spans.back().at + spans.back().size, added);
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+        if (it->first < spans.size()) text.replace(spans[it->first].at, spans[it->first].size, it->second);
     return text;
 }
 
 // For each current row the kept row it stands for, -1 for a row the user
-// added: the same values first, then the same tag, then the same place
-// (an arc only ever for an arc).
+// added: the same values in the same place first, then the same values,
+// then the same tag, then the same place (an arc only ever for an arc).
 std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     const int nb = static_cast<int>(base.Val.size()), nn = static_cast<int>(now.Val.size());
     std::vector<int> to(nn, -1);
@@ -122,7 +150,13 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     };
     std::map<std::vector<double>, std::deque<int>> same;
     std::map<std::pair<double, bool>, std::deque<int>> tagged;
-    for (int b = 0; b < nb; ++b) same[key(base, b)].push_back(b);
+    for (int c = 0; c < nn && c < nb; ++c)
+        if (key(now, c) == key(base, c)) {
+            to[c] = c;
+            used[c] = true;
+        }
+    for (int b = 0; b < nb; ++b)
+        if (!used[b]) same[key(base, b)].push_back(b);
     const auto take = [&](std::deque<int>& q) {
         while (!q.empty() && used[q.front()]) q.pop_front();
         if (q.empty()) return -1;
@@ -131,6 +165,7 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
         return b;
     };
     for (int c = 0; c < nn; ++c) {
+        if (to[c] >= 0) continue;
         const auto it = same.find(key(now, c));
         if (it != same.end()) to[c] = take(it->second);
     }
@@ -152,13 +187,18 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
 bool SameRows(const Rows& a, const Rows& b) { return a.Val == b.Val && a.Arc == b.Arc; }
 
 // A row on a wire the user deleted is left out: the deck would not load.
-bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v) {
+// Of a card as read, only a tag that a wire bore then counts (read): a tag
+// that no wire bore is the deck's own matter.
+bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v, const std::set<double>* read) {
+    const auto gone = [read](double tag) {
+        return TagGone(static_cast<int>(tag)) && (!read || read->count(tag));
+    };
     switch (kind) {
         case CadDeck::kSources:
         case CadDeck::kLoads:
-            return TagGone(static_cast<int>(v[1]));
+            return gone(v[1]);
         case CadDeck::kLines:
-            return TagGone(static_cast<int>(v[0])) || TagGone(static_cast<int>(v[2]));
+            return gone(v[0]) || gone(v[2]);
         default:
             return false;
     }
@@ -237,19 +277,29 @@ Cards Union(Cards a, const Cards& b) {
     return a;
 }
 
+// A line the deck reader takes for a card: its first two characters are
+// letters (not a blank line, a "'" comment or an indented line).
+bool IsCardLine(const std::string& card) {
+    return card.size() == 2 && std::isupper(static_cast<unsigned char>(card[0])) &&
+           std::isupper(static_cast<unsigned char>(card[1]));
+}
 
-// The comment: the CM and CE cards before the structure, written anew.
+// The comment: the CM and CE cards before the structure, written anew in
+// the place of the first of them. SY cards and lines that are no cards
+// may stand among and before them.
 void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
     if (CommentLines(now) == CommentLines(was)) return;
     const auto& card = plan.Card;
-    std::size_t first = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < plan.HeadEnd && (card[i] == "CM" || card[i] == "CE" || card[i] == "SY"); ++i)
-        if (card[i] != "SY") {
-            if (!found) first = i;
-            found = true;
+    std::size_t first = std::string::npos;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+        if (card[i] == "CM" || card[i] == "CE") {
+            first = std::min(first, i);
             plan.Drop(i);
+        } else if (card[i] != "SY" && IsCardLine(card[i])) {
+            break;
         }
+    }
+    if (first == std::string::npos) first = 0;
     for (const std::string& line : CommentLines(now)) plan.Insert(first, line);
     plan.Insert(first, "CE");
 }
@@ -260,20 +310,48 @@ void Thick(const std::vector<double>& v, int& ek) {
     if (v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4])) ek = -1;
 }
 
-// The wires where each GW, CW, GA and GH card of the first run gave row k.
-void WiresInPlace(Plan& plan, const std::vector<std::size_t>& wireLines, const Rows& was, const Rows& now,
-                  double scale, int& ek) {
+constexpr std::size_t kNoLine = std::string::npos;
+
+// Drops the wire and copy cards (and GC cards) before end, naming every
+// card but a GW card of the first run; the first place dropped, or
+// kNoLine.
+std::size_t DropWireCards(Plan& plan, std::size_t end) {
+    const auto& card = plan.Card;
+    std::size_t at = kNoLine;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (card[i] != "GW" && card[i] != "CW" && !IsCopyCard(card[i]) && card[i] != "GC") continue;
+        if (i < plan.HeadEnd) at = std::min(at, i);
+        plan.Drop(i);
+        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i]);
+    }
+    return at;
+}
+
+// The wires. lineOf gives the card line of each kept row: its GW, CW, GA
+// or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
+// with a line are written in place; the others, with the rows the user
+// added, as GW cards after the first run's wire cards or, asGw, in place
+// of its wire and copy cards (dropEnd: of all before it). An arc or helix
+// has no card that takes a move, nor one to be written anew: it is named.
+void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, bool asGw, std::size_t dropEnd,
+                const Rows& was, const Rows& now, double scale, int& ek) {
     const auto& card = plan.Card;
     const std::vector<int> to = Match(was, now, 0);
     std::vector<int> from(was.Val.size(), -1);
     for (std::size_t c = 0; c < to.size(); ++c)
         if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
-    std::size_t last = 0;
-    for (std::size_t k = 0; k < wireLines.size(); ++k) {
-        const std::size_t i = wireLines[k];
+    std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
+    std::size_t afterWires = kNoLine;
+    for (std::size_t k = 0; k < lineOf.size(); ++k) {
+        const std::size_t i = lineOf[k];
+        if (i == kNoLine) {
+            // An arc the user deleted keeps its card.
+            if (from[k] < 0 && was.Arc[k]) plan.Name("GA/GH");
+            continue;
+        }
         std::size_t gc = i + 1;
-        while (gc < plan.HeadEnd && card[gc] == "GC") ++gc;
-        last = gc;
+        while (gc < plan.End && card[gc] == "GC") ++gc;
+        if (i < plan.HeadEnd) afterWires = gc;
         const int c = from[k];
         if (c < 0) {
             for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
@@ -289,63 +367,57 @@ void WiresInPlace(Plan& plan, const std::vector<std::size_t>& wireLines, const R
             plan.Name("GC");
         }
     }
-    const std::size_t at = wireLines.empty() ? plan.Anchor({}, Union({"GE"}, LateCards())) : last;
+    if (at == kNoLine) at = afterWires != kNoLine ? afterWires : plan.Anchor({}, Union({"GE"}, LateCards()));
     for (std::size_t c = 0; c < to.size(); ++c) {
-        if (to[c] >= 0) continue;
+        const int k = to[c];
+        const bool inPlace = k >= 0 && lineOf[k] != kNoLine;
         if (now.Arc[c]) {
-            plan.Name("GA/GH");
-            continue;
-        }
-        plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
-        Thick(now.Val[c], ek);
-    }
-}
-
-// Copies are rows of their own in the editor: every straight wire is
-// written as a GW card in place of the cards that made them; the GA and GH
-// cards stay as read.
-void WiresAsGw(Plan& plan, const Rows& now, double scale, int& ek) {
-    const auto& card = plan.Card;
-    std::size_t at = plan.HeadEnd;
-    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
-        if (card[i] == "GW" || card[i] == "CW" || IsCopyCard(card[i]) || card[i] == "GC") {
-            at = std::min(at, i);
-            plan.Drop(i);
-            if (card[i] != "GW") plan.Name(card[i]);
-        }
-    }
-    if (at == plan.HeadEnd) at = plan.Anchor({}, Union({"GE"}, LateCards()));
-    for (std::size_t c = 0; c < now.Val.size(); ++c)
-        if (!now.Arc[c]) {
+            const auto& v = now.Val[c];
+            const bool moved =
+                k < 0 || (inPlace ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
+                                  : v != was.Val[k]);
+            if (moved) plan.Name("GA/GH");
+        } else if (!inPlace) {
             plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
             Thick(now.Val[c], ek);
         }
+    }
 }
 
-// The wires; true when they changed. Each GW, CW, GA and GH card of the
-// first run gave one row unless GM, GR or GX made copies.
+// Whether the kept rows from first on are arcs exactly where the lines
+// are GA or GH cards.
+bool ArcsAgree(const Plan& plan, const std::vector<std::size_t>& lines, const Rows& was, std::size_t first) {
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        if (was.Arc[first + j] != (plan.Card[lines[j]] == "GA" || plan.Card[lines[j]] == "GH")) return false;
+    return true;
+}
+
+// The wires; true when they changed. Each GW, CW, GA and GH card gave one
+// row in the deck's order, and GM, GR and GX cards copies after the rows
+// before them, so the rows of the cards after the first run's end (which
+// the engine never reads as structure) are the last ones, unless copies
+// stand among those cards too.
 bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
-    const auto& card = plan.Card;
-    std::vector<std::size_t> wireLines;
-    bool copies = false;
-    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
-        if (IsWireCard(card[i])) wireLines.push_back(i);
-        copies = copies || IsCopyCard(card[i]);
-    }
-    bool direct = !copies && wireLines.size() == was.Val.size();
-    for (std::size_t k = 0; direct && k < wireLines.size(); ++k)
-        direct = was.Arc[k] == (card[wireLines[k]] == "GA" || card[wireLines[k]] == "GH");
-    // An arc or helix is drawn with its ends at the origin; moved, it has
-    // no card to take the move.
-    for (std::size_t c = 0; c < now.Val.size(); ++c)
-        if (now.Arc[c] && std::any_of(now.Val[c].begin() + 2, now.Val[c].begin() + 8, [](double x) { return x != 0; }))
-            plan.Name("GA/GH");
     if (SameRows(now, was)) return false;
-    if (direct)
-        WiresInPlace(plan, wireLines, was, now, scale, ek);
-    else
-        WiresAsGw(plan, now, scale, ek);
+    const auto& card = plan.Card;
+    std::vector<std::size_t> head, later;
+    bool headCopies = false, laterCopies = false;
+    for (std::size_t i = 0; i < plan.End; ++i) {
+        if (IsWireCard(card[i])) (i < plan.HeadEnd ? head : later).push_back(i);
+        if (IsCopyCard(card[i])) (i < plan.HeadEnd ? headCopies : laterCopies) = true;
+    }
+    const std::size_t nb = was.Val.size();
+    std::vector<std::size_t> lineOf(nb, kNoLine);
+    if (laterCopies || later.size() > nb || !ArcsAgree(plan, later, was, nb - later.size())) {
+        WriteWires(plan, lineOf, true, plan.End, was, now, scale, ek);
+        return true;
+    }
+    const std::size_t first = nb - later.size();
+    std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
+    const bool asGw = headCopies || head.size() != first || !ArcsAgree(plan, head, was, 0);
+    if (!asGw) std::copy(head.begin(), head.end(), lineOf.begin());
+    WriteWires(plan, lineOf, asGw, plan.HeadEnd, was, now, scale, ek);
     return true;
 }
 
@@ -362,10 +434,10 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         bool touches = false;
         for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
         const int flag = touches && GndType >= 0 ? 1 : 0;
-        const int read = CardInt(plan.Text(i), -2);
+        const int read = FieldInt(plan.Text(i), 2);
         if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + DeckSep() + std::to_string(flag));
     }
-    if (writing) GeFlag = CardInt(plan.Text(i), -2);
+    if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }
 
 // EK follows the kernel only where the editor changed it.
@@ -380,21 +452,38 @@ void KeepKernel(Plan& plan, int ek, int was) {
     if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
 }
 
+// Card i of a row that changed from was to now, written anew in its place.
+// A source the loader drives through a port (its card on a reserved tag)
+// stands on the far end of the port, its value turned for a current source:
+// its card cannot take the row, and is named instead.
+void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
+             const std::vector<double>& now, double scale) {
+    if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag)
+        plan.Name("EX");
+    else
+        plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, scale));
+}
+
 // Lines, loads or sources: the k-th card of the kind in the deck (later
 // runs included) gave row k; rows the user added follow the first run's
 // cards of the kind.
-void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
+void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires, double scale) {
     const Rows cur = CadRows(kind);
     if (SameRows(cur, base)) return;
+    std::set<double> read;
+    for (const auto& w : wires.Val) read.insert(w[0]);
     const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
     const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
     const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
                         : kind == CadDeck::kLoads ? Union({"EX"}, LateCards())
                                                   : LateCards();
+    // The reader passes over sources and loads before the first wire.
+    const auto firstWire = std::find_if(plan.Card.begin(), plan.Card.end(), IsWireCard) - plan.Card.begin();
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < plan.End; ++i) {
-        if (plan.Card[i] != name) continue;
-        const int type = CardInt(plan.Text(i), -2);
+        if (plan.Card[i] != name || (kind != CadDeck::kLines && i < static_cast<std::size_t>(firstWire)))
+            continue;
+        const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
     const std::size_t anchor = plan.Anchor(own, later);
@@ -406,10 +495,10 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
             if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
         for (std::size_t k = 0; k < at.size(); ++k) {
             const int c = from[k];
-            if (c < 0 || OnGoneTag(kind, cur.Val[c]))
+            if (c < 0 || OnGoneTag(kind, cur.Val[c], &read))
                 plan.Drop(at[k]);
             else if (cur.Val[c] != base.Val[k])
-                plan.Replace(at[k], Rewrite(plan.Text(at[k]), name, &base.Val[k], cur.Val[c], scale));
+                Rewrite(plan, at[k], name, base.Val[k], cur.Val[c], scale);
         }
     } else {
         // The cards and the rows do not pair up: the first run's cards of
@@ -419,7 +508,8 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, double scale) {
             if (i < plan.HeadEnd) plan.Drop(i);
     }
     for (std::size_t c = 0; c < cur.Val.size(); ++c)
-        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c])) plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
+        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
+            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
 }
 
 // The ground: written anew in place of the first run's GN and GD cards.
@@ -523,9 +613,9 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepGe(plan, wiresChanged || groundChanged, writing);
     if (writing) EkFlag = ek;
     KeepKernel(plan, ek, m_ek);
-    KeepRows(plan, kLines, m_rows[kLines], m_scale);
-    KeepRows(plan, kLoads, m_rows[kLoads], m_scale);
-    KeepRows(plan, kSources, m_rows[kSources], m_scale);
+    KeepRows(plan, kLines, m_rows[kLines], m_rows[kWires], m_scale);
+    KeepRows(plan, kLoads, m_rows[kLoads], m_rows[kWires], m_scale);
+    KeepRows(plan, kSources, m_rows[kSources], m_rows[kWires], m_scale);
     if (groundChanged) KeepGround(plan);
     if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
     return writing ? plan.Out(out) : true;

@@ -42,6 +42,53 @@ bool TypedValue(const std::string& text, double& value) {
     return false;
 }
 
+namespace {
+
+void Refuse(const std::string& text, const TypedRange& range) {
+    const std::string from = FmtDbl(range.lo, ""), to = FmtDbl(range.hi, "");
+    const std::string rule = range.whole   ? "a whole number from " + from + " to " + to
+                             : range.above ? "a number above " + from
+                                           : "a number of " + from + " or more";
+    platform::MsgBox(
+        "Not taken for " + std::string(range.name) + ": " + Trim(text) + "\nIt takes " + rule + ".",
+        platform::MbExclamation, "Zemio");
+}
+
+constexpr TypedRange kTag{"Tag", -32768, 32767, false, true}, kSeg{"Seg", -32768, 32767, false, true};
+
+}  // namespace
+
+bool TypedIn(const std::string& text, const TypedRange& range, double& value) {
+    double v = 0;
+    if (!TypedValue(text, v)) return false;
+    if (range.whole) v = std::nearbyint(v);
+    if ((range.above ? v > range.lo : v >= range.lo) && v <= range.hi) {
+        value = v;
+        return true;
+    }
+    Refuse(text, range);
+    return false;
+}
+
+bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
+    double v = 0;
+    if (!TypedIn(text, range, v)) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool TypedRadius(const std::string& text, const char* name, double& metres) {
+    const std::string t = Trim(text);
+    if (!t.empty() && t[0] == '#') {
+        metres = RadIn(t);
+        return true;
+    }
+    double v = 0;
+    if (!TypedIn(t, {name, 0, kLargestTyped, true, false}, v)) return false;
+    metres = RadIn(t);
+    return true;
+}
+
 bool WholeField(const std::string& text, int& value) {
     const double v = std::nearbyint(Val(text));
     if (v < -32768 || v > 32767) return false;
@@ -51,11 +98,23 @@ bool WholeField(const std::string& text, int& value) {
 
 // ---- wires ----
 
+bool GridCellTakes(int col, const std::string& heading, const std::string& text) {
+    double v = 0;
+    if (col == 1) return TypedIn(text, {heading.c_str(), -32768, 32767, false, true}, v);
+    if (col == 2) return TypedIn(text, {heading.c_str(), 1, 32767, false, true}, v);
+    if (col == 9) return TypedRadius(text, heading.c_str(), v);
+    return TypedValue(text, v);
+}
+
 bool RetagWire(int w, const std::string& text) {
     const std::string t = Trim(text);
     int tag = 0;
     // The tag box takes a whole number as a whole, not a leading number.
-    if (t.empty() || !IsNum(t) || !WholeField(t, tag)) return false;
+    if (t.empty() || !IsNum(t)) {
+        Refuse(t, kTag);
+        return false;
+    }
+    if (!TypedWhole(t, kTag, tag)) return false;
     for (int i = 1; i <= WirCnt; ++i)
         if (i != w && WireTab.Tag[i] == tag) {
             platform::MsgBox("Duplicate Tag-nr");
@@ -77,16 +136,18 @@ bool RetagWire(int w, const std::string& text) {
 
 bool SetWireSegs(int w, const std::string& text) {
     int n = 0;
-    if (!WholeField(text, n) || n < 1) return false;
+    if (!TypedWhole(text, {"Seg", 1, 32767, false, true}, n)) return false;
     WireTab.Segs[w] = n;
     DeckDirty = -1;
     return true;
 }
 
-void SetWireRadius(int w, const std::string& text) {
-    if (w < 1) return;
-    WireTab.Rad[w] = RadIn(text);
+bool SetWireRadius(int w, const std::string& text) {
+    double r = 0;
+    if (w < 1 || !TypedRadius(text, "Rad", r)) return false;
+    WireTab.Rad[w] = r;
     DeckDirty = -1;
+    return true;
 }
 
 bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string& phi, bool fixEnd2) {
@@ -127,7 +188,7 @@ bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string
 
 bool SetSrcTag(int i, const std::string& text) {
     int tag = 0;
-    if (!WholeField(text, tag) || !TstSeg(tag, 0)) return false;
+    if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     SrcTab.Tag[i] = tag;
     DeckDirty = -1;
     return true;
@@ -135,7 +196,7 @@ bool SetSrcTag(int i, const std::string& text) {
 
 bool SetSrcSeg(int i, const std::string& text) {
     int seg = 0;
-    if (!WholeField(text, seg) || !TstSeg(SrcTab.Tag[i], seg)) return false;
+    if (!TypedWhole(text, kSeg, seg) || !TstSeg(SrcTab.Tag[i], seg)) return false;
     SrcTab.Seg[i] = seg;
     DeckDirty = -1;
     return true;
@@ -195,6 +256,15 @@ const LoadUnits& LoadTypeUnits(int type) {
 
 void SetLoadType(int i, int type) {
     LoadTab.Type[i] = type;
+    if (type == 7) {
+        double& v = LoadTab.V1[i];
+        v = std::max(1.02, v);
+        if (v > 20) v = 2.5;
+        const int tag = std::abs(LoadTab.Tag[i]);
+        for (int w = 1; w <= WirCnt; ++w)
+            if (LoadTab.Tag[i] <= 0 || WireTab.Tag[w] == tag)
+                LoadTab.V2[i] = std::max(LoadTab.V2[i], WireTab.Rad[w]);
+    }
     // A trap is always a spot load.
     if (type == 6) SetLoadExtent(i, 0);
     DeckDirty = -1;
@@ -202,7 +272,7 @@ void SetLoadType(int i, int type) {
 
 bool SetLoadTag(int i, const std::string& text) {
     int tag = 0;
-    if (!WholeField(text, tag)) return false;
+    if (!TypedWhole(text, kTag, tag)) return false;
     LoadTab.Tag[i] = tag;
     DeckDirty = -1;
     return true;
@@ -210,16 +280,18 @@ bool SetLoadTag(int i, const std::string& text) {
 
 bool SetLoadSeg(int i, const std::string& text) {
     int seg = 0;
-    if (!WholeField(text, seg)) return false;
+    if (!TypedWhole(text, kSeg, seg)) return false;
     LoadTab.Seg1[i] = LoadTab.Seg2[i] = seg;
     DeckDirty = -1;
     return true;
 }
 
+double& LoadValue(int i, int k) { return (k == 1 ? LoadTab.V1 : k == 2 ? LoadTab.V2 : LoadTab.V3)[i]; }
+
 void SetLoadValue(int i, int k, const std::string& text) {
     const double v = Val(text) * LoadTypeUnits(LoadTab.Type[i]).factor[k - 1];
     if (!InRange(v)) return;
-    (k == 1 ? LoadTab.V1 : k == 2 ? LoadTab.V2 : LoadTab.V3)[i] = v;
+    LoadValue(i, k) = v;
     DeckDirty = -1;
 }
 
@@ -244,7 +316,7 @@ int MaterialIndex(const std::vector<double>& list, double value) {
 
 bool SetLineTag(int i, int end, const std::string& text) {
     int tag = 0;
-    if (!WholeField(text, tag) || !TstSeg(tag, 0)) return false;
+    if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     (end == 1 ? TlTab.Tag1 : TlTab.Tag2)[i] = tag;
     DeckDirty = -1;
     return true;
@@ -252,7 +324,7 @@ bool SetLineTag(int i, int end, const std::string& text) {
 
 bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& text) {
     int tag = 0, seg = 0;
-    if (!WholeField(tagText, tag) || !WholeField(text, seg) || !TstSeg(tag, seg)) return false;
+    if (!WholeField(tagText, tag) || !TypedWhole(text, kSeg, seg) || !TstSeg(tag, seg)) return false;
     (end == 1 ? TlTab.Seg1 : TlTab.Seg2)[i] = seg;
     DeckDirty = -1;
     return true;
@@ -266,7 +338,7 @@ void SetLineShort(int i, int end, bool on) {
 
 bool SetLineZ0(int i, const std::string& text, bool crossed) {
     int z0 = 0;
-    if (!WholeField(text, z0)) return false;
+    if (!TypedWhole(text, {"Char-Imp.", 1, 32767, false, true}, z0)) return false;
     TlTab.Z0[i] = crossed ? -std::abs(z0) : z0;
     DeckDirty = -1;
     return true;
@@ -287,10 +359,10 @@ bool SetLineLength(int i, const std::string& text) {
 
 std::string LineLengthText(int i) {
     if (TlTab.Len[i] > 0) return FmtNum(FromMtr(TlTab.Len[i]), 5);
-    const VecXYZ a = SegPnt(CadCore::WirNum(TlTab.Tag1[i]), TlTab.Seg1[i] - 0.5);
-    const VecXYZ b = SegPnt(CadCore::WirNum(TlTab.Tag2[i]), TlTab.Seg2[i] - 0.5);
-    const double d = VecLen(VecSub(b, a));
-    TlTab.Len[i] = -d;
+    int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
+    CadCore::SegOfTag(TlTab.Tag1[i], TlTab.Seg1[i], w1, s1);
+    CadCore::SegOfTag(TlTab.Tag2[i], TlTab.Seg2[i], w2, s2);
+    const double d = VecLen(VecSub(SegPnt(w2, s2 - 0.5), SegPnt(w1, s1 - 0.5)));
     return "(" + FmtNum(FromMtr(d), 5) + ")";
 }
 
@@ -332,6 +404,54 @@ int GroundPreset(const std::vector<double>& cond, const std::vector<double>& die
         if (cond[i] * 1.05 >= sig && cond[i] * 0.95 < sig && diel[i] * 1.05 >= epsr && diel[i] * 0.95 < epsr)
             return i;
     return std::max(0, n);
+}
+
+void SetGroundType(int type) {
+    GndType = type;
+    if (Sig <= 0 && (type == 0 || type == 2 || type == 3)) {
+        Sig = 0.005;
+        Epsr = 13;
+    }
+    DeckDirty = -1;
+}
+
+bool SetGroundValue(int g, int box, const std::string& text) {
+    static const TypedRange ranges[] = {{"Conduct.", 0, kLargestTyped, true, false},
+                                        {"Diel-const.", 1, kLargestTyped, false, false},
+                                        {"Distance", 0, kLargestTyped, false, false},
+                                        {"Depth", 0, kLargestTyped, false, false}};
+    double v = 0;
+    if (box < 0 || box > 3 || !TypedIn(text, ranges[box], v)) return false;
+    double* cells[2][4] = {{&Sig, &Epsr, nullptr, nullptr}, {&Sig2, &Epsr2, &Clt, &Cht}};
+    double* cell = cells[g == 0 ? 0 : 1][box];
+    if (!cell) return false;
+    *cell = box >= 2 ? ToMtr(v) : v;
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetScreenRadials(const std::string& text) {
+    double v = 0;
+    if (!TypedIn(text, {"Nr radials", 0, 32767, false, true}, v)) return false;
+    NRadl = static_cast<int>(v);
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetScreenLength(const std::string& text) {
+    double v = 0;
+    if (!TypedIn(text, {"Wire length", 0, kLargestTyped, true, false}, v)) return false;
+    RadLen = ToMtr(v);
+    DeckDirty = -1;
+    return true;
+}
+
+bool SetScreenRadius(const std::string& text) {
+    double r = 0;
+    if (!TypedRadius(text, "Wire radius", r)) return false;
+    RadRad = r;
+    DeckDirty = -1;
+    return true;
 }
 
 void SetSecondGround(bool on) {

@@ -22,15 +22,36 @@ bool InRange(double value);
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
 
+// What a box takes: lo to hi (lo itself refused when above), the number
+// rounded to a whole one first when whole; name is the box's caption in the
+// message of a refusal.
+struct TypedRange {
+    const char* name;
+    double lo, hi;
+    bool above, whole;
+};
+// The leading number of a typed text within range; false, after a message
+// naming the box and its range, when it is not (TypedValue's message for a
+// value that is no finite number in size).
+bool TypedIn(const std::string& text, const TypedRange& range, double& value);
+bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
+// A typed radius, "#" and an AWG gauge or a number above 0 in the radius
+// unit, in metres; false after a message when refused.
+bool TypedRadius(const std::string& text, const char* name, double& metres);
+
 // ---- wires ----
 
+// Whether a text typed into column col of the wire grid (1 the tag, 2 the
+// segments, 3..8 the ends, 9 the radius) is a value in range for it;
+// false after a message naming the column by its heading.
+bool GridCellTakes(int col, const std::string& heading, const std::string& text);
 // Gives wire w the typed tag, carrying the sources, loads and line ends of
 // its old tag; "Duplicate Tag-nr" when another wire bears it. A text that
-// is not a whole number changes nothing.
+// is not a whole number in range changes nothing (after a message).
 bool RetagWire(int w, const std::string& text);
 // Segment count of wire w (at least 1).
 bool SetWireSegs(int w, const std::string& text);
-void SetWireRadius(int w, const std::string& text);
+bool SetWireRadius(int w, const std::string& text);
 // Moves an end of the current wire from the wire frame: box 0..5 a
 // coordinate of end 1 or 2 (display unit); 6 the length; 7 theta and phi
 // together (texts theta, phi). fixEnd2 is "Fix E-2". False when the wire's
@@ -60,12 +81,17 @@ struct LoadUnits {
     double factor[3];
 };
 const LoadUnits& LoadTypeUnits(int type);
+// A load becoming a coating (type 7) takes a dielectric constant from 1.02
+// to 20 (2.5 for one above) and at least the largest radius of its wires
+// as its outer radius.
 void SetLoadType(int i, int type);
 bool SetLoadTag(int i, const std::string& text);
 bool SetLoadSeg(int i, const std::string& text);
+// Value k (1..3) of load i, in the table's unit.
+double& LoadValue(int i, int k);
 // Value k (1..3) typed in the display unit of the load's type; a value out
 // of range (InRange) is not taken. The box takes it while it is typed, so
-// no message interrupts the typing.
+// no message interrupts the typing; the frame checks the text as left.
 void SetLoadValue(int i, int k, const std::string& text);
 // 0 spot load, 1 single wire, 2 whole structure: the sign encoding.
 void SetLoadExtent(int i, int extent);
@@ -83,8 +109,8 @@ bool SetLineZ0(int i, const std::string& text, bool crossed);
 void SetLineCrossed(int i, bool crossed);
 // False, with the length unchanged, when the typed value was refused.
 bool SetLineLength(int i, const std::string& text);
-// The stored length, or (unset) the straight distance between the centres
-// of its two segments, stored negated; the text of the length box.
+// The text of the length box: the stored length, or (unset) the straight
+// distance between the centres of its two segments in brackets.
 std::string LineLengthText(int i);
 
 // ---- frequency and ground ----
@@ -97,5 +123,17 @@ std::string SetWavelength(const std::string& text);
 // The first preset within 5 % of both values; the last index (typed
 // values) when none.
 int GroundPreset(const std::vector<double>& cond, const std::vector<double>& diel, double sig, double epsr);
+// The ground type chosen (-1 free space .. 3 MiniNec). A ground with
+// values that had none takes those its frame showed: an average ground.
+void SetGroundType(int type);
+// Ground g (0 the ground, 1 the second ground): box 0 its conductivity,
+// 1 its dielectric constant; the second ground's box 2 its distance, 3 its
+// depth (display unit). False, with nothing changed, when refused.
+bool SetGroundValue(int g, int box, const std::string& text);
+// The ground screen's boxes: the number of radials, their length (display
+// unit) and radius. False, with nothing changed, when refused.
+bool SetScreenRadials(const std::string& text);
+bool SetScreenLength(const std::string& text);
+bool SetScreenRadius(const std::string& text);
 // "Second/far ground" or "Ground screen" switched.
 void SetSecondGround(bool on);

@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadFields.h"
@@ -293,6 +295,16 @@ void CadFrames::OnText(QLineEdit* box, std::function<bool(const std::string&)> w
     });
 }
 
+void CadFrames::OnList(QComboBox* list, std::function<bool(const std::string&)> write) {
+    const auto take = [this, list, write] {
+        if (!Filling && !write(S(list->currentText()))) list->setFocus();
+    };
+    connect(list->lineEdit(), &QLineEdit::editingFinished, this, [list, take] {
+        if (Taken(list)) take();
+    });
+    connect(list, &QComboBox::activated, this, take);
+}
+
 void CadFrames::Connect() {
     CadCore& c = m_cad.Core();
     connect(ScrItm, &QScrollBar::valueChanged, this, [this](int v) { ItemChanged(v); });
@@ -308,13 +320,7 @@ void CadFrames::Connect() {
     OnText(TxtSeg, [this, &c](const std::string& t) {
         return c.CurWire > 0 && SetWireSegs(c.CurWire, t) && (Redraw(), true);
     });
-    connect(CmbRad->lineEdit(), &QLineEdit::editingFinished, this, [this, &c] {
-        if (Filling || c.CurWire <= 0 || !Taken(CmbRad)) return;
-        SetWireRadius(c.CurWire, S(CmbRad->currentText()));
-    });
-    connect(CmbRad, &QComboBox::activated, this, [this, &c](int) {
-        if (!Filling && c.CurWire > 0) SetWireRadius(c.CurWire, S(CmbRad->currentText()));
-    });
+    OnList(CmbRad, [&c](const std::string& t) { return c.CurWire > 0 && SetWireRadius(c.CurWire, t); });
     // Comment.
     connect(TxtCM, &QPlainTextEdit::textChanged, this, [this] {
         if (!Filling) m_cad.SetComment(S(TxtCM->toPlainText()));
@@ -347,29 +353,41 @@ void CadFrames::Connect() {
     });
     OnText(TxtLDt, [this, &c](const std::string& t) { return SetLoadTag(c.CurLoad, t) && (Redraw(), true); });
     OnText(TxtLDs, [this, &c](const std::string& t) { return SetLoadSeg(c.CurLoad, t) && (Redraw(), true); });
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         connect(TxtRLC[k], &QLineEdit::textChanged, this, [this, &c, k](const QString& text) {
-            if (!Filling && c.CurLoad > 0) SetLoadValue(c.CurLoad, k, S(text));
+            if (Filling || c.CurLoad <= 0) return;
+            if (!m_loadBefore[k]) m_loadBefore[k] = LoadValue(c.CurLoad, k);
+            SetLoadValue(c.CurLoad, k, S(text));
         });
-    const auto material = [this, &c](QComboBox* list, const std::vector<double>& values, const char* typed,
+        // What the box took while typed stays when the text as left is a
+        // number in range; otherwise the value before the typing is back.
+        connect(TxtRLC[k], &QLineEdit::editingFinished, this, [this, &c, k] {
+            const std::optional<double> before = std::exchange(m_loadBefore[k], std::nullopt);
+            double typed = 0;
+            if (Filling || !before || c.CurLoad <= 0 || TypedValue(S(TxtRLC[k]->text()), typed)) return;
+            LoadValue(c.CurLoad, k) = *before;
+            TxtRLC[k]->setFocus();
+        });
+    }
+    const auto material = [this, &c](QComboBox* list, const std::vector<double>& values, TypedRange typed,
                                      const char* named) {
         connect(list, &QComboBox::currentIndexChanged, this,
-                [this, list, &values, typed, named](int) { MaterialShown(list, values, typed, named); });
-        const auto store = [this, list, &values, &c] {
-            if (Filling || c.CurLoad <= 0) return;
+                [this, list, &values, typed, named](int) { MaterialShown(list, values, typed.name, named); });
+        OnList(list, [list, &values, &c, typed](const std::string& text) {
+            if (c.CurLoad <= 0) return true;
             const int k = list->currentIndex();
-            const double v =
-                k > 0 && k < static_cast<int>(values.size()) ? values[k] : Val(S(list->currentText()));
+            double v = 0;
+            if (k > 0 && k < static_cast<int>(values.size()))
+                v = values[k];
+            else if (!TypedIn(text, typed, v))
+                return false;
             LoadTab.V1[c.CurLoad] = v;
             DeckDirty = -1;
-        };
-        connect(list->lineEdit(), &QLineEdit::editingFinished, this, [list, store] {
-            if (Taken(list)) store();
+            return true;
         });
-        connect(list, &QComboBox::activated, this, store);
     };
-    material(CmbLD5, WireCondList, "G (S/m)", "Material");
-    material(CmbLD7, CoatDielList, "Diel-const", "Material");
+    material(CmbLD5, WireCondList, {"G (S/m)", 0, kLargestTyped, true, false}, "Material");
+    material(CmbLD7, CoatDielList, {"Diel-const", 1, kLargestTyped, false, false}, "Material");
     for (int x = 0; x < 3; ++x)
         connect(OptLD[x], &QRadioButton::toggled, this, [this, &c, x](bool on) {
             if (!on || c.CurLoad <= 0) return;
@@ -410,7 +428,7 @@ void CadFrames::Connect() {
     connect(CmbGN, &QComboBox::currentIndexChanged, this, [this](int x) {
         GroundTypeShown(x);
         if (Filling) return;
-        GndType = x - 1;
+        SetGroundType(x - 1);
         SetSecondGround(ChkGD->isChecked());
         FillSecond();
         Redraw();
@@ -420,11 +438,7 @@ void CadFrames::Connect() {
         for (int k = 0; k < 2; ++k) {
             QLineEdit* box = g == 0 ? TxtGN[k] : TxtGD[k];
             OnText(box, [this, g, k](const std::string& t) {
-                double& value = g == 0 ? (k == 0 ? Sig : Epsr) : (k == 0 ? Sig2 : Epsr2);
-                value = Val(t);
-                DeckDirty = -1;
-                Redraw();
-                return true;
+                return SetGroundValue(g, k, t) && (Redraw(), true);
             });
         }
     }
@@ -435,39 +449,17 @@ void CadFrames::Connect() {
         Redraw();
     });
     for (int k = 2; k < 4; ++k)
-        OnText(TxtGD[k], [this, k](const std::string& t) {
-            (k == 2 ? Clt : Cht) = ToMtr(Val(t));
-            DeckDirty = -1;
-            Redraw();
-            return true;
-        });
+        OnText(TxtGD[k],
+               [this, k](const std::string& t) { return SetGroundValue(1, k, t) && (Redraw(), true); });
     for (int k = 2; k < 4; ++k)
         connect(OptGD[k], &QRadioButton::toggled, this, [this, k](bool on) {
-            if (!on) return;
+            if (!on || Filling) return;
             PatKind = k;
-            if (!Filling) DeckDirty = -1;
+            DeckDirty = -1;
         });
-    OnText(TxtNRad, [this](const std::string& t) {
-        NRadl = static_cast<int>(std::lround(std::clamp(Val(t), -32768.0, 32767.0)));
-        DeckDirty = -1;
-        Redraw();
-        return true;
-    });
-    OnText(TxtRadL, [this](const std::string& t) {
-        RadLen = ToMtr(Val(t));
-        DeckDirty = -1;
-        Redraw();
-        return true;
-    });
-    const auto screenRadius = [this] {
-        if (Filling) return;
-        RadRad = RadIn(S(CmbRadR->currentText()));
-        DeckDirty = -1;
-    };
-    connect(CmbRadR->lineEdit(), &QLineEdit::editingFinished, this, [this, screenRadius] {
-        if (Taken(CmbRadR)) screenRadius();
-    });
-    connect(CmbRadR, &QComboBox::activated, this, screenRadius);
+    OnText(TxtNRad, [this](const std::string& t) { return SetScreenRadials(t) && (Redraw(), true); });
+    OnText(TxtRadL, [this](const std::string& t) { return SetScreenLength(t) && (Redraw(), true); });
+    OnList(CmbRadR, [](const std::string& t) { return SetScreenRadius(t); });
 }
 
 // ---- showing ----
@@ -669,23 +661,14 @@ void CadFrames::FillLoad() {
         CmbLD5->setCurrentIndex(MaterialIndex(WireCondList, LoadTab.V1[i]));
         CmbLD5->setItemText(0, Q(FmtNum(LoadTab.V1[i], 6)));
     } else if (type == 7 && !Typing(CmbLD7)) {
-        double v = std::max(1.02, LoadTab.V1[i]);
-        CmbLD7->setCurrentIndex(MaterialIndex(CoatDielList, v));
-        if (v > 20) v = 2.5;
-        CmbLD7->setItemText(0, Q(FmtNum(v, 6)));
-        LoadTab.V1[i] = v;
+        CmbLD7->setCurrentIndex(MaterialIndex(CoatDielList, LoadTab.V1[i]));
+        CmbLD7->setItemText(0, Q(FmtNum(LoadTab.V1[i], 6)));
     } else if (type != 5 && type != 7) {
         ShowText(TxtRLC[1], Q(FmtNum(LoadTab.V1[i], 6)));
     }
+    // Showing a load writes nothing: its values are shown as the deck has them.
     const bool rlc = type <= 3 || type == 6;
-    double v2 = LoadTab.V2[i];
-    if (type == 7) {
-        const int tag = std::abs(LoadTab.Tag[i]);
-        double r = 0;
-        for (int w = 1; w <= WirCnt; ++w)
-            if (LoadTab.Tag[i] <= 0 || WireTab.Tag[w] == tag) r = std::max(r, WireTab.Rad[w]);
-        LoadTab.V2[i] = v2 = std::max(v2, r);
-    }
+    const double v2 = LoadTab.V2[i];
     ShowText(TxtRLC[2], Q(FmtNum(rlc ? v2 * 1e6 : type == 7 ? v2 * 1000 : v2, 6)));
     ShowText(TxtRLC[3], Q(FmtNum(rlc ? LoadTab.V3[i] * 1e12 : LoadTab.V3[i], 6)));
     const int extent = LoadTab.Seg1[i] > 0 || LoadTab.Tag[i] > 0 ? (LoadTab.Seg1[i] < 1 ? 1 : 0) : 2;
@@ -718,17 +701,17 @@ void CadFrames::FillLine() {
 void CadFrames::FillGround() {
     CmbGN->setCurrentIndex(std::max(0, GndType + 1));
     GroundTypeShown(CmbGN->currentIndex());
-    if (Sig <= 0) {
-        Sig = 0.005;
-        Epsr = 13;
-    }
-    const int i = GroundPreset(GndCondList, GndDielList, Sig, Epsr);
+    // A ground without values shows an average ground's, which become the
+    // model's only when the user chooses a ground with values.
+    const bool unset = Sig <= 0;
+    const double sig = unset ? 0.005 : Sig, epsr = unset ? 13 : Epsr;
+    const int i = GroundPreset(GndCondList, GndDielList, sig, epsr);
     if (CmbGnd[0]->count() > 1) {
         CmbGnd[0]->setCurrentIndex(i);
         PresetShown(0, i);
     }
-    TxtGN[0]->setText(Q(FmtNum(Sig, 5)));
-    TxtGN[1]->setText(Q(FmtNum(Epsr, 5)));
+    TxtGN[0]->setText(Q(FmtNum(sig, 5)));
+    TxtGN[1]->setText(Q(FmtNum(epsr, 5)));
     ChkGD->setChecked(PatKind >= 1 && (GndType == 0 || GndType == 2));
     FillSecond();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     // Runs write when the box was typed into and then left or entered; a
     // write that answers false puts the focus back into the box.
     void OnText(QLineEdit* box, std::function<bool(const std::string&)> write);
+    // The same for the typed or chosen text of an editable list.
+    void OnList(QComboBox* list, std::function<bool(const std::string&)> write);
     QWidget* Frame(int k) const;
     void FillWire();
     void FillSource();
@@ -104,4 +107,6 @@ private:
     void ItemChanged(int value);
 
     Cad& m_cad;
+    // The load values before the typing into their boxes began (1..3).
+    std::array<std::optional<double>, 4> m_loadBefore{};
 };

@@ -269,10 +269,9 @@ void Cad::GrdUnload() {
 void Cad::GrdCommit() {
     if (!TxtE->isVisible()) return;
     TxtE->hide();
-    // A value that is no finite number in range leaves the cell as it was.
+    // A value that is no number in range for its column leaves the cell as it was.
     const std::string text = TxtE->text().toStdString();
-    double value = 0;
-    if (TypedValue(text, value)) GrdPutCel(m_editRow, m_editCol, text);
+    if (GridCellTakes(m_editCol, GrdGetCel(0, m_editCol), text)) GrdPutCel(m_editRow, m_editCol, text);
 }
 
 void Cad::GrdEdit(int key) {

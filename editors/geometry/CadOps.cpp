@@ -78,16 +78,23 @@ void SegsCvt(int w, bool toPercent) {
 }
 
 bool TstSeg(int tag, int seg) {
-    for (int i = 1; i <= WirCnt; ++i) {
-        if (WireTab.Tag[i] != tag) continue;
-        if (seg != 0 && seg > WireTab.Segs[i]) {
-            platform::MsgBox("Segment-nr not in range.");
-            return false;
+    // The segments of a tag that several wires bear count on over all of them.
+    long long segs = 0;
+    bool found = false;
+    for (int i = 1; i <= WirCnt; ++i)
+        if (WireTab.Tag[i] == tag) {
+            found = true;
+            segs += WireTab.Segs[i];
         }
-        return true;
+    if (!found) {
+        platform::MsgBox("Tag-number not found.");
+        return false;
     }
-    platform::MsgBox("Tag-number not found.");
-    return false;
+    if (seg != 0 && seg > segs) {
+        platform::MsgBox("Segment-nr not in range.");
+        return false;
+    }
+    return true;
 }
 
 void RedoSeg(CadCore& c) {

@@ -23,8 +23,9 @@ int SetSegs(int w);
 void SegsUpd(const CadCore& c, int w);
 // Segment references on wire w's tag to percent codes (toPercent) or back.
 void SegsCvt(int w, bool toPercent);
-// Whether a wire bears tag and has segment seg (0 or less always passes);
-// shows "Tag-number not found." or "Segment-nr not in range." otherwise.
+// Whether a wire bears tag and the tag has segment seg, counted over all
+// the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
+// range." otherwise.
 bool TstSeg(int tag, int seg);
 // Re-segments the wholly selected wires at a density asked for; the
 // density setting itself stays. "No wire(s) selected" without a selection.

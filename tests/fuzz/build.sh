@@ -22,6 +22,7 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   if [ "$name" = gplsav_fuzz ]; then extra=("$root/export/GplCompose.cpp" "$root/export/CapMath.cpp"); fi
   # The geometry editor's wire operations live beside its window.
   if [ "$name" = cadpaste_fuzz ]; then extra=("$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp"); fi
+  if [ "$name" = cadkeep_fuzz ]; then extra=("$root/editors/geometry/CadDeck.cpp" "$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp"); fi
   clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root" "$src" "${extra[@]}" \
     -Wl,--start-group "$build/libzview3d_lib.a" "$build/libzeditors_ed.a" "$build/libzeditors_grd.a" "$build/libzcharts_lib.a" "$build/libzpattern_lib.a" "$build/libztools_matching_lib.a" "$build/libzoptimizer_lib.a" "$build/libzhfprop_lib.a" "$build/libzrun.a" "$build/libzmodel.a" "$build/libzshell_lib.a" "$build/libzplatform_core.a" "$build/libzplatform_spawn.a" -Wl,--end-group \
     $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
@@ -253,14 +256,14 @@ TEST_F(CadCoreTest, DrawingListByMode) {
     Wire({0, 0.6, 0}, {0, 0.9, 0}, 9800, 3);  // a matching port: never drawn
     SrcCnt = 1;
     SrcTab.Tag[1] = 1;
-    SrcTab.Seg[1] = 9;  // beyond the wire: lowered to 5
+    SrcTab.Seg[1] = 9;  // beyond the wire: drawn on its last segment, kept in the table
     c.CurSrc = 1;
     View(1);
     c.Ends = false;
     c.ObjType = 1;
     c.Redraw(list);
     EXPECT_EQ(Count(kWire), 1 + 1);  // the wire once, the source's segment
-    EXPECT_EQ(SrcTab.Seg[1], 5);
+    EXPECT_EQ(SrcTab.Seg[1], 9);
     EXPECT_EQ(Count(kExc, GeoItem::Circle), 1);
     c.ObjType = 2;
     c.Redraw(list);
@@ -269,7 +272,7 @@ TEST_F(CadCoreTest, DrawingListByMode) {
     c.Redraw(list);
     EXPECT_EQ(Count(kSegs), 2 + 2);
 
-    // A whole-wire load shown with LD5 hides the wire's own line.
+    // A load over every segment of the wire stays one of segments 1 to 5.
     c.Segs = false;
     LdCnt = 1;
     LoadTab.Type[1] = 5;
@@ -278,8 +281,11 @@ TEST_F(CadCoreTest, DrawingListByMode) {
     LoadTab.Seg2[1] = 5;
     c.ObjType = 1;
     c.Redraw(list);
-    EXPECT_EQ(LoadTab.Seg1[1], 0);
-    EXPECT_EQ(LoadTab.Seg2[1], 0);
+    EXPECT_EQ(LoadTab.Seg1[1], 1);
+    EXPECT_EQ(LoadTab.Seg2[1], 5);
+    EXPECT_EQ(Count(kWload), 5);
+    // A whole-wire load shown with LD5 hides the wire's own line.
+    LoadTab.Seg1[1] = LoadTab.Seg2[1] = 0;
     c.Redraw(list);
     EXPECT_EQ(Count(kWload), 0);
     EXPECT_EQ(Count(kWire), 2);
@@ -313,6 +319,69 @@ TEST_F(CadCoreTest, DrawingListByMode) {
     EXPECT_NEAR(lines[0].x2, 300 * 0.5, 1e-9);   // end of segment 5
     EXPECT_NEAR(lines[1].x1, 300 * -0.3, 1e-9);
     EXPECT_NEAR(lines[1].x2, 300 * 0.3, 1e-9);
+}
+
+// Segments of a tag that several wires bear count on from wire to wire,
+// as the engine counts them: a source, a load and a line end past the first
+// wire's segments are drawn on the next wire of the tag.
+TEST_F(CadCoreTest, SegmentsOfARepeatedTagCountOnOverItsWires) {
+    Wire({0, -0.5, 0}, {0, 0.5, 0}, 1, 5);
+    Wire({0, -0.5, 0.5}, {0, 0.5, 0.5}, 2, 5);
+    Wire({0, -0.5, 1}, {0, 0.5, 1}, 1, 5);
+    View(1);
+    int w = 0, s = 0;
+    for (const auto& [tag, seg, row, on] :
+         {std::array{1, 7, 3, 2}, {1, 5, 1, 5}, {2, 3, 2, 3}, {1, 99, 3, 5}, {0, 12, 3, 2}, {7, 2, 3, 5}}) {
+        CadCore::SegOfTag(tag, seg, w, s);
+        EXPECT_EQ(std::pair(w, s), std::pair(row, on)) << tag << " " << seg;
+    }
+    EXPECT_EQ(CadCore::TagSegOf(3, 2), 7);
+    EXPECT_EQ(CadCore::TagSegOf(2, 2), 2);
+    const auto at = [this](int row, double seg) {
+        double x = 0, y = 0;
+        c.Project(Vector::SegPnt(row, seg), x, y);
+        return std::pair(x, y);
+    };
+    SrcCnt = LdCnt = TlCnt = 1;
+    SrcTab.Tag[1] = 1;
+    SrcTab.Seg[1] = 7;
+    LoadTab.Tag[1] = 1;
+    LoadTab.Seg1[1] = 4;
+    LoadTab.Seg2[1] = 7;
+    TlTab.Tag1[1] = TlTab.Tag2[1] = 1;
+    TlTab.Seg1[1] = 2;
+    TlTab.Seg2[1] = 9;
+    TlTab.Z0[1] = 50;
+    TlTab.Shunt[1] = {0, 1, 1};
+    c.CurSrc = 1;
+    c.ObjType = 2;
+    c.Redraw(list);
+    std::vector<std::pair<double, double>> circles, boxes, lineEnds;
+    for (const GeoItem& item : list) {
+        if (item.kind == GeoItem::Circle && item.colour == kExc) circles.push_back({item.x1, item.y1});
+        if (item.kind == GeoItem::Box && item.colour == kLoad)
+            boxes.push_back({(item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2});
+        if (item.kind == GeoItem::Line && item.colour == kTl) lineEnds.push_back({item.x2, item.y2});
+    }
+    const auto near = [](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::hypot(a.first - b.first, a.second - b.second) < 1e-9;
+    };
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_TRUE(near(circles[0], at(3, 1.5)));
+    // Segments 4 and 5 of wire 1, 1 and 2 of wire 3.
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_TRUE(near(boxes[0], at(1, 3.5)));
+    EXPECT_TRUE(near(boxes[1], at(1, 4.5)));
+    EXPECT_TRUE(near(boxes[2], at(3, 0.5)));
+    EXPECT_TRUE(near(boxes[3], at(3, 1.5)));
+    // From segment 2 of wire 1 to segment 4 of wire 3.
+    ASSERT_EQ(lineEnds.size(), 2u);
+    EXPECT_TRUE(near(lineEnds[0], at(3, 3)));
+    EXPECT_TRUE(near(lineEnds[1], at(3, 4)));
+    EXPECT_EQ(c.CurWire, 3);
+    EXPECT_EQ(c.CurSeg, 2);
+    EXPECT_EQ(std::tuple(SrcTab.Seg[1], LoadTab.Seg1[1], LoadTab.Seg2[1], TlTab.Seg2[1]),
+              std::tuple(7, 4, 7, 9));
 }
 
 TEST_F(CadCoreTest, RadialsAndTheYZAxisPoint) {

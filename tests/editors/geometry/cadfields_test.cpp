@@ -55,11 +55,15 @@ TEST_F(CadFieldsTest, RetagCarriesWhatSitsOnTheWire) {
     TlTab.Tag1[1] = 6;
     TlTab.Tag2[1] = 5;
     // Refused: another wire's tag, not a number, outside 16 bits.
+    std::vector<std::string> messages{"Duplicate Tag-nr"};
     for (const char* bad : {"6", "abc", "12x", "", "40000", "-40000"}) {
         EXPECT_FALSE(RetagWire(1, bad)) << bad;
         EXPECT_EQ(WireTab.Tag[1], 5);
+        if (bad != std::string("6"))
+            messages.push_back("Not taken for Tag: " + std::string(bad) +
+                               "\nIt takes a whole number from -32768 to 32767.");
     }
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Duplicate Tag-nr"});
+    EXPECT_EQ(dialogs.messages(), messages);
     EXPECT_EQ(DeckDirty, 0);
     EXPECT_TRUE(RetagWire(1, " 9 "));
     EXPECT_EQ(WireTab.Tag[1], 9);
@@ -222,14 +226,14 @@ TEST_F(CadFieldsTest, LineFields) {
     EXPECT_TRUE(SetLineSeg(1, 2, "5", "10"));
     EXPECT_EQ(TlTab.Seg2[1], 10);
     EXPECT_FALSE(SetLineTag(1, 1, "8"));
-    // Unset length: the distance between the segment centres, negated.
+    // Unset length: the distance between the segment centres is shown, not stored.
     TlTab.Tag2[1] = 6;
     TlTab.Seg2[1] = 9;
     TlTab.Len[1] = 0;
     const std::string text = LineLengthText(1);
     const double d = 2 - 1.0 / 9 / 2 - 1.0 / 11 / 2;
     EXPECT_EQ(text, "(" + FmtNum(d, 5) + ")");
-    EXPECT_NEAR(TlTab.Len[1], -d, 1e-12);
+    EXPECT_EQ(TlTab.Len[1], 0);
     SetLineLength(1, text);
     EXPECT_EQ(TlTab.Len[1], 0);
     SetLineLength(1, "5");

@@ -4,12 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
+#include <QScrollBar>
 #include <QString>
+#include <QTextCursor>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
+#include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
@@ -111,6 +115,21 @@ constexpr const char* kCopies =
     "RP 0 1 1 1000 90 0 0 0\r\n"
     "EN\r\n";
 
+using DeckLines = std::vector<std::string>;
+
+// The deck with its line at replaced.
+DeckLines With(DeckLines deck, std::size_t at, const std::string& line) {
+    deck[at] = line;
+    return deck;
+}
+
+// The text of a deck file of these lines (CR LF).
+std::string Join(const DeckLines& deck) {
+    std::string text;
+    for (const std::string& line : deck) text += line + "\r\n";
+    return text;
+}
+
 class CadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -166,6 +185,7 @@ protected:
             // Section headings stand centred; the pattern's column heads do not.
             if (line.rfind("          ", 0) == 0 && line.find("---") != std::string::npos) {
                 wanted = line.find("INPUT PARAMETERS") != std::string::npos ||
+                         line.find("POWER BUDGET") != std::string::npos ||
                          line.find("RADIATION PATTERNS") != std::string::npos ||
                          line.find("FIELDS") != std::string::npos;
                 continue;
@@ -174,6 +194,30 @@ protected:
                 results.push_back(line);
         }
         return results;
+    }
+    // Looks the model over as a user does: every frame, every item of its
+    // kind current (both ends of a line), drawn with and without the wire
+    // loads shown.
+    static void LookEverywhere(Cad& cad) {
+        CadCore& c = cad.Core();
+        int once = 1;
+        for (const bool loads : {false, true}) {
+            c.Ld5 = loads;
+            for (int k = 0; k <= 6; ++k) {
+                cad.CmdTyp_Click(k);
+                const int count = k == 1 ? WirCnt : k == 2 ? SrcCnt : k == 3 ? LdCnt : k == 4 ? TlCnt : 1;
+                for (int i = 1; i <= count; ++i) {
+                    cad.Frames().ScrItm->setValue(i);
+                    for (const int end : {1, 2}) {
+                        c.LineEnd = end;
+                        cad.DisWed(once);
+                    }
+                }
+            }
+        }
+        c.Ld5 = false;
+        cad.CmdTyp_Click(1);
+        cad.DisWed(once);
     }
     // The question before a save that names cards of the file.
     std::string CardQuestion() const {
@@ -246,6 +290,7 @@ TEST_F(CadFileTest, EveryDeckSavedWithoutAnEditStaysTheDeck) {
         root.write("orig/" + name, text);
         root.write(name, text);
         Cad& cad = Open(root / name);
+        LookEverywhere(cad);
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
         EXPECT_EQ(CardQuestion(), "");
@@ -257,6 +302,238 @@ TEST_F(CadFileTest, EveryDeckSavedWithoutAnEditStaysTheDeck) {
             EXPECT_FALSE(saved.empty());
             EXPECT_EQ(saved, Results(root / "orig" / name));
         }
+    }
+}
+
+// Decks other programs write, as a user opens, looks over and saves them:
+// tags that several wires bear (copies of GM, and plain), a wire card after
+// the first run, a comment block under a "'" line or a blank line, loads
+// over whole wires, an arc moved by GM without copies, lines only looked
+// at. Saved without an edit, each comes back byte for byte with no
+// question; a single edit changes only its own fields; and nec2c computes
+// from the saved deck what it computes from the deck as read, or as edited
+// by hand.
+TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
+    const DeckLines gmTag{"CM x",
+                          "CE",
+                          "GW 1 7 0 -1 0 0 1 0 0.001",
+                          "GM 0 1 0 0 0 0.5 0 0 1",
+                          "GW 2 7 1.5 -1 0 1.5 1 0 0.001",
+                          "GE 0",
+                          "LD 4 1 9 9 300 100",
+                          "EX 0 2 4 0 1 0",
+                          "FR 0 1 0 0 150 0",
+                          "XQ",
+                          "EN"};
+    DeckLines gmWhole = gmTag;
+    gmWhole[6] = "LD 4 1 1 7 300 100";
+    const DeckLines plainTag{"CM two wires, one tag",
+                             "CE",
+                             "GW 1 7 0 -1 0 0 1 0 0.001",
+                             "GW 1 7 0.5 -1 0 0.5 1 0 0.001",
+                             "GE 0",
+                             "LD 4 1 1 7 50 0",
+                             "EX 0 1 4 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "RP 0 1 1 1000 0 0 0 0",
+                             "EN"};
+    const DeckLines afterRun{"CM t",
+                             "CE",
+                             "GW 1 5 0 0 -1 0 0 1 0.001",
+                             "GE 0",
+                             "EX 0 1 3 0 1 0",
+                             "FR 0 1 0 0 14.2 0",
+                             "RP 0 1 1 1000 0 0 0 0",
+                             "GW 2 5 0 1 -1 0 1 1 0.001",
+                             "EN"};
+    const DeckLines dipole{
+        "CM x", "CE", "GW 1 7 0 -1 0 0 1 0 0.001", "GE 0", "EX 0 1 4 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"};
+    DeckLines quoted = dipole, blank = dipole;
+    quoted.insert(quoted.begin(), "' written by another program");
+    blank.insert(blank.begin(), "");
+    const DeckLines whole{"CM whole wires",
+                          "CE",
+                          "GW 1 7 0 -1 0 0 1 0 0.001",
+                          "GW 2 21 0.5 -1 0 0.5 1 0 0.001",
+                          "GE 0",
+                          "LD 4 1 1 7 300 100",
+                          "LD 0 2 1 21 0.5",
+                          "EX 0 1 4 0 1 0",
+                          "FR 0 1 0 0 150 0",
+                          "RP 0 1 1 1000 0 0 0 0",
+                          "EN"};
+    const DeckLines arc{"CM a loop lifted by GM",
+                        "CE",
+                        "GA 1 12 0.5 0 180 0.001",
+                        "GW 2 5 -0.5 0 0 0.5 0 0 0.001",
+                        "GM 0 0 0 0 0 0 0 2 0",
+                        "GE 0",
+                        "EX 0 2 3 0 1 0",
+                        "FR 0 1 0 0 100 0",
+                        "XQ",
+                        "EN"};
+    const DeckLines lines{"CM a line",
+                          "CE",
+                          "GW 1 5 0 -1 0 0 1 0 0.001",
+                          "GW 2 5 0.2 -1 0 0.2 1 0 0.001",
+                          "GE 0",
+                          "TL 1 3 2 3 -50. 0. 0. 0. 0. 0.",
+                          "EX 0 1 3 0 1 0",
+                          "FR 0 1 0 0 150 0",
+                          "XQ",
+                          "EN"};
+    const DeckLines perfect{"CM over perfect ground",
+                            "CE",
+                            "GW 1 7 0 0 0.5 0 0 1.5 0.001",
+                            "GE 1",
+                            "GN 1",
+                            "EX 0 1 4 0 1 0",
+                            "FR 0 1 0 0 150 0",
+                            "RP 0 1 1 1000 0 0 0 0",
+                            "EN"};
+    struct Case {
+        const char* name;
+        DeckLines deck;
+        std::function<void(Cad&)> edit;
+        DeckLines edited;    // the deck as edited by hand
+        bool engine = true;  // nec2c reads the deck (not one with structure after a run)
+    };
+    const auto typed = [](QLineEdit* (*box)(Cad&), const char* text, int type, int item) {
+        return [=](Cad& cad) {
+            cad.CmdTyp_Click(type);
+            if (item > 0) cad.Frames().ScrItm->setValue(item);
+            int once = 1;
+            cad.DisWed(once);
+            cadtest::Type(box(cad), text, cadtest::Leave::Enter);
+        };
+    };
+    const auto frequency = typed([](Cad& cad) { return cad.TxtFR[0]; }, "145", 5, 0);
+    const auto loadR = typed([](Cad& cad) { return cad.Frames().TxtRLC[1]; }, "250", 3, 1);
+    const auto secondLoadR = typed([](Cad& cad) { return cad.Frames().TxtRLC[1]; }, "0.25", 3, 2);
+    const auto z0 = typed([](Cad& cad) { return cad.Frames().TxtZ0; }, "75", 4, 1);
+    const auto newComment = [](Cad& cad) {
+        cad.CmdTyp_Click(0);
+        cad.Frames().TxtCM->setPlainText(QStringLiteral("a new comment"));
+    };
+    const auto lift = [](Cad&) {
+        WireTab.Z2[1] = 1.5;
+        DeckDirty = -1;
+    };
+    const std::vector<Case> cases{
+        {"gmtag.nec", gmTag, loadR, With(gmTag, 6, "LD 4 1 9 9 250 100")},
+        {"gmwhole.nec", gmWhole, frequency, With(gmWhole, 8, "FR 0 1 0 0 145 0")},
+        {"plaintag.nec", plainTag, frequency, With(plainTag, 7, "FR 0 1 0 0 145 0")},
+        {"afterrun.nec", afterRun, lift, With(afterRun, 2, "GW 1 5 0 0 -1 0 0 1.5 0.001"), false},
+        {"quoted.nec", quoted, newComment, With(quoted, 1, "CM a new comment")},
+        {"blank.nec", blank, newComment, With(blank, 1, "CM a new comment")},
+        {"whole.nec", whole, secondLoadR, With(whole, 6, "LD 0 2 1 21 0.25")},
+        {"arc.nec", arc, frequency, With(arc, 7, "FR 0 1 0 0 145 0")},
+        {"lines.nec", lines, z0, With(lines, 5, "TL 1 3 2 3 -75 0. 0. 0. 0. 0.")},
+        {"perfect.nec", perfect, frequency, With(perfect, 6, "FR 0 1 0 0 145 0")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const bool edit : {false, true}) {
+            ResetModelTables();
+            Symbols();
+            const std::string read = Join(k.deck), expected = Join(edit ? k.edited : k.deck);
+            root.write(k.name, read);
+            root.write("hand/" + std::string(k.name), expected);
+            Cad& cad = Open(root / k.name);
+            cad.ShowNormal();
+            LookEverywhere(cad);
+            EXPECT_EQ(DeckDirty, 0);
+            if (edit) k.edit(cad);
+            EXPECT_EQ(DeckDirty, edit ? -1 : 0);
+            dialogs.calls.clear();
+            ASSERT_EQ(cad.SavNec(), -1);
+            EXPECT_EQ(CardQuestion(), "");
+            EXPECT_EQ(testsupport::ReadFile(root / k.name), expected);
+            Cad::Unload();
+            if (!k.engine) continue;
+            const auto saved = Results(root / k.name);
+            EXPECT_FALSE(saved.empty());
+            EXPECT_EQ(saved, Results(root / "hand" / k.name));
+        }
+    }
+}
+
+// An edit lands on the card that gave the row, as the reader reads the
+// deck: of two equal sources in two runs the edited one, a card glued to
+// its name (EX0 is EX 0), a source after one that the reader passes over
+// (before any wire); a source on a tag that no wire bears stays as read;
+// a source driven through a port has no card to take the edit and is
+// named, and No keeps the file.
+TEST_F(CadFileTest, AnEditLandsOnTheCardOfItsRow) {
+    struct Case {
+        const char* name;
+        DeckLines deck;
+        int source;       // the source whose real part becomes 2
+        DeckLines saved;  // empty: the question names EX, and No keeps the file
+    };
+    const DeckLines runs{"CM two runs",
+                         "CE",
+                         "GW 1 8 0 0 -.25 0 0 .25 .00001",
+                         "GE",
+                         "FR 0 1 0 0 200",
+                         "EX 5 1 5 1 1.",
+                         "XQ",
+                         "FR 0 1 0 0 300",
+                         "EX 5 1 5 0 1.",
+                         "XQ",
+                         "EN"};
+    const DeckLines glued{
+        "CM glued", "CE", "GW 2 11 0 -1 0 0 1 0 0.001", "GE 0", "EX0 2 6 0 1 0", "FR 0 1 0 0 140",
+        "XQ",       "EN"};
+    const DeckLines early{"CM a source before the wires",
+                          "CE",
+                          "EX 0 2 6 0 1 0",
+                          "GW 2 11 0 -1 0 0 1 0 0.001",
+                          "GE 0",
+                          "EX 0 2 6 0 1 0",
+                          "FR 0 1 0 0 140",
+                          "XQ",
+                          "EN"};
+    const DeckLines untagged{"CM a source on a tag no wire bears",
+                             "CE",
+                             "GW 2 11 0 -1 0 0 1 0 0.001",
+                             "GE 0",
+                             "EX 0 1 6 0 1 0",
+                             "EX 0 2 6 0 1 0",
+                             "FR 0 1 0 0 140",
+                             "XQ",
+                             "EN"};
+    const DeckLines port = Lines(testsupport::DataPath("adapter/ex6-port.nec"));
+    const std::vector<Case> cases{
+        {"runs.nec", runs, 1, With(runs, 5, "EX 5 1 5 1 2")},
+        {"glued.nec", glued, 1, With(glued, 4, "EX0 2 6 0 2 0")},
+        {"early.nec", early, 1, With(early, 5, "EX 0 2 6 0 2 0")},
+        {"untagged.nec", untagged, 2, With(untagged, 5, "EX 0 2 6 0 2 0")},
+        {"port.nec", port, 1, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResetModelTables();
+        Symbols();
+        const std::string deck = Join(k.deck);
+        root.write(k.name, deck);
+        Cad& cad = Open(root / k.name);
+        ASSERT_GE(SrcCnt, k.source);
+        SrcTab.VRe[k.source] = 2;
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        if (k.saved.empty()) {
+            EXPECT_EQ(cad.SavNec(), 0);
+            EXPECT_NE(CardQuestion().find(": EX."), std::string::npos) << CardQuestion();
+            EXPECT_EQ(testsupport::ReadFile(root / k.name), deck);
+        } else {
+            EXPECT_EQ(cad.SavNec(), -1);
+            EXPECT_EQ(CardQuestion(), "");
+            EXPECT_EQ(Lines(root / k.name), k.saved);
+        }
+        DeckDirty = 0;
+        Cad::Unload();
     }
 }
 

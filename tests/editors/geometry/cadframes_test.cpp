@@ -22,44 +22,24 @@
 #include <set>
 #include <string>
 
+#include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
+#include "editors/geometry/CadDeck.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/ui/PicBox.h"
+#include "platform/ui/Twips.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
-#include "platform/ui/PicBox.h"
-#include "platform/ui/Twips.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/TestRoot.h"
 
 namespace {
 
-enum class Leave { Enter, FocusOut };
-
-// Types text into the box as keys (replacing what it shows) and takes it
-// over by Enter or by leaving the box.
-void Type(QLineEdit* box, const std::string& text, Leave how) {
-    box->setFocus();
-    QApplication::processEvents();
-    box->selectAll();
-    if (text.empty()) {
-        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(box, &del);
-    }
-    for (char ch : text) {
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
-        QApplication::sendEvent(box, &key);
-    }
-    if (how == Leave::Enter) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-    } else {
-        box->window()->findChild<QWidget*>(QStringLiteral("Pic"))->setFocus();
-    }
-    QApplication::processEvents();
-}
+using cadtest::Leave;
+using cadtest::Type;
 
 class CadFramesTest : public ::testing::Test {
 protected:
@@ -211,9 +191,9 @@ TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
 }
 
 TEST_F(CadFramesTest, FillingShowsTheTablesAndWritesNothing) {
-    LoadTab.Type[1] = 7;  // coating: dielectric above 20 shows 2.5
+    LoadTab.Type[1] = 7;  // a coating as a deck may have it: shown as it is
     LoadTab.V1[1] = 50;
-    LoadTab.V2[1] = 0.0005;  // below the wire's radius: the radius is taken
+    LoadTab.V2[1] = 0.0005;  // below the wire's radius
     TlTab.Z0[1] = -75;
     TlTab.Len[1] = 0;
     TlTab.Shunt[1][2] = 1e12;
@@ -222,9 +202,10 @@ TEST_F(CadFramesTest, FillingShowsTheTablesAndWritesNothing) {
     EXPECT_TRUE(f.CmbLD7->isVisibleTo(&cad));
     EXPECT_FALSE(f.TxtRLC[1]->isVisibleTo(&cad));
     EXPECT_EQ(f.LabRLC[2]->text().toStdString(), "Rad. (mm)");
-    EXPECT_EQ(LoadTab.V1[1], 2.5);
-    EXPECT_EQ(LoadTab.V2[1], 0.001);
-    EXPECT_EQ(f.TxtRLC[2]->text().trimmed().toStdString(), "1");
+    EXPECT_EQ(LoadTab.V1[1], 50);
+    EXPECT_EQ(LoadTab.V2[1], 0.0005);
+    EXPECT_EQ(f.CmbLD7->itemText(0).trimmed().toStdString(), "50");
+    EXPECT_EQ(f.TxtRLC[2]->text().trimmed().toStdString(), "0.5");
     EXPECT_TRUE(f.OptLD[0]->isChecked());
     cad.CmdTyp_Click(4);
     cad.Core().CurLine = 1;
@@ -250,6 +231,122 @@ TEST_F(CadFramesTest, FillingShowsTheTablesAndWritesNothing) {
     EXPECT_EQ(f.TxtEXt->text().toStdString(), "6");
 }
 
+// Every box the user types into refuses a value that is no finite number
+// in range ("1e999" reads as the largest double) and one outside what the
+// box takes, with a message; the model stays as it was and the focus goes
+// back into the box.
+TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
+    using Box = std::function<QLineEdit*(Cad&)>;
+    const auto frame = [](Box box) { return [box](Cad& cad) { return box(cad); }; };
+    const auto in = [](QComboBox* CadFrames::*list) {
+        return [list](Cad& cad) { return (cad.Frames().*list)->lineEdit(); };
+    };
+    const auto at = [](auto array, int k) {
+        return [array, k](Cad& cad) { return (cad.Frames().*array)[k]; };
+    };
+    const auto own = [](auto field) { return [field](Cad& cad) { return cad.Frames().*field; }; };
+    struct Case {
+        int type;    // the frame
+        int ground;  // GndType with the second ground or screen on; -9 none
+        Box box;
+        const char* text;
+        const char* rule;  // the second line of the message; "" for a value out of the double range
+        int loadType = 0;
+    };
+    const char* whole = "It takes a whole number from -32768 to 32767.";
+    const std::vector<Case> cases{
+        {6, 0, own(&CadFrames::TxtNRad), "1e999", ""},
+        {6, 0, own(&CadFrames::TxtNRad), "-1", "It takes a whole number from 0 to 32767."},
+        {6, 0, own(&CadFrames::TxtNRad), "40000", "It takes a whole number from 0 to 32767."},
+        {6, 0, own(&CadFrames::TxtRadL), "1e999", ""},
+        {6, 0, own(&CadFrames::TxtRadL), "0", "It takes a number above 0."},
+        {6, 0, in(&CadFrames::CmbRadR), "1e999", ""},
+        {6, 0, in(&CadFrames::CmbRadR), "-2", "It takes a number above 0."},
+        {6, 0, at(&CadFrames::TxtGN, 0), "1e999", ""},
+        {6, 0, at(&CadFrames::TxtGN, 0), "-0.1", "It takes a number above 0."},
+        {6, 2, at(&CadFrames::TxtGN, 1), "1e999", ""},
+        {6, 2, at(&CadFrames::TxtGN, 1), "0.5", "It takes a number of 1 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 0), "1e999", ""},
+        {6, 2, at(&CadFrames::TxtGD, 0), "0", "It takes a number above 0."},
+        {6, 2, at(&CadFrames::TxtGD, 1), "1e999", ""},
+        {6, 2, at(&CadFrames::TxtGD, 1), "0.2", "It takes a number of 1 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 2), "-1e999", ""},
+        {6, 2, at(&CadFrames::TxtGD, 2), "-3", "It takes a number of 0 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 3), "1e999", ""},
+        {6, 2, at(&CadFrames::TxtGD, 3), "-1", "It takes a number of 0 or more."},
+        {1, -9, in(&CadFrames::CmbRad), "1e999", ""},
+        {1, -9, in(&CadFrames::CmbRad), "0", "It takes a number above 0."},
+        {1, -9, own(&CadFrames::TxtTag), "40000", whole},
+        {1, -9, own(&CadFrames::TxtSeg), "1e999", ""},
+        {1, -9, own(&CadFrames::TxtSeg), "0", "It takes a whole number from 1 to 32767."},
+        {1, -9, frame([](Cad& cad) { return cad.Txt[5]; }), "1e999", ""},
+        {1, -9, frame([](Cad& cad) { return cad.TxtLen; }), "-1e999", ""},
+        {1, -9, frame([](Cad& cad) { return cad.TxtAng[1]; }), "1e999", ""},
+        {2, -9, own(&CadFrames::TxtEXt), "-40000", whole},
+        {2, -9, own(&CadFrames::TxtEXs), "1e999", ""},
+        {2, -9, at(&CadFrames::TxtUI, 2), "1e999", ""},
+        {3, -9, own(&CadFrames::TxtLDt), "70000", whole},
+        {3, -9, own(&CadFrames::TxtLDs), "1e999", ""},
+        {3, -9, at(&CadFrames::TxtRLC, 1), "1e999", ""},
+        {3, -9, at(&CadFrames::TxtRLC, 3), "-1e999", ""},
+        {3, -9, in(&CadFrames::CmbLD5), "1e999", "", 5},
+        {3, -9, in(&CadFrames::CmbLD5), "0", "It takes a number above 0.", 5},
+        {3, -9, in(&CadFrames::CmbLD7), "0.5", "It takes a number of 1 or more.", 7},
+        {4, -9, at(&CadFrames::TxtTLt, 2), "1e999", ""},
+        {4, -9, at(&CadFrames::TxtTLs, 1), "40000", whole},
+        {4, -9, own(&CadFrames::TxtZ0), "0", "It takes a whole number from 1 to 32767."},
+        {4, -9, own(&CadFrames::TxtTLen), "1e999", ""},
+        {5, -9, frame([](Cad& cad) { return cad.TxtFR[0]; }), "1e999", ""},
+        {5, -9, frame([](Cad& cad) { return cad.TxtFR[1]; }), "-1e999", ""},
+    };
+    // Everything a box could write.
+    const auto model = [] {
+        std::vector<double> all = CadGround();
+        for (int k = 0; k < CadDeck::kKinds; ++k)
+            for (const auto& row : CadRows(static_cast<CadDeck::Kind>(k)).Val)
+                all.insert(all.end(), row.begin(), row.end());
+        all.push_back(Freq);
+        return all;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " " + k.text);
+        SetUp();
+        LoadTab.Type[1] = k.loadType;
+        LoadTab.V1[1] = 12.345;  // no material's value
+        Cad& cad = Open(k.type);
+        CadFrames& f = cad.Frames();
+        if (k.ground != -9) {
+            f.CmbGN->setCurrentIndex(k.ground + 1);
+            if (!f.ChkGD->isChecked()) f.ChkGD->click();
+            for (QComboBox* preset : f.CmbGnd) preset->setCurrentIndex(preset->count() - 1);
+        }
+        const std::vector<double> before = model();
+        QLineEdit* box = k.box(cad);
+        ASSERT_TRUE(box->isVisibleTo(&cad));
+        ASSERT_TRUE(box->isEnabled());
+        const std::size_t shown = dialogs.messages().size();
+        Type(box, k.text, Leave::FocusOut);
+        ASSERT_EQ(dialogs.messages().size(), shown + 1);
+        const std::string rule = *k.rule ? k.rule : "A value may be at most 1E+30 in size.";
+        EXPECT_NE(dialogs.messages().back().find(std::string(k.text) + "\n" + rule), std::string::npos)
+            << dialogs.messages().back();
+        EXPECT_EQ(model(), before);
+        EXPECT_TRUE(box->hasFocus() || box->parentWidget()->hasFocus());
+        TearDown();
+    }
+    // The working plane of the plane views, in Add mode.
+    SetUp();
+    Cad& cad = Open(1);
+    cad.CmdPla_Click(1);
+    cad.CmdAct_Click(1);
+    const std::string plane = cad.Core().TxtPtr[1];
+    Type(cad.TxtPtr[1], "1e999", Leave::FocusOut);
+    EXPECT_EQ(cad.Core().TxtPtr[1], plane);
+    EXPECT_TRUE(cad.TxtPtr[1]->hasFocus());
+    EXPECT_EQ(dialogs.messages().back(),
+              "Not a number in range: 1e999\nA value may be at most 1E+30 in size.");
+}
+
 TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {
     Cad& cad = Open(3);
     CadFrames& f = cad.Frames();
@@ -260,6 +357,12 @@ TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {
     f.OptLD[0]->click();
     EXPECT_EQ(LoadTab.Tag[1], 5);
     EXPECT_EQ(LoadTab.Seg1[1], 3);
+    // Choosing the coating takes a dielectric constant of 20 at most and an
+    // outer radius of at least the wire's.
+    LoadTab.V1[1] = 10000;
+    f.CmbLD->setCurrentIndex(7);
+    EXPECT_EQ(LoadTab.V1[1], 2.5);
+    EXPECT_EQ(LoadTab.V2[1], 0.001);
     // A trap is a spot load.
     f.CmbLD->setCurrentIndex(6);
     EXPECT_EQ(LoadTab.Type[1], 6);

@@ -146,6 +146,39 @@ TEST_F(CadGridTest, TypingIntoTheEmptyRowAddsAWire) {
     EXPECT_EQ(WireTab.Segs[5], 1);  // an empty Segs cell gives 1
 }
 
+// The in-cell box takes only what its column does: a tag and a segment
+// count in their whole ranges, numbers within range, a radius above 0; a
+// refused text leaves the cell as it was, after a message.
+TEST_F(CadGridTest, TheCellBoxRefusesWhatItsColumnDoesNotTake) {
+    Open();
+    struct Case {
+        int col;
+        const char* text;
+        const char* rule;
+    } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767."},
+                 {2, "0", "It takes a whole number from 1 to 32767."},
+                 {4, "1e999", "A value may be at most 1E+30 in size."},
+                 {9, "-1", "It takes a number above 0."},
+                 {9, "1e999", "A value may be at most 1E+30 in size."}};
+    for (const Case& k : cases) {
+        grid->SetRow(2);
+        grid->SetCol(k.col);
+        const std::string was = Cell(2, k.col);
+        cad->GrdEdit(' ');
+        cad->TxtE->setText(QString::fromLatin1(k.text));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(cad->TxtE, &enter);
+        EXPECT_EQ(Cell(2, k.col), was) << k.text;
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_NE(dialogs.messages().back().find(std::string(k.text) + "\n" + k.rule), std::string::npos)
+            << dialogs.messages().back();
+    }
+    cad->GrdUnload();
+    EXPECT_EQ(WireTab.Tag[2], 12);
+    EXPECT_EQ(WireTab.Segs[2], 5);
+    EXPECT_EQ(WireTab.Rad[2], 0.001);
+}
+
 TEST_F(CadGridTest, DelAndInsMoveACellAndRowKeysInsertAndDelete) {
     Open();
     grid->SetRow(1);

@@ -137,11 +137,12 @@ TEST_F(CadOpsTest, StretchingAWireEndResegmentsIt) {
 
 TEST_F(CadOpsTest, TagAndSegmentCheck) {
     Wire({0, 0, 0}, {1, 0, 0}, 5, 3);
-    Wire({0, 1, 0}, {1, 1, 0}, 5, 9);  // the same tag: the first wire counts
+    Wire({0, 1, 0}, {1, 1, 0}, 5, 9);  // the same tag: its segments count on, as the engine's do
     EXPECT_TRUE(TstSeg(5, 3));
+    EXPECT_TRUE(TstSeg(5, 12));
     EXPECT_TRUE(TstSeg(5, 0));
     EXPECT_TRUE(TstSeg(5, -4));
-    EXPECT_FALSE(TstSeg(5, 4));
+    EXPECT_FALSE(TstSeg(5, 13));
     EXPECT_FALSE(TstSeg(6, 1));
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{"Segment-nr not in range.", "Tag-number not found."}));

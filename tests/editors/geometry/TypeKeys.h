@@ -1,0 +1,36 @@
+// Typing into a box of the geometry editor as a user does: the keys of the
+// text, then Enter or leaving the box for the picture.
+#pragma once
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <string>
+
+namespace cadtest {
+
+enum class Leave { Enter, FocusOut };
+
+// Types text into the box as keys (replacing what it shows) and takes it
+// over by Enter or by leaving the box.
+inline void Type(QLineEdit* box, const std::string& text, Leave how) {
+    box->setFocus();
+    QApplication::processEvents();
+    box->selectAll();
+    if (text.empty()) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &del);
+    }
+    for (char ch : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+        QApplication::sendEvent(box, &key);
+    }
+    if (how == Leave::Enter) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    } else {
+        box->window()->findChild<QWidget*>(QStringLiteral("Pic"))->setFocus();
+    }
+    QApplication::processEvents();
+}
+
+}  // namespace cadtest

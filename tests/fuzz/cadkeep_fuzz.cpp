@@ -1,0 +1,217 @@
+// libFuzzer target: mutated decks through the geometry editor's keep-and-save
+// (CadDeck), as the editor opens a deck, draws every source, load and line
+// as current item, and saves. The first byte picks an edit (none, a wire
+// end, a load, a source or a line value, the frequency, the comment, an
+// added wire) and the item it applies to; the rest is the deck.
+//
+// Faults, besides crashes, hangs and sanitizer reports: a save without an
+// edit that asks a question or writes other lines than it read; a save
+// with an edit and no question whose deck (of plain text) reads back as
+// another model than the one edited (wires, sources, loads, lines, ground,
+// frequency); a
+// comment edit that leaves comment cards behind the structure.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "editors/geometry/CadCore.h"
+#include "editors/geometry/CadDeck.h"
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/Tables.h"
+#include "model/WritNec.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/StartTables.h"
+#include "shell/lib/TextLines.h"
+
+namespace {
+
+// The model the editor compares: its rows (each wire's with its arc mark;
+// an added wire may stand before the wires of a later run), the ground
+// cells and the frequency.
+struct Model {
+    std::vector<std::vector<double>> rows;
+    int counts[CadDeck::kKinds] = {};
+};
+
+Model Take() {
+    Model m;
+    for (int k = 0; k < CadDeck::kKinds; ++k) {
+        CadDeck::Rows r = CadRows(static_cast<CadDeck::Kind>(k));
+        m.counts[k] = static_cast<int>(r.Val.size());
+        for (std::size_t i = 0; i < r.Val.size(); ++i) r.Val[i].push_back(r.Arc[i] ? 1 : 0);
+        if (k == CadDeck::kWires) std::sort(r.Val.begin(), r.Val.end());
+        m.rows.insert(m.rows.end(), r.Val.begin(), r.Val.end());
+    }
+    m.rows.push_back(CadGround());
+    m.rows.push_back({Freq});
+    return m;
+}
+
+// Numbers written anew pass through the deck's GS scale and back, and the
+// loader reads the deck as its pre-processor writes it (8 digits, 5 in
+// exponent form).
+bool Same(const Model& a, const Model& b) {
+    if (a.rows.size() != b.rows.size()) return false;
+    for (int k = 0; k < CadDeck::kKinds; ++k)
+        if (a.counts[k] != b.counts[k]) return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        if (a.rows[i].size() != b.rows[i].size()) return false;
+        for (std::size_t j = 0; j < a.rows[i].size(); ++j) {
+            const double x = a.rows[i][j], y = b.rows[i][j];
+            if (x != y && !(std::abs(x - y) <= 1e-4 * std::max(std::abs(x), std::abs(y)))) return false;
+        }
+    }
+    return true;
+}
+
+bool Read(const std::string& name) {
+    ModelDir = fuzzsupport::Folder();
+    ModelName = name;
+    ModelExt = ".nec";
+    EditorOpen = 0;
+    return ReadInp(0) && ModelCut().empty();
+}
+
+// What the editor's loop draws (every source, load and line, each redraw):
+// in source, load and line mode with the first and the last item current,
+// with and without the wire loads shown.
+void DrawAll() {
+    static CadCore core;
+    core.ResizeSel();
+    core.ViewPlane = 0;
+    CadList list;
+    for (const bool loads : {false, true}) {
+        core.Ld5 = loads;
+        for (int type = 2; type <= 4; ++type) {
+            core.ObjType = type;
+            const int count = type == 2 ? SrcCnt : type == 3 ? LdCnt : TlCnt;
+            for (const int i : {1, count}) {
+                core.CurSrc = core.CurLoad = core.CurLine = i;
+                core.LineEnd = 1 + i % 2;
+                core.Redraw(list);
+            }
+        }
+    }
+}
+
+// Sets a value as a box of the editor would: a number of at most 1e30 in size.
+bool Typed(double& cell, double value) {
+    if (!(std::abs(value) <= 1e30)) return false;
+    cell = value;
+    return true;
+}
+
+// Applies edit (1..7) to item n of its kind; false when there is none.
+bool Edit(int edit, int n, std::string& comment) {
+    const auto pick = [n](int count) { return count > 0 ? 1 + n % count : 0; };
+    switch (edit) {
+        case 1: {
+            const int w = pick(WirCnt);
+            return w > 0 && WireTab.Tag[w] < kFirstReservedTag && Typed(WireTab.Z2[w], WireTab.Z2[w] + 0.5);
+        }
+        case 2: {
+            const int i = pick(LdCnt);
+            return i > 0 && Typed(LoadTab.V1[i], LoadTab.V1[i] * 2 + 1);
+        }
+        case 3: {
+            const int i = pick(SrcCnt);
+            return i > 0 && Typed(SrcTab.VRe[i], SrcTab.VRe[i] + 1);
+        }
+        case 4:
+            if (const int i = pick(TlCnt))
+                return TlTab.Z0[i] = TlTab.Z0[i] < 32000 ? TlTab.Z0[i] + 1 : 1, true;
+            return false;
+        case 5:
+            return Typed(Freq, Freq * 1.5);
+        case 6:
+            comment += "x";
+            return true;
+        default: {
+            // (Without wires the loader passes over sources and loads, so a
+            // first wire would bring those of the deck to life.)
+            if (WirCnt == 0 || WirCnt + 1 >= WirCap) return false;
+            const int w = ++WirCnt;
+            WireTab.Tag[w] = 1 + n;
+            WireTab.Segs[w] = 3;
+            WireTab.X1[w] = WireTab.Y1[w] = WireTab.Y2[w] = WireTab.Z2[w] = 0;
+            WireTab.Z1[w] = 10 + n;
+            WireTab.X2[w] = 1;
+            WireTab.Rad[w] = 0.001;
+            WireTab.Orig[w] = w;
+            return true;
+        }
+    }
+}
+
+// The comment cards standing after the deck's first other card.
+int LateComments(const std::vector<std::string>& lines) {
+    int late = 0;
+    bool structure = false;
+    for (const std::string& line : lines) {
+        const std::string card = CardName(line);
+        const bool comment = card == "CM" || card == "CE";
+        if (structure && comment) ++late;
+        if (!comment && card != "SY" && std::isupper(static_cast<unsigned char>(card[0])) &&
+            std::isupper(static_cast<unsigned char>(card[1])))
+            structure = true;
+    }
+    return late;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string& folder = fuzzsupport::Folder();
+    RootDir = TempDir = folder;
+    std::filesystem::create_directories(folder + "out");
+    std::ofstream(folder + "deck.nec", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::remove((folder + "saved.nec").c_str());
+    if (!Read("deck")) return 0;
+    std::vector<std::string> lines;
+    if (!LoadLines(folder + "deck.nec", 1, lines)) return 0;
+    std::string comment = CommentBoxText(DeckView.LstComm);
+    CadDeck deck;
+    deck.Take(lines, comment);
+    // The picture draws and hits every segment of a wire: a model beyond the
+    // engine's largest size is left undrawn here.
+    if (SegTotal() <= kLargestEngineSize) DrawAll();
+
+    const int edit = data[0] % 8;
+    if (edit != 0 && !Edit(edit, data[0] / 8, comment)) return 0;
+    const Model edited = Take();
+    const bool asked = !deck.Named(comment).empty();
+    std::vector<std::string> written;
+    deck.Write(
+        [&written](const std::string& line) {
+            written.push_back(line);
+            return true;
+        },
+        comment, nullptr);
+    if (edit == 0) {
+        if (asked || written != lines) std::abort();
+        return 0;
+    }
+    // The read-back takes decks of plain text: other bytes follow rules of
+    // the pre-processor's own (a byte above 127 may read as a blank).
+    const bool plain = std::all_of(data + 1, data + size, [](std::uint8_t b) {
+        return b == '\t' || b == '\r' || b == '\n' || (b >= ' ' && b < 127);
+    });
+    if (asked || !plain) return 0;
+    if (edit == 6 && LateComments(written) > LateComments(lines)) std::abort();
+    std::ofstream out(folder + "saved.nec", std::ios::binary);
+    for (const std::string& line : written) out << line << "\r\n";
+    out.close();
+    if (!Read("saved")) std::abort();
+    if (!Same(Take(), edited)) std::abort();
+    return 0;
+}
