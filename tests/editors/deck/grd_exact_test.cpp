@@ -10,6 +10,7 @@
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 namespace {
@@ -118,6 +119,49 @@ TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     // What has no place is named.
     Read("SM 2 2 0 0 0 1 0 0\r\nGC 0 0 1 2 3\r\nZZ 1 2\r\nEX 9 1 1\r\nFR 0 1 0 0 14 0\r\n");
     EXPECT_THAT(deck.Dropped, ElementsAre("GC", "ZZ", "EX 9"));
+}
+
+// The pattern table of a listing (up to the data card that follows it).
+std::string PatternTable(const std::string& listing) {
+    const std::size_t at = listing.find("RADIATION PATTERNS");
+    return at == std::string::npos ? std::string() : listing.substr(at, listing.find("DATA CARD", at) - at);
+}
+
+// A foreign deck's TAB line with two TABs in a row, or blanks or a comma
+// between two TABs, used to keep an empty field in its place, where nec2c
+// reads the run as one separator: the editor showed and saved values in
+// other columns than nec2c computed with. Now the cells and boxes show what
+// nec2c reads, and a save without an edit computes as the deck did. An RP
+// box emptied in the middle computes as a 0 typed there.
+TEST_F(GrdTest, TabRunsReadAsTheEngineReadsThem) {
+    REQUIRE_TOOL("nec2c");
+    const std::string original = testsupport::ReadFile(testsupport::DataPath("grd/tab-empty-fields.nec"));
+    Read(original);
+    EXPECT_EQ(deck.GetCel(1, 1, 3), "21");     // segments
+    EXPECT_EQ(deck.GetCel(1, 2, 4), "1");      // X1
+    EXPECT_EQ(deck.GetCel(2, 1, 5), "1");      // real part
+    EXPECT_EQ(deck.GetCel(3, 1, 5), "50");     // resistance
+    EXPECT_EQ(deck.Pan.TxtFr[0], "30");
+    EXPECT_EQ(std::vector<std::string>(deck.Pan.TxtRP.begin() + 1, deck.Pan.TxtRP.begin() + 9),
+              (std::vector<std::string>{"0", "19", "37", "1000", "0", "0", "5", "10"}));
+    root.write("orig.nec", original);
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    const EngineRun before = RunNec2c(root / "orig.nec"), after = RunNec2c(root / "saved.nec");
+    ASSERT_EQ(after.status, 0) << root.read("saved.nec");
+    EXPECT_EQ(after.impedances, before.impedances) << root.read("saved.nec");
+    EXPECT_EQ(after.currents, before.currents);
+    ASSERT_FALSE(PatternTable(before.listing).empty());
+    EXPECT_EQ(PatternTable(after.listing), PatternTable(before.listing)) << root.read("saved.nec");
+
+    deck.Pan.TxtRP[7] = "";
+    ASSERT_TRUE(deck.DataWrite(RootDir + "emptied.nec"));
+    std::string typed = original;
+    typed.replace(typed.find("RP"), typed.find("\r\n", typed.find("RP")) - typed.find("RP"),
+                  "RP 0 19 37 1000 0 0 0 10");
+    root.write("typed.nec", typed);
+    const std::string emptied = PatternTable(RunNec2c(root / "emptied.nec").listing);
+    EXPECT_FALSE(emptied.empty());
+    EXPECT_EQ(emptied, PatternTable(RunNec2c(root / "typed.nec").listing)) << root.read("emptied.nec");
 }
 
 // Cards of a deck by name, each a list of its fields (missing fields read 0).
