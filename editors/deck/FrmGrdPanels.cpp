@@ -248,6 +248,7 @@ void FrmGrd::LeaveScale() {
 }
 
 void FrmGrd::LeaveFreq() {
-    if (m_deck.LeaveFreqBox())
-        platform::MsgBox("Structure is resized", platform::MbOkOnly | platform::MbInformation, "");
+    if (!m_deck.LeaveFreqBox()) return;
+    ShowPanels();  // the scale factor follows the frequency
+    platform::MsgBox("Structure is resized", platform::MbOkOnly | platform::MbInformation, "");
 }

@@ -188,7 +188,11 @@ public:
     // as it is, so that a save leaves it alone).
     void ShowScale(int option);
     bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
-    bool LeaveFreqBox();                    // TxtFr(0): true when the structure is resized
+    // TxtFr(0): true when the structure is resized. With the geometry in
+    // wavelengths a new frequency makes the GS factor the wavelength at it
+    // (the grid's numbers stay, so the structure keeps its size in
+    // wavelengths); a box left unchanged changes nothing.
+    bool LeaveFreqBox();
     void ChooseGround(int index);           // CmbGN
     void ChoosePreset(int box, int k);      // CmbGnd(box): k -1 keeps the selection
     void CheckSecondGround(bool on);        // ChkGD
@@ -253,6 +257,8 @@ private:
     std::vector<std::string> RowFields(int grid, int row, int first, int last) const;
     void ConvertPanels(double fromLen, double toLen, double fromRad, double toRad);
     int PresetCount() const { return static_cast<int>(GndNames.size()); }
+
+    double m_boxFreq = 0;  // MHz: the frequency box's value when last read or left
 };
 
 // Splits text at every sep (an empty item between two separators counts).

@@ -446,7 +446,7 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
 void GrdDeck::Finish(const std::string& ge) {
     Pan.ChkGE = IntVal(ge) >= 1;
     Pan.Ge = {ge, GeValue()};
-    Freq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
+    Freq = m_boxFreq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
     GsScale = Val(Pan.TxtGS);
     int option = 4;
     if (GsScale == 1.0)

@@ -101,6 +101,49 @@ TEST_F(GrdTest, ScaleFactorsAreWrittenAsRead) {
     }
 }
 
+// With the geometry in wavelengths a new frequency says "Structure is
+// resized"; the GS factor used to stay, so the saved deck kept the old
+// size in metres. Now the factor follows the frequency: the structure keeps
+// its size in wavelengths, and nec2c computes at the new frequency what the
+// deck computed at the old one, for lengths as read and lengths a unit
+// switch converted alike. A frequency box left unchanged changes nothing.
+TEST_F(GrdTest, NewFrequencyInWavelengthsResizesTheStructure) {
+    REQUIRE_TOOL("nec2c");
+    const std::string dipole = "GW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n";
+    root.write("orig.nec", "CE\r\nGW 1 21 0 0 " + FmtShortest(-0.25 * 299.8 / 14.2) + " 0 0 " +
+                               FmtShortest(0.25 * 299.8 / 14.2) + " " + FmtShortest(0.0005 * 299.8 / 14.2) +
+                               "\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    const EngineRun before = RunNec2c(root / "orig.nec");
+    ASSERT_EQ(before.impedances.size(), 2u);
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "metres switched to wavelengths" : "wavelengths as read");
+        if (switched) {
+            Read(root.read("orig.nec"));
+            deck.ChooseScale(1);
+        } else {
+            Read(dipole + "GS 0 0 " + FmtNum(299.8 / 14.2, 6) + "\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\n");
+        }
+        ASSERT_EQ(deck.GsOption, 1);
+        const std::string shown = deck.GetCel(1, 1, 9);
+        DeckDirty = 0;
+        EXPECT_FALSE(deck.LeaveFreqBox());
+        EXPECT_EQ(DeckDirty, 0);
+        deck.Pan.TxtFr[0] = "28.4";
+        EXPECT_TRUE(deck.LeaveFreqBox());
+        EXPECT_EQ(deck.Pan.TxtGS, FmtNum(299.8 / 28.4, 6));
+        EXPECT_EQ(deck.GetCel(1, 1, 9), shown);
+        EXPECT_NE(DeckDirty, 0);
+        EXPECT_FALSE(deck.LeaveFreqBox());
+        ASSERT_TRUE(deck.DataWrite(RootDir + "resized.nec"));
+        const EngineRun after = RunNec2c(root / "resized.nec");
+        ASSERT_EQ(after.impedances.size(), 2u) << root.read("resized.nec");
+        // The factor has six characters ("10.556"): the size holds to 3e-5.
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_NEAR(after.impedances[i], before.impedances[i], 2e-3 * std::abs(before.impedances[i]))
+                << root.read("resized.nec");
+    }
+}
+
 TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     Read("CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
          "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. .01786\r\n"

@@ -197,6 +197,32 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     }
 }
 
+// A frequency typed in wavelengths and saved at once (Ctrl+S leaves the
+// box where it is) resizes the structure before the save, with the message;
+// the scale box shows the new factor, and leaving the box then says nothing.
+TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
+    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    ASSERT_EQ(w.Deck().GsOption, 1);
+    w.Tabs()->setCurrentIndex(3);
+    QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
+    freq->setFocus();
+    freq->selectAll();
+    for (const QChar c : QStringLiteral("28.4")) {
+        QKeyEvent event(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(freq, &event);
+    }
+    platform::PumpEvents();
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Structure is resized"});
+    EXPECT_EQ(Child<QLineEdit>(w, "TxtGS")->text().toStdString(), FmtNum(299.8 / 28.4, 6));
+    const std::string saved = root.read("models/model.nec");
+    EXPECT_NE(saved.find("GS\t0\t0\t" + FmtNum(299.8 / 28.4, 6) + "\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FR\t0\t1\t0\t0\t28.4\t0\r\n"), std::string::npos) << saved;
+    Q_EMIT freq->editingFinished();  // the box left
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
     FrmGrd& w = Open(kYagi);
     struct Case {
