@@ -566,9 +566,8 @@ int FrmGrd::AskSave() {
 }
 
 bool FrmGrd::SaveDeck() {
-    // A value typed into the scale or frequency box counts as left.
+    LeaveFocusedBox();
     if (Val(TxtGS->text().toStdString()) != GsScale) LeaveScale();
-    LeaveFreq();
     std::string ext = ModelExt;
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".out") return false;

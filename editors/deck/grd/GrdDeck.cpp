@@ -321,7 +321,12 @@ bool GrdDeck::CellTakes(int grid, int col, const std::string& text, const std::v
     const bool segment = (grid == 2 && col == 3) || (grid == 3 && (col == 3 || col == 4)) ||
                          (grid == 4 && (col == 3 || col == 5));
     if (segment && value.back() == '%') value.pop_back();
-    return PARSER::Readable(value);
+    return ValueTakes(value);
+}
+
+bool GrdDeck::ValueTakes(const std::string& text) {
+    const std::string value = Trim(text);
+    return value.empty() || PARSER::Readable(value);
 }
 
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {

@@ -157,6 +157,9 @@ public:
     // items) or a value the deck reader can read (a number, or an
     // expression of numbers and symbols; a segment column also a percent).
     bool CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const;
+    // Whether a typed text may stand in a panel box of a deck value: an
+    // empty text or one value the deck reader can read.
+    static bool ValueTakes(const std::string& text);
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.

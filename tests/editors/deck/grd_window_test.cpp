@@ -223,6 +223,55 @@ TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
     EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
+// The radiation pattern boxes are saved as nec2c reads what they show: a
+// box emptied in the middle as 0, and a typed text that would be two fields
+// to nec2c ("5 10") is refused when the box is left or the deck saved, the
+// box keeping its value; a symbol is taken.
+TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
+    FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                         "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
+    w.Tabs()->setCurrentIndex(4);
+    auto type = [&](const char* name, const QString& keys) {
+        QLineEdit* box = Child<QLineEdit>(w, name);
+        box->setFocus();
+        platform::PumpEvents();
+        box->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(box, &erase);
+        for (const QChar c : keys) {
+            QKeyEvent event(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &event);
+        }
+        return box;
+    };
+    const auto rpLine = [&] {
+        const std::string deck = root.read("models/model.nec");
+        const std::size_t at = deck.find("RP\t");
+        return at == std::string::npos ? std::string() : deck.substr(at, deck.find("\r\n", at) - at);
+    };
+    type("TxtRP(3)", "");
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    QLineEdit* box = type("TxtRP(7)", "5 10");
+    Q_EMIT box->editingFinished();  // the box left
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"'5 10' is not a number, nor an expression of numbers "
+                                                           "and symbols: the box keeps '5'."});
+    EXPECT_EQ(box->text(), "5");
+    EXPECT_EQ(w.Deck().Pan.TxtRP[7], "5");
+    dialogs.calls.clear();
+    type("TxtRP(8)", "1 0");
+    ASSERT_TRUE(w.SaveDeck());  // typed and saved at once
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
+    dialogs.calls.clear();
+    type("TxtRP(8)", "d/2");
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\td/2");
+}
+
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
     FrmGrd& w = Open(kYagi);
     struct Case {
