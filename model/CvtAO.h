@@ -1,10 +1,11 @@
 // The converter of Antenna Optimizer model files (.ant, plain text) into NEC
 // decks: <model folder><name>.nec is written (through the safe write, no
-// other file beside it) and becomes the current model. The deck keeps the file's symbols,
-// expressions and unit marks for the deck's own evaluator: wires become GW
-// cards (radius = diameter / 2), shifts and rotations GM cards, the file's
-// length unit a GS card, sources EX cards, loads LD cards, then GN, FR and
-// EN, and whatever follows the model is kept as comments. The file's unit
+// other file beside it) and becomes the current model. The deck keeps the
+// file's symbols, expressions and unit marks for the deck's own evaluator:
+// wires become GW cards (radius = diameter / 2), shifts and rotations GM
+// cards, the file's length unit a GS card, sources EX cards, loads LD
+// cards, then GN, FR and EN, and whatever follows the model is kept as
+// comments. The file's unit
 // (named in its wire header) applies to every value of the file, also to
 // the symbol lines before that header.
 #pragma once
