@@ -5,9 +5,8 @@
 // wires become GW cards (radius = diameter / 2), shifts and rotations GM
 // cards, the file's length unit a GS card, sources EX cards, loads LD
 // cards, then GN, FR and EN, and whatever follows the model is kept as
-// comments. The file's unit
-// (named in its wire header) applies to every value of the file, also to
-// the symbol lines before that header.
+// comments. The file's unit (named in its wire header) applies to every
+// value of the file, also to the symbol lines before that header.
 #pragma once
 #include <string>
 
