@@ -117,7 +117,7 @@ private:
     void PageChange();
     // A panel text box; value: it holds a deck value, checked when left.
     void PanelText(QLineEdit* box, std::string& cell, bool value = true);
-    void LeaveBox(QLineEdit* box, std::string& cell);
+    void LeaveBox(std::string& cell);
     void LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();

@@ -123,13 +123,13 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, bool value) {
     if (!value) return;
     box->setProperty("value", true);
     box->installEventFilter(this);
-    connect(box, &QLineEdit::editingFinished, this, [this, box, &cell] { LeaveBox(box, cell); });
+    connect(box, &QLineEdit::editingFinished, this, [this, &cell] { LeaveBox(cell); });
 }
 
 // A typed text that the deck could not read as one value (two numbers
 // apart would be two fields to the engine) is refused with a message, and
 // the box gets back what it held when it got the focus.
-void FrmGrd::LeaveBox(QLineEdit* box, std::string& cell) {
+void FrmGrd::LeaveBox(std::string& cell) {
     if (m_syncing || GrdDeck::ValueTakes(cell)) return;
     const std::string typed = cell;
     cell = m_boxBefore;
