@@ -13,7 +13,6 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
-#include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-constexpr int kWorkFile = 8;
 constexpr double kLightMHz = 299.8;  // wavelength in metres times frequency in MHz
 
 std::string Upper(std::string s) {
@@ -92,14 +90,12 @@ std::string FileUnit(const std::vector<std::string>& lines) {
 
 class AoConverter {
 public:
-    // False when a line could not be written.
-    bool Convert(const std::vector<std::string>& lines);
+    // The deck's lines for the lines of the AO file.
+    std::vector<std::string> Convert(const std::vector<std::string>& lines);
 
 private:
     void Line(const std::string& raw);
-    void Out(const std::string& card) {
-        if (!platform::PrintLine(kWorkFile, card)) m_writeOk = false;
-    }
+    void Out(const std::string& card) { m_deck.push_back(card); }
     void TransformLine(const std::string& line);
     void WireLine(const std::string& line);
     int SegmentOf(const std::string& line);
@@ -122,19 +118,19 @@ private:
     bool m_current = false;    // current sources
     bool m_ended = false;      // the model has ended; the rest are comments
     bool m_geoClosed = false;  // GS and GE are written
-    bool m_writeOk = true;
+    std::vector<std::string> m_deck;
     std::string m_comment;  // of the current line: sep + "' " + text, or empty
     std::array<Slot, 6> m_slots;
 };
 
-bool AoConverter::Convert(const std::vector<std::string>& lines) {
+std::vector<std::string> AoConverter::Convert(const std::vector<std::string>& lines) {
     m_unit = FileUnit(lines);
     for (const std::string& raw : lines) Line(raw);
     if (!m_ended) {
         m_comment.clear();
         EndModel("");
     }
-    return m_writeOk;
+    return m_deck;
 }
 
 void AoConverter::Line(const std::string& raw) {
@@ -379,25 +375,18 @@ double CvtAO(int ask) {
     WirCnt = 0;
     SymCnt = SymPre;
     PARSER::ParseMsgCnt = 0;
-    const std::string work = ModelDir + ModelName + ".tmp";
     std::vector<std::string> lines;
     const std::string ant = ModelDir + ModelName + ModelExt;
     if (!TextFileOrSay(ant) || !LoadLines(ant, 1, lines)) return 0;
-    if (OpenF(kWorkFile, work, 2) == 0) return 0;
-    const bool converted = AoConverter().Convert(lines);
-    if (!converted) platform::DiscardFile(kWorkFile);
-    // A failed close has said so (naming the work file) already.
-    const bool closed = converted && CloseF(kWorkFile);
+    // The deck is kept in memory until its name is settled, and then written
+    // through the safe write: no other file beside the user's is touched.
+    const std::vector<std::string> cards = AoConverter().Convert(lines);
     WirCnt = 0;
     ModelExt = ".nec";
-    if (!closed) {
-        if (!converted)
-            MsgOut("Could not write " + work + ", the AO file is not converted.", platform::MbExclamation);
-        return 0;
-    }
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;
-    Ren_File(work, folder + name + ext);
+    // A failed write has said so, naming the deck; the old deck stays.
+    if (!SaveLines(folder + name + ext, cards)) return 0;
     ModelDir = folder;
     ModelName = name;
     ModelExt = ext;

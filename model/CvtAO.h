@@ -1,12 +1,12 @@
 // The converter of Antenna Optimizer model files (.ant, plain text) into NEC
-// decks: <model folder><name>.nec is written (through <name>.tmp) and
-// becomes the current model. The deck keeps the file's symbols,
-// expressions and unit marks for the deck's own evaluator: wires become GW
-// cards (radius = diameter / 2), shifts and rotations GM cards, the file's
-// length unit a GS card, sources EX cards, loads LD cards, then GN, FR and
-// EN, and whatever follows the model is kept as comments. The file's unit
-// (named in its wire header) applies to every value of the file, also to
-// the symbol lines before that header.
+// decks: <model folder><name>.nec is written (through the safe write, no
+// other file beside it) and becomes the current model. The deck keeps the
+// file's symbols, expressions and unit marks for the deck's own evaluator:
+// wires become GW cards (radius = diameter / 2), shifts and rotations GM
+// cards, the file's length unit a GS card, sources EX cards, loads LD
+// cards, then GN, FR and EN, and whatever follows the model is kept as
+// comments. The file's unit (named in its wire header) applies to every
+// value of the file, also to the symbol lines before that header.
 #pragma once
 #include <string>
 
@@ -16,8 +16,8 @@
 // dialog guards an existing deck; with ask 0 (the batch runner) an existing
 // deck is used as it is and the message output says so. Returns -1 when a
 // deck is ready (ModelDir, ModelName name it, ModelExt is ".nec"), 0 when
-// the save dialog was cancelled or the files could not be opened or
-// written.
+// the save dialog was cancelled (nothing is written) or the files could not
+// be read or written.
 //
 // Leaves the symbol table holding the predefined symbols and the file's
 // symbols, and WirCnt at 0 (the deck loader fills the tables).

@@ -10,7 +10,7 @@
 // opened) or for a file that cannot be opened, the result is 0. With one
 // the result is -1; with ask non-zero the question "Input file is
 // Unix/Linux format, convert it ?" is put once, and Yes rewrites the file
-// in place through <name>.tmp: every line of it, whatever its line end,
+// in place through the safe write: every line of it, whatever its line end,
 // ends in CR LF, a last line without a line end included; lines beginning
 // PP or PL (any case) become comments ("'" in front). With ask 0 nothing is
 // asked or written.

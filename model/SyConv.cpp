@@ -218,7 +218,8 @@ void PartialView(const std::string& name, const std::string& out) {
 // The texts of fields 2.. of a card line (at most up to kLastField).
 // Blanks, commas and TABs separate them, a run counting as one, as the
 // engine reads a deck; a line whose card name a TAB follows is split at
-// TABs only, its fields of plain numbers apart still as those numbers.
+// TABs only, its fields of plain numbers apart still as those numbers and
+// its fields of nothing but blanks and commas none (NumbersApart).
 std::vector<std::string> FieldTexts(const std::string& line) {
     const bool tabs = line.size() > 2 && line[2] == '\t';
     std::vector<std::string> fields;

@@ -101,6 +101,7 @@ private:
     void MoveHighlight(int g, int oldRow);
     bool CelChange(int g, int row, int col, const std::string& left);
     bool TakesText(int g, int row, int col, const std::string& text);
+    void SayRefused(const std::string& text, const char* holder, const std::string& kept);
     void RowChange(int g);
     void GridKeyPress(int g, int key);
     void TabStep(int g);
@@ -114,7 +115,10 @@ private:
     // Panels
     void ShowPanels();
     void PageChange();
-    void PanelText(QLineEdit* box, std::string& cell);
+    // A panel text box; value: it holds a deck value, checked when left.
+    void PanelText(QLineEdit* box, std::string& cell, bool value = true);
+    void LeaveBox(std::string& cell);
+    void LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();
 
@@ -158,5 +162,6 @@ private:
     bool m_gridReady = false;
     bool m_keepTip = false;
     bool m_syncing = false;  // panels being shown: their handlers stay quiet
+    std::string m_boxBefore;  // a panel value box's text when it got the focus
     std::string m_enterRowText, m_enterCellText;
 };

@@ -303,10 +303,14 @@ bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
         for (const std::string& item : SplitExact(m_deck.GridDesc[g].PickList[m_editSlot], ','))
             picks.push_back(Trim(item));
     if (m_deck.CellTakes(g, col, text, picks)) return true;
-    platform::MsgBox("'" + Trim(text) + "' is not a number, nor an expression of numbers and symbols: the cell keeps '" +
-                         m_deck.GetCel(g, row, col) + "'.",
-                     platform::MbOkOnly | platform::MbExclamation, "");
+    SayRefused(text, "cell", m_deck.GetCel(g, row, col));
     return false;
+}
+
+void FrmGrd::SayRefused(const std::string& text, const char* holder, const std::string& kept) {
+    platform::MsgBox("'" + Trim(text) + "' is not a number, nor an expression of numbers and symbols: the " + holder +
+                         " keeps '" + kept + "'.",
+                     platform::MbOkOnly | platform::MbExclamation, "");
 }
 
 void FrmGrd::RowChange(int) {
@@ -703,6 +707,8 @@ bool FrmGrd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const QVariant tag = watched->property("tag");
         if (tag.isValid()) ShowTip(false, tag.toString());
+        if (watched->property("value").isValid())
+            m_boxBefore = static_cast<QLineEdit*>(watched)->text().toStdString();
     }
     const bool editor = watched == TxtE || watched == LstE || watched == CmbE ||
                         watched == CmbE->lineEdit() || watched == ChkE;

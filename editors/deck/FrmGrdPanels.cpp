@@ -110,8 +110,9 @@ void FrmGrd::ShowPanels() {
     m_syncing = false;
 }
 
-// A panel text box: its text goes into the deck as typed.
-void FrmGrd::PanelText(QLineEdit* box, std::string& cell) {
+// A panel text box: its text goes into the deck as typed. A value box is
+// checked when it is left (before what leaving it does otherwise).
+void FrmGrd::PanelText(QLineEdit* box, std::string& cell, bool value) {
     connect(box, &QLineEdit::textEdited, this, [this, box, &cell](const QString& text) {
         if (m_syncing) return;
         cell = text.toStdString();
@@ -119,6 +120,27 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell) {
         if (box == TxtGD[0] || box == TxtGD[1] || box == txtScr[0] || box == txtScr[1] || box == txtScr[2])
             ShowPanels();
     });
+    if (!value) return;
+    box->setProperty("value", true);
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::editingFinished, this, [this, &cell] { LeaveBox(cell); });
+}
+
+// A typed text that the deck could not read as one value (two numbers
+// apart would be two fields to the engine) is refused with a message, and
+// the box gets back what it held when it got the focus.
+void FrmGrd::LeaveBox(std::string& cell) {
+    if (m_syncing || GrdDeck::ValueTakes(cell)) return;
+    const std::string typed = cell;
+    cell = m_boxBefore;
+    ShowPanels();
+    SayRefused(typed, "box", cell);
+}
+
+// A box still being typed into when the deck is saved counts as left.
+void FrmGrd::LeaveFocusedBox() {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (box && box->property("value").isValid()) Q_EMIT box->editingFinished();
 }
 
 void FrmGrd::WirePanels() {
@@ -135,7 +157,7 @@ void FrmGrd::WirePanels() {
     }
     for (int i = 0; i < 4; ++i) PanelText(TxtCP[i], p.TxtCP[i]);
     PanelText(TxtKH, p.TxtKH);
-    PanelText(TxtGF, p.TxtGF);
+    PanelText(TxtGF, p.TxtGF, false);
     for (int k = 1; k <= 10; ++k) PanelText(TxtRP[k], p.TxtRP[k]);
     connect(TxtCM, &QPlainTextEdit::textChanged, this, [this] {
         if (m_syncing) return;
@@ -248,6 +270,7 @@ void FrmGrd::LeaveScale() {
 }
 
 void FrmGrd::LeaveFreq() {
-    if (m_deck.LeaveFreqBox())
-        platform::MsgBox("Structure is resized", platform::MbOkOnly | platform::MbInformation, "");
+    if (!m_deck.LeaveFreqBox()) return;
+    ShowPanels();  // the scale factor follows the frequency
+    platform::MsgBox("Structure is resized", platform::MbOkOnly | platform::MbInformation, "");
 }

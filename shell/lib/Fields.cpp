@@ -204,6 +204,8 @@ std::string GetFld(std::string_view line, int n, std::string_view sep) {
 }
 
 std::vector<std::string> NumbersApart(std::string_view field) {
+    // Only separators: the engine reads them into the run around them.
+    if (field.find_first_not_of(" ,\t") == std::string_view::npos) return {};
     std::vector<std::string> numbers;
     for (int k = 1;; ++k) {
         std::string piece = GetFld(field, -k, "");

@@ -21,7 +21,9 @@ std::string GetFld(std::string_view line, int n, std::string_view sep);
 // A field of a card line split at TABs only (where a TAB follows the card
 // name, so that an expression such as "h / 2" may hold blanks), read as the
 // engine reads it: several plain numbers with blanks or commas between them
-// ("3 21  2.5") are those numbers; any other text is the one field.
+// ("3 21  2.5") are those numbers; a field of nothing but blanks and commas
+// (or none: two TABs in a row) is no field, since the engine reads a run of
+// blanks, commas and TABs as one separator; any other text is the one field.
 std::vector<std::string> NumbersApart(std::string_view field);
 
 // How many leading integer fields a NEC card has: 1 for the text cards CM,

@@ -165,6 +165,33 @@ TEST_F(CvtAOTest, ExistingDeckQuestionAndSaveDialog) {
     EXPECT_NE(ModelFile("other.nec").find("GW\t1\t5\t0"), std::string::npos);
 }
 
+// The deck used to be written as <name>.tmp beside the AO file and renamed:
+// a user's file of that name was overwritten and then gone, and a cancelled
+// save dialog left the work file behind. Now only the deck is written.
+TEST_F(CvtAOTest, NoOtherFileBesideTheDeckIsTouched) {
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : decktest::fs::directory_iterator(root / "models"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string ant = AoFile("5 0 0 0 0 0 1 0.002\n", 1);
+    root.write("models/t.tmp", "the user's notes");
+    EXPECT_NE(Convert(ant), "");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ModelFile("t.tmp"), "the user's notes");
+    EXPECT_EQ(files(), (std::vector<std::string>{"t.ant", "t.nec", "t.tmp"}));
+    // A conversion whose save dialog is cancelled writes nothing at all.
+    dialogs.msgAnswers = {platform::AnsNo};
+    dialogs.fileAnswers = {std::nullopt};
+    root.write("models/t.nec", "old deck");
+    EXPECT_EQ(Convert(ant), "old deck");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ModelFile("t.tmp"), "the user's notes");
+    EXPECT_EQ(files(), (std::vector<std::string>{"t.ant", "t.nec", "t.tmp"}));
+}
+
 // A silent conversion used to overwrite a deck of the same name without a
 // word; the batch runner now keeps it and says so in its grid.
 TEST_F(CvtAOTest, SilentConversionKeepsExistingDeck) {

@@ -175,6 +175,7 @@ TEST_F(DeckEngineTest, FieldSeparatorsAsTheEngineReadsThem) {
              "GW\t3\t21\t2\t-4.8\t0\t2\t4.8\t0\t1e-03",
              "GW 3\t21\t 2 -4.8 0 2 4.8 0 1e-03",
              "GW\t\t3\t21 2\t-4.8 0\t\t2 4.8 0 1e-03",
+             "GW\t3\t \t21\t,\t2 -4.8 0\t  \t2 4.8 0 1e-03",  // blanks or a comma between TABs
              "GW\t3, 21,2 -4.8\t0 2,4.8 0 1e-03",
              "GW,3,21,2,-4.8,0,2,4.8,0,1e-03",
              "GW 3 , 21 ,, 2 -4.8 0 2 4.8 0 1e-03",

@@ -321,7 +321,12 @@ bool GrdDeck::CellTakes(int grid, int col, const std::string& text, const std::v
     const bool segment = (grid == 2 && col == 3) || (grid == 3 && (col == 3 || col == 4)) ||
                          (grid == 4 && (col == 3 || col == 5));
     if (segment && value.back() == '%') value.pop_back();
-    return PARSER::Readable(value);
+    return ValueTakes(value);
+}
+
+bool GrdDeck::ValueTakes(const std::string& text) {
+    const std::string value = Trim(text);
+    return value.empty() || PARSER::Readable(value);
 }
 
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
@@ -482,7 +487,7 @@ void GrdDeck::ChooseScale(int option) {
             Pan.TxtGS = "1.0";
             break;
         case 1:
-            Freq = Val(Pan.TxtFr[0]);
+            Freq = m_boxFreq = Val(Pan.TxtFr[0]);
             Pan.TxtGS = FmtNum(kLight / Freq, 6);
             break;
         case 2:
@@ -517,7 +522,18 @@ bool GrdDeck::LeaveScaleBox() {
 
 bool GrdDeck::LeaveFreqBox() {
     Freq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
-    return GsOption == 1;
+    const bool resized = GsOption == 1 && WavelengthAllowed() && Freq != m_boxFreq;
+    m_boxFreq = Freq;
+    if (!resized) return false;
+    const double before = LengthScale(4);
+    Pan.TxtGS = FmtNum(kLight / Freq, 6);
+    GsScale = Val(Pan.TxtGS);
+    // A length a unit switch converted keeps its source: the source now
+    // stands for the resized structure, so it still shows the same
+    // wavelengths and the writer writes them exactly.
+    for (LengthSource& source : Grd[1].Source) source.scale *= GsScale / before;
+    DeckDirty = -1;
+    return true;
 }
 
 void GrdDeck::ChooseGround(int index) {
@@ -594,7 +610,7 @@ void GrdDeck::ClearData() {
     GsOption = 0;
     Pan.TxtGSEnabled = false;
     Pan.TxtFr[0] = "299.8";
-    Freq = kLight;
+    Freq = m_boxFreq = kLight;
     Pan.FrStep = "0";
     Pan.TxtCM.clear();
     Pan.TxtCE.clear();

@@ -157,6 +157,9 @@ public:
     // items) or a value the deck reader can read (a number, or an
     // expression of numbers and symbols; a segment column also a percent).
     bool CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const;
+    // Whether a typed text may stand in a panel box of a deck value: an
+    // empty text or one value the deck reader can read.
+    static bool ValueTakes(const std::string& text);
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.
@@ -188,7 +191,11 @@ public:
     // as it is, so that a save leaves it alone).
     void ShowScale(int option);
     bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
-    bool LeaveFreqBox();                    // TxtFr(0): true when the structure is resized
+    // TxtFr(0): true when the structure is resized. With the geometry in
+    // wavelengths a new frequency makes the GS factor the wavelength at it
+    // (the grid's numbers stay, so the structure keeps its size in
+    // wavelengths); a box left unchanged changes nothing.
+    bool LeaveFreqBox();
     void ChooseGround(int index);           // CmbGN
     void ChoosePreset(int box, int k);      // CmbGnd(box): k -1 keeps the selection
     void CheckSecondGround(bool on);        // ChkGD
@@ -253,6 +260,8 @@ private:
     std::vector<std::string> RowFields(int grid, int row, int first, int last) const;
     void ConvertPanels(double fromLen, double toLen, double fromRad, double toRad);
     int PresetCount() const { return static_cast<int>(GndNames.size()); }
+
+    double m_boxFreq = 0;  // MHz: the frequency box's value when last read or left
 };
 
 // Splits text at every sep (an empty item between two separators counts).

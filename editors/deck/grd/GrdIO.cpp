@@ -162,12 +162,14 @@ std::string GrdDeck::DataGet(std::string& line, std::string& card, std::string& 
     std::vector<std::string> fields;
     if (tabLine) {
         // The editor's own lines: fields end at TAB only, so a cell such as
-        // "h / 2" stays one field and empty fields keep their places; plain
-        // numbers with blanks between them are still those numbers.
+        // "h / 2" stays one field. Otherwise they read as the engine reads
+        // them: plain numbers with blanks between them are still those
+        // numbers, and an empty field between two TABs is none (the engine
+        // reads a run of TABs as one separator), so the later fields keep
+        // the places the engine gives them.
         for (const std::string& item : SplitExact(rest, '\t'))
             for (const std::string& field : NumbersApart(Trim(item)))
                 if (static_cast<int>(fields.size()) < kMaxFields) fields.push_back(field);
-        while (!fields.empty() && fields.back().empty()) fields.pop_back();
     } else {
         for (int k = 1; k <= kMaxFields; ++k) {
             const std::string f = GetFld(rest, -k, "");
@@ -444,7 +446,7 @@ void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
 void GrdDeck::Finish(const std::string& ge) {
     Pan.ChkGE = IntVal(ge) >= 1;
     Pan.Ge = {ge, GeValue()};
-    Freq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
+    Freq = m_boxFreq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
     GsScale = Val(Pan.TxtGS);
     int option = 4;
     if (GsScale == 1.0)

@@ -10,6 +10,7 @@
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "support/Tools.h"
 
 namespace grdtest {
 namespace {
@@ -100,6 +101,49 @@ TEST_F(GrdTest, ScaleFactorsAreWrittenAsRead) {
     }
 }
 
+// With the geometry in wavelengths a new frequency says "Structure is
+// resized"; the GS factor used to stay, so the saved deck kept the old
+// size in metres. Now the factor follows the frequency: the structure keeps
+// its size in wavelengths, and nec2c computes at the new frequency what the
+// deck computed at the old one, for lengths as read and lengths a unit
+// switch converted alike. A frequency box left unchanged changes nothing.
+TEST_F(GrdTest, NewFrequencyInWavelengthsResizesTheStructure) {
+    REQUIRE_TOOL("nec2c");
+    const std::string dipole = "GW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n";
+    root.write("orig.nec", "CE\r\nGW 1 21 0 0 " + FmtShortest(-0.25 * 299.8 / 14.2) + " 0 0 " +
+                               FmtShortest(0.25 * 299.8 / 14.2) + " " + FmtShortest(0.0005 * 299.8 / 14.2) +
+                               "\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    const EngineRun before = RunNec2c(root / "orig.nec");
+    ASSERT_EQ(before.impedances.size(), 2u);
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "metres switched to wavelengths" : "wavelengths as read");
+        if (switched) {
+            Read(root.read("orig.nec"));
+            deck.ChooseScale(1);
+        } else {
+            Read(dipole + "GS 0 0 " + FmtNum(299.8 / 14.2, 6) + "\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\n");
+        }
+        ASSERT_EQ(deck.GsOption, 1);
+        const std::string shown = deck.GetCel(1, 1, 9);
+        DeckDirty = 0;
+        EXPECT_FALSE(deck.LeaveFreqBox());
+        EXPECT_EQ(DeckDirty, 0);
+        deck.Pan.TxtFr[0] = "28.4";
+        EXPECT_TRUE(deck.LeaveFreqBox());
+        EXPECT_EQ(deck.Pan.TxtGS, FmtNum(299.8 / 28.4, 6));
+        EXPECT_EQ(deck.GetCel(1, 1, 9), shown);
+        EXPECT_NE(DeckDirty, 0);
+        EXPECT_FALSE(deck.LeaveFreqBox());
+        ASSERT_TRUE(deck.DataWrite(RootDir + "resized.nec"));
+        const EngineRun after = RunNec2c(root / "resized.nec");
+        ASSERT_EQ(after.impedances.size(), 2u) << root.read("resized.nec");
+        // The factor has six characters ("10.556"): the size holds to 3e-5.
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_NEAR(after.impedances[i], before.impedances[i], 2e-3 * std::abs(before.impedances[i]))
+                << root.read("resized.nec");
+    }
+}
+
 TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     Read("CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
          "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. .01786\r\n"
@@ -118,6 +162,49 @@ TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     // What has no place is named.
     Read("SM 2 2 0 0 0 1 0 0\r\nGC 0 0 1 2 3\r\nZZ 1 2\r\nEX 9 1 1\r\nFR 0 1 0 0 14 0\r\n");
     EXPECT_THAT(deck.Dropped, ElementsAre("GC", "ZZ", "EX 9"));
+}
+
+// The pattern table of a listing (up to the data card that follows it).
+std::string PatternTable(const std::string& listing) {
+    const std::size_t at = listing.find("RADIATION PATTERNS");
+    return at == std::string::npos ? std::string() : listing.substr(at, listing.find("DATA CARD", at) - at);
+}
+
+// A foreign deck's TAB line with two TABs in a row, or blanks or a comma
+// between two TABs, used to keep an empty field in its place, where nec2c
+// reads the run as one separator: the editor showed and saved values in
+// other columns than nec2c computed with. Now the cells and boxes show what
+// nec2c reads, and a save without an edit computes as the deck did. An RP
+// box emptied in the middle computes as a 0 typed there.
+TEST_F(GrdTest, TabRunsReadAsTheEngineReadsThem) {
+    REQUIRE_TOOL("nec2c");
+    const std::string original = testsupport::ReadFile(testsupport::DataPath("grd/tab-empty-fields.nec"));
+    Read(original);
+    EXPECT_EQ(deck.GetCel(1, 1, 3), "21");     // segments
+    EXPECT_EQ(deck.GetCel(1, 2, 4), "1");      // X1
+    EXPECT_EQ(deck.GetCel(2, 1, 5), "1");      // real part
+    EXPECT_EQ(deck.GetCel(3, 1, 5), "50");     // resistance
+    EXPECT_EQ(deck.Pan.TxtFr[0], "30");
+    EXPECT_EQ(std::vector<std::string>(deck.Pan.TxtRP.begin() + 1, deck.Pan.TxtRP.begin() + 9),
+              (std::vector<std::string>{"0", "19", "37", "1000", "0", "0", "5", "10"}));
+    root.write("orig.nec", original);
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    const EngineRun before = RunNec2c(root / "orig.nec"), after = RunNec2c(root / "saved.nec");
+    ASSERT_EQ(after.status, 0) << root.read("saved.nec");
+    EXPECT_EQ(after.impedances, before.impedances) << root.read("saved.nec");
+    EXPECT_EQ(after.currents, before.currents);
+    ASSERT_FALSE(PatternTable(before.listing).empty());
+    EXPECT_EQ(PatternTable(after.listing), PatternTable(before.listing)) << root.read("saved.nec");
+
+    deck.Pan.TxtRP[7] = "";
+    ASSERT_TRUE(deck.DataWrite(RootDir + "emptied.nec"));
+    std::string typed = original;
+    typed.replace(typed.find("RP"), typed.find("\r\n", typed.find("RP")) - typed.find("RP"),
+                  "RP 0 19 37 1000 0 0 0 10");
+    root.write("typed.nec", typed);
+    const std::string emptied = PatternTable(RunNec2c(root / "emptied.nec").listing);
+    EXPECT_FALSE(emptied.empty());
+    EXPECT_EQ(emptied, PatternTable(RunNec2c(root / "typed.nec").listing)) << root.read("emptied.nec");
 }
 
 // Cards of a deck by name, each a list of its fields (missing fields read 0).

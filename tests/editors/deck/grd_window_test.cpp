@@ -197,6 +197,81 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     }
 }
 
+// A frequency typed in wavelengths and saved at once (Ctrl+S leaves the
+// box where it is) resizes the structure before the save, with the message;
+// the scale box shows the new factor, and leaving the box then says nothing.
+TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
+    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    ASSERT_EQ(w.Deck().GsOption, 1);
+    w.Tabs()->setCurrentIndex(3);
+    QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
+    freq->setFocus();
+    freq->selectAll();
+    for (const QChar c : QStringLiteral("28.4")) {
+        QKeyEvent event(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(freq, &event);
+    }
+    platform::PumpEvents();
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Structure is resized"});
+    EXPECT_EQ(Child<QLineEdit>(w, "TxtGS")->text().toStdString(), FmtNum(299.8 / 28.4, 6));
+    const std::string saved = root.read("models/model.nec");
+    EXPECT_NE(saved.find("GS\t0\t0\t" + FmtNum(299.8 / 28.4, 6) + "\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FR\t0\t1\t0\t0\t28.4\t0\r\n"), std::string::npos) << saved;
+    Q_EMIT freq->editingFinished();  // the box left
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
+// The radiation pattern boxes are saved as nec2c reads what they show: a
+// box emptied in the middle as 0, and a typed text that would be two fields
+// to nec2c ("5 10") is refused when the box is left or the deck saved, the
+// box keeping its value; a symbol is taken.
+TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
+    FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                         "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
+    w.Tabs()->setCurrentIndex(4);
+    auto type = [&](const char* name, const QString& keys) {
+        QLineEdit* box = Child<QLineEdit>(w, name);
+        box->setFocus();
+        platform::PumpEvents();
+        box->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(box, &erase);
+        for (const QChar c : keys) {
+            QKeyEvent event(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &event);
+        }
+        return box;
+    };
+    const auto rpLine = [&] {
+        const std::string deck = root.read("models/model.nec");
+        const std::size_t at = deck.find("RP\t");
+        return at == std::string::npos ? std::string() : deck.substr(at, deck.find("\r\n", at) - at);
+    };
+    type("TxtRP(3)", "");
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    QLineEdit* box = type("TxtRP(7)", "5 10");
+    Q_EMIT box->editingFinished();  // the box left
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"'5 10' is not a number, nor an expression of numbers "
+                                                           "and symbols: the box keeps '5'."});
+    EXPECT_EQ(box->text(), "5");
+    EXPECT_EQ(w.Deck().Pan.TxtRP[7], "5");
+    dialogs.calls.clear();
+    type("TxtRP(8)", "1 0");
+    ASSERT_TRUE(w.SaveDeck());  // typed and saved at once
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
+    dialogs.calls.clear();
+    type("TxtRP(8)", "d/2");
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\td/2");
+}
+
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
     FrmGrd& w = Open(kYagi);
     struct Case {
