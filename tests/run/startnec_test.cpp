@@ -256,6 +256,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
+        Deck("dipole.nec", "dipole.inp");
         c.setup();
         const bool cancel = c.buttons & platform::MbOkCancel;
         if (cancel) m_dialogs.msgAnswers = {platform::AnsCancel};
@@ -273,6 +274,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
             EXPECT_EQ(result, 0);
             EXPECT_FALSE(Exists("exe/nec2d.tmp")) << "nothing is written";
             EXPECT_FALSE(Exists("exe/args.txt")) << "no engine starts";
+            EXPECT_TRUE(testsupport::FolderNames(m_root / "out").empty()) << "the working deck stays";
         } else if (std::abs(EngineNo) <= 2) {
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(Exists("exe/args.txt"));
