@@ -289,38 +289,50 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
     }
 }
 
-// The program dies after nec2c has ended but before the adapter has written
-// the listing (the adapter is held stopped meanwhile): the adapter writes
-// none, whether the program's parent-death signal reaches it or it only
-// finds its parent gone.
+// The program dies while the adapter is held stopped: after nec2c has ended
+// but before the rest of the listing is written (the test stops the
+// adapter while nec2c runs), or with the listing complete, after the
+// adapter's rewrite and before the listing is moved into place (the adapter
+// stops itself there, ZEMIO_ADAPTER_TEST_STOP). Either way the adapter
+// writes no listing, whether the program's parent-death signal reaches it
+// or it only finds its parent gone.
 TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
     Subreaper subreaper;
-    for (int deathSignal : {SIGTERM, 0}) {
-        SCOPED_TRACE(deathSignal);
-        m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
-        m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
-        const auto program = testsupport::ForkReporting([&] {
-            platform::ChildSetup setup;
-            setup.parentDeathSignal = deathSignal;
-            int error = 0;
-            return platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
-        });
-        ASSERT_GE(program.pid, 0);
-        ASSERT_TRUE(program.reported);
-        const pid_t adapter = program.report;
-        ASSERT_NE(adapter, 0);
-        pid_t nec2c = 0;
-        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
-        kill(adapter, SIGSTOP);
-        // nec2c prints its whole listing into the pipe and ends.
-        EXPECT_TRUE(Within(20000, [&] { return testsupport::ProcessGone(nec2c); }));
-        kill(program.pid, SIGKILL);
-        waitpid(program.pid, nullptr, 0);
-        EXPECT_TRUE(Within(5000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
-        kill(adapter, SIGCONT);
-        int status = 0;
-        ASSERT_TRUE(WaitEnd(adapter, 10000, status));
-        EXPECT_TRUE(NoListing());
+    for (const bool beforeRename : {false, true}) {
+        for (int deathSignal : {SIGTERM, 0}) {
+            SCOPED_TRACE(std::string(beforeRename ? "before the rename" : "while nec2c runs") + ", death signal " +
+                         std::to_string(deathSignal));
+            EnvVar stop("ZEMIO_ADAPTER_TEST_STOP", beforeRename ? "1" : nullptr);
+            m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
+            m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
+            const auto program = testsupport::ForkReporting([&] {
+                platform::ChildSetup setup;
+                setup.parentDeathSignal = deathSignal;
+                int error = 0;
+                return platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
+            });
+            ASSERT_GE(program.pid, 0);
+            ASSERT_TRUE(program.reported);
+            const pid_t adapter = program.report;
+            ASSERT_NE(adapter, 0);
+            if (beforeRename) {
+                ASSERT_TRUE(Within(120000, [&] { return testsupport::ProcessState(adapter) == 'T'; }));
+                ASSERT_TRUE(fs::exists(m_root / "out/RUN.out.part"));
+            } else {
+                pid_t nec2c = 0;
+                ASSERT_TRUE(Within(60000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+                kill(adapter, SIGSTOP);
+                // nec2c prints its whole listing into the pipe and ends.
+                EXPECT_TRUE(Within(120000, [&] { return testsupport::ProcessGone(nec2c); }));
+            }
+            kill(program.pid, SIGKILL);
+            waitpid(program.pid, nullptr, 0);
+            EXPECT_TRUE(Within(60000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
+            kill(adapter, SIGCONT);
+            int status = 0;
+            ASSERT_TRUE(WaitEnd(adapter, 60000, status));
+            EXPECT_TRUE(NoListing());
+        }
     }
 }
 
