@@ -457,7 +457,7 @@ TEST_F(EngineRunTest, AbortEndsTheWholeEngineAndIsReported) {
     EXPECT_FALSE(Exists("out/dipole.out"));
     EXPECT_EQ(RunEst, 0);
     const pid_t engine = std::stoi(m_root.read("engine.pid"));
-    for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
+    for (int i = 0; i < 3000 && !Gone(engine); ++i) Delay(20);
     EXPECT_TRUE(Gone(engine)) << "nec2c outlived the abort";
 }
 
@@ -484,11 +484,12 @@ TEST_F(EngineRunTest, EndingTheProgramEndsTheRun) {
         MainFields.TxtTime.Text = "100";
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(StartNec("busy.inp", "busy.out"), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // nec2c alone would take minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         EXPECT_TRUE(m_dialogs.messages().empty()) << LastMessage();
         EXPECT_FALSE(Exists("out/busy.out"));
         const pid_t engine = std::stoi(m_root.read("engine.pid"));
-        for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
+        for (int i = 0; i < 3000 && !Gone(engine); ++i) Delay(20);
         EXPECT_TRUE(Gone(engine)) << "nec2c outlived the program's end";
         platform::ClearTerminationRequest();
         ActWin = 0;

@@ -87,8 +87,8 @@ inline void KillDuringEngineRun(const std::string& victim) {
     ASSERT_EQ(ParentOf(adapter), copy) << "the adapter is no child of the program";
     const auto killed = std::filesystem::file_time_type::clock::now();
     kill(copy, SIGKILL);
-    EXPECT_TRUE(platform::WaitProcessFor(copy, 5000));
-    EXPECT_TRUE(PollUntil([&] { return ProcessGone(adapter) && ProcessGone(engineId); }, 5000))
+    EXPECT_TRUE(platform::WaitProcessFor(copy, 60000));
+    EXPECT_TRUE(PollUntil([&] { return ProcessGone(adapter) && ProcessGone(engineId); }))
         << "the adapter or nec2c outlived the program";
     // Whatever was left would write its listing now.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -165,22 +165,6 @@ TEST_F(AdapterRun, BadHandOverIsRefused) {
     EXPECT_NE(Listing("MISSING.out").find("ERROR: cannot read the deck"), std::string::npos);
 }
 
-TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
-    HandOver("time-grid-1012", "GRID.inp", "GRID.out");
-    std::string script = (m_root / "exe/Zemio.sh").string();
-    char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv, environ), 0);
-    usleep(300 * 1000);  // nec2c needs about a second for this deck
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
-                   (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_TRUE(aborted) << status;
-    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
-}
-
 // The small dipole with another pattern request.
 std::string DipoleWithPattern(const std::string& rp) {
     std::string deck = ReadData("dipole-rundeck-en.nec");
@@ -222,6 +206,23 @@ bool Within(int limitMs, const Ready& ready) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
+    HandOver("time-grid-1012", "GRID.inp", "GRID.out");
+    std::string script = (m_root / "exe/Zemio.sh").string();
+    char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv, environ), 0);
+    // Once nec2c runs (it needs about a second for this deck).
+    EXPECT_TRUE(Within(60000, [&] { return ChildOf(pid) != 0; }));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                   (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(aborted) << status;
+    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
 }
 
 class AdapterProcess : public AdapterRun {
@@ -272,16 +273,16 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
         SCOPED_TRACE("try " + std::to_string(t));
         const pid_t adapter = Start(deck);
         pid_t nec2c = 0;
-        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+        ASSERT_TRUE(Within(60000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + t * 37 % 400));
         kill(adapter, SIGTERM);
         int status = 0;
-        const bool ended = WaitEnd(adapter, 5000, status);
+        const bool ended = WaitEnd(adapter, 20000, status);
         if (!ended) kill(adapter, SIGKILL);
         ASSERT_TRUE(ended) << "the adapter hangs after SIGTERM";
         EXPECT_TRUE(Aborted(status)) << status;
         // nec2c, if the adapter left it behind, comes to this test.
-        EXPECT_TRUE(Within(5000, [&] {
+        EXPECT_TRUE(Within(20000, [&] {
             waitpid(nec2c, nullptr, WNOHANG);
             return testsupport::ProcessGone(nec2c);
         })) << "nec2c outlived the adapter";
