@@ -171,6 +171,7 @@ TEST(Process, EndedAndUnknownIds) {
 TEST(Process, ForgottenChildrenAreCollected) {
     const int forgotten = StartOrFail({{"true"}, "", ""});
     platform::ForgetProcess(forgotten);
+    ASSERT_TRUE(Gone(forgotten));  // ended, not yet collected
     // Polling another child collects the forgotten one once it has ended.
     const int other = StartOrFail({{"sleep", "0.3"}, "", ""});
     EXPECT_TRUE(platform::WaitProcess(other, 20));
