@@ -55,8 +55,9 @@ std::string Rewritten(const std::string& text, const std::string& listing) {
     const Deck deck = DeckBeside(listing);
     adapter::ListingStream stream(deck.text);
     if (stream.Deck() == adapter::DeckGeometry::Beyond)
-        MsgOut("The deck beside the listing, " + deck.path + ", asks for more segments than the largest engine size of" +
-                   Str(kLargestEngineSize) + " segments; the listing is read with the digits nec2c printed.",
+        MsgOut("The deck beside the listing, " + deck.path +
+                   ", asks for more segments than the largest engine size of" + Str(kLargestEngineSize) +
+                   " segments; the listing is read with the digits nec2c printed.",
                platform::MbInformation);
     stream.Add(text);
     return stream.Finish();

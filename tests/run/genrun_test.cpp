@@ -365,7 +365,6 @@ TEST_F(GenRunTest, FailedLoadAsksForReload) {
     EXPECT_EQ(unloaded, 1);
 }
 
-
 TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
     REQUIRE_TOOL("nec2c");
     // Two wires that cross without a junction.
@@ -466,8 +465,9 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
     many += "GE 0\r\nEX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n";
     const std::string tail = "GE 0\r\nEX 0 1 3 0 1 0\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
     const std::string dipole = m_root.read("models/dipole.nec");
-    const std::string screen = "CE\r\nGW 1 11 0 0 1 0 0 6 .001\r\nGE 1\r\nGN 2 8 0 0 13 .005 5 .001\r\n"
-                               "EX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nRP 4 1 1 1000 90 0 0 0\r\nEN\r\n";
+    const std::string screen =
+        "CE\r\nGW 1 11 0 0 1 0 0 6 .001\r\nGE 1\r\nGN 2 8 0 0 13 .005 5 .001\r\n"
+        "EX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nRP 4 1 1 1000 90 0 0 0\r\nEN\r\n";
     struct Case {
         const char* name;
         std::string deck;

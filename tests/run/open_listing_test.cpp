@@ -170,9 +170,10 @@ TEST_F(ListingFolder, AHostileDeckBesideIsNotExpanded) {
         m_dialogs.calls.clear();
         const Loaded opened = Read((m_root / "mine").string() + "/", ".out");
         const auto said = m_dialogs.messages();
-        const bool told = said.size() == 1 && said[0].find("asks for more segments than the largest engine size of "
-                                                             "11000 segments; the listing is read with the digits "
-                                                             "nec2c printed") != std::string::npos;
+        const bool told = said.size() == 1 && said[0].find(
+                                                  "asks for more segments than the largest engine size of "
+                                                  "11000 segments; the listing is read with the digits "
+                                                  "nec2c printed") != std::string::npos;
         return ForkedRead{opened.numbers == alone.numbers && opened.geometry == alone.geometry ? -1 : 0, told,
                           WirCnt};
     });

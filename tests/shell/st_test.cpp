@@ -99,13 +99,17 @@ TEST_F(StTest, BarMovesWithTheEstimateAndAbortEndsTheProgram) {
     int early = -1, late = -1;
     // A first look once the bar shows, a second once the run has redrawn it
     // longer; then the user presses Abort.
-    testsupport::WhenReady(m_when, [] { return BarPixels() > 0; }, [&] {
-        early = BarPixels();
-        testsupport::WhenReady(m_when, [&] { return BarPixels() > early && ChildStarted(); }, [&] {
-            late = BarPixels();
-            St::Load().CmdAbo->click();
+    testsupport::WhenReady(
+        m_when, [] { return BarPixels() > 0; },
+        [&] {
+            early = BarPixels();
+            testsupport::WhenReady(
+                m_when, [&] { return BarPixels() > early && ChildStarted(); },
+                [&] {
+                    late = BarPixels();
+                    St::Load().CmdAbo->click();
+                });
         });
-    });
     ShellRun({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"}, WinNormal, "", "");
     const int pid = ChildPid();
 
@@ -125,7 +129,8 @@ TEST_F(StTest, BarMovesWithTheEstimateAndAbortEndsTheProgram) {
 TEST_F(StTest, AbortWithoutAnEstimate) {
     St::Load().show();
     RunEst = 0;
-    testsupport::WhenReady(m_when, [&] { return ChildStarted(); }, [] { St::Load().CmdAbo->click(); });
+    testsupport::WhenReady(
+        m_when, [&] { return ChildStarted(); }, [] { St::Load().CmdAbo->click(); });
     ShellRun({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"}, WinNormal, "", "");
     EXPECT_TRUE(platform::ProcessEnded(ChildPid()));
     EXPECT_EQ(BarPixels(), 0);
@@ -137,11 +142,14 @@ TEST_F(StTest, AProgramThatEndsByItselfIsWaitedFor) {
     // 0..100 of the scale -1..101 across the bar's width.
     const double hundred = St::Load().Pbar->width() * 100.0 / 102.0;
     int full = -1;
-    testsupport::WhenReady(m_when, [&] { return BarPixels() >= hundred - 3; }, [&] {
-        full = BarPixels();
-        std::ofstream(m_root / "full");
-    });
-    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("full") + "; echo done > end.txt"}, WinNormal, "", "");
+    testsupport::WhenReady(
+        m_when, [&] { return BarPixels() >= hundred - 3; },
+        [&] {
+            full = BarPixels();
+            std::ofstream(m_root / "full");
+        });
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("full") + "; echo done > end.txt"}, WinNormal, "",
+             "");
     EXPECT_EQ(m_root.read("end.txt"), "done\n");
     EXPECT_NEAR(full, hundred, 3) << "the bar stops at 100 %";
 }

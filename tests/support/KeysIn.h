@@ -26,8 +26,8 @@ protected:
         if (event->type() != QEvent::KeyRelease || !event->spontaneous()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
-        const bool modifier =
-            k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr;
+        const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                              k == Qt::Key_Meta || k == Qt::Key_AltGr;
         if (!modifier && !key->isAutoRepeat()) m_seen.insert({key->timestamp(), k});
         return false;
     }

@@ -32,13 +32,13 @@
 #include "shell/lib/StartTables.h"
 #include "support/DisplayDriver.h"
 #include "support/Poll.h"
+#include "support/Tools.h"
 #include "view3d/Frm3D.h"
 #include "view3d/Render3D.h"
 #include "view3d/View3D.h"
 #include "view3d/lib/BuildScene.h"
 #include "view3d/lib/ViewCmd.h"
 #include "view3d/lib/ViewState.h"
-#include "support/Tools.h"
 
 namespace {
 

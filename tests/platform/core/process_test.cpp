@@ -64,8 +64,8 @@ TEST(Process, WaitKeepsTheEventLoopRunningAndGivesTheExitCode) {
         timerRan = true;
         std::ofstream(root / "go");
     });
-    const int pid =
-        StartOrFail({{"sh", "-c", testsupport::AwaitFileCommand("go") + "; exit 7"}, root.path().string(), ""});
+    const int pid = StartOrFail(
+        {{"sh", "-c", testsupport::AwaitFileCommand("go") + "; exit 7"}, root.path().string(), ""});
     EXPECT_FALSE(platform::ProcessEnded(pid));
     EXPECT_EQ(platform::ExitCode(pid), -1);
     EXPECT_TRUE(platform::WaitProcess(pid, 50));

@@ -301,8 +301,8 @@ TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
     Subreaper subreaper;
     for (const bool beforeRename : {false, true}) {
         for (int deathSignal : {SIGTERM, 0}) {
-            SCOPED_TRACE(std::string(beforeRename ? "before the rename" : "while nec2c runs") + ", death signal " +
-                         std::to_string(deathSignal));
+            SCOPED_TRACE(std::string(beforeRename ? "before the rename" : "while nec2c runs") +
+                         ", death signal " + std::to_string(deathSignal));
             EnvVar stop("ZEMIO_ADAPTER_TEST_STOP", beforeRename ? "1" : nullptr);
             m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
             m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");

@@ -167,7 +167,8 @@ TEST(DeckGeometry, NoRowsBeyondTheLargestEngineSize) {
         {"rotated a billion times", "GW 1 1 1 0 0 2 0 0 .001\nGR 1 1000000000\n", DeckGeometry::Beyond, 0},
         {"reflected into 11000", "GW 1 1375 1 1 1 2 2 2 .001\nGX 1 111\n", DeckGeometry::Followed, 11000},
         {"reflected past it", "GW 1 1376 1 1 1 2 2 2 .001\nGX 1 111\n", DeckGeometry::Beyond, 0},
-        {"copies of a tag into 11000", "GW 1 10000 0 0 0 0 0 1 .001\nGW 2 1 1 0 0 1 0 1 .001\nGM 1 999 0 0 0 1 0 0 2\n",
+        {"copies of a tag into 11000",
+         "GW 1 10000 0 0 0 0 0 1 .001\nGW 2 1 1 0 0 1 0 1 .001\nGM 1 999 0 0 0 1 0 0 2\n",
          DeckGeometry::Followed, 11000},
         {"copies past it", "GW 1 1 0 0 0 0 0 1 .001\nGM 1 11000 0 0 0 1 0 0 0\n", DeckGeometry::Beyond, 0},
     };

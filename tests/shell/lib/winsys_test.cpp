@@ -74,7 +74,8 @@ protected:
     }
     // Runs f during the run once the child has written the file.
     void OnceWritten(const std::string& rel, std::function<void()> f) {
-        testsupport::WhenReady(m_when, [this, rel] { return !m_root.read(rel).empty(); }, std::move(f));
+        testsupport::WhenReady(
+            m_when, [this, rel] { return !m_root.read(rel).empty(); }, std::move(f));
     }
     static void Later(int ms, std::function<void()> f) { QTimer::singleShot(ms, std::move(f)); }
 
@@ -112,7 +113,8 @@ TEST_F(WinSysTest, IShellFailureBox) {
 TEST_F(WinSysTest, ShellRunShowsProgressAndMemoryAndWaitsForTheEnd) {
     RunEst = 10;  // 1 s
     m_status.markDrawn = P("drawn");
-    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"}, WinNormal, "", "");
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"}, WinNormal, "",
+             "");
     EXPECT_EQ(m_root.read("end.txt"), "done\n") << "returned before the program ended";
     ASSERT_FALSE(m_status.draws.empty());
     EXPECT_TRUE(std::is_sorted(m_status.draws.begin(), m_status.draws.end()));
@@ -129,8 +131,8 @@ TEST_F(WinSysTest, ShellRunDuringTheOptimizerUsesItsBarAndIgnoresAbort) {
     RunEst = 10;
     AbortRun = -1;
     m_optimizer.markDrawn = P("drawn");
-    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"}, WinMinimisedNoFocus,
-             "", "");
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"},
+             WinMinimisedNoFocus, "", "");
     EXPECT_EQ(m_root.read("end.txt"), "done\n") << "the optimizer's run was aborted";
     EXPECT_FALSE(m_optimizer.draws.empty());
     EXPECT_TRUE(m_status.draws.empty());
