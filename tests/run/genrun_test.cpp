@@ -490,7 +490,8 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
           "The engine cannot compute this deck; no engine ran."}},
         {"beyond the largest engine size",
          "CE\r\nGW 1 20000 0 0 0 0 0 100 .001\r\nFR 0 1 0 0 14 0\r\n" + tail,
-         {"The model has 20000 segments, more than the largest engine size of 11000 segments.\nNo engine ran."}},
+         {"The model has 20000 segments, more than the largest engine size of 11000 segments.\nNo engine "
+          "ran."}},
         {"comments only",
          "CM nothing but words\r\nCE\r\nEN\r\n",
          {"The deck holds no wire and no patch: there is nothing to compute; no engine ran."}},
