@@ -289,6 +289,24 @@ bool RunAgreed() {
     return true;
 }
 
+// Reads the deck for the run into the working deck out/<short name>.inp and
+// rewrites its control cards; false when the run is refused or stopped
+// (each case has told the user why).
+bool ReadyToLaunch(const std::string& shortName) {
+    // Refused before the working deck is written.
+    if (!HandOverCarries(ModelName + ModelExt)) return false;
+    StatAdd("Converting " + ModelName + ModelExt + " to " + shortName + ".inp");
+    if (!ReadInp(GenMode)) {
+        Reload = 1;
+        return false;
+    }
+    // A model cut at a capacity is never run (the launch refuses it too);
+    // the read has just shown the capacity message.
+    if (!ModelCut().empty()) return false;
+    if (AutoGeo != 0) CheckGeometry();
+    return RewriteDeck(shortName) && RunAgreed();
+}
+
 // The counts the main window shows and the run-time estimate reads.
 void ShowRunCounts() {
     if (GenMode <= 1) return;
@@ -305,22 +323,13 @@ int RunSteps() {
         return 0;
     }
     StatusWindow().SetMemory(std::to_string(MemUsePercent()));
-    // Refused before the working deck out/<short name>.inp is written.
-    if (!HandOverCarries(ModelName + ModelExt)) return 0;
     const std::string shortName = ShortName(ModelName);
-    StatAdd("Converting " + ModelName + ModelExt + " to " + shortName + ".inp");
-    if (!ReadInp(GenMode)) {
-        Reload = 1;
-        return 0;
-    }
-    // A model cut at a capacity is never run (the launch refuses it too);
-    // the read has just shown the capacity message.
-    if (!ModelCut().empty()) {
+    // A refused or stopped run leaves no file in out/: not the working deck
+    // that this read or the model's load wrote either.
+    if (!ReadyToLaunch(shortName)) {
         DropRefusedRun(shortName + ".inp", shortName + ".out");
         return 0;
     }
-    if (AutoGeo != 0) CheckGeometry();
-    if (!RewriteDeck(shortName) || !RunAgreed()) return 0;
     ShowRunCounts();
     EstTime(-1, 0);
     // Below any segment count, so that the launch chooses the engine size

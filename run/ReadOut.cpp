@@ -31,18 +31,36 @@
 namespace {
 
 // The deck beside a listing (the same name with ".nec"), as a user's own
-// nec2c run leaves them; empty when there is none.
-std::string DeckBeside(const std::string& listing) {
+// nec2c run leaves them: its path and text; both empty when there is none.
+struct Deck {
+    std::string path, text;
+};
+Deck DeckBeside(const std::string& listing) {
     const auto dot = listing.rfind('.');
     if (dot == std::string::npos || listing.find('/', dot) != std::string::npos) return {};
     for (const char* ext : {".nec", ".NEC"}) {
+        Deck deck{listing.substr(0, dot) + ext, {}};
         std::vector<std::string> lines;
-        if (!LoadLines(listing.substr(0, dot) + ext, 1, lines)) continue;
-        std::string deck;
-        for (const std::string& line : lines) deck.append(line).append("\n");
+        if (!LoadLines(deck.path, 1, lines)) continue;
+        for (const std::string& line : lines) deck.text.append(line).append("\n");
         return deck;
     }
     return {};
+}
+
+// The listing in the standard layout, with the digits of the deck beside
+// it; a deck asking for more segments than any engine size takes is not
+// used, and a message says so.
+std::string Rewritten(const std::string& text, const std::string& listing) {
+    const Deck deck = DeckBeside(listing);
+    adapter::ListingStream stream(deck.text);
+    if (stream.Deck() == adapter::DeckGeometry::Beyond)
+        MsgOut("The deck beside the listing, " + deck.path +
+                   ", asks for more segments than the largest engine size of" + Str(kLargestEngineSize) +
+                   " segments; the listing is read with the digits nec2c printed.",
+               platform::MbInformation);
+    stream.Add(text);
+    return stream.Finish();
 }
 
 // File kOutFile read in large chunks while ReadOut runs: a listing of many
@@ -100,7 +118,7 @@ private:
     void Rewrite(const std::string& path) {
         std::string text(m_buffer.data(), m_len);
         while (Fill()) text.append(m_buffer.data(), m_len);
-        text = adapter::RewriteListing(text, DeckBeside(path));
+        text = Rewritten(text, path);
         m_buffer.assign(text.begin(), text.end());
         m_pos = 0;
         m_len = m_buffer.size();

@@ -314,24 +314,37 @@ void DropRefusedRun(const std::string& inName, const std::string& outName) {
     fs::remove(OutFile(RunListing(outName) + ".part"), ec);
 }
 
+namespace {
+
+// Everything before the engine starts: the refusals, the deck checks, the
+// Sommerfeld ground (mode "som" and its cache file when the grid is to be
+// computed) and the engine's file answers. False when the run is refused
+// or stopped; each case has told the user why.
+bool Prepared(const std::string& inName, const std::string& listing, std::string& mode, std::string& cache) {
+    if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) return false;
+    SizeTables();
+    if (!DeckChecks()) return false;
+    if (std::abs(EngineNo) == 1 && GndType == 2) {
+        cache = GndCache();
+        if (!PrepareGround(cache, mode)) return false;
+    }
+    return SaveLines(ExeFile("nec2d.tmp"), {"../out/" + inName, "../out/" + listing});
+}
+
+}  // namespace
+
 int StartNec(const std::string& inName, const std::string& outName) {
     const std::string listing = RunListing(outName);
-    if (!HandOverCarries(inName) || !HandOverCarries(listing) || !RunPossible(inName)) {
+    std::string mode = "gen";
+    std::string cache;
+    // A refused or stopped run leaves no file in out/.
+    if (!Prepared(inName, listing, mode, cache)) {
         DropRefusedRun(inName, outName);
         return 0;
     }
     // What an adapter killed while writing left of an earlier listing.
     std::error_code ec;
     fs::remove(OutFile(listing + ".part"), ec);
-    SizeTables();
-    if (!DeckChecks()) return 0;
-    std::string mode = "gen";
-    std::string cache;
-    if (std::abs(EngineNo) == 1 && GndType == 2) {
-        cache = GndCache();
-        if (!PrepareGround(cache, mode)) return 0;
-    }
-    if (!SaveLines(ExeFile("nec2d.tmp"), {"../out/" + inName, "../out/" + listing})) return 0;
     // An engine that does not start or does not finish must never leave the
     // old listing to be read as the new result.
     fs::remove(OutFile(listing), ec);

@@ -19,21 +19,21 @@
 #pragma once
 #include <string>
 
-// Runs the engine on out/<inName>. In order: refuses the run, and removes
-// out/<inName> (DropRefusedRun), when a file name cannot go into
+// Runs the engine on out/<inName>. In order: refuses the run when a file name cannot go into
 // the hand-over (HandOverCarries), when the model tables hold less than
 // the deck (a capacity stopped the read; the capacity message), when the
 // model has more segments than the largest engine size class holds
 // (engines 1 and 2, and 3 unless sized by hand; a message naming both
 // counts), or when the deck holds no wire and no patch or asks what the
-// engine cannot compute (RunLimits.h); removes the temporary file
-// <listing>.part that a killed adapter may have left; sizes the model
+// engine cannot compute (RunLimits.h); sizes the model
 // tables for the engine size class (GetExe), checks the deck against ground, pattern
 // request, frequency and engine (Cancel on a question ends here; in batch
 // mode the texts go to the batch grid and the run goes on), prepares the
-// Sommerfeld ground from its cache, writes the engine's file answers,
-// removes the old listing, starts the engine with the progress bar that
-// RunEst drives, and waits.
+// Sommerfeld ground from its cache and writes the engine's file answers. A
+// run refused or stopped so far leaves no file in out/ (DropRefusedRun).
+// Then it removes the temporary file <listing>.part that a killed adapter
+// may have left and the old listing, starts the engine with the progress
+// bar that RunEst drives, and waits.
 //
 // The listing is out/<RunListing(outName)>: outName, except that the
 // shortened working name of a long model name is never written, because

@@ -5,6 +5,8 @@
 # starts the build without the 3D view.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-(cd "$repo" && bash scripts/install-deps.sh && bash scripts/build.sh)
+# Only what the program needs: both programs, the engine adapter and the
+# root folder's layout (the tests and benchmarks are built by scripts/test.sh).
+(cd "$repo" && bash scripts/install-deps.sh && bash scripts/build.sh ZemioX Zemio ZemioNec zemio_root)
 [ $# -gt 0 ] || set -- "$repo/build/root/examples/dipole.nec"
 exec "$repo/build/root/exe/${ZEMIO_PROGRAM:-ZemioX}" "$@"

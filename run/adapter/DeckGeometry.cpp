@@ -9,6 +9,7 @@
 #include <string>
 
 #include "run/adapter/ListingFields.h"
+#include "shell/lib/EngineSize.h"
 
 namespace adapter {
 
@@ -182,15 +183,19 @@ void AddHelix(Segments& s, const Card& c, double radius) {
 
 long NextTag(long tag, long increment) { return tag == 0 ? 0 : tag + increment; }
 
+// The planes of a GX card (X, Y, Z): the digits of its number, as nec2c
+// takes them apart, X from the hundreds up.
+std::array<bool, 3> MirrorPlanes(const Card& c) {
+    const long flags = c.i[1];
+    return {flags / 100 != 0, flags / 10 % 10 != 0, flags % 10 != 0};
+}
+
 // Mirror copies in the planes whose flags are set (Z, then Y, then X), the
 // tag increment doubling from plane to plane. False where a segment lies in
 // a plane of symmetry (nec2c stops there).
 bool Reflect(Segments& s, const Card& c) {
-    long flags = c.i[1];
-    if (flags == 0) return true;
     long increment = c.i[0];
-    // The digits of the number, as nec2c takes them apart: X from the hundreds up.
-    const std::array<bool, 3> plane{flags / 100 != 0, flags / 10 % 10 != 0, flags % 10 != 0};
+    const std::array<bool, 3> plane = MirrorPlanes(c);
     for (int axis : {2, 1, 0}) {
         if (!plane[axis]) continue;
         const size_t n = s.size();
@@ -229,6 +234,16 @@ bool Rotate(Segments& s, const Card& c) {
     return true;
 }
 
+// The first segment that a GM card moves: the first tagged f6, or the first
+// of all when f6 is 0; none when no segment has the tag.
+std::optional<size_t> FirstMoved(const Segments& s, const Card& c) {
+    const long its = static_cast<long>(c.f[6] + .5);
+    if (its == 0) return 0;
+    auto at = std::find_if(s.begin(), s.end(), [&](const Segment& g) { return g.tag == its; });
+    if (at == s.end()) return std::nullopt;
+    return static_cast<size_t>(at - s.begin());
+}
+
 // The structure from the first segment tagged f6 on (all when 0) turned
 // about X, Y, Z (degrees f0..f2) and shifted (f3..f5): in place, or in i2
 // copies, each from the one before, tags raised by i0.
@@ -248,13 +263,9 @@ bool Move(Segments& s, const Card& c) {
         double* out[3] = {&x, &y, &z};
         for (int r = 0; r < 3; ++r) *out[r] = p[0] * m[r][0] + p[1] * m[r][1] + p[2] * m[r][2] + shift[r];
     };
-    const long its = static_cast<long>(c.f[6] + .5);
-    size_t first = 0;
-    if (its != 0) {
-        auto at = std::find_if(s.begin(), s.end(), [&](const Segment& g) { return g.tag == its; });
-        if (at == s.end()) return false;  // nec2c: no segment has that tag
-        first = static_cast<size_t>(at - s.begin());
-    }
+    const auto from = FirstMoved(s, c);
+    if (!from) return false;  // nec2c: no segment has that tag
+    size_t first = *from;
     const long copies = c.i[1];
     for (long r = 0; r < (copies == 0 ? 1 : copies); ++r) {
         const size_t end = s.size();
@@ -306,24 +317,44 @@ SegmentData Row(const Segment& g) {
     return r;
 }
 
-// The geometry section's cards applied to s up to GE; false at anything
-// nec2c would stop at or that is not followed here.
-bool ReadGeometry(CardLines& lines, Segments& s) {
+// How many segments the card adds to s: counted before any is made, in a
+// double, so that no count overflows.
+double AddedSegments(const Card& c, const Segments& s) {
+    const double n = static_cast<double>(s.size());
+    const double count = static_cast<double>(c.i[1]);
+    if (c.name == "GW" || c.name == "GA" || c.name == "GH") return count;
+    if (c.name == "GR") return n * (count - 1);
+    if (c.name == "GX") {
+        const std::array<bool, 3> planes = MirrorPlanes(c);
+        return n * (std::exp2(std::count(planes.begin(), planes.end(), true)) - 1);
+    }
+    if (c.name != "GM") return 0;
+    const auto from = FirstMoved(s, c);
+    return from ? std::max(0.0, count) * (n - static_cast<double>(*from)) : 0;
+}
+
+// The geometry section's cards applied to s up to GE: Followed, or where a
+// card would make more segments than any engine size takes Beyond
+// (nothing of that card is made), or NotFollowed at anything nec2c would
+// stop at or that is not followed here.
+DeckGeometry ReadGeometry(CardLines& lines, Segments& s) {
+    using enum DeckGeometry;
     Card c, extra;
     while (auto line = lines.Next()) {
-        if (!ReadCard(*line, c)) return false;
+        if (!ReadCard(*line, c)) return NotFollowed;
         const auto next = [&](const char* name) {
             auto more = lines.Next();
             return more && ReadCard(*more, extra) && extra.name == name;
         };
-        if (c.i[1] < 0 && (c.name == "GW" || c.name == "GA" || c.name == "GH")) return false;
+        if (c.i[1] < 0 && (c.name == "GW" || c.name == "GA" || c.name == "GH")) return NotFollowed;
+        if (static_cast<double>(s.size()) + AddedSegments(c, s) > kLargestEngineSize) return Beyond;
         bool ok = true;
         if (c.name == "GW") {
             if (c.f[6] != 0) {
                 AddWire(s, c, c.f[6], 1, 1);
             } else {
                 // GC: segment length ratio, first and last radius.
-                if (!next("GC") || extra.f[1] == 0 || extra.f[2] == 0) return false;
+                if (!next("GC") || extra.f[1] == 0 || extra.f[2] == 0) return NotFollowed;
                 const double rrad = std::pow(extra.f[2] / extra.f[1], 1 / (c.i[1] - 1.0));
                 if (c.i[1] > 0) AddWire(s, c, extra.f[1], extra.f[0], rrad);
             }
@@ -344,18 +375,18 @@ bool ReadGeometry(CardLines& lines, Segments& s) {
         } else if (c.name == "SM") {
             ok = c.i[0] >= 1 && c.i[1] >= 1 && next("SC");
         } else if (c.name == "GE") {
-            return c.i[0] <= 0 || OntoGround(s);
+            return c.i[0] <= 0 || OntoGround(s) ? Followed : NotFollowed;
         } else {
-            return false;  // GF (a numerical Green's function file), a lone SC, an unknown card
+            return NotFollowed;  // GF (a numerical Green's function file), a lone SC, an unknown card
         }
-        if (!ok) return false;
+        if (!ok) return NotFollowed;
     }
-    return false;
+    return NotFollowed;
 }
 
 }  // namespace
 
-std::vector<SegmentData> DeckSegments(std::string_view deck) {
+DeckRows DeckSegments(std::string_view deck) {
     CardLines lines(deck);
     auto first = lines.Next();
     if (!first) return {};
@@ -373,10 +404,11 @@ std::vector<SegmentData> DeckSegments(std::string_view deck) {
         lines = CardLines(deck);
     }
     Segments segments;
-    if (!ReadGeometry(lines, segments)) return {};
-    std::vector<SegmentData> rows;
-    rows.reserve(segments.size());
-    for (const Segment& g : segments) rows.push_back(Row(g));
+    DeckRows rows;
+    rows.geometry = ReadGeometry(lines, segments);
+    if (rows.geometry != DeckGeometry::Followed) return rows;
+    rows.segments.reserve(segments.size());
+    for (const Segment& g : segments) rows.segments.push_back(Row(g));
     return rows;
 }
 

@@ -18,12 +18,28 @@ struct SegmentData {
     long tag = 0;
 };
 
+// How far the geometry of a deck was followed.
+enum class DeckGeometry {
+    Followed,     // every segment computed
+    NotFollowed,  // a geometry nec2c would refuse, or a card not followed here (GF)
+    Beyond,       // more segments than the largest engine size (kLargestEngineSize)
+};
+
+// The segments of a deck, or none where its geometry was not followed.
+struct DeckRows {
+    std::vector<SegmentData> segments;
+    DeckGeometry geometry = DeckGeometry::NotFollowed;
+};
+
 // The segments of the deck in nec2c's order, from the cards GW (with GC), GA,
 // GH, GM, GR, GX, GS and GE (ground ends moved onto the ground), read the way
 // nec2c reads them. Patches (SP, SM with their SC lines) add no segments. A
-// deck whose geometry nec2c would refuse, or that holds a card not followed
-// here (GF), gives no rows: the listing's own numbers stand then.
-std::vector<SegmentData> DeckSegments(std::string_view deck);
+// deck whose geometry nec2c would refuse, that holds a card not followed
+// here (GF), or that asks for more segments than any engine size takes,
+// gives no rows: the listing's own numbers stand then. The segments a card
+// adds are counted before any is made, so a deck asking for a billion
+// segments costs no more than its text.
+DeckRows DeckSegments(std::string_view deck);
 
 // The segment's centre, length, angles and radius, in that order, when each
 // of the seven numbers nec2c printed for it agrees with them to the printed

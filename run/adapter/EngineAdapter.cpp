@@ -1,6 +1,7 @@
 #include "run/adapter/EngineAdapter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,17 +80,16 @@ void Say(const std::string& text) { WriteAll(STDERR_FILENO, "ZemioNec: " + text 
 
 // The listing while it is written: under a temporary name beside its place
 // (<listing>.part), streamed as the rewrite makes it and moved into place by
-// Commit, so that the program never reads half a listing, the adapter's
-// memory does not grow with the listing, and an aborted run leaves none (a
-// listing not committed is removed with this object). It keeps what the
-// failure line needs: whether any "ERROR" was written, and the text's end.
+// Close and Rename, so that the program never reads half a listing, the
+// adapter's memory does not grow with the listing, and an aborted run leaves
+// none (a listing not renamed is removed with this object). It keeps what
+// the failure line needs: whether any "ERROR" was written, and the text's end.
 class ListingFile {
 public:
     explicit ListingFile(fs::path path) : m_path(std::move(path)), m_temp(m_path) { m_temp += ".part"; }
     ~ListingFile() {
-        if (m_fd < 0) return;
-        close(m_fd);
-        unlink(m_temp.c_str());
+        if (m_fd >= 0) close(m_fd);
+        if (!m_renamed) unlink(m_temp.c_str());
     }
     ListingFile(const ListingFile&) = delete;
     ListingFile& operator=(const ListingFile&) = delete;
@@ -103,16 +103,20 @@ public:
         Remember(text);
         m_failed = m_failed || !WriteAll(m_fd, text);
     }
-    // An older listing is removed first (the program has done so before the
-    // run anyway): renamed over an existing file, the file system would
-    // write the new one out to disk at once, which can take milliseconds.
-    bool Commit() {
+    // Closes the temporary file and removes an older listing (the program
+    // has done so before the run anyway): renamed over an existing file, the
+    // file system would write the new one out to disk at once, which can
+    // take milliseconds. False when the text was not all written.
+    bool Close() {
         const bool closed = close(m_fd) == 0;
         m_fd = -1;
         unlink(m_path.c_str());
-        if (!m_failed && closed && rename(m_temp.c_str(), m_path.c_str()) == 0) return true;
-        unlink(m_temp.c_str());
-        return false;
+        return closed && !m_failed;
+    }
+    // Moves the closed temporary file into place.
+    bool Rename() {
+        m_renamed = rename(m_temp.c_str(), m_path.c_str()) == 0;
+        return m_renamed;
     }
     bool HoldsError() const { return m_error; }
     // The last 2 KiB or more of the text: room for its last line.
@@ -139,6 +143,7 @@ private:
 
     fs::path m_path, m_temp;
     int m_fd = -1;
+    bool m_renamed = false;
     bool m_failed = false;
     bool m_error = false;
     std::string m_tail;
@@ -223,13 +228,24 @@ std::string EngineProgram() {
 
 std::string ErrorLine(std::string_view text) { return " ERROR: " + std::string(text) + "\r\n"; }
 
+// With ZEMIO_ADAPTER_TEST_STOP set the adapter stops itself (SIGSTOP) once
+// the listing is complete and before it is moved into place, so that a test
+// can end the starter at that moment and let the adapter go on (SIGCONT).
+void StopForTest() {
+    const char* stop = std::getenv("ZEMIO_ADAPTER_TEST_STOP");
+    if (stop && *stop) raise(SIGSTOP);
+}
+
 // Moves the listing into place unless the run was aborted meanwhile (the
 // program may have died while the rewrite ran on; then the temporary file
 // goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
-// written.
+// written. The abort is checked right before the rename, after the file
+// is closed, so that a starter that ends while it closes gets no listing.
 int Settle(ListingFile& listing, const fs::path& path) {
+    StopForTest();
+    const bool closed = listing.Close();
     if (int sig = TerminationSignal()) return kAbortedBase + sig;
-    if (listing.Commit()) return kRunOk;
+    if (closed && listing.Rename()) return kRunOk;
     Say("cannot write the listing " + path.string());
     return kBadHandOver;
 }

@@ -894,7 +894,7 @@ struct ListingStream::Lines {
     Rewriter rewriter;
 };
 
-ListingStream::ListingStream(std::string_view deck) : m_segments(DeckSegments(deck)) {}
+ListingStream::ListingStream(std::string_view deck) : m_deck(DeckSegments(deck)) {}
 ListingStream::~ListingStream() = default;
 
 // Feeds the complete lines of text (and with last the rest too) to the
@@ -937,7 +937,7 @@ void ListingStream::Add(std::string_view piece) {
     // Without the banner in its zone, only the whole text tells.
     m_undecided = !banner && m_pending.size() < kBannerZone;
     if (!banner) return;
-    m_lines = std::make_unique<Lines>(m_segments);
+    m_lines = std::make_unique<Lines>(m_deck.segments);
     m_pending.erase(0, FeedLines(m_pending, false));
 }
 
@@ -949,7 +949,7 @@ void ListingStream::TakeOutput(const std::function<void(std::string_view)>& writ
 }
 
 std::string ListingStream::Finish() {
-    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>(m_segments);
+    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>(m_deck.segments);
     if (!m_lines) return std::move(m_pending);
     FeedLines(m_pending, true);
     return m_lines->rewriter.Finish();

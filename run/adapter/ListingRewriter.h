@@ -42,13 +42,15 @@ public:
     // in memory, however long the listing grows.
     void TakeOutput(const std::function<void(std::string_view)>& write);
     std::string Finish();
+    // How far the deck's geometry was followed for the segmentation rows.
+    DeckGeometry Deck() const { return m_deck.geometry; }
 
 private:
     struct Lines;
     size_t FeedLines(std::string_view text, bool last);
     std::string m_pending;                // text not rewritten yet
     std::unique_ptr<Lines> m_lines;       // once the text is known as nec2c's
-    std::vector<SegmentData> m_segments;  // the deck's, for the segmentation rows
+    DeckRows m_deck;                      // the deck's segments, for the segmentation rows
     bool m_undecided = true;
 };
 

@@ -12,13 +12,12 @@
 #include <functional>
 #include <string>
 
+#include "shell/lib/EngineSize.h"
+
 // The settings file, relative to the root folder.
 inline constexpr const char* kIniFile = "exe/Zemio.ini";
 // Settings files below this version are refused.
 inline constexpr int kMinIniVersion = 550;
-
-// The most segments any engine size class takes.
-inline constexpr int kLargestEngineSize = 11000;
 
 // One engine size class: the suffix of its executable exe/<family><suffix>.exe
 // and the largest segment count it takes; negated when its executable is

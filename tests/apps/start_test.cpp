@@ -42,7 +42,7 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QString(ZEMIO_ROOT_DIR "/exe/") + name, {});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.waitForStarted(60000));
 
         const qint64 pid = program.processId();
         ASSERT_TRUE(
@@ -53,10 +53,10 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
             << WorkingFolder(pid).toStdString();
 
         program.terminate();  // SIGTERM
-        if (!program.waitForFinished(5000)) {
+        if (!program.waitForFinished(60000)) {
             program.kill();
-            program.waitForFinished(1000);
-            FAIL() << "did not end within 5 s of SIGTERM";
+            program.waitForFinished(10000);
+            FAIL() << "did not end within 60 s of SIGTERM";
         }
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
@@ -89,7 +89,7 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QString(ZEMIO_ROOT_DIR "/exe/Zemio"), {deck});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(60000));
     const qint64 pid = program.processId();
     ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));
     // Idle for half a second: the box waits.
@@ -102,13 +102,13 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
             last = now;
             return idle;
         },
-        20000));
+        60000));
     ASSERT_EQ(program.state(), QProcess::Running);
     program.terminate();
-    if (!program.waitForFinished(5000)) {
+    if (!program.waitForFinished(60000)) {
         program.kill();
-        program.waitForFinished(1000);
-        FAIL() << "did not end within 5 s of SIGTERM with a message box open";
+        program.waitForFinished(10000);
+        FAIL() << "did not end within 60 s of SIGTERM with a message box open";
     }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

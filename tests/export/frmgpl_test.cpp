@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
+#include "GnuplotRecorder.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/ui/Twips.h"
@@ -28,8 +29,8 @@ namespace {
 
 // Keeps the lines in record.txt and gives gnuplot an svg terminal in place
 // of the interactive one, one plot-<n>.svg per plot.
-const char* const kRecorder = R"(#!/usr/bin/python3
-import subprocess, sys
+const std::string kRecorder = std::string(R"(#!/usr/bin/python3
+import subprocess, sys, os
 rec = open('record.txt', 'w')
 err = open('stderr.txt', 'w')
 gp = subprocess.Popen(['/usr/bin/gnuplot'], stdin=subprocess.PIPE, stderr=err, text=True)
@@ -42,9 +43,7 @@ for line in sys.stdin:
         n += 1
         gp.stdin.write("set term svg\nset output 'plot-%d.svg'\n" % n)
     gp.stdin.write(line); gp.stdin.flush()
-gp.stdin.close()
-gp.wait()
-)";
+)") + gplrecorder::kEnd;
 
 class FrmGplTest : public ::testing::Test {
 protected:
@@ -107,6 +106,7 @@ TEST_F(FrmGplTest, CurrentPlotDrawsAndEveryOptionRedraws) {
 
     w.close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(gplrecorder::Ended(root)) << "gnuplot did not end";
     EXPECT_EQ(root.read("stderr.txt"), "");
     EXPECT_EQ(Plots(), 6) << root.read("record.txt");
     EXPECT_NE(root.read("plot-1.svg").find("yagi: current"), std::string::npos);

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
+#include "GnuplotRecorder.h"
 #include "export/CGnuPlot.h"
 #include "export/GplCompose.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "shell/lib/Services.h"
+#include "support/Poll.h"
 #include "support/TestRoot.h"
 #include "support/Tools.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 // Records the lines in record.txt, swaps the interactive terminal for svg
 // (plot-<n>.svg per plot) and keeps gnuplot's error output in stderr.txt.
-const char* const kRecorder = R"(#!/usr/bin/python3
+const std::string kRecorder = std::string(R"(#!/usr/bin/python3
 import subprocess, sys, os
 here = os.getcwd()
 rec = open('record.txt', 'w')
@@ -39,9 +39,7 @@ for line in sys.stdin:
         n += 1
         gp.stdin.write("set output 'plot-%d.svg'\n" % n)
     gp.stdin.write(line); gp.stdin.flush()
-gp.stdin.close()
-gp.wait()
-)";
+)") + gplrecorder::kEnd;
 
 class GnuplotTest : public ::testing::Test {
 protected:
@@ -64,9 +62,11 @@ protected:
         for (const std::string& line : lines) GplSend(gnuplot, line);
         return lines;
     }
-    // Ends gnuplot and returns its error output.
+    // Ends gnuplot and returns its error output, once gnuplot has written
+    // every file and ended (the link waits for it only a short while).
     std::string Finish() {
         gnuplot.StopGnuPlot();
+        EXPECT_TRUE(gplrecorder::Ended(root)) << "gnuplot did not end";
         return root.read("stderr.txt");
     }
     std::string Svg(int n) const { return root.read("plot-" + std::to_string(n) + ".svg"); }
@@ -293,9 +293,7 @@ TEST_F(GnuplotTest, LinkEdges) {
     fs::permissions(root / "gpl/bin/ends", fs::perms::owner_all);
     gnuplot.GnuPlotFileName = (root / "gpl/bin/ends").string();
     gnuplot.StartGnuPlot();
-    for (int i = 0; i < 200 && gnuplot.IsRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(gnuplot.IsRunning());
+    EXPECT_TRUE(testsupport::PollUntil([&] { return !gnuplot.IsRunning(); }, 60000));
     EXPECT_FALSE(gnuplot.Send(std::string(100000, '#'))) << "closed pipe: no SIGPIPE, silently false";
     EXPECT_TRUE(dialogs.calls.empty());
 

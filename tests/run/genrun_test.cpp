@@ -365,18 +365,6 @@ TEST_F(GenRunTest, FailedLoadAsksForReload) {
     EXPECT_EQ(unloaded, 1);
 }
 
-TEST_F(GenRunTest, XndaHintCancelledLeavesTheDeckAndRunsNothing) {
-    ASSERT_TRUE(ReadInp(0));
-    FarFieldRequest();
-    Xnda = 0;  // ends in 0: no average gain test
-    m_dialogs.msgAnswers.push_back(platform::AnsCancel);
-    EXPECT_EQ(GenRun(), 0);
-    ASSERT_FALSE(m_dialogs.messages().empty());
-    EXPECT_EQ(m_dialogs.messages().back(), "Ver/Hor/Tot-gain option (XNDA=1xxx) recommended.");
-    EXPECT_TRUE(fs::exists(m_root / "out/dipole.inp"));
-    EXPECT_FALSE(fs::exists(m_root / "out/dipole.out"));
-}
-
 TEST_F(GenRunTest, InBatchModeAGeometryErrorGoesToTheGridAndTheRunGoesOn) {
     REQUIRE_TOOL("nec2c");
     // Two wires that cross without a junction.
@@ -460,9 +448,10 @@ TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
 
 }  // namespace
 
-// Runs the engine could not compute, or that would compute another model
-// than the one shown, start no engine: the adapter's engine is a stand-in
-// that leaves a mark when it is started.
+// Runs the engine could not compute, that would compute another model than
+// the one shown, or that the user stopped at a question start no engine and
+// leave no file in out/: the adapter's engine is a stand-in that leaves a
+// mark when it is started.
 TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
     m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
     fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
@@ -475,10 +464,15 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
                 ".5 .001\r\n";
     many += "GE 0\r\nEX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n";
     const std::string tail = "GE 0\r\nEX 0 1 3 0 1 0\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
+    const std::string dipole = m_root.read("models/dipole.nec");
+    const std::string screen =
+        "CE\r\nGW 1 11 0 0 1 0 0 6 .001\r\nGE 1\r\nGN 2 8 0 0 13 .005 5 .001\r\n"
+        "EX 0 1 1 0 1 0\r\nFR 0 1 0 0 14 0\r\nRP 4 1 1 1000 90 0 0 0\r\nEN\r\n";
     struct Case {
         const char* name;
         std::string deck;
         std::vector<std::string> messages;  // on Generate
+        int xnda = 1000;                    // the Generate dialog's gain option
     };
     const Case cases[] = {
         {"cut at the wire capacity", many, {capacity}},
@@ -494,22 +488,31 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
          "CE\r\nGW 1 5 0 0 0 0 0 1e308 .001\r\nFR 0 1 0 0 14 0\r\n" + tail,
          {"'GW 1 5 0 0 0 0 0 1e308 .001': the wire's length is not finite (coordinate difference 1E+308).\n"
           "The engine cannot compute this deck; no engine ran."}},
+        {"beyond the largest engine size",
+         "CE\r\nGW 1 20000 0 0 0 0 0 100 .001\r\nFR 0 1 0 0 14 0\r\n" + tail,
+         {"The model has 20000 segments, more than the largest engine size of 11000 segments.\nNo engine "
+          "ran."}},
         {"comments only",
          "CM nothing but words\r\nCE\r\nEN\r\n",
          {"The deck holds no wire and no patch: there is nothing to compute; no engine ran."}},
+        // Cancel on a question before the run.
+        {"a screen over a Sommerfeld ground", screen, {"Gnd-screen not allowed with 'Real/SomNec' ground."}},
+        {"the gain option hint", dipole, {"Ver/Hor/Tot-gain option (XNDA=1xxx) recommended."}, 0},
     };
+    const auto before = testsupport::FolderNames(m_root / "out");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_root.write("models/refused.nec", c.deck);
         ModelName = "refused";
         ReadInp(0);
         m_dialogs.calls.clear();
+        m_dialogs.msgAnswers = {platform::AnsCancel};
         FarFieldRequest();
+        Xnda = c.xnda;
         m_root.write("out/refused.out.part", "what a killed adapter left");
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(), c.messages);
-        EXPECT_FALSE(fs::exists(m_root / "out/refused.inp")) << "the refused working deck was left";
-        EXPECT_FALSE(fs::exists(m_root / "out/refused.out.part"));
+        EXPECT_EQ(testsupport::FolderNames(m_root / "out"), before) << "the refused run left a file";
         EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
         EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp")) << "the launch was prepared";
         EXPECT_FALSE(fs::exists(m_root / "out/refused.out"));
@@ -519,7 +522,8 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
 // The hand-over exe/nec2d.tmp gives each file name a line: a model name
 // with a line break in it would give the adapter other names (and a stray
 // deck) and no run. Such a run is refused with a message naming the
-// character, before any file is written; the optimizer's launch too.
+// character, before any file is written, and the working deck of the
+// model's load goes too; the optimizer's launch is refused as well.
 TEST_F(GenRunTest, NamesTheHandOverCannotCarryStartNoEngine) {
     m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
     fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
@@ -537,10 +541,10 @@ TEST_F(GenRunTest, NamesTheHandOverCannotCarryStartNoEngine) {
         SCOPED_TRACE(c.shown);
         fs::copy_file(m_root / "models/dipole.nec", m_root / ("models/" + c.name + ".nec"));
         ModelName = c.name;
-        ReadInp(0);
-        FarFieldRequest();
         const auto out = testsupport::FolderNames(m_root / "out");
         const auto exe = testsupport::FolderNames(m_root / "exe");
+        ReadInp(0);
+        FarFieldRequest();
         m_dialogs.calls.clear();
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(),

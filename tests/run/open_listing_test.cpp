@@ -4,11 +4,14 @@
 // rewrite. Before, it read as "NEC error ?" with no segment.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,14 +61,16 @@ Loaded Snapshot() {
     return l;
 }
 
-class OpenListingTest : public ::testing::TestWithParam<const char*> {
+// A root folder and one deck of the test data, whose run and whose own nec2c
+// listing are read.
+class ListingFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Use(const std::string& deck) {
         REQUIRE_TOOL("nec2c");
         runtest::PrepareRunRoot(m_root);
         OptMode = 0;
-        m_deck = testsupport::ReadFile(testsupport::DataPath(GetParam()));
-        m_name = fs::path(GetParam()).stem().string();
+        m_deck = testsupport::ReadFile(testsupport::DataPath(deck));
+        m_name = fs::path(deck).stem().string();
     }
 
     // The program's run of the deck: the launch through the engine adapter,
@@ -110,6 +115,11 @@ protected:
     testsupport::TempRoot m_root{true};  // with the engine scripts in exe/
     platform::ScriptedDialogs m_dialogs;
     std::string m_deck, m_name;
+};
+
+class OpenListingTest : public ListingFolder, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { Use(GetParam()); }
 };
 
 TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
@@ -161,6 +171,57 @@ TEST_P(DeckBesideIsAFifoTest, RefusedWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dipole, DeckBesideIsAFifoTest, ::testing::Values("adapter/dipole-fs.nec"));
+
+// The virtual memory of this process now, in bytes (0 when unknown).
+rlim_t AddressSpaceNow() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// What a forked read reports back.
+struct ForkedRead {
+    int result;
+    bool told;  // the message about the deck beside was shown
+    int segments;
+};
+
+// A deck beside the listing that asks for a billion segments is not
+// expanded: the read is held to 256 MB more address space than the program
+// has (a deck expanded segment by segment would need 64 GB and stop the
+// read), says that the deck is not used and reads the listing with nec2c's
+// digits.
+TEST_F(ListingFolder, AHostileDeckBesideIsNotExpanded) {
+    Use("adapter/dipole-fs.nec");
+    const Loaded alone = Open(false);
+    std::string hostile = m_deck;
+    const size_t gw = hostile.find("GW ");
+    ASSERT_NE(gw, std::string::npos);
+    hostile.insert(gw, "GW 99 1000000000 0 0 0 0 0 1 .001\r\n");
+    m_root.write("mine/" + m_name + ".nec", hostile);
+    const auto copy = testsupport::ForkReporting([&] {
+        const rlim_t limit = AddressSpaceNow() + (rlim_t{256} << 20);
+        const rlimit bound{limit, limit};
+        setrlimit(RLIMIT_AS, &bound);
+        m_dialogs.calls.clear();
+        const Loaded opened = Read((m_root / "mine").string() + "/", ".out");
+        const auto said = m_dialogs.messages();
+        const bool told = said.size() == 1 && said[0].find(
+                                                  "asks for more segments than the largest engine size of "
+                                                  "11000 segments; the listing is read with the digits "
+                                                  "nec2c printed") != std::string::npos;
+        return ForkedRead{opened.numbers == alone.numbers && opened.geometry == alone.geometry ? -1 : 0, told,
+                          WirCnt};
+    });
+    ASSERT_GT(copy.pid, 0);
+    kill(copy.pid, SIGKILL);
+    waitpid(copy.pid, nullptr, 0);
+    ASSERT_TRUE(copy.reported) << "the read stopped (out of its memory bound)";
+    EXPECT_EQ(copy.report.result, -1) << "the listing reads as without its deck";
+    EXPECT_TRUE(copy.report.told);
+    EXPECT_EQ(copy.report.segments, alone.numbers[0]);
+}
 
 INSTANTIATE_TEST_SUITE_P(Decks, OpenListingTest,
                          ::testing::Values("adapter/dipole-fs.nec", "adapter/yagi-ld-tl.nec",

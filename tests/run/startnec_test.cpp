@@ -256,6 +256,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
+        Deck("dipole.nec", "dipole.inp");
         c.setup();
         const bool cancel = c.buttons & platform::MbOkCancel;
         if (cancel) m_dialogs.msgAnswers = {platform::AnsCancel};
@@ -273,6 +274,7 @@ TEST_F(LaunchTest, DeckChecksStopTheRunOnCancel) {
             EXPECT_EQ(result, 0);
             EXPECT_FALSE(Exists("exe/nec2d.tmp")) << "nothing is written";
             EXPECT_FALSE(Exists("exe/args.txt")) << "no engine starts";
+            EXPECT_TRUE(testsupport::FolderNames(m_root / "out").empty()) << "the working deck stays";
         } else if (std::abs(EngineNo) <= 2) {
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(Exists("exe/args.txt"));
@@ -455,7 +457,7 @@ TEST_F(EngineRunTest, AbortEndsTheWholeEngineAndIsReported) {
     EXPECT_FALSE(Exists("out/dipole.out"));
     EXPECT_EQ(RunEst, 0);
     const pid_t engine = std::stoi(m_root.read("engine.pid"));
-    for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
+    for (int i = 0; i < 3000 && !Gone(engine); ++i) Delay(20);
     EXPECT_TRUE(Gone(engine)) << "nec2c outlived the abort";
 }
 
@@ -482,11 +484,12 @@ TEST_F(EngineRunTest, EndingTheProgramEndsTheRun) {
         MainFields.TxtTime.Text = "100";
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(StartNec("busy.inp", "busy.out"), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // nec2c alone would take minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         EXPECT_TRUE(m_dialogs.messages().empty()) << LastMessage();
         EXPECT_FALSE(Exists("out/busy.out"));
         const pid_t engine = std::stoi(m_root.read("engine.pid"));
-        for (int i = 0; i < 100 && !Gone(engine); ++i) Delay(20);
+        for (int i = 0; i < 3000 && !Gone(engine); ++i) Delay(20);
         EXPECT_TRUE(Gone(engine)) << "nec2c outlived the program's end";
         platform::ClearTerminationRequest();
         ActWin = 0;

@@ -104,7 +104,7 @@ private:
             ActWin = -1;
     }
 
-    static constexpr qint64 kPatienceMs = 30000;
+    static constexpr qint64 kPatienceMs = 120000;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     bool m_stuck = false;

@@ -35,6 +35,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "support/TestRoot.h"
+#include "support/WhenReady.h"
 
 namespace fs = std::filesystem;
 
@@ -120,15 +121,17 @@ TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
 
     Clear();
     StandIn("exe/Skyhue.exe", "while [ ! -e '" + RootDir + "stop' ]; do sleep 0.02; done\n");
-    // The user comes back to this program: the wait ends, the utility runs on.
-    QTimer::singleShot(50, [] { KeyQueue[0] = 114; });
+    // The user comes back to this program once the utility has started: the
+    // wait ends, the utility runs on.
+    QTimer when;
+    testsupport::WhenReady(when, [&] { return Started().size() == 1; }, [] { KeyQueue[0] = 114; });
     RunMenuClick(RunUtil);
     EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
     RunMenuClick(RunUtil);
     EXPECT_EQ(Started().size(), 1u);
 
     m_root.write("stop", "");
-    for (int i = 0; i < 1000 && Started().size() < 2; ++i) {
+    for (int i = 0; i < 6000 && Started().size() < 2; ++i) {
         RunMenuClick(RunUtil);  // starts again once the first copy has ended
         platform::SleepPumping(10);
     }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/Process.h"
 #include "platform/ui/PicBox.h"
@@ -21,6 +22,7 @@
 #include "shell/lib/Messages.h"
 #include "shell/lib/WinSys.h"
 #include "support/TestRoot.h"
+#include "support/WhenReady.h"
 
 namespace fs = std::filesystem;
 
@@ -49,14 +51,13 @@ protected:
         ResetCells();
         ResetMailbox();
     }
-    // The process id a child wrote, once it is there.
-    int ChildPid() const {
-        for (int i = 0; i < 500 && m_root.read("pid.txt").empty(); ++i) Delay(10);
-        return std::stoi(m_root.read("pid.txt"));
-    }
+    bool ChildStarted() const { return !m_root.read("pid.txt").empty(); }
+    // The process id a child wrote.
+    int ChildPid() const { return std::stoi(m_root.read("pid.txt")); }
 
     testsupport::TempRoot m_root;
     fs::path m_savedDir;
+    QTimer m_when;  // acts during the run once what it waits for holds
 };
 
 TEST_F(StTest, LoadsHiddenInTheCornerAndKeepsItsLines) {
@@ -96,15 +97,19 @@ TEST_F(StTest, BarMovesWithTheEstimateAndAbortEndsTheProgram) {
     st.show();
     RunEst = 100;  // 10 s: the bar is far from full when Abort comes
     int early = -1, late = -1;
-    // The second look comes 600 ms after the first, so the run has redrawn
-    // the bar in between; then the user presses Abort.
-    QTimer::singleShot(300, [&] {
-        early = BarPixels();
-        QTimer::singleShot(600, [&] {
-            late = BarPixels();
-            St::Load().CmdAbo->click();
+    // A first look once the bar shows, a second once the run has redrawn it
+    // longer; then the user presses Abort.
+    testsupport::WhenReady(
+        m_when, [] { return BarPixels() > 0; },
+        [&] {
+            early = BarPixels();
+            testsupport::WhenReady(
+                m_when, [&] { return BarPixels() > early && ChildStarted(); },
+                [&] {
+                    late = BarPixels();
+                    St::Load().CmdAbo->click();
+                });
         });
-    });
     ShellRun({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"}, WinNormal, "", "");
     const int pid = ChildPid();
 
@@ -124,7 +129,8 @@ TEST_F(StTest, BarMovesWithTheEstimateAndAbortEndsTheProgram) {
 TEST_F(StTest, AbortWithoutAnEstimate) {
     St::Load().show();
     RunEst = 0;
-    QTimer::singleShot(300, [] { St::Load().CmdAbo->click(); });
+    testsupport::WhenReady(
+        m_when, [&] { return ChildStarted(); }, [] { St::Load().CmdAbo->click(); });
     ShellRun({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"}, WinNormal, "", "");
     EXPECT_TRUE(platform::ProcessEnded(ChildPid()));
     EXPECT_EQ(BarPixels(), 0);
@@ -132,14 +138,20 @@ TEST_F(StTest, AbortWithoutAnEstimate) {
 
 TEST_F(StTest, AProgramThatEndsByItselfIsWaitedFor) {
     St::Load().show();
-    RunEst = 5;  // 0.5 s: shorter than the run, so the bar reaches 100 %
-    int full = -1;
-    QTimer::singleShot(900, [&] { full = BarPixels(); });
-    ShellRun({"sh", "-c", "sleep 1.2; echo done > end.txt"}, WinNormal, "", "");
-    EXPECT_EQ(m_root.read("end.txt"), "done\n");
+    RunEst = 5;  // 0.5 s: the program runs until the bar has reached 100 %
     // 0..100 of the scale -1..101 across the bar's width.
-    const int width = St::Load().Pbar->width();
-    EXPECT_NEAR(full, width * 100.0 / 102.0, 3) << "the bar stops at 100 %";
+    const double hundred = St::Load().Pbar->width() * 100.0 / 102.0;
+    int full = -1;
+    testsupport::WhenReady(
+        m_when, [&] { return BarPixels() >= hundred - 3; },
+        [&] {
+            full = BarPixels();
+            std::ofstream(m_root / "full");
+        });
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("full") + "; echo done > end.txt"}, WinNormal, "",
+             "");
+    EXPECT_EQ(m_root.read("end.txt"), "done\n");
+    EXPECT_NEAR(full, hundred, 3) << "the bar stops at 100 %";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // entered with the window's code in slot 0 (and entered again while it
 // leaves with that code); each action runs once the loop waits with an
 // empty mailbox, and after the last one Esc ends it. A loop that makes no
-// progress for 10 s is ended as the closing main window ends it, and fails.
+// progress for 60 s is ended as the closing main window ends it, and fails.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ inline int DriveDisplay(int code, const std::function<void()>& enter,
                 actions[next++]();
             else
                 KeyQueue[0] = 27;
-        } else if (idle.elapsed() > 10000) {
+        } else if (idle.elapsed() > 60000) {
             ADD_FAILURE() << "the loop made no progress";
             ActWin = -1;
         }

@@ -18,6 +18,8 @@ struct ForkedCopy {
 
 // Forks a copy that runs body, writes body's result (a plain value) into a
 // pipe and waits until it is killed; returns once the result has arrived.
+// A body that throws ends the copy without a report (it never returns into
+// the test program's own run).
 template <typename Body>
 auto ForkReporting(Body body) -> ForkedCopy<decltype(body())> {
     using Report = decltype(body());
@@ -27,7 +29,12 @@ auto ForkReporting(Body body) -> ForkedCopy<decltype(body())> {
     copy.pid = fork();
     if (copy.pid == 0) {
         close(fds[0]);
-        const Report report = body();
+        Report report{};
+        try {
+            report = body();
+        } catch (...) {
+            _exit(1);
+        }
         if (write(fds[1], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
         for (;;) pause();
     }

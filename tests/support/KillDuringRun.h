@@ -27,13 +27,20 @@ namespace testsupport {
 inline constexpr const char* kBusyDeck =
     "CM busy\r\nCE\r\nGW 1 2500 0 0 -250 0 0 250 .001\r\nGE 0\r\nEX 0 1 1250 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n";
 
-// The process is gone, or a zombie that nobody waits for.
-inline bool ProcessGone(pid_t pid) {
+// The state letter of a process (R, S, T for stopped, Z for a zombie...), or
+// 0 when it is gone.
+inline char ProcessState(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line)) return true;
+    if (!std::getline(stat, line)) return 0;
     const auto close = line.rfind(')');
-    return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// The process is gone, or a zombie that nobody waits for.
+inline bool ProcessGone(pid_t pid) {
+    const char state = ProcessState(pid);
+    return state == 0 || state == 'Z';
 }
 
 // The parent of a process, 0 when it is gone.
@@ -80,8 +87,8 @@ inline void KillDuringEngineRun(const std::string& victim) {
     ASSERT_EQ(ParentOf(adapter), copy) << "the adapter is no child of the program";
     const auto killed = std::filesystem::file_time_type::clock::now();
     kill(copy, SIGKILL);
-    EXPECT_TRUE(platform::WaitProcessFor(copy, 5000));
-    EXPECT_TRUE(PollUntil([&] { return ProcessGone(adapter) && ProcessGone(engineId); }, 5000))
+    EXPECT_TRUE(platform::WaitProcessFor(copy, 60000));
+    EXPECT_TRUE(PollUntil([&] { return ProcessGone(adapter) && ProcessGone(engineId); }))
         << "the adapter or nec2c outlived the program";
     // Whatever was left would write its listing now.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

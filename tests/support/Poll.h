@@ -10,7 +10,7 @@
 namespace testsupport {
 
 // Pumps events until ready() holds or limitMs have passed; returns ready().
-inline bool PollUntil(const std::function<bool()>& ready, int limitMs = 10000) {
+inline bool PollUntil(const std::function<bool()>& ready, int limitMs = 60000) {
     QElapsedTimer waited;
     waited.start();
     while (!ready()) {

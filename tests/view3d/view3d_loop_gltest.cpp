@@ -31,13 +31,14 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/StartTables.h"
 #include "support/DisplayDriver.h"
+#include "support/Poll.h"
+#include "support/Tools.h"
 #include "view3d/Frm3D.h"
 #include "view3d/Render3D.h"
 #include "view3d/View3D.h"
 #include "view3d/lib/BuildScene.h"
 #include "view3d/lib/ViewCmd.h"
 #include "view3d/lib/ViewState.h"
-#include "support/Tools.h"
 
 namespace {
 
@@ -376,8 +377,7 @@ TEST_F(View3DLoop, CtrlPCapturesTheViewAndSavesItAsBitmap) {
                                    // The first activation captures; without a window manager
                                    // it is asked for.
                                    capture->activateWindow();
-                                   for (int k = 0; k < 100 && capture->ImgCount() == 0; ++k)
-                                       platform::SleepPumping(20);
+                                   testsupport::PollUntil([&] { return capture->ImgCount() != 0; });
                                    ASSERT_EQ(capture->ImgCount(), 1);
                                    captured = capture->Image(0);
                                    view = w.View()->Picture();

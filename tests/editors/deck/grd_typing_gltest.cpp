@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include "GrdWindowSupport.h"
+#include "support/KeysIn.h"
 #include "support/Poll.h"
 #include "support/Tools.h"
 
@@ -34,14 +35,18 @@ protected:
         GrdWindow::SetUp();
     }
 
-    // Runs xdotool with args and handles the window's events until it ends.
+    // Runs xdotool with args and handles the window's events until it has
+    // ended and the keys it sent have all come in.
     void Xdotool(std::vector<std::string> args) {
+        const testsupport::KeyReleases released;
+        const int keys = testsupport::KeysSent(args);
         args.insert(args.begin(), platform::FindProgram("xdotool"));
         std::string error;
         const int pid = platform::StartProcess({args, "", ""}, error);
         ASSERT_NE(pid, 0) << error;
         ASSERT_TRUE(testsupport::PollUntil([&] { return platform::ProcessEnded(pid); }, 60000));
-        platform::SleepPumping(100);
+        ASSERT_TRUE(testsupport::PollUntil([&] { return released.Count() >= keys; }))
+            << released.Count() << " of " << keys << " keys came in";
     }
     // Types value with a stray "q" taken back by BackSpace, then the key
     // that takes the value over.

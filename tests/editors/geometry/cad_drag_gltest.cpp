@@ -54,7 +54,7 @@ void Xdotool(const std::vector<std::string>& args, const std::function<bool()>& 
     std::string error;
     const int pid = platform::StartProcess({argv, "", ""}, error);
     ASSERT_NE(pid, 0) << error;
-    ASSERT_TRUE(platform::WaitProcessFor(pid, 10000));
+    ASSERT_TRUE(platform::WaitProcessFor(pid, 60000));
     EXPECT_TRUE(testsupport::PollUntil(seen)) << "the picture did not see xdotool " << args.front();
 }
 

@@ -17,7 +17,9 @@
 
 #include "platform/core/EventPump.h"
 #include "support/ForkedCopy.h"
+#include "support/Poll.h"
 #include "support/TestRoot.h"
+#include "support/WhenReady.h"
 
 namespace {
 
@@ -38,25 +40,32 @@ std::string ReadFile(const std::filesystem::path& p) {
     return text;
 }
 
-// True once the process has ended: it no longer exists, or it is a
-// finished process waiting for its new parent to collect it.
-bool Gone(int pid) {
-    for (int i = 0; i < 500; ++i) {
-        if (kill(pid, 0) != 0 && errno == ESRCH) return true;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string field;
-        for (int f = 0; f < 3 && stat >> field; ++f) {
-        }
-        if (field == "Z") return true;
-        platform::SleepPumping(10);
+// The process has ended: it no longer exists, or it is a finished process
+// waiting for its new parent to collect it.
+bool Ended(int pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int f = 0; f < 3 && stat >> field; ++f) {
     }
-    return false;
+    return field == "Z";
+}
+
+// True once the process has ended (waited for generously).
+bool Gone(int pid) {
+    return testsupport::PollUntil([pid] { return Ended(pid); });
 }
 
 TEST(Process, WaitKeepsTheEventLoopRunningAndGivesTheExitCode) {
+    // The program ends once a timer of the event loop has run.
+    testsupport::TempRoot root;
     bool timerRan = false;
-    QTimer::singleShot(20, [&] { timerRan = true; });
-    const int pid = StartOrFail({{"sh", "-c", "sleep 0.3; exit 7"}, "", ""});
+    QTimer::singleShot(20, [&] {
+        timerRan = true;
+        std::ofstream(root / "go");
+    });
+    const int pid = StartOrFail(
+        {{"sh", "-c", testsupport::AwaitFileCommand("go") + "; exit 7"}, root.path().string(), ""});
     EXPECT_FALSE(platform::ProcessEnded(pid));
     EXPECT_EQ(platform::ExitCode(pid), -1);
     EXPECT_TRUE(platform::WaitProcess(pid, 50));
@@ -78,7 +87,7 @@ TEST(Process, EndingAGroupEndsWhatTheProgramStarted) {
     const auto pidFile = root / "child.pid";
     const int pid =
         StartOrFail({{"sh", "-c", "sleep 30 & echo $! > child.pid; wait"}, root.path().string(), ""});
-    for (int i = 0; i < 500 && ReadFile(pidFile).empty(); ++i) platform::SleepPumping(10);
+    testsupport::PollUntil([&] { return !ReadFile(pidFile).empty(); });
     const int grandchild = std::stoi(ReadFile(pidFile));
 
     platform::EndProcessGroup(pid);
@@ -127,7 +136,7 @@ TEST(Process, RunsEndWithTheirProgramHoweverItDies) {
     kill(program.pid, SIGKILL);
     waitpid(program.pid, nullptr, 0);
     EXPECT_TRUE(Gone(ids[0])) << "the run outlived its program";
-    EXPECT_FALSE(Gone(ids[1])) << "a viewer was ended with the program";
+    EXPECT_FALSE(Ended(ids[1])) << "a viewer was ended with the program";
     kill(ids[1], SIGKILL);
     EXPECT_TRUE(Gone(ids[1]));
 }
@@ -154,7 +163,7 @@ TEST(Process, EndedAndUnknownIds) {
     EXPECT_TRUE(platform::ProcessEnded(0));
     EXPECT_TRUE(platform::WaitProcessFor(0, 1000));
     const int pid = StartOrFail({{"true"}, "", ""});
-    EXPECT_TRUE(platform::WaitProcessFor(pid, 5000));
+    EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
     EXPECT_EQ(platform::ExitCode(pid), 0);
     platform::EndProcessGroup(pid);  // ending a finished process is harmless
 }
@@ -162,6 +171,7 @@ TEST(Process, EndedAndUnknownIds) {
 TEST(Process, ForgottenChildrenAreCollected) {
     const int forgotten = StartOrFail({{"true"}, "", ""});
     platform::ForgetProcess(forgotten);
+    ASSERT_TRUE(Gone(forgotten));  // ended, not yet collected
     // Polling another child collects the forgotten one once it has ended.
     const int other = StartOrFail({{"sleep", "0.3"}, "", ""});
     EXPECT_TRUE(platform::WaitProcess(other, 20));

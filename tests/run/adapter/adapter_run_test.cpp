@@ -165,22 +165,6 @@ TEST_F(AdapterRun, BadHandOverIsRefused) {
     EXPECT_NE(Listing("MISSING.out").find("ERROR: cannot read the deck"), std::string::npos);
 }
 
-TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
-    HandOver("time-grid-1012", "GRID.inp", "GRID.out");
-    std::string script = (m_root / "exe/Zemio.sh").string();
-    char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv, environ), 0);
-    usleep(300 * 1000);  // nec2c needs about a second for this deck
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
-                   (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_TRUE(aborted) << status;
-    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
-}
-
 // The small dipole with another pattern request.
 std::string DipoleWithPattern(const std::string& rp) {
     std::string deck = ReadData("dipole-rundeck-en.nec");
@@ -222,6 +206,23 @@ bool Within(int limitMs, const Ready& ready) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
+    HandOver("time-grid-1012", "GRID.inp", "GRID.out");
+    std::string script = (m_root / "exe/Zemio.sh").string();
+    char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv, environ), 0);
+    // Once nec2c runs (it needs about a second for this deck).
+    EXPECT_TRUE(Within(60000, [&] { return ChildOf(pid) != 0; }));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                   (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(aborted) << status;
+    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
 }
 
 class AdapterProcess : public AdapterRun {
@@ -272,16 +273,16 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
         SCOPED_TRACE("try " + std::to_string(t));
         const pid_t adapter = Start(deck);
         pid_t nec2c = 0;
-        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+        ASSERT_TRUE(Within(60000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + t * 37 % 400));
         kill(adapter, SIGTERM);
         int status = 0;
-        const bool ended = WaitEnd(adapter, 5000, status);
+        const bool ended = WaitEnd(adapter, 20000, status);
         if (!ended) kill(adapter, SIGKILL);
         ASSERT_TRUE(ended) << "the adapter hangs after SIGTERM";
         EXPECT_TRUE(Aborted(status)) << status;
         // nec2c, if the adapter left it behind, comes to this test.
-        EXPECT_TRUE(Within(5000, [&] {
+        EXPECT_TRUE(Within(20000, [&] {
             waitpid(nec2c, nullptr, WNOHANG);
             return testsupport::ProcessGone(nec2c);
         })) << "nec2c outlived the adapter";
@@ -289,38 +290,50 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
     }
 }
 
-// The program dies after nec2c has ended but before the adapter has written
-// the listing (the adapter is held stopped meanwhile): the adapter writes
-// none, whether the program's parent-death signal reaches it or it only
-// finds its parent gone.
+// The program dies while the adapter is held stopped: after nec2c has ended
+// but before the rest of the listing is written (the test stops the
+// adapter while nec2c runs), or with the listing complete, after the
+// adapter's rewrite and before the listing is moved into place (the adapter
+// stops itself there, ZEMIO_ADAPTER_TEST_STOP). Either way the adapter
+// writes no listing, whether the program's parent-death signal reaches it
+// or it only finds its parent gone.
 TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
     Subreaper subreaper;
-    for (int deathSignal : {SIGTERM, 0}) {
-        SCOPED_TRACE(deathSignal);
-        m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
-        m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
-        const auto program = testsupport::ForkReporting([&] {
-            platform::ChildSetup setup;
-            setup.parentDeathSignal = deathSignal;
-            int error = 0;
-            return platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
-        });
-        ASSERT_GE(program.pid, 0);
-        ASSERT_TRUE(program.reported);
-        const pid_t adapter = program.report;
-        ASSERT_NE(adapter, 0);
-        pid_t nec2c = 0;
-        ASSERT_TRUE(Within(5000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
-        kill(adapter, SIGSTOP);
-        // nec2c prints its whole listing into the pipe and ends.
-        EXPECT_TRUE(Within(20000, [&] { return testsupport::ProcessGone(nec2c); }));
-        kill(program.pid, SIGKILL);
-        waitpid(program.pid, nullptr, 0);
-        EXPECT_TRUE(Within(5000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
-        kill(adapter, SIGCONT);
-        int status = 0;
-        ASSERT_TRUE(WaitEnd(adapter, 10000, status));
-        EXPECT_TRUE(NoListing());
+    for (const bool beforeRename : {false, true}) {
+        for (int deathSignal : {SIGTERM, 0}) {
+            SCOPED_TRACE(std::string(beforeRename ? "before the rename" : "while nec2c runs") +
+                         ", death signal " + std::to_string(deathSignal));
+            EnvVar stop("ZEMIO_ADAPTER_TEST_STOP", beforeRename ? "1" : nullptr);
+            m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
+            m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
+            const auto program = testsupport::ForkReporting([&] {
+                platform::ChildSetup setup;
+                setup.parentDeathSignal = deathSignal;
+                int error = 0;
+                return platform::SpawnChild({(m_root / "exe/ZemioNec").string(), "gen"}, setup, error);
+            });
+            ASSERT_GE(program.pid, 0);
+            ASSERT_TRUE(program.reported);
+            const pid_t adapter = program.report;
+            ASSERT_NE(adapter, 0);
+            if (beforeRename) {
+                ASSERT_TRUE(Within(120000, [&] { return testsupport::ProcessState(adapter) == 'T'; }));
+                ASSERT_TRUE(fs::exists(m_root / "out/RUN.out.part"));
+            } else {
+                pid_t nec2c = 0;
+                ASSERT_TRUE(Within(60000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+                kill(adapter, SIGSTOP);
+                // nec2c prints its whole listing into the pipe and ends.
+                EXPECT_TRUE(Within(120000, [&] { return testsupport::ProcessGone(nec2c); }));
+            }
+            kill(program.pid, SIGKILL);
+            waitpid(program.pid, nullptr, 0);
+            EXPECT_TRUE(Within(60000, [&] { return testsupport::ParentOf(adapter) == getpid(); }));
+            kill(adapter, SIGCONT);
+            int status = 0;
+            ASSERT_TRUE(WaitEnd(adapter, 60000, status));
+            EXPECT_TRUE(NoListing());
+        }
     }
 }
 

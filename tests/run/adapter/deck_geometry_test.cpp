@@ -57,7 +57,7 @@ class DeckGeometryTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(DeckGeometryTest, EveryRowAgreesWithWhatNec2cPrints) {
     REQUIRE_TOOL("nec2c");
     const std::string deck = testsupport::ReadFile(testsupport::DataPath(std::string(GetParam()) + ".nec"));
-    const std::vector<adapter::SegmentData> segments = adapter::DeckSegments(deck);
+    const std::vector<adapter::SegmentData> segments = adapter::DeckSegments(deck).segments;
     const std::string listing = RunNec2c(deck);  // the rows view into it
     const auto listed = ListedRows(listing);
     ASSERT_FALSE(listed.empty());
@@ -143,6 +143,41 @@ TEST(DeckGeometry, RadiiBelowTheFixedDigitsReadBackInTheirFields) {
     EXPECT_EQ(Number(rows[0].fields[6]), 0.0005);                 // the tapered wire's first radius
     for (const auto& r : rows)
         for (size_t k = 0; k < 7; ++k) EXPECT_EQ(r.fields[k].size(), 10u) << r.fields[k];
+}
+
+// Decks asking for more segments than the largest engine size give no rows,
+// counted card by card before the segments are made; at the size they are
+// computed.
+TEST(DeckGeometry, NoRowsBeyondTheLargestEngineSize) {
+    using adapter::DeckGeometry;
+    struct Case {
+        const char* name;
+        std::string geometry;
+        DeckGeometry expected;
+        size_t segments;
+    };
+    const Case cases[] = {
+        {"a wire of 11000", "GW 1 11000 0 0 0 0 0 1 .001\n", DeckGeometry::Followed, 11000},
+        {"a wire of 11001", "GW 1 11001 0 0 0 0 0 1 .001\n", DeckGeometry::Beyond, 0},
+        {"a wire of a billion", "GW 1 1000000000 0 0 0 0 0 1 .001\n", DeckGeometry::Beyond, 0},
+        {"an arc past it", "GW 1 10000 0 0 0 0 0 1 .001\nGA 2 1001 1 0 90 .001\n", DeckGeometry::Beyond, 0},
+        {"a helix past it", "GH 1 11001 .1 1 .1 .1 .1 .1 .001\n", DeckGeometry::Beyond, 0},
+        {"rotated into 11000", "GW 1 1000 1 0 0 2 0 0 .001\nGR 1 11\n", DeckGeometry::Followed, 11000},
+        {"rotated past it", "GW 1 1000 1 0 0 2 0 0 .001\nGR 1 12\n", DeckGeometry::Beyond, 0},
+        {"rotated a billion times", "GW 1 1 1 0 0 2 0 0 .001\nGR 1 1000000000\n", DeckGeometry::Beyond, 0},
+        {"reflected into 11000", "GW 1 1375 1 1 1 2 2 2 .001\nGX 1 111\n", DeckGeometry::Followed, 11000},
+        {"reflected past it", "GW 1 1376 1 1 1 2 2 2 .001\nGX 1 111\n", DeckGeometry::Beyond, 0},
+        {"copies of a tag into 11000",
+         "GW 1 10000 0 0 0 0 0 1 .001\nGW 2 1 1 0 0 1 0 1 .001\nGM 1 999 0 0 0 1 0 0 2\n",
+         DeckGeometry::Followed, 11000},
+        {"copies past it", "GW 1 1 0 0 0 0 0 1 .001\nGM 1 11000 0 0 0 1 0 0 0\n", DeckGeometry::Beyond, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const adapter::DeckRows rows = adapter::DeckSegments("CE\n" + c.geometry + "GE 0\nEN\n");
+        EXPECT_EQ(rows.geometry, c.expected);
+        EXPECT_EQ(rows.segments.size(), c.segments);
+    }
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "support/Poll.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
+#include "support/WhenReady.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +31,20 @@ namespace {
 
 using platform::ScriptedDialogs;
 
+// Records what a run shows; with markDrawn set, a draw also creates that
+// file, for a program that runs until it has been drawn.
 struct RecordingStatus : StatusView {
     std::vector<double> draws;
     std::vector<std::string> memory;
     int clears = 0;
+    std::string markDrawn;
     void AddLine(const std::string&) override {}
     void SetMemory(const std::string& text) override { memory.push_back(text); }
     void ClearBar() override { ++clears; }
-    void DrawBar(double percent) override { draws.push_back(percent); }
+    void DrawBar(double percent) override {
+        draws.push_back(percent);
+        if (!markDrawn.empty()) std::ofstream(markDrawn).put('x');
+    }
 };
 
 class WinSysTest : public ::testing::Test {
@@ -61,8 +69,13 @@ protected:
     }
     // The text a child wrote, once it is there.
     std::string WaitForFile(const std::string& rel) const {
-        for (int i = 0; i < 500 && m_root.read(rel).empty(); ++i) Delay(10);
+        testsupport::PollUntil([&] { return !m_root.read(rel).empty(); });
         return m_root.read(rel);
+    }
+    // Runs f during the run once the child has written the file.
+    void OnceWritten(const std::string& rel, std::function<void()> f) {
+        testsupport::WhenReady(
+            m_when, [this, rel] { return !m_root.read(rel).empty(); }, std::move(f));
     }
     static void Later(int ms, std::function<void()> f) { QTimer::singleShot(ms, std::move(f)); }
 
@@ -71,6 +84,7 @@ protected:
     RecordingStatus m_status, m_optimizer;
     testsupport::WorkingFolder m_workingFolder{m_root.path()};
     testsupport::EnvVar m_path{"PATH", std::getenv("PATH")};  // tests change PATH
+    QTimer m_when;
 };
 
 TEST(RunPercent, EstimateInTenthsOfASecond) {
@@ -98,7 +112,9 @@ TEST_F(WinSysTest, IShellFailureBox) {
 
 TEST_F(WinSysTest, ShellRunShowsProgressAndMemoryAndWaitsForTheEnd) {
     RunEst = 10;  // 1 s
-    ShellRun({"sh", "-c", "sleep 0.6; echo done > end.txt"}, WinNormal, "", "");
+    m_status.markDrawn = P("drawn");
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"}, WinNormal, "",
+             "");
     EXPECT_EQ(m_root.read("end.txt"), "done\n") << "returned before the program ended";
     ASSERT_FALSE(m_status.draws.empty());
     EXPECT_TRUE(std::is_sorted(m_status.draws.begin(), m_status.draws.end()));
@@ -114,7 +130,9 @@ TEST_F(WinSysTest, ShellRunDuringTheOptimizerUsesItsBarAndIgnoresAbort) {
     OptNVar = 2;
     RunEst = 10;
     AbortRun = -1;
-    ShellRun({"sh", "-c", "sleep 0.4; echo done > end.txt"}, WinMinimisedNoFocus, "", "");
+    m_optimizer.markDrawn = P("drawn");
+    ShellRun({"sh", "-c", testsupport::AwaitFileCommand("drawn") + "; echo done > end.txt"},
+             WinMinimisedNoFocus, "", "");
     EXPECT_EQ(m_root.read("end.txt"), "done\n") << "the optimizer's run was aborted";
     EXPECT_FALSE(m_optimizer.draws.empty());
     EXPECT_TRUE(m_status.draws.empty());
@@ -124,7 +142,7 @@ TEST_F(WinSysTest, ShellRunDuringTheOptimizerUsesItsBarAndIgnoresAbort) {
 
 TEST_F(WinSysTest, AbortEndsTheRunAlsoWithoutAnEstimate) {
     RunEst = 0;
-    Later(300, [] { AbortRun = -1; });
+    OnceWritten("pid.txt", [] { AbortRun = -1; });
     ShellRun({"sh", "-c", "echo $$ > pid.txt; sleep 30; echo late > end.txt"}, WinNormal, "", "");
     const int pid = std::stoi(WaitForFile("pid.txt"));
     EXPECT_TRUE(platform::ProcessEnded(pid));
@@ -183,7 +201,7 @@ TEST_F(WinSysTest, ShellWaitEndsWithTheProgramOrOnACommandCode) {
     ShellWait({"sh", "-c", "sleep 0.3; echo done > end.txt"});
     EXPECT_EQ(m_root.read("end.txt"), "done\n");
 
-    Later(200, [] { PostCmd(113); });
+    OnceWritten("pid.txt", [] { PostCmd(113); });
     ShellWait({"sh", "-c", "echo $$ > pid.txt; exec sleep 30"});
     EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
     const int pid = std::stoi(WaitForFile("pid.txt"));

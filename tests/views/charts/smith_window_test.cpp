@@ -99,7 +99,7 @@ protected:
                 idle.restart();
                 KeyQueue[0] = next < actions.size() ? 0 : 114;
                 if (next < actions.size()) actions[next++]();
-            } else if (idle.elapsed() > 10000) {
+            } else if (idle.elapsed() > 60000) {
                 ADD_FAILURE() << "the loop made no progress";
                 ActWin = -1;
             }

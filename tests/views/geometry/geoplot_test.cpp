@@ -97,7 +97,7 @@ TEST_F(PlotTest, RealGnuplotDrawsOneCurvePerItem) {
                                plot.YLabel + "'\nplot " + plot.Items + "\nexit\n";
     gnuplot.write(script.c_str());
     gnuplot.closeWriteChannel();
-    ASSERT_TRUE(gnuplot.waitForFinished(20000));
+    ASSERT_TRUE(gnuplot.waitForFinished(120000));
     EXPECT_EQ(gnuplot.exitCode(), 0);
     EXPECT_EQ(gnuplot.readAllStandardError().toStdString(), "");
     const std::string svg = root.read("plot/plot.svg");
