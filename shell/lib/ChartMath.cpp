@@ -27,6 +27,15 @@ constexpr int kMaxTicks = 1000;
 constexpr double kSlack = 1e-9;
 // The least room between two texts on a line, in text steps.
 constexpr double kTextGap = 0.5;
+// A linear tick this close to a whole multiple of its step (relative to the
+// step) lies on it: limits read from single-precision tables put the zero
+// tick of -0.2 .. 0.2 at -3e-9.
+constexpr double kSnap = 1e-3;
+
+double Snapped(double v, double step) {
+    const double n = std::nearbyint(v / step);
+    return std::abs(v - n * step) <= kSnap * std::abs(step) ? n * step : v;
+}
 
 double Decade(double x) { return std::floor(std::log10(x) + 1e-12); }
 
@@ -253,7 +262,8 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
             pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
             // A negative label takes one more character for its sign, so
             // that -0.02 does not read "-0".
-            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(v, v < 0 ? 5 : 4), colour, false);
+            const double shown = isLog ? v : Snapped(v, step);
+            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(shown, shown < 0 ? 5 : 4), colour, false);
         }
         if (isLog) {
             v = base + ++n * step;

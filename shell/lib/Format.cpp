@@ -268,6 +268,15 @@ std::string FmtShortest(double x) {
     return std::string(buf, res.ptr);
 }
 
+double SngDecimal(float x) {
+    if (!std::isfinite(x)) return x;
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+    double value = x;
+    std::from_chars(buf, end, value);
+    return value;
+}
+
 std::string FmtDbl(double x, std::string_view mask) {
     return mask.empty() ? General(x, 15, true) : Masked(x, mask);
 }

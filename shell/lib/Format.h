@@ -46,6 +46,11 @@ std::string FmtDbl(double x, std::string_view mask = {});
 // type, so that a save changes no value.
 std::string FmtShortest(double x);
 
+// The double that a single-precision value stands for: its shortest
+// decimal text read back (0.01f gives 0.01, not 0.0099999998), so that a
+// value read from a listing formats as the listing wrote it.
+double SngDecimal(float x);
+
 // The number-to-text form of messages, logs and settings values: the
 // general form with one blank in front of a non-negative value and no "0"
 // before the point (50 -> " 50", 0.89 -> " .89", -0.5 -> "-.5",

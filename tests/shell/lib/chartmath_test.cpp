@@ -148,6 +148,14 @@ TEST_F(ChartCells, SmallNegativeTicksDoNotReadMinusZero) {
                                                "-0.03", "-0.02", "-0.01", "0"}));
 }
 
+// Regression: limits read from single-precision tables put the zero tick
+// of -0.2 .. 0.2 at -3e-9, labelled so. Ticks that close to a whole step
+// read as the step.
+TEST_F(ChartCells, TicksOfSingleLimitsReadAsWholeSteps) {
+    EXPECT_EQ(Texts(YAxisItems(-0.2f, 0.2f, "Z", 0, -1, false, 0.06, false)),
+              (std::vector<std::string>{"Z", "-0.2", "-0.15", "-0.1", "-0.05", "0", "0.05", "0.1", "0.15", "0.2"}));
+}
+
 TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {
     // Three decades: lines at 1 and the even multiples, labels at 1, 2 and 4.
     const auto items = YAxisItems(1, 1000, "Z", 0, 0, true, 0, true);
