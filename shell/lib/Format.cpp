@@ -249,6 +249,17 @@ std::string FmtNum(double x, int width) {
     return text;
 }
 
+int NumWidth(double x, int width, double near) {
+    constexpr int kWidest = 12;
+    if (!std::isfinite(x)) return width;
+    for (;; ++width) {
+        const std::string text = FmtNum(x, width);
+        double value = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (width >= kWidest || (read.ec == std::errc() && std::abs(value - x) <= near)) return width;
+    }
+}
+
 std::string FmtNumR(double x, int width) {
     std::string text = FmtNum(x, width);
     if (static_cast<int>(text.size()) < width) text.append(width - text.size(), ' ');

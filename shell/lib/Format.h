@@ -23,6 +23,11 @@
 // asterisks.
 std::string FmtNum(double x, int width);
 
+// The least width from width on (12 at the most) at which FmtNum(x, ·)
+// reads back within near of x: the width where a fixed one would make x
+// read as another number ("-0" for -0.012 in width 4).
+int NumWidth(double x, int width, double near);
+
 // FmtNum(x, width) followed by blanks up to width characters.
 std::string FmtNumR(double x, int width);
 

@@ -185,6 +185,22 @@ TEST(SngDecimal, TheDecimalASingleStandsFor) {
     EXPECT_TRUE(std::isinf(SngDecimal(-INFINITY)));
 }
 
+TEST(NumWidth, WidensUntilTheTextReadsNearTheValue) {
+    const struct {
+        double x;
+        int width;
+        double near;
+        int want;
+    } cases[] = {
+        {-0.012, 4, 0.006, 5},  // "-0" at width 4, "-0.01" at 5
+        {12.3, 4, 6, 4},        // already near
+        {-0.5, 1, 0.025, 4},    // "0", "-0", "-1" before "-0.5"
+        {1.0 / 3, 4, 0, 12},    // never near: the widest
+        {INFINITY, 4, 1, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumWidth(c.x, c.width, c.near), c.want) << c.x;
+}
+
 TEST(FmtInt, RightJustifiesInTheMaskLength) {
     EXPECT_EQ(FmtInt(7, "##0"), "  7");
     EXPECT_EQ(FmtInt(5, "###0"), "   5");

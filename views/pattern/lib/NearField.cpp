@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model/Tables.h"
-#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
@@ -40,11 +39,7 @@ double NfStep(int axis) {
 }
 
 std::string NfCoordText(double x, double step, int width) {
-    constexpr int kWidest = 12;
-    const double near = step > 0 ? step / 20 : std::abs(x) / 1000;
-    std::string text = FmtNum(x, width);
-    while (width < kWidest && !(std::abs(Val(text) - x) <= near)) text = FmtNum(x, ++width);
-    return text;
+    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : std::abs(x) / 1000));
 }
 
 NearPlane PlaneOf(int normal) {
