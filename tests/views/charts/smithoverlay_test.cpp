@@ -52,7 +52,7 @@ TEST(SmithOverlay, ReadoutsOfTheSelectedPoint) {
     SmithReadout readout;
     SmithOverlayItems(pass, readout);
     EXPECT_EQ(readout.fr, "Freq : 14.05 Mhz");
-    EXPECT_EQ(readout.r, "S11 : 0 @ 90 \u00B0") << "a matched point";
+    EXPECT_EQ(readout.r, "S11 : 0") << "a matched point";
     EXPECT_EQ(readout.z1a, "Imp. : 50 + j 0 ohm");
     EXPECT_FALSE(readout.showZ2);
 

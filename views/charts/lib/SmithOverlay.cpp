@@ -123,9 +123,13 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     double m, a;
     ZtoRho(sel.r / Z0Of(pass.z0), sel.x / Z0Of(pass.z0), m, a);
     readout.fr = "Freq : " + FmtNum(f, 5) + " Mhz";
-    readout.z1a = "Imp. : " + CplxStr(sel.r, sel.x, "ohm", 4, pass.polar);
-    readout.z1b = " ( " + CplxStr(sel.r, sel.x, "ohm", 4, 1) + " )";
-    readout.r = "S11 : " + FmtNum(m, 5) + " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0";
+    // The open circuit is kept as a very large resistance; it reads as the
+    // infinity it is.
+    const double shownR = sel.r / Z0Of(pass.z0) >= kOpenResistance ? HUGE_VAL : sel.r;
+    readout.z1a = "Imp. : " + CplxStr(shownR, sel.x, "ohm", 4, pass.polar);
+    readout.z1b = " ( " + CplxStr(shownR, sel.x, "ohm", 4, 1) + " )";
+    // A zero reflection has no angle.
+    readout.r = "S11 : " + FmtNum(m, 5) + (m == 0 ? "" : " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0");
 
     const double dir = a - 90;  // the angle of Γ
     WavelengthRing(dir, items);
