@@ -19,6 +19,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "platform/ui/TextLine.h"
 
 namespace platform {
 
@@ -93,7 +94,7 @@ QWidget* Form::Create(const ControlRow& row, QWidget* container) {
             return label;
         }
         case Ctl::Text:
-            return new QLineEdit(caption, container);
+            return new TextLine(caption, container);
         case Ctl::MultiText:
             return new QPlainTextEdit(caption, container);
         case Ctl::Check:
