@@ -58,6 +58,15 @@ void Form::Build(std::span<const ControlRow> rows) {
     }
 }
 
+void Form::LeastSizeToControls() {
+    QRect extent;
+    for (QWidget* control : std::as_const(m_controls))
+        if (control->parentWidget() == m_client) extent |= control->geometry();
+    if (extent.isEmpty()) return;
+    m_client->setMinimumSize(extent.right() + 1 + std::max(0, extent.left()),
+                             extent.bottom() + 1 + std::max(0, extent.top()));
+}
+
 void Form::Spread(QWidget* part, int designTwips, int twips) {
     QList<QWidget*> parts = part->findChildren<QWidget*>();
     parts.prepend(part);
