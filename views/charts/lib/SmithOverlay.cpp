@@ -135,7 +135,9 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     WavelengthRing(dir, items);
     double ex, ey;
     ToRect(kRadiusLength, dir, ex, ey);
-    items.push_back(Line(0, 0, ex, ey, kSmithGreen, 2));
+    // A zero reflection has no direction to point in.
+    const bool pointed = m > 0;
+    if (pointed) items.push_back(Line(0, 0, ex, ey, kSmithGreen, 2));
     items.push_back(Circle(0, 0, m, kSmithMagenta, 2));
     items.push_back(Line(-1.68, m, -1.28, m, kSmithMagenta, 2));
     items.push_back(Line(-1.68, -m, -1.28, -m, kSmithMagenta, 2));
@@ -147,7 +149,7 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     readout.showZ2 = pass.moveSteps >= 1;
     if (readout.showZ2) {
         ToRect(kRadiusLength, dir - kStepDegrees * pass.moveSteps, ex, ey);
-        items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
+        if (pointed) items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
         double r, x;
         LineMove(sel.r, sel.x, pass.moveSteps, pass.z0, r, x);
         readout.z2 = "Z/Y  : " + CplxStr(r, x, " ", 4, pass.polar);
