@@ -130,13 +130,15 @@ std::vector<ChartItem> PaintAxis(PicBox& pic, std::vector<ChartItem> items, cons
 std::vector<ChartItem> PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
                                  bool grid, double m, bool log, const ChartFilter& leave) {
     std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
-    EachTickLabel(items, true,
-                  [&](const ChartItem& tick, ChartItem& label) { label.x1 = tick.x2 - pic.TextWidth(label.text) / 2; });
+    EachTickLabel(items, true, [&](const ChartItem& tick, ChartItem& label) {
+        label.x1 = tick.x2 - pic.TextWidth(label.text) / 2;
+    });
     return PaintAxis(pic, std::move(items), leave);
 }
 
 std::vector<ChartItem> PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
-                                 int side, bool grid, double m, bool log, double k, const ChartFilter& leave) {
+                                 int side, bool grid, double m, bool log, double k,
+                                 const ChartFilter& leave) {
     std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
     const double blank = pic.TextWidth(" ");
     EachTickLabel(items, false, [&](const ChartItem& tick, ChartItem& label) {

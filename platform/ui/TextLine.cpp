@@ -19,8 +19,8 @@ constexpr int kTextMargin = 2;
 QRect TextLine::LineRect() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                               .marginsRemoved(textMargins());
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     const int height = std::max(fontMetrics().boundingRect(displayText()).height(), fontMetrics().height());
     return {contents.x() + kTextMargin, contents.y() + (contents.height() - height + 1) / 2,
             contents.width() - 2 * kTextMargin, height};

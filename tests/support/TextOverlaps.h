@@ -29,7 +29,8 @@ inline std::vector<std::string> TextOverlaps(const std::vector<ShownText>& texts
         for (const ShownText& c : captions)
             if (Covers(texts[i].box, c.box)) faults.push_back(texts[i].name + " under " + c.name);
         for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (Covers(texts[i].box, texts[j].box)) faults.push_back(texts[i].name + " over " + texts[j].name);
+            if (Covers(texts[i].box, texts[j].box))
+                faults.push_back(texts[i].name + " over " + texts[j].name);
     }
     return faults;
 }

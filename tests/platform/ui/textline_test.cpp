@@ -38,7 +38,8 @@ std::vector<int> InkColumns(QWidget& box) {
 // gx-long-numbers.nec.
 TEST(TextLine, ANarrowBoxShowsTheStartAndMarksTheCut) {
     Form form;
-    form.Build({{"TxtFr(0)", Ctl::Text, {120, 120, 1200, 300}}, {"TxtWide", Ctl::Text, {120, 600, 4000, 300}},
+    form.Build({{"TxtFr(0)", Ctl::Text, {120, 120, 1200, 300}},
+                {"TxtWide", Ctl::Text, {120, 600, 4000, 300}},
                 {"TxtOther", Ctl::Text, {120, 1000, 1200, 300}}});
     form.resize(400, 200);
     form.show();

@@ -408,8 +408,9 @@ std::vector<std::string> NotWhole() {
     for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b})
         if (!label->isVisible() || label->geometry().right() >= w.Pic->width())
             faults.push_back("readout \"" + label->text().toStdString() + "\" hidden or cut");
-    for (const char* caption : {"ATT.", "[dB]", " SWR", "SWR", "volt-ratio  ", " U", "     P", " Loss in [dB]",
-                                "Refl.", "Retu.", "<---- Towards Load <----", "--> Towards Generator -->"}) {
+    for (const char* caption :
+         {"ATT.", "[dB]", " SWR", "SWR", "volt-ratio  ", " U", "     P", " Loss in [dB]", "Refl.", "Retu.",
+          "<---- Towards Load <----", "--> Towards Generator -->"}) {
         bool kept = false;
         for (const ChartItem& item : w.Background()) {
             if (item.kind != ChartItem::Text || item.text != caption) continue;
@@ -444,7 +445,8 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
             EXPECT_EQ(NotWhole(), std::vector<std::string>{});
             kept = 0;
             for (const ChartItem& item : w.Background()) kept += item.kind == ChartItem::Text;
-            w.grab().save(QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/test-output/smith-" + size + ".png"));
+            w.grab().save(
+                QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/test-output/smith-" + size + ".png"));
         });
     };
     QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
@@ -457,10 +459,8 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
         platform::PumpEvents();
         EXPECT_EQ(w.size(), least) << time;
     }
-    Drive({check("least"), Post(39), Post(39), Post(39), Check([&] {
-               EXPECT_EQ(Label(w.TxtZ1b), " ( 2468 // - j 2468 ohm )");
-           }),
-           check("least-widest")});
+    Drive({check("least"), Post(39), Post(39), Post(39),
+           Check([&] { EXPECT_EQ(Label(w.TxtZ1b), " ( 2468 // - j 2468 ohm )"); }), check("least-widest")});
     EXPECT_GT(shownAtDefault, 60) << "the labels that have room stay";
     EXPECT_GT(kept, 0);
 }
@@ -515,4 +515,3 @@ TEST_F(SmithWindowTest, ThePlaceIsKeptInSlot122) {
 }
 
 }  // namespace
-

@@ -220,11 +220,12 @@ protected:
         const auto named = [](const std::vector<TextBox>& boxes, const char* what) {
             std::vector<testsupport::ShownText> texts;
             for (const TextBox& b : boxes)
-                texts.push_back({b, std::string(what) + " at (" + std::to_string(static_cast<int>(b.left)) + "," +
-                                        std::to_string(static_cast<int>(b.top)) + ")"});
+                texts.push_back({b, std::string(what) + " at (" + std::to_string(static_cast<int>(b.left)) +
+                                        "," + std::to_string(static_cast<int>(b.top)) + ")"});
             return texts;
         };
-        return testsupport::TextOverlaps(named(Win().ChartTexts(), "text"), named(Win().CaptionBoxes(), "caption"));
+        return testsupport::TextOverlaps(named(Win().ChartTexts(), "text"),
+                                         named(Win().CaptionBoxes(), "caption"));
     }
     static void SavePicture(const QString& name) {
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
