@@ -97,22 +97,55 @@ void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
     if (pic.DrawWidth() != drawWidth) pic.SetDrawWidth(drawWidth);
 }
 
-void PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour, bool grid,
-               double m, bool log, const ChartFilter& leave) {
-    std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
-    if (items.empty()) return;
-    if (leave) leave(items);
-    PaintChart(pic, items);
-    EndAxis(pic);
+namespace {
+
+// Each tick label of an axis list (a text right after a tick line, which
+// runs across the axis: vertical on the x axis, horizontal on a y axis) with
+// its tick.
+template <class F>
+void EachTickLabel(std::vector<ChartItem>& items, bool xAxis, F f) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const ChartItem& tick = items[i - 1];
+        ChartItem& label = items[i];
+        if (label.kind != ChartItem::Text || tick.kind != ChartItem::Line) continue;
+        if (xAxis ? tick.x1 == tick.x2 : tick.y1 == tick.y2) f(tick, label);
+    }
 }
 
-void PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour, int side,
-               bool grid, double m, bool log, double k, const ChartFilter& leave) {
-    std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
-    if (items.empty()) return;
+// Paints an axis list after leave, and returns what it painted.
+std::vector<ChartItem> PaintAxis(PicBox& pic, std::vector<ChartItem> items, const ChartFilter& leave) {
+    if (items.empty()) return items;
     if (leave) leave(items);
     PaintChart(pic, items);
     EndAxis(pic);
+    return items;
+}
+
+}  // namespace
+
+// The lists place labels by a fixed offset in text steps; measured in the
+// surface's font, each x label is centred on its tick ("0" stood left of
+// it), and a y label left of its axis that would run into the axis and its
+// ticks ("-0.05") ends a blank before it instead.
+std::vector<ChartItem> PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
+                                 bool grid, double m, bool log, const ChartFilter& leave) {
+    std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
+    EachTickLabel(items, true, [&](const ChartItem& tick, ChartItem& label) {
+        label.x1 = tick.x2 - pic.TextWidth(label.text) / 2;
+    });
+    return PaintAxis(pic, std::move(items), leave);
+}
+
+std::vector<ChartItem> PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
+                                 int side, bool grid, double m, bool log, double k,
+                                 const ChartFilter& leave) {
+    std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
+    const double blank = pic.TextWidth(" ");
+    EachTickLabel(items, false, [&](const ChartItem& tick, ChartItem& label) {
+        const double width = pic.TextWidth(label.text), axis = tick.x2;
+        if (label.x1 < axis && label.x1 + width > axis - blank) label.x1 = axis - blank - width;
+    });
+    return PaintAxis(pic, std::move(items), leave);
 }
 
 std::vector<ChartItem> ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin,

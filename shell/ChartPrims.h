@@ -30,13 +30,15 @@ void DrwText(platform::PicBox& pic, double dx, double dy, const std::string& tex
 using ChartFilter = std::function<void(std::vector<ChartItem>&)>;
 
 // The axes and the legend of shell/lib/ChartMath.h, painted after leave
-// (when given) has left items out. The axes leave the draw style solid and
-// the ForeColor black.
-void PlotXAxis(platform::PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
-               bool grid, double m, bool log, const ChartFilter& leave = {});
-void PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
-               int side, bool grid, double m, bool log, double k = 0.5, const ChartFilter& leave = {});
-// The legend returns the items it painted.
+// (when given) has left items out; each returns the items it painted. The
+// axes centre their x labels on the ticks and keep y labels off the axis
+// in the surface's font, and leave the draw style solid and the ForeColor
+// black.
+std::vector<ChartItem> PlotXAxis(platform::PicBox& pic, double xmin, double xmax, const std::string& unit,
+                                 long colour, bool grid, double m, bool log, const ChartFilter& leave = {});
+std::vector<ChartItem> PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title,
+                                 long colour, int side, bool grid, double m, bool log, double k = 0.5,
+                                 const ChartFilter& leave = {});
 std::vector<ChartItem> ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2,
                                  double vmin, double vmax, double unit, double k, const ChartFilter& leave = {});
 

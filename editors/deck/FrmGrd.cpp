@@ -31,6 +31,7 @@
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TextLine.h"
 #include "platform/ui/Twips.h"
 #include "shell/ToolIcons.h"
 #include "shell/lib/Cells.h"
@@ -114,7 +115,7 @@ void FrmGrd::BuildControls() {
     SSTab = Control<QTabWidget>(QStringLiteral("SSTab"));
 
     // The cell editors lie over the grids; they are shown only while open.
-    TxtE = new QLineEdit(Client());
+    TxtE = new platform::TextLine(Client());
     LstE = new QComboBox(Client());
     CmbE = new QComboBox(Client());
     CmbE->setEditable(true);
@@ -242,7 +243,7 @@ void FrmGrd::BuildPanels() {
     for (int k = 1; k <= 10; ++k) {
         auto* label = new QLabel(QString::fromLatin1(rpLabels[k - 1]), fraRp);
         platform::MoveTwips(label, {120 + (k - 1) * 760, 280, 700, 240});
-        TxtRP[k] = new QLineEdit(fraRp);
+        TxtRP[k] = new platform::TextLine(fraRp);
         TxtRP[k]->setObjectName(QStringLiteral("TxtRP(%1)").arg(k));
         platform::MoveTwips(TxtRP[k], {120 + (k - 1) * 760, 560, 640, 300});
     }

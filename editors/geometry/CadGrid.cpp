@@ -23,6 +23,7 @@
 #include "platform/core/Keys.h"
 #include "platform/ui/ClipText.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TextLine.h"
 #include "platform/ui/Twips.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -117,7 +118,7 @@ void Cad::GrdBuild() {
         GrdE->SetColAlignment(c, c == 0 ? platform::Grid::CenterCenter : platform::Grid::LeftCenter);
         GrdE->SetFixedAlignment(c, platform::Grid::CenterCenter);
     }
-    TxtE = new QLineEdit(frame);
+    TxtE = new platform::TextLine(frame);
     TxtE->hide();
     TxtE->installEventFilter(new CellKeys(TxtE, [this](QKeyEvent* event) { return GrdKeyEvent(event); }));
 

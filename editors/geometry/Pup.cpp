@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/Tables.h"
+#include "platform/ui/TextLine.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
@@ -48,7 +49,7 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
         form->addRow(new QLabel(QStringLiteral("Rot-around (deg)"), this));
         const char* const axes[] = {"X-axis", "Y-axis", "Z-axis"};
         for (int i = 0; i < 6; ++i) {
-            TxtGM[i] = new QLineEdit(i < 3 ? QStringLiteral("0") : QStringLiteral("0.0"), this);
+            TxtGM[i] = new platform::TextLine(i < 3 ? QStringLiteral("0") : QStringLiteral("0.0"), this);
             TxtGM[i]->setObjectName(QStringLiteral("TxtGM(%1)").arg(i));
             if (i == 3) form->addRow(new QLabel(Q("Move along (" + LengthUnitText() + ")"), this));
             form->addRow(QString::fromLatin1(axes[i % 3]), TxtGM[i]);
@@ -56,7 +57,7 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
         OptN[0] = new QRadioButton(QStringLiteral("Rotate and Move"), this);
         OptN[1] = new QRadioButton(QStringLiteral("Create"), this);
         OptN[0]->setChecked(true);
-        TxtCnt = new QLineEdit(QStringLiteral("0"), this);
+        TxtCnt = new platform::TextLine(QStringLiteral("0"), this);
         TxtCnt->setObjectName(QStringLiteral("TxtCnt"));
         TxtCnt->setEnabled(false);
         auto* create = new QHBoxLayout;
@@ -77,8 +78,8 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
         auto* form = new QFormLayout;
         LabWir = new QLabel(this);
         LabFR = new QLabel(Q(FmtNum(Freq, 5)), this);
-        TxtFR = new QLineEdit(LabFR->text(), this);
-        TxtScal = new QLineEdit(QStringLiteral("1.0"), this);
+        TxtFR = new platform::TextLine(LabFR->text(), this);
+        TxtScal = new platform::TextLine(QStringLiteral("1.0"), this);
         TxtFR->setObjectName(QStringLiteral("TxtFR"));
         TxtScal->setObjectName(QStringLiteral("TxtScal"));
         form->addRow(QStringLiteral("Wires selected"), LabWir);

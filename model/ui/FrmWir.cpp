@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -100,24 +101,30 @@ QLabel* ValueField(QLabel* label) {
     return label;
 }
 
-// The segment's current in uA, mA or A, the unit chosen by the structure's
-// largest scaled current; empty when the listing held no currents.
+// The segment's current in uA, mA or A. The unit follows the segment's own
+// scaled current, so that its larger part reads at least 0.7 in it (by the
+// structure's largest current, -0.012 A read "-0" beside a 1 A feed); the
+// series form widens both numbers until each reads within half of itself.
+// Empty when the listing held no currents.
 QString CurrentText(int row) {
     if (CurMax <= 0) return {};
-    const double largest = PowScale * CurMax;
+    const double magnitude = PowScale * WireTab.CurMag[row];
     const char* unit = "A ";  // a two-character field
     double factor = 1;
-    if (largest < 0.001) {
+    if (magnitude < 0.001) {
         unit = "uA";
         factor = 1e6;
-    } else if (largest < 1) {
+    } else if (magnitude < 1) {
         unit = "mA";
         factor = 1e3;
     }
     double re = 0;
     double im = 0;
-    ToRect(factor * WireTab.CurMag[row] * PowScale, WireTab.CurPha[row], re, im);
-    return Q(CplxStr(re, im, unit, 4, PolarNotation));
+    ToRect(factor * magnitude, WireTab.CurPha[row], re, im);
+    int width = 4;
+    if (PolarNotation == 0)
+        for (double part : {re, std::abs(im)}) width = std::max(width, NumWidth(part, 4, std::abs(part) / 2));
+    return Q(CplxStr(re, im, unit, width, PolarNotation));
 }
 
 }  // namespace

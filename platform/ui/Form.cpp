@@ -19,6 +19,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "platform/ui/TextLine.h"
 
 namespace platform {
 
@@ -57,6 +58,15 @@ void Form::Build(std::span<const ControlRow> rows) {
     }
 }
 
+void Form::LeastSizeToControls() {
+    QRect extent;
+    for (QWidget* control : std::as_const(m_controls))
+        if (control->parentWidget() == m_client) extent |= control->geometry();
+    if (extent.isEmpty()) return;
+    m_client->setMinimumSize(extent.right() + 1 + std::max(0, extent.left()),
+                             extent.bottom() + 1 + std::max(0, extent.top()));
+}
+
 void Form::Spread(QWidget* part, int designTwips, int twips) {
     QList<QWidget*> parts = part->findChildren<QWidget*>();
     parts.prepend(part);
@@ -93,7 +103,7 @@ QWidget* Form::Create(const ControlRow& row, QWidget* container) {
             return label;
         }
         case Ctl::Text:
-            return new QLineEdit(caption, container);
+            return new TextLine(caption, container);
         case Ctl::MultiText:
             return new QPlainTextEdit(caption, container);
         case Ctl::Check:

@@ -79,6 +79,11 @@ public:
         return qobject_cast<T*>(Control(name));
     }
 
+    // The window's least size, told to the window system: every control of
+    // the client area whole, with the margin they keep at the left and top
+    // also at the right and bottom (the menu bar comes on top).
+    void LeastSizeToControls();
+
     // Where the controls live, and the menu bar above it (made on first use).
     QWidget* Client() const { return m_client; }
     QMenuBar* MenuBar();

@@ -27,6 +27,15 @@ constexpr int kMaxTicks = 1000;
 constexpr double kSlack = 1e-9;
 // The least room between two texts on a line, in text steps.
 constexpr double kTextGap = 0.5;
+// A linear tick this close to a whole multiple of its step (relative to the
+// step) lies on it: limits read from single-precision tables put the zero
+// tick of -0.2 .. 0.2 at -3e-9.
+constexpr double kSnap = 1e-3;
+
+double Snapped(double v, double step) {
+    const double n = std::nearbyint(v / step);
+    return std::abs(v - n * step) <= kSnap * std::abs(step) ? n * step : v;
+}
 
 double Decade(double x) { return std::floor(std::log10(x) + 1e-12); }
 
@@ -74,10 +83,10 @@ private:
     double m_x = 0, m_y = 0;
 };
 
-// Which ticks of the x axis get a label: all on a linear axis; on a
-// logarithmic one by the span e in decades and the tick's count k.
-bool XLabelled(bool log, double e, int k) {
-    if (!log || e < 0.501) return true;
+// Which ticks of a logarithmic x axis get a label, by the span e in decades
+// and the tick's count k.
+bool XLabelled(double e, int k) {
+    if (e < 0.501) return true;
     const bool odd = k % 2 == 1;
     if (e < 0.801) return odd || k <= 8;
     if (e < 1.201) return (odd && k <= 16) || k <= 4;
@@ -164,6 +173,85 @@ double ScaleVal(double lo, double hi, double t, double k) {
     return Linear(k) ? lo + (hi - lo) * t : lo + (hi - lo) * std::pow(t, 1 / Exponent(k, lastK, lastQ));
 }
 
+namespace {
+
+// A tick of the x axis and its label ("" for none).
+struct XTick {
+    double x;
+    std::string label;
+};
+
+// The ticks of a logarithmic x axis: the step grows tenfold after every 18
+// ticks, from xmin / 2 that is 1, 1.5, 2 .. 9.5 times each decade; labels
+// FmtNum(x, 5) where XLabelled says so.
+std::vector<XTick> LogTicks(double xmin, double xmax, double e, double step) {
+    std::vector<XTick> ticks;
+    double base = xmin;
+    for (int n = 0, k = 0; step > 0 && static_cast<int>(ticks.size()) < kMaxTicks; ++n) {
+        const double x = base + n * step;
+        if (!(x <= xmax + kSlack * step)) break;
+        ++k;
+        ticks.push_back({x, XLabelled(e, k) ? FmtNum(x, 5) : std::string()});
+        if (k == 18) {
+            base += (n + 1) * step;
+            n = -1;
+            k = 0;
+            step *= 10;
+        }
+    }
+    return ticks;
+}
+
+// Whole multiples of the step from xmin to xmax: they read as round values
+// wherever the axis starts, and the zero tick is exactly 0.
+std::vector<double> Multiples(double xmin, double xmax, double step) {
+    std::vector<double> values;
+    const double base = std::ceil(xmin / step - kSlack);
+    for (int n = 0; step > 0 && n < kMaxTicks; ++n) {
+        const double x = (base + n) * step;
+        if (!(x <= xmax + kSlack * step)) break;
+        values.push_back(x);
+    }
+    return values;
+}
+
+// Whether the labels are wider than FmtNum(x, 5) of their values.
+bool Widened(const std::vector<double>& values, const std::vector<std::string>& labels) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (labels[i] != FmtNum(values[i], 5)) return true;
+    return false;
+}
+
+// Whether the labels fit between ticks a step apart on an axis of the span
+// (a character about one text step wide).
+bool FitBetween(const std::vector<std::string>& labels, double step, double span) {
+    std::size_t widest = 0;
+    for (const std::string& label : labels) widest = std::max(widest, label.size());
+    return (static_cast<double>(widest) + kTextGap) * ChartTextX <= ChartScaleX * step / span;
+}
+
+// The ticks of a linear x axis, labelled FmtNum(x, 5). Where two
+// neighbours would read the same ("300.1 300.1" at 0.05 MHz steps), the
+// labels widen together (DistinctTexts), and the step grows along the
+// 1-2-5 series until the wider labels fit between their ticks or the
+// labels need not widen.
+std::vector<XTick> LinearTicks(double xmin, double xmax, double step) {
+    std::vector<double> values = Multiples(xmin, xmax, step);
+    std::vector<std::string> labels = DistinctTexts(values, 5);
+    for (int tries = 0; tries < kMaxTicks && values.size() > 2 && Widened(values, labels) &&
+                        !FitBetween(labels, step, xmax - xmin);
+         ++tries) {
+        step = NiceStep(step * 1.5);
+        values = Multiples(xmin, xmax, step);
+        labels = DistinctTexts(values, 5);
+    }
+    std::vector<XTick> ticks;
+    for (std::size_t i = 0; i < values.size(); ++i) ticks.push_back({values[i], labels[i]});
+    return ticks;
+}
+
+}  // namespace
+
 std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
                                   double m, bool log) {
     std::vector<ChartItem> items;
@@ -182,30 +270,15 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
     pen.Line(-m, -m, 1 + m, -m, colour, kSolid);
     pen.Text(1.1 - 28 * m, -0.15 - m, unit, colour, m != 0);
     const double top = grid ? 1 + m : 0.02 - m;
-    // On a logarithmic axis the step grows tenfold after every 18 ticks:
-    // from xmin / 2 that is 1, 1.5, 2 .. 9.5 times each decade.
-    // Linear ticks lie on whole multiples of the step: they read as round
-    // values wherever the axis starts, and the zero tick is exactly 0.
-    double base = isLog ? xmin : std::ceil(xmin / step - kSlack);
-    for (int n = 0, k = 0, ticks = 0; step > 0 && ticks < kMaxTicks; ++ticks) {
-        const double x = isLog ? base + n * step : (base + n) * step;
-        if (!(x <= xmax + kSlack * step)) break;
-        ++k;
-        const double u = isLog ? std::log10(x / xmin) / e : (x - xmin) / e;
+    const double unitStart = ChartScaleX * (1 + m) + ChartTextX * (1.1 - 28 * m);
+    for (const XTick& tick : isLog ? LogTicks(xmin, xmax, e, step) : LinearTicks(xmin, xmax, step)) {
+        const double u = isLog ? std::log10(tick.x / xmin) / e : (tick.x - xmin) / e;
         pen.Line(u, top, u, -m, grid ? kGridGrey : colour, grid ? kDotted : kSolid);
         // A label that would run into the unit text at the axis end is left
         // out (a character is about one text step wide).
-        const std::string label = FmtNum(x, 5);
-        const double labelEnd = ChartScaleX * u + ChartTextX * (static_cast<double>(label.size()) - 1.5);
-        const double unitStart = ChartScaleX * (1 + m) + ChartTextX * (1.1 - 28 * m);
-        if (XLabelled(isLog, e, k) && (unit.empty() || labelEnd < unitStart - kTextGap * ChartTextX))
-            pen.Text(-1.5, -0.15 - m, label, colour, false);
-        ++n;
-        if (isLog && k == 18) {
-            base += n * step;
-            n = k = 0;
-            step *= 10;
-        }
+        const double labelEnd = ChartScaleX * u + ChartTextX * (static_cast<double>(tick.label.size()) - 1.5);
+        if (!tick.label.empty() && (unit.empty() || labelEnd < unitStart - kTextGap * ChartTextX))
+            pen.Text(-1.5, -0.15 - m, tick.label, colour, false);
     }
     return items;
 }
@@ -253,7 +326,8 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
             pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
             // A negative label takes one more character for its sign, so
             // that -0.02 does not read "-0".
-            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(v, v < 0 ? 5 : 4), colour, false);
+            const double shown = isLog ? v : Snapped(v, step);
+            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(shown, shown < 0 ? 5 : 4), colour, false);
         }
         if (isLog) {
             v = base + ++n * step;

@@ -61,24 +61,52 @@ double CalcSwr(int z0, double r, double x) {
     return (1 + rho) / (1 - rho);
 }
 
+namespace {
+
+// A part of an impedance below this vanishes for the parallel form.
+constexpr double kVanishing = 1e-12;
+
+}  // namespace
+
 void SerPar(double r, double x, double& rp, double& xp) {
     const double s = r * r + x * x;
-    rp = std::abs(r) >= 1e-12 ? s / r : 1e99;
-    xp = std::abs(x) >= 1e-12 ? s / x : 1e99;
+    // An infinite impedance (an open) has no admittance at all.
+    if (!std::isfinite(s)) {
+        rp = xp = kNoPart;
+        return;
+    }
+    rp = std::abs(r) >= kVanishing ? s / r : kNoPart;
+    xp = std::abs(x) >= kVanishing ? s / x : kNoPart;
 }
+
+namespace {
+
+// A part as text: "inf" where it is infinite or SerPar's value for a
+// vanishing admittance (written as a number it read "1.e99").
+std::string PartText(double v, int width) {
+    if (std::abs(v) >= kNoPart) return v < 0 ? "-inf" : "inf";
+    return FmtNum(v, width);
+}
+
+}  // namespace
 
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form) {
     const std::string unitText = unit.empty() ? "" : " " + unit;
     if (form == 0) {
-        return FmtNum(re, width) + (im < 0 ? " -" : " +") + " j " + FmtNum(std::abs(im), width) + unitText;
+        return PartText(re, width) + (im < 0 ? " -" : " +") + " j " + PartText(std::abs(im), width) + unitText;
     }
     if (form == 1) {
+        // A short: both parallel parts are zero, where SerPar finds both
+        // parts vanishing.
+        if (std::abs(re) < kVanishing && std::abs(im) < kVanishing) return "0 // j 0" + unitText;
         double rp, xp;
         SerPar(re, im, rp, xp);
-        return FmtNum(rp, width) + " //" + (im < 0 ? " -" : "") + " j " + FmtNum(std::abs(xp), width) +
+        return PartText(rp, width) + " //" + (im < 0 ? " -" : "") + " j " + PartText(std::abs(xp), width) +
                unitText;
     }
     double mag, ang;
     ToPolar(re, im, mag, ang);
-    return FmtNum(mag, width) + unitText + " @ " + FmtNum(ang, 4) + " \u00B0";
+    // A zero has no angle: the 180 of ToPolar would read as a phase.
+    if (mag == 0) return "0" + unitText;
+    return PartText(mag, width) + unitText + " @ " + FmtNum(ang, 4) + " \u00B0";
 }

@@ -19,10 +19,16 @@ void CDiv(double re1, double im1, double re2, double im2, double& re, double& im
 // negative when |reflection| exceeds 1 (a negative resistance).
 double CalcSwr(int z0, double r, double x);
 
-// Series R + jX to the parallel Rp // jXp; a vanishing part gives 1e99.
+// What SerPar gives for a part of the admittance that vanishes.
+constexpr double kNoPart = 1e99;
+
+// Series R + jX to the parallel Rp // jXp; a vanishing part gives kNoPart,
+// and so do both parts of an infinite impedance.
 void SerPar(double r, double x, double& rp, double& xp);
 
 // An impedance as text, numbers in the given width: form 0 series
 // ("50 - j 25 ohm"), form 1 parallel ("62.5 // - j 125 ohm"), any other form
-// polar ("55.9 ohm @ -27 °"). The unit may be empty.
+// polar ("55.9 ohm @ -27 °"). The unit may be empty. An infinite part, or
+// kNoPart, reads "inf" ("50 // j inf ohm"); a short reads "0 // j 0" in the
+// parallel form and has no angle in the polar form ("0 ohm").
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form);

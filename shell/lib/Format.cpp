@@ -249,6 +249,17 @@ std::string FmtNum(double x, int width) {
     return text;
 }
 
+int NumWidth(double x, int width, double near) {
+    constexpr int kWidest = 12;
+    if (!std::isfinite(x)) return width;
+    for (;; ++width) {
+        const std::string text = FmtNum(x, width);
+        double value = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (width >= kWidest || (read.ec == std::errc() && std::abs(value - x) <= near)) return width;
+    }
+}
+
 std::string FmtNumR(double x, int width) {
     std::string text = FmtNum(x, width);
     if (static_cast<int>(text.size()) < width) text.append(width - text.size(), ' ');
@@ -266,6 +277,15 @@ std::string FmtShortest(double x) {
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, x == 0 ? 0.0 : x);
     return std::string(buf, res.ptr);
+}
+
+double SngDecimal(float x) {
+    if (!std::isfinite(x)) return x;
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+    double value = x;
+    std::from_chars(buf, end, value);
+    return value;
 }
 
 std::string FmtDbl(double x, std::string_view mask) {

@@ -23,6 +23,11 @@
 // asterisks.
 std::string FmtNum(double x, int width);
 
+// The least width from width on (12 at the most) at which FmtNum(x, ·)
+// reads back within near of x: the width where a fixed one would make x
+// read as another number ("-0" for -0.012 in width 4).
+int NumWidth(double x, int width, double near);
+
 // FmtNum(x, width) followed by blanks up to width characters.
 std::string FmtNumR(double x, int width);
 
@@ -45,6 +50,11 @@ std::string FmtDbl(double x, std::string_view mask = {});
 // "1e-05" style); for numbers written in place of a value the user did not
 // type, so that a save changes no value.
 std::string FmtShortest(double x);
+
+// The double that a single-precision value stands for: its shortest
+// decimal text read back (0.01f gives 0.01, not 0.0099999998), so that a
+// value read from a listing formats as the listing wrote it.
+double SngDecimal(float x);
 
 // The number-to-text form of messages, logs and settings values: the
 // general form with one blank in front of a non-negative value and no "0"

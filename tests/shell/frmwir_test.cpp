@@ -92,18 +92,28 @@ TEST_F(FrmWirTest, WireBeforeARun) {
     EXPECT_EQ(w.GrdDat->TextMatrix(1, 1).toStdString(), "5");
 }
 
-TEST_F(FrmWirTest, SegmentCurrentInTheStructuresUnit) {
+// Regression: -0.0120 - j 0.0023 A beside a 2 A feed read "-0 - j 2e-3 A".
+// The unit follows the segment's own current, and both parts read.
+TEST_F(FrmWirTest, SegmentCurrentInItsOwnUnitWithBothPartsReading) {
     struct Case {
         double curMax;
         double powScale;
-        double curMag;
+        double curMag, curPha;
         int polar;
         const char* text;
     };
+    const double issue = std::hypot(0.0120, 0.0023), issuePhase = std::atan2(-0.0023, -0.0120) * 180 / M_PI;
     const Case cases[] = {
-        {0.0005, 1, 0.0005, 0, "500 + j 0 uA"}, {0.5, 1, 0.25, 0, "250 + j 0 mA"},
-        {2, 1, 1.5, 0, "1.5 + j 0 A "},         {0.4, 2, 0.4, 0, "800 + j 0 mA"},
-        {0.4, 2, 0.4, -1, "800 mA @ 0 \u00B0"}, {-999, 1, 0.4, 0, ""},
+        {0.0005, 1, 0.0005, 0, 0, "500 + j 0 uA"},
+        {0.5, 1, 0.25, 0, 0, "250 + j 0 mA"},
+        {2, 1, 1.5, 0, 0, "1.5 + j 0 A "},
+        {0.4, 2, 0.4, 0, 0, "800 + j 0 mA"},
+        {0.4, 2, 0.4, 0, -1, "800 mA @ 0 \u00B0"},
+        {-999, 1, 0.4, 0, 0, ""},
+        {2, 1, issue, issuePhase, 0, "-12 - j 2.3 mA"},
+        {2, 1, 0.0005, 0, 0, "500 + j 0 uA"},           // a weak segment beside a strong feed
+        {2, 1, 0.012, 90.01, 0, "-2e-3 + j 12 mA"},     // a small negative real part keeps its sign
+        {2, 1, 0.012, 90.01, -1, "12 mA @ 90 \u00B0"},  // the polar form's magnitude reads anyway
     };
     OutLoaded = -1;
     SegWire(2, 4, 7, {0, 0, 0}, {0.7, 0, 0}, 0.001);
@@ -113,6 +123,7 @@ TEST_F(FrmWirTest, SegmentCurrentInTheStructuresUnit) {
         PowScale = c.powScale;
         PolarNotation = c.polar;
         WireTab.CurMag[7] = c.curMag;
+        WireTab.CurPha[7] = c.curPha;
         ShowWire(m_caller, 7);
         EXPECT_EQ(W().TxtCur->text().toStdString(), c.text);
     }

@@ -143,7 +143,8 @@ inline std::vector<std::string> CutCaptions(QWidget* window) {
         }
     }
     for (QGroupBox* frame : frames) {
-        const int needs = frame->fontMetrics().horizontalAdvance(frame->title());
+        // A trailing blank of a title ("Edit/Select results ") shows nothing.
+        const int needs = frame->fontMetrics().horizontalAdvance(frame->title().trimmed());
         if (FrameTitle(frame, window).width() < needs) note(frame, frame->title(), needs);
     }
     return faults;

@@ -132,6 +132,8 @@ QPixmap Schematic(const char* positions) {
 
 FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"), {5220, 1000, 7800, 6300}) {
     Build(kRows);
+    // Made smaller, the window would hide values behind its edges.
+    LeastSizeToControls();
     Control<QLabel>("ImgL(0)")->setPixmap(Schematic("-sp"));
     Control<QLabel>("ImgL(1)")->setPixmap(Schematic("ps-"));
     Control<QLabel>("ImgPi")->setPixmap(Schematic("psp"));

@@ -104,6 +104,8 @@ const char* DefaultVf(double z0) { return z0 > 100 ? "0.95" : "0.66"; }
 
 FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)"), {5220, 1000, 7800, 5700}) {
     Build(kRows);
+    // Made smaller, the window would hide values behind its edges.
+    LeastSizeToControls();
     for (const char* name : kInputs)
         connect(Box(name), &QLineEdit::textChanged, this, [this] { GetMatch(); });
     for (const char* name : {"TxtVF(1)", "TxtVF(2)"}) {

@@ -29,6 +29,7 @@
 #include "platform/core/Keys.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "platform/ui/TextLine.h"
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
 #include "shell/Gen.h"
@@ -264,7 +265,7 @@ void Op::BuildControls() {
     for (int k = 1; k <= 7; ++k) {
         LabW[k] = new QLabel(Q(kGoalHeads[k]), FraFom);
         platform::MoveTwips(LabW[k], {(k - 1) * 555, 330, 525, 255});
-        TxtW[k] = new QLineEdit(FraFom);
+        TxtW[k] = new platform::TextLine(FraFom);
         platform::MoveTwips(TxtW[k], {(k - 1) * 555, 585, 525, 285});
         // The right button opens the goal menu only, not the box's own.
         TxtW[k]->setContextMenuPolicy(Qt::PreventContextMenu);

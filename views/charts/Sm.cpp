@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kCode = 122;
 constexpr int kEsc = 27;
-constexpr int kMinSide = 2000;       // twips
 constexpr int kAspectSlack = 5;      // twips
 constexpr double kAspect = 1.25;     // client width / client height
 constexpr int kScreenMargin = 1000;  // twips of the screen height the default leaves free
@@ -45,6 +44,21 @@ constexpr int kScreenMargin = 1000;  // twips of the screen height the default l
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int Rounded(double twips) { return static_cast<int>(std::nearbyint(twips)); }
+
+// The readouts' places in the chart frame, the right-hand column first, and
+// the widest text each shows (numbers of four characters; the impedance
+// row also shows the mouse's impedance).
+struct ReadoutPlace {
+    QLabel* Sm::*label;
+    double x, y;
+    const char* widest;
+};
+const ReadoutPlace kReadouts[] = {{&Sm::TxtFr, 0.78, -0.93, "Freq : 12345 Mhz"},
+                                  {&Sm::TxtR, 0.78, -0.99, "S11 : 0.999 @ -180 \u00B0"},
+                                  {&Sm::TxtZ1a, 0.7, -1.06, "Mouse 1234 ohm @ -180 \u00B0"},
+                                  {&Sm::TxtZ1b, 0.7, -1.12, " ( -1234 // - j 1234 ohm )"},
+                                  {&Sm::txtZ2, -1, -1.06, ""}};
+constexpr int kRightRows = 4;
 
 }  // namespace
 
@@ -118,7 +132,6 @@ void Sm::Form_Load() {
     const int frameWidth = 2 * WinMetrics.BorderWidth;
     const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
     GetPos(kCode, this, outerHeight - frameHeight, outerWidth - frameWidth, top, left);
-    m_keptHeight = Height();
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) label->hide();
     SmithCnt = NrSteps;
     // The chart font as the start-up chose it; before that (tests) its default.
@@ -127,6 +140,8 @@ void Sm::Form_Load() {
     Pic->SetFontName(Q(chartFont.Name));
     Pic->SetFontSize(chartFont.Size);
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) label->setFont(font);
+    KeepLeastSize();
+    m_keptHeight = Height();
 }
 
 // Besides storing the place: a redraw request the window wrote for itself
@@ -143,6 +158,36 @@ void Sm::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+// The chart font sets it: each readout's widest text stands whole from its
+// place to the picture's right edge, and the readout rows stand a line
+// apart (below that, ruler captions and readouts ran into each other and
+// "Freq" was cut).
+int Sm::LeastChartHeight() const {
+    const QFontMetrics metrics = TxtFr->fontMetrics();
+    const double frameWidth = kSmithRight - kSmithLeft, frameHeight = kSmithTop - kSmithBottom;
+    double gap = frameHeight;
+    for (int i = 1; i < kRightRows; ++i) gap = std::min(gap, kReadouts[i - 1].y - kReadouts[i].y);
+    double width = 0;
+    for (const ReadoutPlace& place : kReadouts) {
+        const QString widest = QString::fromUtf8(place.widest);
+        if (widest.isEmpty()) continue;
+        const int text = metrics.horizontalAdvance(widest + QLatin1Char(' '));
+        width = std::max(width, text * frameWidth / (kSmithRight - place.x));
+    }
+    const double pixels = std::max(metrics.height() * frameHeight / gap, width / kAspect);
+    return platform::PixelsToTwips(static_cast<int>(std::ceil(pixels)));
+}
+
+// Told to the window system too, as the pattern window's is: a size asked
+// below it a second time would not be asked back.
+void Sm::KeepLeastSize() {
+    const int menu = std::max(0, Height() - ScaleHeight());
+    const int height = LeastChartHeight(), width = Rounded(height * kAspect);
+    setMinimumSize(platform::TwipsToPixels(width), platform::TwipsToPixels(height + menu));
+    if (WindowState() == Normal && (Height() < height + menu || Width() < width))
+        Move(Left(), Top(), std::max(width, Width()), std::max(height + menu, Height()));
+}
+
 void Sm::Form_Resize() {
     // The resize that comes with showing the loaded window changes nothing.
     if (m_resizeGuard != -1) {
@@ -151,8 +196,7 @@ void Sm::Form_Resize() {
     }
     if (WindowState() == Minimized) return;
     if (WindowState() == Normal) {
-        if (Height() < kMinSide || Width() < kMinSide)
-            Move(Left(), Top(), std::max(kMinSide, Width()), std::max(kMinSide, Height()));
+        KeepLeastSize();
         const SmithSize size = SmithAspect(Height(), Width(), m_keptHeight, Height() - ScaleHeight());
         m_keptHeight = size.kept;
         // Ask only for a size not asked before: a window system that keeps
@@ -205,18 +249,10 @@ void Sm::OnMouse(const platform::MouseInfo& mouse) {
 }
 
 void Sm::PlaceLabels() {
-    const struct {
-        QLabel* label;
-        double x, y;
-    } places[] = {{TxtFr, 0.78, -0.93},
-                  {TxtR, 0.78, -0.99},
-                  {TxtZ1a, 0.7, -1.06},
-                  {TxtZ1b, 0.7, -1.12},
-                  {txtZ2, -1, -1.06}};
-    for (const auto& place : places) {
-        const QPointF at = Pic->ToPixels(place.x, place.y);
-        place.label->adjustSize();
-        place.label->move(at.toPoint());
+    for (const ReadoutPlace& place : kReadouts) {
+        QLabel* label = this->*place.label;
+        label->adjustSize();
+        label->move(Pic->ToPixels(place.x, place.y).toPoint());
     }
     // In a small window the rows run into each other: a row with no room
     // below the one before it stays hidden.

@@ -82,6 +82,10 @@ private:
     void BuildMenus();
     QAction* Item(QMenu* menu, const char* name, const char* caption, int code);
     void Form_Resize();
+    // The least client height (twips) at which the readouts stand whole,
+    // and the least window size kept from it.
+    int LeastChartHeight() const;
+    void KeepLeastSize();
     void OnMouse(const platform::MouseInfo& mouse);
     // Leaves out the labels of items that would print over another one.
     void DropCovered(std::vector<ChartItem>& items, const std::vector<ChartItem>& under) const;

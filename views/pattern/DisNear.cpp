@@ -162,6 +162,8 @@ bool NearCall::Layout() {
     }
     for (QLabel* l : {w.txtCol, w.txtCut, w.txtMxAng, w.txtMin[0], w.txtMax[0]}) l->clear();
     m_legend.clear();
+    m_xAxis.clear();
+    m_yAxis.clear();
     for (int k = 1; k < 5; ++k) {
         w.txtMin[k]->hide();
         w.txtMax[k]->hide();
@@ -224,20 +226,25 @@ bool NearCall::Layout() {
         const double axis = -margin * DrwScaleX, blank = nf.TextWidth(" ");
         const double edge = nf.ScaleLeft() + blank / 2;
         for (ChartItem& item : items)
-            if (item.kind == ChartItem::Text && item.x1 < edge && edge + nf.TextWidth(item.text) + blank <= axis)
+            if (item.kind == ChartItem::Text && item.x1 < edge &&
+                edge + nf.TextWidth(item.text) + blank <= axis)
                 item.x1 = edge;
         leave(nf)(items);
     };
     if (map) {
-        PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5, yLeave);
-        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
+        m_yAxis = PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5,
+                            yLeave);
+        m_xAxis =
+            PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
         kept.push_back(MapPlace(w));
         const bool mpe = w.Mpe->isChecked();
         m_legend = ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), mpe ? m_pub : m_lo,
                              mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, leave(pic));
     } else {
-        PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK, yLeave);
-        PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false, leave(nf));
+        m_yAxis = PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK,
+                            yLeave);
+        m_xAxis =
+            PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false, leave(nf));
         // The names one above the other, a line apart at least.
         const double step = std::max(FormY(0) - FormY(0.04), 1.1 * pic.TextHeight("E"));
         std::vector<ChartItem> legend;

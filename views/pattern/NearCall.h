@@ -36,6 +36,8 @@ public:
     // What the last passes painted (nf units; the legend in Pic units).
     const std::vector<ChartItem>& Cells() const { return m_cells; }
     const std::vector<ChartItem>& Legend() const { return m_legend; }
+    const std::vector<ChartItem>& XAxis() const { return m_xAxis; }  // nf units
+    const std::vector<ChartItem>& YAxis() const { return m_yAxis; }
     const NearPlane& Plane() const { return m_plane; }
     double Lo() const { return m_lo; }
     double Hi() const { return m_hi; }
@@ -67,4 +69,5 @@ private:
     int m_mouseRow = 0;
     std::vector<ChartItem> m_cells;
     std::vector<ChartItem> m_legend;  // the colour map's; empty in the graph view
+    std::vector<ChartItem> m_xAxis, m_yAxis;
 };

@@ -126,6 +126,24 @@ TEST_F(ChartCells, LinearXAxisWithMarginAndGrid) {
     EXPECT_TRUE(XAxisItems(5, 5, "MHz", 0, false, 0, false).empty());
 }
 
+// Regression: 300 .. 300.3 MHz read "300 300.1 300.1 300.2 300.2 300.3".
+// Where neighbours would repeat, the labels widen and the step grows until
+// they fit; other axes keep their step and labels.
+TEST_F(ChartCells, NarrowBandXLabelsDifferFromTheirNeighbours) {
+    ChartScaleX = 7000;
+    const struct {
+        double lo, hi;
+        std::vector<std::string> want;
+    } cases[] = {
+        {300, 300.3, {"MHz", "300", "300.05", "300.1", "300.15", "300.2", "300.25"}},
+        {300.00000001, 300.3, {"MHz", "300.05", "300.1", "300.15", "300.2", "300.25"}},
+        {300.00000001, 300.003, {"MHz", "300.0005", "300.001", "300.0015", "300.002", "300.0025"}},
+        {14, 14.35, {"MHz", "14", "14.05", "14.1", "14.15", "14.2", "14.25", "14.3"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Texts(XAxisItems(c.lo, c.hi, "MHz", 0, false, 0, false)), c.want) << c.lo;
+}
+
 TEST_F(ChartCells, YAxisSpanningZeroRunsDownFromTheTopAndDrawsTheZeroLine) {
     const auto items = YAxisItems(-5, 30, "SWR", 255, -1, false, 0, false);
     EXPECT_EQ(Texts(items), (std::vector<std::string>{"SWR", "30", "25", "20", "15", "10", "5", "0", "-5"}));
@@ -144,8 +162,17 @@ TEST_F(ChartCells, YAxisSpanningZeroRunsDownFromTheTopAndDrawsTheZeroLine) {
 // Small negative ticks keep their digits: one more character for the sign.
 TEST_F(ChartCells, SmallNegativeTicksDoNotReadMinusZero) {
     const auto texts = Texts(YAxisItems(-0.1, 0, "dB", 0, -1, false, 0, false));
-    EXPECT_EQ(texts, (std::vector<std::string>{"dB", "-0.1", "-0.09", "-0.08", "-0.07", "-0.06", "-0.05", "-0.04",
-                                               "-0.03", "-0.02", "-0.01", "0"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"dB", "-0.1", "-0.09", "-0.08", "-0.07", "-0.06", "-0.05",
+                                               "-0.04", "-0.03", "-0.02", "-0.01", "0"}));
+}
+
+// Regression: limits read from single-precision tables put the zero tick
+// of -0.2 .. 0.2 at -3e-9, labelled so. Ticks that close to a whole step
+// read as the step.
+TEST_F(ChartCells, TicksOfSingleLimitsReadAsWholeSteps) {
+    EXPECT_EQ(
+        Texts(YAxisItems(-0.2f, 0.2f, "Z", 0, -1, false, 0.06, false)),
+        (std::vector<std::string>{"Z", "-0.2", "-0.15", "-0.1", "-0.05", "0", "0.05", "0.1", "0.15", "0.2"}));
 }
 
 TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {

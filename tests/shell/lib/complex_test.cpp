@@ -106,9 +106,12 @@ TEST(Complex, SerPar) {
         {50, 0, 50, 1e99},
         {10, -20, 50, -25},
         {-10, 20, -50, 25},
-        // Vanishing parts give 1e99 whatever their sign.
+        // Vanishing parts give 1e99 whatever their sign; an infinite
+        // impedance has no admittance.
         {0, 0, 1e99, 1e99},
         {1e-13, -1e-13, 1e99, 1e99},
+        {HUGE_VAL, 0, 1e99, 1e99},
+        {1e200, -1e200, 1e99, 1e99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.x << ")");
@@ -131,11 +134,20 @@ TEST(Complex, CplxStr) {
         {50, -25, "ohm", 5, -1, "55.9 ohm @ -27 \u00B0"},  // negative angle: no decimal in width 4
         {50, 25, "ohm", 5, -1, "55.9 ohm @ 26.6 \u00B0"},
         {50, 25, "", 5, 0, "50 + j 25"},
-        {0, 0, "", 5, -1, "0 @ 180 \u00B0"},
         {10, 20, "ohm", 5, 1, "50 // j 25 ohm"},
         {10, -20, "ohm", 5, 1, "50 // - j 25 ohm"},
-        {0, 50, "", 5, 1, "1.e99 // j 50"},  // the mantissa point stays before an exponent
         {1.23456, -0.000123, "V", 6, 0, "1.2346 - j 1.2e-4 V"},
+        {1e-5, 0, "V", 4, -1, "1e-5 V @ 0 \u00B0"},
+        // Regression: a pure resistance read "50 // j 1.e99", an open
+        // "5e21 // j 1e99" and a zero "0 @ 180". Infinite parts read "inf",
+        // a zero has no angle and a short's parallel parts are zero.
+        {0, 50, "", 5, 1, "inf // j 50"},
+        {50, 0, "ohm", 4, 1, "50 // j inf ohm"},
+        {HUGE_VAL, 0, "ohm", 4, 0, "inf + j 0 ohm"},
+        {HUGE_VAL, 0, "ohm", 4, 1, "inf // j inf ohm"},
+        {HUGE_VAL, 0, "ohm", 4, -1, "inf ohm @ 0 \u00B0"},
+        {0, 0, "", 5, -1, "0"},
+        {0, 0, "ohm", 4, 1, "0 // j 0 ohm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ") unit '" << c.unit << "' width "

@@ -177,6 +177,30 @@ TEST(StrSng, SevenSignificantDigits) {
     EXPECT_EQ(StrSng(-2.75f), "-2.75");
 }
 
+// Regression: a listing's 0.0100 read into a single read "1e-2" at width 4.
+TEST(SngDecimal, TheDecimalASingleStandsFor) {
+    const std::pair<float, double> cases[] = {{0.01f, 0.01}, {-0.2f, -0.2}, {0.001f, 0.001}, {14.2f, 14.2}, {0, 0}};
+    for (const auto& [single, value] : cases) EXPECT_EQ(SngDecimal(single), value) << value;
+    EXPECT_EQ(FmtNum(SngDecimal(0.01f), 4), "0.01");
+    EXPECT_TRUE(std::isinf(SngDecimal(-INFINITY)));
+}
+
+TEST(NumWidth, WidensUntilTheTextReadsNearTheValue) {
+    const struct {
+        double x;
+        int width;
+        double near;
+        int want;
+    } cases[] = {
+        {-0.012, 4, 0.006, 5},  // "-0" at width 4, "-0.01" at 5
+        {12.3, 4, 6, 4},        // already near
+        {-0.5, 1, 0.025, 4},    // "0", "-0", "-1" before "-0.5"
+        {1.0 / 3, 4, 0, 12},    // never near: the widest
+        {INFINITY, 4, 1, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumWidth(c.x, c.width, c.near), c.want) << c.x;
+}
+
 TEST(FmtInt, RightJustifiesInTheMaskLength) {
     EXPECT_EQ(FmtInt(7, "##0"), "  7");
     EXPECT_EQ(FmtInt(5, "###0"), "   5");

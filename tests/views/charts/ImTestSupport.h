@@ -57,6 +57,7 @@ enum class Sweep {
     TwoSources,  // two dipoles, each with its own source, 14 to 15 MHz
     NoGain,      // the dipole's own deck with a frequency sweep and no pattern
     OnePoint,    // a sweep whose pattern request asks a single direction
+    NarrowBand,  // a 300 MHz dipole swept from 300.00000001 to 300.3 MHz
 };
 
 // A two-source deck: two parallel half-wave dipoles 5 m apart.
@@ -73,6 +74,11 @@ inline const char* const kNoGain =
 inline const char* const kOnePoint =
     "CM dipole, one pattern point\r\nCE\r\nGW 1 21 0 -2.7 10 0 2.7 10 .001\r\nGE 0\r\n"
     "EX 0 1 11 0 1 0\r\nFR 0 3 0 0 26.5 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
+
+// A 300 MHz dipole swept by its own FR card over a narrow band.
+inline const char* const kNarrowBand =
+    "CM dipole, narrow band\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 31 0 0 300.00000001 .01\r\nEN\r\n";
 
 struct SweepRun {
     std::string listing;                               // the program's listing of the run
@@ -136,14 +142,18 @@ inline SweepRun RunSweep(Sweep sweep) {
     if (sweep == Sweep::Yagi) {
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
-        deck = sweep == Sweep::TwoSources ? kTwoSources : sweep == Sweep::NoGain ? kNoGain : kOnePoint;
+        const std::map<Sweep, const char*> decks = {{Sweep::TwoSources, kTwoSources},
+                                                    {Sweep::NoGain, kNoGain},
+                                                    {Sweep::OnePoint, kOnePoint},
+                                                    {Sweep::NarrowBand, kNarrowBand}};
+        deck = decks.at(sweep);
         root.write("models/sweep.nec", deck);
     }
     ModelDir = RootDir + "models/";
     ModelName = "sweep";
     ModelExt = ".nec";
     EXPECT_TRUE(ReadInp(0));
-    if (sweep == Sweep::NoGain || sweep == Sweep::OnePoint) {
+    if (sweep != Sweep::Yagi && sweep != Sweep::TwoSources) {
         GenMode = 1;  // the deck as it stands
     } else {
         GenMode = 3;

@@ -1,5 +1,6 @@
 // Pictures of the line chart on a real nec2c sweep of the example Yagi: the
-// three kinds, and the impedance chart with the cursor and smoothing. They
+// three kinds, and the impedance chart with the cursor and smoothing; and
+// the frequency axis of a narrow band. They
 // go to <build>/test-output/imchart_<name>.png for a person to look at; the
 // test itself checks that each picture shows its curves' colours.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "ImTestSupport.h"
 #include "platform/ui/Color.h"
+#include "shell/lib/Fields.h"
 
 namespace {
 
@@ -52,6 +54,33 @@ TEST_F(ImScreens, TheThreeKindsAndTheCursorWithSmoothing) {
                          Save("impedance_cursor_smooth", {kCurve1, kCurve2, kCurve3, kCurve4, kCursor});
                      }}),
               27);
+}
+
+// Regression: a sweep from 300.00000001 to 300.3 MHz labelled its
+// frequency axis "300 300.1 300.1 300.2 300.2 300.3". Neighbouring labels
+// differ and each reads as its tick's frequency.
+TEST_F(ImScreens, NarrowBandFrequencyLabelsDiffer) {
+    if (!Load(Sweep::NarrowBand)) return;
+    ASSERT_EQ(NrSteps, 31);
+    Shown();
+    DrawOnce();
+    for (int b : {1, 2}) {
+        std::vector<std::string> labels;
+        const std::vector<ChartItem>& items = Box(b);
+        const double span = FreqTab.FMax - FreqTab.FMin;
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const ChartItem &tick = items[i - 1], &label = items[i];
+            // The frequency axis' labels hang below the ticks that stand on it.
+            if (label.kind != ChartItem::Text || tick.kind != ChartItem::Line || tick.x1 != tick.x2 ||
+                label.y1 >= 0)
+                continue;
+            labels.push_back(label.text);
+            EXPECT_NEAR(Val(label.text), FreqTab.FMin + tick.x2 / DrwScaleX * span, 1e-9) << label.text;
+        }
+        EXPECT_GE(labels.size(), 3u) << "box " << b;
+        for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << "box " << b;
+    }
+    Save("narrow_band", {kCurve1});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
 #include "support/TestRoot.h"
+#include "support/TextOverlaps.h"
 #include "views/charts/Sm.h"
 #include "views/charts/lib/SmithGrid.h"
 #include "views/charts/lib/Touchstone.h"
@@ -377,44 +379,62 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
 }
 
-// Texts of the chart (background and overlay) that print over each other,
-// measured in the chart's font and scale.
+// Texts of the chart (background and overlay) and the readouts that print
+// over each other, measured in the chart's font and scale.
 std::vector<std::string> Overprinted() {
     const Sm& w = *Sm::IfLoaded();
-    struct Box {
-        double left, right, top, bottom;
-        std::string text;
-    };
-    std::vector<Box> boxes;
+    std::vector<testsupport::ShownText> texts;
     for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
         for (const ChartItem& item : *list)
             if (item.kind == ChartItem::Text && !item.text.empty())
-                boxes.push_back({item.x1, item.x1 + w.Pic->TextWidth(item.text), item.y1,
-                                 item.y1 - w.Pic->TextHeight(item.text), item.text});
-    // The readouts printed over the picture.
+                texts.push_back({testsupport::Upright(item.x1, item.y1, item.x1 + w.Pic->TextWidth(item.text),
+                                                      item.y1 - w.Pic->TextHeight(item.text)),
+                                 "\"" + item.text + "\""});
     for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b, w.txtZ2})
         if (label->isVisible() && !label->text().isEmpty()) {
             const QPointF top = w.Pic->FromPixels(label->pos());
             const QPointF bottom = w.Pic->FromPixels(label->geometry().bottomRight());
-            boxes.push_back({top.x(), bottom.x(), top.y(), bottom.y(), label->text().toStdString()});
+            texts.push_back({testsupport::Upright(top.x(), top.y(), bottom.x(), bottom.y()),
+                             "\"" + label->text().toStdString() + "\""});
         }
+    return testsupport::TextOverlaps(texts);
+}
+
+// Where the readouts and the captions of the rulers and directions stand:
+// faults where one is hidden, cut by the picture's edge or left out.
+std::vector<std::string> NotWhole() {
+    const Sm& w = *Sm::IfLoaded();
     std::vector<std::string> faults;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box &a = boxes[i], &b = boxes[j];
-            if (a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
-                faults.push_back("\"" + a.text + "\" over \"" + b.text + "\"");
+    for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b})
+        if (!label->isVisible() || label->geometry().right() >= w.Pic->width())
+            faults.push_back("readout \"" + label->text().toStdString() + "\" hidden or cut");
+    for (const char* caption :
+         {"ATT.", "[dB]", " SWR", "SWR", "volt-ratio  ", " U", "     P", " Loss in [dB]", "Refl.", "Retu.",
+          "<---- Towards Load <----", "--> Towards Generator -->"}) {
+        bool kept = false;
+        for (const ChartItem& item : w.Background()) {
+            if (item.kind != ChartItem::Text || item.text != caption) continue;
+            kept = true;
+            if (item.x1 < kSmithLeft || item.x1 + w.Pic->TextWidth(item.text) > kSmithRight)
+                faults.push_back(std::string("caption \"") + caption + "\" cut");
         }
+        if (!kept) faults.push_back(std::string("caption \"") + caption + "\" left out");
+    }
     return faults;
 }
 
 // No text of the chart prints over another, at the default size and at the
 // least size: not the large values crowding near the open end, not the
-// wavelength ring of a point selected there. The pictures are saved in the
-// build folder for a look.
+// wavelength ring of a point selected there. Regression: the window could be
+// made 144 x 133 pixels, with the rulers' captions over one another and
+// "Freq" cut. At its least size, which the window system is told, the
+// readouts and captions stand whole. The pictures are saved in the build
+// folder for a look.
 TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
     FreqTab.ZRe(3, 1) = 2400;  // near the open end
     FreqTab.ZIm(3, 1) = 150;
+    FreqTab.ZRe(4, 1) = 1234;  // the widest parallel form
+    FreqTab.ZIm(4, 1) = -1234;
     Sm& w = Shown();
     int kept = 0;
     const auto check = [&](const char* size) {
@@ -422,16 +442,25 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
             SCOPED_TRACE(size);
             const std::vector<std::string> faults = Overprinted();
             EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            EXPECT_EQ(NotWhole(), std::vector<std::string>{});
             kept = 0;
             for (const ChartItem& item : w.Background()) kept += item.kind == ChartItem::Text;
-            w.grab().save(QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/smith-" + size + ".png"));
+            w.grab().save(
+                QString::fromStdString(std::string(ZEMIO_BUILD_DIR) + "/test-output/smith-" + size + ".png"));
         });
     };
+    QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
     Drive({check("default"), Post(39), Post(39), Post(39), check("default-selected")});
     const int shownAtDefault = kept;
-    w.Move(w.Left(), w.Top(), 2000, 2000);
-    platform::PumpEvents();
-    Drive({check("least")});
+    const QSize least = w.minimumSize();
+    EXPECT_GT(least.height(), 133);
+    for (int time = 0; time < 2; ++time) {  // asked a second time, the window keeps it too
+        w.resize(144, 133);
+        platform::PumpEvents();
+        EXPECT_EQ(w.size(), least) << time;
+    }
+    Drive({check("least"), Post(39), Post(39), Post(39),
+           Check([&] { EXPECT_EQ(Label(w.TxtZ1b), " ( 2468 // - j 2468 ohm )"); }), check("least-widest")});
     EXPECT_GT(shownAtDefault, 60) << "the labels that have room stay";
     EXPECT_GT(kept, 0);
 }

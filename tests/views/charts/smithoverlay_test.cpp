@@ -50,15 +50,20 @@ TEST(SmithOverlay, ReadoutsOfTheSelectedPoint) {
     pass.nrSteps = 2;
     pass.cur = 1;
     SmithReadout readout;
-    SmithOverlayItems(pass, readout);
+    const auto radii = [](const std::vector<ChartItem>& items) {
+        int n = 0;
+        for (const ChartItem& item : items) n += item.kind == ChartItem::Line && item.colour == kSmithGreen;
+        return n;
+    };
+    EXPECT_EQ(radii(SmithOverlayItems(pass, readout)), 0) << "a matched point has no direction to point in";
     EXPECT_EQ(readout.fr, "Freq : 14.05 Mhz");
-    EXPECT_EQ(readout.r, "S11 : 0 @ 90 \u00B0") << "a matched point";
+    EXPECT_EQ(readout.r, "S11 : 0") << "a matched point";
     EXPECT_EQ(readout.z1a, "Imp. : 50 + j 0 ohm");
     EXPECT_FALSE(readout.showZ2);
 
     pass.cur = 2;
     pass.polar = -1;
-    SmithOverlayItems(pass, readout);
+    EXPECT_EQ(radii(SmithOverlayItems(pass, readout)), 1);
     EXPECT_EQ(readout.r, "S11 : 0.333 @ 180 \u00B0");
     EXPECT_EQ(readout.z1a, "Imp. : 25 ohm @ 0 \u00B0");
 

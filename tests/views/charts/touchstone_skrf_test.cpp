@@ -296,6 +296,9 @@ TEST(SmithScikitRf, ImportsWhatScikitRfWrites) {
 
 // scikit-rf writes the perfect match as -inf dB: it comes in at the chart's
 // centre, the exact open at the open-circuit point, the short at the short.
+// Regression: the readouts showed the open as "5e21 + j 0 ohm" and
+// "( 5e21 // j 1e99 ohm )", the match as "S11 : 0 @ 90" and "( 50 // j 1e99
+// ohm )". Infinite parts read "inf", a zero reflection has no angle.
 TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
     REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
     testsupport::TempRoot root;
@@ -306,12 +309,12 @@ TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
     ASSERT_NE(text.find("-inf"), std::string::npos) << "the match is written as -inf dB:\n" << text;
     struct Place {
         double mag, angle;  // |S11| and its angle in degrees
-        const char* readout;
+        const char *readout, *series, *parallel;
     };
-    const Place places[] = {{0, 0, "S11 : 0 @ 90 \u00B0"},
-                            {0.5, 0, "S11 : 0.5 @ 0 \u00B0"},
-                            {1, 0, "S11 : 1 @ 0 \u00B0"},
-                            {1, 180, "S11 : 1 @ 180 \u00B0"}};
+    const Place places[] = {{0, 0, "S11 : 0", "Imp. : 50 + j 0 ohm", " ( 50 // j inf ohm )"},
+                            {0.5, 0, "S11 : 0.5 @ 0 \u00B0", "", ""},
+                            {1, 0, "S11 : 1 @ 0 \u00B0", "Imp. : inf + j 0 ohm", " ( inf // j inf ohm )"},
+                            {1, 180, "S11 : 1 @ 180 \u00B0", "Imp. : 0 + j 0 ohm", " ( 0 // j 0 ohm )"}};
     for (const char* form : {"db", "ma", "ri"}) {
         SCOPED_TRACE(form);
         NrSteps = SmithCnt = 0;
@@ -330,6 +333,9 @@ TEST(SmithScikitRf, AMatchAnOpenAndAShortLandWhereTheyBelong) {
             SmithReadout readout;
             SmithOverlayItems(pass, readout);
             EXPECT_EQ(readout.r, places[i - 1].readout);
+            if (*places[i - 1].series == '\0') continue;
+            EXPECT_EQ(readout.z1a, places[i - 1].series);
+            EXPECT_EQ(readout.z1b, places[i - 1].parallel);
         }
         EXPECT_EQ(FreqTab.ZRe(1, 1), 50) << "the match reads 50 + j0 ohm, not a short";
         EXPECT_GT(FreqTab.ZRe(3, 1), 1e15) << "the open is an open";

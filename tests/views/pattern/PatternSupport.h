@@ -45,6 +45,7 @@
 #include "views/pattern/P.h"
 #include "support/Tools.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/TextOverlaps.h"
 
 namespace pattest {
 
@@ -216,20 +217,15 @@ protected:
     // each other (each box with its trailing blank, so that neighbours do
     // not read as one number).
     static std::vector<std::string> TextOverlaps() {
-        const std::vector<TextBox>& texts = Win().ChartTexts();
-        const std::vector<TextBox> captions = Win().CaptionBoxes();
-        const auto where = [](const TextBox& b) {
-            return "(" + std::to_string(static_cast<int>(b.left)) + "," + std::to_string(static_cast<int>(b.top)) + ")";
+        const auto named = [](const std::vector<TextBox>& boxes, const char* what) {
+            std::vector<testsupport::ShownText> texts;
+            for (const TextBox& b : boxes)
+                texts.push_back({b, std::string(what) + " at (" + std::to_string(static_cast<int>(b.left)) +
+                                        "," + std::to_string(static_cast<int>(b.top)) + ")"});
+            return texts;
         };
-        std::vector<std::string> faults;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            for (const TextBox& c : captions)
-                if (Covers(texts[i], c)) faults.push_back("text at " + where(texts[i]) + " under a caption at " + where(c));
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                if (Covers(texts[i], texts[j]))
-                    faults.push_back("texts at " + where(texts[i]) + " and " + where(texts[j]) + " overlap");
-        }
-        return faults;
+        return testsupport::TextOverlaps(named(Win().ChartTexts(), "text"),
+                                         named(Win().CaptionBoxes(), "caption"));
     }
     static void SavePicture(const QString& name) {
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");

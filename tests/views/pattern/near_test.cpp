@@ -50,6 +50,12 @@ const char* const kLoopDeck =
     "GW 2 10 2.5 -1 0 2.5 4 0 .001\r\nGW 3 10 2.5 4 0 -2.5 4 0 .001\r\nGW 4 10 -2.5 4 0 -2.5 -1 0 .001\r\n"
     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 100000 0\r\nNE 0 11 11 1 -2.5 -1 .5 .5 .5 0\r\nEN\r\n";
 
+// A 144 MHz dipole along z, the field along one line beside it: one x, one
+// y (0.01 m), nine z from -0.2 to 0.2 m.
+const char* const kVhfLineDeck =
+    "CM 144 MHz dipole, near field along one line\r\nCE\r\nGW 1 11 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n"
+    "FR 0 1 0 0 144 0\r\nEX 0 1 6 0 1 0\r\nNE 0 1 1 9 .001 .01 -.2 0 0 .05\r\nEN\r\n";
+
 class NearTest : public PatternTest {
 protected:
     void SetUp() override {
@@ -459,6 +465,75 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
                    << Text(Win().txtCut);
            }},
           DisNear);
+}
+
+// Regression: on a map of one line of points the zero tick read "-3e-9",
+// the maximum "Y=0" where every point has Y=0.01, "-0.05" ran into the
+// ticks and the x axis' "0" stood left of its tick. Ticks and caption read
+// the listing's coordinates, y labels end before the axis and x labels are
+// centred on their ticks.
+TEST_F(NearTest, OneLineMapReadsTheListingsCoordinates) {
+    ASSERT_NO_FATAL_FAILURE(Load("vhfline", kVhfLineDeck));
+    if (IsSkipped()) return;
+    const auto tables = patterntest::NearTables(RunRoot() / "out/vhfline.out");
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].size(), 9u);
+    Shown();
+    // The window at its default size on a screen 1280 pixels wide.
+    Win().resize(Win().width() * 470 / Win().height(), 470);
+    for (int i = 0; i < 5; ++i) platform::PumpEvents();
+    NearCall call(-1);
+    call.Enter();
+    ASSERT_TRUE(call.Layout());
+    call.Data(true);
+    ASSERT_EQ(NearState().NfNormal, 1);
+
+    // The maximum as the listing has it (the last of equal totals from the
+    // top row down, as the plane pass finds it).
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < tables[0].size(); ++i) {
+        const auto& r = tables[0][i];
+        const auto& b = tables[0][best];
+        if (r.ex * r.ex + r.ey * r.ey + r.ez * r.ez >= b.ex * b.ex + b.ey * b.ey + b.ez * b.ez) best = i;
+    }
+    const std::string caption = Text(Win().txtMxAng);
+    ASSERT_EQ(caption.rfind("Max: Y=", 0), 0u) << caption;
+    const std::size_t semi = caption.find("; Z=");
+    ASSERT_NE(semi, std::string::npos) << caption;
+    EXPECT_NEAR(Val(caption.substr(7, semi - 7)), tables[0][best].y, 1e-9) << caption;
+    EXPECT_NEAR(Val(caption.substr(semi + 4)), tables[0][best].z, 1e-9) << caption;
+    EXPECT_EQ(caption, "Max: Y=0.01; Z=0.2");
+
+    // Each y label shown is one of the listing's z values, zero among them,
+    // and ends half a blank before the axis at least; the x labels stand
+    // centred on their ticks.
+    platform::PicBox& nf = *Win().nf;
+    const double pixel = nf.ScaleWidth() / nf.width();
+    // A tick label follows its tick, which runs across the axis.
+    const auto labels = [](const std::vector<ChartItem>& axis, bool vertical, auto check) {
+        for (std::size_t i = 1; i < axis.size(); ++i)
+            if (axis[i].kind == ChartItem::Text && axis[i - 1].kind == ChartItem::Line &&
+                (vertical ? axis[i - 1].x1 == axis[i - 1].x2 : axis[i - 1].y1 == axis[i - 1].y2))
+                check(axis[i - 1], axis[i]);
+    };
+    std::set<std::string> ys;
+    labels(call.YAxis(), false, [&](const ChartItem& tick, const ChartItem& label) {
+        ys.insert(label.text);
+        const auto z = std::find_if(tables[0].begin(), tables[0].end(),
+                                    [&](const auto& r) { return std::abs(r.z - Val(label.text)) < 1e-12; });
+        EXPECT_NE(z, tables[0].end()) << label.text;
+        EXPECT_EQ(label.text.find('e'), std::string::npos) << label.text;
+        EXPECT_LE(label.x1 + nf.TextWidth(label.text), tick.x2 - nf.TextWidth(" ") / 2) << label.text;
+    });
+    EXPECT_TRUE(ys.count("0") && ys.count("-0.2") && ys.count("0.2")) << ys.size();
+    int xs = 0;
+    labels(call.XAxis(), true, [&](const ChartItem& tick, const ChartItem& label) {
+        ++xs;
+        EXPECT_NEAR(label.x1 + nf.TextWidth(label.text) / 2, tick.x2, pixel) << label.text;
+    });
+    EXPECT_GE(xs, 4);
+    EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
+    SavePicture("nearfield_line.png");
 }
 
 }  // namespace

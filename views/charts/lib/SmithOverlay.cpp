@@ -123,15 +123,21 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     double m, a;
     ZtoRho(sel.r / Z0Of(pass.z0), sel.x / Z0Of(pass.z0), m, a);
     readout.fr = "Freq : " + FmtNum(f, 5) + " Mhz";
-    readout.z1a = "Imp. : " + CplxStr(sel.r, sel.x, "ohm", 4, pass.polar);
-    readout.z1b = " ( " + CplxStr(sel.r, sel.x, "ohm", 4, 1) + " )";
-    readout.r = "S11 : " + FmtNum(m, 5) + " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0";
+    // The open circuit is kept as a very large resistance; it reads as the
+    // infinity it is.
+    const double shownR = sel.r / Z0Of(pass.z0) >= kOpenResistance ? HUGE_VAL : sel.r;
+    readout.z1a = "Imp. : " + CplxStr(shownR, sel.x, "ohm", 4, pass.polar);
+    readout.z1b = " ( " + CplxStr(shownR, sel.x, "ohm", 4, 1) + " )";
+    // A zero reflection has no angle.
+    readout.r = "S11 : " + FmtNum(m, 5) + (m == 0 ? "" : " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0");
 
     const double dir = a - 90;  // the angle of Γ
     WavelengthRing(dir, items);
     double ex, ey;
     ToRect(kRadiusLength, dir, ex, ey);
-    items.push_back(Line(0, 0, ex, ey, kSmithGreen, 2));
+    // A zero reflection has no direction to point in.
+    const bool pointed = m > 0;
+    if (pointed) items.push_back(Line(0, 0, ex, ey, kSmithGreen, 2));
     items.push_back(Circle(0, 0, m, kSmithMagenta, 2));
     items.push_back(Line(-1.68, m, -1.28, m, kSmithMagenta, 2));
     items.push_back(Line(-1.68, -m, -1.28, -m, kSmithMagenta, 2));
@@ -143,7 +149,7 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     readout.showZ2 = pass.moveSteps >= 1;
     if (readout.showZ2) {
         ToRect(kRadiusLength, dir - kStepDegrees * pass.moveSteps, ex, ey);
-        items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
+        if (pointed) items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
         double r, x;
         LineMove(sel.r, sel.x, pass.moveSteps, pass.z0, r, x);
         readout.z2 = "Z/Y  : " + CplxStr(r, x, " ", 4, pass.polar);

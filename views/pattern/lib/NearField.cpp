@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model/Tables.h"
-#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
 
@@ -28,7 +27,7 @@ int GridPoints() {
 
 }  // namespace
 
-double NfCoord(int p, int axis) { return FromMtr(NearFld.Pos(p, axis + 1)); }
+double NfCoord(int p, int axis) { return FromMtr(SngDecimal(NearFld.Pos(p, axis + 1))); }
 
 double NfStep(int axis) {
     if (axis < 0 || axis > 2 || GridCnt[axis] < 2) return 0;
@@ -40,10 +39,7 @@ double NfStep(int axis) {
 }
 
 std::string NfCoordText(double x, double step, int width) {
-    constexpr int kWidest = 12;
-    std::string text = FmtNum(x, width);
-    while (step > 0 && width < kWidest && !(std::abs(Val(text) - x) <= step / 20)) text = FmtNum(x, ++width);
-    return text;
+    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : std::abs(x) / 1000));
 }
 
 NearPlane PlaneOf(int normal) {
