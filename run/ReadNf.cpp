@@ -54,8 +54,8 @@ void WriteRanges(long long n) {
     const int last = static_cast<int>(std::min<long long>(n, NearFld.points()));
     for (int e = 1; e <= 3; ++e) {
         const auto r = static_cast<std::size_t>(e - 1);
-        DeckView.txtStart[r] = FmtNum(NearFld.Pos(1, e), 5);
-        DeckView.txtStop[r] = FmtNum(last >= 1 ? NearFld.Pos(last, e) : 0.0f, 5);
+        DeckView.txtStart[r] = FmtNum(SngDecimal(NearFld.Pos(1, e)), 5);
+        DeckView.txtStop[r] = FmtNum(SngDecimal(last >= 1 ? NearFld.Pos(last, e) : 0.0f), 5);
         DeckView.txtCount[r] = std::to_string(GridCnt[r]);
         DeckView.txtStep[r] = FmtNum(PatAng[r], 5);
     }
