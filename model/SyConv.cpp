@@ -215,24 +215,6 @@ void PartialView(const std::string& name, const std::string& out) {
     }
 }
 
-// The texts of fields 2.. of a card line (at most up to kLastField).
-// Blanks, commas and TABs separate them, a run counting as one, as the
-// engine reads a deck; a line whose card name a TAB follows is split at
-// TABs only, its fields of plain numbers apart still as those numbers and
-// its fields of nothing but blanks and commas none (NumbersApart).
-std::vector<std::string> FieldTexts(const std::string& line) {
-    const bool tabs = line.size() > 2 && line[2] == '\t';
-    std::vector<std::string> fields;
-    for (int j = 2; static_cast<int>(fields.size()) < kLastField - 1; ++j) {
-        const std::string field = GetFld(line, -j, tabs ? "\t" : "");
-        if (field == "*") break;
-        for (const std::string& piece : tabs ? NumbersApart(field) : std::vector<std::string>{field})
-            fields.push_back(piece);
-    }
-    fields.resize(std::min<std::size_t>(fields.size(), kLastField - 1));
-    return fields;
-}
-
 // One card other than the comment, SY, XQ, NX and EN cards: every field
 // evaluated and written again as a plain number.
 std::string ConvertCard(const std::string& name, std::string line) {
@@ -240,7 +222,7 @@ std::string ConvertCard(const std::string& name, std::string line) {
     if (line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0'))
         line.insert(2, " ");
     std::string out = name;
-    const std::vector<std::string> fields = FieldTexts(line);
+    const std::vector<std::string> fields = EngineFields(line, kLastField - 1);
     for (int j = 2; j < 2 + static_cast<int>(fields.size()); ++j) {
         const std::string& field = fields[static_cast<std::size_t>(j - 2)];
         const bool percent = !field.empty() && field.back() == '%' && IsSegField(name, j);

@@ -210,11 +210,28 @@ std::vector<std::string> NumbersApart(std::string_view field) {
     for (int k = 1;; ++k) {
         std::string piece = GetFld(field, -k, "");
         if (piece == "*") break;
-        if (!IsNum(piece) || piece.find_first_of("0123456789") == std::string::npos) return {std::string(field)};
+        if (!IsNum(piece) || piece.find_first_of("0123456789") == std::string::npos)
+            return {std::string(field)};
         numbers.push_back(std::move(piece));
     }
     if (numbers.size() < 2) return {std::string(field)};
     return numbers;
+}
+
+std::vector<std::string> EngineFields(std::string_view line, std::size_t count) {
+    const bool tabs = line.size() > 2 && line[2] == '\t';
+    std::vector<std::string> fields;
+    for (int j = 2; fields.size() < count; ++j) {
+        std::string field = GetFld(line, -j, tabs ? "\t" : "");
+        if (field == "*") break;
+        if (!tabs) {
+            fields.push_back(std::move(field));
+            continue;
+        }
+        for (std::string& piece : NumbersApart(field)) fields.push_back(std::move(piece));
+    }
+    fields.resize(std::min(fields.size(), count));
+    return fields;
 }
 
 int CardClass(std::string_view name) {

@@ -26,6 +26,12 @@ std::string GetFld(std::string_view line, int n, std::string_view sep);
 // blanks, commas and TABs as one separator; any other text is the one field.
 std::vector<std::string> NumbersApart(std::string_view field);
 
+// Fields 2.. of a card line (at most count of them), as the engine reads
+// the card: blanks, commas and TABs separate fields, a run counting as one;
+// a line whose card name a TAB follows is split at TABs only, each TAB field
+// then read by NumbersApart. The line is cut before its comment (GetFld).
+std::vector<std::string> EngineFields(std::string_view line, std::size_t count);
+
 // How many leading integer fields a NEC card has: 1 for the text cards CM,
 // CE and SY; -1 (two integers) for names beginning with "G" other than GN and
 // GD, names beginning with "S", and CW; 0 (four integers) for all others.

@@ -137,11 +137,10 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line) {
         while (!rest.empty() && rest.back() == PadChr) rest.pop_back();
         if (boxCnt >= 2) out.Fields[2] = rest;
     } else if (cls.FrameCls > 0) {
-        const std::string sep = text.size() > 2 && text[2] == PadChr ? std::string(1, PadChr) : std::string();
-        for (int i = 2; i <= boxCnt; ++i) {
-            std::string f = GetFld(text, -i, sep);
-            out.Fields[i] = f == "*" ? std::string() : f;
-        }
+        // The boxes show the fields where the engine reads them.
+        std::vector<std::string> fields =
+            EngineFields(text, static_cast<std::size_t>(std::max(boxCnt - 1, 0)));
+        for (std::size_t i = 0; i < fields.size(); ++i) out.Fields[i + 2] = std::move(fields[i]);
     }
     return out;
 }

@@ -54,7 +54,8 @@ struct FrameView {
 };
 FrameView ShowFrame(const std::vector<std::string>& descs, const LineClass& cls);
 
-// A line's texts for the boxes (FillFields).
+// A line's texts for the boxes (FillFields): fields 2.. where the engine
+// reads them (EngineFields), the comment frame's text whole.
 struct LineFields {
     std::string Comment;              // the text after the first "'"
     int PadCnt = -1;                  // TABs before the "'"; -1 when there is no comment

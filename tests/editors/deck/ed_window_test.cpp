@@ -12,6 +12,8 @@
 #include "EdTestSupport.h"
 #include "editors/deck/ed/EdLine.h"
 #include "model/Tables.h"
+#include "shell/lib/Fields.h"
+#include "support/Nec2c.h"
 #include "views/geometry/GeoIdent.h"
 
 using namespace edtest;
@@ -114,6 +116,77 @@ TEST_F(EdWindowTest, OneEditedFieldChangesOnlyItsLine) {
     for (std::size_t i = 0; i < before.size(); ++i)
         if (static_cast<int>(i) != row) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(after[row], "GW\t3\t7\t0\t-h / 4\t12\t0\th / 4\t12\t0.5in");
+}
+
+// nec2c's listing of a deck, without its run time.
+std::string Listing(const testsupport::TempRoot& root, const std::string& name, const std::string& deck) {
+    root.write(name, deck);
+    std::string listing = testsupport::Nec2cListing(root / name, root / (name + ".out"));
+    if (const std::size_t at = listing.find("RUN TIME"); at != std::string::npos)
+        listing.erase(at, listing.find('\n', at) - at);
+    return listing;
+}
+
+// nec2c reads a run of blanks, commas and TABs as one separator, in a TAB
+// line too: the boxes show a TAB line's fields where nec2c reads them (a
+// blank-only field between TABs is none, numbers apart by blanks are
+// several), a save without an edit keeps the deck byte for byte, and an
+// edit of one box computes as the same deck edited by hand.
+TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> plain = {"CM tab lines", "CE", "GW 3 7 0.1 0.2 -1 0.3 0.4 1 0.001", "GE 0",
+                                            "LD 5 3 0 0 5.8e7", "EX 0 3 4 0 1 0", "FR 0 1 0 0 150 0",
+                                            "RP 0 1 1 1000 90 0 0 0", "EN"};
+    struct Row {
+        int line;          // the line of the plain deck it stands for
+        std::string text;  // how it is written
+        int box;           // the box edited
+        std::string typed;
+        std::string edited;  // the plain line edited by hand
+    };
+    const std::vector<Row> rows = {
+        {2, "GW\t3\t7  0.1 0.2 -1\t \t0.3 0.4 1\t0.001", 4, "0.15", "GW 3 7 0.15 0.2 -1 0.3 0.4 1 0.001"},
+        {2, "GW\t3,7\t\t0.1\t0.2\t-1\t,\t0.3\t0.4 1\t0.001\t\t'feed wire", 10, "0.002",
+         "GW 3 7 0.1 0.2 -1 0.3 0.4 1 0.002"},
+        {2, "GW\t3 7 0.1 0.2 -1 0.3 0.4 1 0.001", 3, "9", "GW 3 9 0.1 0.2 -1 0.3 0.4 1 0.001"},
+        {2, "GW 3,7, 0.1\t0.2 -1 0.3\t0.4 1 0.001", 9, "1.2", "GW 3 7 0.1 0.2 -1 0.3 0.4 1.2 0.001"},
+        {4, "LD\t5 3\t0\t\t0\t5.8e7", 6, "3.7e7", "LD 5 3 0 0 3.7e7"},
+        {5, "EX\t0\t3 4\t \t0\t1 0", 7, "0.5", "EX 0 3 4 0 1 0.5"},
+        {6, "FR\t0 1\t, \t0\t0\t150\t0", 6, "140", "FR 0 1 0 0 140 0"},
+        {7, "RP\t0\t1 1\t1000\t\t90\t0,0\t0", 7, "45", "RP 0 1 1 1000 90 45 0 0"},
+    };
+    const std::string plainListing = Listing(root, "plain.nec", decktest::CrLf(plain));
+    ASSERT_FALSE(plainListing.empty());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        std::vector<std::string> lines = plain;
+        lines[static_cast<std::size_t>(r.line)] = r.text;
+        EXPECT_EQ(Listing(root, "written.nec", decktest::CrLf(lines)), plainListing);  // nec2c reads it as the plain line
+
+        Ed& ed = Open(decktest::CrLf(lines));
+        Select(ed, r.line);
+        for (int n = 2; n <= ed.Cur.BoxCnt; ++n) {
+            const std::string field = GetFld(plain[static_cast<std::size_t>(r.line)], -n, "");
+            EXPECT_EQ(Box(ed, n)->text().toStdString(), field == "*" ? "" : field) << "box " << n;
+        }
+        Select(ed, 0);
+        ed.AskName = 0;
+        ASSERT_TRUE(ed.SaveDeck());
+        EXPECT_EQ(ModelFile(), decktest::CrLf(lines));
+
+        Select(ed, r.line);
+        Enter(ed, r.box, r.typed);
+        ASSERT_TRUE(ed.SaveDeck());
+        const std::vector<std::string> saved = Items(ed);
+        ASSERT_EQ(saved.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (static_cast<int>(i) != r.line) EXPECT_EQ(saved[i], lines[i]);
+        std::vector<std::string> byHand = plain;
+        byHand[static_cast<std::size_t>(r.line)] = r.edited;
+        EXPECT_EQ(Listing(root, "saved.nec", ModelFile()), Listing(root, "hand.nec", decktest::CrLf(byHand)))
+            << saved[static_cast<std::size_t>(r.line)];
+        Close();
+    }
 }
 
 TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {

@@ -87,6 +87,11 @@ TEST(EdLineTest, FillFieldsSplitsAtTabOnlyWhenTheThirdCharacterIsTab) {
     EXPECT_EQ(t.Fields[2], "3");
     EXPECT_EQ(t.Fields[5], "-h / 4");
     EXPECT_EQ(t.Fields[7], "");  // missing
+    // Blanks between TABs are no field, numbers apart by blanks are several.
+    const std::string runs = "GW\t3\t5 0\t \t-h / 4\t\t12";
+    const LineFields r = FillFields(Split(runs), 7, runs);
+    EXPECT_EQ(std::vector<std::string>(r.Fields.begin() + 2, r.Fields.end()),
+              (std::vector<std::string>{"3", "5", "0", "-h / 4", "12", ""}));
     const std::string blanks = "GW 3 5 0 -h / 4 12";
     EXPECT_EQ(FillFields(Split(blanks), 7, blanks).Fields[5], "-h");
     // A comment with its pads, and a CM line with or without a blank.
