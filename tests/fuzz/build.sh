@@ -23,7 +23,7 @@ fi
 # The logic libraries the targets link, instrumented for the fuzzer's
 # coverage; the link takes them as one group, so their order is free.
 libs=(zview3d_lib zeditors_ed zeditors_grd zcharts_lib zpattern_lib ztools_matching_lib zoptimizer_lib
-      zhfprop_lib zrun zadapter zmodel zshell_lib zplatform_core zplatform_spawn)
+      zhfprop_lib zrun zadapter zmodel zshell_lib zplatform_core zplatform_x11 zplatform_spawn)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="${sanitize[*]} -fsanitize=fuzzer-no-link" >/dev/null
@@ -42,6 +42,6 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   if [ "$name" = cadkeep_fuzz ]; then extra=("$root/editors/geometry/CadDeck.cpp" "$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp"); fi
   clang++ -std=c++20 -g -O1 "${sanitize[@]}" -fsanitize=fuzzer -I"$root" "$src" "${extra[@]}" \
     -Wl,--start-group "${archives[@]}" -Wl,--end-group \
-    $(pkg-config --cflags --libs Qt6Core) -o "$build/$name"
+    $(pkg-config --cflags --libs Qt6Core xcb xcb-ewmh xcb-icccm xcb-xtest xcb-xkb) -o "$build/$name"
   echo "built $build/$name"
 done

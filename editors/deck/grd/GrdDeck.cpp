@@ -50,8 +50,8 @@ const char* const kDefaultWidths[5] = {
 
 const char* const kTypeNames[5] = {
     "",
-    "Wire,Helix,Arc,---------------------,Copy/move,Rotate,Mirror,---------------------,"
-    "P-arbitr,P-rectan,P-triang,P-quadri,P-contin,P-multip",
+    ("Wire,Helix,Arc,---------------------,Copy/move,Rotate,Mirror,---------------------,"
+     "P-arbitr,P-rectan,P-triang,P-quadri,P-contin,P-multip"),
     "Voltage-src,Current-src,I-wave (lin),I-wave (rgh),I-wave (lft),Elem-curr,Disc-volt",
     "Wire-conduc,Wire-coat,LC-trap,Impedance,Series-RLC,Parall-RLC,Distr-series,Distr-parall",
     "Trans-line,Network",
