@@ -87,7 +87,8 @@ SegPlace SegOfTag(int tag, int s) {
         p.row = r;
         if (s - before <= WireTab.Segs[r]) break;
     }
-    // Only whole rows below s are taken off: the rest lies within 1..s.
+    // Only whole rows below s are taken off: the rest lies within 1..s (s
+    // itself below 1), so it fits an int.
     p.seg = static_cast<int>(s - before);
     return p;
 }
