@@ -196,14 +196,6 @@ void ReadPattern(const std::string& name, const std::string& line) {
     PatLine = line;
 }
 
-// Segments of all wire rows that carry the tag (tag 0: of the structure).
-long SegsOfTag(int tag) {
-    long sum = 0;
-    for (int row = 1; row <= WirCnt; ++row)
-        if (tag == 0 || WireTab.Tag[row] == tag) sum += WireTab.Segs[row];
-    return sum;
-}
-
 // A tag that no wire carries, or a plain segment number beyond its tag (or
 // beyond the structure for tag 0), gives a message naming the card; true
 // then. Segment codes (negative) and 0 (the whole tag) are not numbers.
@@ -212,7 +204,7 @@ bool BadReference(const std::string& card, int tag, int seg) {
         MsgOut("Tag-nr" + Str(tag) + " not found. (used in " + card + " card)", platform::MbCritical, "");
         return true;
     }
-    const long segs = SegsOfTag(tag);
+    const long long segs = TagSegs(tag);
     if (seg <= segs) return false;
     const std::string where = tag == 0 ? " of the structure" : " of tag-nr" + Str(tag);
     MsgOut("Segment-nr" + Str(seg) + " beyond the" + Str(static_cast<double>(segs)) + " segments" + where +

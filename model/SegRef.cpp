@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/CardFields.h"
+#include "model/GeoCards.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Fields.h"
@@ -51,7 +52,79 @@ void NoTagZero(const std::string& what) {
     MsgOut(what + " not supported for Tag-nrs equal 0 (zero).", platform::MbOkOnly, "");
 }
 
+// Whether the row's segments count among the tag's (tag 0: every row).
+bool Bears(int row, int tag) { return tag == 0 || WireTab.Tag[row] == tag; }
+
+// The segments of the rows before row.
+long long SegsBefore(int row) {
+    long long n = 0;
+    for (int r = 1; r < row; ++r) n += WireTab.Segs[r];
+    return n;
+}
+
+// The code of segment s (1 or more) of a wire of ns segments.
+int PosCode(int s, int ns) {
+    if (ns == 1) return -kFullWire / 2 - 1;
+    if (s == 1) return -1;
+    if (s >= ns) return -kFullWire - 1;
+    // The centre of segment s, (s - 0.5) / ns of the wire, in hundredths of
+    // a percent. On long wires the nearest position can read back as a
+    // neighbour; one step towards s then finds the position that keeps it.
+    const int k = static_cast<int>(RoundDiv(static_cast<std::int64_t>(2 * s - 1) * (kFullWire / 2), ns));
+    for (const int candidate : {k, k - 1, k + 1})
+        if (candidate > 0 && candidate < kFullWire && PosSeg(candidate, ns) == s) return -candidate - 1;
+    return -k - 1;
+}
+
 }  // namespace
+
+SegPlace SegOfTag(int tag, int s) {
+    SegPlace p;
+    long long before = 0;  // the tag's segments on its rows before p.row
+    for (int r = 1; r <= WirCnt; ++r) {
+        if (!Bears(r, tag)) continue;
+        if (p.row != 0) before += WireTab.Segs[p.row];
+        p.row = r;
+        if (s - before <= WireTab.Segs[r]) break;
+    }
+    // Only whole rows below s are taken off: the rest lies within 1..s (s
+    // itself below 1), so it fits an int.
+    p.seg = static_cast<int>(s - before);
+    return p;
+}
+
+SegPlace ShownSeg(int tag, int s) {
+    SegPlace p = SegOfTag(tag, s);
+    if (p.row == 0) p.row = TagIndex(tag);
+    return p;
+}
+
+SegPlace NextSeg(int tag, SegPlace p) {
+    if (p.row >= 1 && p.row <= WirCnt && p.seg >= WireTab.Segs[p.row])
+        for (int r = p.row + 1; r <= WirCnt; ++r)
+            if (Bears(r, tag)) return {r, 1};
+    return {p.row, p.seg + 1};
+}
+
+int TagSegOf(int row, int j) { return TagSegOf(row, j, WireTab.Tag[row]); }
+
+int TagSegOf(int row, int j, int tag) {
+    long long s = j;
+    for (int r = 1; r < row; ++r)
+        if (Bears(r, tag)) s += WireTab.Segs[r];
+    return Int32Of(static_cast<double>(s));
+}
+
+long long TagSegs(int tag) {
+    long long n = 0;
+    for (int r = 1; r <= WirCnt; ++r)
+        if (Bears(r, tag)) n += WireTab.Segs[r];
+    return n;
+}
+
+int KeepPlace(int j, int from, int to) {
+    return PosSeg(-(PosCode(j, std::max(1, from)) + 1), std::max(1, to));
+}
 
 int TagRow(int tag) {
     for (int row = 1; row <= WirCnt; ++row)
@@ -84,17 +157,7 @@ int SegCode(int tag, int s, const std::string& card) {
     if (tag == 0 || s < 1) return 0;
     const int row = CardRow(tag, card);
     if (row == 0) return 0;
-    const int ns = SegsOf(row);
-    if (ns == 1) return -kFullWire / 2 - 1;
-    if (s == 1) return -1;
-    if (s >= ns) return -kFullWire - 1;
-    // The centre of segment s, (s - 0.5) / ns of the wire, in hundredths of
-    // a percent. On long wires the nearest position can read back as a
-    // neighbour; one step towards s then finds the position that keeps it.
-    const int k = static_cast<int>(RoundDiv(static_cast<std::int64_t>(2 * s - 1) * (kFullWire / 2), ns));
-    for (const int candidate : {k, k - 1, k + 1})
-        if (candidate > 0 && candidate < kFullWire && PosSeg(candidate, ns) == s) return -candidate - 1;
-    return -k - 1;
+    return PosCode(s, SegsOf(row));
 }
 
 int PctSeg(int tag, int code, const std::string& card) {
@@ -105,28 +168,23 @@ int PctSeg(int tag, int code, const std::string& card) {
 }
 
 void SegToTag(int n, int& tag, int& s) {
-    // Segment counts are held in full: the sums may pass the range of int.
-    long long offset = 0;
-    long long sum = 0;
-    for (int row = 1; row <= WirCnt; ++row) {
-        if (WireTab.Tag[row] != tag) {
-            tag = WireTab.Tag[row];
-            offset = sum;
-        }
-        sum += WireTab.Segs[row];
-        if (sum >= n) break;
+    if (WirCnt < 1) {
+        s = n;
+        return;
     }
-    s = static_cast<int>(n - offset);
+    long long before = 0;
+    int row = 1;
+    for (; row < WirCnt && before + WireTab.Segs[row] < n; ++row) before += WireTab.Segs[row];
+    tag = WireTab.Tag[row];
+    s = TagSegOf(row, Int32Of(static_cast<double>(n - before)));
 }
 
 int TagToSeg(int tag, int s, const std::string& card) {
     // Tag 0 on a source or load already counts over the whole structure.
-    if (tag == 0 && TagRow(0) == 0) return s;
-    const int row = CardRow(tag, card);
-    if (row == 0) return 0;
-    long long sum = s;
-    for (int r = 1; r < row; ++r) sum += WireTab.Segs[r];
-    return Int32Of(static_cast<double>(sum));
+    if (tag == 0) return s;
+    const SegPlace p = SegOfTag(tag, s);
+    if (p.row == 0) return CardRow(tag, card);
+    return Int32Of(static_cast<double>(SegsBefore(p.row) + p.seg));
 }
 
 double WirLen(int row) { return Vector::VecLen(Vector::WirDir(row)); }

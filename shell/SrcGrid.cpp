@@ -1,5 +1,6 @@
 #include "shell/SrcGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -124,14 +125,21 @@ std::string LoadValue(int i) {
 
 bool IsRow(int s) { return s >= 1 && s <= WirCnt; }
 
-// The tag of the wire row a selection names; -1 (no tag) when none.
-int SelectedTag(int selection) { return IsRow(selection) ? WireTab.Tag[selection] : -1; }
+// Whether load i lies on the wire row (deck mode): a load of tag 0 on every
+// row, one of the whole tag on each row of it, one over segments on the
+// rows from its first segment's to its last's.
+bool LoadOnRow(int i, int row) {
+    const int tag = LoadTab.Tag[i], s1 = LoadTab.Seg1[i];
+    if (tag == 0) return true;
+    if (!IsRow(row) || WireTab.Tag[row] != tag) return false;
+    if (s1 < 1) return true;
+    return SegOfTag(tag, s1).row <= row && row <= SegOfTag(tag, std::max(s1, LoadTab.Seg2[i])).row;
+}
 
 void DeckRows(platform::Grid& grid, int selection) {
     const bool all = selection < 0;
-    const int tag = SelectedTag(selection);
     for (int i = 1; i <= SrcCnt; ++i) {
-        if (!all && SrcTab.Tag[i] != tag) continue;
+        if (!all && SegOfTag(SrcTab.Tag[i], SrcTab.Seg[i]).row != selection) continue;
         RowText row;
         row << SrcKind(SrcTab.Type[i]);
         if (all) row << std::to_string(SrcTab.Tag[i]);
@@ -142,13 +150,25 @@ void DeckRows(platform::Grid& grid, int selection) {
         grid.AddItem(row.str());
     }
     for (int i = 1; i <= LdCnt; ++i) {
-        if (LoadTab.Tag[i] != 0 && !all && LoadTab.Tag[i] != tag) continue;
+        if (!all && !LoadOnRow(i, selection)) continue;
         RowText row;
         row << LoadKind(LoadTab.Type[i]);
         if (all) row << std::to_string(LoadTab.Tag[i]);
         row << LoadSegs(i) << LoadValue(i);
         grid.AddItem(row.str());
     }
+}
+
+// The segment rows (a row per segment after a run) of load i's segments
+// Seg1..Seg2, counted over its tag's rows (over the structure for tag 0).
+std::vector<int> LoadRows(int i) {
+    std::vector<int> rows;
+    const int tag = LoadTab.Tag[i];
+    SegPlace p = SegOfTag(tag, LoadTab.Seg1[i]);
+    if (p.row == 0) return rows;
+    for (long long s = LoadTab.Seg1[i]; s <= LoadTab.Seg2[i]; ++s, p = NextSeg(tag, p))
+        rows.push_back(p.row + p.seg - 1);
+    return rows;
 }
 
 double AngleOf(double re, double im) {
@@ -177,13 +197,13 @@ void ResultRows(platform::Grid& grid, int selection) {
         grid.AddItem(row.str());
     }
     for (int i = 1; i <= LdCnt; ++i) {
-        const int s1 = TagToSeg(LoadTab.Tag[i], LoadTab.Seg1[i]);
-        const int s2 = TagToSeg(LoadTab.Tag[i], LoadTab.Seg2[i]);
-        if (LoadTab.Tag[i] != 0 && !all && (selection < s1 || selection > s2)) continue;
+        const std::vector<int> rows = LoadRows(i);
+        const bool onSelection = std::find(rows.begin(), rows.end(), selection) != rows.end();
+        if (LoadTab.Tag[i] != 0 && !all && !onSelection) continue;
         const double v1 = LoadTab.V1[i], v2 = LoadTab.V2[i];
         double sumRe = 0, sumIm = 0, p = 0;
         if (CurMax > 0) {
-            for (int k = s1; k <= s2; ++k) {
+            for (const int k : rows) {
                 if (!IsRow(k) || (!all && k != selection)) continue;
                 const double mag = PowScale * WireTab.CurMag[k];
                 double iRe = 0, iIm = 0, vRe = 0, vIm = 0;

@@ -32,6 +32,7 @@
 #include "model/CvtUnix.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
+#include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "model/WritNec.h"
@@ -1393,7 +1394,8 @@ Cad::Then Cad::Pick() {
     for (int i = 1; i <= WirCnt && !hit; ++i) {
         int s = 0;
         if (c.PickWire(i, s, kPickTol, false) <= 0) continue;
-        const int tag = WireTab.Tag[i];
+        // References count the segments over all the wires of the tag.
+        const int tag = WireTab.Tag[i], ts = TagSegOf(i, s);
         switch (c.ObjType) {
             case 1:
                 c.CurWire = i;
@@ -1406,7 +1408,7 @@ Cad::Then Cad::Pick() {
                 continue;
             case 2:
                 for (int k = SrcCnt; k >= 1 && !found; --k)
-                    if (SrcTab.Tag[k] == tag && SrcTab.Seg[k] == s) {
+                    if (SrcTab.Tag[k] == tag && SrcTab.Seg[k] == ts) {
                         c.CurSrc = k;
                         found = true;
                     }
@@ -1414,7 +1416,7 @@ Cad::Then Cad::Pick() {
             case 3: {
                 int exact = 0, wholeWire = 0, wholeAll = 0;
                 for (int k = LdCnt; k >= 1; --k) {
-                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] <= s && s <= LoadTab.Seg2[k] && !exact)
+                    if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] <= ts && ts <= LoadTab.Seg2[k] && !exact)
                         exact = k;
                     if (LoadTab.Tag[k] == tag && LoadTab.Seg1[k] < 1) wholeWire = k;
                     if (LoadTab.Tag[k] < 1 && LoadTab.Seg1[k] < 1) wholeAll = k;
@@ -1428,9 +1430,9 @@ Cad::Then Cad::Pick() {
             }
             case 4:
                 for (int k = TlCnt; k >= 1 && !found; --k) {
-                    if (TlTab.Tag1[k] == tag && TlTab.Seg1[k] == s)
+                    if (TlTab.Tag1[k] == tag && TlTab.Seg1[k] == ts)
                         c.LineEnd = 1;
-                    else if (TlTab.Tag2[k] == tag && TlTab.Seg2[k] == s)
+                    else if (TlTab.Tag2[k] == tag && TlTab.Seg2[k] == ts)
                         c.LineEnd = 2;
                     else
                         continue;
@@ -1489,8 +1491,9 @@ void Cad::Grab() {
         c.DragEnd = VecLen(VecSub(m_copy1, m)) < VecLen(VecSub(m_copy2, m)) ? 1 : 2;
     } else if (c.ObjType == 4 && c.CurLine >= 1) {
         const bool second = c.LineEnd == 2;
-        const int w = CadCore::WirNum(second ? TlTab.Tag2[c.CurLine] : TlTab.Tag1[c.CurLine]);
-        const int s = second ? TlTab.Seg2[c.CurLine] : TlTab.Seg1[c.CurLine];
+        int w = 0, s = 0;
+        CadCore::SegOfTag(second ? TlTab.Tag2[c.CurLine] : TlTab.Tag1[c.CurLine],
+                          second ? TlTab.Seg2[c.CurLine] : TlTab.Seg1[c.CurLine], w, s);
         m_linePt1 = SegPnt(w, s - 1);
         m_linePt2 = SegPnt(w, s);
     }
@@ -1600,14 +1603,14 @@ Cad::Then Cad::Release() {
                     c.CurWire = w;
                     c.CurSeg = s;
                     SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
-                    SrcTab.Seg[c.CurSrc] = CadCore::TagSegOf(w, s);
+                    SrcTab.Seg[c.CurSrc] = TagSegOf(w, s);
                 }
                 break;
             case 3:
                 // A whole-structure or whole-wire load keeps its extent.
                 if (onSeg && c.CurLoad >= 1) {
                     if (LoadTab.Tag[c.CurLoad] > 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
-                    if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = CadCore::TagSegOf(w, s);
+                    if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = TagSegOf(w, s);
                     LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
                 }
                 break;
@@ -1615,10 +1618,10 @@ Cad::Then Cad::Release() {
                 if (onSeg && c.CurLine >= 1) {
                     if (c.LineEnd == 2) {
                         TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
-                        TlTab.Seg2[c.CurLine] = CadCore::TagSegOf(w, s);
+                        TlTab.Seg2[c.CurLine] = TagSegOf(w, s);
                     } else {
                         TlTab.Tag1[c.CurLine] = WireTab.Tag[w];
-                        TlTab.Seg1[c.CurLine] = CadCore::TagSegOf(w, s);
+                        TlTab.Seg1[c.CurLine] = TagSegOf(w, s);
                     }
                 }
                 break;
@@ -1683,7 +1686,7 @@ Cad::Then Cad::AddPress() {
         case 4: {
             int w = 0, seg = 0;
             if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
-            if (!NewLine(TlCnt + 1, WireTab.Tag[w], CadCore::TagSegOf(w, seg), RefImpedance))
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance))
                 return Then::Redraw;
             c.CurWire = 0;
             c.CurLine = TlCnt + 1;
@@ -1742,7 +1745,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++SrcCnt;
                     SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
-                    SrcTab.Seg[c.CurSrc] = CadCore::TagSegOf(w, seg);
+                    SrcTab.Seg[c.CurSrc] = TagSegOf(w, seg);
                 } else {
                     --c.CurSrc;
                 }
@@ -1753,7 +1756,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++LdCnt;
                     if (LoadTab.Tag[c.CurLoad] != 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
-                    if (LoadTab.Seg1[c.CurLoad] != 0) LoadTab.Seg1[c.CurLoad] = CadCore::TagSegOf(w, seg);
+                    if (LoadTab.Seg1[c.CurLoad] != 0) LoadTab.Seg1[c.CurLoad] = TagSegOf(w, seg);
                     LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
                 } else {
                     --c.CurLoad;
@@ -1765,7 +1768,7 @@ Cad::Then Cad::AddRelease() {
                     c.CurSeg = seg;
                     ++TlCnt;
                     TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
-                    TlTab.Seg2[c.CurLine] = CadCore::TagSegOf(w, seg);
+                    TlTab.Seg2[c.CurLine] = TagSegOf(w, seg);
                 } else {
                     --c.CurLine;
                 }

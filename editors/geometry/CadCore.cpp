@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "editors/geometry/CadOps.h"
 #include "model/SegRef.h"
@@ -521,27 +520,11 @@ void CadCore::DrawGW(CadList& list, int w, int mark) {
 }
 
 void CadCore::SegOfTag(int tag, int s, int& w, int& j) {
-    w = 0;
-    long long left = std::max(1, s);
-    for (int r = 1; r <= WirCnt; ++r) {
-        if (tag > 0 && WireTab.Tag[r] != tag) continue;
-        w = r;
-        const int n = std::max(1, WireTab.Segs[r]);
-        if (left <= n) {
-            j = static_cast<int>(left);
-            return;
-        }
-        left -= n;
-    }
-    if (w == 0) w = WirNum(tag);
+    // Below tag 0 the editor means every segment of the structure.
+    const SegPlace p = ::SegOfTag(std::max(tag, 0), std::max(1, s));
+    w = p.row != 0 ? p.row : WirNum(tag);
     j = std::max(1, WireTab.Segs[w]);
-}
-
-int CadCore::TagSegOf(int w, int j) {
-    long long s = j;
-    for (int r = 1; r < w; ++r)
-        if (WireTab.Tag[r] == WireTab.Tag[w]) s += WireTab.Segs[r];
-    return static_cast<int>(std::min<long long>(s, std::numeric_limits<int>::max()));
+    if (p.row != 0) j = std::min(j, p.seg);
 }
 
 // Drawing reads the tables and writes nothing into them: a segment number

@@ -104,12 +104,9 @@ struct CadCore {
     void DrawLD(CadList& list, int i, bool selected);
     void DrawTL(CadList& list, int i, bool selected);
     static int WirNum(int tag);
-    // Segment s of a tag as the engine counts it, over the rows that bear
-    // the tag in their order (tag 0 or below: over all rows): its row w and
-    // its segment j on that row. For drawing only: a segment past the tag's
-    // last is shown on that last one, a tag that no wire bears on the wire
-    // WirNum gives.
+    // Segment s of a tag as the engine counts it (model/SegRef.h; tag 0 or
+    // below: over all rows): its row w and its segment j on that row. For
+    // drawing only: a segment past the tag's last is shown on that last one,
+    // a tag that no wire bears on the last segment of the wire WirNum gives.
     static void SegOfTag(int tag, int s, int& w, int& j);
-    // The number within its tag of segment j of row w.
-    static int TagSegOf(int w, int j);
 };

@@ -137,7 +137,7 @@ bool RetagWire(int w, const std::string& text) {
 bool SetWireSegs(int w, const std::string& text) {
     int n = 0;
     if (!TypedWhole(text, {"Seg", 1, 32767, false, true}, n)) return false;
-    WireTab.Segs[w] = n;
+    ReSegment(w, n, false);
     DeckDirty = -1;
     return true;
 }

@@ -49,7 +49,8 @@ bool GridCellTakes(int col, const std::string& heading, const std::string& text)
 // its old tag; "Duplicate Tag-nr" when another wire bears it. A text that
 // is not a whole number in range changes nothing (after a message).
 bool RetagWire(int w, const std::string& text);
-// Segment count of wire w (at least 1).
+// Segment count of wire w (at least 1): the references on w keep their
+// segment numbers on it, those on the other wires of its tag their segment.
 bool SetWireSegs(int w, const std::string& text);
 bool SetWireRadius(int w, const std::string& text);
 // Moves an end of the current wire from the wire frame: box 0..5 a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "model/GeoCards.h"
 #include "model/SegRef.h"
@@ -56,41 +57,51 @@ void SegsUpd(const CadCore& c, int w) {
     if (a > 1 && b > a) b = static_cast<long>(a) * (b / a + 1);
     // A count the table cannot hold is not stored.
     if (b == a || b > kMaxShort) return;
-    SegsCvt(w, true);
-    WireTab.Segs[w] = static_cast<int>(b);
-    SegsCvt(w, false);
+    ReSegment(w, static_cast<int>(b), true);
 }
 
-void SegsCvt(int w, bool toPercent) {
-    const int t = WireTab.Tag[w];
-    const auto cvt = [&](int& s) { s = toPercent ? SegCode(t, s) : PctSeg(t, s); };
-    for (int i = 1; i <= SrcCnt; ++i)
-        if (SrcTab.Tag[i] == t) cvt(SrcTab.Seg[i]);
-    for (int i = 1; i <= LdCnt; ++i)
-        if (LoadTab.Tag[i] == t) {
-            cvt(LoadTab.Seg1[i]);
-            cvt(LoadTab.Seg2[i]);
-        }
+void ReSegment(int w, int segs, bool keepPlace) {
+    // The references that count over wire w: its tag's, and tag 0's over
+    // the whole structure. Plain numbers only: 0 and codes keep no segment.
+    const int tag = WireTab.Tag[w];
+    struct Ref {
+        int tag;
+        int* seg;
+        SegPlace at;
+    };
+    std::vector<Ref> refs;
+    const auto take = [&](int t, int& s) {
+        if ((t != tag && t != 0) || s < 1) return;
+        const SegPlace at = SegOfTag(t, s);
+        if (at.row != 0) refs.push_back({t, &s, at});
+    };
+    for (int i = 1; i <= SrcCnt; ++i) take(SrcTab.Tag[i], SrcTab.Seg[i]);
+    for (int i = 1; i <= LdCnt; ++i) {
+        take(LoadTab.Tag[i], LoadTab.Seg1[i]);
+        take(LoadTab.Tag[i], LoadTab.Seg2[i]);
+    }
     for (int i = 1; i <= TlCnt; ++i) {
-        if (TlTab.Tag1[i] == t) cvt(TlTab.Seg1[i]);
-        if (TlTab.Tag2[i] == t) cvt(TlTab.Seg2[i]);
+        take(TlTab.Tag1[i], TlTab.Seg1[i]);
+        take(TlTab.Tag2[i], TlTab.Seg2[i]);
+    }
+    const int before = WireTab.Segs[w];
+    WireTab.Segs[w] = segs;
+    // Each keeps its wire and its segment there (on wire w its place along
+    // it when asked), numbered anew over the tag's wires. One past the
+    // tag's last lies past its last wire: on w a kept place is w's last.
+    for (const Ref& r : refs) {
+        const bool moves = keepPlace && r.at.row == w;
+        *r.seg = TagSegOf(r.at.row, moves ? KeepPlace(r.at.seg, before, segs) : r.at.seg, r.tag);
     }
 }
 
 bool TstSeg(int tag, int seg) {
-    // The segments of a tag that several wires bear count on over all of them.
-    long long segs = 0;
-    bool found = false;
-    for (int i = 1; i <= WirCnt; ++i)
-        if (WireTab.Tag[i] == tag) {
-            found = true;
-            segs += WireTab.Segs[i];
-        }
-    if (!found) {
+    if (TagRow(tag) == 0) {
         platform::MsgBox("Tag-number not found.");
         return false;
     }
-    if (seg != 0 && seg > segs) {
+    // The segments of a tag that several wires bear count on over all of them.
+    if (seg != 0 && seg > TagSegs(tag)) {
         platform::MsgBox("Segment-nr not in range.");
         return false;
     }

@@ -21,8 +21,11 @@ int SetSegs(int w);
 // a wire that must grow takes the next multiple of its count, and the
 // sources, loads and line ends on it keep their relative place.
 void SegsUpd(const CadCore& c, int w);
-// Segment references on wire w's tag to percent codes (toPercent) or back.
-void SegsCvt(int w, bool toPercent);
+// Gives wire w segs segments. The sources, loads and line ends on the other
+// wires of its tag (or counted over the structure, tag 0) keep their
+// segment, renumbered as the engine counts; those on w keep their place
+// along it (keepPlace) or their segment number on it.
+void ReSegment(int w, int segs, bool keepPlace);
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
 // range." otherwise.

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -118,6 +119,48 @@ inline std::vector<ListedSegment> ListedSegments(const std::string& listing) {
         segments.push_back(s);
     }
     return segments;
+}
+
+// The rows of numbers below the first line of the listing holding title, up
+// to the first line without numbers after them.
+inline std::vector<std::vector<double>> TableRows(const std::string& listing, const std::string& title) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(listing.substr(std::min(listing.find(title), listing.size())));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (double v = 0; fields >> v;) row.push_back(v);
+        if (!row.empty())
+            rows.push_back(row);
+        else if (!rows.empty())
+            break;
+    }
+    return rows;
+}
+
+// The segment the first source feeds (the first row of the input
+// parameters); 0 when there is none.
+inline int FedSegment(const std::string& listing) {
+    const auto rows = TableRows(listing, "ANTENNA INPUT PARAMETERS");
+    return rows.empty() ? 0 : static_cast<int>(rows[0][1]);
+}
+
+// The one segment whose current through a load of the resistance takes the
+// whole structure loss of the first frequency: the loaded segment of a deck
+// with one resistive load on one segment. 0 when none or more than one do.
+inline int LoadedSegment(const std::string& listing, double ohms) {
+    const auto at = listing.find("STRUCTURE LOSS=");
+    if (at == std::string::npos) return 0;
+    const double watts = std::stod(listing.substr(at + 15));
+    int found = 0, segment = 0;
+    for (const auto& row : TableRows(listing, "CURRENTS AND LOCATION")) {
+        const double mag = row.size() > 8 ? row[8] : 0;
+        if (std::abs(0.5 * ohms * mag * mag - watts) > 2e-3 * watts) continue;
+        segment = found++ == 0 ? static_cast<int>(row[0]) : 0;
+    }
+    return segment;
 }
 
 inline bool Continues(const ListedSegment& a, const ListedSegment& b) {

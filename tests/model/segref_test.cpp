@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Tables.h"
@@ -148,7 +149,7 @@ TEST_F(SegRefTest, SegToTagAndTagToSeg) {
             EXPECT_EQ(TagToSeg(c.tag, c.seg), c.n);
         }
     }
-    // Consecutive rows of one tag count as one wire.
+    // Two rows of one tag count on from one to the other.
     ResetModelTables();
     Wire(1, 5);
     Wire(1, 5);
@@ -162,6 +163,52 @@ TEST_F(SegRefTest, SegToTagAndTagToSeg) {
     EXPECT_EQ(s, 1);
     // Tag 0 on a card already counts over the whole structure.
     EXPECT_EQ(TagToSeg(0, 13), 13);
+}
+
+// Rows of one tag with another tag between them: the tag's segments count
+// on over its rows in row order, tag 0 over the whole structure, as the
+// engine counts them.
+TEST_F(SegRefTest, ARepeatedTagCountsOnOverAllItsRows) {
+    Wire(1, 5);
+    Wire(2, 5);
+    Wire(1, 5);
+    struct Case {
+        int tag, seg, row, on;
+    };
+    for (const Case& c : {Case{1, 5, 1, 5}, {1, 7, 3, 2}, {1, 11, 3, 6}, {1, 0, 1, 0}, {2, 3, 2, 3},
+                          {0, 12, 3, 2}, {9, 2, 0, 2}}) {
+        SCOPED_TRACE(std::to_string(c.tag) + " " + std::to_string(c.seg));
+        const SegPlace p = SegOfTag(c.tag, c.seg);
+        EXPECT_EQ(p.row, c.row);
+        EXPECT_EQ(p.seg, c.on);
+        if (c.row > 0 && c.seg >= 1) {
+            EXPECT_EQ(TagSegOf(p.row, p.seg, c.tag), c.seg);
+        }
+    }
+    EXPECT_EQ(ShownSeg(9, 2).row, 3);  // drawn on the last row, as before
+    EXPECT_EQ(TagSegOf(3, 2), 7);
+    EXPECT_EQ(TagSegs(1), 10);
+    EXPECT_EQ(TagSegs(0), 15);
+    const SegPlace next = NextSeg(1, {1, 5}), any = NextSeg(0, {1, 5}), past = NextSeg(1, {3, 5});
+    EXPECT_EQ(std::pair(next.row, next.seg), std::pair(3, 1));
+    EXPECT_EQ(std::pair(any.row, any.seg), std::pair(2, 1));
+    EXPECT_EQ(std::pair(past.row, past.seg), std::pair(3, 6));
+    // Absolute numbers there and back.
+    EXPECT_EQ(TagToSeg(1, 7), 12);
+    EXPECT_EQ(TagToSeg(0, 12), 12);
+    int tag = 0, s = 0;
+    SegToTag(12, tag, s);
+    EXPECT_EQ(std::pair(tag, s), std::pair(1, 7));
+    // A row of tag 0 keeps the absolute number: tag 0 counts over all rows.
+    Wire(0, 5);
+    SegToTag(17, tag, s);
+    EXPECT_EQ(std::pair(tag, s), std::pair(0, 17));
+    EXPECT_EQ(TagToSeg(0, 17), 17);
+    // A wire's segment at its place on another count.
+    EXPECT_EQ(KeepPlace(1, 7, 28), 1);
+    EXPECT_EQ(KeepPlace(7, 7, 28), 28);
+    EXPECT_EQ(KeepPlace(1, 1, 11), 6);
+    EXPECT_EQ(KeepPlace(2, 5, 15), 5);
 }
 
 // A tag that no wire carries used to resolve silently to the last wire; it

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <utility>
 
 #include "model/CurRange.h"
 #include "model/Tables.h"
@@ -111,6 +112,28 @@ TEST_F(SrcGridTest, BeforeARunTheRowsShowWhatTheDeckSays) {
     EXPECT_EQ(Row(4).at(0), QStringLiteral("LD 6 Trap "));
 }
 
+// Tag 1 on wires 1 and 2 (its segments 1..7 and 8..14), tag 2 on wire 3:
+// a wire lists the sources and loads on its own segments.
+TEST_F(SrcGridTest, AWireOfARepeatedTagListsWhatLiesOnIt) {
+    Wires({{1, 7}, {1, 7}, {2, 7}}, false);
+    Source(0, 1, 3, 1, 0);
+    Source(0, 1, 9, 2, 0);
+    Load(4, 1, 9, 9, 300, 100);
+    Load(4, 1, 6, 8, 50, 0);
+    Load(5, 1, 0, 0, 5.8e7);
+    const auto firstCells = [this] {
+        QStringList cells;
+        for (int r = 1; r < m_grid.Rows(); ++r) cells << Row(r).at(0) + " " + Row(r).at(1);
+        return cells;
+    };
+    FillExLd(m_grid, 1, -1);
+    EXPECT_EQ(firstCells(), (QStringList{"EX 0: V-src 3", "LD 4 Imp.  6-8", "LD 5 Wire  0"}));
+    FillExLd(m_grid, 2, -1);
+    EXPECT_EQ(firstCells(), (QStringList{"EX 0: V-src 9", "LD 4 Imp.  9", "LD 4 Imp.  6-8", "LD 5 Wire  0"}));
+    FillExLd(m_grid, 3, -1);
+    EXPECT_EQ(m_grid.Rows(), 1);
+}
+
 TEST_F(SrcGridTest, PolarNotationReachesEveryComplexCell) {
     Wires({{1, 11}}, false);
     Source(0, 1, 6, 0, 2);
@@ -157,6 +180,24 @@ TEST_F(SrcGridRunTest, OneSegmentShowsItsSourcesAndTheLoadsOverIt) {
     EXPECT_EQ(Row(1).at(1), QStringLiteral("50 + j 0"));
     // The load's voltage and power come from segment 2 alone.
     EXPECT_EQ(Row(2), (QStringList{"LD 4 Imp. ", "10 + j 0", "20 + j 0", "40", ""}));
+}
+
+// After a run of tag 1 on segments 1..2 and 5..6 with tag 2 on 3..4
+// between them: a load over tag 1's segments 2..3 lies on segments 2 and 5.
+TEST_F(SrcGridRunTest, ALoadOverARepeatedTagTakesItsTagsSegments) {
+    Wires({{1, 2}, {2, 2}, {1, 2}}, true);
+    SrcCnt = LdCnt = 0;
+    Source(0, 1, 4, 50, 0, 50, 0);  // on segment 6
+    Load(4, 1, 2, 3, 10, 0);
+    FillExLd(m_grid, -1, -1);
+    ASSERT_EQ(m_grid.Rows(), 3);
+    // 2 A through 10 ohm on two segments: 40 V, 80 W.
+    EXPECT_EQ(Row(2), (QStringList{"LD 4 Imp. ", "1", "2-3", "10 + j 0", "40 + j 0", "80", ""}));
+    for (const auto& [segment, rows] : {std::pair{3, 0}, {5, 1}, {6, 1}}) {
+        FillExLd(m_grid, segment, -1);
+        EXPECT_EQ(m_grid.Rows(), rows + 1) << segment;
+    }
+    EXPECT_EQ(Row(1).at(0), QStringLiteral("EX 0: V-src"));
 }
 
 TEST_F(SrcGridRunTest, WithoutCurrentsLoadsShowNothingAndTheSourceSegmentLosesItsCurrent) {

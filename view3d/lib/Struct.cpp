@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/CurRange.h"
-#include "model/GeoCards.h"
+#include "model/SegRef.h"
 #include "model/Tables.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
@@ -140,18 +140,23 @@ float MarkerRadius(double factor, int row, float m, double floor) {
 
 bool ValidRow(int row) { return row >= 1 && row <= WirCnt; }
 
+// Where a segment is drawn: its row and the segment's end along the row; in
+// segment mode (a row per segment) the place's own row, or past the tag's
+// last the rows after it.
+void SegAt(const SegPlace& p, int& row, double& at) {
+    row = SegmentMode() ? std::min(WirCap, p.row + p.seg - 1) : p.row;
+    at = SegmentMode() ? 1 : p.seg;
+}
+
 void BuildSources(double scale, float m) {
     SetMaterial(4);
     const std::uint32_t color = ColRGBA(MatArr[4].Diffuse);
     for (int i = 1; i <= SrcCnt; ++i) {
-        int row = TagIndex(SrcTab.Tag[i]);
-        const int seg = SrcTab.Seg[i];
+        int row = 0;
+        double at = 0;
+        SegAt(ShownSeg(SrcTab.Tag[i], SrcTab.Seg[i]), row, at);
         const bool mid = SrcTab.Type[i] == 0 || SrcTab.Type[i] == 6;
-        double s = mid ? seg - 0.5 : seg - 1;
-        if (SegmentMode()) {
-            row = std::min(WirCap, row + seg - 1);
-            s = mid ? 0.5 : 0;
-        }
+        const double s = mid ? at - 0.5 : at - 1;
         if (!ValidRow(row) || WireTab.Segs[row] == 0) continue;
         const float r = MarkerRadius(1.5, row, m, 0.028 / scale);
         TubeDir(D3DVec2(Vector::SegPnt(row, s)), D3DVec2(Vector::WirDir(row)), r, -1, color, scale);
@@ -164,13 +169,32 @@ void BuildLines(double scale) {
     const float r = static_cast<float>(0.005 / scale);
     for (int i = 1; i <= TlCnt; ++i) {
         if (TlTab.Tag1[i] >= kReservedTag || TlTab.Tag2[i] >= kReservedTag) continue;
-        const int row1 = TagIndex(TlTab.Tag1[i]), row2 = TagIndex(TlTab.Tag2[i]);
+        int row1 = 0, row2 = 0;
+        double at1 = 0, at2 = 0;
+        SegAt(ShownSeg(TlTab.Tag1[i], TlTab.Seg1[i]), row1, at1);
+        SegAt(ShownSeg(TlTab.Tag2[i], TlTab.Seg2[i]), row2, at2);
+        if (!ValidRow(row1) || !ValidRow(row2)) continue;
         for (int j = 0; j <= 1; ++j) {
             const int m = TlTab.Z0[i] < 0 ? 1 - j : j;
-            const VecXYZ a = Vector::SegPnt(row1, TlTab.Seg1[i] - j);
-            const VecXYZ b = Vector::SegPnt(row2, TlTab.Seg2[i] - m);
+            const VecXYZ a = Vector::SegPnt(row1, at1 - j);
+            const VecXYZ b = Vector::SegPnt(row2, at2 - m);
             BuildTube(D3DVec2(a), D3DVec2(b), r, r, 0, 0, color, color, scale);
         }
+    }
+}
+
+// A load's mark on the segment of row on that ends at along it: a box
+// (pass 1) or a wire-load sleeve (pass 2).
+void BuildLoadSeg(bool sleeves, int on, double at, double scale, float m, std::uint32_t color) {
+    if (!sleeves) {
+        const float r = MarkerRadius(1.7, on, m, 0.033 / scale);
+        FacetCnt = 4;
+        TubeDir(D3DVec2(Vector::SegPnt(on, at - 0.5)), D3DVec2(Vector::WirDir(on)), r, -1, color, scale);
+        FacetCnt = 8;
+    } else {
+        const float r = MarkerRadius(1.1, on, m, 0.011 / scale);
+        BuildTube(D3DVec2(Vector::SegPnt(on, at - 1)), D3DVec2(Vector::SegPnt(on, at)), r, r, 0, 0, color, color,
+                  scale);
     }
 }
 
@@ -178,28 +202,25 @@ void BuildLines(double scale) {
 void BuildLoad(int i, bool sleeves, double scale, float m, std::uint32_t color) {
     const int type = LoadTab.Type[i];
     if (sleeves != (type == 5)) return;
-    const bool oneRow = LoadTab.Tag[i] > 0 || LoadTab.Seg1[i] > 0;
-    const int first = oneRow ? TagIndex(LoadTab.Tag[i]) : 1, last = oneRow ? first : WirCnt;
-    for (int row = first; row <= last; ++row) {
-        if (!ValidRow(row)) continue;
-        const int s1 = LoadTab.Seg1[i] < 1 ? 1 : LoadTab.Seg1[i];
-        const int s2 = LoadTab.Seg2[i] < 1 ? WireTab.Segs[row] : LoadTab.Seg2[i];
-        for (int k = s1; k <= s2 && !SceneFull; ++k) {
-            const int on = SegmentMode() ? std::min(WirCnt, row + k - 1) : row;
-            const double at = SegmentMode() ? 1 : k;  // end of the segment along the row
-            if (!sleeves) {
-                const float r = MarkerRadius(1.7, on, m, 0.033 / scale);
-                FacetCnt = 4;
-                TubeDir(D3DVec2(Vector::SegPnt(on, at - 0.5)), D3DVec2(Vector::WirDir(on)), r, -1, color,
-                        scale);
-                FacetCnt = 8;
-            } else {
-                const float r = MarkerRadius(1.1, on, m, 0.011 / scale);
-                BuildTube(D3DVec2(Vector::SegPnt(on, at - 1)), D3DVec2(Vector::SegPnt(on, at)), r, r, 0, 0,
-                          color, color, scale);
-            }
+    const int tag = LoadTab.Tag[i];
+    if (LoadTab.Seg1[i] >= 1) {
+        // Segments Seg1..Seg2 of the tag (of the structure for tag 0).
+        const long long last = LoadTab.Seg2[i] < 1 ? TagSegs(tag) : LoadTab.Seg2[i];
+        SegPlace p = ShownSeg(tag, LoadTab.Seg1[i]);
+        for (long long k = LoadTab.Seg1[i]; k <= last && !SceneFull; ++k, p = NextSeg(tag, p)) {
+            int on = 0;
+            double at = 0;
+            SegAt(p, on, at);
+            if (ValidRow(on)) BuildLoadSeg(sleeves, on, at, scale, m, color);
         }
+        return;
     }
+    // Every segment of the tag (of the structure for tag 0).
+    const int shown = ShownSeg(tag, 1).row;
+    for (int row = 1; row <= WirCnt; ++row)
+        if (tag <= 0 || row == shown || WireTab.Tag[row] == tag)
+            for (int k = 1; k <= WireTab.Segs[row] && !SceneFull; ++k)
+                BuildLoadSeg(sleeves, row, k, scale, m, color);
 }
 
 void BuildLoads(double scale, float m, int geo) {

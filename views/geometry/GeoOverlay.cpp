@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/CurRange.h"
-#include "model/GeoCards.h"
+#include "model/SegRef.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/ChartMath.h"
@@ -97,16 +97,20 @@ void CurrentBars::Row(int i) {
 
 namespace {
 
+// The row a segment is drawn on in segment mode (a row per segment): the
+// place's own, or past the tag's last the rows after it.
+int SegRowOf(const SegPlace& p) { return std::min(p.row + p.seg - 1, WirCnt); }
+
 void AddSources(GeoList& list, const GeoShow& show) {
     for (int i = 1; i <= SrcCnt; ++i) {
-        const int seg = SrcTab.Seg[i];
-        int row = TagIndex(SrcTab.Tag[i]);
+        const SegPlace p = ShownSeg(SrcTab.Tag[i], SrcTab.Seg[i]);
+        int row = p.row;
         // Voltage sources of types 0 and 6 sit at the segment's middle,
         // the others at its start.
         const bool middle = SrcTab.Type[i] == 0 || SrcTab.Type[i] == 6;
-        double s = middle ? seg - 0.5 : seg - 1;
+        double s = middle ? p.seg - 0.5 : p.seg - 1;
         if (SegMode()) {
-            row = MinI(WirCap, row + seg - 1);
+            row = MinI(WirCap, p.row + p.seg - 1);
             s = middle ? 0.5 : 0;
         }
         if (!ValidRow(row) || WireTab.Segs[row] == 0) continue;
@@ -116,9 +120,9 @@ void AddSources(GeoList& list, const GeoShow& show) {
 
 // End k (0 the segment's far end, 1 its near end) of segment seg of tag.
 VecXYZ LineEnd(int tag, int seg, int k) {
-    if (!SegMode()) return SegPnt(TagIndex(tag), seg - k);
-    const int row = std::min(TagIndex(tag) + seg - 1, WirCnt);
-    return WirEnd(row, k == 0 ? 2 : 1);
+    const SegPlace p = ShownSeg(tag, seg);
+    if (!SegMode()) return SegPnt(p.row, p.seg - k);
+    return WirEnd(SegRowOf(p), k == 0 ? 2 : 1);
 }
 
 void AddLines(GeoList& list) {
@@ -132,33 +136,35 @@ void AddLines(GeoList& list) {
     }
 }
 
-void AddLoad(GeoList& list, const GeoShow& show, int i, int w) {
-    const int segsW = WireTab.Segs[w];
-    const int first = std::max(LoadTab.Seg1[i], 1);
-    const int last = LoadTab.Seg2[i] < 1 ? segsW : LoadTab.Seg2[i];
-    const bool wire = LoadTab.Type[i] == kConductivity;
-    for (int s = first; s <= last; ++s) {
-        const int row = SegMode() ? std::min(w + s - 1, WirCnt) : w;
-        if (!ValidRow(row)) break;
-        const double n = std::max(WireTab.Segs[row], 1);
-        // In segment mode a row is one segment.
-        const double t0 = SegMode() ? 0 : (s - 1) / n, t1 = SegMode() ? 1 : s / n;
-        if (wire)
-            list.DrawLin(OnRow(row, t0), OnRow(row, t1), WinCol[kWireLoad], 2);
-        else
-            list.DrawBox(OnRow(row, (t0 + t1) / 2), kLoadMark * show.MarkUnit, WinCol[kSpotLoads], true);
-    }
+// Load i's mark on segment p.seg of row p.row.
+void AddLoadSeg(GeoList& list, const GeoShow& show, int i, const SegPlace& p) {
+    const int row = SegMode() ? SegRowOf(p) : p.row;
+    if (!ValidRow(row)) return;
+    const double n = std::max(WireTab.Segs[row], 1);
+    // In segment mode a row is one segment.
+    const double t0 = SegMode() ? 0 : (p.seg - 1) / n, t1 = SegMode() ? 1 : p.seg / n;
+    if (LoadTab.Type[i] == kConductivity)
+        list.DrawLin(OnRow(row, t0), OnRow(row, t1), WinCol[kWireLoad], 2);
+    else
+        list.DrawBox(OnRow(row, (t0 + t1) / 2), kLoadMark * show.MarkUnit, WinCol[kSpotLoads], true);
 }
 
 void AddLoads(GeoList& list, const GeoShow& show) {
     for (int i = 1; i <= LdCnt; ++i) {
-        const int tag = LoadTab.Tag[i];
+        const int tag = LoadTab.Tag[i], first = LoadTab.Seg1[i];
         if (!(show.Loads || (LoadTab.Type[i] != kConductivity && tag > 0))) continue;
-        if (tag > 0 || LoadTab.Seg1[i] > 0) {
-            AddLoad(list, show, i, TagIndex(tag));
-        } else {
-            for (int w = 1; w <= WirCnt; ++w) AddLoad(list, show, i, w);
+        if (first >= 1) {
+            // Segments first..last of the tag (of the structure for tag 0).
+            const long long last = LoadTab.Seg2[i] < 1 ? TagSegs(tag) : LoadTab.Seg2[i];
+            SegPlace p = ShownSeg(tag, first);
+            for (long long s = first; s <= last; ++s, p = NextSeg(tag, p)) AddLoadSeg(list, show, i, p);
+            continue;
         }
+        // Every segment of the tag (of the structure for tag 0).
+        const int shown = ShownSeg(tag, 1).row;
+        for (int w = 1; w <= WirCnt; ++w)
+            if (tag <= 0 || w == shown || WireTab.Tag[w] == tag)
+                for (int j = 1; j <= WireTab.Segs[w]; ++j) AddLoadSeg(list, show, i, {w, j});
     }
 }
 

@@ -1,8 +1,9 @@
 // What the geometry window draws on and beside the wires: the current
 // display of every row (bars standing on the segments and the envelope
 // through their tips), and the excitation sources, transmission lines and
-// loads placed on the rows of their tags. All of it goes through the
-// drawing list's members, which hold every coordinate within +-1e8.
+// loads placed on their segments, counted over every row of their tags as
+// the engine counts them. All of it goes through the drawing list's
+// members, which hold every coordinate within +-1e8.
 #pragma once
 #include "shell/lib/Vector.h"
 #include "views/geometry/GeoDraw.h"

@@ -204,6 +204,29 @@ TEST_F(CadTest, SelectionBoxInAPlaneViewAndIn3DOnlyWithAModifier) {
     });
 }
 
+// Tag 1 on wires 1 and 3 (its segments 1..3 and 4..6): a press on wire 3's
+// middle segment picks the source on tag 1's segment 5, not the one on 2.
+TEST_F(CadTest, APressPicksTheSourceOnARepeatedTagsSegment) {
+    Wire({0.3, -0.5, 0}, {0.3, 0.5, 0}, 1);
+    SrcCnt = 2;
+    SrcTab.Tag[1] = SrcTab.Tag[2] = 1;
+    SrcTab.Seg[1] = 2;
+    SrcTab.Seg[2] = 5;
+    double x = 0, y = 0;
+    Run({
+        [](Cad& cad) { cad.CmdTyp_Click(2); },
+        [&](Cad& cad) {
+            cad.Core().Project({0.3, 0, 0}, x, y);
+            Mouse(platform::MouseDown, platform::LeftButton, x, y)(cad);
+        },
+        [&](Cad& cad) { Mouse(platform::MouseUp, platform::LeftButton, x, y)(cad); },
+        Check([](CadCore& c) {
+            EXPECT_EQ(c.CurSrc, 2);
+            EXPECT_EQ(c.CurWire, 3);
+        }),
+    });
+}
+
 TEST_F(CadTest, LostPressAndReleaseAreRepairedFromTheMovements) {
     double x = 0, y = 0;
     Run({

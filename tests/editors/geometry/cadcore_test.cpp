@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/SegRef.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
@@ -335,8 +336,8 @@ TEST_F(CadCoreTest, SegmentsOfARepeatedTagCountOnOverItsWires) {
         CadCore::SegOfTag(tag, seg, w, s);
         EXPECT_EQ(std::pair(w, s), std::pair(row, on)) << tag << " " << seg;
     }
-    EXPECT_EQ(CadCore::TagSegOf(3, 2), 7);
-    EXPECT_EQ(CadCore::TagSegOf(2, 2), 2);
+    EXPECT_EQ(TagSegOf(3, 2), 7);
+    EXPECT_EQ(TagSegOf(2, 2), 2);
     const auto at = [this](int row, double seg) {
         double x = 0, y = 0;
         c.Project(Vector::SegPnt(row, seg), x, y);

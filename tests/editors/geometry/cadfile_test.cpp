@@ -17,6 +17,7 @@
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
+#include "model/DeckTestSupport.h"
 #include "model/Parser.h"
 #include "model/SyConv.h"
 #include "model/Symbols.h"
@@ -729,6 +730,66 @@ TEST_F(CadFileTest, EditorMadeModelRunsOnTheEngine) {
     if (listing.empty()) return;  // reported by Nec2cListing
     EXPECT_EQ(listing.find("ERROR"), std::string::npos);
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
+}
+
+// A stretched wire of a tag that two wires bear takes more segments: the
+// source and the load of the tag stay on the wires nec2c had them on, the
+// one on the stretched wire at its place along it.
+TEST_F(CadFileTest, AStretchedWireKeepsItsTagsSourceAndLoadOnTheirWires) {
+    const DeckLines deck{"CM tag 1 twice", "CE", "GW 1 7 0 -1 0 0 1 0 0.001", "GW 2 7 0.5 -1 0 0.5 1 0 0.001",
+                         "GW 1 7 1.5 -1 0 1.5 1 0 0.001", "GE 0", "LD 4 1 5 5 300 100", "EX 0 1 9 0 1 0",
+                         "FR 0 1 0 0 150 0", "XQ", "EN"};
+    // The x of the wire and the y of the segment nec2c feeds and loads.
+    struct Place {
+        double srcX, srcY, loadX, loadY;
+    };
+    const auto placed = [this](const fs::path& path) -> Place {
+        const std::string name = path.stem().string();
+        const std::string listing = testsupport::Nec2cListing(path, root / (name + ".out"));
+        const auto segments = decktest::ListedSegments(listing);
+        const int src = decktest::FedSegment(listing), load = decktest::LoadedSegment(listing, 300);
+        if (src < 1 || load < 1 || src > int(segments.size()) || load > int(segments.size())) {
+            ADD_FAILURE() << listing;
+            return {};
+        }
+        const decktest::ListedSegment &s = segments[src - 1], &l = segments[load - 1];
+        return {s.x, s.y, l.x, l.y};
+    };
+    root.write("before.nec", Join(deck));
+    const Place before = placed(root / "before.nec");
+    if (HasFailure()) return;
+    ASSERT_DOUBLE_EQ(before.srcX, 1.5);
+    ASSERT_DOUBLE_EQ(before.loadX, 0);
+    SegsPerHalfWave = 10;
+    for (const int w : {1, 3}) {
+        SCOPED_TRACE(w);
+        ResetModelTables();
+        Symbols();
+        const std::string name = "stretch" + std::to_string(w) + ".nec";
+        root.write(name, Join(deck));
+        Cad& cad = Open(root / name);
+        ASSERT_EQ(WirCnt, 3);
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.CurWire = w;
+        c.WireSel[w] = 2;
+        c.DragEnd = 2;
+        const VecXYZ end = Vector::WirEnd(w, 2);
+        ASSERT_TRUE(c.MoveSel(end, {end.x, end.y + 0.5, end.z}, false, true));
+        ASSERT_GT(WireTab.Segs[w], 7);
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_EQ(CardQuestion(), "");
+        const Place after = placed(root / name);
+        EXPECT_DOUBLE_EQ(after.srcX, before.srcX);
+        EXPECT_DOUBLE_EQ(after.loadX, before.loadX);
+        // Off the stretched wire the segment is the same; on it the place
+        // moves with the wire's stretch (a y of -1 .. 1 becomes -1 .. 1.5).
+        EXPECT_NEAR(after.srcY, w == 3 ? before.srcY * 1.25 + 0.25 : before.srcY, 0.06);
+        EXPECT_NEAR(after.loadY, w == 1 ? before.loadY * 1.25 + 0.25 : before.loadY, 0.06);
+        DeckDirty = 0;
+        Cad::Unload();
+    }
 }
 
 }  // namespace

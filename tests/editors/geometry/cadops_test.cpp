@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "editors/geometry/CadFields.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Cells.h"
@@ -122,6 +124,49 @@ TEST_F(CadOpsTest, ResegmentingKeepsWhatSitsOnTheWire) {
     WireTab.Z2[1] = 100;
     SegsUpd(c, 1);
     EXPECT_EQ(WireTab.Segs[1], 11);
+}
+
+// Tag 1 on wires 1 and 3 with tag 2 between them, five segments each: a new
+// count on one wire of the tag keeps every reference of the tag (and of tag
+// 0, over the structure) on its wire; the re-segmented wire's own keep their
+// place along it, or from a typed count their number on it.
+TEST_F(CadOpsTest, ANewCountKeepsTheReferencesOfARepeatedTagOnTheirWires) {
+    struct Case {
+        const char* what;
+        int wire, segs;
+        bool typed;
+        int src, absSrc, load, lineEnd;
+    };
+    // Before: the source on wire 3's segment 2 (tag 1 segment 7, absolute
+    // 12), the load on wire 1's segment 3, the line end on wire 3's last.
+    const Case cases[] = {
+        {"wire 1 stretched", 1, 15, false, 17, 22, 8, 20},
+        {"wire 3 stretched", 3, 15, false, 10, 15, 3, 20},
+        {"wire 1 count typed", 1, 3, true, 5, 10, 3, 8},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ResetModelTables();
+        for (int w = 1; w <= 3; ++w) Wire({w * 0.5, 0, 0}, {w * 0.5, 0, 1}, w == 2 ? 2 : 1, 5);
+        Source(1, 7);
+        Source(0, 12);
+        Load(1, 3);
+        Load(1, 0);  // the whole tag
+        TlCnt = 1;
+        TlTab.Tag1[1] = 1, TlTab.Seg1[1] = 10, TlTab.Tag2[1] = 2, TlTab.Seg2[1] = 1;
+        if (k.typed) {
+            ASSERT_TRUE(SetWireSegs(k.wire, std::to_string(k.segs)));
+        } else {
+            ReSegment(k.wire, k.segs, true);
+        }
+        EXPECT_EQ(WireTab.Segs[k.wire], k.segs);
+        EXPECT_EQ(SrcTab.Seg[1], k.src);
+        EXPECT_EQ(SrcTab.Seg[2], k.absSrc);
+        EXPECT_EQ(LoadTab.Seg1[1], k.load);
+        EXPECT_EQ(LoadTab.Seg1[2], 0);
+        EXPECT_EQ(TlTab.Seg1[1], k.lineEnd);
+        EXPECT_EQ(TlTab.Seg2[1], 1);
+    }
 }
 
 TEST_F(CadOpsTest, StretchingAWireEndResegmentsIt) {

@@ -191,6 +191,39 @@ TEST_F(Markers, ACrossedLineJoinsEndToStart) {
     }
 }
 
+// Tag 1 on rows 1 and 3: its segments count on from row 1 to row 3, before
+// a run (rows of three segments) and after it (a row per segment), where a
+// line's ends sit on their segment rows.
+TEST_F(Markers, ARepeatedTagsSegmentsCountOnOverItsRows) {
+    SetRows({{0, -1, 5, 0, 1, 5, 0.02, 1, 3}, {2, 0, 0, 2, 0, 2, 0.02, 2, 4}, {4, -1, 5, 4, 1, 5, 0.02, 1, 3}});
+    SrcCnt = LdCnt = 1;
+    SrcTab.Type[1] = 0, SrcTab.Tag[1] = 1, SrcTab.Seg[1] = 5;
+    LoadTab.Type[1] = 0, LoadTab.Tag[1] = 1, LoadTab.Seg1[1] = 4, LoadTab.Seg2[1] = 4;
+    Build();
+    ExpectNear(Centroid(Batches(4).at(0)), D3DVec(4, 0, 5), 1e-3f);
+    ExpectNear(Centroid(Batches(6).at(0)), D3DVec(4, -2.0 / 3, 5), 1e-3f);
+
+    OutLoaded = -1;
+    SetRows({{0, -1, 5, 0, 0, 5, 0.02, 1, 1}, {0, 0, 5, 0, 1, 5, 0.02, 1, 1}, {2, 0, 0, 2, 0, 2, 0.02, 2, 1},
+             {4, -1, 5, 4, 0, 5, 0.02, 1, 1}, {4, 0, 5, 4, 1, 5, 0.02, 1, 1}});
+    SrcCnt = LdCnt = 0;
+    TlCnt = 1;
+    TlTab.Tag1[1] = 1, TlTab.Seg1[1] = 3, TlTab.Tag2[1] = 2, TlTab.Seg2[1] = 1, TlTab.Z0[1] = 50;
+    Build();
+    const BatchRec b = Batches(5).at(0);
+    ASSERT_EQ(b.NumVtx, 2 * TubeVtx(8, 0));
+    // The conductors join the ends of row 4 to the ends of row 3.
+    for (int k = 0; k < 2; ++k) {
+        Vec3F a, e;
+        for (int i = 0; i < 8; ++i) {
+            a = Vec3Add(a, Pos(g_Vbuf[b.FirstVtx + k * 16 + 2 * i]));
+            e = Vec3Add(e, Pos(g_Vbuf[b.FirstVtx + k * 16 + 2 * i + 1]));
+        }
+        ExpectNear(Vec3Scale(a, 0.125f), k == 0 ? D3DVec(4, 0, 5) : D3DVec(4, -1, 5), 1e-3f);
+        ExpectNear(Vec3Scale(e, 0.125f), k == 0 ? D3DVec(2, 0, 2) : D3DVec(2, 0, 0), 1e-3f);
+    }
+}
+
 TEST_F(Markers, LoadsShowByKindAndView) {
     LdCnt = 2;
     LoadTab.Type[1] = 0, LoadTab.Tag[1] = 1, LoadTab.Seg1[1] = 2, LoadTab.Seg2[1] = 2;

@@ -65,10 +65,11 @@ bool SourceAndTagsFit() {
 }  // namespace
 
 VecXYZ AddStubWire(int& index, int tag, int seg, int newTag, double offset, VecXYZ dir) {
-    const int w = TagIndex(tag);
+    const SegPlace at = ShownSeg(tag, seg);
+    const int w = at.row;
     const VecXYZ v = WirDir(w);
     const int segs = std::max(1, WireTab.Segs[w]);
-    const VecXYZ s = VecAdd(WirEnd(w, 1), VecScl(static_cast<double>(seg - 1) / segs, v));
+    const VecXYZ s = VecAdd(WirEnd(w, 1), VecScl(static_cast<double>(at.seg - 1) / segs, v));
     const double len = VecLen(v);
     if (len == 0) return {};
     const VecXYZ u = VecScl(1 / len, v);
@@ -191,7 +192,7 @@ bool UseStub(const StubChoice& c) {
     const double l1e = l1 / c.vfLine, l2e = l2 / c.vfMatch;
 
     const int srcTag = SrcTab.Tag[1], srcSeg = SrcTab.Seg[1];
-    double d1 = MinD(LowerEnd(TagIndex(srcTag)) - 2.5, l1);
+    double d1 = MinD(LowerEnd(ShownSeg(srcTag, srcSeg).row) - 2.5, l1);
     if (d1 <= 0) d1 = l1;
     const VecXYZ e1 = AddStubWire(wireRow, srcTag, srcSeg, kLine1Tag, d1);
     CreTL(tlRow, srcTag, srcSeg, kLine1Tag, l1e, zl, false);
