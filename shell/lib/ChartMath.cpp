@@ -419,11 +419,13 @@ bool Covers(const TextBox& a, const TextBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+bool Inked(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
+
 void DropCoveredTexts(std::vector<ChartItem>& items, const std::function<TextBox(const ChartItem&)>& box,
                       std::vector<TextBox>& kept) {
     std::vector<ChartItem> shown;
     for (ChartItem& item : items) {
-        if ((item.kind == ChartItem::Text || item.kind == ChartItem::Label) && !item.text.empty()) {
+        if ((item.kind == ChartItem::Text || item.kind == ChartItem::Label) && Inked(item.text)) {
             const TextBox b = box(item);
             if (std::any_of(kept.begin(), kept.end(), [&](const TextBox& k) { return Covers(b, k); })) continue;
             kept.push_back(b);

@@ -100,10 +100,15 @@ struct TextBox {
 // Whether two boxes share more than an edge.
 bool Covers(const TextBox& a, const TextBox& b);
 
+// Whether a text prints anything: texts print without a background, so
+// blanks cover nothing.
+bool Inked(const std::string& text);
+
 // Leaves out the texts (Text and Label items) that would print over what
 // shows already: items are kept in list order, each text only where its
 // box covers none of kept; each text kept joins kept, so that texts of
 // later lists (another surface of the same window) keep off it too. box
-// gives a text's extent in kept's units; the other items stay.
+// gives a text's extent in kept's units; the other items stay, blank texts
+// too, which neither cover nor are covered.
 void DropCoveredTexts(std::vector<ChartItem>& items, const std::function<TextBox(const ChartItem&)>& box,
                       std::vector<TextBox>& kept);

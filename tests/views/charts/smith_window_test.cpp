@@ -380,16 +380,22 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
 }
 
 // Texts of the chart (background and overlay) and the readouts that print
-// over each other, measured in the chart's font and scale.
+// over each other, measured in the chart's font and scale. A chart text
+// prints without a background: its blanks at either end print nothing.
 std::vector<std::string> Overprinted() {
     const Sm& w = *Sm::IfLoaded();
     std::vector<testsupport::ShownText> texts;
     for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
-        for (const ChartItem& item : *list)
-            if (item.kind == ChartItem::Text && !item.text.empty())
-                texts.push_back({testsupport::Upright(item.x1, item.y1, item.x1 + w.Pic->TextWidth(item.text),
-                                                      item.y1 - w.Pic->TextHeight(item.text)),
-                                 "\"" + item.text + "\""});
+        for (const ChartItem& item : *list) {
+            const std::size_t first = item.text.find_first_not_of(' ');
+            if (item.kind != ChartItem::Text || first == std::string::npos) continue;
+            const std::size_t end = item.text.find_last_not_of(' ') + 1;
+            texts.push_back(
+                {testsupport::Upright(item.x1 + w.Pic->TextWidth(item.text.substr(0, first)), item.y1,
+                                      item.x1 + w.Pic->TextWidth(item.text.substr(0, end)),
+                                      item.y1 - w.Pic->TextHeight(item.text)),
+                 "\"" + item.text + "\""});
+        }
     for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b, w.txtZ2})
         if (label->isVisible() && !label->text().isEmpty()) {
             const QPointF top = w.Pic->FromPixels(label->pos());
@@ -409,8 +415,8 @@ std::vector<std::string> NotWhole() {
         if (!label->isVisible() || label->geometry().right() >= w.Pic->width())
             faults.push_back("readout \"" + label->text().toStdString() + "\" hidden or cut");
     for (const char* caption :
-         {"ATT.", "[dB]", " SWR", "SWR", "volt-ratio  ", " U", "     P", " Loss in [dB]", "Refl.", "Retu.",
-          "<---- Towards Load <----", "--> Towards Generator -->"}) {
+         {"ATT.", "[dB]", " SWR", "SWR", "volt-ratio  ", " U", "     P", "    Refl-coeff.", " Loss in [dB]",
+          "Refl.", "Retu.", "<---- Towards Load <----", "--> Towards Generator -->"}) {
         bool kept = false;
         for (const ChartItem& item : w.Background()) {
             if (item.kind != ChartItem::Text || item.text != caption) continue;
@@ -427,9 +433,10 @@ std::vector<std::string> NotWhole() {
 // least size: not the large values crowding near the open end, not the
 // wavelength ring of a point selected there. Regression: the window could be
 // made 144 x 133 pixels, with the rulers' captions over one another and
-// "Freq" cut. At its least size, which the window system is told, the
-// readouts and captions stand whole. The pictures are saved in the build
-// folder for a look.
+// "Freq" cut; "Refl-coeff." never showed, its leading blanks taken for
+// text over the lone blank captioning the ruler beside. At its least size,
+// which the window system is told, the readouts and captions stand whole.
+// The pictures are saved in the build folder for a look.
 TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
     FreqTab.ZRe(3, 1) = 2400;  // near the open end
     FreqTab.ZIm(3, 1) = 150;

@@ -296,16 +296,21 @@ std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
 
 void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
                        double height, const std::vector<ChartItem>& under) {
-    // A blank's width after each text keeps neighbours from reading as one
-    // number ("200250"). Chart units grow upwards: a text reaches down from
-    // its point.
+    // A text covers where it prints: the blanks that line the rulers'
+    // captions up ("    Refl-coeff." beside the lone blank over " U") cover
+    // nothing. A blank's width after each text keeps neighbours from reading
+    // as one number ("200250"). Chart units grow upwards: a text reaches
+    // down from its point.
     const double gap = width(" ");
     const auto box = [&](const ChartItem& item) {
-        return TextBox{item.x1, item.y1 - height, item.x1 + width(item.text) + gap, item.y1};
+        const std::string& text = item.text;
+        const double left = item.x1 + width(text.substr(0, text.find_first_not_of(' ')));
+        const double right = item.x1 + width(text.substr(0, text.find_last_not_of(' ') + 1)) + gap;
+        return TextBox{left, item.y1 - height, right, item.y1};
     };
     std::vector<TextBox> kept;
     for (const ChartItem& item : under) {
-        if (item.kind == ChartItem::Text && !item.text.empty()) kept.push_back(box(item));
+        if (item.kind == ChartItem::Text && Inked(item.text)) kept.push_back(box(item));
         if (item.kind == ChartItem::Box)
             kept.push_back({std::min(item.x1, item.x2), std::min(item.y1, item.y2), std::max(item.x1, item.x2),
                             std::max(item.y1, item.y2)});
