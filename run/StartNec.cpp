@@ -197,8 +197,18 @@ bool RunAdapter(const std::string& mode, const std::string& listing) {
     return Finished(RunEngine({command, "", ""}), "nec2c", listing, {kBadHandOver, kNotStarted});
 }
 
+// Runs an engine that prompts for its file names, with Caps Lock off: the
+// answers are also typed into its window, where Caps Lock would change
+// their case. The user's Caps Lock state comes back however the run ends.
+RunEnd RunPrompted(const RunRequest& request) {
+    const int capsLock = SetCapsLock(0);
+    const RunEnd end = RunEngine(request);
+    SetCapsLock(capsLock);
+    return end;
+}
+
 // Engine 3: the batch-file variant gets both file names; the engine itself
-// runs in exe/ and reads its two file prompts' answers from its input.
+// runs in exe/ and gets its two file prompts' answers.
 bool RunNec4(const std::string& inName, const std::string& listing) {
     if (EngineNo < 0) {
         const RunEnd end = RunEngine({{ExeFile("Nec4.sh"), inName, listing}, "", ""});
@@ -209,8 +219,9 @@ bool RunNec4(const std::string& inName, const std::string& listing) {
         ReportNotInstalled("Nec4D", "exe/" + EngineExe + ".exe is missing");
         return false;
     }
-    const std::string answers = "../out/" + inName + "\n../out/" + listing + "\n";
-    return Finished(RunEngine({{program}, RootDir + "exe", answers}), "Nec4D", listing, {kNotStarted});
+    const RunEnd end = RunPrompted(
+        {{program}, RootDir + "exe", "", true, {"../out/" + inName + "\r", "../out/" + listing + "\r"}});
+    return Finished(end, "Nec4D", listing, {kNotStarted});
 }
 
 // Engine 4, Nec32 of the outside NecWinplus package: started in exe/ on the

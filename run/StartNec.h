@@ -5,8 +5,9 @@
 // nec2c through the engine adapter exe/ZemioNec (its exit status: 0
 // ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 127 no
 // engine could be started, 128 + signal aborted); 3 Nec4D runs
-// exe/<EngineExe>.exe with its two file prompts answered on its standard
-// input, or for a negative ENGINE exe/Nec4.sh with both file names; 4 runs
+// exe/<EngineExe>.exe with its two file prompts answered (on its standard
+// input and typed into its window, with Caps Lock off meanwhile), or for a
+// negative ENGINE exe/Nec4.sh with both file names; 4 runs
 // <NWPDIR>bin/nec32.exe and copies its out/<ModelName>.nou. Every program
 // is started from an argument vector in its own process group: names reach
 // no shell.

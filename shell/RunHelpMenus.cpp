@@ -26,6 +26,7 @@ namespace {
 constexpr int kToolWaitMs = 200;   // wait step for tools, as for the editors
 constexpr int kAboutWaitMs = 200;  // wait step of the About box
 constexpr int kNec4D = 3;
+constexpr int kActivateTries = 50;  // 100 ms apart: a tool just started may not show its window yet
 
 // Tools the menus started, by the title of their window, while they may
 // still run.
@@ -57,14 +58,18 @@ void RunTool(const std::string& what, const std::string& title, const std::strin
 
 // The builder writes a fresh Build.nec, so the old one goes first; but
 // only once the builder is known to be there: without it the user's file
-// stays.
+// stays. A builder still open is brought to the front instead, and what it
+// has written stays.
 void GeometryBuilder() {
+    if (ToolRunning("Build")) {
+        ActivateApp(g_tools["Build"], "", kActivateTries);
+        return;
+    }
     const std::string deck = ModelDir + "Build.nec";
     const std::string path = RootDir + "exe/build.exe";
-    const bool running = ToolRunning("Build");
-    if (!running && !ToolInstalled("Geometry builder", path)) return;
+    if (!ToolInstalled("Geometry builder", path)) return;
     KillFile(deck);
-    if (!running) RunAndWait({path, deck}, "Build");
+    RunAndWait({path, deck}, "Build");
     if (FilExist(deck)) Notepad(deck);
 }
 

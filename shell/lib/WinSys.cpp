@@ -106,8 +106,9 @@ bool TypeAnswers(int pid, const std::vector<std::string>& answers) {
 }
 
 // What the program reads at its prompts: the answers, each CR a line end.
-std::string TypedInput(const std::string& answer1, const std::string& answer2) {
-    std::string text = answer1.empty() ? std::string() : answer1 + answer2;
+std::string TypedInput(const std::vector<std::string>& answers) {
+    std::string text;
+    for (const std::string& answer : answers) text += answer;
     std::replace(text.begin(), text.end(), '\r', '\n');
     return text;
 }
@@ -222,9 +223,9 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     return false;
 }
 
-// The engine runner (ShellRun) with the answers typed into the program's
-// window.
-RunEnd RunAndType(const RunRequest& request, const std::vector<std::string>& typed) {
+// The engine runner (ShellRun), the answers read as the program's input and
+// typed into its window.
+RunEnd RunAndType(const RunRequest& request) {
     RunEnd end;
     ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
     bar.ClearBar();
@@ -232,10 +233,10 @@ RunEnd RunAndType(const RunRequest& request, const std::vector<std::string>& typ
     // A monotonic clock: the percentage never runs backwards, also not
     // across midnight or a change of the system time.
     const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(request.command, request.folder, request.input, true);
+    const int pid = Start(request.command, request.folder, request.input + TypedInput(request.answers), true);
     if (pid == 0) return end;
     end.started = true;
-    bool answered = typed.empty();
+    bool answered = request.answers.empty();
     platform::WaitProcess(pid, kRunStepMs, [&] {
         // The program is ending: the run ends with it, as Abort ends it.
         if (ProgramEnding()) {
@@ -244,7 +245,7 @@ RunEnd RunAndType(const RunRequest& request, const std::vector<std::string>& typ
             return false;
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (!answered && elapsed.count() * 1000 >= MS1) answered = TypeAnswers(pid, typed);
+        if (!answered && elapsed.count() * 1000 >= MS1) answered = TypeAnswers(pid, request.answers);
         if (request.progress && ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
         return false;
     });
@@ -290,12 +291,12 @@ double RunPercent(double elapsedSeconds, int runEst) {
 
 RunEnd ShellRun(const CmdLine& command, int /*style*/, const std::string& answer1,
                 const std::string& answer2) {
-    std::vector<std::string> typed;
-    if (!answer1.empty()) typed = answer2.empty() ? std::vector{answer1} : std::vector{answer1, answer2};
-    return RunAndType(RunRequest{command, "", TypedInput(answer1, answer2)}, typed);
+    std::vector<std::string> answers;
+    if (!answer1.empty()) answers = answer2.empty() ? std::vector{answer1} : std::vector{answer1, answer2};
+    return RunAndType(RunRequest{command, "", "", true, answers});
 }
 
-RunEnd ShellRun(const RunRequest& request) { return RunAndType(request, {}); }
+RunEnd ShellRun(const RunRequest& request) { return RunAndType(request); }
 
 int ActivateApp(int pid, const std::string& title, int tries) {
     for (int i = 0; i < tries; ++i) {

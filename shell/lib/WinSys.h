@@ -59,6 +59,7 @@ struct RunRequest {
     std::string folder;    // working folder; empty: the current one
     std::string input;     // read as its standard input, "\n" line ends; empty: ours
     bool progress = true;  // false: no progress, no memory use and no Abort while it runs
+    std::vector<std::string> answers;  // typed answers, as ShellRun's answer1 and answer2
 };
 
 // The engine runner: starts the program and waits until it has ended,
@@ -78,7 +79,7 @@ struct RunRequest {
 // program reads them there), and are typed as they stand (CR: Enter) into
 // its window once it shows one, MS1 ms after the start at the earliest: the
 // window is brought to the front, answer1 typed MS2 ms later and answer2
-// 50 ms after that.
+// 50 ms after that. A request's answers follow its input.
 RunEnd ShellRun(const CmdLine& command, int style, const std::string& answer1, const std::string& answer2);
 RunEnd ShellRun(const RunRequest& request);
 

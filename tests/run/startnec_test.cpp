@@ -1,7 +1,8 @@
 // The engine launch in a temporary root folder: the deck checks with
 // scripted answers, the command lines and the Sommerfeld ground cache with a
 // recording stand-in for the engine script, and whole runs of the built
-// engine adapter on real nec2c (skipped where nec2c is not installed).
+// engine adapter on real nec2c (skipped where nec2c is not installed), and
+// an engine that prompts in its window on an X display of the test's own.
 #include "run/StartNec.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Process.h"
+#include "platform/x11/Keyboard.h"
 #include "run/MainFields.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
@@ -31,9 +33,12 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
 #include "support/ProcessState.h"
+#include "support/StandInWindow.h"
 #include "support/TestRoot.h"
 #include "support/Tools.h"
+#include "support/XSession.h"
 
 namespace fs = std::filesystem;
 
@@ -440,6 +445,62 @@ bool Gone(pid_t pid) {
     if (!std::getline(stat, line)) return true;
     const auto close = line.rfind(')');
     return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+// Nec4D prompts for its file names in its window: the answers are typed
+// there (and given as its input) with Caps Lock off, whatever the user had,
+// and the user's Caps Lock comes back however the run ends. The stand-in
+// engine reads its input, then shows a window that records its keys.
+TEST_F(LaunchTest, PromptingEngineGetsItsAnswersWithCapsLockOff) {
+    testsupport::XSession x;
+    if (!x.Ready()) return;
+    struct Case {
+        const char* name;
+        const char* options;  // of the stand-in window
+        bool runnable;
+        bool aborted;  // by the status window's Abort once the engine is up
+        int result;    // of StartNec
+    };
+    const Case cases[] = {
+        {"answered", "--enters 2", true, false, -1},
+        {"aborted", "", true, true, 0},
+        {"not started", "", false, false, 0},
+    };
+    const fs::path record = m_root / "keys.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(record);
+        fs::remove(m_root / "exe/stdin.txt");
+        m_dialogs.calls.clear();
+        m_root.write("exe/Nec4D600.exe",
+                     std::string("#!/bin/sh\nread -r a; read -r b; echo \"$a|$b\" > stdin.txt\n") +
+                         "exec '" ZEMIO_KEY_RECORDER "' 'Nec4D engine' '" + record.string() + "' " +
+                         c.options + "\n");
+        fs::permissions(m_root / "exe/Nec4D600.exe",
+                        c.runnable ? fs::perms::owner_all : fs::perms::owner_read);
+        BuildEngTab();
+        AbortingStatus status(record);
+        SetStatusWindow(c.aborted ? &status : nullptr);
+        MainFields.TxtTime.Text = "10";
+        EngineNo = 3;
+        WirCap = 0;
+        ASSERT_EQ(SetCapsLock(-1), 0);
+        EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), c.result);
+        EXPECT_TRUE(platform::x11::CapsLockOn()) << "the user's Caps Lock is on again";
+        EXPECT_EQ(SetCapsLock(0), -1);
+        if (c.runnable) {
+            EXPECT_EQ(m_root.read("exe/stdin.txt"), "../out/dipole.inp|../out/dipole.out\n");
+        }
+        if (c.result == -1) {
+            std::vector<std::string> keys;
+            for (const char* answer : {"../out/dipole.inp", "../out/dipole.out"}) {
+                for (const char* ch = answer; *ch; ++ch) keys.push_back(std::string(1, *ch));
+                keys.push_back("Return");
+            }
+            EXPECT_EQ(testsupport::RecordedLines(record, keys.size()), keys);
+            EXPECT_TRUE(m_dialogs.messages().empty()) << LastMessage();
+        }
+    }
 }
 
 TEST_F(EngineRunTest, AbortEndsTheWholeEngineAndIsReported) {

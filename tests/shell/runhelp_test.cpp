@@ -4,6 +4,8 @@
 // placed first on PATH, so no real document is opened. Tools that are not
 // installed, missing ItsHF folders and help documents give their messages
 // instead; the help window and the picture viewer are the program's own.
+// The open builder's window is brought to the front on an X display of the
+// test's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,12 +13,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
-#include <QUrl>
-#include <QMouseEvent>
 #include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,18 +26,23 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/Process.h"
+#include "platform/gl/GlDevice.h"
+#include "platform/x11/Windows.h"
 #include "shell/About.h"
 #include "shell/HelpWin.h"
-#include "shell/PicView.h"
-#include "platform/gl/GlDevice.h"
 #include "shell/MenuHandlers.h"
+#include "shell/PicView.h"
 #include "shell/RunHelpMenus.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
+#include "support/StandInWindow.h"
 #include "support/TestRoot.h"
 #include "support/WhenReady.h"
+#include "support/XSession.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +117,33 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
     EXPECT_EQ(m_root.read("models/Build.nec"), "GW 1 1\n");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Geometry builder not available: program '" + RootDir +
                                                    "exe/build.exe' not found."});
+}
+
+// A builder still open comes to the front when the menu is chosen again; no
+// second one starts and the deck it has written stays. On an X display of
+// the test's own, with a stand-in window titled as the builder's.
+TEST_F(RunHelpTest, AnOpenGeometryBuilderIsBroughtToTheFront) {
+    testsupport::XSession x;
+    if (!x.Ready()) return;
+    constexpr int kAppearTries = 600;  // 100 ms apart
+    StandIn("exe/build.exe", "echo $$ > '" + RootDir + "build.pid'\nexec '" ZEMIO_KEY_RECORDER "' Build '" +
+                                 RootDir + "build.keys'\n");
+    // The user comes back to this program once the builder shows.
+    QTimer back;
+    testsupport::WhenReady(
+        back, [] { return FindWinTitle("Build") != 0; }, [] { KeyQueue[0] = 114; });
+    RunMenuClick(RunBuild);
+    const int other = IShell(testsupport::StandIn("Zemio stand-in", m_root / "other.keys"), WinNormal);
+    ASSERT_EQ(WaitWin(0, "Zemio stand-in", kAppearTries), -1);
+    ASSERT_EQ(ActivateApp(other, "", 10), -1);
+    m_root.write("models/Build.nec", "GW 1 1\n");  // the builder saved its deck
+
+    RunMenuClick(RunBuild);
+    EXPECT_EQ(platform::x11::ActiveWindow(), static_cast<std::uint32_t>(FindWinTitle("Build")));
+    EXPECT_EQ(Started().size(), 1u) << "no second builder";
+    EXPECT_EQ(m_root.read("models/Build.nec"), "GW 1 1\n");
+    EXPECT_TRUE(Messages().empty());
+    for (int pid : {other, std::stoi(m_root.read("build.pid"))}) platform::EndProcessGroup(pid, 100);
 }
 
 TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
