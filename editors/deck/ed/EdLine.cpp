@@ -1,5 +1,6 @@
 #include "editors/deck/ed/EdLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -40,6 +41,14 @@ int FirstOfCard(const std::vector<std::string>& descs, std::string_view name) {
 }
 
 int Round(double x) { return static_cast<int>(std::lround(x)); }
+
+// Whether a box's text is one field only in a TAB line: an expression with
+// blanks or commas inside ("-h / 4", "0.5 mm"), which any other separator
+// cuts into several fields. Plain numbers apart ("3 21") are several
+// fields in either line.
+bool WholeOnlyInTabLine(const std::string& box) {
+    return NumbersApart(box).size() == 1 && GetFld(box, -102, "") != "*";
+}
 
 }  // namespace
 
@@ -151,7 +160,10 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     if (boxes.size() > 1 && !boxes[1].empty() && boxes[1][0] == '\'') return "'" + comment;
     int last = static_cast<int>(boxes.size()) - 1;
     while (last > 1 && blank(boxes[last])) --last;
-    const std::string joint = frameCls == kCommentFrame ? " " : sep;
+    // A line whose boxes hold an expression with blanks is kept a TAB line
+    // whatever the chosen separator, so that it reads back as its boxes.
+    const bool tabs = last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
+    const std::string joint = frameCls == kCommentFrame ? " " : tabs ? "\t" : sep;
     std::string text;
     for (int j = 1; j <= last; ++j) {
         if (j > 1) text += joint;

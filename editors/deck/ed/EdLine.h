@@ -67,8 +67,10 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line);
 // the comment box's text and the pad count the line had. Trailing empty
 // boxes are dropped, an empty box between filled ones is written "0",
 // every other box as typed; fields are joined by a blank in the comment
-// frame and by sep in the others. A card box starting with "'" gives "'"
-// and the comment box (a commented-out line is edited as a whole).
+// frame and by sep in the others, or by TAB when a box holds an expression
+// with blanks or commas inside (only a TAB line keeps it one field). A card
+// box starting with "'" gives "'" and the comment box (a commented-out line
+// is edited as a whole).
 std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const std::string& comment,
                       int padCnt, const std::string& sep);
 

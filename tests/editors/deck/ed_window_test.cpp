@@ -189,6 +189,79 @@ TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
     }
 }
 
+// An edited line is rebuilt with the separator chosen in the Options menu,
+// unless a box holds an expression with blanks or commas inside ("-h / 4",
+// "0.5 mm"): a comma or blank line would cut it into several fields, so
+// such a line is rebuilt with TABs. With every separator, one edit leaves
+// the other fields as the program's reader reads them: its engine deck
+// (SY symbols worked out) equals that of the deck edited by hand, and so
+// does nec2c's listing.
+TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> deck = {"CM expressions",
+                                           "CE",
+                                           "SY h=1.0, r=0.001, n=5",
+                                           "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t.001",
+                                           "GW\t2\tn mod 3 + 5\t0.3\t0\t-h / 4\t0.3\t0\th / 4\tr * 2",
+                                           "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.5 mm",
+                                           "GW\t4\t5\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001",
+                                           "GE 0",
+                                           "EX\t0\t1\tn / 2 + .5\t0\t1\t0",
+                                           "FR 0 1 0 0 150 0",
+                                           "XQ",
+                                           "EN"};
+    struct Row {
+        int line, box;
+        std::string typed;
+        std::string byHand;  // the line edited by hand
+        bool whole;          // a box holds an expression with blanks: the line keeps TABs
+    };
+    const std::vector<Row> rows = {
+        {3, 10, ".002", "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t.002", true},
+        {4, 4, "0.35", "GW\t2\tn mod 3 + 5\t0.35\t0\t-h / 4\t0.3\t0\th / 4\tr * 2", true},
+        {5, 10, "0.6 mm", "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.6 mm", true},
+        {6, 3, "7", "GW\t4\t7\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001", false},
+        {8, 6, "2", "EX\t0\t1\tn / 2 + .5\t0\t2\t0", true},
+    };
+    // The engine deck the program's reader makes of a model file, and nec2c's listing of it.
+    const auto engineDeck = [&](const std::string& file) {
+        const int open = EditorOpen;
+        EditorOpen = 0;
+        const std::string name = fs::path(file).stem().string();
+        EXPECT_TRUE(SyConv(ModelDir, file, name + ".inp"));
+        EditorOpen = open;
+        return root.read("out/" + name + ".inp");
+    };
+    for (const char* sep : {"\t", ", ", " "}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE("separator '" + std::string(sep) + "', line " + deck[static_cast<std::size_t>(r.line)]);
+            Ed& ed = Open(decktest::CrLf(deck));
+            FieldSep = sep;
+            Select(ed, r.line);
+            Enter(ed, r.box, r.typed);
+            ed.AskName = 0;
+            ASSERT_TRUE(ed.SaveDeck());
+            const std::vector<std::string> saved = Items(ed);
+            ASSERT_EQ(saved.size(), deck.size());
+            for (std::size_t i = 0; i < deck.size(); ++i)
+                if (static_cast<int>(i) != r.line) EXPECT_EQ(saved[i], deck[i]);
+            const std::string& line = saved[static_cast<std::size_t>(r.line)];
+            EXPECT_EQ(line.substr(2, r.whole ? 1 : std::string(sep).size()), r.whole ? "\t" : sep) << line;
+            EXPECT_EQ(EngineFields(line, 12), EngineFields(r.byHand, 12)) << line;
+            Close();
+
+            std::vector<std::string> byHand = deck;
+            byHand[static_cast<std::size_t>(r.line)] = r.byHand;
+            root.write("models/hand.nec", decktest::CrLf(byHand));
+            const std::string engine = engineDeck("test.nec"), hand = engineDeck("hand.nec");
+            EXPECT_EQ(engine, hand);
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+            dialogs.calls.clear();
+            EXPECT_EQ(Listing(root, "saved.nec", engine), Listing(root, "hand.nec", hand));
+        }
+    }
+}
+
 TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Ed& ed = Open("CM 40000 turns\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nLD 5 1 1 1 5.8e7\r\nEN\r\n");
     Select(ed, 2);

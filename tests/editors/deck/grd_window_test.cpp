@@ -10,9 +10,11 @@
 #include <cmath>
 
 #include "GrdWindowSupport.h"
+#include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Settings.h"
 #include "support/Tools.h"
 
 namespace grdtest {
@@ -195,6 +197,61 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
         EXPECT_EQ(w.Deck().GetCel(c.grid, 1, c.col), c.taken ? c.text : before);
         EXPECT_EQ(dialogs.messages().size(), c.taken ? 0u : 1u);
     }
+}
+
+// The grid editor writes TAB lines whatever separator the other editors
+// use, so with every separator setting a cell edit leaves the expressions
+// with blanks in other cells whole: the program's reader makes the same
+// wire and source lines of the saved deck as of the deck edited by hand,
+// and nec2c computes the same.
+TEST_F(GrdWindow, AnEditKeepsExpressionsWholeWithEverySeparator) {
+    REQUIRE_TOOL("nec2c");
+    const auto deck = [](const std::string& radius) {
+        return "CM x\r\nCE\r\nSY h=1.0, r=0.001, n=5\r\nGW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t" + radius +
+               "\r\nGW\t2\tn mod 3 + 5\t0.3\t0\t-h / 4\t0.3\t0\th / 4\tr * 2\r\n"
+               "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.5 mm\r\nGE 0\r\nEX\t0\t1\tn / 2 + .5\t0\t1\t0\r\n"
+               "FR 0 1 0 0 150 0\r\nXQ\r\nEN\r\n";
+    };
+    // The engine deck the program's reader makes of a model file: its GW and
+    // EX lines, and nec2c's run of it.
+    const auto engine = [&](const std::string& file, std::string& cards) {
+        const int open = EditorOpen;
+        EditorOpen = 0;
+        EXPECT_TRUE(SyConv(RootDir + "models/", file + ".nec", file + ".inp"));
+        EditorOpen = open;
+        cards.clear();
+        std::istringstream in(root.read("out/" + file + ".inp"));
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("GW") || line.starts_with("EX")) cards += line + "\n";
+        return RunNec2c(root / ("out/" + file + ".inp"));
+    };
+    root.write("models/hand.nec", deck("0.5 mm"));
+    std::string handCards;
+    const EngineRun byHand = engine("hand", handCards);
+    ASSERT_EQ(byHand.impedances.size(), 2u);
+    for (const char* sep : {"\t", ", ", " "}) {
+        SCOPED_TRACE("separator '" + std::string(sep) + "'");
+        FieldSep = sep;
+        FrmGrd& w = Open("", deck(".001"));
+        w.Tabs()->setCurrentIndex(1);
+        platform::Grid* g = w.GridCtl(1);
+        g->SetRow(1);
+        g->SetCol(10);
+        w.OpenEdit(1, 0);
+        w.TxtE->setText(QStringLiteral("0.5 mm"));
+        w.CloseEdit(1);
+        EXPECT_TRUE(w.SaveDeck());
+        std::string cards;
+        const EngineRun saved = engine("model", cards);
+        EXPECT_EQ(cards, handCards) << root.read("models/model.nec");
+        EXPECT_EQ(saved.impedances, byHand.impedances);
+        EXPECT_EQ(saved.currents, byHand.currents);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+        DeckDirty = 0;
+        FrmGrd::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FieldSep = "\t";
 }
 
 // A frequency typed in wavelengths and saved at once (Ctrl+S leaves the

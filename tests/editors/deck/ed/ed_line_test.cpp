@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editors/deck/ed/EdLine.h"
@@ -136,8 +137,21 @@ TEST(EdLineTest, StoreTextRules) {
         boxes.insert(boxes.end(), r.boxes.begin(), r.boxes.end());
         EXPECT_EQ(StoreText(r.frame, boxes, r.comment, r.pad, "\t"), r.want) << r.want;
     }
-    std::vector<std::string> boxes{"", "GW", "1", "21"};
-    EXPECT_EQ(StoreText(kGeometryFrame, boxes, "", -1, ", "), "GW, 1, 21");
+    // The chosen separator joins the fields unless a box holds an
+    // expression with blanks or commas, which only a TAB line keeps whole.
+    const std::tuple<std::vector<std::string>, const char*, const char*> joined[] = {
+        {{"GW", "1", "21"}, ", ", "GW, 1, 21"},
+        {{"GW", "1", "21", "-h / 4", ""}, ", ", "GW\t1\t21\t-h / 4"},
+        {{"GW", "1", "21", "0", "0.5 mm"}, " ", "GW\t1\t21\t0\t0.5 mm"},
+        {{"GW", "1", "21", "h,2"}, " ", "GW\t1\t21\th,2"},
+        {{"GW", "1", "21", " -h/4 ", "3 4"}, " ", "GW 1 21  -h/4  3 4"},  // outer blanks, numbers apart
+        {{"SY", "a=1, b=a / 2"}, ", ", "SY a=1, b=a / 2"},
+    };
+    for (const auto& [fields, sep, want] : joined) {
+        std::vector<std::string> boxes{""};
+        boxes.insert(boxes.end(), fields.begin(), fields.end());
+        EXPECT_EQ(StoreText(fields[0] == "SY" ? kCommentFrame : kGeometryFrame, boxes, "", -1, sep), want);
+    }
 }
 
 TEST(EdLineTest, DeckBlankSeparatesANameWrittenAgainstItsField) {
