@@ -3,8 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Process.h"
 #include "support/TestRoot.h"
@@ -28,6 +30,20 @@ inline std::string Nec2cListing(const std::filesystem::path& deck, const std::fi
     const std::string text = ReadFile(listing);
     EXPECT_FALSE(text.empty()) << listing;
     return text;
+}
+
+// The listing without what changes from run to run: the lines that give
+// times in msec (matrix timing, total run time), so that two listings of
+// one model compare equal also on a busy machine.
+inline std::string Nec2cListingUntimed(const std::filesystem::path& deck, const std::filesystem::path& listing) {
+    std::string text = Nec2cListing(deck, listing), kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        const std::string_view line(text.data() + at, end - at);
+        if (line.find("msec") == std::string_view::npos) kept += line;
+        at = end;
+    }
+    return kept;
 }
 
 }  // namespace testsupport

@@ -118,13 +118,10 @@ TEST_F(EdWindowTest, OneEditedFieldChangesOnlyItsLine) {
     EXPECT_EQ(after[row], "GW\t3\t7\t0\t-h / 4\t12\t0\th / 4\t12\t0.5in");
 }
 
-// nec2c's listing of a deck, without its run time.
+// nec2c's listing of a deck, without its times.
 std::string Listing(const testsupport::TempRoot& root, const std::string& name, const std::string& deck) {
     root.write(name, deck);
-    std::string listing = testsupport::Nec2cListing(root / name, root / (name + ".out"));
-    if (const std::size_t at = listing.find("RUN TIME"); at != std::string::npos)
-        listing.erase(at, listing.find('\n', at) - at);
-    return listing;
+    return testsupport::Nec2cListingUntimed(root / name, root / (name + ".out"));
 }
 
 // nec2c reads a run of blanks, commas and TABs as one separator, in a TAB
