@@ -56,12 +56,14 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     static const std::vector<Place> tl{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'i'}, {3, 5, 'i'},
                                        {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
     static const std::vector<Place> fr{{0, 6, 'r'}};
+    static const std::vector<Place> ge{{0, 2, 'i'}};
     if (card == "GA") return ga;
     if (card == "GH") return gh;
     if (card == "EX") return ex;
     if (card == "LD") return ld;
     if (card == "TL") return tl;
     if (card == "FR") return fr;
+    if (card == "GE") return ge;
     return gw;
 }
 
@@ -415,8 +417,8 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         bool touches = false;
         for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
         const int flag = touches && GndType >= 0 ? 1 : 0;
-        const int read = FieldInt(plan.Text(i), 2);
-        if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + DeckSep() + std::to_string(flag));
+        const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
+        if ((read[0] != 0) != (flag != 0)) plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, 1));
     }
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }

@@ -405,6 +405,10 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                          "XQ",
                          "EN"};
     const DeckLines apart = With(tabs, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0\th / 4\t.001");
+    DeckLines grounded = With(tabs, 3, "GW\t1\t5\t0\t0\th / 4\t0\t0\th * 3 / 4\t.001");
+    grounded.insert(grounded.begin() + 5, "GN\t1");
+    DeckLines touching = With(grounded, 3, "GW\t1\t5\t0\t0\t0\t0\t0\th * 3 / 4\t.001");
+    touching[4] = "GE\t1";
     struct Case {
         const char* name;
         DeckLines deck;
@@ -435,6 +439,10 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         WireTab.Z2[1] = 1.5;
         DeckDirty = -1;
     };
+    const auto lower = [](Cad&) {
+        WireTab.Z1[1] = 0;
+        DeckDirty = -1;
+    };
     const auto tilt = [](Cad&) {
         WireTab.Y2[1] = 0.25;
         DeckDirty = -1;
@@ -453,6 +461,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"tabradius.nec", tabs, radius, With(tabs, 3, "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t0.002")},
         {"tabsource.nec", tabs, imaginary, With(tabs, 5, "EX\t0\t1\t3\t0\th / 2\t0.5")},
         {"tabapart.nec", apart, tilt, With(apart, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0.25\th / 4\t.001")},
+        {"tabground.nec", grounded, lower, touching},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
