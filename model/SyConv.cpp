@@ -217,10 +217,7 @@ void PartialView(const std::string& name, const std::string& out) {
 
 // One card other than the comment, SY, XQ, NX and EN cards: every field
 // evaluated and written again as a plain number.
-std::string ConvertCard(const std::string& name, std::string line) {
-    // GW1,5,... is read as GW 1,5,...
-    if (line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0'))
-        line.insert(2, " ");
+std::string ConvertCard(const std::string& name, const std::string& line) {
     std::string out = name;
     const std::vector<std::string> fields = EngineFields(line, kLastField - 1);
     for (int j = 2; j < 2 + static_cast<int>(fields.size()); ++j) {

@@ -21,37 +21,17 @@ namespace {
 using Rows = CadDeck::Rows;
 using Cards = std::set<std::string>;
 
-// Where the fields of a card line stand, as the deck reader cuts them:
-// runs of blanks, commas and TABs separate them, and from the first "'"
-// (or, without one, the first "!") on the line is a comment. Field 1 is
-// the card's name, its first two characters: a sign, digit or letter right
-// after them begins field 2 (GW1 reads as GW 1).
-struct Span {
-    std::size_t at, size;
-};
-
-std::vector<Span> Fields(const std::string& line) {
-    std::size_t end = line.find('\'');
-    if (end == std::string::npos) end = line.find('!');
-    end = std::min(end, line.size());
-    std::vector<Span> spans;
-    for (std::size_t at = line.find_first_not_of(" ,\t"); at < end;) {
-        const std::size_t stop = std::min(line.find_first_of(" ,\t", at), end);
-        spans.push_back({at, stop - at});
-        at = line.find_first_not_of(" ,\t", stop);
-    }
-    const bool glued = line.size() > 2 && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0');
-    if (!spans.empty() && spans[0].at == 0 && spans[0].size > 2 && glued) {
-        spans.insert(spans.begin() + 1, Span{2, spans[0].size - 2});
-        spans[0].size = 2;
-    }
-    return spans;
+// Where the fields of a card line stand (field 1 its name), as the deck
+// reader cuts them.
+std::vector<FieldSpan> Fields(const std::string& line) {
+    constexpr std::size_t kAll = 64;  // more than any card has
+    return EngineFieldSpans(line, kAll);
 }
 
 // Field n (1 the name) of a card line as the reader takes it: its leading
 // number rounded to a whole one, 0 when the line has no such field.
 int FieldInt(const std::string& line, std::size_t n) {
-    const std::vector<Span> spans = Fields(line);
+    const std::vector<FieldSpan> spans = Fields(line);
     if (n < 1 || n > spans.size()) return 0;
     return Int16Of(Val(line.substr(spans[n - 1].at, spans[n - 1].size)));
 }
@@ -76,12 +56,14 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     static const std::vector<Place> tl{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'i'}, {3, 5, 'i'},
                                        {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
     static const std::vector<Place> fr{{0, 6, 'r'}};
+    static const std::vector<Place> ge{{0, 2, 'i'}};
     if (card == "GA") return ga;
     if (card == "GH") return gh;
     if (card == "EX") return ex;
     if (card == "LD") return ld;
     if (card == "TL") return tl;
     if (card == "FR") return fr;
+    if (card == "GE") return ge;
     return gw;
 }
 
@@ -103,11 +85,12 @@ std::string ValueText(char how, double v, double scale) {
 // The card line of a row. A line as read keeps its text but for the
 // fields whose value, as the card has it, differs from base: those are
 // written anew in their places, and fields the line lacks are added after
-// its last (a field left out reads 0). Without base or line every field is
-// written.
+// its last (a field left out reads 0), TAB-separated on a TabLine so that
+// it stays one and a last field with blanks ("h / 4") stays one field.
+// Without base or line every field is written.
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
                     const std::vector<double>& now, double scale) {
-    const std::string sep = DeckSep();
+    const std::string sep = TabLine(line) ? "\t" : DeckSep();
     if (!base || line.empty()) {
         std::string text = card;
         int field = 1;
@@ -118,7 +101,7 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
         }
         return text;
     }
-    const std::vector<Span> spans = Fields(line);
+    const std::vector<FieldSpan> spans = Fields(line);
     std::map<std::size_t, std::string> changed;  // by field index from 0
     for (const Place& p : PlacesOf(card)) {
         const std::string text = ValueText(p.how, now[p.value], scale);
@@ -434,8 +417,8 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         bool touches = false;
         for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
         const int flag = touches && GndType >= 0 ? 1 : 0;
-        const int read = FieldInt(plan.Text(i), 2);
-        if ((read != 0) != (flag != 0)) plan.Replace(i, "GE" + DeckSep() + std::to_string(flag));
+        const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
+        if ((read[0] != 0) != (flag != 0)) plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, 1));
     }
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }

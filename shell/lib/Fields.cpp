@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
@@ -157,16 +159,16 @@ bool PlainNumber(std::string_view t, std::size_t i, double& value, std::size_t& 
     return true;
 }
 
-}  // namespace
+std::string_view Text(std::string_view line, FieldSpan place) { return line.substr(place.at, place.size); }
 
-void SetFieldMessageOutput(FieldMessageOutput output) { g_fieldOutput = output ? output : PlainMessageBox; }
-
-std::string GetFld(std::string_view line, int n, std::string_view sep) {
-    long long k = n < 0 ? -static_cast<long long>(n) : n;
+// Where GetFld's field n stands in line (trimmed as GetFld gives it), none
+// when the line lacks it.
+std::optional<FieldSpan> Place(std::string_view line, int n, std::string_view sep) {
+    long long k = std::abs(static_cast<long long>(n));
     std::size_t end = line.size();
     if (k <= 100) {
         end = ScanEnd(line);
-        if (end == std::string_view::npos) return {};
+        if (end == std::string_view::npos) return FieldSpan{0, 0};
     } else {
         k -= 100;
     }
@@ -192,45 +194,84 @@ std::string GetFld(std::string_view line, int n, std::string_view sep) {
             inside = false;
         }
     }
-    if (start != std::string_view::npos) {
-        const std::string_view field = line.substr(start, stop - start);
-        return std::string(field.size() > 1 ? TrimBlanks(field) : field);
+    if (start == std::string_view::npos) return std::nullopt;
+    if (stop - start <= 1) return FieldSpan{start, stop - start};
+    const std::string_view field = line.substr(start, stop - start);
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return FieldSpan{start, 0};
+    return FieldSpan{start + first, field.find_last_not_of(' ') - first + 1};
+}
+
+// NumbersApart's pieces as places in the field.
+std::vector<FieldSpan> NumberPlaces(std::string_view field) {
+    // Only separators: the engine reads them into the run around them.
+    if (field.find_first_not_of(" ,\t") == std::string_view::npos) return {};
+    const std::vector<FieldSpan> whole{{0, field.size()}};
+    std::vector<FieldSpan> numbers;
+    for (int k = 1;; ++k) {
+        const std::optional<FieldSpan> piece = Place(field, -k, "");
+        if (!piece || Text(field, *piece) == "*") break;
+        const std::string_view text = Text(field, *piece);
+        if (!IsNum(text) || text.find_first_of("0123456789") == std::string_view::npos) return whole;
+        numbers.push_back(*piece);
     }
-    if (n >= 0)
-        g_fieldOutput("Field " + Str(static_cast<double>(k)) + " not found in '" + std::string(line) +
-                          "' (Sep='" + c + "').",
+    return numbers.size() < 2 ? whole : numbers;
+}
+
+}  // namespace
+
+void SetFieldMessageOutput(FieldMessageOutput output) { g_fieldOutput = output ? output : PlainMessageBox; }
+
+std::string GetFld(std::string_view line, int n, std::string_view sep) {
+    const std::optional<FieldSpan> place = Place(line, n, sep);
+    if (place) return std::string(Text(line, *place));
+    if (n >= 0) {
+        const long long k = n > 100 ? n - 100LL : n;
+        g_fieldOutput("Field " + Str(static_cast<double>(k)) + " not found in '" + std::string(line) + "' (Sep='" +
+                          (sep.empty() ? ',' : sep[0]) + "').",
                       platform::MbOkOnly);
+    }
     return "*";
 }
 
 std::vector<std::string> NumbersApart(std::string_view field) {
-    // Only separators: the engine reads them into the run around them.
-    if (field.find_first_not_of(" ,\t") == std::string_view::npos) return {};
     std::vector<std::string> numbers;
-    for (int k = 1;; ++k) {
-        std::string piece = GetFld(field, -k, "");
-        if (piece == "*") break;
-        if (!IsNum(piece) || piece.find_first_of("0123456789") == std::string::npos)
-            return {std::string(field)};
-        numbers.push_back(std::move(piece));
-    }
-    if (numbers.size() < 2) return {std::string(field)};
+    for (const FieldSpan& piece : NumberPlaces(field)) numbers.emplace_back(Text(field, piece));
     return numbers;
 }
 
-std::vector<std::string> EngineFields(std::string_view line, std::size_t count) {
-    const bool tabs = line.size() > 2 && line[2] == '\t';
-    std::vector<std::string> fields;
-    for (int j = 2; fields.size() < count; ++j) {
-        std::string field = GetFld(line, -j, tabs ? "\t" : "");
-        if (field == "*") break;
+bool TabLine(std::string_view line) { return line.size() > 2 && line[2] == '\t'; }
+
+bool NameGlued(std::string_view line) {
+    return line.size() > 2 && line[0] != '\'' && (line[2] == '-' || static_cast<unsigned char>(line[2]) >= '0');
+}
+
+std::vector<FieldSpan> EngineFieldSpans(std::string_view line, std::size_t count) {
+    const bool glued = NameGlued(line), tabs = TabLine(line);
+    const std::optional<FieldSpan> name = glued ? FieldSpan{0, 2} : Place(line, -1, "");
+    if (ScanEnd(line) == std::string_view::npos || !name || count == 0) return {};
+    std::vector<FieldSpan> fields{*name};
+    // After a glued name, fields 2.. are fields 1.. of the rest of the line.
+    const std::size_t from = glued ? 2 : 0;
+    const std::string_view rest = line.substr(from);
+    for (int j = glued ? 1 : 2; fields.size() < count; ++j) {
+        const std::optional<FieldSpan> field = Place(rest, -j, tabs ? "\t" : "");
+        if (!field || Text(rest, *field) == "*") break;
         if (!tabs) {
-            fields.push_back(std::move(field));
+            fields.push_back({field->at + from, field->size});
             continue;
         }
-        for (std::string& piece : NumbersApart(field)) fields.push_back(std::move(piece));
+        for (const FieldSpan& piece : NumberPlaces(Text(rest, *field)))
+            fields.push_back({field->at + piece.at, piece.size});
     }
     fields.resize(std::min(fields.size(), count));
+    return fields;
+}
+
+std::vector<std::string> EngineFields(std::string_view line, std::size_t count) {
+    std::vector<std::string> fields;
+    const std::vector<FieldSpan> spans = EngineFieldSpans(line, count + 1);
+    for (std::size_t i = 1; i < spans.size(); ++i) fields.emplace_back(Text(line, spans[i]));
     return fields;
 }
 

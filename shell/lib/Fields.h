@@ -26,11 +26,31 @@ std::string GetFld(std::string_view line, int n, std::string_view sep);
 // blanks, commas and TABs as one separator; any other text is the one field.
 std::vector<std::string> NumbersApart(std::string_view field);
 
+// Whether the line's card name a TAB follows: the engine then splits the
+// line at TABs only.
+bool TabLine(std::string_view line);
+
+// Whether a sign, digit or letter follows the card name right away, as in
+// "GW1,5" or "GN-1": the engine reads it as the first field after the name.
+// Not so on a line that begins with "'".
+bool NameGlued(std::string_view line);
+
 // Fields 2.. of a card line (at most count of them), as the engine reads
 // the card: blanks, commas and TABs separate fields, a run counting as one;
-// a line whose card name a TAB follows is split at TABs only, each TAB field
-// then read by NumbersApart. The line is cut before its comment (GetFld).
+// a TabLine is split at TABs only, each TAB field then read by
+// NumbersApart; a glued name is followed by field 2. The line is cut before
+// its comment (GetFld); one that begins with the comment has no fields.
 std::vector<std::string> EngineFields(std::string_view line, std::size_t count);
+
+// Where a field stands in its line: size characters from at.
+struct FieldSpan {
+    std::size_t at = 0, size = 0;
+};
+
+// Where fields 1.. of a card line stand (at most count of them): the card
+// name (its first two characters when glued), then the fields EngineFields
+// gives, so that one can be written anew in its place and the rest kept.
+std::vector<FieldSpan> EngineFieldSpans(std::string_view line, std::size_t count);
 
 // How many leading integer fields a NEC card has: 1 for the text cards CM,
 // CE and SY; -1 (two integers) for names beginning with "G" other than GN and

@@ -174,8 +174,7 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
 }
 
 std::string DeckBlank(std::string line) {
-    if (line.size() >= 3 && line[0] != '\'' && (static_cast<unsigned char>(line[2]) >= '0' || line[2] == '-'))
-        line.insert(2, 1, ' ');
+    if (NameGlued(line)) line.insert(2, 1, ' ');
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -310,8 +311,8 @@ TEST_F(CadFileTest, EveryDeckSavedWithoutAnEditStaysTheDeck) {
 // tags that several wires bear (copies of GM, and plain), a wire card after
 // the first run, a comment block under a "'" line or a blank line, loads
 // over whole wires, an arc moved by GM without copies, lines only looked
-// at. Saved without an edit, each comes back byte for byte with no
-// question; a single edit changes only its own fields; and nec2c computes
+// at, lines split at TABs. Saved without an edit, each comes back byte for
+// byte with no question; a single edit changes only its own fields; and nec2c computes
 // from the saved deck what it computes from the deck as read, or as edited
 // by hand.
 TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
@@ -392,6 +393,22 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "FR 0 1 0 0 150 0",
                             "RP 0 1 1 1000 0 0 0 0",
                             "EN"};
+    // Lines split at TABs (a TAB after the name): expressions with blanks,
+    // plain numbers apart in one TAB field, a source without its last field.
+    const DeckLines tabs{"CM tab lines",
+                         "CE",
+                         "SY h=2",
+                         "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t.001",
+                         "GE\t0",
+                         "EX\t0\t1\t3\t0\th / 2",
+                         "FR\t0\t1\t0\t0\t150",
+                         "XQ",
+                         "EN"};
+    const DeckLines apart = With(tabs, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0\th / 4\t.001");
+    DeckLines grounded = With(tabs, 3, "GW\t1\t5\t0\t0\th / 4\t0\t0\th * 3 / 4\t.001");
+    grounded.insert(grounded.begin() + 5, "GN\t1");
+    DeckLines touching = With(grounded, 3, "GW\t1\t5\t0\t0\t0\t0\t0\th * 3 / 4\t.001");
+    touching[4] = "GE\t1";
     struct Case {
         const char* name;
         DeckLines deck;
@@ -416,8 +433,18 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         cad.CmdTyp_Click(0);
         cad.Frames().TxtCM->setPlainText(QStringLiteral("a new comment"));
     };
+    const auto radius = typed([](Cad& cad) { return cad.Frames().CmbRad->lineEdit(); }, "2", 1, 1);
+    const auto imaginary = typed([](Cad& cad) { return cad.Frames().TxtUI[1]; }, "0.5", 2, 1);
     const auto lift = [](Cad&) {
         WireTab.Z2[1] = 1.5;
+        DeckDirty = -1;
+    };
+    const auto lower = [](Cad&) {
+        WireTab.Z1[1] = 0;
+        DeckDirty = -1;
+    };
+    const auto tilt = [](Cad&) {
+        WireTab.Y2[1] = 0.25;
         DeckDirty = -1;
     };
     const std::vector<Case> cases{
@@ -431,6 +458,10 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"arc.nec", arc, frequency, With(arc, 7, "FR 0 1 0 0 145 0")},
         {"lines.nec", lines, z0, With(lines, 5, "TL 1 3 2 3 -75 0. 0. 0. 0. 0.")},
         {"perfect.nec", perfect, frequency, With(perfect, 6, "FR 0 1 0 0 145 0")},
+        {"tabradius.nec", tabs, radius, With(tabs, 3, "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t0.002")},
+        {"tabsource.nec", tabs, imaginary, With(tabs, 5, "EX\t0\t1\t3\t0\th / 2\t0.5")},
+        {"tabapart.nec", apart, tilt, With(apart, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0.25\th / 4\t.001")},
+        {"tabground.nec", grounded, lower, touching},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -452,9 +483,14 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             EXPECT_EQ(testsupport::ReadFile(root / k.name), expected);
             Cad::Unload();
             if (!k.engine) continue;
+            // The program's reader (its plain deck after the SY
+            // pre-processing) and nec2c take the saved deck as the one by hand.
+            const fs::path plain = root / "out" / (fs::path(k.name).stem().string() + ".inp");
             const auto saved = Results(root / k.name);
+            const std::string savedPlain = testsupport::ReadFile(plain);
             EXPECT_FALSE(saved.empty());
             EXPECT_EQ(saved, Results(root / "hand" / k.name));
+            EXPECT_EQ(savedPlain, testsupport::ReadFile(plain));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
@@ -93,6 +94,43 @@ TEST(GetFld, MessageGoesToTheInstalledOutput) {
     EXPECT_TRUE(dialogs.calls.empty());
     GetFld("A", 2, "");  // back to the plain message box
     EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
+// The fields of a card line as the engine reads them, and where they stand:
+// a TAB after the name splits at TABs only (blanks stay inside an
+// expression, plain numbers apart are several fields), a glued name is
+// followed by field 2, the comment is cut.
+TEST(EngineFields, TabLinesGluedNamesAndWhereFieldsStand) {
+    using Fields = std::vector<std::string>;
+    const std::vector<std::tuple<const char*, std::size_t, Fields>> cases = {
+        {"GW\t1\t5\t0\t0\t-h / 4\t0 0\th / 4\t.001", 12, {"1", "5", "0", "0", "-h / 4", "0", "0", "h / 4", ".001"}},
+        {"GW\t3 21  2.0000000000000001 -4.8 0 2 4.8 0 1e-03", 12,
+         {"3", "21", "2.0000000000000001", "-4.8", "0", "2", "4.8", "0", "1e-03"}},
+        {"EX\t0\t1\t3\t0\th / 2, 0.5", 12, {"0", "1", "3", "0", "h / 2, 0.5"}},
+        {"GW\t1\t\t5 \t ' c", 12, {"1", "5"}},
+        {"EX 0 1\t\t3, 4 ! c", 12, {"0", "1", "3", "4"}},
+        {"GW1,5,0", 12, {"1", "5", "0"}},
+        {"GN-1", 12, {"-1"}},
+        {"GE. 1", 12, {"1"}},
+        {"GW 1 2 3", 2, {"1", "2"}},
+        {"' GW 1 2", 12, {}},
+        {"", 12, {}},
+    };
+    for (const auto& [line, count, fields] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(EngineFields(line, count), fields);
+    }
+    using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+    const std::vector<std::pair<const char*, Spans>> places = {
+        {"GW\t1\t5\t0 0\t h / 4 \t' c", {{0, 2}, {3, 1}, {5, 1}, {7, 1}, {9, 1}, {12, 5}}},
+        {"GW1,5 ,-2", {{0, 2}, {2, 1}, {4, 1}, {7, 2}}},
+        {"GE. 1", {{0, 3}, {4, 1}}},
+    };
+    for (const auto& [line, want] : places) {
+        Spans got;
+        for (const FieldSpan& s : EngineFieldSpans(line, 12)) got.emplace_back(s.at, s.size);
+        EXPECT_EQ(got, want) << line;
+    }
 }
 
 TEST(CardClass, LeadingIntegerFieldsByCardName) {
