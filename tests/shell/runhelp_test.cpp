@@ -135,7 +135,7 @@ TEST_F(RunHelpTest, AnOpenGeometryBuilderIsBroughtToTheFront) {
     RunMenuClick(RunBuild);
     const int other = IShell(testsupport::StandIn("Zemio stand-in", m_root / "other.keys"), WinNormal);
     ASSERT_EQ(WaitWin(0, "Zemio stand-in", kAppearTries), -1);
-    ASSERT_EQ(ActivateApp(other, "", 10), -1);
+    ASSERT_TRUE(testsupport::FocusSettledOn("Zemio stand-in"));
     m_root.write("models/Build.nec", "GW 1 1\n");  // the builder saved its deck
 
     RunMenuClick(RunBuild);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/Windows.h"
+#include "shell/lib/WinSys.h"
 #include "support/Poll.h"
 #include "support/TestRoot.h"
 
@@ -24,6 +26,17 @@ inline std::vector<std::string> StandIn(const std::string& title, const std::fil
 inline std::vector<std::string> RecordedLines(const std::filesystem::path& record, std::size_t count) {
     PollUntil([&] { return TextLines(ReadFile(record)).size() >= count; }, 30000);
     return TextLines(ReadFile(record));
+}
+
+// Whether the window manager has given the focus to the window whose title
+// begins with title, within a minute. openbox focuses a new window a moment
+// after listing it; an activation of another window before that moment
+// would be undone by it.
+inline bool FocusSettledOn(const std::string& title) {
+    return PollUntil([&] {
+        const auto id = static_cast<std::uint32_t>(FindWinTitle(title));
+        return id != 0 && platform::x11::ActiveWindow() == id;
+    });
 }
 
 }  // namespace testsupport

@@ -22,11 +22,15 @@ TEST(ItsDesktopX11, KeyListsArriveInTheActivatedWindowInOrder) {
     if (!x.Ready()) return;
     testsupport::TempRoot root;
     ResetMailbox();
-    const int program = IShell(StandIn("voacap point-to-point", root / "program.keys"), WinNormal);
-    const int dialog = IShell(StandIn("Select FREQUENCY/PARAMETER to plot", root / "dialog.keys"), WinNormal);
+    // One window after the other, each once it has the focus, so that no
+    // late focus of a new window undoes an activation below.
     ItsDesktop& desk = Desktop();
+    const int program = IShell(StandIn("voacap point-to-point", root / "program.keys"), WinNormal);
     ASSERT_TRUE(desk.WaitWin(0, "voacap", 600));
+    ASSERT_TRUE(testsupport::FocusSettledOn("voacap"));
+    const int dialog = IShell(StandIn("Select FREQUENCY/PARAMETER to plot", root / "dialog.keys"), WinNormal);
     ASSERT_TRUE(desk.WaitWin(0, "select frequency", 600));
+    ASSERT_TRUE(testsupport::FocusSettledOn("select frequency"));
     EXPECT_FALSE(desk.FindWin("icepac"));
 
     ASSERT_TRUE(desk.Activate("VOACAP", 10));

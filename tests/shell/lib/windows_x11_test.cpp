@@ -98,6 +98,7 @@ TEST_F(WindowsX11Test, ActivateAppMakesTheWindowActive) {
     if (!m_x.Ready()) return;
     const int longer = Show("Plot window");
     Show("Plot");
+    ASSERT_TRUE(testsupport::FocusSettledOn("Plot"));
     EXPECT_EQ(ActivateApp(longer, "", 10), -1);
     EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot window"));
     EXPECT_EQ(ActivateApp(0, "PLOT", 10), -1);
