@@ -8,7 +8,8 @@
 // whole number, a source part, a load value taken at every key, the
 // frequency, a ground value, the comment box and a wire-grid cell).
 // Pictures of each frame are saved to <build>/test-output/cad_frame_*.png.
-// The X pointer and keyboard focus are shared, so it runs alone.
+// Each step waits until xdotool has ended and every key it sent has come
+// in. The X pointer and keyboard focus are shared, so it runs alone.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -38,6 +39,7 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "tests/support/KeysIn.h"
 #include "tests/support/TestRoot.h"
 
 namespace {
@@ -49,7 +51,7 @@ using Commands = std::vector<Command>;
 
 Commands At(const QWidget* widget, QPoint local) {
     const QPoint p = widget->mapToGlobal(local);
-    return {{"mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "1", "sleep", "0.3"}};
+    return {{"mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "1"}};
 }
 
 Commands Click(const QWidget* widget) { return At(widget, widget->rect().center()); }
@@ -68,7 +70,6 @@ Commands Typing(const std::string& value, const std::string& take, bool selectAl
     runs.push_back({"key", "--delay", "200", "BackSpace"});
     runs.push_back({"type", "--delay", "200", kLetters});
     if (!take.empty()) runs.push_back({"key", take});
-    runs.push_back({"sleep", "0.4"});
     return runs;
 }
 
@@ -180,7 +181,10 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
 
     int xdo = 0;       // the running xdotool
     Commands pending;  // the runs still to start, in order
+    const testsupport::KeyReleases released;
+    int sent = 0;  // the keys of every run started so far
     const auto start = [&] {
+        sent += testsupport::KeysSent(pending.front());
         std::vector<std::string> argv{xdotool};
         argv.insert(argv.end(), pending.front().begin(), pending.front().end());
         pending.erase(pending.begin());
@@ -320,12 +324,12 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
             expected.wires[9] = -0.125;
             check("grid X-1");
             // The picture still takes the command keys.
-            run(Join(At(cad.Pic, {5, 5}), {{"key", "x"}, {"sleep", "0.4"}}));
+            run(Join(At(cad.Pic, {5, 5}), {{"key", "x"}}));
         },
         [&] {
             EXPECT_EQ(cad.Core().ViewPlane, 1);
             // Alt+C on the picture is the editor's "connect", not the Create menu.
-            run({{"key", "alt+c"}, {"sleep", "0.4"}});
+            run({{"key", "alt+c"}});
         },
         [&] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); },
     };
@@ -340,6 +344,11 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
             xdo = 0;
             if (!pending.empty()) return start();
             idle.restart();
+        }
+        if (released.Count() < sent) {
+            if (idle.elapsed() < 60000) return;
+            ADD_FAILURE() << released.Count() << " of " << sent << " keys came in";
+            sent = released.Count();
         }
         if (!Cad::IfLoaded() || !cad.Waiting() || KeyQueue[0] != 0 || KeyQueue[1] != 0) {
             idle.restart();
