@@ -172,7 +172,7 @@ Random g_random;
 
 double Operand() {
     if (g_kind == "num") {
-        if (g_formOnly && (!IsNum(g_tok) || g_tok.find_first_of("0123456789") == std::string::npos)) {
+        if (g_formOnly && !IsNumeral(g_tok)) {
             SyntaxError(false);
             return 0;
         }

@@ -106,6 +106,22 @@ SegPlace NextSeg(int tag, SegPlace p) {
     return {p.row, p.seg + 1};
 }
 
+void EachLoadSeg(int i, const std::function<bool(const SegPlace&)>& f) {
+    const int tag = LoadTab.Tag[i], first = LoadTab.Seg1[i];
+    if (first >= 1) {
+        const long long last = LoadTab.Seg2[i] < 1 ? TagSegs(tag) : LoadTab.Seg2[i];
+        SegPlace p = ShownSeg(tag, first);
+        for (long long s = first; s <= last; ++s, p = NextSeg(tag, p))
+            if (!f(p)) return;
+        return;
+    }
+    const int shown = ShownSeg(tag, 1).row;
+    for (int row = 1; row <= WirCnt; ++row)
+        if (tag <= 0 || row == shown || WireTab.Tag[row] == tag)
+            for (int j = 1; j <= WireTab.Segs[row]; ++j)
+                if (!f({row, j})) return;
+}
+
 int TagSegOf(int row, int j) { return TagSegOf(row, j, WireTab.Tag[row]); }
 
 int TagSegOf(int row, int j, int tag) {

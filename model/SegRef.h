@@ -11,6 +11,7 @@
 // counts over the whole structure. Deck mode rows hold whole wires; in
 // segment mode every row is one segment, so the same sums give row numbers.
 #pragma once
+#include <functional>
 #include <string>
 
 // Where a segment lies: a wire row and the segment on that row.
@@ -33,6 +34,13 @@ SegPlace ShownSeg(int tag, int s);
 // on its row, else the first of the next row that carries the tag; past the
 // tag's last it goes on along the last row.
 SegPlace NextSeg(int tag, SegPlace p);
+
+// Every segment load i lies on, in order, as the pictures show it:
+// segments Seg1..Seg2 of its tag (Seg2 below 1: to the tag's last) placed
+// by ShownSeg and NextSeg, or, with Seg1 below 1, every segment of every
+// row that bears the tag (each row for tag 0 or below; a tag that no row
+// bears on the row ShownSeg gives). Stops when f returns false.
+void EachLoadSeg(int i, const std::function<bool(const SegPlace&)>& f);
 
 // The number within its tag of segment j of the row; for a row of tag 0
 // the absolute number (tag 0 on a card counts over the structure).

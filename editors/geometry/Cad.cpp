@@ -1490,10 +1490,8 @@ void Cad::Grab() {
         const VecXYZ m = c.ScrToMod(c.MouseX, c.MouseY);
         c.DragEnd = VecLen(VecSub(m_copy1, m)) < VecLen(VecSub(m_copy2, m)) ? 1 : 2;
     } else if (c.ObjType == 4 && c.CurLine >= 1) {
-        const bool second = c.LineEnd == 2;
         int w = 0, s = 0;
-        CadCore::SegOfTag(second ? TlTab.Tag2[c.CurLine] : TlTab.Tag1[c.CurLine],
-                          second ? TlTab.Seg2[c.CurLine] : TlTab.Seg1[c.CurLine], w, s);
+        CadCore::LineEndSeg(c.CurLine, c.LineEnd, w, s);
         m_linePt1 = SegPnt(w, s - 1);
         m_linePt2 = SegPnt(w, s);
     }

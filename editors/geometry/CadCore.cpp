@@ -251,8 +251,8 @@ int CadCore::PickWire(int w, int& s, double tol, bool ends) {
 int CadCore::PickLine(int t, int& wire, int& seg, double tol) const {
     if (t <= 0 || t > TlCnt) return 0;
     int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
-    SegOfTag(TlTab.Tag1[t], TlTab.Seg1[t], w1, s1);
-    SegOfTag(TlTab.Tag2[t], TlTab.Seg2[t], w2, s2);
+    LineEndSeg(t, 1, w1, s1);
+    LineEndSeg(t, 2, w2, s2);
     const VecXYZ e1 = WirEnd(w1, 1), d1 = WirDir(w1), e2 = WirEnd(w2, 1), d2 = WirDir(w2);
     const double n1 = WireTab.Segs[w1], n2 = WireTab.Segs[w2];
     int result = 0;
@@ -527,6 +527,13 @@ void CadCore::SegOfTag(int tag, int s, int& w, int& j) {
     if (p.row != 0) j = std::min(j, p.seg);
 }
 
+void CadCore::LineEndSeg(int t, int end, int& w, int& j) {
+    if (end == 2)
+        SegOfTag(TlTab.Tag2[t], TlTab.Seg2[t], w, j);
+    else
+        SegOfTag(TlTab.Tag1[t], TlTab.Seg1[t], w, j);
+}
+
 // Drawing reads the tables and writes nothing into them: a segment number
 // the picture cannot show is the deck's all the same.
 void CadCore::DrawEX(CadList& list, int i, bool selected) {
@@ -577,8 +584,8 @@ void CadCore::DrawLD(CadList& list, int i, bool selected) {
 void CadCore::DrawTL(CadList& list, int i, bool /*selected*/) {
     if (TlTab.Tag1[i] >= kReservedTag || TlTab.Tag2[i] >= kReservedTag || WirCnt < 1) return;
     int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
-    SegOfTag(TlTab.Tag1[i], TlTab.Seg1[i], w1, s1);
-    SegOfTag(TlTab.Tag2[i], TlTab.Seg2[i], w2, s2);
+    LineEndSeg(i, 1, w1, s1);
+    LineEndSeg(i, 2, w2, s2);
     const double n1 = WireTab.Segs[w1], n2 = WireTab.Segs[w2];
     const VecXYZ e1 = WirEnd(w1, 1), d1 = WirDir(w1), e2 = WirEnd(w2, 1), d2 = WirDir(w2);
     for (int k = -1; k <= 0; ++k) {
@@ -652,9 +659,7 @@ void CadCore::Redraw(CadList& list) {
         CurSeg = tag < 1 && s1 < 1 ? 0 : 1;
         if (s1 >= 1) SegOfTag(tag, s1, CurWire, CurSeg);
     } else if (ObjType == 4 && CurLine >= 1 && CurLine <= TlCnt) {
-        const bool second = LineEnd == 2;
-        SegOfTag(second ? TlTab.Tag2[CurLine] : TlTab.Tag1[CurLine],
-                 second ? TlTab.Seg2[CurLine] : TlTab.Seg1[CurLine], CurWire, CurSeg);
+        LineEndSeg(CurLine, LineEnd, CurWire, CurSeg);
     }
     if (WirCnt < 1) CurWire = 0;
 

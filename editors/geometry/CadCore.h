@@ -109,4 +109,6 @@ struct CadCore {
     // drawing only: a segment past the tag's last is shown on that last one,
     // a tag that no wire bears on the last segment of the wire WirNum gives.
     static void SegOfTag(int tag, int s, int& w, int& j);
+    // The same for end (1 or 2) of transmission line t.
+    static void LineEndSeg(int t, int end, int& w, int& j);
 };

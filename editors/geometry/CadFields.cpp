@@ -360,8 +360,8 @@ bool SetLineLength(int i, const std::string& text) {
 std::string LineLengthText(int i) {
     if (TlTab.Len[i] > 0) return FmtNum(FromMtr(TlTab.Len[i]), 5);
     int w1 = 0, s1 = 0, w2 = 0, s2 = 0;
-    CadCore::SegOfTag(TlTab.Tag1[i], TlTab.Seg1[i], w1, s1);
-    CadCore::SegOfTag(TlTab.Tag2[i], TlTab.Seg2[i], w2, s2);
+    CadCore::LineEndSeg(i, 1, w1, s1);
+    CadCore::LineEndSeg(i, 2, w2, s2);
     const double d = VecLen(VecSub(SegPnt(w2, s2 - 0.5), SegPnt(w1, s1 - 0.5)));
     return "(" + FmtNum(FromMtr(d), 5) + ")";
 }

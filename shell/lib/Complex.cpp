@@ -66,6 +66,13 @@ namespace {
 // A part of an impedance below this vanishes for the parallel form.
 constexpr double kVanishing = 1e-12;
 
+// A part as text: "inf" where it is infinite or SerPar's value for a
+// vanishing admittance (written as a number it read "1.e99").
+std::string PartText(double v, int width) {
+    if (std::abs(v) >= kNoPart) return v < 0 ? "-inf" : "inf";
+    return FmtNum(v, width);
+}
+
 }  // namespace
 
 void SerPar(double r, double x, double& rp, double& xp) {
@@ -78,17 +85,6 @@ void SerPar(double r, double x, double& rp, double& xp) {
     rp = std::abs(r) >= kVanishing ? s / r : kNoPart;
     xp = std::abs(x) >= kVanishing ? s / x : kNoPart;
 }
-
-namespace {
-
-// A part as text: "inf" where it is infinite or SerPar's value for a
-// vanishing admittance (written as a number it read "1.e99").
-std::string PartText(double v, int width) {
-    if (std::abs(v) >= kNoPart) return v < 0 ? "-inf" : "inf";
-    return FmtNum(v, width);
-}
-
-}  // namespace
 
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form) {
     const std::string unitText = unit.empty() ? "" : " " + unit;

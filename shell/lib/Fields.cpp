@@ -212,7 +212,7 @@ std::vector<FieldSpan> NumberPlaces(std::string_view field) {
         const std::optional<FieldSpan> piece = Place(field, -k, "");
         if (!piece || Text(field, *piece) == "*") break;
         const std::string_view text = Text(field, *piece);
-        if (!IsNum(text) || text.find_first_of("0123456789") == std::string_view::npos) return whole;
+        if (!IsNumeral(text)) return whole;
         numbers.push_back(*piece);
     }
     return numbers.size() < 2 ? whole : numbers;
@@ -301,6 +301,10 @@ bool IsNum(std::string_view text) {
         }
     }
     return true;
+}
+
+bool IsNumeral(std::string_view text) {
+    return IsNum(text) && text.find_first_of("0123456789") != std::string_view::npos;
 }
 
 double Val(std::string_view text, std::size_t* used) {

@@ -61,6 +61,8 @@ int CardClass(std::string_view name);
 // ".", signs only before the first digit of the mantissa or the exponent, at
 // most one "e"/"E" and only after a digit. The empty text counts as a number.
 bool IsNum(std::string_view text);
+// IsNum with at least one digit: "0.450.5", "." and "" are none.
+bool IsNumeral(std::string_view text);
 
 // The leading number of text, 0 when it has none: leading blanks and TABs
 // skipped, blanks and TABs inside the number ignored, an optional sign,

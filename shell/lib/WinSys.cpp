@@ -223,38 +223,6 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     return false;
 }
 
-// The engine runner (ShellRun), the answers read as the program's input and
-// typed into its window.
-RunEnd RunAndType(const RunRequest& request) {
-    RunEnd end;
-    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
-    bar.ClearBar();
-    platform::PumpEvents();
-    // A monotonic clock: the percentage never runs backwards, also not
-    // across midnight or a change of the system time.
-    const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(request.command, request.folder, request.input + TypedInput(request.answers), true);
-    if (pid == 0) return end;
-    end.started = true;
-    bool answered = request.answers.empty();
-    platform::WaitProcess(pid, kRunStepMs, [&] {
-        // The program is ending: the run ends with it, as Abort ends it.
-        if (ProgramEnding()) {
-            platform::EndProcessGroup(pid);
-            end.aborted = true;
-            return false;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (!answered && elapsed.count() * 1000 >= MS1) answered = TypeAnswers(pid, request.answers);
-        if (request.progress && ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
-        return false;
-    });
-    bar.ClearBar();
-    RunEst = 0;
-    end.status = platform::ExitCode(pid);
-    return end;
-}
-
 }  // namespace
 
 int IShell(const CmdLine& command, int /*style*/) { return Start(command, "", ""); }
@@ -293,10 +261,38 @@ RunEnd ShellRun(const CmdLine& command, int /*style*/, const std::string& answer
                 const std::string& answer2) {
     std::vector<std::string> answers;
     if (!answer1.empty()) answers = answer2.empty() ? std::vector{answer1} : std::vector{answer1, answer2};
-    return RunAndType(RunRequest{command, "", "", true, answers});
+    return ShellRun(RunRequest{command, "", "", true, answers});
 }
 
-RunEnd ShellRun(const RunRequest& request) { return RunAndType(request); }
+RunEnd ShellRun(const RunRequest& request) {
+    RunEnd end;
+    ProgressView& bar = OptNVar != 0 ? OptimizerBar() : StatusWindow();
+    bar.ClearBar();
+    platform::PumpEvents();
+    // A monotonic clock: the percentage never runs backwards, also not
+    // across midnight or a change of the system time.
+    const auto start = std::chrono::steady_clock::now();
+    const int pid = Start(request.command, request.folder, request.input + TypedInput(request.answers), true);
+    if (pid == 0) return end;
+    end.started = true;
+    bool answered = request.answers.empty();
+    platform::WaitProcess(pid, kRunStepMs, [&] {
+        // The program is ending: the run ends with it, as Abort ends it.
+        if (ProgramEnding()) {
+            platform::EndProcessGroup(pid);
+            end.aborted = true;
+            return false;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (!answered && elapsed.count() * 1000 >= MS1) answered = TypeAnswers(pid, request.answers);
+        if (request.progress && ShowRunState(bar, elapsed.count(), pid)) end.aborted = true;
+        return false;
+    });
+    bar.ClearBar();
+    RunEst = 0;
+    end.status = platform::ExitCode(pid);
+    return end;
+}
 
 int ActivateApp(int pid, const std::string& title, int tries) {
     for (int i = 0; i < tries; ++i) {

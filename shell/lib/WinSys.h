@@ -59,7 +59,7 @@ struct RunRequest {
     std::string folder;    // working folder; empty: the current one
     std::string input;     // read as its standard input, "\n" line ends; empty: ours
     bool progress = true;  // false: no progress, no memory use and no Abort while it runs
-    std::vector<std::string> answers;  // typed answers, as ShellRun's answer1 and answer2
+    std::vector<std::string> answers{};  // typed answers, as ShellRun's answer1 and answer2
 };
 
 // The engine runner: starts the program and waits until it has ended,

@@ -363,7 +363,7 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
         bool read;
         bool told;
     };
-    const auto copy = testsupport::ForkReporting([&] {
+    const auto copy = testsupport::ReportOfCopy([&] {
         alarm(60);
         const bool read = ReadInp(0);
         bool told = false;
@@ -372,8 +372,6 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
         return Report{read, told};
     });
     ASSERT_GT(copy.pid, 0);
-    kill(copy.pid, SIGKILL);
-    waitpid(copy.pid, nullptr, 0);
     ASSERT_TRUE(copy.reported) << "the read waited";
     EXPECT_FALSE(copy.report.read);
     EXPECT_TRUE(copy.report.told);

@@ -152,7 +152,7 @@ TEST_P(DeckBesideIsAFifoTest, RefusedWithAMessage) {
         bool same;
         bool told;
     };
-    const auto copy = testsupport::ForkReporting([&] {
+    const auto copy = testsupport::ReportOfCopy([&] {
         alarm(60);
         m_dialogs.calls.clear();
         const Loaded read = Read(m_root.path().string() + "/mine/", ".out");
@@ -163,8 +163,6 @@ TEST_P(DeckBesideIsAFifoTest, RefusedWithAMessage) {
         return Report{read.numbers == alone.numbers && read.geometry == alone.geometry, told};
     });
     ASSERT_GT(copy.pid, 0);
-    kill(copy.pid, SIGKILL);
-    waitpid(copy.pid, nullptr, 0);
     ASSERT_TRUE(copy.reported) << "the read waited";
     EXPECT_TRUE(copy.report.same);
     EXPECT_TRUE(copy.report.told);
@@ -200,7 +198,7 @@ TEST_F(ListingFolder, AHostileDeckBesideIsNotExpanded) {
     ASSERT_NE(gw, std::string::npos);
     hostile.insert(gw, "GW 99 1000000000 0 0 0 0 0 1 .001\r\n");
     m_root.write("mine/" + m_name + ".nec", hostile);
-    const auto copy = testsupport::ForkReporting([&] {
+    const auto copy = testsupport::ReportOfCopy([&] {
         const rlim_t limit = AddressSpaceNow() + (rlim_t{256} << 20);
         const rlimit bound{limit, limit};
         setrlimit(RLIMIT_AS, &bound);
@@ -215,8 +213,6 @@ TEST_F(ListingFolder, AHostileDeckBesideIsNotExpanded) {
                           WirCnt};
     });
     ASSERT_GT(copy.pid, 0);
-    kill(copy.pid, SIGKILL);
-    waitpid(copy.pid, nullptr, 0);
     ASSERT_TRUE(copy.reported) << "the read stopped (out of its memory bound)";
     EXPECT_EQ(copy.report.result, -1) << "the listing reads as without its deck";
     EXPECT_TRUE(copy.report.told);

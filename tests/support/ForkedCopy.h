@@ -3,6 +3,7 @@
 // save in the middle of its write, a program with its runs started.
 #pragma once
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -42,6 +43,19 @@ auto ForkReporting(Body body) -> ForkedCopy<decltype(body())> {
     if (copy.pid > 0)
         copy.reported = read(fds[0], &copy.report, sizeof copy.report) == static_cast<ssize_t>(sizeof copy.report);
     close(fds[0]);
+    return copy;
+}
+
+// ForkReporting for work whose result is all the test needs: the copy is
+// killed and reaped once it has reported (or ended first). What the body
+// sets for itself (an alarm, a memory bound) stays in the copy.
+template <typename Body>
+auto ReportOfCopy(Body body) -> ForkedCopy<decltype(body())> {
+    auto copy = ForkReporting(body);
+    if (copy.pid > 0) {
+        kill(copy.pid, SIGKILL);
+        waitpid(copy.pid, nullptr, 0);
+    }
     return copy;
 }
 

@@ -202,25 +202,14 @@ void BuildLoadSeg(bool sleeves, int on, double at, double scale, float m, std::u
 void BuildLoad(int i, bool sleeves, double scale, float m, std::uint32_t color) {
     const int type = LoadTab.Type[i];
     if (sleeves != (type == 5)) return;
-    const int tag = LoadTab.Tag[i];
-    if (LoadTab.Seg1[i] >= 1) {
-        // Segments Seg1..Seg2 of the tag (of the structure for tag 0).
-        const long long last = LoadTab.Seg2[i] < 1 ? TagSegs(tag) : LoadTab.Seg2[i];
-        SegPlace p = ShownSeg(tag, LoadTab.Seg1[i]);
-        for (long long k = LoadTab.Seg1[i]; k <= last && !SceneFull; ++k, p = NextSeg(tag, p)) {
-            int on = 0;
-            double at = 0;
-            SegAt(p, on, at);
-            if (ValidRow(on)) BuildLoadSeg(sleeves, on, at, scale, m, color);
-        }
-        return;
-    }
-    // Every segment of the tag (of the structure for tag 0).
-    const int shown = ShownSeg(tag, 1).row;
-    for (int row = 1; row <= WirCnt; ++row)
-        if (tag <= 0 || row == shown || WireTab.Tag[row] == tag)
-            for (int k = 1; k <= WireTab.Segs[row] && !SceneFull; ++k)
-                BuildLoadSeg(sleeves, row, k, scale, m, color);
+    EachLoadSeg(i, [&](const SegPlace& p) {
+        if (SceneFull) return false;
+        int on = 0;
+        double at = 0;
+        SegAt(p, on, at);
+        if (ValidRow(on)) BuildLoadSeg(sleeves, on, at, scale, m, color);
+        return true;
+    });
 }
 
 void BuildLoads(double scale, float m, int geo) {

@@ -151,20 +151,11 @@ void AddLoadSeg(GeoList& list, const GeoShow& show, int i, const SegPlace& p) {
 
 void AddLoads(GeoList& list, const GeoShow& show) {
     for (int i = 1; i <= LdCnt; ++i) {
-        const int tag = LoadTab.Tag[i], first = LoadTab.Seg1[i];
-        if (!(show.Loads || (LoadTab.Type[i] != kConductivity && tag > 0))) continue;
-        if (first >= 1) {
-            // Segments first..last of the tag (of the structure for tag 0).
-            const long long last = LoadTab.Seg2[i] < 1 ? TagSegs(tag) : LoadTab.Seg2[i];
-            SegPlace p = ShownSeg(tag, first);
-            for (long long s = first; s <= last; ++s, p = NextSeg(tag, p)) AddLoadSeg(list, show, i, p);
-            continue;
-        }
-        // Every segment of the tag (of the structure for tag 0).
-        const int shown = ShownSeg(tag, 1).row;
-        for (int w = 1; w <= WirCnt; ++w)
-            if (tag <= 0 || w == shown || WireTab.Tag[w] == tag)
-                for (int j = 1; j <= WireTab.Segs[w]; ++j) AddLoadSeg(list, show, i, {w, j});
+        if (!(show.Loads || (LoadTab.Type[i] != kConductivity && LoadTab.Tag[i] > 0))) continue;
+        EachLoadSeg(i, [&](const SegPlace& p) {
+            AddLoadSeg(list, show, i, p);
+            return true;
+        });
     }
 }
 

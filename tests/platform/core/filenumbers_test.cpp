@@ -186,7 +186,7 @@ TEST_F(FileNumbersTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
         {fifo, FileMode::Binary, "Not a regular file: a FIFO (named pipe)"},
         {"/dev/null", FileMode::Input, "Not a regular file: a device"},
     };
-    const auto copy = testsupport::ForkReporting([&] {
+    const auto copy = testsupport::ReportOfCopy([&] {
         alarm(30);
         unsigned refused = 0;
         for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -198,8 +198,6 @@ TEST_F(FileNumbersTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
         return refused;
     });
     ASSERT_GT(copy.pid, 0);
-    kill(copy.pid, SIGKILL);
-    waitpid(copy.pid, nullptr, 0);
     ASSERT_TRUE(copy.reported) << "an open waited";
     EXPECT_EQ(copy.report, (1u << std::size(cases)) - 1) << "bits of the cases refused as expected";
     struct stat st {};

@@ -156,7 +156,7 @@ TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
 TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse) {
     const std::string deck = Path("models/big.nec");
     m_root.write("models/big.nec", "old");
-    const auto child = testsupport::ForkReporting([&] {
+    const auto child = testsupport::ReportOfCopy([&] {
         FileError error;
         if (!OpenNumbered(3, deck, FileMode::Output, error)) _exit(1);
         Print(3, std::string(1'000'000, 'x'));
@@ -165,8 +165,6 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse)
     });
     ASSERT_GE(child.pid, 0);
     ASSERT_TRUE(child.reported);
-    kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
     const std::vector<std::string> left = testsupport::FolderNames(Path("models"));
     ASSERT_EQ(left.size(), 2u);
     const std::string killed = left[0];
