@@ -221,27 +221,48 @@ const std::string& GrdGrid::KeepOf(int row) const {
     return static_cast<int>(RowKeep.size()) == Rows() ? RowKeep[static_cast<std::size_t>(row)] : none;
 }
 
+std::vector<std::string>& GrdGrid::AfterOf(int row) {
+    if (static_cast<int>(RowAfter.size()) != Rows()) RowAfter.resize(static_cast<std::size_t>(Rows()));
+    return RowAfter[static_cast<std::size_t>(row)];
+}
+
+const std::vector<std::string>& GrdGrid::AfterOf(int row) const {
+    static const std::vector<std::string> none;
+    return static_cast<int>(RowAfter.size()) == Rows() ? RowAfter[static_cast<std::size_t>(row)] : none;
+}
+
 // The sources and kept fields move with their rows; they are dropped when
 // they no longer match the texts (new column layout).
 void GrdGrid::SetRows(int rows) {
-    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
+               after = static_cast<int>(RowAfter.size()) == Rows();
     Text.resize(static_cast<std::size_t>(Cols) * rows);
     if (sources) Source.resize(Text.size());
     if (keeps) RowKeep.resize(static_cast<std::size_t>(rows));
+    if (after) RowAfter.resize(static_cast<std::size_t>(rows));
 }
 
 void GrdGrid::InsertRow(int row) {
-    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
+               after = static_cast<int>(RowAfter.size()) == Rows();
     Text.insert(Text.begin() + Cols * row, Cols, std::string());
     if (sources) Source.insert(Source.begin() + Cols * row, Cols, LengthSource());
     if (keeps) RowKeep.insert(RowKeep.begin() + row, std::string());
+    if (after) RowAfter.insert(RowAfter.begin() + row, std::vector<std::string>());
 }
 
 void GrdGrid::RemoveRow(int row) {
-    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows();
+    const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
+               after = static_cast<int>(RowAfter.size()) == Rows();
     Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1));
     if (sources) Source.erase(Source.begin() + Cols * row, Source.begin() + Cols * (row + 1));
     if (keeps) RowKeep.erase(RowKeep.begin() + row);
+    if (after && row > 0) {
+        std::vector<std::string>& before = RowAfter[static_cast<std::size_t>(row - 1)];
+        before.insert(before.end(), RowAfter[static_cast<std::size_t>(row)].begin(),
+                      RowAfter[static_cast<std::size_t>(row)].end());
+        RowAfter.erase(RowAfter.begin() + row);
+    }
 }
 
 GrdDeck::GrdDeck() {
@@ -635,6 +656,7 @@ void GrdDeck::ClearData() {
         grid.SetRows(2);
         grid.Source.clear();
         grid.RowKeep.clear();
+        grid.RowAfter.clear();
         for (int c = 1; c < grid.Cols; ++c) grid.Cell(1, c).clear();
         grid.Cell(1, 0).clear();
         LastRow[g] = LastCol[g] = 0;

@@ -37,6 +37,11 @@ struct GrdGrid {
     std::vector<int> Align{4};    // alignment code per column (1 left, 4 centre, 7 right)
     std::vector<LengthSource> Source;
     std::vector<std::string> RowKeep;
+    // Per row, card lines kept as read that stand after the row's card (a
+    // GS card, which scales every row before it); row 0's stand before the
+    // first row. A removed row's lines go to the row before it, so that
+    // they still stand after the same rows.
+    std::vector<std::vector<std::string>> RowAfter;
 
     int Rows() const { return static_cast<int>(Text.size()) / Cols; }
     const std::string& Cell(int row, int col) const { return Text[Cols * row + col]; }
@@ -46,6 +51,8 @@ struct GrdGrid {
     const LengthSource& SourceOf(int row, int col) const;
     std::string& KeepOf(int row);
     const std::string& KeepOf(int row) const;
+    std::vector<std::string>& AfterOf(int row);
+    const std::vector<std::string>& AfterOf(int row) const;
     void SetRows(int rows);
     void InsertRow(int row);
     void RemoveRow(int row);
@@ -250,6 +257,13 @@ public:
     static std::string ScaleCaption(int option);
 
 private:
+    // A GS card as read: the geometry rows before it, its line, its factor
+    // and its comment.
+    struct ScaleCard {
+        int row;
+        std::string line, factor, comment;
+    };
+    void PlaceScales(const std::vector<ScaleCard>& scales);
     void ApplyGround();
     void ReadGround(const std::string& card, const std::string& f);
     void MatchPreset(int box, const std::string& diel, const std::string& cond);

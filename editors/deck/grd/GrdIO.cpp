@@ -195,6 +195,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     bool end = false, anyComment = false, runDone = false;
     std::string pending;  // the SP or SM card an SC card completes
     std::string ge;       // the GE card's flag as written
+    std::vector<ScaleCard> scales;
     for (const std::string& original : lines) {
         int grid = -1;
         std::string keep;  // the new row's fields that no column holds
@@ -207,7 +208,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Tail.push_back(original);
             continue;
         }
-        if (IsPanelCard(card) && !comment.empty()) Pan.CardComment[card] = comment;
+        if (IsPanelCard(card) && card != "GS" && !comment.empty()) Pan.CardComment[card] = comment;
         if (card == "CM") {
             if (anyComment) Pan.TxtCM += "\r\n";
             Pan.TxtCM += line;
@@ -265,7 +266,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                 grid = -1;
             }
         } else if (card == "GS") {
-            Pan.TxtGS = Field(f, 3, true);
+            scales.push_back({Grd[1].Rows() - 2, original, Field(f, 3, true), comment});
         } else if (card == "GE") {
             ge = Optional(f, 1);
         } else if (card == "EX" || card == "LD") {
@@ -337,7 +338,27 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             UpdHeading();
         }
     }
+    PlaceScales(scales);
     Finish(ge);
+}
+
+// nec2c scales everything read so far at each GS card, so a deck may scale
+// parts of its structure apart. The last GS card, when no geometry row
+// follows it, scales the whole structure: the scale panel holds it. Every
+// other GS card stays as read after the row it follows, so that it scales
+// the same rows (a unit switch converts the rows with the panel's factor
+// alone, which keeps that true).
+void GrdDeck::PlaceScales(const std::vector<ScaleCard>& scales) {
+    const int rows = Grd[1].Rows() - 2;
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        const ScaleCard& s = scales[i];
+        if (i + 1 < scales.size() || s.row != rows) {
+            Grd[1].AfterOf(s.row).push_back(s.line);
+            continue;
+        }
+        Pan.TxtGS = s.factor;
+        if (!s.comment.empty()) Pan.CardComment["GS"] = s.comment;
+    }
 }
 
 void GrdDeck::CompleteRow(int grid, int row, const std::string& card) {
@@ -525,6 +546,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
 
     std::string shape;  // of the last SP row, for SC rows of their own
+    for (const std::string& line : Grd[1].AfterOf(0)) put(line);
     for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
         const std::string card = CardNum(1, r);
         if (card == "GW") {
@@ -558,6 +580,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         } else if (card == "SC") {
             put(row("SC", kept(1, r, {"0", shape}), 1, r, 2, 7));
         }
+        for (const std::string& line : Grd[1].AfterOf(r)) put(line);
     }
     if (GsScale != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
     put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));

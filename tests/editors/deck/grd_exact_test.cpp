@@ -6,6 +6,9 @@
 // same model tables.
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
+
 #include "GrdTestSupport.h"
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
@@ -141,6 +144,72 @@ TEST_F(GrdTest, NewFrequencyInWavelengthsResizesTheStructure) {
         for (std::size_t i = 0; i < 2; ++i)
             EXPECT_NEAR(after.impedances[i], before.impedances[i], 2e-3 * std::abs(before.impedances[i]))
                 << root.read("resized.nec");
+    }
+}
+
+// nec2c scales what it has read so far at each GS card. The editor kept
+// only the last factor, written after all the wires, so a deck that scales
+// parts of its structure apart computed another antenna once saved, with
+// or without an edit. Now each GS card scales what it scaled: saved
+// without an edit, with a new frequency (only the FR line changes), after
+// a unit switch, and with the first wire deleted, nec2c computes from the
+// saved deck what it computes from the deck edited by hand.
+TEST_F(GrdTest, EachScaleCardScalesWhatItScaled) {
+    REQUIRE_TOOL("nec2c");
+    struct Case {
+        const char* deck;
+        std::function<void(GrdDeck&)> edit;
+        std::function<std::string(std::string)> byHand;  // the same edit in the deck's text
+        double tolerance;                                // of the impedances, relative
+        const char* changed;  // the card whose lines alone change ("" none); nullptr: not compared
+    };
+    const auto replace = [](const char* from, const char* to) {
+        return [=](std::string text) { return text.replace(text.find(from), std::strlen(from), to); };
+    };
+    const auto frequency = [](const char* mhz) {
+        return [=](GrdDeck& d) {
+            d.Pan.TxtFr[0] = mhz;
+            d.LeaveFreqBox();
+        };
+    };
+    const auto none = [](GrdDeck&) {};
+    const auto metres = [](GrdDeck& d) { d.ChooseScale(0); };
+    const auto feet = [](GrdDeck& d) { d.ChooseScale(2); };
+    const auto directorGone = [](GrdDeck& d) { d.DelRow(1, 2); };
+    const Case cases[] = {
+        {"gs-two.nec", none, replace("", ""), 0, ""},
+        {"gs-two.nec", frequency("30"), replace("FR 0 1 0 0 29 0", "FR 0 1 0 0 30 0"), 0, "FR"},
+        {"gs-two.nec", metres, replace("", ""), 1e-5, nullptr},
+        {"gs-half-twice.nec", none, replace("", ""), 0, ""},
+        {"gs-half-twice.nec", frequency("31"), replace("FR 0 1 0 0 30 0", "FR 0 1 0 0 31 0"), 0, "FR"},
+        {"gs-half-twice.nec", feet, replace("", ""), 1e-5, nullptr},
+        {"gs-half-twice.nec", directorGone, replace("GW 3 21 -3 0 -4.4 -3 0 4.4 0.004\n", ""), 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = testsupport::ReadFile(testsupport::DataPath(std::string("grd/") + c.deck));
+        root.write("hand.nec", c.byHand(text));
+        const EngineRun byHand = RunNec2c(root / "hand.nec");
+        ASSERT_EQ(byHand.impedances.size(), 2u) << root.read("hand.nec");
+        Read(text);
+        const std::vector<std::string> unedited = Lines();
+        c.edit(deck);
+        SCOPED_TRACE(std::string(c.deck) + "\n" + root.read("hand.nec"));
+        ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+        const EngineRun saved = RunNec2c(root / "saved.nec");
+        ASSERT_EQ(saved.impedances.size(), 2u) << root.read("saved.nec");
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_NEAR(saved.impedances[i], byHand.impedances[i],
+                        c.tolerance * std::abs(byHand.impedances[i]))
+                << root.read("saved.nec");
+        if (c.tolerance == 0) {
+            EXPECT_EQ(saved.currents, byHand.currents);
+        }
+        if (!c.changed) continue;
+        std::vector<std::string> lines = Lines();
+        ASSERT_EQ(lines.size(), unedited.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (*c.changed == 0 || !lines[i].starts_with(c.changed)) EXPECT_EQ(lines[i], unedited[i]);
+        }
     }
 }
 
