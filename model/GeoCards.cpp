@@ -94,40 +94,32 @@ bool CopyWires(int count, DeckCopy deckCopy) {
     return true;
 }
 
-// The GX plane flags: the field's digits as the engine reads them, hundreds
-// X, tens Y, units Z; any digit but 0 sets its plane.
+}  // namespace
+
 std::array<bool, 3> PlaneFlags(const std::string& field) {
     const int n = std::abs(Int16Of(Val(field)));
     return {n / 100 != 0, (n / 10) % 10 != 0, n % 10 != 0};
 }
 
-// GM tag selection (field 10): none takes every wire from the first on
-// ("sticky" from tag first: that wire and all after it); "x.y" with y above
-// 0 takes tags x to y, each wire judged alone.
-struct TagSelection {
-    int first = 0;
-    int last = 9999;
-    bool range = false;
-    bool taken = false;  // sticky: an earlier wire of this pass was taken
+TagSelection::TagSelection(const std::string& field) {
+    if (field == "*") return;
+    const auto dot = field.find('.');
+    if (dot == std::string::npos) {
+        first = Int16Of(std::floor(Val(field)));
+        return;
+    }
+    first = Int16Of(std::trunc(Val(field.substr(0, dot))));
+    last = Int16Of(std::trunc(Val(field.substr(dot + 1))));
+    range = last > 0;
+}
 
-    explicit TagSelection(const std::string& field) {
-        if (field == "*") return;
-        const auto dot = field.find('.');
-        if (dot == std::string::npos) {
-            first = Int16Of(std::floor(Val(field)));
-            return;
-        }
-        first = Int16Of(std::trunc(Val(field.substr(0, dot))));
-        last = Int16Of(std::trunc(Val(field.substr(dot + 1))));
-        range = last > 0;
-    }
-    void NewPass() { taken = false; }
-    bool Takes(int tag) {
-        if (range) return first <= tag && tag <= last;
-        taken = taken || tag == first || first == 0;
-        return taken;
-    }
-};
+bool TagSelection::Takes(int tag) {
+    if (range) return first <= tag && tag <= last;
+    taken = taken || tag == first || first == 0;
+    return taken;
+}
+
+namespace {
 
 // The move of a GM card: rotation angles in degrees, then shifts in metres.
 struct Move {

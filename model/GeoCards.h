@@ -11,7 +11,26 @@
 // As the engine does, a wire tagged 0 keeps tag 0 in every copy, and the
 // GX plane flags are the digits of a number (100 X, 10 Y, 1 Z).
 #pragma once
+#include <array>
 #include <string>
+
+// The GX plane flags: the field's digits as the engine reads them, hundreds
+// X, tens Y, units Z; any digit but 0 sets its plane.
+std::array<bool, 3> PlaneFlags(const std::string& field);
+
+// GM tag selection (field 10): none ("*") takes every wire from the first
+// on ("sticky" from tag first: that wire and all after it); "x.y" with y
+// above 0 takes tags x to y, each wire judged alone.
+struct TagSelection {
+    int first = 0;
+    int last = 9999;
+    bool range = false;
+    bool taken = false;  // sticky: an earlier wire of this pass was taken
+
+    explicit TagSelection(const std::string& field);
+    void NewPass() { taken = false; }
+    bool Takes(int tag);
+};
 
 // Results of the card actions.
 constexpr int kCardDone = 0;

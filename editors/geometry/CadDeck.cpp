@@ -1,14 +1,19 @@
 #include "editors/geometry/CadDeck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "model/CardFields.h"
+#include "model/GeoCards.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
@@ -67,6 +72,25 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     return gw;
 }
 
+// A length of v metres in a deck of this GS scale: the shortest text whose
+// number nec2c scales back to exactly v (0.9 feet, not 0.8999999999999999),
+// else v rounded to 15 digits, which is all a decimal text holds of a
+// double (a copy's 0.3 + 0.6 is written 0.9).
+std::string ScaledText(double v, double scale) {
+    if (!std::isfinite(v)) return FmtShortest(v);
+    char buf[40];
+    std::string text;
+    for (int digits = 1; digits <= 15; ++digits) {
+        const auto end =
+            std::to_chars(buf, buf + sizeof buf, v / scale, std::chars_format::scientific, digits - 1).ptr;
+        double rounded = 0;
+        std::from_chars(buf, end, rounded);
+        text = FmtShortest(rounded);
+        if (Val(text) * scale == v) break;
+    }
+    return text;
+}
+
 std::string ValueText(char how, double v, double scale) {
     switch (how) {
         case 'i':
@@ -74,7 +98,7 @@ std::string ValueText(char how, double v, double scale) {
         case 'z':
             return std::to_string(std::max(0LL, std::llround(v)));
         case 'l':
-            return FmtShortest(v / scale);
+            return ScaledText(v, scale);
         case 'p':
             return FmtShortest(std::max(v, 0.0));
         default:
@@ -169,22 +193,31 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
 
 bool SameRows(const Rows& a, const Rows& b) { return a.Val == b.Val && a.Arc == b.Arc; }
 
+// A tag of a wire the user deleted. Of a card as read, only a tag that a
+// wire bore then counts (read): a tag that no wire bore is the deck's own
+// matter.
+bool Gone(double tag, const std::set<double>* read) {
+    return TagGone(static_cast<int>(tag)) && (!read || read->count(tag));
+}
+
 // A row on a wire the user deleted is left out: the deck would not load.
-// Of a card as read, only a tag that a wire bore then counts (read): a tag
-// that no wire bore is the deck's own matter.
 bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v, const std::set<double>* read) {
-    const auto gone = [read](double tag) {
-        return TagGone(static_cast<int>(tag)) && (!read || read->count(tag));
-    };
     switch (kind) {
         case CadDeck::kSources:
         case CadDeck::kLoads:
-            return gone(v[1]);
+            return Gone(v[1], read);
         case CadDeck::kLines:
-            return gone(v[0]) || gone(v[2]);
+            return Gone(v[0], read) || Gone(v[2], read);
         default:
             return false;
     }
+}
+
+// The tags the wires bore as read.
+std::set<double> TagsOf(const Rows& wires) {
+    std::set<double> read;
+    for (const auto& w : wires.Val) read.insert(w[0]);
+    return read;
 }
 
 bool IsWireCard(const std::string& c) { return c == "GW" || c == "CW" || c == "GA" || c == "GH"; }
@@ -295,6 +328,29 @@ void Thick(const std::vector<double>& v, int& ek) {
 
 constexpr std::size_t kNoLine = std::string::npos;
 
+// Lines nec2c passes over between a GW card and its GC card: blank lines,
+// and the comment and SY lines the pre-processor takes out.
+bool Transparent(const std::string& card) {
+    return !IsCardLine(card) || card == "CM" || card == "CE" || card == "SY";
+}
+
+// The line after the GC cards that taper the wire of line i (itself when
+// none follows): a card added before it would come between them.
+std::size_t AfterTaper(const Plan& plan, std::size_t i) {
+    std::size_t end = i + 1;
+    for (std::size_t j = i + 1; j < plan.End && (plan.Card[j] == "GC" || Transparent(plan.Card[j])); ++j)
+        if (plan.Card[j] == "GC") end = j + 1;
+    return end;
+}
+
+// The GC lines of the wire of line i.
+std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
+    std::vector<std::size_t> gc;
+    for (std::size_t j = i + 1; j < AfterTaper(plan, i); ++j)
+        if (plan.Card[j] == "GC") gc.push_back(j);
+    return gc;
+}
+
 // Drops the wire and copy cards (and GC cards) before end, naming every
 // card but a GW card of the first run; the first place dropped, or
 // kNoLine.
@@ -310,50 +366,244 @@ std::size_t DropWireCards(Plan& plan, std::size_t end) {
     return at;
 }
 
+// Field n (1 the name) of a card line as written, "*" when the line has
+// none.
+std::string FieldText(const std::string& line, std::size_t n) {
+    const std::vector<FieldSpan> spans = Fields(line);
+    return n >= 1 && n <= spans.size() ? line.substr(spans[n - 1].at, spans[n - 1].size) : "*";
+}
+
+// A copy card of the first run (GM, GR, GX) as the loader applied it: its
+// line, the rows there were before and after it (the same for a GM of no
+// copies, which moves rows in place), and the rows such a GM moved.
+struct CopyCard {
+    std::size_t line = 0, before = 0, after = 0;
+    std::vector<std::size_t> moved;
+};
+
+// How the loader made the first run's wire rows: per row the card line
+// that made it, and the copy card (index into cards) of a copy, -1 for the
+// row of a wire card.
+struct Origins {
+    std::vector<std::size_t> line;
+    std::vector<int> copy;
+    std::vector<CopyCard> cards;
+};
+
+// A copy's tag: the engine keeps tag 0 (no tag) on every copy.
+long long CopyTag(long long tag, long long increment) { return tag == 0 ? 0 : tag + increment; }
+
+// The tags of the rows copy card c (its line text) adds to the rows of
+// these tags, as the loader adds them (a GM of no copies changes the tags
+// of the rows it moves instead); nothing when they would be more than room.
+std::optional<std::vector<long long>> Copies(const std::string& card, const std::string& text,
+                                             std::vector<long long>& tags, CopyCard& c, std::size_t room) {
+    const long long increment = FieldInt(text, 2), count = FieldInt(text, 3);
+    std::vector<long long> made;
+    if (card == "GM") {
+        TagSelection select(FieldText(text, 10));
+        std::vector<std::size_t> taken;
+        for (std::size_t r = 0; r < tags.size(); ++r)
+            if (select.Takes(static_cast<int>(tags[r]))) taken.push_back(r);
+        if (count == 0) c.moved = taken;
+        for (std::size_t r : c.moved) tags[r] = CopyTag(tags[r], increment);
+        if (count > 0 && taken.size() * static_cast<std::size_t>(count) > room) return std::nullopt;
+        for (long long k = 1; k <= count; ++k)
+            for (std::size_t r : taken) made.push_back(CopyTag(tags[r], k * increment));
+    } else if (card == "GR") {
+        if (count > 1 && tags.size() * static_cast<std::size_t>(count - 1) > room) return std::nullopt;
+        for (long long k = 2; k <= count; ++k)
+            for (long long tag : tags) made.push_back(CopyTag(tag, (k - 1) * increment));
+    } else {
+        // Each plane reflects everything there is then, with twice the
+        // increment of the plane before.
+        const std::array<bool, 3> planes = PlaneFlags(FieldText(text, 3));
+        std::vector<long long> all = tags;
+        long long step = increment;
+        for (int axis = 2; axis >= 0; --axis) {
+            if (!planes[axis]) continue;
+            if (all.size() * 2 > tags.size() + room) return std::nullopt;
+            for (std::size_t r = 0, n = all.size(); r < n; ++r) all.push_back(CopyTag(all[r], step));
+            step *= 2;
+        }
+        made.assign(all.begin() + static_cast<std::ptrdiff_t>(tags.size()), all.end());
+    }
+    return made;
+}
+
+// The origins of the first rows rows (was) from the first run's wire and
+// copy cards, their tags followed card by card. Nothing when they do not
+// come out as read: a symbol in a tag, a count or a tag selection (which
+// the pre-processor alone evaluates), or an arc where a GW card stands.
+std::optional<Origins> HeadOrigins(const Plan& plan, const Rows& was, std::size_t rows) {
+    Origins o;
+    std::vector<long long> tags;
+    for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+        const std::string& card = plan.Card[i];
+        if (IsWireCard(card)) {
+            o.line.push_back(i);
+            o.copy.push_back(-1);
+            tags.push_back(FieldInt(plan.Text(i), 2));
+        } else if (IsCopyCard(card)) {
+            CopyCard c;
+            c.line = i;
+            c.before = tags.size();
+            const auto made = Copies(card, plan.Text(i), tags, c, rows - std::min(rows, tags.size()));
+            if (!made) return std::nullopt;
+            tags.insert(tags.end(), made->begin(), made->end());
+            o.line.insert(o.line.end(), made->size(), i);
+            o.copy.insert(o.copy.end(), made->size(), static_cast<int>(o.cards.size()));
+            c.after = tags.size();
+            o.cards.push_back(c);
+        }
+        if (tags.size() > rows) return std::nullopt;
+    }
+    if (tags.size() != rows) return std::nullopt;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::string& card = plan.Card[o.line[r]];
+        if (tags[r] != was.Val[r][0] || (o.copy[r] < 0 && was.Arc[r] != (card == "GA" || card == "GH")))
+            return std::nullopt;
+    }
+    return o;
+}
+// Whether kept row k is not written as it was read: deleted, or changed.
+std::vector<bool> Touched(const std::vector<int>& from, const Rows& was, const Rows& now) {
+    std::vector<bool> touched(from.size());
+    for (std::size_t k = 0; k < from.size(); ++k)
+        touched[k] = from[k] < 0 || now.Val[from[k]] != was.Val[k] || now.Arc[from[k]] != was.Arc[k];
+    return touched;
+}
+
+// The copy cards a write must replace by what they made: from the first
+// one whose rows (those before it and those it made) hold a row the user
+// touched, each of them (a later card copies or moves what it copied);
+// every one when a GM of no copies among them moved rows, whose lines then
+// take the move (a card before it made some of them).
+std::vector<bool> Expanded(const Origins& o, const std::vector<bool>& touched) {
+    std::vector<bool> out(o.cards.size(), false);
+    bool moves = false;
+    for (std::size_t c = 0; c < o.cards.size(); ++c) {
+        out[c] = c > 0 && out[c - 1];
+        for (std::size_t r = 0; r < o.cards[c].after && !out[c]; ++r) out[c] = touched[r];
+        moves = moves || (out[c] && !o.cards[c].moved.empty());
+    }
+    if (moves) out.assign(out.size(), true);
+    return out;
+}
+
+// Writes the expanded copy cards out: each is dropped and named, the rows
+// it made (the user's changes in them) become GW cards in its place, and
+// the rows a GM of no copies moved are marked for writing anew (whole). A
+// copy of an arc or helix, or of a tapered wire, has no GW card that makes
+// it: it is named.
+void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expanded,
+                  const std::vector<int>& from, const Rows& now, double scale, int& ek,
+                  std::vector<bool>& whole) {
+    for (std::size_t c = 0; c < o.cards.size(); ++c) {
+        if (!expanded[c]) continue;
+        const CopyCard& card = o.cards[c];
+        plan.Drop(card.line);
+        plan.Name(plan.Card[card.line]);
+        for (std::size_t r : card.moved) whole[r] = true;
+        const auto begin = plan.Card.begin(), end = begin + static_cast<std::ptrdiff_t>(card.line);
+        if (card.after > card.before && std::find(begin, end, "GC") != end) plan.Name("GC");
+    }
+    for (std::size_t k = 0; k < o.copy.size(); ++k) {
+        if (o.copy[k] < 0 || !expanded[o.copy[k]] || from[k] < 0) continue;
+        const auto& v = now.Val[from[k]];
+        if (now.Arc[from[k]]) {
+            plan.Name("GA/GH");
+            continue;
+        }
+        plan.Insert(o.cards[o.copy[k]].line, Rewrite("", "GW", nullptr, v, scale));
+        Thick(v, ek);
+    }
+}
+
+// A wire's line with its tag and ends written anew, as the move of a GM
+// card written out left them, besides the fields the user changed.
+std::string MovedLine(const std::string& line, const std::string& card, const std::vector<double>& was,
+                      const std::vector<double>& now, double scale) {
+    std::vector<double> base = was;
+    base[0] = now[0] + 1;
+    for (std::size_t j = 2; j < 8; ++j) base[j] = std::numeric_limits<double>::quiet_NaN();
+    return Rewrite(line, card, &base, now, scale);
+}
+
+// Where wires the user added go (at: the place a write of all wires as GW
+// cards chose, else kNoLine): after the first run's last wire or copy card
+// (and the GC cards that taper it), else before its ground and later
+// cards; never before a source or load that the reader passes over
+// because no wire stands before it.
+std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
+    if (at == kNoLine) {
+        for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
+            if (IsWireCard(plan.Card[i])) at = AfterTaper(plan, i);
+            if (IsCopyCard(plan.Card[i])) at = i + 1;
+        }
+    }
+    if (at == kNoLine) at = plan.Anchor({}, Union({"GE"}, LateCards()));
+    for (std::size_t i = 0; i < plan.End && !IsWireCard(plan.Card[i]); ++i)
+        if (plan.Card[i] == "EX" || plan.Card[i] == "LD") at = std::max(at, i + 1);
+    return at;
+}
+
 // The wires. lineOf gives the card line of each kept row: its GW, CW, GA
 // or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
-// with a line are written in place; the others, with the rows the user
-// added, as GW cards after the first run's wire cards or, asGw, in place
+// with a line are written in place. With origins, the first run's copy
+// cards stay where no row they depend on was touched, and are written out
+// otherwise. The rows the user added, and without origins the rows of no
+// line, go as GW cards after the first run's wire cards or, asGw, in place
 // of its wire and copy cards (dropEnd: of all before it). An arc or helix
 // has no card that takes a move, nor one to be written anew: it is named.
-void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, bool asGw, std::size_t dropEnd,
-                const Rows& was, const Rows& now, double scale, int& ek) {
+void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origins* origins, bool asGw,
+                std::size_t dropEnd, const Rows& was, const Rows& now, double scale, int& ek) {
     const auto& card = plan.Card;
     const std::vector<int> to = Match(was, now, 0);
     std::vector<int> from(was.Val.size(), -1);
     for (std::size_t c = 0; c < to.size(); ++c)
         if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+    std::vector<bool> whole(lineOf.size(), false), copied(lineOf.size(), false);
+    if (origins) {
+        ExpandCopies(plan, *origins, Expanded(*origins, Touched(from, was, now)), from, now, scale, ek,
+                     whole);
+        for (std::size_t k = 0; k < origins->copy.size(); ++k) copied[k] = origins->copy[k] >= 0;
+    }
     std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
-    std::size_t afterWires = kNoLine;
     for (std::size_t k = 0; k < lineOf.size(); ++k) {
         const std::size_t i = lineOf[k];
         if (i == kNoLine) {
             // An arc the user deleted keeps its card.
-            if (from[k] < 0 && was.Arc[k]) plan.Name("GA/GH");
+            if (from[k] < 0 && was.Arc[k] && !copied[k]) plan.Name("GA/GH");
             continue;
         }
-        std::size_t gc = i + 1;
-        while (gc < plan.End && card[gc] == "GC") ++gc;
-        if (i < plan.HeadEnd) afterWires = gc;
+        const std::vector<std::size_t> gc = TaperLines(plan, i);
         const int c = from[k];
         if (c < 0) {
-            for (std::size_t j = i; j < gc; ++j) plan.Drop(j);
+            plan.Drop(i);
+            for (std::size_t j : gc) plan.Drop(j);
             continue;
         }
         const auto& v = now.Val[c];
-        if (v == was.Val[k]) continue;
-        plan.Replace(i, Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
+        if (v == was.Val[k] && !whole[k]) continue;
+        if (whole[k] && now.Arc[c]) {
+            plan.Name("GA/GH");  // an arc's card cannot take a move
+            continue;
+        }
+        plan.Replace(i, whole[k] ? MovedLine(plan.Text(i), card[i], was.Val[k], v, scale)
+                                 : Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
         if (!now.Arc[c]) Thick(v, ek);
         // A tapered wire's GC card holds for a radius 0 only.
-        if (v[8] != was.Val[k][8] && gc > i + 1) {
-            for (std::size_t j = i + 1; j < gc; ++j) plan.Drop(j);
+        if (v[8] != was.Val[k][8] && !gc.empty()) {
+            for (std::size_t j : gc) plan.Drop(j);
             plan.Name("GC");
         }
     }
-    if (at == kNoLine) at = afterWires != kNoLine ? afterWires : plan.Anchor({}, Union({"GE"}, LateCards()));
+    at = AddedWiresAt(plan, at);
     for (std::size_t c = 0; c < to.size(); ++c) {
         const int k = to[c];
         const bool inPlace = k >= 0 && lineOf[k] != kNoLine;
+        if (k >= 0 && copied[k]) continue;
         if (now.Arc[c]) {
             const auto& v = now.Val[c];
             const bool moved =
@@ -384,23 +634,25 @@ bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
     if (SameRows(now, was)) return false;
     const auto& card = plan.Card;
-    std::vector<std::size_t> head, later;
-    bool headCopies = false, laterCopies = false;
-    for (std::size_t i = 0; i < plan.End; ++i) {
-        if (IsWireCard(card[i])) (i < plan.HeadEnd ? head : later).push_back(i);
-        if (IsCopyCard(card[i])) (i < plan.HeadEnd ? headCopies : laterCopies) = true;
+    std::vector<std::size_t> later;
+    bool laterCopies = false;
+    for (std::size_t i = plan.HeadEnd; i < plan.End; ++i) {
+        if (IsWireCard(card[i])) later.push_back(i);
+        if (IsCopyCard(card[i])) laterCopies = true;
     }
     const std::size_t nb = was.Val.size();
     std::vector<std::size_t> lineOf(nb, kNoLine);
     if (laterCopies || later.size() > nb || !ArcsAgree(plan, later, was, nb - later.size())) {
-        WriteWires(plan, lineOf, true, plan.End, was, now, scale, ek);
+        WriteWires(plan, lineOf, nullptr, true, plan.End, was, now, scale, ek);
         return true;
     }
     const std::size_t first = nb - later.size();
     std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
-    const bool asGw = headCopies || head.size() != first || !ArcsAgree(plan, head, was, 0);
-    if (!asGw) std::copy(head.begin(), head.end(), lineOf.begin());
-    WriteWires(plan, lineOf, asGw, plan.HeadEnd, was, now, scale, ek);
+    const std::optional<Origins> origins = HeadOrigins(plan, was, first);
+    if (origins)
+        for (std::size_t k = 0; k < first; ++k)
+            if (origins->copy[k] < 0) lineOf[k] = origins->line[k];
+    WriteWires(plan, lineOf, origins ? &*origins : nullptr, !origins, plan.HeadEnd, was, now, scale, ek);
     return true;
 }
 
@@ -452,9 +704,9 @@ void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vect
 // cards of the kind.
 void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires, double scale) {
     const Rows cur = CadRows(kind);
-    if (SameRows(cur, base)) return;
-    std::set<double> read;
-    for (const auto& w : wires.Val) read.insert(w[0]);
+    const std::set<double> read = TagsOf(wires);
+    const auto onGone = [&](const std::vector<double>& v) { return OnGoneTag(kind, v, &read); };
+    if (SameRows(cur, base) && std::none_of(cur.Val.begin(), cur.Val.end(), onGone)) return;
     const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
     const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
     const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
@@ -478,7 +730,10 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
         for (std::size_t k = 0; k < at.size(); ++k) {
             const int c = from[k];
-            if (c < 0 || OnGoneTag(kind, cur.Val[c], &read))
+            // A card on a deleted wire goes, named: the user deleted the
+            // wire, not the card.
+            if (c >= 0 && onGone(cur.Val[c])) plan.Name(name);
+            if (c < 0 || onGone(cur.Val[c]))
                 plan.Drop(at[k]);
             else if (cur.Val[c] != base.Val[k])
                 Rewrite(plan, at[k], name, base.Val[k], cur.Val[c], scale);
@@ -493,6 +748,18 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
     for (std::size_t c = 0; c < cur.Val.size(); ++c)
         if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
             plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
+}
+
+// A network (NT card, which the tables do not hold) on a wire the user
+// deleted goes, named.
+void KeepNetworks(Plan& plan, const Rows& wires) {
+    const std::set<double> read = TagsOf(wires);
+    for (std::size_t i = 0; i < plan.End; ++i)
+        if (plan.Card[i] == "NT" &&
+            (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read))) {
+            plan.Drop(i);
+            plan.Name("NT");
+        }
 }
 
 // The ground: written anew in place of the first run's GN and GD cards.
@@ -599,6 +866,7 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepRows(plan, kLines, m_rows[kLines], m_rows[kWires], m_scale);
     KeepRows(plan, kLoads, m_rows[kLoads], m_rows[kWires], m_scale);
     KeepRows(plan, kSources, m_rows[kSources], m_rows[kWires], m_scale);
+    KeepNetworks(plan, m_rows[kWires]);
     if (groundChanged) KeepGround(plan);
     if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
     return writing ? plan.Out(out) : true;

@@ -207,9 +207,9 @@ TEST_F(GrdTest, EachScaleCardScalesWhatItScaled) {
         if (!c.changed) continue;
         std::vector<std::string> lines = Lines();
         ASSERT_EQ(lines.size(), unedited.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (*c.changed == 0 || !lines[i].starts_with(c.changed)) EXPECT_EQ(lines[i], unedited[i]);
-        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i] == unedited[i] || (*c.changed != 0 && lines[i].starts_with(c.changed)))
+                << lines[i] << " for " << unedited[i];
     }
 }
 

@@ -20,6 +20,7 @@
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
 #include "model/Parser.h"
+#include "model/SegRef.h"
 #include "model/SyConv.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -409,12 +410,83 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     grounded.insert(grounded.begin() + 5, "GN\t1");
     DeckLines touching = With(grounded, 3, "GW\t1\t5\t0\t0\t0\t0\t0\th * 3 / 4\t.001");
     touching[4] = "GE\t1";
+    // A source, load, line and network on the third wire.
+    const DeckLines three{"CM three wires",
+                          "CE",
+                          "GW 1 11 0 -1 0 0 1 0 0.001",
+                          "GW 2 11 0.3 -1 0 0.3 1 0 0.001",
+                          "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+                          "GE 0",
+                          "LD 4 3 6 6 50 10",
+                          "TL 1 3 3 3 50 0 0 0 0 0",
+                          "NT 2 5 3 5 0 0.01 0 0 0.02 0",
+                          "EX 0 1 6 0 1 0",
+                          "EX 0 3 5 0 1 0",
+                          "FR 0 1 0 0 150 0",
+                          "XQ",
+                          "EN"};
+    DeckLines threeLess = three;
+    for (const int at : {10, 8, 7, 6, 4}) threeLess.erase(threeLess.begin() + at);
+    // A wire copied by GM before a driven wire and a loaded one.
+    const DeckLines gmSources{"CM a wire copied by GM, a driven wire and a loaded one",
+                              "CE",
+                              "GW 1 7 0 -1 0 0 1 0 0.001",
+                              "GM 0 1 0 0 0 0.5 0 0 1",
+                              "GW 2 7 1.5 -1 0 1.5 1 0 0.001",
+                              "GW 3 7 -0.5 -1 0 -0.5 1 0 0.001",
+                              "GE 0",
+                              "LD 4 3 4 4 300 100",
+                              "EX 0 2 4 0 1 0",
+                              "EX 0 1 4 0 1 0",
+                              "FR 0 1 0 0 150 0",
+                              "XQ",
+                              "EN"};
+    DeckLines gmSourcesLess = gmSources;
+    for (const int at : {8, 4}) gmSourcesLess.erase(gmSourcesLess.begin() + at);
+    // A wire that GM copies, beside a TAB line of symbols and a line of
+    // several blanks apart; the copy stands 0.3 + 0.6 away.
+    const DeckLines gmSymbols{"CM a wire under GM beside symbol lines",
+                              "CE",
+                              "SY h=2.5, r=0.002",
+                              "GW\t5\t11\t0\t0\t-h\t0\t0\th\tr",
+                              "GW  6  11   -0.9 0 -2.4   -0.9 0 2.4   0.002",
+                              "GW 7 11 0.3 0 -2 0.3 0 2 0.002",
+                              "GM 10 1 0 0 0 0.6 0 0 7",
+                              "GE 0",
+                              "EX 0 5 6 0 1 0",
+                              "FR 0 1 0 0 29 0",
+                              "XQ",
+                              "EN"};
+    DeckLines gmSymbolsOut = With(gmSymbols, 5, "GW 7 11 0.3 0 -2 0.3 0 2.2 0.002");
+    gmSymbolsOut[6] = "GW 17 11 0.9 0 -2 0.9 0 2 0.002";
+    // A tapered wire whose GC card stands after a blank line.
+    const DeckLines tapered{"CM a tapered wire",
+                            "CE",
+                            "GW 1 10 0 0 0 0 0 5 0",
+                            "",
+                            "GC 0 0 1.1 0.001 0.002",
+                            "GE 0",
+                            "EX 0 1 5 0 1 0",
+                            "FR 0 1 0 0 29 0",
+                            "XQ",
+                            "EN"};
+    DeckLines taperedMore = tapered;
+    taperedMore.insert(taperedMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
+    // A source before the wires, which the reader passes over.
+    const DeckLines early{
+        "CM a source before the wires", "CE", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14.2 0", "XQ",
+        "GW 1 5 0 0 -1 0 0 1 0.001",    "EN"};
+    DeckLines earlyMore = early;
+    earlyMore.insert(earlyMore.begin() + 4, "GW 2 5 1 0 0 1 0 5 0.001");
+    // Answered Yes, the question before the save names these cards
+    // ("" none is asked).
     struct Case {
         const char* name;
         DeckLines deck;
         std::function<void(Cad&)> edit;
         DeckLines edited;    // the deck as edited by hand
         bool engine = true;  // nec2c reads the deck (not one with structure after a run)
+        const char* named = "";
     };
     const auto typed = [](QLineEdit* (*box)(Cad&), const char* text, int type, int item) {
         return [=](Cad& cad) {
@@ -447,7 +519,34 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         WireTab.Y2[1] = 0.25;
         DeckDirty = -1;
     };
+    const auto cut = [](int tag) {
+        return [tag](Cad& cad) {
+            CadCore& c = cad.Core();
+            c.ResizeSel();
+            c.SetCon(0, 0);
+            c.CurWire = TagRow(tag);
+            c.WireSel[c.CurWire] = 3;
+            ASSERT_TRUE(CutWires(c));
+        };
+    };
+    const auto stretch = [](int row, double z2) {
+        return [=](Cad&) {
+            WireTab.Z2[row] = z2;
+            DeckDirty = -1;
+        };
+    };
+    const auto add = [](Cad& cad) {
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        ASSERT_TRUE(AddWires(c, {1, 0, 0}, {1, 0, 5}, 1, 0.001));
+        WireTab.Segs[WirCnt] = 5;
+    };
     const std::vector<Case> cases{
+        {"three.nec", three, cut(3), threeLess, true, "TL, LD, EX, NT"},
+        {"gmsources.nec", gmSources, cut(2), gmSourcesLess, true, "EX"},
+        {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM"},
+        {"tapered.nec", tapered, add, taperedMore},
+        {"early.nec", early, add, earlyMore, false},
         {"gmtag.nec", gmTag, loadR, With(gmTag, 6, "LD 4 1 9 9 250 100")},
         {"gmwhole.nec", gmWhole, frequency, With(gmWhole, 8, "FR 0 1 0 0 145 0")},
         {"plaintag.nec", plainTag, frequency, With(plainTag, 7, "FR 0 1 0 0 145 0")},
@@ -479,7 +578,11 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             EXPECT_EQ(DeckDirty, edit ? -1 : 0);
             dialogs.calls.clear();
             ASSERT_EQ(cad.SavNec(), -1);
-            EXPECT_EQ(CardQuestion(), "");
+            const std::string named = edit ? k.named : "";
+            EXPECT_EQ(CardQuestion(),
+                      named.empty() ? ""
+                                    : "The geometry editor cannot keep these cards of the file: " + named +
+                                          ".\nSaving drops or changes them, Continue ?");
             EXPECT_EQ(testsupport::ReadFile(root / k.name), expected);
             Cad::Unload();
             if (!k.engine) continue;
