@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -328,17 +329,13 @@ void Thick(const std::vector<double>& v, int& ek) {
 
 constexpr std::size_t kNoLine = std::string::npos;
 
-// Lines nec2c passes over between a GW card and its GC card: blank lines,
-// and the comment and SY lines the pre-processor takes out.
-bool Transparent(const std::string& card) {
-    return !IsCardLine(card) || card == "CM" || card == "CE" || card == "SY";
-}
-
-// The line after the GC cards that taper the wire of line i (itself when
-// none follows): a card added before it would come between them.
+// The line after the GC cards that taper the wire of line i (the reader
+// applies each GC card up to the next wire card to the wire read last;
+// nec2c takes one only right after it, blank lines between), i + 1 when
+// none follows: a card added before it would come between them.
 std::size_t AfterTaper(const Plan& plan, std::size_t i) {
     std::size_t end = i + 1;
-    for (std::size_t j = i + 1; j < plan.End && (plan.Card[j] == "GC" || Transparent(plan.Card[j])); ++j)
+    for (std::size_t j = i + 1; j < plan.End && !IsWireCard(plan.Card[j]); ++j)
         if (plan.Card[j] == "GC") end = j + 1;
     return end;
 }
@@ -693,20 +690,91 @@ void KeepKernel(Plan& plan, int ek, int was) {
 // its card cannot take the row, and is named instead.
 void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
              const std::vector<double>& now, double scale) {
-    if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag)
+    if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag) {
         plan.Name("EX");
-    else
+    } else if (card == "LD" && FieldInt(plan.Text(i), 2) != was[0]) {
+        // An LC trap or a coating, which the loader turns into the RLC load
+        // the row holds: the card is written anew as that load.
+        plan.Name("LD");
+        plan.Replace(i, Rewrite("", card, nullptr, now, scale));
+    } else {
         plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, scale));
+    }
+}
+
+// Where segment s of a tag lay among the wire rows (tag 0: counted over
+// all of them, as the engine counts): the row index and the segment on it,
+// past the tag's last on its last row; row -1 when no row bears the tag.
+SegPlace PlaceAmong(const Rows& wires, double tag, long long s) {
+    SegPlace last{-1, 0};
+    for (std::size_t r = 0; r < wires.Val.size() && s >= 1; ++r) {
+        if (tag != 0 && wires.Val[r][0] != tag) continue;
+        const long long n = static_cast<long long>(wires.Val[r][1]);
+        last = {static_cast<int>(r), static_cast<int>(std::min<long long>(s, INT_MAX))};
+        if (s <= n) return last;
+        s -= n;
+    }
+    return last;
+}
+
+// The number of segment j of row among the segments of a tag (tag 0:
+// among all of them).
+double NumberAmong(const Rows& wires, int row, int j, double tag) {
+    double n = j;
+    for (int r = 0; r < row; ++r)
+        if (tag == 0 || wires.Val[r][0] == tag) n += wires.Val[r][1];
+    return n;
+}
+
+// The segment references of a row of each kind: the value indexes of a tag
+// and its segment, and the card's tag field.
+struct Ref {
+    std::size_t tag, seg, field;
+};
+const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
+    static const std::vector<Ref> sources{{1, 2, 3}}, loads{{1, 2, 3}, {1, 3, 3}},
+        lines{{0, 1, 2}, {2, 3, 4}};
+    return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : lines;
+}
+
+// A row as its card has it among these wires: a reference the reader found
+// by a number over the whole structure (a card's tag of 0; the tables hold
+// sources and lines by their wire's tag) is that number again, on tag 0.
+std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vector<double> v,
+                           const Rows& wires) {
+    for (const Ref& r : RefsOf(kind)) {
+        if (v[r.tag] == 0 || FieldInt(line, r.field) != 0) continue;
+        const SegPlace p = PlaceAmong(wires, v[r.tag], static_cast<long long>(v[r.seg]));
+        if (p.row < 0) continue;
+        v[r.seg] = NumberAmong(wires, p.row, p.seg, 0);
+        v[r.tag] = 0;
+    }
+    return v;
+}
+
+// Whether a reference of the row that the user left alone (as read: base,
+// among the wires as read) lay on a wire the user deleted (wireNow: each
+// read wire's row now, -1 deleted). References on the wires that stay the
+// delete numbered anew itself.
+bool OnDeletedWire(CadDeck::Kind kind, const std::vector<double>& base, const std::vector<double>& cur,
+                   const Rows& read, const std::vector<int>& wireNow) {
+    for (const Ref& r : RefsOf(kind)) {
+        if (cur[r.tag] != base[r.tag] || cur[r.seg] != base[r.seg]) continue;
+        const SegPlace p = PlaceAmong(read, base[r.tag], static_cast<long long>(base[r.seg]));
+        if (p.row >= 0 && wireNow[p.row] < 0) return true;
+    }
+    return false;
 }
 
 // Lines, loads or sources: the k-th card of the kind in the deck (later
 // runs included) gave row k; rows the user added follow the first run's
 // cards of the kind.
 void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires, double scale) {
-    const Rows cur = CadRows(kind);
+    const Rows cur = CadRows(kind), wiresNow = CadRows(CadDeck::kWires);
     const std::set<double> read = TagsOf(wires);
     const auto onGone = [&](const std::vector<double>& v) { return OnGoneTag(kind, v, &read); };
-    if (SameRows(cur, base) && std::none_of(cur.Val.begin(), cur.Val.end(), onGone)) return;
+    const bool same = SameRows(cur, base) && std::none_of(cur.Val.begin(), cur.Val.end(), onGone);
+    if (same && SameRows(wiresNow, wires)) return;
     const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
     const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
     const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
@@ -725,19 +793,32 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
     std::vector<int> to(cur.Val.size(), -1);
     if (at.size() == base.Val.size()) {
         to = Match(base, cur, kind == CadDeck::kLines ? 0 : 1);
-        std::vector<int> from(base.Val.size(), -1);
+        std::vector<int> from(base.Val.size(), -1), wireNow(wires.Val.size(), -1);
         for (std::size_t c = 0; c < to.size(); ++c)
             if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
+        const std::vector<int> wireTo = Match(wires, wiresNow, 0);
+        for (std::size_t c = 0; c < wireTo.size(); ++c)
+            if (wireTo[c] >= 0) wireNow[wireTo[c]] = static_cast<int>(c);
         for (std::size_t k = 0; k < at.size(); ++k) {
             const int c = from[k];
+            if (c < 0) {
+                plan.Drop(at[k]);
+                continue;
+            }
             // A card on a deleted wire goes, named: the user deleted the
             // wire, not the card.
-            if (c >= 0 && onGone(cur.Val[c])) plan.Name(name);
-            if (c < 0 || onGone(cur.Val[c]))
+            if (onGone(cur.Val[c]) || OnDeletedWire(kind, base.Val[k], cur.Val[c], wires, wireNow)) {
+                plan.Name(name);
                 plan.Drop(at[k]);
-            else if (cur.Val[c] != base.Val[k])
-                Rewrite(plan, at[k], name, base.Val[k], cur.Val[c], scale);
+                continue;
+            }
+            const std::string& line = plan.Text(at[k]);
+            const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
+                                      card = OnCard(kind, line, cur.Val[c], wiresNow);
+            if (card != was) Rewrite(plan, at[k], name, was, card, scale);
         }
+    } else if (same) {
+        return;
     } else {
         // The cards and the rows do not pair up: the first run's cards of
         // the kind are written anew from the rows.

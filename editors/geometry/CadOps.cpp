@@ -40,6 +40,35 @@ double Lambda() { return Freq > 0 ? 299.8 / Freq : 0; }
 
 bool Missing(const std::string& field) { return field == "*"; }
 
+// A segment reference of a source, load or line end, and where it lies.
+struct Ref {
+    int tag;
+    int* seg;
+    SegPlace at;
+};
+
+// The references that count over wires of these tags: the tags', and tag
+// 0's over the whole structure. Plain numbers only: 0 and codes keep no
+// segment.
+std::vector<Ref> RefsOver(const std::vector<int>& tags) {
+    std::vector<Ref> refs;
+    const auto take = [&](int t, int& s) {
+        if ((t != 0 && std::find(tags.begin(), tags.end(), t) == tags.end()) || s < 1) return;
+        const SegPlace at = SegOfTag(t, s);
+        if (at.row != 0) refs.push_back({t, &s, at});
+    };
+    for (int i = 1; i <= SrcCnt; ++i) take(SrcTab.Tag[i], SrcTab.Seg[i]);
+    for (int i = 1; i <= LdCnt; ++i) {
+        take(LoadTab.Tag[i], LoadTab.Seg1[i]);
+        take(LoadTab.Tag[i], LoadTab.Seg2[i]);
+    }
+    for (int i = 1; i <= TlCnt; ++i) {
+        take(TlTab.Tag1[i], TlTab.Seg1[i]);
+        take(TlTab.Tag2[i], TlTab.Seg2[i]);
+    }
+    return refs;
+}
+
 }  // namespace
 
 // ---- segmentation ----
@@ -61,29 +90,7 @@ void SegsUpd(const CadCore& c, int w) {
 }
 
 void ReSegment(int w, int segs, bool keepPlace) {
-    // The references that count over wire w: its tag's, and tag 0's over
-    // the whole structure. Plain numbers only: 0 and codes keep no segment.
-    const int tag = WireTab.Tag[w];
-    struct Ref {
-        int tag;
-        int* seg;
-        SegPlace at;
-    };
-    std::vector<Ref> refs;
-    const auto take = [&](int t, int& s) {
-        if ((t != tag && t != 0) || s < 1) return;
-        const SegPlace at = SegOfTag(t, s);
-        if (at.row != 0) refs.push_back({t, &s, at});
-    };
-    for (int i = 1; i <= SrcCnt; ++i) take(SrcTab.Tag[i], SrcTab.Seg[i]);
-    for (int i = 1; i <= LdCnt; ++i) {
-        take(LoadTab.Tag[i], LoadTab.Seg1[i]);
-        take(LoadTab.Tag[i], LoadTab.Seg2[i]);
-    }
-    for (int i = 1; i <= TlCnt; ++i) {
-        take(TlTab.Tag1[i], TlTab.Seg1[i]);
-        take(TlTab.Tag2[i], TlTab.Seg2[i]);
-    }
+    const std::vector<Ref> refs = RefsOver({WireTab.Tag[w]});
     const int before = WireTab.Segs[w];
     WireTab.Segs[w] = segs;
     // Each keeps its wire and its segment there (on wire w its place along
@@ -429,16 +436,25 @@ bool CutWires(CadCore& c) {
     // Only what the clipboard holds is removed, so Undo delete brings back
     // every wire that went.
     if (!CopyWires(c)) return false;
+    std::vector<int> tags, rowNow(WirCnt + 1, 0);
+    for (int i = 1; i <= WirCnt; ++i)
+        if (c.WireSel[i] == 3) tags.push_back(WireTab.Tag[i]);
+    const std::vector<Ref> refs = RefsOver(tags);
     int kept = 0;
     for (int i = 1; i <= WirCnt; ++i) {
         if (c.WireSel[i] == 3) continue;
-        ++kept;
+        rowNow[i] = ++kept;
         if (kept != i) {
             WirCop(i, kept);
             c.WireSel[kept] = c.WireSel[i];
         }
     }
     WirCnt = kept;
+    // The references on the wires that stay keep their segment there,
+    // numbered anew over the tag's wires (the structure's for tag 0); those
+    // on the wires that went keep their number, which the save names.
+    for (const Ref& r : refs)
+        if (rowNow[r.at.row] != 0) *r.seg = TagSegOf(rowNow[r.at.row], r.at.seg, r.tag);
     c.CurWire = c.ClipCount > 1 ? 0 : std::max(0, c.CurWire - 1);
     c.SetCon(0, 0);
     if (c.CurWire > 0) c.WireSel[c.CurWire] = 3;

@@ -2,7 +2,8 @@
 // (CadDeck), as the editor opens a deck, draws every source, load and line
 // as current item, and saves. The first byte picks an edit (none, a wire
 // end, a load, a source or a line value, the frequency, the comment, an
-// added wire) and the item it applies to; the rest is the deck.
+// added wire, a deleted wire) and the item it applies to; the rest is the
+// deck.
 //
 // Faults, besides crashes, hangs and sanitizer reports: a save without an
 // edit that asks a question or writes other lines than it read; a save
@@ -23,6 +24,7 @@
 #include "FuzzSupport.h"
 #include "editors/geometry/CadCore.h"
 #include "editors/geometry/CadDeck.h"
+#include "editors/geometry/CadOps.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
@@ -80,11 +82,16 @@ bool Read(const std::string& name) {
     return ReadInp(0) && ModelCut().empty();
 }
 
+CadCore& Core() {
+    static CadCore core;
+    return core;
+}
+
 // What the editor's loop draws (every source, load and line, each redraw):
 // in source, load and line mode with the first and the last item current,
 // with and without the wire loads shown.
 void DrawAll() {
-    static CadCore core;
+    CadCore& core = Core();
     core.ResizeSel();
     core.ViewPlane = 0;
     CadList list;
@@ -109,7 +116,7 @@ bool Typed(double& cell, double value) {
     return true;
 }
 
-// Applies edit (1..7) to item n of its kind; false when there is none.
+// Applies edit (1..8) to item n of its kind; false when there is none.
 bool Edit(int edit, int n, std::string& comment) {
     const auto pick = [n](int count) { return count > 0 ? 1 + n % count : 0; };
     switch (edit) {
@@ -134,6 +141,17 @@ bool Edit(int edit, int n, std::string& comment) {
         case 6:
             comment += "x";
             return true;
+        case 8: {
+            // The wire deleted as the editor's Cut/Delete does.
+            const int w = pick(WirCnt);
+            if (w == 0 || WireTab.Tag[w] >= kFirstReservedTag || WirCnt + 1 >= WirCap) return false;
+            CadCore& c = Core();
+            c.ResizeSel();
+            c.SetCon(0, 0);
+            c.CurWire = w;
+            c.WireSel[w] = 3;
+            return CutWires(c);
+        }
         default: {
             // (Without wires the loader passes over sources and loads, so a
             // first wire would bring those of the deck to life.)
@@ -149,6 +167,18 @@ bool Edit(int edit, int n, std::string& comment) {
             return true;
         }
     }
+}
+
+// The sources and loads standing before the deck's first wire card, which
+// the loader passes over.
+int PassedOver(const std::vector<std::string>& lines) {
+    int before = 0;
+    for (const std::string& line : lines) {
+        const std::string card = CardName(line);
+        if (card == "GW" || card == "CW" || card == "GA" || card == "GH") break;
+        before += card == "EX" || card == "LD";
+    }
+    return before;
 }
 
 // The comment cards standing after the deck's first other card.
@@ -186,8 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // engine's largest size is left undrawn here.
     if (SegTotal() <= kLargestEngineSize) DrawAll();
 
-    const int edit = data[0] % 8;
-    if (edit != 0 && !Edit(edit, data[0] / 8, comment)) return 0;
+    const int edit = data[0] % 9;
+    if (edit != 0 && !Edit(edit, data[0] / 9, comment)) return 0;
     const Model edited = Take();
     const bool asked = !deck.Named(comment).empty();
     std::vector<std::string> written;
@@ -207,6 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return b == '\t' || b == '\r' || b == '\n' || (b >= ' ' && b < 127);
     });
     if (asked || !plain) return 0;
+    // Deleting the wires before the sources and loads (a deck whose other
+    // wires stand after its run) leaves them to be passed over.
+    if (edit == 8 && PassedOver(written) > PassedOver(lines)) return 0;
     if (edit == 6 && LateComments(written) > LateComments(lines)) std::abort();
     std::ofstream out(folder + "saved.nec", std::ios::binary);
     for (const std::string& line : written) out << line << "\r\n";

@@ -478,6 +478,30 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         "GW 1 5 0 0 -1 0 0 1 0.001",    "EN"};
     DeckLines earlyMore = early;
     earlyMore.insert(earlyMore.begin() + 4, "GW 2 5 1 0 0 1 0 5 0.001");
+    // A source counted over the whole structure (tag 0) on the second wire.
+    const DeckLines absolute{"CM a source by its number in the structure",
+                             "CE",
+                             "GW 1 11 0 -1 0 0 1 0 0.001",
+                             "GW 2 11 0.3 -1 0 0.3 1 0 0.001",
+                             "GE 0",
+                             "EX 0 0 17 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "XQ",
+                             "EN"};
+    DeckLines absoluteLess = With(absolute, 5, "EX 0 0 6 0 1 0");
+    absoluteLess.erase(absoluteLess.begin() + 2);
+    // The first wire of tag 1 deleted: the GM copy (the load's wire) is
+    // written out, the load on it numbered anew.
+    const DeckLines gmTagLess{"CM x",
+                              "CE",
+                              "GW 1 7 0.5 -1 0 0.5 1 0 0.001",
+                              "GW 2 7 1.5 -1 0 1.5 1 0 0.001",
+                              "GE 0",
+                              "LD 4 1 2 2 300 100",
+                              "EX 0 2 4 0 1 0",
+                              "FR 0 1 0 0 150 0",
+                              "XQ",
+                              "EN"};
     // Answered Yes, the question before the save names these cards
     // ("" none is asked).
     struct Case {
@@ -544,6 +568,8 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     const std::vector<Case> cases{
         {"three.nec", three, cut(3), threeLess, true, "TL, LD, EX, NT"},
         {"gmsources.nec", gmSources, cut(2), gmSourcesLess, true, "EX"},
+        {"absolute.nec", absolute, cut(1), absoluteLess},
+        {"gmtagcut.nec", gmTag, cut(1), gmTagLess, true, "GM"},
         {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM"},
         {"tapered.nec", tapered, add, taperedMore},
         {"early.nec", early, add, earlyMore, false},
@@ -738,6 +764,32 @@ TEST_F(CadFileTest, AnEditChangesOnlyWhatWasEdited) {
     expected[7] = "EX 5 0 5 1 2";
     expected[11] = "EX 5 0 5 0 3";
     EXPECT_EQ(Lines(root / "two.nec"), expected);
+}
+
+// The loader turns an LC trap (LD 6) into the parallel RLC load the editor
+// shows; an edit of it was written into the trap's own fields, where the
+// numbers mean another load. Now the card is written anew as the load
+// shown, named first, and reads back as that load.
+TEST_F(CadFileTest, AnEditedTrapIsWrittenAsTheLoadShown) {
+    root.write("trap.nec",
+               Join({"CM trap", "CE", "GW 1 21 0 0 -2.5 0 0 2.5 0.001", "GE 0", "LD 6 1 6 6 100 1E-06 1E-10",
+                     "EX 0 1 11 0 1 0", "FR 0 1 0 0 29 0", "XQ", "EN"}));
+    Cad& cad = Open(root / "trap.nec");
+    ASSERT_EQ(LdCnt, 1);
+    ASSERT_EQ(LoadTab.Type[1], 1);
+    LoadTab.V1[1] = 250;
+    DeckDirty = -1;
+    dialogs.calls.clear();
+    ASSERT_EQ(cad.SavNec(), -1);
+    EXPECT_NE(CardQuestion().find(": LD."), std::string::npos) << CardQuestion();
+    const std::vector<double> shown{LoadTab.V1[1], LoadTab.V2[1], LoadTab.V3[1]};
+    Cad::Unload();
+    ResetModelTables();
+    Open(root / "trap.nec");
+    ASSERT_EQ(LdCnt, 1);
+    EXPECT_EQ(LoadTab.Type[1], 1);
+    const std::vector<double> read{LoadTab.V1[1], LoadTab.V2[1], LoadTab.V3[1]};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(read[k], shown[k], 1e-7 * std::abs(shown[k])) << k;
 }
 
 // Copies of GM, GR and GX are wires of their own in the editor: a moved
