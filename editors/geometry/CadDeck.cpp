@@ -17,6 +17,7 @@
 #include "model/GeoCards.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
+#include "model/Symbols.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -329,16 +330,20 @@ void Thick(const std::vector<double>& v, int& ek) {
 
 constexpr std::size_t kNoLine = std::string::npos;
 
-// The line after the GC cards that taper the wire of line i (the reader
-// applies each GC card up to the next wire card to the wire read last;
-// nec2c takes one only right after it, blank lines between), i + 1 when
-// none follows: a card added before it would come between them.
-std::size_t AfterTaper(const Plan& plan, std::size_t i) {
-    std::size_t end = i + 1;
-    for (std::size_t j = i + 1; j < plan.End && !IsWireCard(plan.Card[j]); ++j)
+// The line after the last GC card from line from up to the next wire card,
+// from itself when there is none: the reader applies each GC card up to
+// the next wire card to the wire read last (nec2c takes one only right
+// after it, blank lines between), so a wire added before such a card
+// would take it.
+std::size_t TaperEnd(const Plan& plan, std::size_t from) {
+    std::size_t end = from;
+    for (std::size_t j = from; j < plan.End && !IsWireCard(plan.Card[j]); ++j)
         if (plan.Card[j] == "GC") end = j + 1;
     return end;
 }
+
+// The line after the GC cards that taper the wire of line i.
+std::size_t AfterTaper(const Plan& plan, std::size_t i) { return TaperEnd(plan, i + 1); }
 
 // The GC lines of the wire of line i.
 std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
@@ -610,6 +615,9 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         } else if (!inPlace) {
             plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
             Thick(now.Val[c], ek);
+            // A GC card before the next wire card, which tapered no wire,
+            // now tapers the wire added before it.
+            if (TaperEnd(plan, at) > at) plan.Name("GC");
         }
     }
 }
@@ -737,13 +745,29 @@ const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
     return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : lines;
 }
 
+// The number a card's field holds as the reader takes it: a plain number,
+// a number with a unit, or 0 for a field the card lacks; nothing for a
+// symbol or an expression, which the pre-processor alone evaluates.
+std::optional<double> PlainField(const std::string& line, std::size_t n) {
+    const std::string text = FieldText(line, n);
+    double value = 0;
+    if (text == "*") return 0.0;
+    const int kind = UnitVal(text, value);
+    if (kind == -1) return Val(text);
+    if (kind == 1) return value;
+    return std::nullopt;
+}
+
 // A row as its card has it among these wires: a reference the reader found
 // by a number over the whole structure (a card's tag of 0; the tables hold
 // sources and lines by their wire's tag) is that number again, on tag 0.
+// With whole, every reference of the row whose card's tag is a symbol or an
+// expression is taken so too.
 std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vector<double> v,
-                           const Rows& wires) {
+                           const Rows& wires, bool whole = false) {
     for (const Ref& r : RefsOf(kind)) {
-        if (v[r.tag] == 0 || FieldInt(line, r.field) != 0) continue;
+        const std::optional<double> tag = PlainField(line, r.field);
+        if (v[r.tag] == 0 || (tag ? *tag != 0 : !whole)) continue;
         const SegPlace p = PlaceAmong(wires, v[r.tag], static_cast<long long>(v[r.seg]));
         if (p.row < 0) continue;
         v[r.seg] = NumberAmong(wires, p.row, p.seg, 0);
@@ -815,6 +839,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             const std::string& line = plan.Text(at[k]);
             const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
                                       card = OnCard(kind, line, cur.Val[c], wiresNow);
+            // A card whose tag is a symbol or an expression may count its
+            // segment over the structure: where that number moved, the card
+            // cannot be told what to hold, and is named.
+            if (card == was && OnCard(kind, line, base.Val[k], wires, true) !=
+                                   OnCard(kind, line, cur.Val[c], wiresNow, true))
+                plan.Name(name);
             if (card != was) Rewrite(plan, at[k], name, was, card, scale);
         }
     } else if (same) {
