@@ -651,9 +651,15 @@ bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
         WriteWires(plan, lineOf, nullptr, true, plan.End, was, now, scale, ek);
         return true;
     }
-    const std::size_t first = nb - later.size();
-    std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
-    const std::optional<Origins> origins = HeadOrigins(plan, was, first);
+    std::size_t first = nb - later.size();
+    std::optional<Origins> origins = HeadOrigins(plan, was, first);
+    if (!origins && !later.empty() && (origins = HeadOrigins(plan, was, nb))) {
+        // The loader stopped before the cards after the run (an SC card of
+        // no patch ends its read): they gave no rows and stay as read.
+        first = nb;
+    }
+    if (first < nb)
+        std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
     if (origins)
         for (std::size_t k = 0; k < first; ++k)
             if (origins->copy[k] < 0) lineOf[k] = origins->line[k];
