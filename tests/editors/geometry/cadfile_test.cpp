@@ -16,6 +16,7 @@
 
 #include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
+#include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
@@ -764,6 +765,74 @@ TEST_F(CadFileTest, AnEditChangesOnlyWhatWasEdited) {
     expected[7] = "EX 5 0 5 1 2";
     expected[11] = "EX 5 0 5 0 3";
     EXPECT_EQ(Lines(root / "two.nec"), expected);
+}
+
+// Decks the keep-and-save fuzz target found, as the program's reader takes
+// them: a GC card far behind its wire still tapers it (an added wire went
+// before the card, which then tapered the new wire); a GC card after the
+// run that tapered no wire would taper a wire added before it (named); the
+// loader stops at an SC card of no patch, so a wire card after the run gave
+// no row (an edit wrote the first wire's values into it). Saved, each reads
+// back as the model edited.
+TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
+    const auto add = [](Cad& cad) {
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        ASSERT_TRUE(AddWires(c, {1, 0, 0}, {1, 0, 5}, 1, 0.001));
+    };
+    const auto lift = [](Cad&) {
+        WireTab.Z2[1] = 1.5;
+        DeckDirty = -1;
+    };
+    struct Case {
+        const char* name;
+        DeckLines deck;
+        std::function<void(Cad&)> edit;
+        const char* named;
+    };
+    const std::vector<Case> cases{
+        {"fartaper.nec",
+         {"CM", "CE", "GW 1 10 0 0 0 0 0 5 0", "GE 0", "EX 0 1 5 0 1 0", "GC 0 0 1.1 0.001 0.002",
+          "FR 0 1 0 0 29 0", "XQ", "EN"},
+         add,
+         ""},
+        {"runtaper.nec",
+         {"CM", "CE", "GE 0", "FR 0 1 0 0 29 0", "XQ", "GC 0 0 1.1 0.001 0.002", "GW 1 10 0 0 0 0 0 5 0.001",
+          "EN"},
+         add,
+         "GC"},
+        {"scstop.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0",
+          "RP 0 1 1 1000 0 0 0 0", "GW 2 5 0 1 -1 0 1 1 0.001", "EN"},
+         lift,
+         ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResetModelTables();
+        Symbols();
+        root.write(k.name, Join(k.deck));
+        Cad& cad = Open(root / k.name);
+        k.edit(cad);
+        const CadDeck::Rows edited = CadRows(CadDeck::kWires);
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        Cad::Unload();
+        if (*k.named) {
+            EXPECT_NE(CardQuestion().find(": " + std::string(k.named) + "."), std::string::npos)
+                << CardQuestion();
+            continue;
+        }
+        EXPECT_EQ(CardQuestion(), "");
+        ResetModelTables();
+        Open(root / k.name);
+        const CadDeck::Rows read = CadRows(CadDeck::kWires);
+        ASSERT_EQ(read.Val.size(), edited.Val.size()) << testsupport::ReadFile(root / k.name);
+        for (std::size_t w = 0; w < read.Val.size(); ++w)
+            for (std::size_t j = 0; j < read.Val[w].size(); ++j)
+                EXPECT_NEAR(read.Val[w][j], edited.Val[w][j], 1e-9) << w << " " << j;
+        Cad::Unload();
+    }
 }
 
 // The loader turns an LC trap (LD 6) into the parallel RLC load the editor
