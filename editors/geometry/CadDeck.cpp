@@ -782,6 +782,19 @@ std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vec
     return v;
 }
 
+// Whether a reference of a source or line is a card's tag 0 with no
+// segment (below 1), which the reader puts on the tag of the first wire,
+// and that tag is another now.
+bool OnFirstWire(CadDeck::Kind kind, const std::string& line, const std::vector<double>& v, const Rows& read,
+                 const Rows& now) {
+    // (A load on tag 0 and no segment is on every segment.)
+    if (kind == CadDeck::kLoads) return false;
+    const double was = read.Val.empty() ? 0 : read.Val[0][0], is = now.Val.empty() ? 0 : now.Val[0][0];
+    for (const Ref& r : RefsOf(kind))
+        if (v[r.seg] < 1 && PlainField(line, r.field) == 0.0 && was != is) return true;
+    return false;
+}
+
 // Whether a reference of the row that the user left alone (as read: base,
 // among the wires as read) lay on a wire the user deleted (wireNow: each
 // read wire's row now, -1 deleted). References on the wires that stay the
@@ -847,9 +860,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
                                       card = OnCard(kind, line, cur.Val[c], wiresNow);
             // A card whose tag is a symbol or an expression may count its
             // segment over the structure: where that number moved, the card
-            // cannot be told what to hold, and is named.
-            if (card == was && OnCard(kind, line, base.Val[k], wires, true) !=
-                                   OnCard(kind, line, cur.Val[c], wiresNow, true))
+            // cannot be told what to hold, and is named. So is one of tag 0
+            // and no segment, which the reader puts on the first wire's tag,
+            // where that tag changed.
+            if (card == was && (OnCard(kind, line, base.Val[k], wires, true) !=
+                                    OnCard(kind, line, cur.Val[c], wiresNow, true) ||
+                                OnFirstWire(kind, line, cur.Val[c], wires, wiresNow)))
                 plan.Name(name);
             if (card != was) Rewrite(plan, at[k], name, was, card, scale);
         }
