@@ -43,6 +43,15 @@ inline void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The process's peak resident memory (VmHWM) in KiB; writing "5" to
+// /proc/self/clear_refs starts it afresh.
+inline long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // A fresh folder with the given subfolders under the system's temporary
 // folder, removed again when the object goes.
 class BenchRoot {
