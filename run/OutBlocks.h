@@ -22,8 +22,8 @@ struct EchoColumns {
 // changes sources, loads or ground and asks again. The runs are counted
 // from 1; a new one starts with a group of card echoes that asks for a new
 // solution after results were printed. Only the run asked for (shown)
-// fills the sources and results; the cards of the runs before it that stay
-// in force for it (ground, loads, lines, frequencies) are taken as well.
+// fills the results; the cards of the runs before it that stay in force for
+// it (sources, ground, loads, lines, frequencies) are taken as well.
 struct OutRead {
     int column = 0;         // ReadOut's argument, handed to the pattern reader
     bool enhanced = false;  // the enhanced layout banner was seen
@@ -50,6 +50,9 @@ struct OutRead {
     double maxX = 1e-9, maxY = 1e-9;        // largest |x| and |y| of the structure, metres
     int lastWireFirst = 0;                  // first segment of the latest wire line
     int comments = 0;                       // comment lines listed
+
+    std::string lastCard;       // name of the card echo taken last
+    bool matchingFeed = false;  // a source in force feeds a matching network (tag 9999)
 };
 
 // Whether the lines read now belong to the run whose results are taken.

@@ -199,7 +199,7 @@ int NextRow(int& count, int capacity) {
     return count;
 }
 
-void EchoSource(const std::array<int, 4>& i) {
+void EchoSource(OutRead& r, const std::array<int, 4>& i) {
     if (i[0] != 0 && i[0] != 5) return;  // incident waves and current sources are no voltage feeds
     const int s = NextRow(SrcCnt, MaxSources);
     SrcTab.Type[s] = i[0];
@@ -210,10 +210,11 @@ void EchoSource(const std::array<int, 4>& i) {
     // A source on a port wire stands for a current source (moved back to
     // its segment by the network block); tag 9999 feeds a matching network.
     if (tag >= 9900 && tag <= 9998) SrcTab.Type[s] = 6;
-    if (tag == 9999) DeckView.LstEnvi.push_back("MATCHING NETWORK PRESENT");
+    if (tag == 9999) r.matchingFeed = true;
 }
 
 void EchoLoad(const std::array<int, 4>& i, const std::array<double, 6>& f) {
+    if (i[0] == -1) return;  // shorts the loads: there is no load
     const int l = NextRow(LdCnt, MaxLoads);
     LoadTab.Type[l] = i[0];
     LoadTab.Tag[l] = i[1];
@@ -291,6 +292,23 @@ void EchoNearField(const std::string& name, const std::array<int, 4>& i, const s
         GridCnt[k] = std::max(1, i[k + 1]);
         PatAng[k] = f[k + 3];
     }
+}
+
+// The engine keeps sources, loads and networks (NT and TL cards alike) in
+// force from run to run: cards of one kind in a row add up, and the first
+// after a card of another kind replaces all of its kind.
+void ReplaceInForce(OutRead& r, const std::string& name) {
+    const auto kind = [](const std::string& card) { return card == "TL" ? std::string("NT") : card; };
+    const std::string now = kind(name);
+    const bool replaces = now != kind(r.lastCard);
+    r.lastCard = name;
+    if (!replaces) return;
+    if (now == "EX") {
+        SrcCnt = 0;
+        r.matchingFeed = false;
+    }
+    if (now == "LD") LdCnt = 0;
+    if (now == "NT") TlCnt = 0;
 }
 
 // The list line of transmission line t.
@@ -415,11 +433,12 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     std::array<double, 6> f{};
     for (int k = 0; k < 4; ++k) i[k] = IntAt(line, r.echo.i[k], k == 0 ? 4 : 5);
     for (int k = 0; k < 6; ++k) f[k] = NumAt(line, r.echo.f[k], 12);
-    // Sources and pattern requests are the shown run's own; the other cards
-    // stay in force from the runs before it.
+    ReplaceInForce(r, name);
+    // Pattern requests are the shown run's own; the other cards stay in
+    // force from the runs before it.
     const bool own = Taking(r);
     if (name == "EX") {
-        if (own) EchoSource(i);
+        EchoSource(r, i);
     } else if (name == "LD") {
         EchoLoad(i, f);
     } else if (name == "TL") {
@@ -465,6 +484,7 @@ void ReadNetwork(std::string& line) {
 }
 
 void FinishStructure(const OutRead& r) {
+    if (r.matchingFeed) DeckView.LstEnvi.push_back("MATCHING NETWORK PRESENT");
     for (int t = 1; t <= TlCnt; ++t) DeckView.LstEnvi.push_back(LineText(r, t));
     FinishExtents(r);
     LoadsToImpedance();

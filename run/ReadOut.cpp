@@ -18,6 +18,7 @@
 #include "platform/core/FileNumbers.h"
 #include "run/GetExe.h"
 #include "run/OutBlocks.h"
+#include "run/Results.h"
 #include "run/adapter/ListingRewriter.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -178,9 +179,12 @@ EchoColumns EchoSet(const OutRead& r) {
 void SetPatColNames() {
     static const std::array<const char*, 6> linear{"",         "Ver-gain",  "Hor-gain",
                                                    "Tot-gain", "E (theta)", "E (phi)"};
+    static const std::array<const char*, 6> axes{"",         "Maj-gain",  "Min-gain",
+                                                 "Tot-gain", "E (theta)", "E (phi)"};
     static const std::array<const char*, 6> circular{"",         "Rhcp-gain", "Lhcp-gain",
                                                      "Tot-gain", "E (right)", "E (left)"};
-    for (int c = 1; c <= 5; ++c) PatColText[0][c] = (CircPol != 0 ? circular : linear)[c];
+    const auto& names = CircPol != 0 ? circular : AxisGains() ? axes : linear;
+    for (int c = 1; c <= 5; ++c) PatColText[0][c] = names[c];
 }
 
 // What the listing may not fill shows nothing, not the last model's. (A

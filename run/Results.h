@@ -52,6 +52,11 @@ extern double PowScale;
 // read, the optimizer's variable during a sweeper run.
 extern std::string StepUnit;
 
+// Whether the far-field gain columns 1 and 2 are the gains along the
+// polarisation's major and minor axes, as a pattern request whose XNDA
+// starts with 0 asks for (otherwise the vertical and horizontal gains).
+inline bool AxisGains() { return Xnda >= 0 && Xnda < 1000; }
+
 // Kind of the far-field pattern from the RP card echo in a sweep: 0 both
 // angles (each step replaces the pattern), 1 one theta and more than two phi,
 // 2 one phi and more than two theta, 3 a single direction; with 1..3 the

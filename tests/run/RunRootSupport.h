@@ -6,14 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/DeckView.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
-#include "platform/core/Process.h"
 #include "run/ChkGen.h"
 #include "run/MainFields.h"
 #include "run/Results.h"
@@ -21,6 +19,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
+#include "support/Nec2c.h"
 #include "support/TestRoot.h"
 
 namespace runtest {
@@ -56,22 +55,13 @@ struct InputRow {
 inline std::vector<InputRow> Nec2cInputs(const fs::path& dir, const std::string& deck) {
     fs::create_directories(dir);
     std::ofstream(dir / "deck.nec", std::ios::binary) << deck;
-    std::string error;
-    const int pid =
-        platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
-    EXPECT_NE(pid, 0) << error;
-    EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
-    std::ifstream in(dir / "own.out");
     std::vector<InputRow> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-        for (int i = 0; i < 3; ++i) std::getline(in, line);
-        std::istringstream fields(line);
-        double v[8];
-        for (double& x : v) fields >> x;
-        rows.push_back({v[4], v[5], v[6], v[7]});
-    }
+    for (const auto& block :
+         testsupport::Nec2cInputBlocks(testsupport::Nec2cListing(dir / "deck.nec", dir / "own.out")))
+        if (!block.empty()) {
+            const testsupport::Nec2cInput& r = block.front();
+            rows.push_back({r.i.real(), r.i.imag(), r.z.real(), r.z.imag()});
+        }
     return rows;
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Process.h"
 #include "support/TestRoot.h"
@@ -35,7 +38,8 @@ inline std::string Nec2cListing(const std::filesystem::path& deck, const std::fi
 // The listing without what changes from run to run: the lines that give
 // times in msec (matrix timing, total run time), so that two listings of
 // one model compare equal also on a busy machine.
-inline std::string Nec2cListingUntimed(const std::filesystem::path& deck, const std::filesystem::path& listing) {
+inline std::string Nec2cListingUntimed(const std::filesystem::path& deck,
+                                       const std::filesystem::path& listing) {
     std::string text = Nec2cListing(deck, listing), kept;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
@@ -44,6 +48,37 @@ inline std::string Nec2cListingUntimed(const std::filesystem::path& deck, const 
         at = end;
     }
     return kept;
+}
+
+// A row of nec2c's input parameters: the source's tag, its absolute
+// segment number, and its voltage, current and impedance.
+struct Nec2cInput {
+    int tag = 0, seg = 0;
+    std::complex<double> v, i, z;
+};
+
+// Every input-parameter block of a listing in nec2c's own layout (one per
+// frequency of each run, in the listing's order), each with all its rows.
+inline std::vector<std::vector<Nec2cInput>> Nec2cInputBlocks(const std::string& listing) {
+    std::istringstream in(listing);
+    std::vector<std::vector<Nec2cInput>> blocks;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
+        for (int header = 0; header < 2; ++header) std::getline(in, line);
+        auto& block = blocks.emplace_back();
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Nec2cInput row;
+            double v[6];
+            if (!(fields >> row.tag >> row.seg >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])) break;
+            row.v = {v[0], v[1]};
+            row.i = {v[2], v[3]};
+            row.z = {v[4], v[5]};
+            block.push_back(row);
+        }
+    }
+    return blocks;
 }
 
 }  // namespace testsupport
