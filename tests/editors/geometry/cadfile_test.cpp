@@ -24,6 +24,7 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
@@ -889,4 +890,161 @@ TEST_F(CadFileTest, AModelCutAtACapacityIsNotSavedOverItsDeck) {
     }
     EXPECT_EQ(DeckDirty, 0);
     EXPECT_EQ(testsupport::ReadFile(root / "cut.nec"), deck);
+}
+
+// Every typed box of the editor (wire, source, load, line, frequency,
+// ground, second ground, screen and the wire grid's cells) refuses what is
+// no number it can hold, with a message naming it, and shows the model's
+// value again; a second edit and a save then give the deck that the second
+// edit alone gives: nothing refused reaches the deck.
+TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
+    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
+                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    using Box = std::function<QLineEdit*(Cad&)>;
+    const auto frame = [](auto field) { return [field](Cad& cad) { return cad.Frames().*field; }; };
+    const auto at = [](auto array, int k) {
+        return [array, k](Cad& cad) { return (cad.Frames().*array)[k]; };
+    };
+    const auto in = [](QComboBox* CadFrames::*list) {
+        return [list](Cad& cad) { return (cad.Frames().*list)->lineEdit(); };
+    };
+    const auto own = [](auto field) { return [field](Cad& cad) { return cad.*field; }; };
+    const auto coordinate = [](int k) { return [k](Cad& cad) { return cad.Txt[k]; }; };
+    const auto angle = [](int k) { return [k](Cad& cad) { return cad.TxtAng[k]; }; };
+    const auto frequency = [](int k) { return [k](Cad& cad) { return cad.TxtFR[k]; }; };
+    // A cell of wire 2 in the wire grid, its box opened.
+    const auto cell = [](int col) {
+        return [col](Cad& cad) {
+            cad.GrdE->SetRow(2);
+            cad.GrdE->SetCol(col);
+            cad.GrdEdit(' ');
+            return cad.TxtE;
+        };
+    };
+    struct Case {
+        std::string ground;  // the deck's GN and GD cards
+        int type, item;      // the frame and its item
+        Box box;
+        std::string name;  // as the message names the box ("" the grid's heading)
+        Box second;
+        const char* good;
+        int loadType = -1;  // the load type chosen first
+    };
+    const std::string second = "GN 2 0 0 0 13 0.005\r\nGD 2 0 0 0 5 0.001 10 2\r\n",
+                      screen = "GN 0 16 0 0 13 0.005 2.5 0.001\r\n";
+    const Box rad = in(&CadFrames::CmbRad), seg = frame(&CadFrames::TxtSeg);
+    const Box phase = at(&CadFrames::TxtUI, 3), magnitude = at(&CadFrames::TxtUI, 2);
+    const Box resistance = at(&CadFrames::TxtRLC, 1), inductance = at(&CadFrames::TxtRLC, 2);
+    const Box z0 = frame(&CadFrames::TxtZ0), length = frame(&CadFrames::TxtTLen);
+    const Box diel = at(&CadFrames::TxtGN, 1), cond = at(&CadFrames::TxtGN, 0);
+    const Box distance = at(&CadFrames::TxtGD, 2), depth = at(&CadFrames::TxtGD, 3);
+    const Box radials = frame(&CadFrames::TxtNRad), radialLength = frame(&CadFrames::TxtRadL);
+    std::vector<Case> cases{
+        {second, 1, 1, frame(&CadFrames::TxtTag), "Tag", rad, "2"},
+        {second, 1, 1, seg, "Seg", rad, "2"},
+        {second, 1, 1, rad, "Rad", seg, "13"},
+        {second, 1, 1, own(&Cad::TxtLen), "Length", rad, "2"},
+        {second, 1, 1, angle(1), "Theta", rad, "2"},
+        {second, 1, 1, angle(2), "Phi", rad, "2"},
+        {second, 2, 1, frame(&CadFrames::TxtEXt), "Tag", phase, "30"},
+        {second, 2, 1, frame(&CadFrames::TxtEXs), "Seg", phase, "30"},
+        {second, 2, 1, at(&CadFrames::TxtUI, 0), "Real part", phase, "30"},
+        {second, 2, 1, at(&CadFrames::TxtUI, 1), "Imaginary part", phase, "30"},
+        {second, 2, 1, magnitude, "Magnitude", phase, "30"},
+        {second, 2, 1, phase, "Phase", magnitude, "2"},
+        {second, 3, 1, frame(&CadFrames::TxtLDt), "Tag", inductance, "1.5"},
+        {second, 3, 1, frame(&CadFrames::TxtLDs), "Seg", inductance, "1.5"},
+        {second, 3, 1, resistance, "R (Ohm)", inductance, "1.5"},
+        {second, 3, 1, inductance, "L (uH)", resistance, "33"},
+        {second, 3, 1, at(&CadFrames::TxtRLC, 3), "C (pF)", resistance, "33"},
+        {second, 3, 6, in(&CadFrames::CmbLD5), "G (S/m)", in(&CadFrames::CmbLD5), "3e7"},
+        {second, 3, 8, in(&CadFrames::CmbLD7), "Diel-const", inductance, "4", 7},
+        {second, 3, 8, inductance, "Rad. (mm)", frame(&CadFrames::TxtLDt), "1", 7},
+        {second, 4, 2, at(&CadFrames::TxtTLt, 1), "Tag", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLs, 1), "Seg", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLt, 2), "Tag", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLs, 2), "Seg", z0, "60"},
+        {second, 4, 2, z0, "Char-Imp.", length, "2"},
+        {second, 4, 2, length, "Length", z0, "60"},
+        {second, 5, 0, frequency(0), "Frequency", frequency(1), "20"},
+        {second, 5, 0, frequency(1), "Wavelength", frequency(0), "7.1"},
+        {second, 6, 0, cond, "Conduct.", diel, "7"},
+        {second, 6, 0, diel, "Diel-const.", cond, "0.01"},
+        {second, 6, 0, at(&CadFrames::TxtGD, 0), "Conduct.", distance, "12"},
+        {second, 6, 0, at(&CadFrames::TxtGD, 1), "Diel-const.", distance, "12"},
+        {second, 6, 0, distance, "Distance", depth, "1"},
+        {second, 6, 0, depth, "Depth", distance, "12"},
+        {screen, 6, 0, radials, "Nr radials", radialLength, "3"},
+        {screen, 6, 0, radialLength, "Wire length", radials, "8"},
+        {screen, 6, 0, in(&CadFrames::CmbRadR), "Wire radius", radials, "8"},
+    };
+    for (int k = 0; k < 6; ++k)
+        cases.push_back({second, 1, 1, coordinate(k), "XYZ"[k % 3] + std::to_string(k / 3 + 1), rad, "2"});
+    for (int col = 1; col <= 9; ++col)
+        cases.push_back({second, 0, 0, cell(col), "", cell(col == 5 ? 6 : 5), "0.25"});
+    // Saves the deck after the second edit, with the bad texts typed first
+    // or not at all.
+    const auto save = [&](const Case& k, bool typed) {
+        ResetModelTables();
+        Symbols();
+        root.write("typed.nec", Rich(k.ground));
+        Cad& cad = Open(root / "typed.nec");
+        cad.ShowNormal();
+        int once = 1;
+        cad.DisWed(once);  // the view set up for the model opened
+        CadCore& c = cad.Core();
+        if (k.item > 0)
+            (k.type == 1 ? c.CurWire : k.type == 2 ? c.CurSrc : k.type == 3 ? c.CurLoad : c.CurLine) = k.item;
+        cad.CmdTyp_Click(k.type);
+        cad.DisWed(once);
+        // The reader makes a coating of the deck a load per length: chosen
+        // again, it is one in the editor.
+        if (k.loadType >= 0) {
+            cad.Frames().CmbLD->setCurrentIndex(k.loadType);
+            cad.DisWed(once);
+        }
+        // The typed-values presets: the ground boxes take values then.
+        if (k.type == 6)
+            for (QComboBox* preset : cad.Frames().CmbGnd) preset->setCurrentIndex(preset->count() - 1);
+        // The wire's ends and angles shown, as the loop shows them, after a
+        // refusal of its own.
+        if (k.type == 1) cadtest::Type(cad.Txt[0], "x", cadtest::Leave::FocusOut);
+        std::string shown;
+        for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
+            SCOPED_TRACE("typed " + text.substr(0, 8));
+            QLineEdit* box = k.box(cad);
+            const int col = cad.GrdE->Col();  // the grid's cell, where the box is open
+            const std::string name = k.name.empty() ? cad.GrdGetCel(0, col) : k.name;
+            const std::string before = cad.GrdGetCel(2, col);
+            EXPECT_TRUE(box->isVisibleTo(&cad) && box->isEnabled());
+            const std::size_t count = dialogs.messages().size();
+            cadtest::Type(box, text, k.type == 0 ? cadtest::Leave::Enter : cadtest::Leave::FocusOut);
+            EXPECT_EQ(dialogs.messages().size(), count + 1);
+            if (dialogs.messages().size() != count + 1) continue;
+            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + name + ": "))
+                << dialogs.messages().back();
+            if (k.type == 0) {
+                EXPECT_EQ(cad.GrdGetCel(2, col), before);
+                continue;
+            }
+            // The model's value again, the same after every refusal.
+            EXPECT_NE(box->text().toStdString(), text);
+            if (shown.empty()) shown = box->text().toStdString();
+            EXPECT_EQ(box->text().toStdString(), shown);
+        }
+        const std::size_t count = dialogs.messages().size();
+        cadtest::Type(k.second(cad), k.good, k.type == 0 ? cadtest::Leave::Enter : cadtest::Leave::FocusOut);
+        EXPECT_EQ(dialogs.messages().size(), count);
+        EXPECT_EQ(DeckDirty, -1);
+        dialogs.msgAnswers.assign({platform::AnsYes});
+        EXPECT_EQ(cad.SavNec(), -1);
+        Cad::Unload();
+        return testsupport::ReadFile(root / "typed.nec");
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name + " frame " + std::to_string(k.type));
+        const std::string alone = save(k, false);
+        EXPECT_NE(alone, Rich(k.ground));
+        EXPECT_EQ(save(k, true), alone);
+    }
 }
