@@ -420,6 +420,17 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_EQ(w.LstE->currentText(), "Voltage-src");
     EXPECT_EQ(w.LstE->count(), 7);
     w.CloseEdit(2);
+    // A magnitude and a phase give the parts in full, not to the five
+    // characters of the polar cells: 1 @ 30 is 0.866025... + j 0.5.
+    for (const auto& [col, text] : {std::pair{7, "1"}, std::pair{8, "30"}}) {
+        grid->SetCol(col);
+        w.OpenEdit(2, 0);
+        w.TxtE->setText(QString::fromLatin1(text));
+        w.CloseEdit(2);
+    }
+    grid->SetCol(9);
+    EXPECT_EQ(Cell(w, 2, 1, 5), "0.86602540378444");
+    EXPECT_EQ(Cell(w, 2, 1, 6), "0.5");
 }
 
 TEST_F(GrdWindow, LineEndsOfferOpenAndShort) {

@@ -26,6 +26,9 @@
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
@@ -1047,4 +1050,49 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         EXPECT_NE(alone, Rich(k.ground));
         EXPECT_EQ(save(k, true), alone);
     }
+}
+
+// Regression: the magnitude/phase boxes stored the parts as their boxes
+// showed them (1 @ 1 degree saved "1 0.017", 0.974 degrees). A magnitude and
+// a phase typed with 6 significant digits come back with them from the
+// saved deck, and nec2c's source table shows that source to its 5 digits.
+TEST_F(CadFileTest, AMagnitudeAndPhaseTypedComeBackFromTheDeckAndTheEngine) {
+    root.write("polar.nec", Join({"CM p", "CE", "GW 1 9 0 -1 2 0 1 2 .001", "GE 0", "EX 0 1 5 0 1 0",
+                                  "FR 0 1 0 0 150", "XQ", "EN"}));
+    Cad& cad = Open(root / "polar.nec");
+    cad.ShowNormal();
+    int once = 1;
+    cad.DisWed(once);
+    cad.CmdTyp_Click(2);
+    cad.DisWed(once);
+    cadtest::Type(cad.Frames().TxtUI[2], "1.23456", cadtest::Leave::FocusOut);
+    cadtest::Type(cad.Frames().TxtUI[3], "37.5432", cadtest::Leave::FocusOut);
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(cad.SavNec(), -1);
+    const std::vector<std::string> saved = Lines(root / "polar.nec");
+    ASSERT_EQ(saved.size(), 8u);
+    const std::vector<std::string> ex = EngineFields(saved[4], 8);
+    ASSERT_EQ(ex.size(), 6u) << saved[4];
+    const double re = Val(ex[4]), im = Val(ex[5]);
+    double mag = 0, ang = 0;
+    ToPolar(re, im, mag, ang);
+    EXPECT_NEAR(mag, 1.23456, 1e-13) << saved[4];
+    EXPECT_NEAR(ang, 37.5432, 1e-11) << saved[4];
+    // The source table: tag, segment, then the voltage's parts.
+    const std::string listing = testsupport::Nec2cListing(root / "polar.nec", root / "polar.out");
+    const std::size_t table = listing.find("ANTENNA INPUT PARAMETERS");
+    ASSERT_NE(table, std::string::npos) << listing;
+    std::istringstream rows(listing.substr(table));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(rows, line);
+    std::istringstream fields(line);
+    int tag = 0, seg = 0;
+    double vre = 0, vim = 0;
+    fields >> tag >> seg >> vre >> vim;
+    EXPECT_EQ(seg, 5) << line;
+    EXPECT_EQ(FmtDbl(vre, "0.0000E+00"), FmtDbl(re, "0.0000E+00")) << line;
+    EXPECT_EQ(FmtDbl(vim, "0.0000E+00"), FmtDbl(im, "0.0000E+00")) << line;
+    ToPolar(vre, vim, mag, ang);
+    EXPECT_NEAR(mag, 1.23456, 1e-4);
+    EXPECT_NEAR(ang, 37.5432, 1e-2);
 }
