@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -413,12 +414,39 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     grounded.insert(grounded.begin() + 5, "GN\t1");
     DeckLines touching = With(grounded, 3, "GW\t1\t5\t0\t0\t0\t0\t0\th * 3 / 4\t.001");
     touching[4] = "GE\t1";
+    // Grounds written as other programs write them: TABs, long exponents, a
+    // comment; GE 1 over wires that do not touch the ground.
+    const DeckLines ground{"CM grounds",
+                           "CE",
+                           "GW\t1\t9\t0\t-1\t2\t0\t1\t2\t.001",
+                           "GE\t1",
+                           "GN\t2\t0\t0\t0\t13.00000E+00\t5.00000E-03\t' average ground",
+                           "EX\t0\t1\t5\t0\t1",
+                           "FR\t0\t1\t0\t0\t150",
+                           "RP\t0\t1\t1\t1000\t80\t0\t0\t0",
+                           "EN"};
+    DeckLines second = ground;
+    second.insert(second.begin() + 5, "GD\t2\t0\t0\t0\t5.00000E+00\t1.00000E-03\t10\t2");
+    const DeckLines radials = With(ground, 4, "GN 0 16 0 0 13 5.00000E-03 2.5 1.00000E-03");
+    const DeckLines tapered{"CM a tapered wire",
+                            "CE",
+                            "GW 1 10 0 0 1 0 0 5 0",
+                            "GC 0 0 1.1 0.001 0.002",
+                            "GE 1",
+                            "GN 2 0 0 0 13 0.005",
+                            "EX 0 1 5 0 1 0",
+                            "FR 0 1 0 0 30 0",
+                            "RP 0 1 1 1000 80 0 0 0",
+                            "EN"};
+    DeckLines taperedThick = With(tapered, 2, "GW 1 10 0 0 1 0 0 5 0.002");
+    taperedThick.erase(taperedThick.begin() + 3);
     struct Case {
         const char* name;
         DeckLines deck;
         std::function<void(Cad&)> edit;
         DeckLines edited;    // the deck as edited by hand
         bool engine = true;  // nec2c reads the deck (not one with structure after a run)
+        const char* named = "";  // a card the question names: the edit changed it beyond the user's edit
     };
     const auto typed = [](QLineEdit* (*box)(Cad&), const char* text, int type, int item) {
         return [=](Cad& cad) {
@@ -439,6 +467,28 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     };
     const auto radius = typed([](Cad& cad) { return cad.Frames().CmbRad->lineEdit(); }, "2", 1, 1);
     const auto imaginary = typed([](Cad& cad) { return cad.Frames().TxtUI[1]; }, "0.5", 2, 1);
+    // A ground value typed with the preset for typed values chosen.
+    const auto groundTyped = [](QLineEdit* (*box)(Cad&), const char* text) {
+        return [=](Cad& cad) {
+            cad.CmdTyp_Click(6);
+            int once = 1;
+            cad.DisWed(once);
+            for (QComboBox* preset : cad.Frames().CmbGnd) preset->setCurrentIndex(preset->count() - 1);
+            cadtest::Type(box(cad), text, cadtest::Leave::FocusOut);
+        };
+    };
+    const auto epsr = groundTyped([](Cad& cad) { return cad.Frames().TxtGN[1]; }, "7");
+    const auto distance = groundTyped([](Cad& cad) { return cad.Frames().TxtGD[2]; }, "12");
+    const auto radialCount = groundTyped([](Cad& cad) { return cad.Frames().TxtNRad; }, "8");
+    // The second ground switched on and its values typed.
+    const auto secondOn = [](Cad& cad) {
+        cad.CmdTyp_Click(6);
+        CadFrames& f = cad.Frames();
+        f.ChkGD->click();
+        f.CmbGnd[1]->setCurrentIndex(f.CmbGnd[1]->count() - 1);
+        const char* const values[] = {"0.001", "5", "10", "2"};
+        for (int k = 0; k < 4; ++k) cadtest::Type(f.TxtGD[k], values[k], cadtest::Leave::FocusOut);
+    };
     const auto lift = [](Cad&) {
         WireTab.Z2[1] = 1.5;
         DeckDirty = -1;
@@ -465,7 +515,14 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"tabradius.nec", tabs, radius, With(tabs, 3, "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t0.002")},
         {"tabsource.nec", tabs, imaginary, With(tabs, 5, "EX\t0\t1\t3\t0\th / 2\t0.5")},
         {"tabapart.nec", apart, tilt, With(apart, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0.25\th / 4\t.001")},
-        {"tabground.nec", grounded, lower, touching},
+        {"tabground.nec", grounded, lower, touching, true, "GE"},  // the wire now touches the ground
+        {"groundvalue.nec", ground, epsr,
+         With(ground, 4, "GN\t2\t0\t0\t0\t7\t5.00000E-03\t' average ground")},
+        {"seconddistance.nec", second, distance,
+         With(second, 5, "GD\t2\t0\t0\t0\t5.00000E+00\t1.00000E-03\t12\t2")},
+        {"radials.nec", radials, radialCount, With(radials, 4, "GN 0 8 0 0 13 5.00000E-03 2.5 1.00000E-03")},
+        {"secondon.nec", ground, secondOn, With(second, 5, "GD 2 0 0 0 5 0.001 10 2")},
+        {"taperradius.nec", tapered, radius, taperedThick, true, "GC"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -482,8 +539,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             if (edit) k.edit(cad);
             EXPECT_EQ(DeckDirty, edit ? -1 : 0);
             dialogs.calls.clear();
+            dialogs.msgAnswers.assign({platform::AnsYes});
             ASSERT_EQ(cad.SavNec(), -1);
-            EXPECT_EQ(CardQuestion(), "");
+            if (edit && *k.named)
+                EXPECT_NE(CardQuestion().find(": " + std::string(k.named) + "."), std::string::npos)
+                    << CardQuestion();
+            else
+                EXPECT_EQ(CardQuestion(), "");
             EXPECT_EQ(testsupport::ReadFile(root / k.name), expected);
             Cad::Unload();
             if (!k.engine) continue;
