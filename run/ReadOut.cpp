@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -128,9 +129,11 @@ private:
     // The first CR or LF in [begin, end), else end. Both searches run a
     // machine word or more at a time; a CR mostly stands just before the LF.
     static const char* LineEnd(const char* begin, const char* end) {
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
         const char* stop = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+        const auto* cr =
+            static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
         return cr ? cr : stop;
     }
 
@@ -211,6 +214,7 @@ void ResetTables() {
     PatDist = 0;
     PatLine.clear();
     PatShape = 0;
+    PatStep = 0;
     for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
     for (int c = 2; c <= 5; ++c) {
         FarPat.Ext2(c, 1) = 999;
@@ -293,11 +297,19 @@ void ReadEnvironment(OutRead& r, std::string& line) {
 
 // A block of the solution (input parameters, currents, budget, fields):
 // the current run has printed results. True when the block is to be taken.
+// The first result after a frequency block begins a step at that
+// frequency; a shown run that solves at the frequency in force before it
+// prints its first results without one.
 // (The frequency and environment blocks come with a matrix fill alone, as
 // for a Green's-function file, too.)
 bool Executed(OutRead& r) {
     r.executed = true;
-    return Taking(r);
+    if (!Taking(r)) return false;
+    if (r.pendingFreq > 0)
+        BeginStep(r, std::exchange(r.pendingFreq, 0.0));
+    else if (r.steps == 0 && r.inheritedFreq > 0)
+        BeginStep(r, r.inheritedFreq);
+    return true;
 }
 
 bool IsCardEcho(const std::string& line) { return KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA"); }
@@ -324,15 +336,42 @@ void EndEchoGroup(OutRead& r) {
     const bool anew = std::any_of(r.echoGroup.begin(), r.echoGroup.end(), [&r](const std::string& line) {
         return NewSolution(FieldAt(line, r.echo.name, 2));
     });
-    if (r.echoSeen && r.executed && anew) {
+    if (r.echoSeen && r.executed && (anew || r.listingStart)) {
         ++r.run;
         r.executed = false;
         if (r.run == r.shown) EnterShownRun(r);
     }
+    r.listingStart = false;
     r.echoSeen = true;
     if (InForce(r))
         for (const std::string& echo : r.echoGroup) ReadCardEcho(r, echo);
     r.echoGroup.clear();
+}
+
+// Another listing begins after results (the engine's listings of two runs
+// appended to one file): its runs follow those before it in the count, and
+// its first card echoes begin a run. A shown run in a listing before it is
+// read: nothing of this one is taken. Before it, what the earlier listing
+// left gives way (only its layout stays; a listing names its layout before
+// its comment block).
+void NewListing(OutRead& r) {
+    if (r.run >= r.shown) {
+        r.past = true;
+    } else {
+        OutRead fresh;
+        fresh.column = r.column;
+        fresh.shown = r.shown;
+        fresh.field = r.field;
+        fresh.run = r.run;
+        fresh.sweep = OptMode > 0;
+        fresh.enhanced = r.enhanced;
+        fresh.nec4 = r.nec4;
+        fresh.echo = r.echo;
+        r = std::move(fresh);
+        ResetTables();
+        MainFields.TxtTime.Text.clear();
+    }
+    r.echoSeen = r.executed = r.listingStart = true;
 }
 
 // Keywords tried only while the structure is read (not in the later
@@ -345,7 +384,10 @@ void GroupA(OutRead& r, std::string& line) {
         r.nec4 = true;
         r.echo = EchoSet(r);
     } else if (KeyAt(line, 46, "COMM")) {
-        ReadComments(r, line);
+        if (r.echoSeen) NewListing(r);
+        if (!r.past) ReadComments(r, line);
+    } else if (r.past) {
+        if (KeyAt(line, 36, "CURR")) Executed(r);  // only the runs are counted
     } else if (KeyAt(line, 4, "GROUND")) {
         GeFlag = -1;
         AddEnvironment(LeftTrim(line));
@@ -377,7 +419,7 @@ bool EngineMessage(const std::string& line) {
 // Keywords tried on every line.
 void GroupB(OutRead& r, std::string& line) {
     if (KeyAt(line, 42, "SEGMENTAT")) {
-        ReadSegmentation(r, line);
+        if (!r.past) ReadSegmentation(r, line);
     } else if (KeyAt(line, 37, "FREQ")) {
         ReadFrequency(r, line);
     } else if (KeyAt(line, 51, "NETW")) {
@@ -389,11 +431,13 @@ void GroupB(OutRead& r, std::string& line) {
     } else if (FieldAt(line, 1, 9).find("DEGREES") != std::string_view::npos || KeyAt(line, 6, "METERS")) {
         if (Executed(r)) ReadPatternTable(r, line);
     } else if (KeyAt(line, 7, "METERS")) {
-        if (Executed(r)) ReadNearTable(r);
+        if (Executed(r)) ReadNearTable(r, line);
     } else if (KeyAt(line, 25, "FILL")) {
+        if (r.past) return;
         r.fillTotal += NumAt(line, 30, 9);
         r.factorTotal += NumAt(line, 54, 9);
     } else if (KeyAt(line, 2, "RUN")) {
+        if (r.past) return;
         if (GndType == 3 && OptMode <= 1) AddEnvironment("(MiniNec solution)");
         MainFields.TxtTime.Text = std::string(FieldAt(line, 13, 9));
     } else if (EngineMessage(line)) {
@@ -434,6 +478,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     MainFields.WaitCursor = false;
     if (PatShape == 1) GridCnt[0] = NrSteps;
     if (PatShape == 2) GridCnt[1] = NrSteps;
+    if (Freq == 0 && r.pendingFreq > 0) TakeFrequency(r, r.pendingFreq);  // a frequency without results
     if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
     if (Freq == 0) Freq = 0.001;
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
@@ -454,6 +499,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     if (CmpCount == 0) {  // a compared pattern's listing is not the model's
         RunCount = r.run;
         RunShown = std::min(r.shown, r.run);
+        RunHasFar = r.farHeld;
+        RunHasNear = r.nearHeld;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
@@ -556,7 +603,7 @@ std::string OutPath() {
 
 namespace {
 
-double ReadRun(int column, int run) {
+double ReadRun(int column, int run, FieldKind field) {
     const auto start = std::chrono::steady_clock::now();
     MainFields.WaitCursor = true;
     platform::PumpEvents();
@@ -570,6 +617,7 @@ double ReadRun(int column, int run) {
     OutRead r;
     r.column = column;
     r.shown = std::max(1, run);
+    r.field = field;
     double result = 0;
     if (!TablesSized()) {
         Finish(r, result, savedOptMode, start);
@@ -600,9 +648,9 @@ double ReadRun(int column, int run) {
 
 }  // namespace
 
-double ReadOut(int column, int run) {
-    const double result = ReadRun(column, run);
+double ReadOut(int column, int run, FieldKind field) {
+    const double result = ReadRun(column, run, field);
     // A run the listing does not hold (it was written anew): its first.
-    if (run > 1 && result == -1 && RunCount < run) return ReadRun(column, 1);
+    if (run > 1 && result == -1 && RunCount < run) return ReadRun(column, 1, field);
     return result;
 }

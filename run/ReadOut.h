@@ -30,10 +30,12 @@ constexpr int kOutFile = 1;
 // the FarPat column 1..5 to take (handed on to ReadPat). run is the run of
 // a listing of several runs whose sources and results are taken (the
 // first when the listing holds fewer); RunShown and RunCount (Results.h)
-// tell which it was. Returns -1 when the listing was read, 0 when it cannot
-// be opened (silently) and 0 when it holds no run time while the optimizer
-// runs.
-double ReadOut(int column, int run = 1);
+// tell which it was. field is the table taken when the run holds a far
+// field and a near field (the other when it holds only that one);
+// RunHasFar and RunHasNear tell what it holds. Returns -1 when the listing
+// was read, 0 when it cannot be opened (silently) and 0 when it holds no
+// run time while the optimizer runs.
+double ReadOut(int column, int run = 1, FieldKind field = FieldKind::Far);
 
 // The path ReadOut reads for the current model.
 std::string OutPath();

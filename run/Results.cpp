@@ -22,6 +22,8 @@ int PatOpt = 0;
 int OptGainCol = 3;
 
 int RunCount = 1, RunShown = 1;
+bool RunHasFar = false, RunHasNear = false;
+int PatStep = 0;
 
 std::string RunText() {
     if (!OutLoaded || RunCount < 2) return {};
@@ -71,4 +73,6 @@ void ResetResults() {
     PatOpt = 0;
     OptGainCol = 3;
     RunCount = RunShown = 1;
+    RunHasFar = RunHasNear = false;
+    PatStep = 0;
 }

@@ -188,6 +188,7 @@ bool FarCall::Enter() {
     w.MnuOpf->menuAction()->setEnabled(true);
     w.comp->menuAction()->setEnabled(true);
     w.near->menuAction()->setEnabled(false);
+    w.NameOtherField(false);
     w.info->setEnabled(PatKind != 1);
     m_structScale = ModSize > 0 ? kChartR * kStructShare / ModSize : 0;
     return true;
