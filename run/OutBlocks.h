@@ -6,6 +6,7 @@
 // keywords).
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct OutRead {
     bool closed = false;        // the shown run takes nothing more (a second sweep)
     bool listingStart = false;  // another listing began: its first card echoes begin a run
     bool past = false;          // the shown run's listing has ended: the runs are only counted
+    bool again = false;         // the line read last is dispatched once more
     double inheritedFreq = 0;   // MHz: the frequency in force when the shown run began
     int steps = 0;              // computations of the shown run begun
     double pendingFreq = 0;     // MHz: a frequency block of the shown run that no result followed yet
@@ -93,6 +95,24 @@ bool NextLine(std::string& line);
 // Reads n lines (fewer at the end of the file); false when the file ended.
 bool SkipLines(int n, std::string& line);
 
+// A block of the solution begins: whether it is the shown run's (see
+// ReadOut.cpp).
+bool Executed(OutRead& r);
+
+// The place of the next line of the listing, and of the line read last.
+std::int64_t ListingOffset();
+std::int64_t LastLineOffset();
+// A table's rows lie from first up to the line at end that ends the table:
+// a later read of the same listing that does not take the table passes
+// over them.
+void NoteRows(std::int64_t first, std::int64_t end);
+// The rows of a table that is not taken, passed over up to the line that
+// ends the table, which is then read as any other line.
+void SkipTable(OutRead& r, std::string& line);
+
+// The message of MaxExceeded (shell/lib/Services.h), once for a listing.
+void MaxExceededOnce(long n, const std::string& what, const std::string& setting);
+
 // Structure echo (model rebuilt in segment mode).
 void ReadStructure(OutRead& r, std::string& line);
 void ReadPatchAreas(std::string& line);
@@ -115,7 +135,7 @@ void ReadFrequency(OutRead& r, const std::string& line);
 // one is step 0 alone.
 void BeginStep(OutRead& r, double f);
 void ReadInputs(OutRead& r, std::string& line);
-void ReadCurrents(const OutRead& r, std::string& line);
+void ReadCurrents(OutRead& r, std::string& line);
 void ReadAverageGain(OutRead& r, const std::string& line);
 void ReadBudget(OutRead& r, std::string& line);
 void ReadPatternTable(OutRead& r, std::string& line);

@@ -104,17 +104,11 @@ bool TakesTable(OutRead& r, FieldKind kind) {
     return true;
 }
 
-// The rows of a table that is not read, up to its end.
-void SkipTable(std::string& line) {
-    while (NextLine(line) && !PatTableEnd(line)) {
-    }
-}
-
 // Step NrSteps + 1 at frequency f (MHz), while the table has room.
 void AddStep(double f) {
     if (NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
     ++NrSteps;
-    if (NrSteps == MaxFreqSteps) MaxExceeded(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
+    if (NrSteps == MaxFreqSteps) MaxExceededOnce(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
     FreqTab.StepFreq[NrSteps] = f;
     FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = 0;
     if (OptMode <= 0) {
@@ -231,8 +225,11 @@ void ReadInputs(OutRead& r, std::string& line) {
         for (int s = 1; s <= 2; ++s) StoreImpedance(r, firstBlock, s, sumR, sumX);
 }
 
-void ReadCurrents(const OutRead& r, std::string& line) {
+void ReadCurrents(OutRead& r, std::string& line) {
+    const bool taken = Executed(r) && CurMax <= -999;  // the first step's alone
     if (!SkipLines(r.nec4 ? 5 : 6, line)) return;
+    if (!taken) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
     for (int k = 1; k <= WirCnt && NextLine(line); ++k) {
         const int s = IntAt(line, 1, 6);
         if (s < 1 || s > RowCap()) continue;
@@ -244,6 +241,7 @@ void ReadCurrents(const OutRead& r, std::string& line) {
         PhaMax = std::max(PhaMax, pha);
         PhaMin = std::min(PhaMin, pha);
     }
+    NoteRows(rows, ListingOffset());
 }
 
 void ReadAverageGain(OutRead& r, const std::string& line) {
@@ -309,13 +307,17 @@ void ReadBudget(OutRead& r, std::string& line) {
 
 void ReadPatternTable(OutRead& r, std::string& line) {
     if (KeyAt(line, 6, "METERS")) NextLine(line);  // the surface-wave table's second header line
+    if (!Executed(r)) return SkipTable(r, line);
     if (r.far.points > 0 || !r.far.set) r.farHeld = true;
-    if (!TakesTable(r, FieldKind::Far)) return SkipTable(line);
+    if (!TakesTable(r, FieldKind::Far)) return SkipTable(r, line);
     if ((PatShape == 0 && r.sweep) || (OptNVar != 0 && OptMode < 1)) PntCnt = 0;
     if (PntCnt == 0) TakeRequest(r.far);
     SizePatternTables(FarPat.points());
     const int first = PntCnt;
-    if (FarPat.points() > 1) ReadPat(r.column);
+    if (FarPat.points() <= 1) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
+    ReadPat(r.column);
+    NoteRows(rows, LastLineOffset());
     if (PatShape == 0) PatStep = NrSteps;
     StepGains(r, first);
 }
@@ -323,10 +325,13 @@ void ReadPatternTable(OutRead& r, std::string& line) {
 void ReadNearTable(OutRead& r, std::string& line) {
     // A request of no points prints a table without rows; one in spherical
     // coordinates gives no grid the windows draw.
-    if (r.near.set && (r.near.points == 0 || r.near.kind == -3)) return SkipTable(line);
+    if (!Executed(r) || (r.near.set && (r.near.points == 0 || r.near.kind == -3))) return SkipTable(r, line);
     r.nearHeld = true;
-    if (!TakesTable(r, FieldKind::Near)) return SkipTable(line);
+    if (!TakesTable(r, FieldKind::Near)) return SkipTable(r, line);
     TakeRequest(r.near);
     SizePatternTables(NearFld.points());
-    if (NearFld.points() > 1) ReadNf(r.nec4 ? -1 : 0);
+    if (NearFld.points() <= 1) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
+    ReadNf(r.nec4 ? -1 : 0);
+    NoteRows(rows, LastLineOffset());
 }

@@ -26,8 +26,8 @@ namespace {
 
 // Result of a line of the structure block that ends it.
 void WarnCapacity(int result) {
-    if (result == kWiresFull) MaxExceeded(WirCap, "segments", "segments");
-    if (result == kPatchesFull) MaxExceeded(MaxPatches, "patches", "patches");
+    if (result == kWiresFull) MaxExceededOnce(WirCap, "segments", "segments");
+    if (result == kPatchesFull) MaxExceededOnce(MaxPatches, "patches", "patches");
 }
 
 // Corner k (1..4) of a patch row from the three 10-column fields at c.
@@ -399,7 +399,7 @@ void ReadSegmentation(OutRead& r, std::string& line) {
     int count = 0;
     while (NextLine(line) && !line.empty()) {
         if (count >= RowCap()) {
-            MaxExceeded(WirCap, "segments", "segments");
+            MaxExceededOnce(WirCap, "segments", "segments");
             WirCnt = RowCap();
             return;
         }

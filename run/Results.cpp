@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "run/ReadOut.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Messages.h"
 
@@ -75,4 +76,5 @@ void ResetResults() {
     RunCount = RunShown = 1;
     RunHasFar = RunHasNear = false;
     PatStep = 0;
+    ForgetListing();
 }

@@ -108,5 +108,6 @@ std::string RunText();
 // listing of several: "name.out" becomes "name.out, run 2 of 3".
 std::string WithRun(const std::string& caption);
 
-// Start values of every cell above, FreqTab sized afresh; for tests.
+// Start values of every cell above, FreqTab sized afresh, and nothing kept
+// of a listing read before (ForgetListing); for tests.
 void ResetResults();

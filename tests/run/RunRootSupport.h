@@ -58,12 +58,12 @@ inline bool RunDeck(const testsupport::TempRoot& root, const std::string& name, 
     return StartNec(name + ".inp", name + ".out") == -1;
 }
 
-// Run run of the listing out/<name>.out in root, after the reset the main
-// loop does before a load; the reader's result.
+// Run run of the listing out/<name>.out in root, after a reset of the model
+// tables and the main window's texts (the reader keeps what it learnt of a
+// listing it read before, as for the main window's R); the reader's result.
 inline double ReadRunOf(const testsupport::TempRoot& root, const std::string& name, int run,
                         FieldKind field = FieldKind::Far) {
     ResetModelTables();
-    ResetResults();
     ResetDeckView();
     ModelDir = root.path().string() + "/";
     ModelName = name;

@@ -144,7 +144,8 @@ TEST_F(FieldTablesTest, EachTableIsReadOnItsOwnGridWhateverTheOrderOfTheCards) {
             EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
         } else {
             ExpectFarField();  // what can be shown
-            EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>(2, refused));
+            // Given at the first read, not again for the same listing.
+            EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{refused});
         }
     }
 }

@@ -199,7 +199,6 @@ TEST_F(RunStepsTest, TwoListingsAppendedShowEachRunWithItsOwnListing) {
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE("run " + std::to_string(k));
         ResetModelTables();
-        ResetResults();
         ResetDeckView();
         ModelDir = (m_root / "models").string() + "/";
         ModelName = "appended";
@@ -217,6 +216,94 @@ TEST_F(RunStepsTest, TwoListingsAppendedShowEachRunWithItsOwnListing) {
         EXPECT_FALSE(MainFields.TxtTime.Text.empty());
     }
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
+}
+
+TEST_F(RunStepsTest, ACapacityMessageIsGivenOncePerListing) {
+    // Run 1's pattern of 91 x 73 points is reduced, run 2's of 19 is not.
+    const std::string deck =
+        "CM two runs, a large pattern first\r\nCE\r\nGW 1 11 0 0 -0.5 0 0 0.5 0.003\r\nGE 0\r\n"
+        "FR 0 1 0 0 145 0\r\nEX 0 1 6 0 1 0\r\nRP 0 91 73 1000 0 0 2 5\r\nEX 0 1 5 0 1 0\r\n"
+        "RP 0 19 1 1000 0 0 5 0\r\nEN\r\n";
+    Compute("large-pattern", deck);
+    const std::vector<std::string> once{
+        "Total of  6643 exceeds max. of  6000\n points, pattern will be reduced."};
+    for (int run : {1, 2, 1}) Read(run);
+    EXPECT_EQ(m_dialogs.messages(), once);
+    // A new run of the deck writes another listing: its message is given.
+    ASSERT_TRUE(runtest::RunDeck(m_root, m_name, deck));
+    m_dialogs.calls.clear();
+    Read(1);
+    EXPECT_EQ(m_dialogs.messages(), once);
+}
+
+// What a read leaves in the tables and the main window's texts.
+std::vector<std::string> Snapshot() {
+    std::vector<std::string> v;
+    const auto add = [&v](double x) { v.push_back(std::to_string(x)); };
+    for (double x :
+         {double(RunShown), double(WirCnt), double(SrcCnt), double(LdCnt), double(TlCnt), double(NrSteps),
+          double(PntCnt), Freq, PowScale, double(GndType), double(PatKind), double(GridCnt[0]),
+          double(GridCnt[1]), double(PatStep), CurMax, double(RunHasFar), double(RunHasNear)})
+        add(x);
+    for (int s = 1; s <= WirCnt; ++s)
+        for (double x : {double(WireTab.Tag[s]), double(WireTab.Con1[s]), WireTab.X1[s], WireTab.CurMag[s]})
+            add(x);
+    for (int i = 1; i <= SrcCnt; ++i)
+        for (double x : {double(SrcTab.Seg[i]), SrcTab.ZRe[i], SrcTab.VRe[i]}) add(x);
+    for (int k = 0; k <= NrSteps; ++k)
+        for (double x : {FreqTab.StepFreq[k], FreqTab.ZRe(k, 1), FreqTab.Fwd[k], FreqTab.Eff[k]}) add(x);
+    for (int p = 1; p <= PntCnt; ++p) {
+        if (PatKind >= 0)
+            for (int c = 1; c <= 5; ++c) add(FarPat.Val(p, c));
+        else
+            for (int c = 1; c <= 4; ++c) add(NearFld.Val(p, c));
+    }
+    for (const std::string& text : DeckView.LstComm)
+        if (text.rfind("*.Out loading-time", 0) != 0) v.push_back(text);
+    v.insert(v.end(), DeckView.LstEnvi.begin(), DeckView.LstEnvi.end());
+    for (const auto* row : {&DeckView.txtStart, &DeckView.txtStop, &DeckView.txtCount})
+        v.insert(v.end(), row->begin(), row->end());
+    for (const MainField* f :
+         {&MainFields.TxtTime, &MainFields.TxtPoinp, &MainFields.TxtPorad, &MainFields.TxtPoeffi})
+        v.push_back(f->Text);
+    v.push_back(DeckView.TxtFreq);
+    return v;
+}
+
+TEST_F(RunStepsTest, EveryRunReadsAfterOtherRunsAsItReadsAlone) {
+    // The reader passes over the rows of the tables it does not take, where
+    // a read before found them: run after run (both ways, as R and the
+    // field switch read them) gives what a first read of that run gives.
+    for (const char* name : {"three-runs", "example6", "two-sweeps", "near-then-150", "far-and-near"})
+        Compute(name);
+    Compute("near-then-150");
+    const std::string first = testsupport::ReadFile(m_root / "own/near-then-150/own.out");
+    m_root.write("out/appended.out", first + testsupport::ReadFile(m_root / "own/far-and-near/own.out"));
+    for (const char* name :
+         {"three-runs", "example6", "two-sweeps", "near-then-150", "far-and-near", "appended"}) {
+        SCOPED_TRACE(name);
+        m_name = name;
+        Read(1);
+        const int runs = RunCount;
+        std::vector<std::vector<std::string>> alone;
+        for (int k = 1; k <= runs; ++k)
+            for (FieldKind field : {FieldKind::Far, FieldKind::Near}) {
+                ForgetListing();
+                Read(k, field);
+                alone.push_back(Snapshot());
+            }
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < runs; ++i) {
+                const int k = pass == 0 ? i + 1 : runs - i;
+                for (FieldKind field : {FieldKind::Far, FieldKind::Near}) {
+                    SCOPED_TRACE("run " + std::to_string(k) +
+                                 (field == FieldKind::Near ? ", near field" : ""));
+                    Read(k, field);
+                    EXPECT_EQ(Snapshot(),
+                              alone[static_cast<std::size_t>(2 * (k - 1) + (field == FieldKind::Near))]);
+                }
+            }
+    }
 }
 
 }  // namespace
