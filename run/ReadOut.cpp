@@ -99,6 +99,7 @@ public:
     void Start(int n, ListingMemo& memo) {
         m_file = n;
         m_active = true;
+        m_chunk = kChunk;
         m_base = m_lastStart = 0;
         m_pos = m_len = 0;
         if (!memo.rewritten) {
@@ -157,10 +158,12 @@ public:
         m_base = offset;
         m_pos = m_len = 0;
         m_left = m_size - offset;
+        m_chunk = kFirstAfterJump;  // what follows a passed-over table is mostly short
     }
 
 private:
     static constexpr std::int64_t kChunk = std::int64_t{1} << 20;
+    static constexpr std::int64_t kFirstAfterJump = std::int64_t{1} << 16;
 
     // A listing in nec2c's own layout (a user's own nec2c run) is read as
     // the engine adapter leaves the program's runs: rewritten into the
@@ -200,7 +203,7 @@ private:
     // used up (or the listing is read from its rewrite).
     bool Fill() {
         if (m_left <= 0) return false;
-        const std::int64_t n = std::min(m_left, kChunk);
+        const std::int64_t n = std::min(m_left, std::exchange(m_chunk, kChunk));
         m_base += m_len;
         m_pos = 0;
         m_len = platform::Get(m_file, m_buffer.data(), static_cast<std::size_t>(n)) ? n : 0;
@@ -218,6 +221,7 @@ private:
     std::int64_t m_left = 0;  // bytes of the file not yet in the buffer
     std::int64_t m_size = 0;  // of the listing
     std::int64_t m_lastStart = 0;
+    std::int64_t m_chunk = kChunk;  // bytes the next fill reads
 };
 
 ListingBuffer g_listing;
