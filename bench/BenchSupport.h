@@ -88,6 +88,17 @@ inline std::string StandardListing(const fs::path& dir, const std::string& deck)
     return adapter::RewriteListing(ReadFile(dir / "raw.out"));
 }
 
+// The program's state as after start-up in the root folder root, every
+// dialog answered at once.
+inline void StartState(const fs::path& root) {
+    static platform::ScriptedDialogs dialogs;
+    RootDir = root.string() + "/";
+    ResetSettings();
+    BuildEngTab();
+    ResetModelTables();
+    ResetResults();
+}
+
 // A root folder for the output reader: the listings out/<name>.out in the
 // standard layout, one for each (name, deck), and the two smallest engine
 // size classes in exe/.
@@ -102,15 +113,10 @@ public:
     std::uintmax_t Size(const std::string& name) const {
         return fs::file_size(path() / "out" / (name + ".out"));
     }
-    // The program's state as after start-up, every dialog answered at once,
-    // with out/<name>.out the listing of the current model.
+    // The program's state as after start-up (StartState), with out/<name>.out
+    // the listing of the current model.
     void Open(const std::string& name) const {
-        static platform::ScriptedDialogs dialogs;
-        RootDir = path().string() + "/";
-        ResetSettings();
-        BuildEngTab();
-        ResetModelTables();
-        ResetResults();
+        StartState(path());
         ModelDir = RootDir;
         ModelName = name;
         ModelExt = ".nec";

@@ -26,8 +26,8 @@ namespace {
 
 // Result of a line of the structure block that ends it.
 void WarnCapacity(int result) {
-    if (result == kWiresFull) MaxExceeded(WirCap, "segments", "segments");
-    if (result == kPatchesFull) MaxExceeded(MaxPatches, "patches", "patches");
+    if (result == kWiresFull) MaxExceededOnce(WirCap, "segments", "segments");
+    if (result == kPatchesFull) MaxExceededOnce(MaxPatches, "patches", "patches");
 }
 
 // Corner k (1..4) of a patch row from the three 10-column fields at c.
@@ -245,19 +245,15 @@ void EchoLine(const std::array<int, 4>& i, const std::array<double, 6>& f) {
     TlTab.Shunt[t][2] = f[4];
 }
 
-void EchoPattern(const OutRead& r, const std::array<int, 4>& i, const std::array<double, 6>& f) {
+void EchoPattern(OutRead& r, const std::array<int, 4>& i, const std::array<double, 6>& f) {
     const int nth = i[1], nph = i[2];
-    if (PntCnt == 0) {
-        PatKind = i[0];
-        Xnda = i[3];
-        PatDist = f[4];
-        if (GridCnt[0] == 1 && GridCnt[1] == 1) {
-            GridCnt[0] = std::max(1, nth);
-            GridCnt[1] = std::max(1, nph);
-            PatAng[0] = f[2];
-            PatAng[1] = f[3];
-        }
-    }
+    r.far = {true,
+             i[0],
+             i[3],
+             f[4],
+             {std::max(1, nth), std::max(1, nph), 1},
+             {f[2], f[3], 0},
+             static_cast<long long>(nth) * nph};
     if (!r.sweep) return;
     if (nth == 1 && nph == 1) {
         PatShape = 3;  // the single direction is the forward direction
@@ -286,11 +282,15 @@ void EchoFrequency(OutRead& r, int steps) {
     r.sweepInRun = r.run == r.shown;
 }
 
-void EchoNearField(const std::string& name, const std::array<int, 4>& i, const std::array<double, 6>& f) {
-    PatKind = i[0] != 0 ? -3 : name == "NE" ? -1 : -2;
+void EchoNearField(OutRead& r, const std::string& name, const std::array<int, 4>& i,
+                   const std::array<double, 6>& f) {
+    FieldRequest& q = r.near;
+    q = {true, i[0] != 0 ? -3 : name == "NE" ? -1 : -2};
+    q.points = 1;
     for (int k = 0; k < 3; ++k) {
-        GridCnt[k] = std::max(1, i[k + 1]);
-        PatAng[k] = f[k + 3];
+        q.counts[k] = std::max(1, i[k + 1]);
+        q.steps[k] = f[k + 3];
+        q.points *= std::max(0, i[k + 1]);
     }
 }
 
@@ -417,7 +417,7 @@ void ReadSegmentation(OutRead& r, std::string& line) {
     int count = 0;
     while (NextLine(line) && !line.empty()) {
         if (count >= RowCap()) {
-            MaxExceeded(WirCap, "segments", "segments");
+            MaxExceededOnce(WirCap, "segments", "segments");
             WirCnt = RowCap();
             return;
         }
@@ -458,8 +458,7 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     } else if (name == "RP") {
         if (own) EchoPattern(r, i, f);
     } else if (name == "NE" || name == "NH") {
-        // The first request whose table is read names the tables' kind.
-        if (own && PntCnt == 0) EchoNearField(name, i, f);
+        if (own) EchoNearField(r, name, i, f);
     } else if (name == "EK") {
         EkFlag = -1;
     }

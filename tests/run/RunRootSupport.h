@@ -14,7 +14,9 @@
 #include "model/Tables.h"
 #include "run/ChkGen.h"
 #include "run/MainFields.h"
+#include "run/ReadOut.h"
 #include "run/Results.h"
+#include "run/StartNec.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
@@ -43,6 +45,29 @@ inline void PrepareRunRoot(const testsupport::TempRoot& root) {
     BuildEngTab();
     EngineNo = 1;
     GenFreq = 0;
+}
+
+// The program's engine run of the deck: out/<name>.inp written and run
+// through the engine adapter into out/<name>.out. False when it did not run.
+inline bool RunDeck(const testsupport::TempRoot& root, const std::string& name, const std::string& deck) {
+    root.write("out/" + name + ".inp", deck);
+    WirCnt = 1;
+    WireTab.Segs[1] = 11;
+    WirCap = 0;
+    return StartNec(name + ".inp", name + ".out") == -1;
+}
+
+// Run run of the listing out/<name>.out in root, after a reset of the model
+// tables and the main window's texts (the reader keeps what it learnt of a
+// listing it read before, as for the main window's R); the reader's result.
+inline double ReadRunOf(const testsupport::TempRoot& root, const std::string& name, int run,
+                        FieldKind field = FieldKind::Far) {
+    ResetModelTables();
+    ResetDeckView();
+    ModelDir = root.path().string() + "/";
+    ModelName = name;
+    ModelExt = ".nec";
+    return ReadOut(0, run, field);
 }
 
 // One row of nec2c's input parameters: the source's current and impedance.

@@ -61,24 +61,12 @@ protected:
     void Compute(const std::string& name) {
         m_name = name;
         const std::string deck = testsupport::ReadFile(testsupport::DataPath("runs/" + name + ".nec"));
-        m_root.write("out/" + name + ".inp", deck);
-        WirCnt = 1;
-        WireTab.Segs[1] = 11;
-        WirCap = 0;
-        ASSERT_EQ(StartNec(name + ".inp", name + ".out"), -1);
+        ASSERT_TRUE(runtest::RunDeck(m_root, name, deck));
         m_inputs = runtest::Nec2cInputs(m_root / "own", deck);
     }
 
     // Run k of the listing, after the reset the main loop does.
-    void Read(int run) {
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ModelDir = m_root.path().string() + "/";
-        ModelName = m_name;
-        ModelExt = ".nec";
-        ASSERT_EQ(ReadOut(0, run), -1);
-    }
+    void Read(int run) { ASSERT_EQ(runtest::ReadRunOf(m_root, m_name, run), -1); }
 
     // The source's impedance against nec2c's input-parameter row.
     static void ExpectSource(int i, int tag, int seg, const runtest::InputRow& own) {

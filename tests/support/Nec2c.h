@@ -81,4 +81,51 @@ inline std::vector<std::vector<Nec2cInput>> Nec2cInputBlocks(const std::string& 
     return blocks;
 }
 
+// A radiation-pattern or near-field table of nec2c's own listing, its rows
+// split at blanks (a pattern row: theta, phi, three gains, axial ratio,
+// tilt, sense, then E-theta and E-phi with their phases; a near-field row:
+// x, y, z, then each component's magnitude and phase).
+struct Nec2cTable {
+    enum Kind { Far, NearE, NearH } kind = Far;
+    std::vector<std::vector<std::string>> rows;
+    double Number(std::size_t row, std::size_t column) const { return std::stod(rows.at(row).at(column)); }
+};
+
+// Every such table of the listing in its order, those without rows too.
+inline std::vector<Nec2cTable> Nec2cFieldTables(const std::string& listing) {
+    std::vector<Nec2cTable> tables;
+    std::istringstream in(listing);
+    const auto blank = [](const std::string& line) {
+        return line.find_first_not_of(" \r") == std::string::npos;
+    };
+    for (std::string line; std::getline(in, line);) {
+        Nec2cTable table;
+        std::string unitsRow;  // the header line just above the rows
+        if (line.find("RADIATION PATTERNS") != std::string::npos) {
+            unitsRow = "DEGREES";
+        } else if (line.find("NEAR ELECTRIC FIELDS") != std::string::npos) {
+            table.kind = Nec2cTable::NearE;
+            unitsRow = "METERS";
+        } else if (line.find("NEAR MAGNETIC FIELDS") != std::string::npos) {
+            table.kind = Nec2cTable::NearH;
+            unitsRow = "METERS";
+        } else {
+            continue;
+        }
+        const auto unitsAhead = [&unitsRow](const std::string& text) {
+            const std::size_t first = text.find_first_not_of(' ');
+            return first != std::string::npos && text.compare(first, unitsRow.size(), unitsRow) == 0;
+        };
+        while (std::getline(in, line) && !unitsAhead(line)) {
+        }
+        while (std::getline(in, line) && !blank(line)) {
+            std::istringstream words(line);
+            auto& row = table.rows.emplace_back();
+            for (std::string w; words >> w;) row.push_back(w);
+        }
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
 }  // namespace testsupport
