@@ -43,6 +43,15 @@ inline void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The process's peak resident memory (VmHWM) in KiB; writing "5" to
+// /proc/self/clear_refs starts it afresh.
+inline long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // A fresh folder with the given subfolders under the system's temporary
 // folder, removed again when the object goes.
 class BenchRoot {
@@ -79,6 +88,17 @@ inline std::string StandardListing(const fs::path& dir, const std::string& deck)
     return adapter::RewriteListing(ReadFile(dir / "raw.out"));
 }
 
+// The program's state as after start-up in the root folder root, every
+// dialog answered at once.
+inline void StartState(const fs::path& root) {
+    static platform::ScriptedDialogs dialogs;
+    RootDir = root.string() + "/";
+    ResetSettings();
+    BuildEngTab();
+    ResetModelTables();
+    ResetResults();
+}
+
 // A root folder for the output reader: the listings out/<name>.out in the
 // standard layout, one for each (name, deck), and the two smallest engine
 // size classes in exe/.
@@ -93,15 +113,10 @@ public:
     std::uintmax_t Size(const std::string& name) const {
         return fs::file_size(path() / "out" / (name + ".out"));
     }
-    // The program's state as after start-up, every dialog answered at once,
-    // with out/<name>.out the listing of the current model.
+    // The program's state as after start-up (StartState), with out/<name>.out
+    // the listing of the current model.
     void Open(const std::string& name) const {
-        static platform::ScriptedDialogs dialogs;
-        RootDir = path().string() + "/";
-        ResetSettings();
-        BuildEngTab();
-        ResetModelTables();
-        ResetResults();
+        StartState(path());
         ModelDir = RootDir;
         ModelName = name;
         ModelExt = ".nec";

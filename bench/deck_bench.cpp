@@ -3,7 +3,8 @@
 // reading of the same geometry. The engine's deck holds no frequency,
 // source or pattern card, so nec2c stops after the geometry (its structure
 // echo and segment connections). The grid editor reads the same deck into
-// its model and fills its five grids as the window shows them.
+// its model and fills its five grids as the window shows them. And a deck
+// of 1 GB of comment lines, loaded in bounded memory.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,9 +16,11 @@
 
 #include "BenchSupport.h"
 #include "editors/deck/grd/GrdDeck.h"
+#include "model/DeckView.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
@@ -129,5 +132,35 @@ void BM_GridEditorRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridEditorRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// A deck of 1 GB of comments: 11.6 million CM lines of 86 bytes, then a
+// dipole. The loader keeps the first 10000 for the comment list and says
+// so; the counters give the peak memory of the load (the process's high
+// water mark, reset before it) and the lines the list kept.
+void BM_LoadCommentDeck(benchmark::State& state) {
+    constexpr long kLines = 11600000;
+    const benchsupport::BenchRoot root({"out", "models"});
+    {
+        std::ofstream deck(root.path() / "models/comments.nec", std::ios::binary);
+        const std::string line = "CM " + std::string(81, 'c') + "\r\n";
+        for (long i = 0; i < kLines; ++i) deck << line;
+        deck << "CE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 14\r\nEN\r\n";
+    }
+    platform::ScriptedDialogs dialogs;
+    const std::string folder = root.path().string() + "/";
+    fs::current_path(folder);
+    ResetModelTables();
+    PARSER::Init();
+    RootDir = TempDir = folder;
+    ModelDir = folder + "models/";
+    ModelName = "comments";
+    ModelExt = ".nec";
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high water mark starts from here
+    for (auto _ : state)
+        if (!ReadInp(0) || WirCnt != 1) state.SkipWithError("the deck did not load");
+    state.counters["peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
+    state.counters["list_lines"] = static_cast<double>(DeckView.LstComm.size());
+}
+BENCHMARK(BM_LoadCommentDeck)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

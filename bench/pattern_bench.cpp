@@ -36,6 +36,7 @@ void ReadPatternSweep(benchmark::State& state) {
     Root().Open("sweep20");
     PntCap = kPoints;  // MXPNTS: one step's table without thinning
     for (auto _ : state) {
+        ForgetListing();  // a first read, as after a run
         if (ReadOut(0) != -1) state.SkipWithError("the listing was not read");
     }
     if (PntCnt != kPoints || NrSteps != 20) state.SkipWithError("the patterns were not loaded in full");

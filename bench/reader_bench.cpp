@@ -43,6 +43,7 @@ const benchsupport::ListingRoot& Root() {
 void ReadListing(benchmark::State& state, const std::string& name) {
     Root().Open(name);
     for (auto _ : state) {
+        ForgetListing();  // a first read, as after a run
         if (ReadOut(0) != -1) state.SkipWithError("the listing was not read");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Root().Size(name)));

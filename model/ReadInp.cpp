@@ -39,6 +39,9 @@ constexpr int kNoConnection = -11001;
 constexpr int kMatchTags = 9800;
 // The wavelength of 1 MHz in metres.
 constexpr double kLightMHz = 299.8;
+// Comment lines the comment list takes: more than any deck written by hand
+// holds, few enough that a deck of millions of them costs no memory.
+constexpr std::size_t kCommentRows = 10000;
 
 enum class Step { Next, Stop };
 
@@ -64,6 +67,7 @@ struct ReadState {
     int scCount = 0;   // SC cards since the last SP or SM
     bool arcs = false, catenary = false;
     double maxX = 1e-9, maxY = 1e-9;  // largest |x| and |y| of the structure, metres
+    long long comments = 0;           // comment lines with text, also those the list did not take
     Complaint unknown, zeroLength;
     std::vector<std::string> envi;  // the environment list before a run read
 };
@@ -224,7 +228,8 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "CM" || name == "CE") {
         std::string text = line.substr(2);
         text.erase(0, text.find_first_not_of(' '));
-        if (st.mode == 0 && !text.empty()) DeckView.LstComm.push_back(text);
+        if (st.mode != 0 || text.empty()) return Step::Next;
+        if (++st.comments <= static_cast<long long>(kCommentRows)) DeckView.LstComm.push_back(text);
         return Step::Next;
     }
     if (name == "GW" || name == "CW") return Wire(st, name, line);
@@ -347,6 +352,11 @@ void Finish(ReadState& st) {
     ScaleAndMeasure(st);
     CntSegs();
     TagChecks(st.mode <= 0);
+    if (st.comments > static_cast<long long>(kCommentRows))
+        MsgOut("The deck has" + Str(static_cast<double>(st.comments)) +
+                   " comment lines; the comment list shows the first" +
+                   Str(static_cast<double>(kCommentRows)) + ".",
+               platform::MbInformation, "");
     st.unknown.Report("Unknown card skipped");
     st.zeroLength.Report("Wire of zero length");
     // A run read keeps the full read's ground and line entries, which it

@@ -25,7 +25,7 @@ auto Tables() {
 auto Counts() {
     return std::tie(WirCap, WirCnt, WirLines, PatCnt, LdCnt, TlCnt, SrcCnt, PntCnt, NrSteps, GndType, NRadl,
                     GeFlag, NgfUse, EkFlag, PatKind, Xnda, PatShape, OutLoaded, PatViewReset, GeoViewReset,
-                    ChartReset, View3DReset, CadViewReset, RunCount, RunShown);
+                    ChartReset, View3DReset, CadViewReset, RunCount, RunShown, PatStep);
 }
 auto Values() {
     return std::tie(Epsr, Sig, Epsr2, Sig2, Clt, Cht, RadLen, RadRad, Freq, ModSize, ZMin, ZMax, Tol, GsScale,

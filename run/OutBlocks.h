@@ -6,8 +6,11 @@
 // keywords).
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "run/Results.h"
 
 // Start columns of the fields of a data-card echo line.
 struct EchoColumns {
@@ -16,30 +19,51 @@ struct EchoColumns {
     std::array<int, 6> f{52, 65, 78, 91, 105, 117};  // F1..F6 (width 12)
 };
 
+// A pattern (RP) or near-field (NE, NH) request as the card echo gives it:
+// what a table of its kind is read with. Each kind keeps its own, so that a
+// table is read on its own grid whatever order the cards came in.
+struct FieldRequest {
+    bool set = false;                    // an echo of this kind was read in the shown run
+    int kind = -9;                       // the PatKind it gives
+    int xnda = -9;                       // RP: XNDA
+    double dist = 0;                     // RP: RFLD, metres
+    std::array<int, 3> counts{1, 1, 1};  // theta, phi (RP) or x, y, z (NE, NH) points, at least 1 each
+    std::array<double, 3> steps{};       // degrees or metres
+    long long points = 0;                // the points the engine prints (0 when a count is 0)
+};
+
 // The state of one read; none of it outlives the call.
 //
 // A listing may hold several runs: a deck that asks for results, then
 // changes sources, loads or ground and asks again. The runs are counted
 // from 1; a new one starts with a group of card echoes that asks for a new
 // solution after results were printed. Only the run asked for (shown)
-// fills the sources and results; the cards of the runs before it that stay
-// in force for it (ground, loads, lines, frequencies) are taken as well.
+// fills the results; the cards of the runs before it that stay in force for
+// it (sources, ground, loads, lines, frequencies) are taken as well.
 struct OutRead {
-    int column = 0;         // ReadOut's argument, handed to the pattern reader
-    bool enhanced = false;  // the enhanced layout banner was seen
-    bool nec4 = false;      // the NEC-4 layout banner was seen
-    bool sweep = false;     // the steps read are those of a sweep
-    bool stop = false;      // end the whole read after the current block
-    int run = 1;            // the run the lines read belong to
-    int shown = 1;          // the run whose sources and results are taken
-    bool executed = false;  // the current run has printed results
-    bool echoSeen = false;  // a card echo has been read
-    bool sweepInRun = false;             // the shown run has taken a sweep
-    bool closed = false;                 // the shown run takes nothing more (a second sweep)
-    double inheritedFreq = 0;            // MHz: the frequency in force when the shown run began
-    std::vector<std::string> echoGroup;  // the card echoes read since the last other line
+    int column = 0;             // ReadOut's argument, handed to the pattern reader
+    bool enhanced = false;      // the enhanced layout banner was seen
+    bool nec4 = false;          // the NEC-4 layout banner was seen
+    bool sweep = false;         // the steps read are those of a sweep
+    bool stop = false;          // end the whole read after the current block
+    int run = 1;                // the run the lines read belong to
+    int shown = 1;              // the run whose sources and results are taken
+    bool executed = false;      // the current run has printed results
+    bool echoSeen = false;      // a card echo has been read
+    bool sweepInRun = false;    // the shown run has taken a sweep
+    bool closed = false;        // the shown run takes nothing more (a second sweep)
+    bool listingStart = false;  // another listing began: its first card echoes begin a run
+    bool past = false;          // the shown run's listing has ended: the runs are only counted
+    bool again = false;         // the line read last is dispatched once more
+    double inheritedFreq = 0;   // MHz: the frequency in force when the shown run began
+    int steps = 0;              // computations of the shown run begun
+    double pendingFreq = 0;     // MHz: a frequency block of the shown run that no result followed yet
+    std::vector<std::string> echoGroup;        // the card echoes read since the last other line
     std::vector<std::string> lastEnvironment;  // of the runs before the shown one
     bool environmentTaken = false;             // the shown run printed its own
+    FieldKind field = FieldKind::Far;          // the table asked for when the shown run holds both
+    FieldRequest far, near;                    // the latest requests of the shown run
+    bool farHeld = false, nearHeld = false;    // the shown run printed such a table with points
     EchoColumns echo;
     double firstBudget = 0;                 // radiated power of the first power budget read, watts
     double rawScale = 1.0;                  // POWER / input power of the latest usable budget
@@ -50,10 +74,13 @@ struct OutRead {
     double maxX = 1e-9, maxY = 1e-9;        // largest |x| and |y| of the structure, metres
     int lastWireFirst = 0;                  // first segment of the latest wire line
     int comments = 0;                       // comment lines listed
+
+    std::string lastCard;       // name of the card echo taken last
+    bool matchingFeed = false;  // a source in force feeds a matching network (tag 9999)
 };
 
 // Whether the lines read now belong to the run whose results are taken.
-inline bool Taking(const OutRead& r) { return r.run == r.shown && !r.closed; }
+inline bool Taking(const OutRead& r) { return r.run == r.shown && !r.closed && !r.past; }
 // Whether the cards read now are in force for the shown run: those of the
 // runs before it and its own.
 inline bool InForce(const OutRead& r) { return r.run < r.shown || Taking(r); }
@@ -71,6 +98,24 @@ bool NextLine(std::string& line);
 // Reads n lines (fewer at the end of the file); false when the file ended.
 bool SkipLines(int n, std::string& line);
 
+// A block of the solution begins: whether it is the shown run's (see
+// ReadOut.cpp).
+bool Executed(OutRead& r);
+
+// The place of the next line of the listing, and of the line read last.
+std::int64_t ListingOffset();
+std::int64_t LastLineOffset();
+// A table's rows lie from first up to the line at end that ends the table:
+// a later read of the same listing that does not take the table passes
+// over them.
+void NoteRows(std::int64_t first, std::int64_t end);
+// The rows of a table that is not taken, passed over up to the line that
+// ends the table, which is then read as any other line.
+void SkipTable(OutRead& r, std::string& line);
+
+// The message of MaxExceeded (shell/lib/Services.h), once for a listing.
+void MaxExceededOnce(long n, const std::string& what, const std::string& setting);
+
 // Structure echo (model rebuilt in segment mode).
 void ReadStructure(OutRead& r, std::string& line);
 void ReadPatchAreas(std::string& line);
@@ -87,9 +132,14 @@ void FinishStructure(const OutRead& r);
 // main window's texts.
 void TakeFrequency(OutRead& r, double f);
 void ReadFrequency(OutRead& r, const std::string& line);
+// A computation of the shown run begins at f (MHz): at a FREQUENCY block
+// of a sweep, else at its first result (at the frequency of the block
+// before it, or the one in force before the run). Each is a step; a run of
+// one is step 0 alone.
+void BeginStep(OutRead& r, double f);
 void ReadInputs(OutRead& r, std::string& line);
-void ReadCurrents(const OutRead& r, std::string& line);
+void ReadCurrents(OutRead& r, std::string& line);
 void ReadAverageGain(OutRead& r, const std::string& line);
 void ReadBudget(OutRead& r, std::string& line);
 void ReadPatternTable(OutRead& r, std::string& line);
-void ReadNearTable(OutRead& r);
+void ReadNearTable(OutRead& r, std::string& line);

@@ -50,8 +50,9 @@ void StoreImpedance(const OutRead& r, bool firstBlock, int i, double re, double 
     }
 }
 
-// Sizes the wire tables for the engine class of the model and the pattern
-// tables to their capacity, before the first table of a listing.
+// Sizes the wire tables for the engine class of the model and the table of
+// the pattern request (far or near field) to its capacity, before the
+// first table of its kind.
 void SizePatternTables(int points) {
     if (points != 1 || CmpCount != 0) return;
     if (GetExe(WirCnt + PatCnt)) DimArrays(WirCap, PntCap);
@@ -71,6 +72,79 @@ void ForwardBack(const OutRead& r, int first) {
     FwdBack(first, PntCnt);
 }
 
+bool NearKind(int kind) { return kind <= -1 && kind >= -3; }
+
+// The request of the table about to be read becomes the pattern request
+// the table is read with and the windows draw it with.
+void TakeRequest(const FieldRequest& q) {
+    if (!q.set) return;  // a sweeper's later evaluation: the first one's stays
+    PatKind = q.kind;
+    const int axes = NearKind(q.kind) ? 3 : 2;
+    for (int k = 0; k < axes; ++k) {
+        GridCnt[k] = q.counts[k];
+        PatAng[k] = q.steps[k];
+    }
+    if (axes == 3) return;
+    Xnda = q.xnda;
+    PatDist = q.dist;
+}
+
+// Whether the field table of the shown run met now is read into the
+// tables. They hold one kind at a time: the first table of the kind asked
+// for, else the first of the other kind until one of the kind asked for
+// comes (which then replaces it); of the near fields only the first.
+bool TakesTable(OutRead& r, FieldKind kind) {
+    if (CmpCount != 0) return kind == FieldKind::Far;  // a compared pattern
+    const bool nearLoaded = NearKind(PatKind);
+    if (!r.far.set && !r.near.set) return nearLoaded == (kind == FieldKind::Near);  // no echo read
+    if (PntCnt == 0) return true;
+    if (nearLoaded == (kind == FieldKind::Near)) return kind == FieldKind::Far;  // appended far tables
+    if (r.field != kind) return false;
+    PntCnt = 0;  // the other kind gives way to the one asked for
+    return true;
+}
+
+// Step NrSteps + 1 at frequency f (MHz), while the table has room.
+void AddStep(double f) {
+    if (NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
+    ++NrSteps;
+    if (NrSteps == MaxFreqSteps) MaxExceededOnce(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
+    FreqTab.StepFreq[NrSteps] = f;
+    FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = 0;
+    if (OptMode <= 0) {
+        FreqTab.FMin = std::min(FreqTab.FMin, f);
+        FreqTab.FMax = std::max(FreqTab.FMax, f);
+    }
+}
+
+// The forward, back and rear gain of the far-field table just read (points
+// first + 1 .. PntCnt) as the results of step NrSteps.
+void StepGains(const OutRead& r, int first) {
+    ForwardBack(r, first);
+    const int s = NrSteps;
+    FreqTab.Fwd[s] = FwdGain;
+    FreqTab.FwdMin = std::min(FreqTab.FwdMin, FwdGain);
+    FreqTab.FwdMax = std::max(FreqTab.FwdMax, FwdGain);
+    FreqTab.FBRatio[s] = FwdGain - BackGain;
+    FreqTab.FRRatio[s] = FwdGain - RearGain;
+}
+
+// The run's first computation, read as a single one (step 0), becomes
+// step 1 of a run that turns out to compute at several frequencies.
+void FirstAsStep(const OutRead& r) {
+    AddStep(FreqTab.StepFreq[0]);
+    if (HaveImpedance())
+        for (int i = 1; i <= std::min(SrcCnt, MaxSources); ++i) {
+            FreqTab.ZRe(1, i) = FreqTab.ZRe(0, i);
+            FreqTab.ZIm(1, i) = FreqTab.ZIm(0, i);
+        }
+    FreqTab.Eff[1] = FreqTab.Eff[0];
+    if (PntCnt > 0 && PatKind >= 0 && PatShape == 0) {
+        StepGains(r, 0);
+        PatStep = 1;
+    }
+}
+
 }  // namespace
 
 void TakeFrequency(OutRead& r, double f) {
@@ -86,16 +160,27 @@ void ReadFrequency(OutRead& r, const std::string& line) {
     // A run before the shown one leaves its last frequency in force.
     if (r.run < r.shown) TakeFrequency(r, f);
     if (!Taking(r)) return;
+    // Every frequency of a sweep is a step; another frequency block begins
+    // one only when results follow (a matrix fill alone, as for a Green's
+    // function file, computes nothing).
+    if (r.sweep)
+        BeginStep(r, f);
+    else
+        r.pendingFreq = f;
+}
+
+void BeginStep(OutRead& r, double f) {
+    ++r.steps;
     if (Freq == 0) TakeFrequency(r, f);
-    if (!r.sweep || NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
-    ++NrSteps;
-    if (NrSteps == MaxFreqSteps) MaxExceeded(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
-    FreqTab.StepFreq[NrSteps] = f;
-    FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = 0;
-    if (OptMode <= 0) {
-        FreqTab.FMin = std::min(FreqTab.FMin, f);
-        FreqTab.FMax = std::max(FreqTab.FMax, f);
+    if (!r.sweep) {
+        if (r.steps == 1) return;  // one computation: step 0 alone
+        // A later one at a frequency of its own: each is a step, the first
+        // too. (Before a sweep, as the Generate sweep computes its centre
+        // frequency, it stays step 0 alone.)
+        r.sweep = true;
+        if (NrSteps == 0) FirstAsStep(r);
     }
+    AddStep(f);
 }
 
 void ReadInputs(OutRead& r, std::string& line) {
@@ -140,8 +225,11 @@ void ReadInputs(OutRead& r, std::string& line) {
         for (int s = 1; s <= 2; ++s) StoreImpedance(r, firstBlock, s, sumR, sumX);
 }
 
-void ReadCurrents(const OutRead& r, std::string& line) {
+void ReadCurrents(OutRead& r, std::string& line) {
+    const bool taken = Executed(r) && CurMax <= -999;  // the first step's alone
     if (!SkipLines(r.nec4 ? 5 : 6, line)) return;
+    if (!taken) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
     for (int k = 1; k <= WirCnt && NextLine(line); ++k) {
         const int s = IntAt(line, 1, 6);
         if (s < 1 || s > RowCap()) continue;
@@ -153,6 +241,7 @@ void ReadCurrents(const OutRead& r, std::string& line) {
         PhaMax = std::max(PhaMax, pha);
         PhaMin = std::min(PhaMin, pha);
     }
+    NoteRows(rows, ListingOffset());
 }
 
 void ReadAverageGain(OutRead& r, const std::string& line) {
@@ -217,25 +306,32 @@ void ReadBudget(OutRead& r, std::string& line) {
 }
 
 void ReadPatternTable(OutRead& r, std::string& line) {
-    // The tables hold a near field of this run: a far field would be read
-    // under its grid and captions.
-    if (PatKind <= -1 && PatKind >= -3) return;
-    SizePatternTables(FarPat.points());
-    if (PatKind == 1) NextLine(line);  // the surface-wave table has a second header line
+    if (KeyAt(line, 6, "METERS")) NextLine(line);  // the surface-wave table's second header line
+    if (!Executed(r)) return SkipTable(r, line);
+    if (r.far.points > 0 || !r.far.set) r.farHeld = true;
+    if (!TakesTable(r, FieldKind::Far)) return SkipTable(r, line);
     if ((PatShape == 0 && r.sweep) || (OptNVar != 0 && OptMode < 1)) PntCnt = 0;
+    if (PntCnt == 0) TakeRequest(r.far);
+    SizePatternTables(FarPat.points());
     const int first = PntCnt;
-    if (FarPat.points() > 1) ReadPat(r.column);
-    ForwardBack(r, first);
-    const int s = NrSteps;
-    FreqTab.Fwd[s] = FwdGain;
-    FreqTab.FwdMin = std::min(FreqTab.FwdMin, FwdGain);
-    FreqTab.FwdMax = std::max(FreqTab.FwdMax, FwdGain);
-    FreqTab.FBRatio[s] = FwdGain - BackGain;
-    FreqTab.FRRatio[s] = FwdGain - RearGain;
+    if (FarPat.points() <= 1) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
+    ReadPat(r.column);
+    NoteRows(rows, LastLineOffset());
+    if (PatShape == 0) PatStep = NrSteps;
+    StepGains(r, first);
 }
 
-void ReadNearTable(OutRead& r) {
-    if (PatKind >= 0) return;  // the tables hold this run's far field
+void ReadNearTable(OutRead& r, std::string& line) {
+    // A request of no points prints a table without rows; one in spherical
+    // coordinates gives no grid the windows draw.
+    if (!Executed(r) || (r.near.set && (r.near.points == 0 || r.near.kind == -3))) return SkipTable(r, line);
+    r.nearHeld = true;
+    if (!TakesTable(r, FieldKind::Near)) return SkipTable(r, line);
+    TakeRequest(r.near);
     SizePatternTables(NearFld.points());
-    if (NearFld.points() > 1 && PntCnt == 0) ReadNf(r.nec4 ? -1 : 0);
+    if (NearFld.points() <= 1) return SkipTable(r, line);
+    const std::int64_t rows = ListingOffset();
+    ReadNf(r.nec4 ? -1 : 0);
+    NoteRows(rows, LastLineOffset());
 }

@@ -26,8 +26,8 @@ namespace {
 
 // Result of a line of the structure block that ends it.
 void WarnCapacity(int result) {
-    if (result == kWiresFull) MaxExceeded(WirCap, "segments", "segments");
-    if (result == kPatchesFull) MaxExceeded(MaxPatches, "patches", "patches");
+    if (result == kWiresFull) MaxExceededOnce(WirCap, "segments", "segments");
+    if (result == kPatchesFull) MaxExceededOnce(MaxPatches, "patches", "patches");
 }
 
 // Corner k (1..4) of a patch row from the three 10-column fields at c.
@@ -199,7 +199,7 @@ int NextRow(int& count, int capacity) {
     return count;
 }
 
-void EchoSource(const std::array<int, 4>& i) {
+void EchoSource(OutRead& r, const std::array<int, 4>& i) {
     if (i[0] != 0 && i[0] != 5) return;  // incident waves and current sources are no voltage feeds
     const int s = NextRow(SrcCnt, MaxSources);
     SrcTab.Type[s] = i[0];
@@ -210,10 +210,11 @@ void EchoSource(const std::array<int, 4>& i) {
     // A source on a port wire stands for a current source (moved back to
     // its segment by the network block); tag 9999 feeds a matching network.
     if (tag >= 9900 && tag <= 9998) SrcTab.Type[s] = 6;
-    if (tag == 9999) DeckView.LstEnvi.push_back("MATCHING NETWORK PRESENT");
+    if (tag == 9999) r.matchingFeed = true;
 }
 
 void EchoLoad(const std::array<int, 4>& i, const std::array<double, 6>& f) {
+    if (i[0] == -1) return;  // shorts the loads: there is no load
     const int l = NextRow(LdCnt, MaxLoads);
     LoadTab.Type[l] = i[0];
     LoadTab.Tag[l] = i[1];
@@ -244,19 +245,15 @@ void EchoLine(const std::array<int, 4>& i, const std::array<double, 6>& f) {
     TlTab.Shunt[t][2] = f[4];
 }
 
-void EchoPattern(const OutRead& r, const std::array<int, 4>& i, const std::array<double, 6>& f) {
+void EchoPattern(OutRead& r, const std::array<int, 4>& i, const std::array<double, 6>& f) {
     const int nth = i[1], nph = i[2];
-    if (PntCnt == 0) {
-        PatKind = i[0];
-        Xnda = i[3];
-        PatDist = f[4];
-        if (GridCnt[0] == 1 && GridCnt[1] == 1) {
-            GridCnt[0] = std::max(1, nth);
-            GridCnt[1] = std::max(1, nph);
-            PatAng[0] = f[2];
-            PatAng[1] = f[3];
-        }
-    }
+    r.far = {true,
+             i[0],
+             i[3],
+             f[4],
+             {std::max(1, nth), std::max(1, nph), 1},
+             {f[2], f[3], 0},
+             static_cast<long long>(nth) * nph};
     if (!r.sweep) return;
     if (nth == 1 && nph == 1) {
         PatShape = 3;  // the single direction is the forward direction
@@ -285,12 +282,33 @@ void EchoFrequency(OutRead& r, int steps) {
     r.sweepInRun = r.run == r.shown;
 }
 
-void EchoNearField(const std::string& name, const std::array<int, 4>& i, const std::array<double, 6>& f) {
-    PatKind = i[0] != 0 ? -3 : name == "NE" ? -1 : -2;
+void EchoNearField(OutRead& r, const std::string& name, const std::array<int, 4>& i,
+                   const std::array<double, 6>& f) {
+    FieldRequest& q = r.near;
+    q = {true, i[0] != 0 ? -3 : name == "NE" ? -1 : -2};
+    q.points = 1;
     for (int k = 0; k < 3; ++k) {
-        GridCnt[k] = std::max(1, i[k + 1]);
-        PatAng[k] = f[k + 3];
+        q.counts[k] = std::max(1, i[k + 1]);
+        q.steps[k] = f[k + 3];
+        q.points *= std::max(0, i[k + 1]);
     }
+}
+
+// The engine keeps sources, loads and networks (NT and TL cards alike) in
+// force from run to run: cards of one kind in a row add up, and the first
+// after a card of another kind replaces all of its kind.
+void ReplaceInForce(OutRead& r, const std::string& name) {
+    const auto kind = [](const std::string& card) { return card == "TL" ? std::string("NT") : card; };
+    const std::string now = kind(name);
+    const bool replaces = now != kind(r.lastCard);
+    r.lastCard = name;
+    if (!replaces) return;
+    if (now == "EX") {
+        SrcCnt = 0;
+        r.matchingFeed = false;
+    }
+    if (now == "LD") LdCnt = 0;
+    if (now == "NT") TlCnt = 0;
 }
 
 // The list line of transmission line t.
@@ -399,7 +417,7 @@ void ReadSegmentation(OutRead& r, std::string& line) {
     int count = 0;
     while (NextLine(line) && !line.empty()) {
         if (count >= RowCap()) {
-            MaxExceeded(WirCap, "segments", "segments");
+            MaxExceededOnce(WirCap, "segments", "segments");
             WirCnt = RowCap();
             return;
         }
@@ -415,11 +433,12 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     std::array<double, 6> f{};
     for (int k = 0; k < 4; ++k) i[k] = IntAt(line, r.echo.i[k], k == 0 ? 4 : 5);
     for (int k = 0; k < 6; ++k) f[k] = NumAt(line, r.echo.f[k], 12);
-    // Sources and pattern requests are the shown run's own; the other cards
-    // stay in force from the runs before it.
+    ReplaceInForce(r, name);
+    // Pattern requests are the shown run's own; the other cards stay in
+    // force from the runs before it.
     const bool own = Taking(r);
     if (name == "EX") {
-        if (own) EchoSource(i);
+        EchoSource(r, i);
     } else if (name == "LD") {
         EchoLoad(i, f);
     } else if (name == "TL") {
@@ -439,8 +458,7 @@ void ReadCardEcho(OutRead& r, const std::string& line) {
     } else if (name == "RP") {
         if (own) EchoPattern(r, i, f);
     } else if (name == "NE" || name == "NH") {
-        // The first request whose table is read names the tables' kind.
-        if (own && PntCnt == 0) EchoNearField(name, i, f);
+        if (own) EchoNearField(r, name, i, f);
     } else if (name == "EK") {
         EkFlag = -1;
     }
@@ -465,6 +483,7 @@ void ReadNetwork(std::string& line) {
 }
 
 void FinishStructure(const OutRead& r) {
+    if (r.matchingFeed) DeckView.LstEnvi.push_back("MATCHING NETWORK PRESENT");
     for (int t = 1; t <= TlCnt; ++t) DeckView.LstEnvi.push_back(LineText(r, t));
     FinishExtents(r);
     LoadsToImpedance();

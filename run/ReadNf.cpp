@@ -66,9 +66,9 @@ void WriteRanges(long long n) {
 void ReadNf(int nec4Layout) {
     const long long n = static_cast<long long>(GridCnt[0]) * GridCnt[1] * GridCnt[2];
     if (n > PntCap) {
-        MsgOut("Total of " + Str(static_cast<double>(n)) + " exceeds max. of\n" + Str(PntCap) +
-                   " points, pattern not loaded.",
-               platform::MbExclamation);
+        const std::string text = "Total of " + Str(static_cast<double>(n)) + " exceeds max. of\n" + Str(PntCap) +
+                                 " points, pattern not loaded.";
+        if (NotToldYet(text)) MsgOut(text, platform::MbExclamation);
         return;
     }
     for (int u = 1; u <= 4; ++u) {

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -16,14 +19,18 @@
 #include "model/Tables.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
+#include "platform/core/FileStamp.h"
 #include "run/GetExe.h"
 #include "run/OutBlocks.h"
+#include "run/ReadPat.h"
+#include "run/Results.h"
 #include "run/adapter/ListingRewriter.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/Services.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
@@ -35,11 +42,14 @@ namespace {
 struct Deck {
     std::string path, text;
 };
-Deck DeckBeside(const std::string& listing) {
+std::vector<std::string> DeckPaths(const std::string& listing) {
     const auto dot = listing.rfind('.');
     if (dot == std::string::npos || listing.find('/', dot) != std::string::npos) return {};
-    for (const char* ext : {".nec", ".NEC"}) {
-        Deck deck{listing.substr(0, dot) + ext, {}};
+    return {listing.substr(0, dot) + ".nec", listing.substr(0, dot) + ".NEC"};
+}
+Deck DeckBeside(const std::string& listing) {
+    for (const std::string& path : DeckPaths(listing)) {
+        Deck deck{path, {}};
         std::vector<std::string> lines;
         if (!LoadLines(deck.path, 1, lines)) continue;
         for (const std::string& line : lines) deck.text.append(line).append("\n");
@@ -48,52 +58,83 @@ Deck DeckBeside(const std::string& listing) {
     return {};
 }
 
-// The listing in the standard layout, with the digits of the deck beside
-// it; a deck asking for more segments than any engine size takes is not
-// used, and a message says so.
-std::string Rewritten(const std::string& text, const std::string& listing) {
-    const Deck deck = DeckBeside(listing);
-    adapter::ListingStream stream(deck.text);
-    if (stream.Deck() == adapter::DeckGeometry::Beyond)
-        MsgOut("The deck beside the listing, " + deck.path +
-                   ", asks for more segments than the largest engine size of" + Str(kLargestEngineSize) +
-                   " segments; the listing is read with the digits nec2c printed.",
-               platform::MbInformation);
-    stream.Add(text);
-    return stream.Finish();
-}
+// What the reader keeps of the listing it read last, while the file (and
+// the deck beside it) stay as they were: the listing in the standard layout
+// when the file is in nec2c's own (its rewrite is what reading such a
+// listing costs most), where the rows of its tables lie (a later read, as
+// for another run, passes over the rows of the tables it does not take),
+// and the capacity messages it gave, which are not given again.
+struct ListingMemo {
+    std::string path;
+    std::vector<platform::FileStamp> stamps;  // the listing's, then the decks' beside it
+    bool rewritten = false;
+    std::string text;                                      // the rewrite of a nec2c listing
+    std::unordered_map<std::int64_t, std::int64_t> rows;  // a table's first row -> the line ending it
+    std::set<std::string> told;
+
+    // Keeps what it holds when it is of path as the file is now, else
+    // starts afresh for it.
+    void Take(const std::string& listing) {
+        std::vector<platform::FileStamp> now{platform::StampOf(listing)};
+        for (const std::string& deck : DeckPaths(listing)) now.push_back(platform::StampOf(deck));
+        if (listing == path && now == stamps) return;
+        *this = ListingMemo{};
+        path = listing;
+        stamps = std::move(now);
+    }
+};
+
+// The memo of the model's listing, and the one a read uses (a compared
+// pattern's listing gets one of its own, dropped after its read).
+ListingMemo g_memo;
+ListingMemo* g_reading = nullptr;
 
 // File kOutFile read in large chunks while ReadOut runs: a listing of many
 // steps is tens of megabytes, which a byte-wise line reader cannot keep up
-// with.
+// with. A listing in nec2c's own layout is read from its rewrite, which the
+// memo keeps. The reader may jump to a place it has seen before.
 class ListingBuffer {
 public:
     bool Serves(int n) const { return m_active && n == m_file; }
 
-    void Start(int n, const std::string& path) {
+    void Start(int n, ListingMemo& memo) {
         m_file = n;
         m_active = true;
-        m_left = std::max<std::int64_t>(0, platform::Lof(n));
-        m_buffer.resize(kChunk);
+        m_chunk = kChunk;
+        m_base = m_lastStart = 0;
         m_pos = m_len = 0;
-        if (Fill() && adapter::IsNec2cListing(std::string_view(m_buffer.data(), m_len))) Rewrite(path);
+        if (!memo.rewritten) {
+            m_size = m_left = std::max<std::int64_t>(0, platform::Lof(n));
+            m_buffer.resize(kChunk);
+            m_data = m_buffer.data();
+            if (!Fill() || !adapter::IsNec2cListing(std::string_view(m_data, m_len))) return;
+            Rewrite(memo);
+        }
+        m_buffer = {};
+        m_data = memo.text.data();
+        m_size = m_len = static_cast<std::int64_t>(memo.text.size());
+        m_base = m_pos = m_left = 0;
     }
 
     void Stop() {
         m_active = false;
         m_buffer = {};
-        m_pos = m_len = 0;
-        m_left = 0;
+        m_data = nullptr;
+        m_pos = m_len = m_left = 0;
     }
 
     bool AtEnd() const { return m_pos >= m_len && m_left <= 0; }
+    // The place of the next line and of the last line read.
+    std::int64_t Offset() const { return m_base + m_pos; }
+    std::int64_t LastStart() const { return m_lastStart; }
 
     bool Line(std::string& line) {
         line.clear();
         if (AtEnd()) return false;
+        m_lastStart = Offset();
         for (;;) {
-            const char* begin = m_buffer.data() + m_pos;
-            const char* end = m_buffer.data() + m_len;
+            const char* begin = m_data + m_pos;
+            const char* end = m_data + m_len;
             const char* p = LineEnd(begin, end);
             line.append(begin, p);
             if (p == end) {
@@ -101,28 +142,53 @@ public:
                 if (!Fill()) return true;  // a last line without its line end
                 continue;
             }
-            m_pos = static_cast<std::size_t>(p - m_buffer.data()) + 1;
+            m_pos = p - m_data + 1;
             // CR LF is one line end, also when the LF starts the next chunk.
-            if (*p == '\r' && (m_pos < m_len || Fill()) && m_buffer[m_pos] == '\n') ++m_pos;
+            if (*p == '\r' && (m_pos < m_len || Fill()) && m_data[m_pos] == '\n') ++m_pos;
             return true;
         }
     }
 
+    void JumpTo(std::int64_t offset) {
+        offset = std::clamp<std::int64_t>(offset, 0, m_size);
+        if (offset >= m_base && offset <= m_base + m_len) {
+            m_pos = offset - m_base;
+            return;
+        }
+        platform::Seek(m_file, offset);
+        m_base = offset;
+        m_pos = m_len = 0;
+        m_left = m_size - offset;
+        m_chunk = kFirstAfterJump;  // what follows a passed-over table is mostly short
+    }
+
 private:
-    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr std::int64_t kChunk = std::int64_t{1} << 20;
+    static constexpr std::int64_t kFirstAfterJump = std::int64_t{1} << 16;
 
     // A listing in nec2c's own layout (a user's own nec2c run) is read as
     // the engine adapter leaves the program's runs: rewritten into the
     // standard layout, with the deck's digits in the segmentation rows when
-    // the deck lies beside it. The rewritten text is read from memory.
-    void Rewrite(const std::string& path) {
-        std::string text(m_buffer.data(), m_len);
-        while (Fill()) text.append(m_buffer.data(), m_len);
-        text = Rewritten(text, path);
-        m_buffer.assign(text.begin(), text.end());
-        m_pos = 0;
-        m_len = m_buffer.size();
-        m_left = 0;
+    // the deck lies beside it, piece by piece into the memo.
+    // A deck asking for more segments than any engine size takes is not
+    // used, and a message says so.
+    void Rewrite(ListingMemo& memo) {
+        const Deck deck = DeckBeside(memo.path);
+        adapter::ListingStream stream(deck.text);
+        if (stream.Deck() == adapter::DeckGeometry::Beyond)
+            MsgOut("The deck beside the listing, " + deck.path +
+                       ", asks for more segments than the largest engine size of" + Str(kLargestEngineSize) +
+                       " segments; the listing is read with the digits nec2c printed.",
+                   platform::MbInformation);
+        memo.text.clear();
+        memo.text.reserve(static_cast<std::size_t>(m_size + m_size / 16));
+        const auto keep = [&memo](std::string_view piece) { memo.text.append(piece); };
+        do {
+            stream.Add(std::string_view(m_data, static_cast<std::size_t>(m_len)));
+            stream.TakeOutput(keep);
+        } while (Fill());
+        memo.text += stream.Finish();
+        memo.rewritten = true;
     }
 
     // The first CR or LF in [begin, end), else end. Both searches run a
@@ -134,22 +200,29 @@ private:
         return cr ? cr : stop;
     }
 
-    // The next chunk into the buffer; false when the file is used up.
+    // The next chunk of the file into the buffer; false when the file is
+    // used up (or the listing is read from its rewrite).
     bool Fill() {
         if (m_left <= 0) return false;
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(m_left, kChunk));
+        const std::int64_t n = std::min(m_left, std::exchange(m_chunk, kChunk));
+        m_base += m_len;
         m_pos = 0;
-        m_len = platform::Get(m_file, m_buffer.data(), n) ? n : 0;
+        m_len = platform::Get(m_file, m_buffer.data(), static_cast<std::size_t>(n)) ? n : 0;
         // A file cut short while it is read ends here.
-        m_left = m_len == 0 ? 0 : m_left - static_cast<std::int64_t>(n);
+        m_left = m_len == 0 ? 0 : m_left - n;
         return m_len > 0;
     }
 
     int m_file = 0;
     bool m_active = false;
     std::vector<char> m_buffer;
-    std::size_t m_pos = 0, m_len = 0;
-    std::int64_t m_left = 0;  // bytes not yet in the buffer
+    const char* m_data = nullptr;  // the chunk, or the rewrite
+    std::int64_t m_base = 0;       // the place of m_data[0] in the listing
+    std::int64_t m_pos = 0, m_len = 0;
+    std::int64_t m_left = 0;  // bytes of the file not yet in the buffer
+    std::int64_t m_size = 0;  // of the listing
+    std::int64_t m_lastStart = 0;
+    std::int64_t m_chunk = kChunk;  // bytes the next fill reads
 };
 
 ListingBuffer g_listing;
@@ -178,9 +251,12 @@ EchoColumns EchoSet(const OutRead& r) {
 void SetPatColNames() {
     static const std::array<const char*, 6> linear{"",         "Ver-gain",  "Hor-gain",
                                                    "Tot-gain", "E (theta)", "E (phi)"};
+    static const std::array<const char*, 6> axes{"",         "Maj-gain",  "Min-gain",
+                                                 "Tot-gain", "E (theta)", "E (phi)"};
     static const std::array<const char*, 6> circular{"",         "Rhcp-gain", "Lhcp-gain",
                                                      "Tot-gain", "E (right)", "E (left)"};
-    for (int c = 1; c <= 5; ++c) PatColText[0][c] = (CircPol != 0 ? circular : linear)[c];
+    const auto& names = CircPol != 0 ? circular : AxisGains() ? axes : linear;
+    for (int c = 1; c <= 5; ++c) PatColText[0][c] = names[c];
 }
 
 // What the listing may not fill shows nothing, not the last model's. (A
@@ -211,6 +287,7 @@ void ResetTables() {
     PatDist = 0;
     PatLine.clear();
     PatShape = 0;
+    PatStep = 0;
     for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
     for (int c = 2; c <= 5; ++c) {
         FarPat.Ext2(c, 1) = 999;
@@ -291,15 +368,6 @@ void ReadEnvironment(OutRead& r, std::string& line) {
     }
 }
 
-// A block of the solution (input parameters, currents, budget, fields):
-// the current run has printed results. True when the block is to be taken.
-// (The frequency and environment blocks come with a matrix fill alone, as
-// for a Green's-function file, too.)
-bool Executed(OutRead& r) {
-    r.executed = true;
-    return Taking(r);
-}
-
 bool IsCardEcho(const std::string& line) { return KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA"); }
 
 // The shown run begins: what it computes at comes from its own frequency
@@ -324,15 +392,42 @@ void EndEchoGroup(OutRead& r) {
     const bool anew = std::any_of(r.echoGroup.begin(), r.echoGroup.end(), [&r](const std::string& line) {
         return NewSolution(FieldAt(line, r.echo.name, 2));
     });
-    if (r.echoSeen && r.executed && anew) {
+    if (r.echoSeen && r.executed && (anew || r.listingStart)) {
         ++r.run;
         r.executed = false;
         if (r.run == r.shown) EnterShownRun(r);
     }
+    r.listingStart = false;
     r.echoSeen = true;
     if (InForce(r))
         for (const std::string& echo : r.echoGroup) ReadCardEcho(r, echo);
     r.echoGroup.clear();
+}
+
+// Another listing begins after results (the engine's listings of two runs
+// appended to one file): its runs follow those before it in the count, and
+// its first card echoes begin a run. A shown run in a listing before it is
+// read: nothing of this one is taken. Before it, what the earlier listing
+// left gives way (only its layout stays; a listing names its layout before
+// its comment block).
+void NewListing(OutRead& r) {
+    if (r.run >= r.shown) {
+        r.past = true;
+    } else {
+        OutRead fresh;
+        fresh.column = r.column;
+        fresh.shown = r.shown;
+        fresh.field = r.field;
+        fresh.run = r.run;
+        fresh.sweep = OptMode > 0;
+        fresh.enhanced = r.enhanced;
+        fresh.nec4 = r.nec4;
+        fresh.echo = r.echo;
+        r = std::move(fresh);
+        ResetTables();
+        MainFields.TxtTime.Text.clear();
+    }
+    r.echoSeen = r.executed = r.listingStart = true;
 }
 
 // Keywords tried only while the structure is read (not in the later
@@ -345,7 +440,10 @@ void GroupA(OutRead& r, std::string& line) {
         r.nec4 = true;
         r.echo = EchoSet(r);
     } else if (KeyAt(line, 46, "COMM")) {
-        ReadComments(r, line);
+        if (r.echoSeen) NewListing(r);
+        if (!r.past) ReadComments(r, line);
+    } else if (r.past) {
+        if (KeyAt(line, 36, "CURR")) Executed(r);  // only the runs are counted
     } else if (KeyAt(line, 4, "GROUND")) {
         GeFlag = -1;
         AddEnvironment(LeftTrim(line));
@@ -364,7 +462,7 @@ void GroupA(OutRead& r, std::string& line) {
     } else if (KeyAt(line, 49, "ENVI")) {
         if (InForce(r)) ReadEnvironment(r, line);
     } else if (KeyAt(line, 36, "CURR")) {
-        if (Executed(r) && CurMax <= -999) ReadCurrents(r, line);
+        ReadCurrents(r, line);
     } else if (KeyAt(line, 4, "AVER")) {
         if (Taking(r) && r.averageGain == 0) ReadAverageGain(r, line);
     }
@@ -377,7 +475,7 @@ bool EngineMessage(const std::string& line) {
 // Keywords tried on every line.
 void GroupB(OutRead& r, std::string& line) {
     if (KeyAt(line, 42, "SEGMENTAT")) {
-        ReadSegmentation(r, line);
+        if (!r.past) ReadSegmentation(r, line);
     } else if (KeyAt(line, 37, "FREQ")) {
         ReadFrequency(r, line);
     } else if (KeyAt(line, 51, "NETW")) {
@@ -387,13 +485,15 @@ void GroupB(OutRead& r, std::string& line) {
     } else if (KeyAt(line, 47, "POWER")) {
         if (Executed(r)) ReadBudget(r, line);
     } else if (FieldAt(line, 1, 9).find("DEGREES") != std::string_view::npos || KeyAt(line, 6, "METERS")) {
-        if (Executed(r)) ReadPatternTable(r, line);
+        ReadPatternTable(r, line);
     } else if (KeyAt(line, 7, "METERS")) {
-        if (Executed(r)) ReadNearTable(r);
+        ReadNearTable(r, line);
     } else if (KeyAt(line, 25, "FILL")) {
+        if (r.past) return;
         r.fillTotal += NumAt(line, 30, 9);
         r.factorTotal += NumAt(line, 54, 9);
     } else if (KeyAt(line, 2, "RUN")) {
+        if (r.past) return;
         if (GndType == 3 && OptMode <= 1) AddEnvironment("(MiniNec solution)");
         MainFields.TxtTime.Text = std::string(FieldAt(line, 13, 9));
     } else if (EngineMessage(line)) {
@@ -434,6 +534,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     MainFields.WaitCursor = false;
     if (PatShape == 1) GridCnt[0] = NrSteps;
     if (PatShape == 2) GridCnt[1] = NrSteps;
+    if (Freq == 0 && r.pendingFreq > 0) TakeFrequency(r, r.pendingFreq);  // a frequency without results
     if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
     if (Freq == 0) Freq = 0.001;
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
@@ -454,6 +555,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     if (CmpCount == 0) {  // a compared pattern's listing is not the model's
         RunCount = r.run;
         RunShown = std::min(r.shown, r.run);
+        RunHasFar = r.farHeld;
+        RunHasNear = r.nearHeld;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
@@ -470,6 +573,23 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
 }
 
 }  // namespace
+
+// A block of the solution (input parameters, currents, budget, fields):
+// the current run has printed results. True when the block is to be taken.
+// The first result after a frequency block begins a step at that
+// frequency; a shown run that solves at the frequency in force before it
+// prints its first results without one.
+// (The frequency and environment blocks come with a matrix fill alone, as
+// for a Green's-function file, too.)
+bool Executed(OutRead& r) {
+    r.executed = true;
+    if (!Taking(r)) return false;
+    if (r.pendingFreq > 0)
+        BeginStep(r, std::exchange(r.pendingFreq, 0.0));
+    else if (r.steps == 0 && r.inheritedFreq > 0)
+        BeginStep(r, r.inheritedFreq);
+    return true;
+}
 
 int RowCap() { return std::min(WirCap, WireTab.capacity()); }
 
@@ -496,6 +616,41 @@ bool LineIn(int n, std::string& line) {
 }
 
 bool LineEof(int n) { return g_listing.Serves(n) ? g_listing.AtEnd() : platform::Eof(n); }
+
+void ForgetListing() { g_memo = ListingMemo{}; }
+
+bool NotToldYet(const std::string& text) { return !g_reading || g_reading->told.insert(text).second; }
+
+void MaxExceededOnce(long n, const std::string& what, const std::string& setting) {
+    if (NotToldYet(MaxExceededText(n, what, setting))) MaxExceeded(n, what, setting);
+}
+
+std::int64_t ListingOffset() { return g_listing.Offset(); }
+std::int64_t LastLineOffset() { return g_listing.LastStart(); }
+
+void NoteRows(std::int64_t first, std::int64_t end) {
+    if (g_reading && end > first) g_reading->rows[first] = end;
+}
+
+void SkipTable(OutRead& r, std::string& line) {
+    const std::int64_t first = ListingOffset();
+    r.again = true;  // the line ending the table is read as any other
+    if (g_reading) {
+        const auto noted = g_reading->rows.find(first);
+        if (noted != g_reading->rows.end()) {
+            g_listing.JumpTo(noted->second);
+            if (NextLine(line) && PatTableEnd(line)) return;
+            // Not the listing whose tables were noted: none of them holds.
+            g_reading->rows.clear();
+            g_listing.JumpTo(first);
+        }
+    }
+    while (NextLine(line)) {
+        if (!PatTableEnd(line)) continue;
+        NoteRows(first, LastLineOffset());
+        return;
+    }
+}
 
 bool InRange(double x, double lo, double hi) { return lo <= hi ? lo <= x && x <= hi : x >= lo || x <= hi; }
 
@@ -556,7 +711,7 @@ std::string OutPath() {
 
 namespace {
 
-double ReadRun(int column, int run) {
+double ReadRun(int column, int run, FieldKind field) {
     const auto start = std::chrono::steady_clock::now();
     MainFields.WaitCursor = true;
     platform::PumpEvents();
@@ -570,6 +725,7 @@ double ReadRun(int column, int run) {
     OutRead r;
     r.column = column;
     r.shown = std::max(1, run);
+    r.field = field;
     double result = 0;
     if (!TablesSized()) {
         Finish(r, result, savedOptMode, start);
@@ -577,11 +733,15 @@ double ReadRun(int column, int run) {
     }
     if (OptMode <= 1) ResetTables();
     const std::string path = OutPath();
+    ListingMemo compared;  // a compared pattern's listing is not the model's
+    ListingMemo& memo = CmpCount == 0 ? g_memo : compared;
+    memo.Take(path);
+    g_reading = &memo;
     if (OpenF(kOutFile, path, 1) != 0) {
-        g_listing.Start(kOutFile, path);
+        g_listing.Start(kOutFile, memo);
         Open(r, result);
         std::string line;
-        while (!r.stop && NextLine(line)) {
+        while (!r.stop && (std::exchange(r.again, false) || NextLine(line))) {
             // The card echoes of a group are taken together, once it is
             // known whether they begin another run.
             if (OptMode <= 1 && IsCardEcho(line)) {
@@ -595,14 +755,15 @@ double ReadRun(int column, int run) {
         if (!r.echoGroup.empty()) EndEchoGroup(r);
     }
     Finish(r, result, savedOptMode, start);
+    g_reading = nullptr;
     return result;
 }
 
 }  // namespace
 
-double ReadOut(int column, int run) {
-    const double result = ReadRun(column, run);
+double ReadOut(int column, int run, FieldKind field) {
+    const double result = ReadRun(column, run, field);
     // A run the listing does not hold (it was written anew): its first.
-    if (run > 1 && result == -1 && RunCount < run) return ReadRun(column, 1);
+    if (run > 1 && result == -1 && RunCount < run) return ReadRun(column, 1, field);
     return result;
 }

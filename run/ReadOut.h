@@ -30,10 +30,16 @@ constexpr int kOutFile = 1;
 // the FarPat column 1..5 to take (handed on to ReadPat). run is the run of
 // a listing of several runs whose sources and results are taken (the
 // first when the listing holds fewer); RunShown and RunCount (Results.h)
-// tell which it was. Returns -1 when the listing was read, 0 when it cannot
-// be opened (silently) and 0 when it holds no run time while the optimizer
-// runs.
-double ReadOut(int column, int run = 1);
+// tell which it was. field is the table taken when the run holds a far
+// field and a near field (the other when it holds only that one);
+// RunHasFar and RunHasNear tell what it holds. Returns -1 when the listing
+// was read, 0 when it cannot be opened (silently) and 0 when it holds no
+// run time while the optimizer runs.
+double ReadOut(int column, int run = 1, FieldKind field = FieldKind::Far);
+
+// Forgets what the reader keeps of the listing it read last (its rewrite,
+// where its tables lie, the messages it gave), as at start.
+void ForgetListing();
 
 // The path ReadOut reads for the current model.
 std::string OutPath();
@@ -45,6 +51,11 @@ std::string OutPath();
 bool LineIn(int n, std::string& line);
 // True when nothing is left to read in file n (also when it is not open).
 bool LineEof(int n);
+
+// Whether the message about what the tables cannot hold (steps, segments,
+// points) is still to be given: once for a listing, so that a later read of
+// the same listing, as for another of its runs, does not give it again.
+bool NotToldYet(const std::string& text);
 
 // Whether x lies in lo..hi (both inclusive); with lo > hi the range wraps
 // through the end of the scale: x >= lo or x <= hi.

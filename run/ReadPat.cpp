@@ -289,9 +289,9 @@ void ReadPat(int col) {
     const long long n = ExpectedPoints();
     long long thin = 0;
     if (n > PntCap) {
-        MsgOut("Total of " + Str(static_cast<double>(n)) + " exceeds max. of " + Str(PntCap) +
-                   "\n points, pattern will be reduced.",
-               platform::MbInformation);
+        const std::string text = "Total of " + Str(static_cast<double>(n)) + " exceeds max. of " + Str(PntCap) +
+                                 "\n points, pattern will be reduced.";
+        if (NotToldYet(text)) MsgOut(text, platform::MbInformation);
         if (PatShape != 0) {
             --NrSteps;
             return;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "run/ReadOut.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Messages.h"
 
@@ -22,6 +23,8 @@ int PatOpt = 0;
 int OptGainCol = 3;
 
 int RunCount = 1, RunShown = 1;
+bool RunHasFar = false, RunHasNear = false;
+int PatStep = 0;
 
 std::string RunText() {
     if (!OutLoaded || RunCount < 2) return {};
@@ -71,4 +74,7 @@ void ResetResults() {
     PatOpt = 0;
     OptGainCol = 3;
     RunCount = RunShown = 1;
+    RunHasFar = RunHasNear = false;
+    PatStep = 0;
+    ForgetListing();
 }

@@ -52,6 +52,11 @@ extern double PowScale;
 // read, the optimizer's variable during a sweeper run.
 extern std::string StepUnit;
 
+// Whether the far-field gain columns 1 and 2 are the gains along the
+// polarisation's major and minor axes, as a pattern request whose XNDA
+// starts with 0 asks for (otherwise the vertical and horizontal gains).
+inline bool AxisGains() { return Xnda >= 0 && Xnda < 1000; }
+
 // Kind of the far-field pattern from the RP card echo in a sweep: 0 both
 // angles (each step replaces the pattern), 1 one theta and more than two phi,
 // 2 one phi and more than two theta, 3 a single direction; with 1..3 the
@@ -90,6 +95,17 @@ extern int OptGainCol;
 // times with other sources): how many it holds, and which one the tables
 // show (1..RunCount).
 extern int RunCount, RunShown;
+// The field tables a run may print: a far field (a radiation pattern or a
+// surface-wave table) and a near field (NE, NH). The tables hold one of
+// them at a time; the reader takes the one asked for (ReadOut), the other
+// when the run shown holds only that one, and tells which the run holds.
+enum class FieldKind { Far, Near };
+extern bool RunHasFar, RunHasNear;
+
+// The step (0..NrSteps) whose far-field table is loaded where each step's
+// table replaces the one before (PatShape 0): the pattern's frequency.
+extern int PatStep;
+
 // "run k of n" while a listing of several runs is loaded, else empty: how
 // the windows say which run they show.
 std::string RunText();
@@ -97,5 +113,6 @@ std::string RunText();
 // listing of several: "name.out" becomes "name.out, run 2 of 3".
 std::string WithRun(const std::string& caption);
 
-// Start values of every cell above, FreqTab sized afresh; for tests.
+// Start values of every cell above, FreqTab sized afresh, and nothing kept
+// of a listing read before (ForgetListing); for tests.
 void ResetResults();

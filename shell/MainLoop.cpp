@@ -134,6 +134,7 @@ private:
     Next Match();
     Next Optimize();
     Next NextRun();
+    Next OtherField();
     Step Exit();
 
     int m_curWin = 0;        // the window the loop showed last
@@ -145,6 +146,9 @@ private:
     // it was chosen for: a load of the same model keeps it.
     int m_run = 1;
     std::string m_runModel;
+    // Of a run that holds a far field and a near field, the one the loads
+    // read (F4 in the pattern window turns to the other).
+    FieldKind m_field = FieldKind::Far;
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -221,6 +225,10 @@ Step CommandLoop::Load() {
 
     WirCap = kLoadWirCap;
     DimArrays(WirCap, 0);
+    if (ModelPath() != m_runModel) {  // another model or a new run: its first run, its far field
+        m_run = 1;
+        m_field = FieldKind::Far;
+    }
     if (Reload == 0) {
         if (ModelExtIs(".ant") && CvtAO(-1) != -1) return Step::Choose;
         if (ModelExtIs(".ez") && !ConvEz(-1)) return Step::Choose;
@@ -229,7 +237,7 @@ Step CommandLoop::Load() {
         if (!ReadInp(0)) return Step::Choose;
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
-    } else if (ReadOut(0, ModelPath() == m_runModel ? m_run : 1) != -1) {
+    } else if (ReadOut(0, m_run, m_field) != -1) {
         if (!ReadInp(0)) return Step::Choose;
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
@@ -338,7 +346,7 @@ Next CommandLoop::Dispatch(int code) {
                 DisNear(mode);
             else
                 DisFar(mode);
-            return Next::Tail;
+            return KeyQueue[0] == kPattern ? OtherField() : Next::Tail;
         case kChart:
             m_curWin = kChart;
             ToFront(Im::Load());
@@ -487,6 +495,16 @@ Next CommandLoop::NextRun() {
     // The matching tools work on the feed of the run they were opened on.
     FrmNet::Unload();
     FrmStb::Unload();
+    return Next::Load;
+}
+
+// F4 in the pattern window: of a run that holds a far field and a near
+// field, the other one, shown in its own view after a load.
+Next CommandLoop::OtherField() {
+    if (!OutLoaded || !RunHasFar || !RunHasNear || PntCnt == 0) return Next::Tail;
+    m_field = PatKind >= 0 ? FieldKind::Near : FieldKind::Far;
+    m_run = RunShown;
+    Reload = -1;
     return Next::Load;
 }
 

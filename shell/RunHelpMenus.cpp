@@ -32,9 +32,13 @@ constexpr int kActivateTries = 50;  // 100 ms apart: a tool just started may not
 // still run.
 std::map<std::string, int> g_tools;
 
-bool ToolRunning(const std::string& title) {
+// A tool the menu started that still runs is brought to the front (by its
+// process, not by any window of that title); true when it still runs.
+bool ToolToFront(const std::string& title) {
     const auto it = g_tools.find(title);
-    return it != g_tools.end() && !platform::ProcessEnded(it->second);
+    if (it == g_tools.end() || platform::ProcessEnded(it->second)) return false;
+    ActivateApp(it->second, "", kActivateTries);
+    return true;
 }
 
 // Starts the program and waits until it ends or a command code arrives (the
@@ -51,7 +55,7 @@ void RunAndWait(const CmdLine& command, const std::string& title = "") {
 
 // A tool in exe/ with one window: started unless the menu's copy still runs.
 void RunTool(const std::string& what, const std::string& title, const std::string& program) {
-    if (ToolRunning(title)) return;
+    if (ToolToFront(title)) return;
     const std::string path = RootDir + "exe/" + program;
     if (ToolInstalled(what, path)) RunAndWait({path}, title);
 }
@@ -61,10 +65,7 @@ void RunTool(const std::string& what, const std::string& title, const std::strin
 // stays. A builder still open is brought to the front instead, and what it
 // has written stays.
 void GeometryBuilder() {
-    if (ToolRunning("Build")) {
-        ActivateApp(g_tools["Build"], "", kActivateTries);
-        return;
-    }
+    if (ToolToFront("Build")) return;
     const std::string deck = ModelDir + "Build.nec";
     const std::string path = RootDir + "exe/build.exe";
     if (!ToolInstalled("Geometry builder", path)) return;

@@ -242,6 +242,7 @@ void FrmGrd::BuildPanels() {
     QWidget* fraRp = Control(QStringLiteral("FraRP"));
     for (int k = 1; k <= 10; ++k) {
         auto* label = new QLabel(QString::fromLatin1(rpLabels[k - 1]), fraRp);
+        label->setObjectName(QStringLiteral("LabRP(%1)").arg(k));
         platform::MoveTwips(label, {120 + (k - 1) * 760, 280, 700, 240});
         TxtRP[k] = new platform::TextLine(fraRp);
         TxtRP[k]->setObjectName(QStringLiteral("TxtRP(%1)").arg(k));

@@ -6,6 +6,7 @@
 // window takes over.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "editors/deck/grd/GrdDeck.h"
@@ -101,7 +102,6 @@ private:
     void MoveHighlight(int g, int oldRow);
     bool CelChange(int g, int row, int col, const std::string& left);
     bool TakesText(int g, int row, int col, const std::string& text);
-    void SayRefused(const std::string& text, const char* holder, const std::string& kept);
     void RowChange(int g);
     void GridKeyPress(int g, int key);
     void TabStep(int g);
@@ -115,9 +115,10 @@ private:
     // Panels
     void ShowPanels();
     void PageChange();
-    // A panel text box; value: it holds a deck value, checked when left.
-    void PanelText(QLineEdit* box, std::string& cell, bool value = true);
-    void LeaveBox(std::string& cell);
+    // A panel text box; range: it holds a deck value, checked when left,
+    // which as a number takes range.
+    void PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range);
+    void LeaveBox(std::string& cell, const TypedRange& range);
     void LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();

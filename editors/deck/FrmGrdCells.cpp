@@ -273,10 +273,12 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
                 for (int c = 5; c <= 8; ++c) ShowCell(g, row, c);
                 return false;
             }
+            // The parts go into the deck: to full precision, so that the
+            // magnitude and phase typed come back from it.
             double re = 0, im = 0;
-            ToRect(Val(a), Val(b), re, im);
-            m_deck.PutCel(g, row, 5, FmtNum(re, 5));
-            m_deck.PutCel(g, row, 6, FmtNum(im, 5));
+            ToRectTyped(Val(a), Val(b), re, im);
+            m_deck.PutCel(g, row, 5, FmtDbl(re));
+            m_deck.PutCel(g, row, 6, FmtDbl(im));
         }
         for (int c = 5; c <= 8; ++c) ShowCell(g, row, c);
     } else if (g == 4 && card == "TL") {
@@ -294,23 +296,18 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
     return true;
 }
 
-// A typed or pasted text that the deck could not read as a value is
-// refused before it reaches the cell: a message names it, and the cell
-// keeps what it held.
+// A typed or pasted text that the deck could not read as a value, or a
+// number out of the cell's range, is refused before it reaches the cell: a
+// message names it, and the cell keeps what it held.
 bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
     std::vector<std::string> picks;
     if (m_editSlot > 0)
         for (const std::string& item : SplitExact(m_deck.GridDesc[g].PickList[m_editSlot], ','))
             picks.push_back(Trim(item));
-    if (m_deck.CellTakes(g, col, text, picks)) return true;
-    SayRefused(text, "cell", m_deck.GetCel(g, row, col));
+    const std::string refusal = m_deck.CellRefusal(g, row, col, text, picks);
+    if (refusal.empty()) return true;
+    platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     return false;
-}
-
-void FrmGrd::SayRefused(const std::string& text, const char* holder, const std::string& kept) {
-    platform::MsgBox("'" + Trim(text) + "' is not a number, nor an expression of numbers and symbols: the " + holder +
-                         " keeps '" + kept + "'.",
-                     platform::MbOkOnly | platform::MbExclamation, "");
 }
 
 void FrmGrd::RowChange(int) {
@@ -697,7 +694,9 @@ void FrmGrd::SameValue(int kind) {
         platform::MsgBox("No cells, row or column selected.", platform::MbOkOnly, "");
         return;
     }
-    m_deck.SameValue(g, grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel(), kind, answer);
+    const std::string refusal =
+        m_deck.SameValue(g, grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel(), kind, answer);
+    if (!refusal.empty()) platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     ShowGrid(g);
 }
 

@@ -110,9 +110,10 @@ void FrmGrd::ShowPanels() {
     m_syncing = false;
 }
 
-// A panel text box: its text goes into the deck as typed. A value box is
-// checked when it is left (before what leaving it does otherwise).
-void FrmGrd::PanelText(QLineEdit* box, std::string& cell, bool value) {
+// A panel text box: its text goes into the deck as typed. A value box
+// (range: what it takes as a number) is checked when it is left (before
+// what leaving it does otherwise).
+void FrmGrd::PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range) {
     connect(box, &QLineEdit::textEdited, this, [this, box, &cell](const QString& text) {
         if (m_syncing) return;
         cell = text.toStdString();
@@ -120,21 +121,23 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, bool value) {
         if (box == TxtGD[0] || box == TxtGD[1] || box == txtScr[0] || box == txtScr[1] || box == txtScr[2])
             ShowPanels();
     });
-    if (!value) return;
+    if (!range) return;
     box->setProperty("value", true);
     box->installEventFilter(this);
-    connect(box, &QLineEdit::editingFinished, this, [this, &cell] { LeaveBox(cell); });
+    connect(box, &QLineEdit::editingFinished, this, [this, &cell, range = *range] { LeaveBox(cell, range); });
 }
 
 // A typed text that the deck could not read as one value (two numbers
-// apart would be two fields to the engine) is refused with a message, and
-// the box gets back what it held when it got the focus.
-void FrmGrd::LeaveBox(std::string& cell) {
-    if (m_syncing || GrdDeck::ValueTakes(cell)) return;
-    const std::string typed = cell;
+// apart would be two fields to the engine), a number out of range or an
+// emptied box is refused with a message, and the box gets back what it
+// held when it got the focus.
+void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
+    if (m_syncing) return;
+    const std::string refusal = GrdDeck::ValueRefusal(cell, range, m_boxBefore);
+    if (refusal.empty()) return;
     cell = m_boxBefore;
     ShowPanels();
-    SayRefused(typed, "box", cell);
+    platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
 }
 
 // A box still being typed into when the deck is saved counts as left.
@@ -145,20 +148,30 @@ void FrmGrd::LeaveFocusedBox() {
 
 void FrmGrd::WirePanels() {
     GrdPanels& p = m_deck.Pan;
-    PanelText(TxtGS, p.TxtGS);
+    // A value box is named in its messages by its label; counts, tags,
+    // segments and the pattern's mode, counts and XNDA digits are whole.
+    const auto caption = [this](const char* label, int i) {
+        const auto* text = findChild<QLabel*>(QStringLiteral("%1(%2)").arg(QLatin1String(label)).arg(i));
+        return text ? text->text().toStdString() : std::string(label);
+    };
+    PanelText(TxtGS, p.TxtGS, AnyTyped(Control<QLabel>(QStringLiteral("LabGS"))->text().toStdString()));
     for (int i = 0; i < 3; ++i) {
-        PanelText(TxtFr[i], p.TxtFr[i]);
-        PanelText(txtScr[i], p.txtScr[i]);
+        PanelText(TxtFr[i], p.TxtFr[i],
+                  i == 1 ? WholeTyped(caption("LabFr", i)) : AnyTyped(caption("LabFr", i)));
+        PanelText(txtScr[i], p.txtScr[i],
+                  i == 0 ? WholeTyped(caption("LabScr", i), 0) : AnyTyped(caption("LabScr", i)));
     }
     for (int i = 0; i < 2; ++i) {
-        PanelText(TxtCond[i], p.TxtCond[i]);
-        PanelText(TxtDiel[i], p.TxtDiel[i]);
-        PanelText(TxtGD[i], p.TxtGD[i]);
+        PanelText(TxtCond[i], p.TxtCond[i], AnyTyped(caption("LabCond", i)));
+        PanelText(TxtDiel[i], p.TxtDiel[i], AnyTyped(caption("LabDiel", i)));
+        PanelText(TxtGD[i], p.TxtGD[i], AnyTyped(caption("LabGD", i)));
     }
-    for (int i = 0; i < 4; ++i) PanelText(TxtCP[i], p.TxtCP[i]);
-    PanelText(TxtKH, p.TxtKH);
-    PanelText(TxtGF, p.TxtGF, false);
-    for (int k = 1; k <= 10; ++k) PanelText(TxtRP[k], p.TxtRP[k]);
+    for (int i = 0; i < 4; ++i) PanelText(TxtCP[i], p.TxtCP[i], WholeTyped(caption("LabCP", i)));
+    PanelText(TxtKH, p.TxtKH, AnyTyped(FraKH->title().toStdString()));
+    PanelText(TxtGF, p.TxtGF, std::nullopt);
+    for (int k = 1; k <= 10; ++k)
+        PanelText(TxtRP[k], p.TxtRP[k],
+                  k <= 4 ? WholeTyped(caption("LabRP", k)) : AnyTyped(caption("LabRP", k)));
     connect(TxtCM, &QPlainTextEdit::textChanged, this, [this] {
         if (m_syncing) return;
         QString text = TxtCM->toPlainText();

@@ -227,10 +227,12 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
         TxtPtr[i] = Control<QLineEdit>(at("TxtPtr", i));
         connect(TxtPtr[i], &QLineEdit::editingFinished, this, [this, i] {
             if (m_syncing) return;
-            // The working plane takes a number in range only.
+            // The working plane takes a number in range only; a refused
+            // text gives way to the plane's own.
             const std::string text = TxtPtr[i]->text().toStdString();
             double typed = 0;
-            if (TxtPtr[i]->isModified() && !TypedValue(text, typed)) {
+            if (TxtPtr[i]->isModified() && !TypedValue(text, LabPtr[i]->text().toStdString(), typed)) {
+                TxtPtr[i]->setText(Q(m_core.TxtPtr[i]));
                 TxtPtr[i]->setFocus();
                 return;
             }
@@ -256,6 +258,8 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
                 und->setEnabled(m_core.UndoEnabled);
                 KeyQueue[0] = kRefresh;
             } else {
+                // The loop's fill shows the wire's own ends again.
+                LoopTop(0);
                 box->setFocus();
             }
         });
@@ -273,6 +277,7 @@ Cad::Cad() : EditorWindow(GeometryEditor, QStringLiteral("Geometry editor  (F6)"
             const std::string text = TxtFR[i]->text().toStdString();
             const std::string other = i == 0 ? SetFrequency(text) : SetWavelength(text);
             if (other.empty()) {
+                TxtFR[i]->setText(Q(FmtNum(i == 0 ? Freq : 299.8 / Freq, 6)));
                 TxtFR[i]->setFocus();
                 return;
             }

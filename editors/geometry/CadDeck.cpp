@@ -64,6 +64,9 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
                                        {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
     static const std::vector<Place> fr{{0, 6, 'r'}};
     static const std::vector<Place> ge{{0, 2, 'i'}};
+    static const std::vector<Place> gn{{0, 2, 'i'}, {1, 3, 'i'}, {2, 6, 'r'},
+                                       {3, 7, 'r'}, {4, 8, 'r'}, {5, 9, 'r'}};
+    static const std::vector<Place> gd{{0, 2, 'i'}, {1, 6, 'r'}, {2, 7, 'r'}, {3, 8, 'r'}, {4, 9, 'r'}};
     if (card == "GA") return ga;
     if (card == "GH") return gh;
     if (card == "EX") return ex;
@@ -71,6 +74,8 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     if (card == "TL") return tl;
     if (card == "FR") return fr;
     if (card == "GE") return ge;
+    if (card == "GN") return gn;
+    if (card == "GD") return gd;
     return gw;
 }
 
@@ -113,7 +118,8 @@ std::string ValueText(char how, double v, double scale) {
 // written anew in their places, and fields the line lacks are added after
 // its last (a field left out reads 0), TAB-separated on a TabLine so that
 // it stays one and a last field with blanks ("h / 4") stays one field.
-// Without base or line every field is written.
+// Without base or line every field of now is written (a row shorter than
+// the card's places ends the card early).
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
                     const std::vector<double>& now, double scale) {
     const std::string sep = TabLine(line) ? "\t" : DeckSep();
@@ -121,6 +127,7 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
         std::string text = card;
         int field = 1;
         for (const Place& p : PlacesOf(card)) {
+            if (p.value >= static_cast<int>(now.size())) break;
             for (; field < p.field - 1; ++field) text += sep + "0";
             text += sep + ValueText(p.how, now[p.value], scale);
             field = p.field;
@@ -130,6 +137,7 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
     const std::vector<FieldSpan> spans = Fields(line);
     std::map<std::size_t, std::string> changed;  // by field index from 0
     for (const Place& p : PlacesOf(card)) {
+        if (p.value >= static_cast<int>(now.size()) || p.value >= static_cast<int>(base->size())) break;
         const std::string text = ValueText(p.how, now[p.value], scale);
         if (text != ValueText(p.how, (*base)[p.value], scale)) changed[p.field - 1] = text;
     }
@@ -667,9 +675,12 @@ bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
     return true;
 }
 
-// GE: its flag follows a change of the wires or the ground only where it
-// would tell ground from no ground the other way round (never beside an
-// arc, whose ends the tables do not hold). writing: GeFlag takes the flag.
+// GE: after a change of the wires or the ground its flag becomes 1 where
+// wires now touch a ground under GE 0, and 0 where a GE of 1 or -1 stands
+// without a ground now; otherwise it stays (over a ground the wires do not
+// touch, GE 1 computes as GE 0 does). Never beside an arc, whose ends the
+// tables do not hold. The flag is no edit of the user's: the question names
+// it. writing: GeFlag takes the flag.
 void KeepGe(Plan& plan, bool changed, bool writing) {
     const Rows now = CadRows(CadDeck::kWires);
     const bool arcs = std::find(now.Arc.begin(), now.Arc.end(), true) != now.Arc.end();
@@ -681,7 +692,10 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         for (const auto& v : now.Val) touches = touches || v[4] < Tol || v[7] < Tol;
         const int flag = touches && GndType >= 0 ? 1 : 0;
         const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
-        if ((read[0] != 0) != (flag != 0)) plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, 1));
+        if (read[0] == 0 ? flag != 0 : GndType < 0) {
+            plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, 1));
+            plan.Name("GE");
+        }
     }
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }
@@ -895,16 +909,66 @@ void KeepNetworks(Plan& plan, const Rows& wires) {
         }
 }
 
-// The ground: written anew in place of the first run's GN and GD cards.
-void KeepGround(Plan& plan) {
-    std::size_t first = plan.HeadEnd;
+// A ground card's fields from the ground cells (in CadGround's order): GN
+// its type, radials, dielectric constant, conductivity, radial length and
+// radius (the last two only with a radial screen; a perfect ground or free
+// space its type alone); GD its boundary, dielectric constant,
+// conductivity, distance and depth, none where the ground has no second
+// medium.
+std::vector<double> GroundCard(const std::string& card, const std::vector<double>& g) {
+    const int type = static_cast<int>(g[0]);
+    if (card == "GD") {
+        if (type != 2 || g[10] <= 0) return {};
+        return {g[10] - 1, g[6], g[7], g[8], g[9]};
+    }
+    if (type == 0) return {0, g[1], g[2], g[3], g[4], g[5]};
+    if (type == 2 || type == 3) return {double(type), 0, g[2], g[3]};
+    return {double(type == 1 ? 1 : -1)};
+}
+
+// The ground from was to now. Where the first run's last GN card is of the
+// type the cells were read as, and its last GD card (if any) of their
+// boundary, each keeps its text but for the fields that changed (a GN of
+// another type now is written anew in its place); a GD the ground no longer
+// has goes, one it gains follows the GN. Otherwise the first run's GN and
+// GD cards are written anew in place of the first of them.
+void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<double>& now) {
+    static const char* const names[] = {"GN", "GD"};
+    std::size_t at[2] = {kNoLine, kNoLine};
     for (std::size_t i = 0; i < plan.HeadEnd; ++i)
-        if (plan.Card[i] == "GN" || plan.Card[i] == "GD") {
-            first = std::min(first, i);
-            plan.Drop(i);
-        }
-    if (first == plan.HeadEnd) first = plan.Anchor({}, Union({"FR"}, LateCards()));
-    for (const std::string& line : GroundCardLines()) plan.Insert(first, line);
+        for (int k = 0; k < 2; ++k)
+            if (plan.Card[i] == names[k]) at[k] = i;
+    std::vector<double> before[2], after[2];
+    for (int k = 0; k < 2; ++k) {
+        before[k] = GroundCard(names[k], was);
+        after[k] = GroundCard(names[k], now);
+    }
+    const auto agrees = [&](int k) {
+        return !before[k].empty() && FieldInt(plan.Text(at[k]), 2) == before[k][0];
+    };
+    const bool asRead = at[0] != kNoLine && agrees(0) && (at[1] == kNoLine ? before[1].empty() : agrees(1));
+    if (!asRead) {
+        std::size_t first = plan.HeadEnd;
+        for (std::size_t i = 0; i < plan.HeadEnd; ++i)
+            if (plan.Card[i] == "GN" || plan.Card[i] == "GD") {
+                first = std::min(first, i);
+                plan.Drop(i);
+            }
+        if (first == plan.HeadEnd) first = plan.Anchor({}, Union({"FR"}, LateCards()));
+        for (int k = 0; k < 2; ++k)
+            if (!after[k].empty()) plan.Insert(first, Rewrite("", names[k], nullptr, after[k], 1));
+        return;
+    }
+    if (after[0] != before[0])
+        plan.Replace(at[0], Rewrite(after[0][0] == before[0][0] ? plan.Text(at[0]) : "", "GN", &before[0],
+                                    after[0], 1));
+    if (after[1] == before[1]) return;
+    if (after[1].empty())
+        plan.Drop(at[1]);
+    else if (at[1] == kNoLine)
+        plan.Insert(at[0] + 1, Rewrite("", "GD", nullptr, after[1], 1));
+    else
+        plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], 1));
 }
 
 // The frequency: the first run's first FR card with its frequency changed,
@@ -1000,7 +1064,7 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepRows(plan, kLoads, m_rows[kLoads], m_rows[kWires], m_scale);
     KeepRows(plan, kSources, m_rows[kSources], m_rows[kWires], m_scale);
     KeepNetworks(plan, m_rows[kWires]);
-    if (groundChanged) KeepGround(plan);
+    if (groundChanged) KeepGround(plan, m_ground, CadGround());
     if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
     return writing ? plan.Out(out) : true;
 }

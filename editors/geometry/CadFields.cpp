@@ -20,6 +20,7 @@ using namespace Vector;
 namespace {
 
 constexpr double kShort = 1e12;
+const TypedRange kTag = WholeTyped("Tag"), kSeg = WholeTyped("Seg");
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -29,45 +30,14 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-bool InRange(double value) { return std::isfinite(value) && std::abs(value) <= kLargestTyped; }
-
-bool TypedValue(const std::string& text, double& value) {
-    const double v = Val(text);
-    if (InRange(v)) {
-        value = v;
-        return true;
-    }
-    platform::MsgBox("Not a number in range: " + Trim(text) + "\nA value may be at most 1E+30 in size.",
-                     platform::MbExclamation, "Zemio");
-    return false;
-}
-
-namespace {
-
-void Refuse(const std::string& text, const TypedRange& range) {
-    const std::string from = FmtDbl(range.lo, ""), to = FmtDbl(range.hi, "");
-    const std::string rule = range.whole   ? "a whole number from " + from + " to " + to
-                             : range.above ? "a number above " + from
-                                           : "a number of " + from + " or more";
-    platform::MsgBox(
-        "Not taken for " + std::string(range.name) + ": " + Trim(text) + "\nIt takes " + rule + ".",
-        platform::MbExclamation, "Zemio");
-}
-
-constexpr TypedRange kTag{"Tag", -32768, 32767, false, true}, kSeg{"Seg", -32768, 32767, false, true};
-
-}  // namespace
-
 bool TypedIn(const std::string& text, const TypedRange& range, double& value) {
-    double v = 0;
-    if (!TypedValue(text, v)) return false;
-    if (range.whole) v = std::nearbyint(v);
-    if ((range.above ? v > range.lo : v >= range.lo) && v <= range.hi) {
-        value = v;
-        return true;
-    }
-    Refuse(text, range);
+    if (TypedTakes(text, range, value)) return true;
+    platform::MsgBox(NotTakenText(text, range), platform::MbExclamation, "Zemio");
     return false;
+}
+
+bool TypedValue(const std::string& text, const std::string& name, double& value) {
+    return TypedIn(text, AnyTyped(name), value);
 }
 
 bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
@@ -77,16 +47,19 @@ bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
     return true;
 }
 
-bool TypedRadius(const std::string& text, const char* name, double& metres) {
+bool TypedRadius(const std::string& text, const std::string& name, double& metres) {
     const std::string t = Trim(text);
-    if (!t.empty() && t[0] == '#') {
+    const TypedRange size{name, 0, kLargestTyped, true, false};
+    // Gauges 0..20 stand at indexes 1..21 of the table.
+    const TypedRange gauge{name, 0, double(AwgTab.size()) - 2, false, true};
+    double v = 0;
+    if (!t.empty() && t[0] == '#' ? TypedTakes(t.substr(1), gauge, v) : TypedTakes(t, size, v)) {
         metres = RadIn(t);
         return true;
     }
-    double v = 0;
-    if (!TypedIn(t, {name, 0, kLargestTyped, true, false}, v)) return false;
-    metres = RadIn(t);
-    return true;
+    platform::MsgBox(NotTakenText(t, size, ", or # and a wire gauge from 0 to " + FmtDbl(gauge.hi)),
+                     platform::MbExclamation, "Zemio");
+    return false;
 }
 
 bool WholeField(const std::string& text, int& value) {
@@ -100,21 +73,15 @@ bool WholeField(const std::string& text, int& value) {
 
 bool GridCellTakes(int col, const std::string& heading, const std::string& text) {
     double v = 0;
-    if (col == 1) return TypedIn(text, {heading.c_str(), -32768, 32767, false, true}, v);
-    if (col == 2) return TypedIn(text, {heading.c_str(), 1, 32767, false, true}, v);
-    if (col == 9) return TypedRadius(text, heading.c_str(), v);
-    return TypedValue(text, v);
+    if (col == 1) return TypedIn(text, WholeTyped(heading), v);
+    if (col == 2) return TypedIn(text, WholeTyped(heading, 1), v);
+    if (col == 9) return TypedRadius(text, heading, v);
+    return TypedValue(text, heading, v);
 }
 
 bool RetagWire(int w, const std::string& text) {
-    const std::string t = Trim(text);
     int tag = 0;
-    // The tag box takes a whole number as a whole, not a leading number.
-    if (t.empty() || !IsNum(t)) {
-        Refuse(t, kTag);
-        return false;
-    }
-    if (!TypedWhole(t, kTag, tag)) return false;
+    if (!TypedWhole(text, kTag, tag)) return false;
     for (int i = 1; i <= WirCnt; ++i)
         if (i != w && WireTab.Tag[i] == tag) {
             platform::MsgBox("Duplicate Tag-nr");
@@ -136,7 +103,7 @@ bool RetagWire(int w, const std::string& text) {
 
 bool SetWireSegs(int w, const std::string& text) {
     int n = 0;
-    if (!TypedWhole(text, {"Seg", 1, 32767, false, true}, n)) return false;
+    if (!TypedWhole(text, WholeTyped("Seg", 1), n)) return false;
     ReSegment(w, n, false);
     DeckDirty = -1;
     return true;
@@ -157,7 +124,9 @@ bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string
     const VecXYZ p = WirEnd(w, m), f = WirEnd(w, 3 - m);
     VecXYZ q = p;
     double typed = 0, typedPhi = 0;
-    if (!TypedValue(text, typed) || (box == 7 && !TypedValue(phi, typedPhi))) return false;
+    static const char* const names[] = {"X1", "Y1", "Z1", "X2", "Y2", "Z2", "Length"};
+    const std::string name = box < 7 ? names[box] : ThetaLabel();
+    if (!TypedValue(text, name, typed) || (box == 7 && !TypedValue(phi, PhiLabel(), typedPhi))) return false;
     if (box < 6) {
         const double v = ToMtr(typed);
         (box % 3 == 0 ? q.x : box % 3 == 1 ? q.y : q.z) = v;
@@ -208,21 +177,25 @@ void SetSrcType(int i, int listIndex) {
 }
 
 bool SetSrcValue(int i, int left, std::string boxes[4]) {
-    double a = 0, b = 0, typed = 0;
-    if (!TypedValue(boxes[left], typed)) return false;
+    static const char* const names[] = {"Real part", "Imaginary part", "Magnitude", "Phase"};
+    double typed = 0;
+    if (!TypedValue(boxes[left], names[left], typed)) return false;
+    double& re = SrcTab.VRe[i];
+    double& im = SrcTab.VIm[i];
+    double polar[2] = {0, 0};
+    ToPolar(re, im, polar[0], polar[1]);
     if (left >= 2) {
-        ToRect(Val(boxes[2]), Val(boxes[3]), a, b);
-        boxes[0] = FmtNum(a, 5);
-        boxes[1] = FmtNum(b, 5);
-        SrcTab.VRe[i] = Val(boxes[0]);
-        SrcTab.VIm[i] = Val(boxes[1]);
+        polar[left - 2] = typed;
+        ToRectTyped(polar[0], polar[1], re, im);
+        boxes[0] = FmtNum(re, 5);
+        boxes[1] = FmtNum(im, 5);
     } else {
         // Only the part typed changes; the other keeps its exact value,
         // not the rounding its box shows.
-        (left == 0 ? SrcTab.VRe[i] : SrcTab.VIm[i]) = typed;
-        ToPolar(SrcTab.VRe[i], SrcTab.VIm[i], a, b);
-        boxes[2] = FmtNum(a, 5);
-        boxes[3] = FmtNum(b, 5);
+        (left == 0 ? re : im) = typed;
+        ToPolar(re, im, polar[0], polar[1]);
+        boxes[2] = FmtNum(polar[0], 5);
+        boxes[3] = FmtNum(polar[1], 5);
     }
     DeckDirty = -1;
     return true;
@@ -289,9 +262,9 @@ bool SetLoadSeg(int i, const std::string& text) {
 double& LoadValue(int i, int k) { return (k == 1 ? LoadTab.V1 : k == 2 ? LoadTab.V2 : LoadTab.V3)[i]; }
 
 void SetLoadValue(int i, int k, const std::string& text) {
-    const double v = Val(text) * LoadTypeUnits(LoadTab.Type[i]).factor[k - 1];
-    if (!InRange(v)) return;
-    LoadValue(i, k) = v;
+    double v = 0;
+    if (!TypedTakes(text, AnyTyped(""), v)) return;
+    LoadValue(i, k) = v * LoadTypeUnits(LoadTab.Type[i]).factor[k - 1];
     DeckDirty = -1;
 }
 
@@ -338,7 +311,7 @@ void SetLineShort(int i, int end, bool on) {
 
 bool SetLineZ0(int i, const std::string& text, bool crossed) {
     int z0 = 0;
-    if (!TypedWhole(text, {"Char-Imp.", 1, 32767, false, true}, z0)) return false;
+    if (!TypedWhole(text, WholeTyped("Char-Imp.", 1), z0)) return false;
     TlTab.Z0[i] = crossed ? -std::abs(z0) : z0;
     DeckDirty = -1;
     return true;
@@ -350,8 +323,12 @@ void SetLineCrossed(int i, bool crossed) {
 }
 
 bool SetLineLength(int i, const std::string& text) {
+    const std::string t = Trim(text);
     double typed = 0;
-    if (!TypedValue(text, typed)) return false;
+    if (t.size() >= 2 && t.front() == '(' && t.back() == ')')
+        typed = 0;
+    else if (!TypedValue(t, "Length", typed))
+        return false;
     TlTab.Len[i] = ToMtr(typed);
     DeckDirty = -1;
     return true;
@@ -383,7 +360,7 @@ void FrequencyChanged() {
 
 std::string SetFrequency(const std::string& text) {
     double f = 0;
-    if (!TypedValue(text, f)) return "";
+    if (!TypedValue(text, "Frequency", f)) return "";
     Freq = f == 0 ? 299.8 : f;
     FrequencyChanged();
     return FmtNum(299.8 / Freq, 6);
@@ -391,7 +368,7 @@ std::string SetFrequency(const std::string& text) {
 
 std::string SetWavelength(const std::string& text) {
     double l = 0;
-    if (!TypedValue(text, l)) return "";
+    if (!TypedValue(text, "Wavelength", l)) return "";
     if (l == 0) l = 1;
     Freq = 299.8 / l;
     FrequencyChanged();
@@ -432,7 +409,7 @@ bool SetGroundValue(int g, int box, const std::string& text) {
 
 bool SetScreenRadials(const std::string& text) {
     double v = 0;
-    if (!TypedIn(text, {"Nr radials", 0, 32767, false, true}, v)) return false;
+    if (!TypedIn(text, WholeTyped("Nr radials", 0), v)) return false;
     NRadl = static_cast<int>(v);
     DeckDirty = -1;
     return true;

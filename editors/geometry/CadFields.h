@@ -8,36 +8,24 @@
 #include <vector>
 
 #include "editors/geometry/CadCore.h"
+#include "shell/lib/Typed.h"
 
-// The largest size of a typed value: beyond it lengths and frequencies mean
-// nothing to the engine, and products of them overflow.
-constexpr double kLargestTyped = 1e30;
-// The leading number of a typed text; false, after a message naming it,
-// when it is not finite or larger than kLargestTyped ("1e999").
-bool TypedValue(const std::string& text, double& value);
-// Finite and at most kLargestTyped in size.
-bool InRange(double value);
+// The typed number of a box (shell/lib/Typed.h): false, after a message
+// naming the box (name) and what it takes, when the text is no number of at
+// most kLargestTyped in size.
+bool TypedValue(const std::string& text, const std::string& name, double& value);
 
 // The leading number of text rounded to a whole number; false when it lies
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
 
-// What a box takes: lo to hi (lo itself refused when above), the number
-// rounded to a whole one first when whole; name is the box's caption in the
-// message of a refusal.
-struct TypedRange {
-    const char* name;
-    double lo, hi;
-    bool above, whole;
-};
-// The leading number of a typed text within range; false, after a message
-// naming the box and its range, when it is not (TypedValue's message for a
-// value that is no finite number in size).
+// The typed number of a box within range; false, after a message naming
+// the box and its range, when it is not.
 bool TypedIn(const std::string& text, const TypedRange& range, double& value);
 bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
 // A typed radius, "#" and an AWG gauge or a number above 0 in the radius
 // unit, in metres; false after a message when refused.
-bool TypedRadius(const std::string& text, const char* name, double& metres);
+bool TypedRadius(const std::string& text, const std::string& name, double& metres);
 
 // ---- wires ----
 
@@ -65,10 +53,10 @@ bool SetSrcTag(int i, const std::string& text);
 bool SetSrcSeg(int i, const std::string& text);
 void SetSrcType(int i, int listIndex);  // 0 "Voltage", 1 "Current"
 // The four value boxes (real, imaginary, magnitude, angle) after box left
-// was left: the other form follows. A typed real or imaginary part is
-// stored as typed and the other part stays; a typed magnitude or angle
-// stores the parts as boxes 0 and 1 then show them. False, with nothing
-// changed, when the typed value was refused (TypedValue).
+// was left: the boxes of the other form follow. A typed part is stored as
+// typed and the other part stays; a typed magnitude or angle keeps the
+// other of the two as the source had it, and the parts become ToRectTyped
+// of them. False, with nothing changed, when the typed value was refused.
 bool SetSrcValue(int i, int left, std::string boxes[4]);
 // "Fixed power-level" switched: the sign of the input power setting; the
 // message shown when switched on.
@@ -90,8 +78,8 @@ bool SetLoadTag(int i, const std::string& text);
 bool SetLoadSeg(int i, const std::string& text);
 // Value k (1..3) of load i, in the table's unit.
 double& LoadValue(int i, int k);
-// Value k (1..3) typed in the display unit of the load's type; a value out
-// of range (InRange) is not taken. The box takes it while it is typed, so
+// Value k (1..3) typed in the display unit of the load's type; a text that
+// is no number in range (TypedTakes) is not taken. The box takes it while it is typed, so
 // no message interrupts the typing; the frame checks the text as left.
 void SetLoadValue(int i, int k, const std::string& text);
 // 0 spot load, 1 single wire, 2 whole structure: the sign encoding.
@@ -108,6 +96,7 @@ bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& t
 void SetLineShort(int i, int end, bool on);
 bool SetLineZ0(int i, const std::string& text, bool crossed);
 void SetLineCrossed(int i, bool crossed);
+// A text in brackets (the straight distance shown) unsets the length.
 // False, with the length unchanged, when the typed value was refused.
 bool SetLineLength(int i, const std::string& text);
 // The text of the length box: the stored length, or (unset) the straight

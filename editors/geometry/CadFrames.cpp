@@ -291,18 +291,33 @@ void CadFrames::OnText(QLineEdit* box, std::function<bool(const std::string&)> w
     connect(box, &QLineEdit::editingFinished, this, [this, box, write] {
         if (Filling || !box->isModified()) return;
         box->setModified(false);
-        if (!write(S(box->text()))) box->setFocus();
+        if (!write(S(box->text()))) Refused(box);
     });
 }
 
 void CadFrames::OnList(QComboBox* list, std::function<bool(const std::string&)> write) {
     const auto take = [this, list, write] {
-        if (!Filling && !write(S(list->currentText()))) list->setFocus();
+        if (!Filling && !write(S(list->currentText()))) Refused(list);
     };
     connect(list->lineEdit(), &QLineEdit::editingFinished, this, [list, take] {
         if (Taken(list)) take();
     });
     connect(list, &QComboBox::activated, this, take);
+}
+
+void CadFrames::Refused(QWidget* box) {
+    if (auto* list = qobject_cast<QComboBox*>(box)) list->lineEdit()->setModified(false);
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->setModified(false);
+    if (m_cad.Core().ObjType == 6) {
+        // The presets and switches stay as they are: the box keeps its place.
+        const bool was = Filling;
+        Filling = true;
+        ShowGroundValues();
+        Filling = was;
+    } else {
+        Fill();
+    }
+    box->setFocus();
 }
 
 void CadFrames::Connect() {
@@ -364,20 +379,24 @@ void CadFrames::Connect() {
         connect(TxtRLC[k], &QLineEdit::editingFinished, this, [this, &c, k] {
             const std::optional<double> before = std::exchange(m_loadBefore[k], std::nullopt);
             double typed = 0;
-            if (Filling || !before || c.CurLoad <= 0 || TypedValue(S(TxtRLC[k]->text()), typed)) return;
+            if (Filling || !before || c.CurLoad <= 0 ||
+                TypedValue(S(TxtRLC[k]->text()), S(LabRLC[k]->text()), typed))
+                return;
             LoadValue(c.CurLoad, k) = *before;
-            TxtRLC[k]->setFocus();
+            Refused(TxtRLC[k]);
         });
     }
     const auto material = [this, &c](QComboBox* list, const std::vector<double>& values, TypedRange typed,
                                      const char* named) {
-        connect(list, &QComboBox::currentIndexChanged, this,
-                [this, list, &values, typed, named](int) { MaterialShown(list, values, typed.name, named); });
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, &values, typed, named](int) {
+            MaterialShown(list, values, typed.name.c_str(), named);
+        });
         OnList(list, [list, &values, &c, typed](const std::string& text) {
             if (c.CurLoad <= 0) return true;
+            // A text typed over the chosen material's name is a value.
             const int k = list->currentIndex();
             double v = 0;
-            if (k > 0 && k < static_cast<int>(values.size()))
+            if (k > 0 && k < static_cast<int>(values.size()) && text == S(list->itemText(k)))
                 v = values[k];
             else if (!TypedIn(text, typed, v))
                 return false;
@@ -386,8 +405,8 @@ void CadFrames::Connect() {
             return true;
         });
     };
-    material(CmbLD5, WireCondList, {"G (S/m)", 0, kLargestTyped, true, false}, "Material");
-    material(CmbLD7, CoatDielList, {"Diel-const", 1, kLargestTyped, false, false}, "Material");
+    material(CmbLD5, WireCondList, {"G (S/m)", 0, kLargestTyped, true}, "Material");
+    material(CmbLD7, CoatDielList, {"Diel-const", 1}, "Material");
     for (int x = 0; x < 3; ++x)
         connect(OptLD[x], &QRadioButton::toggled, this, [this, &c, x](bool on) {
             if (!on || c.CurLoad <= 0) return;
@@ -710,10 +729,21 @@ void CadFrames::FillGround() {
         CmbGnd[0]->setCurrentIndex(i);
         PresetShown(0, i);
     }
-    TxtGN[0]->setText(Q(FmtNum(sig, 5)));
-    TxtGN[1]->setText(Q(FmtNum(epsr, 5)));
+    ShowGroundValues();
     ChkGD->setChecked(PatKind >= 1 && (GndType == 0 || GndType == 2));
     FillSecond();
+}
+
+void CadFrames::ShowGroundValues() {
+    // A ground without values shows an average ground's.
+    const bool unset = Sig <= 0;
+    TxtGN[0]->setText(Q(FmtNum(unset ? 0.005 : Sig, 5)));
+    TxtGN[1]->setText(Q(FmtNum(unset ? 13 : Epsr, 5)));
+    const double shown[] = {Sig2, Epsr2, FromMtr(Clt), FromMtr(Cht)};
+    for (int k = 0; k < 4; ++k) TxtGD[k]->setText(Q(FmtNum(shown[k], 5)));
+    TxtNRad->setText(Q(Str(NRadl)));
+    TxtRadL->setText(Q(FmtNum(FromMtr(RadLen), 5)));
+    ShowRadius(CmbRadR, Labwmm, RadRad);
 }
 
 // The second-ground or ground-screen values after "Second/far ground" or
@@ -730,15 +760,11 @@ void CadFrames::FillSecond() {
             CmbGnd[1]->setCurrentIndex(i);
             PresetShown(1, i);
         }
-        const double shown[] = {Sig2, Epsr2, FromMtr(Clt), FromMtr(Cht)};
-        for (int k = 0; k < 4; ++k) TxtGD[k]->setText(Q(FmtNum(shown[k], 5)));
         if (PatKind == 0) PatKind = 3;
     } else {
-        TxtNRad->setText(Q(Str(NRadl)));
-        TxtRadL->setText(Q(FmtNum(FromMtr(RadLen), 5)));
-        ShowRadius(CmbRadR, Labwmm, RadRad);
         Labwmtr->setText(Q(LengthUnitText()));
     }
+    ShowGroundValues();
     Filling = was;
     FraScr->setVisible(GndType == 0 && m_cad.Core().ObjType == 6);
     FraGD->setVisible(GndType == 2 && m_cad.Core().ObjType == 6);

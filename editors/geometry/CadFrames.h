@@ -2,7 +2,8 @@
 // frame's tag, segment and radius boxes, and the frames of sources, loads,
 // transmission lines, ground (with second ground and ground screen) and the
 // comment. Each box writes through the field rules of CadFields when it is
-// left or Enter is pressed; a refused value keeps the focus in the box.
+// left or Enter is pressed; a refused value is named in a message, and the
+// box shows the model's value again and keeps the focus.
 // The frames are filled from the tables with Filling set, so that code
 // changes of lists and check boxes write nothing.
 #pragma once
@@ -86,10 +87,13 @@ private:
     void ReadLists();
     void Connect();
     // Runs write when the box was typed into and then left or entered; a
-    // write that answers false puts the focus back into the box.
+    // write that answers false refused the text (Refused).
     void OnText(QLineEdit* box, std::function<bool(const std::string&)> write);
     // The same for the typed or chosen text of an editable list.
     void OnList(QComboBox* list, std::function<bool(const std::string&)> write);
+    // A box whose text was refused shows the model's value again (its frame
+    // filled anew) and keeps the focus.
+    void Refused(QWidget* box);
     QWidget* Frame(int k) const;
     void FillWire();
     void FillSource();
@@ -97,6 +101,8 @@ private:
     void FillLine();
     void FillGround();
     void FillSecond();
+    // The values of the ground, second ground and screen boxes.
+    void ShowGroundValues();
     void LoadTypeShown(int type);
     void MaterialShown(QComboBox* list, const std::vector<double>& values, const char* typed,
                        const char* named);

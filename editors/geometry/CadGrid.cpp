@@ -270,8 +270,10 @@ void Cad::GrdUnload() {
 void Cad::GrdCommit() {
     if (!TxtE->isVisible()) return;
     TxtE->hide();
-    // A value that is no number in range for its column leaves the cell as it was.
+    // A value that is no number in range for its column leaves the cell as
+    // it was; a cell left as it was is no edit.
     const std::string text = TxtE->text().toStdString();
+    if (text == GrdGetCel(m_editRow, m_editCol)) return;
     if (GridCellTakes(m_editCol, GrdGetCel(0, m_editCol), text)) GrdPutCel(m_editRow, m_editCol, text);
 }
 
@@ -440,13 +442,20 @@ void Cad::GrdSame(int index) {
     const int row = GrdE->Row(), col = GrdE->Col();
     const int rowSel = GrdE->RowSel(), colSel = GrdE->ColSel();
     const std::string answer = platform::InputBox(kPrompts[index], "", initial);
-    if (answer.empty() || !IsNum(answer)) return;
+    if (answer.empty()) return;
     if (row == rowSel && col == colSel) {
         platform::MsgBox("No cells, row or column selected.");
         return;
     }
-    const double a = Val(answer);
+    // The value is checked first, for every column it goes into as the
+    // column's cells check it: a refused one changes no cell.
     const int dr = rowSel >= row ? 1 : -1, dc = colSel >= col ? 1 : -1;
+    double a = 0;
+    if (index != 0 && !TypedValue(answer, index == 1 ? "Value to add" : "Factor", a)) return;
+    for (int c = col; index == 0; c += dc) {
+        if (!GridCellTakes(c, GrdGetCel(0, c), answer)) return;
+        if (c == colSel) break;
+    }
     for (int r = row;; r += dr) {
         for (int c = col;; c += dc) {
             if (index == 0) {

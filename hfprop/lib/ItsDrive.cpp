@@ -22,6 +22,7 @@ constexpr int kNoticePolls = 50;
 constexpr int kMarkerTests = 50;
 constexpr int kMarkerStepMs = 200;
 constexpr int kCloseStepMs = 100;
+constexpr int kCloseTries = 20;  // a window that will not close is left to the user
 constexpr int kRec533 = 3;
 
 // The keys that pick the parameter of ITS field 1 in a time or distance
@@ -86,40 +87,44 @@ void SendKeyList(const std::string& keys) {
 void DrivePointWin(int pid, int step, const std::string& label, const std::string& program,
                    const std::string& letter) {
     ItsDesktop& desk = Desktop();
-    if (!desk.Activate(program, kActivateTries)) return;
+    if (!desk.Activate(pid, program, kActivateTries)) return;
     SendKeyList("%(V)," + letter);
     if (letter != "G") {
         const std::string dialog =
             "Select FREQUENCY" + std::string(letter == "T" ? "" : "/TIME") + "/PARAMETER to plot";
-        if (!desk.Activate(dialog, kActivateTries)) return;
+        if (!desk.Activate(pid, dialog, kActivateTries)) return;
         SendKeyList(letter == "D" ? "{Tab},{Tab}" : "{Tab}");
         const std::string par = GetFld(ItsSet, -1, ",");
         SendKeyList(ParameterKeys(par.empty() ? ' ' : par[0]));
         platform::PumpEvents();
         SendKeyList("%(A)");
-    } else if (!desk.WaitWin(1, "Select PARAMETER to plot", kGraphPolls)) {
-        if (!desk.Activate("select PARAMETER", kActivateTries)) return;
+    } else if (!desk.WaitWin(pid, 1, "Select PARAMETER to plot", kGraphPolls)) {
+        if (!desk.Activate(pid, "select PARAMETER", kActivateTries)) return;
         SendKeyList("%,X");
     }
-    while (desk.FindWin(program)) {
-        if (!desk.Activate(program, kActivateTries)) return;
+    for (int tries = 0; desk.FindWin(pid, program); ++tries) {
+        if (tries == kCloseTries) {
+            MsgOut("The " + program + " window did not close; please close it yourself.");
+            return;
+        }
+        if (!desk.Activate(pid, program, kActivateTries)) return;
         SendKeyList("%,F,x");
         Delay(kCloseStepMs);
     }
     if (OptNVar == 0)
         WaitPid(pid);
     else
-        CaptureItsMap(step, label, 0);
+        CaptureItsMap(pid, step, label, 0);
 }
 
-bool CaptureItsMap(int step, const std::string& label, int map) {
+bool CaptureItsMap(int pid, int step, const std::string& label, int map) {
     ItsDesktop& desk = Desktop();
     const std::string title = PlotTitle();
-    if (!desk.WaitWin(0, title, kPlotPolls)) return false;
+    if (!desk.WaitWin(pid, 0, title, kPlotPolls)) return false;
     if (PatOpt == 0) WaitMapDone();
-    if (!desk.Activate(title, kActivateTries)) MsgOut("Time-out on App_Activate, inform author");
+    if (!desk.Activate(pid, title, kActivateTries)) MsgOut("Time-out on App_Activate, inform author");
     SendKeyList("%t");
-    if (!desk.WaitWin(1, "Notice:", kNoticePolls)) MsgOut("Time-out on Notice_Msg, inform author");
+    if (!desk.WaitWin(pid, 1, "Notice:", kNoticePolls)) MsgOut("Time-out on Notice_Msg, inform author");
     SendKeyList("%x");
     const bool clearFirst = step <= 0 && map <= 1;
     if (const auto& add = GetItsLinks().addClipboardMap) add(clearFirst, label);

@@ -14,11 +14,12 @@ void SendKeyList(const std::string& keys);
 // prediction program `program` and the plot letter "T", "D" or "G": opens
 // the plot, picks the parameter of ITS field 1, closes the program's
 // windows, then waits for the plot program to end (outside the optimizer)
-// or captures the plot (in an optimizer run).
+// or captures the plot (in an optimizer run). A window that still shows
+// after 20 tries to close it is left to the user, and a message says so.
 void DrivePointWin(int pid, int step, const std::string& label, const std::string& program,
                    const std::string& letter);
 
 // Takes one plot window's picture into the capture window: map number 1..n
-// of an area run, 0 from a point-to-point plot. False when the plot window
-// never showed (nothing is added).
-bool CaptureItsMap(int step, const std::string& label, int map);
+// of an area run, 0 from a point-to-point plot; pid is the plot program's
+// process. False when the plot window never showed (nothing is added).
+bool CaptureItsMap(int pid, int step, const std::string& label, int map);

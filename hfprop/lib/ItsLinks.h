@@ -18,21 +18,24 @@ struct ItsLinks {
 void SetItsLinks(ItsLinks links);
 const ItsLinks& GetItsLinks();
 
-// The desktop seen by the window scripts: windows found and activated by
-// the beginning of their title, and key lists typed into the window in
-// front. The installed desktop is the X display's (shell/lib/WinSys.h);
-// tests of the scripts install a scripted one.
+// The desktop seen by the window scripts: windows of the plot program
+// (program, its process id) found and activated by the beginning of their
+// title, and key lists typed into the window in front. A window that names
+// another program's process is never taken, so that no key meant for the
+// plot program reaches another program's window of a like title. The
+// installed desktop is the X display's (shell/lib/WinSys.h); tests of the
+// scripts install a scripted one.
 class ItsDesktop {
 public:
     virtual ~ItsDesktop() = default;
     // Brings a window whose title begins with title to the front, up to
     // tries attempts 100 ms apart; true when it did.
-    virtual bool Activate(const std::string& title, int tries);
+    virtual bool Activate(int program, const std::string& title, int tries);
     // Polls up to tries times, 100 ms apart, until a window with that title
     // shows (mode 0) or none is left (other modes); true when it happened.
-    virtual bool WaitWin(int mode, const std::string& title, int tries);
+    virtual bool WaitWin(int program, int mode, const std::string& title, int tries);
     // Whether a window whose title begins with title is there.
-    virtual bool FindWin(const std::string& title);
+    virtual bool FindWin(int program, const std::string& title);
     // Types one key item ("%(V)", "{Tab}", "N") into the window in front.
     virtual void SendKeys(const std::string& item);
 };

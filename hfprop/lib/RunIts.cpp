@@ -144,7 +144,7 @@ void AreaRun(const ItsRun& r) {
     const int maps = RoundEven(GridXYZ[3]);
     if ((maps > 1 && r.level >= 3) || OptNVar != 0) {
         for (int i = 1; i <= maps; ++i)
-            if (!CaptureItsMap(r.step, r.label, i)) return;
+            if (!CaptureItsMap(pid, r.step, r.label, i)) return;
         if (OptNVar != 0) return;
         Busy(false);
         MsgOut("Ready");

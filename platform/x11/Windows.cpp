@@ -91,21 +91,38 @@ bool Exists(Connection& x, xcb_window_t id) {
            nullptr;
 }
 
+// The listed windows, the top of the stacking order first: the stacking
+// list and the client list both run from the bottom (the oldest) upwards.
+std::vector<xcb_window_t> TopFirst(Connection& x) {
+    xcb_ewmh_get_windows_reply_t list{};
+    if (!xcb_ewmh_get_client_list_stacking_reply(
+            x.Ewmh(), xcb_ewmh_get_client_list_stacking(x.Ewmh(), x.Screen()), &list, nullptr) &&
+        !xcb_ewmh_get_client_list_reply(x.Ewmh(), xcb_ewmh_get_client_list(x.Ewmh(), x.Screen()), &list,
+                                        nullptr))
+        return {};
+    std::vector<xcb_window_t> ids(list.windows, list.windows + list.windows_len);
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+bool ManagerRuns(Connection& x) {
+    const auto check = Property(x.Get(), x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1);
+    if (check.empty()) return false;
+    const auto self = Property(x.Get(), check[0], "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1);
+    return !self.empty() && self[0] == check[0];
+}
+
 }  // namespace
 
 std::vector<TopWindow> TopWindows() {
     Connection x;
     if (!x) return {};
-    xcb_ewmh_get_windows_reply_t list{};
-    if (!xcb_ewmh_get_client_list_reply(x.Ewmh(), xcb_ewmh_get_client_list(x.Ewmh(), x.Screen()), &list,
-                                        nullptr))
-        return {};
+    const std::vector<xcb_window_t> ids = TopFirst(x);
     std::vector<Asked> asked;
-    for (std::uint32_t i = 0; i < list.windows_len; ++i) asked.push_back(Ask(x, list.windows[i]));
+    for (xcb_window_t id : ids) asked.push_back(Ask(x, id));
     std::vector<TopWindow> windows;
-    for (std::uint32_t i = 0; i < list.windows_len; ++i)
-        windows.push_back(Collect(x, list.windows[i], asked[i]));
-    xcb_ewmh_get_windows_reply_wipe(&list);
+    for (std::size_t i = 0; i < ids.size(); ++i) windows.push_back(Collect(x, ids[i], asked[i]));
     return windows;
 }
 
@@ -114,16 +131,21 @@ std::uint32_t ActiveWindow() {
     return x ? ActiveOf(x) : 0;
 }
 
-bool Activate(std::uint32_t id, int waitMs) {
+bool WindowManagerRunning() {
     Connection x;
-    if (!x || !Exists(x, id)) return false;
+    return x && ManagerRuns(x);
+}
+
+bool Activate(std::uint32_t id, int waitMs, const std::function<void()>& serve) {
+    Connection x;
+    if (!x || !Exists(x, id) || !ManagerRuns(x)) return false;
     // As a pager asks: the window manager then restores and raises the
     // window and moves the focus there, without judging whether the user
     // meant to leave the window in front.
     xcb_ewmh_request_change_active_window(x.Ewmh(), x.Screen(), id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
                                           XCB_CURRENT_TIME, XCB_WINDOW_NONE);
     xcb_flush(x.Get());
-    return x.WaitOnRoot([&] { return ActiveOf(x) == id; }, waitMs);
+    return x.WaitOnRoot([&] { return ActiveOf(x) == id; }, waitMs, serve);
 }
 
 bool Close(std::uint32_t id) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -48,7 +49,7 @@ void Connection::RoundTrip() {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
-bool Connection::WaitOnRoot(const std::function<bool()>& ready, int ms) {
+bool Connection::WaitOnRoot(const std::function<bool()>& ready, int ms, const std::function<void()>& serve) {
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -66,7 +67,8 @@ bool Connection::WaitOnRoot(const std::function<bool()>& ready, int ms) {
                 .count();
         if (left <= 0 || xcb_connection_has_error(m_connection)) return ready();
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
+        poll(&fd, 1, static_cast<int>(serve ? std::min<long long>(left, kServeMs) : left));
+        if (serve) serve();
     }
     return true;
 }

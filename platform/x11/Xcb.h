@@ -51,8 +51,10 @@ public:
     void RoundTrip();
     // Waits until ready() holds, testing it again whenever a property of
     // the root window changes (the window manager's lists and its active
-    // window live there), at most ms milliseconds. Returns ready().
-    bool WaitOnRoot(const std::function<bool()>& ready, int ms);
+    // window live there), at most ms milliseconds. serve, when given, is
+    // called at least every kServeMs meanwhile. Returns ready().
+    bool WaitOnRoot(const std::function<bool()>& ready, int ms, const std::function<void()>& serve = {});
+    static constexpr int kServeMs = 20;
 
 private:
     xcb_connection_t* m_connection = nullptr;

@@ -226,7 +226,24 @@ std::string EngineProgram() {
     return path && *path ? path : "nec2c";
 }
 
-std::string ErrorLine(std::string_view text) { return " ERROR: " + std::string(text) + "\r\n"; }
+// The line the reader shows for a failure; none for an empty text when
+// skipEmpty is set.
+std::string ErrorLine(std::string_view text, bool skipEmpty = false) {
+    return skipEmpty && text.empty() ? std::string() : " ERROR: " + std::string(text) + "\r\n";
+}
+
+// What makes the engine's output no listing of nec2c, which the listing
+// then holds as the engine printed it; empty for nec2c's listing.
+std::string ForeignOutput(const ListingStream& stream, const std::string& program) {
+    if (!stream.Rewritten())
+        return "the output of " + program + " is not a nec2c listing (no nec2c banner at its start); " +
+               "it stands above as printed";
+    const size_t count = stream.LongLines();
+    if (count == 0) return {};
+    return "the output of " + program + " holds " + std::to_string(count) +
+           (count == 1 ? " line" : " lines") + " longer than " + std::to_string(ListingStream::kLongLine) +
+           " characters, which no nec2c listing holds; split after that many";
+}
 
 // With ZEMIO_ADAPTER_TEST_STOP set the adapter stops itself (SIGSTOP) once
 // the listing is complete and before it is moved into place, so that a test
@@ -356,10 +373,12 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
                     kNoEngine);
     listing.Write(stream.Finish());
     if (!listing.Tail().empty() && listing.Tail().back() != '\n') listing.Write("\r\n");
-    listing.Write(FailureLine(run, listing.Tail(), listing.HoldsError()));
+    const std::string failure = FailureLine(run, listing.Tail(), listing.HoldsError());
+    const std::string foreign = ForeignOutput(stream, program);
+    listing.Write(ErrorLine(foreign, true) + failure);
     if (int settled = Settle(listing, listingPath); settled != kRunOk) return settled;
-    if (run.exitStatus == 0 && run.signal == 0) return kRunOk;
-    Say("nec2c failed; the listing " + listingPath.string() + " says why");
+    if (run.exitStatus == 0 && run.signal == 0 && foreign.empty()) return kRunOk;
+    Say(program + " failed; the listing " + listingPath.string() + " says why");
     return kEngineFailed;
 }
 

@@ -877,8 +877,8 @@ constexpr size_t kBannerZone = 4096;  // the banner stands within the first byte
 }  // namespace
 
 bool IsNec2cListing(std::string_view text) {
-    if (text.find("DATA CARD No:") != std::string_view::npos) return true;
     const std::string_view head = text.substr(0, kBannerZone);
+    if (head.find("DATA CARD No:") != std::string_view::npos) return true;
     if (head.find(kBanner) == std::string_view::npos) return false;
     // The rewrite keeps the banner but writes every section title anew.
     for (size_t pos = 0; pos < head.size();) {
@@ -897,6 +897,33 @@ struct ListingStream::Lines {
 ListingStream::ListingStream(std::string_view deck) : m_deck(DeckSegments(deck)) {}
 ListingStream::~ListingStream() = default;
 
+// Once the head holds the banner, is whole, or the text has ended: nec2c's
+// text goes to the rewriter, any other is passed on. False while undecided.
+bool ListingStream::Decide(bool atEnd) {
+    const bool banner = m_pending.find(kBanner) != std::string::npos;
+    if (!banner && m_pending.size() < kBannerZone && !atEnd) return false;
+    m_undecided = false;
+    std::string head = std::move(m_pending);
+    m_pending.clear();
+    if (banner || IsNec2cListing(head)) {
+        m_lines = std::make_unique<Lines>(m_deck.segments);
+        AddLines(head);
+    } else {
+        m_passed = std::move(head);
+    }
+    return true;
+}
+
+// One whole line (without its LF); of a long line only the first kLongLine
+// bytes are rewritten, the rest follows as it stands.
+void ListingStream::FeedLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() <= kLongLine) return m_lines->rewriter.Feed(line);
+    ++m_longLines;
+    m_lines->rewriter.Feed(line.substr(0, kLongLine));
+    m_lines->rewriter.Output().append(line.substr(kLongLine)).append("\r\n");
+}
+
 // Feeds the complete lines of text (and with last the rest too) to the
 // rewriter; returns how much of text was fed.
 size_t ListingStream::FeedLines(std::string_view text, bool last) {
@@ -907,51 +934,99 @@ size_t ListingStream::FeedLines(std::string_view text, bool last) {
             if (!last) break;
             end = text.size();
         }
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        m_lines->rewriter.Feed(line);
+        FeedLine(text.substr(pos, end - pos));
         pos = end + 1;
     }
     return std::min(pos, text.size());
 }
 
-// Once the text is known as nec2c's, a piece's complete lines are rewritten
-// where they stand: only a line cut at the piece's end waits in the pending
-// text, so that the adapter touches little memory however large the pieces.
-void ListingStream::Add(std::string_view piece) {
-    if (m_lines && !m_pending.empty()) {
-        const size_t nl = piece.find('\n');
-        m_pending.append(piece.substr(0, nl == std::string_view::npos ? piece.size() : nl + 1));
-        if (nl == std::string_view::npos) return;
-        FeedLines(m_pending, false);
+// A line that has grown past kLongLine without its end: its first kLongLine
+// bytes are rewritten now, what follows is passed on up to the line end.
+void ListingStream::StartLongLine() {
+    ++m_longLines;
+    m_inLongLine = true;
+    const std::string line = std::move(m_pending);
+    m_pending.clear();
+    m_lines->rewriter.Feed(std::string_view(line).substr(0, kLongLine));
+    LongLineRest(std::string_view(line).substr(kLongLine));
+}
+
+// Passes on the piece up to the long line's end, a CR before the LF
+// dropped (a CR at the piece's end waits for the next piece); returns what
+// follows the line end.
+std::string_view ListingStream::LongLineRest(std::string_view piece) {
+    std::string& out = m_lines->rewriter.Output();
+    if (!m_pending.empty() && !piece.empty()) {
+        if (piece[0] != '\n') out += '\r';
         m_pending.clear();
-        piece.remove_prefix(nl + 1);
     }
-    if (m_lines) {
-        m_pending.assign(piece.substr(FeedLines(piece, false)));
-        return;
+    const size_t nl = piece.find('\n');
+    std::string_view text = piece.substr(0, nl);
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+        if (nl == std::string_view::npos) m_pending = "\r";
     }
-    m_pending.append(piece);
-    if (!m_undecided) return;
-    const bool banner = std::string_view(m_pending).substr(0, kBannerZone).find(kBanner) != std::string::npos;
-    // Without the banner in its zone, only the whole text tells.
-    m_undecided = !banner && m_pending.size() < kBannerZone;
-    if (!banner) return;
-    m_lines = std::make_unique<Lines>(m_deck.segments);
-    m_pending.erase(0, FeedLines(m_pending, false));
+    out.append(text);
+    if (nl == std::string_view::npos) return {};
+    out += "\r\n";
+    m_inLongLine = false;
+    return piece.substr(nl + 1);
+}
+
+// nec2c's text: a piece's complete lines are rewritten where they stand;
+// only a line cut at the piece's end waits in the pending text (at most
+// kLongLine + 2 bytes of it), so that the adapter touches little memory
+// however large the pieces.
+void ListingStream::AddLines(std::string_view piece) {
+    while (!piece.empty()) {
+        if (m_inLongLine) {
+            piece = LongLineRest(piece);
+            continue;
+        }
+        if (m_pending.empty()) piece.remove_prefix(FeedLines(piece, false));
+        const size_t nl = piece.find('\n');
+        if (nl != std::string_view::npos) {
+            m_pending.append(piece.substr(0, nl));
+            FeedLine(m_pending);
+            m_pending.clear();
+            piece.remove_prefix(nl + 1);
+            continue;
+        }
+        const size_t take = std::min(piece.size(), kLongLine + 2 - m_pending.size());
+        m_pending.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (m_pending.size() == kLongLine + 2) StartLongLine();
+    }
+}
+
+void ListingStream::Add(std::string_view piece) {
+    if (m_undecided) {
+        const size_t take = std::min(piece.size(), kBannerZone - std::min(kBannerZone, m_pending.size()));
+        m_pending.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (!Decide(false)) return;
+    }
+    if (m_lines)
+        AddLines(piece);
+    else
+        m_passed.append(piece);
 }
 
 void ListingStream::TakeOutput(const std::function<void(std::string_view)>& write) {
-    if (!m_lines) return;
-    std::string& out = m_lines->rewriter.Output();
+    std::string& out = m_lines ? m_lines->rewriter.Output() : m_passed;
     if (!out.empty()) write(out);
     out.clear();  // keeps its room for the next lines
 }
 
 std::string ListingStream::Finish() {
-    if (!m_lines && IsNec2cListing(m_pending)) m_lines = std::make_unique<Lines>(m_deck.segments);
-    if (!m_lines) return std::move(m_pending);
-    FeedLines(m_pending, true);
+    if (m_undecided) Decide(true);
+    if (!m_lines) return std::move(m_passed);
+    if (m_inLongLine)
+        m_lines->rewriter.Output() += "\r\n";
+    else
+        FeedLines(m_pending, true);
+    m_pending.clear();
+    m_inLongLine = false;
     return m_lines->rewriter.Finish();
 }
 

@@ -28,6 +28,20 @@ void ToRect(double mag, double ang, double& re, double& im) {
     im = mag * std::sin(ang * DegToRad);
 }
 
+void ToRectTyped(double mag, double ang, double& re, double& im) {
+    ToRect(mag, ang, re, im);
+    if (mag == 0 || !std::isfinite(mag)) return;
+    // A power of ten up to 1E+22 is exact, so the division rounds once.
+    const double places = 14 - std::floor(std::log10(std::abs(mag)));
+    if (places > 22 || places < -22) return;
+    const double scale = std::pow(10.0, std::abs(places));
+    const auto round = [&](double x) {
+        return places >= 0 ? std::nearbyint(x * scale) / scale : std::nearbyint(x / scale) * scale;
+    };
+    re = round(re);
+    im = round(im);
+}
+
 void CMul(double re1, double im1, double re2, double im2, double& re, double& im) {
     double m1, a1, m2, a2;
     ToPolar(re1, im1, m1, a1);

@@ -9,6 +9,10 @@
 // have the angle 180.
 void ToPolar(double re, double im, double& mag, double& ang);
 void ToRect(double mag, double ang, double& re, double& im);
+// ToRect of a typed magnitude and angle, each part rounded to 15 significant
+// digits of the magnitude: the parts as a deck writes them hold what was
+// typed, and a quarter turn gives 0, not 6E-17.
+void ToRectTyped(double mag, double ang, double& re, double& im);
 
 // Product and quotient (1 over 2) through the polar form; dividing by zero
 // gives 0 + j0.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kWaitStepMs = 200;    // editors and tools
 constexpr int kRunStepMs = 250;     // engine runs
 constexpr int kTryMs = 100;         // between two tries to activate a window, two polls for one
-constexpr int kActivateMs = 10000;  // the window manager's answer to an activation, at most
+constexpr int kActivateMs = 500;    // the window manager's answer to an activation, at most (events served)
 constexpr int kReturnStepMs = 200;  // wait step for the user's return from a window brought to the front
 constexpr int kSecondAnswerMs = 50;
 constexpr std::size_t kTitleChars = 127;  // of a window title, as FindWinTitle reads it
@@ -47,6 +48,19 @@ std::uint32_t FirstWindow(const std::vector<TopWindow>& windows,
     return it == windows.end() ? 0 : it->id;
 }
 
+// Whether the window may be one of the program's: it names the program's
+// process (or one of its process group) or none at all; every window may
+// for program 0.
+bool MayBeOf(const TopWindow& w, int program) {
+    return program == 0 || w.pid == 0 || platform::OfProgram(w.pid, program);
+}
+
+// Brings the window to the front, the program's events served while the
+// window manager answers; false at once without one (or without a window).
+bool BringToFront(std::uint32_t window) {
+    return window != 0 && platform::x11::Activate(window, kActivateMs, [] { platform::PumpEvents(); });
+}
+
 // The program's main window (one owned by no other window), else its first
 // window; 0 when it shows none.
 std::uint32_t WindowOfProgram(int pid) {
@@ -57,16 +71,24 @@ std::uint32_t WindowOfProgram(int pid) {
     return main != 0 ? main : FirstWindow(windows, ofProgram);
 }
 
-// A window whose title is the text, failing that one whose title begins
-// with it, without regard to case; 0 when none.
-std::uint32_t WindowTitled(const std::string& text) {
+// A window that may be the program's whose title is the text, failing that
+// one whose title begins with it, without regard to case; 0 when none.
+std::uint32_t WindowTitled(const std::string& text, int program) {
     const std::vector<TopWindow> windows = platform::x11::TopWindows();
     const std::string wanted = platform::Capitals(text);
-    const std::uint32_t equal =
-        FirstWindow(windows, [&](const TopWindow& w) { return platform::Capitals(w.title) == wanted; });
-    return equal != 0 ? equal : FirstWindow(windows, [&](const TopWindow& w) {
-        return platform::Capitals(w.title).starts_with(wanted);
+    const std::uint32_t equal = FirstWindow(windows, [&](const TopWindow& w) {
+        return MayBeOf(w, program) && platform::Capitals(w.title) == wanted;
     });
+    return equal != 0 ? equal : FirstWindow(windows, [&](const TopWindow& w) {
+        return MayBeOf(w, program) && platform::Capitals(w.title).starts_with(wanted);
+    });
+}
+
+// The programs started to show a file (the editors), by the file's path;
+// the editor's window for a file is looked for among theirs first.
+std::map<std::string, int>& ShowingPrograms() {
+    static std::map<std::string, int> started;
+    return started;
 }
 
 // The titles, in capitals, under which the editor shows the file: its name,
@@ -96,8 +118,7 @@ bool CloseWindowsOf(int pid) {
 // window to the front: MS2 ms after that the first, 50 ms later the
 // second. False while the program shows no window.
 bool TypeAnswers(int pid, const std::vector<std::string>& answers) {
-    const std::uint32_t window = WindowOfProgram(pid);
-    if (window == 0 || !platform::x11::Activate(window, kActivateMs)) return false;
+    if (!BringToFront(WindowOfProgram(pid))) return false;
     for (std::size_t i = 0; i < answers.size(); ++i) {
         Delay(i == 0 ? MS2 : kSecondAnswerMs);
         platform::x11::Type(StrokesOfText(answers[i]));
@@ -185,6 +206,7 @@ int ShowWith(const std::string& program, const std::string& path, std::string& e
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
     if (pid == 0) return -1;
+    ShowingPrograms()[path] = pid;
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
     KeyQueue[0] = 0;
     if (ended) return platform::ExitCode(pid);
@@ -198,16 +220,51 @@ bool Shown(const std::string& program, const std::string& path) {
     return ShowWith(program, path, error) == 0;
 }
 
+// What became of the editor's window that shows a file.
+enum class Front { None, Brought, Stuck };
+
+// Brings the editor's window that shows the file to the front: the window
+// of the program this program started on the file, else the topmost one
+// titled for it (EditorTitles); Stuck when one is there but the window
+// manager does not bring it (or none runs).
+Front EditorToFront(const std::string& path, const std::string& editor) {
+    const std::vector<std::string> titles = EditorTitles(editor, path);
+    const auto shows = [&](const TopWindow& w) {
+        return std::find(titles.begin(), titles.end(), platform::Capitals(w.title)) != titles.end();
+    };
+    const std::vector<TopWindow> windows = platform::x11::TopWindows();
+    const auto started = ShowingPrograms().find(path);
+    std::uint32_t window = 0;
+    if (started != ShowingPrograms().end())
+        window = FirstWindow(windows, [&](const TopWindow& w) {
+            return shows(w) && platform::OfProgram(w.pid, started->second);
+        });
+    if (window == 0) window = FirstWindow(windows, shows);
+    if (window == 0) return Front::None;
+    return BringToFront(window) ? Front::Brought : Front::Stuck;
+}
+
 // The editor's window that shows the file already, brought to the front
-// (the wait for the user's return included); else the editor the setting
-// stands for, else (or when it fails) the desktop's program for the file; a
-// box when neither is there or both failed, which also names an editor
-// that is not installed. True when the file was shown.
+// (the wait for the user's return included), or a box when it cannot be;
+// else the editor the setting stands for, else (or when it fails) the
+// desktop's program for the file; a box when neither is there or both
+// failed, which also names an editor that is not installed. True when the
+// file was shown.
 bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
     const std::string editor = platform::TextEditorFor(setting);
-    if (ActivateWnd(path, editor)) {
+    const Front front = EditorToFront(path, editor);
+    if (front == Front::Brought) {
+        WaitKey(kReturnStepMs);
         KeyQueue[0] = 0;  // the user's return, dropped as ShellWait drops it
         return true;
+    }
+    if (front == Front::Stuck) {
+        // A second editor on the same file could save over the first one's changes.
+        platform::MsgBox("A window of the text editor titled for\n" + path +
+                             "\nis open, but it could not be brought to the front (no window manager "
+                             "answered).\nSwitch to it yourself.",
+                         platform::MbExclamation);
+        return false;
     }
     const bool own = !platform::FindProgram(editor).empty();
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
@@ -294,11 +351,10 @@ RunEnd ShellRun(const RunRequest& request) {
     return end;
 }
 
-int ActivateApp(int pid, const std::string& title, int tries) {
+int ActivateApp(int pid, const std::string& title, int tries, int program) {
     for (int i = 0; i < tries; ++i) {
         Delay(kTryMs);
-        const std::uint32_t window = pid != 0 ? WindowOfProgram(pid) : WindowTitled(title);
-        const bool done = window != 0 && platform::x11::Activate(window, kActivateMs);
+        const bool done = BringToFront(pid != 0 ? WindowOfProgram(pid) : WindowTitled(title, program));
         platform::PumpEvents();
         if (done) return -1;
     }
@@ -306,20 +362,15 @@ int ActivateApp(int pid, const std::string& title, int tries) {
 }
 
 int ActivateWnd(const std::string& path, const std::string& editor) {
-    const std::vector<std::string> titles = EditorTitles(editor, path);
-    const std::uint32_t window = FirstWindow(platform::x11::TopWindows(), [&](const TopWindow& w) {
-        return std::find(titles.begin(), titles.end(), platform::Capitals(w.title)) != titles.end();
-    });
-    if (window == 0) return 0;
-    platform::x11::Activate(window, kActivateMs);
+    if (EditorToFront(path, editor) != Front::Brought) return 0;
     WaitKey(kReturnStepMs);
     return -1;
 }
 
-std::intptr_t FindWinTitle(const std::string& prefix) {
+std::intptr_t FindWinTitle(const std::string& prefix, int program) {
     const std::string wanted = platform::Capitals(prefix);
     return FirstWindow(platform::x11::TopWindows(), [&](const TopWindow& w) {
-        return !w.owned && !w.title.empty() && TitleRead(w.title).starts_with(wanted);
+        return !w.owned && !w.title.empty() && MayBeOf(w, program) && TitleRead(w.title).starts_with(wanted);
     });
 }
 
@@ -340,10 +391,10 @@ int SetCapsLock(int state) {
 
 void SendKeys(const std::string& keys) { platform::x11::Type(StrokesOfKeys(keys)); }
 
-int WaitWin(int mode, const std::string& prefix, int tries) {
+int WaitWin(int mode, const std::string& prefix, int tries, int program) {
     for (int i = 0; i < tries; ++i) {
         platform::PumpEvents();
-        const bool found = FindWinTitle(prefix) != 0;
+        const bool found = FindWinTitle(prefix, program) != 0;
         if (found == (mode == 0)) return -1;
         Delay(kTryMs);
     }

@@ -7,12 +7,14 @@
 // Programs are started from an argument vector, never from a command line
 // a shell would interpret: file names with blanks or quotes stay whole.
 // Other programs' windows are found, brought to the front, closed and typed
-// into on the X display through the window manager (platform/x11): a
-// program's windows are those that name its process or a process of its
-// process group. Without an X display (or a window manager) no window is
-// found, and these routines report "not found" / "not done". Window styles
-// are accepted and ignored: the desktop places the windows of the programs
-// it starts.
+// into on the X display through the window manager (platform/x11), the top
+// of its stacking order first: a program's windows are those that name its
+// process or a process of its process group. Bringing a window to the front
+// waits for the window manager's answer with the program's events served,
+// and fails at once when no window manager runs. Without an X display (or a
+// window manager) no window is found or brought, and these routines report
+// "not found" / "not done". Window styles are accepted and ignored: the
+// desktop places the windows of the programs it starts.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -91,22 +93,30 @@ bool ProgramEnding();
 // estimate in tenths of a second; 0 without an estimate.
 double RunPercent(double elapsedSeconds, int runEst);
 
+// Title searches take a program (its process id) whose windows are meant:
+// a window that names another program's process is passed over (one that
+// names none is not); 0 looks at every window.
+
 // Brings the program's window to the front: by its process id when pid is
 // not 0 (its main window, else its first), else a window whose title is the
 // text, failing that one whose title begins with it, without regard to
 // case. Up to tries tries, each after 100 ms; -1 when one succeeded, else 0.
-int ActivateApp(int pid, const std::string& title, int tries);
+int ActivateApp(int pid, const std::string& title, int tries, int program = 0);
 // Brings the editor's window that shows the file at path to the front
 // (restored when minimised), then waits for the next command code (the user
-// comes back to this program) and returns -1; 0 when there is none. The
-// editor's titles are the file's name, alone or followed by " - " and the
-// editor's program name, each also with "*" in front (unsaved changes),
-// without regard to case: "d.nec", "*d.nec", "d.nec - mousepad".
+// comes back to this program) and returns -1; 0 when there is none, or when
+// it could not be brought to the front (no wait then). The editor's titles
+// are the file's name, alone or followed by " - " and the editor's program
+// name, each also with "*" in front (unsaved changes), without regard to
+// case: "d.nec", "*d.nec", "d.nec - mousepad". The window of the editor this
+// program started on the file (Notepad, WordPad) comes first, then the
+// topmost of the others: another folder's file of the same name is shown
+// under the same title.
 int ActivateWnd(const std::string& path, const std::string& editor);
-// The first window, in the window manager's order, that no other window
-// owns, has a title, and whose title (up to 127 characters) begins with the
-// prefix, without regard to case; 0 when none.
-std::intptr_t FindWinTitle(const std::string& prefix);
+// The topmost window that no other window owns, has a title, and whose
+// title (up to 127 characters) begins with the prefix, without regard to
+// case; 0 when none.
+std::intptr_t FindWinTitle(const std::string& prefix, int program = 0);
 // The first window of the program processId (0: of any program) whose
 // class, as the program or as the class names it, is className, without
 // regard to case (empty: any class); 0 when none.
@@ -122,7 +132,7 @@ void SendKeys(const std::string& keys);
 // Polls up to tries times, 100 ms apart, for a window titled with prefix to
 // appear (mode 0) or to be gone (other modes), as FindWinTitle finds it:
 // -1 when that happened, 0 when the tries ran out or tries < 1.
-int WaitWin(int mode, const std::string& prefix, int tries);
+int WaitWin(int mode, const std::string& prefix, int tries, int program = 0);
 
 // Asks each window of the program that no other window owns to close, as
 // its close box would; a program that shows no such window (a console
@@ -139,7 +149,9 @@ void StartDoc(const std::string& path);
 // Viewers.h), or, when that editor cannot be found or fails, in the
 // desktop's program for it; waits as ShellWait does. When a window of the
 // editor shows the file already (ActivateWnd), it is brought to the front
-// instead and the wait is for the user's return. With neither, a box
+// instead and the wait is for the user's return; when the window manager
+// does not bring it, a box says so and no second editor is started on the
+// file (it could save over the first one's changes). With neither, a box
 // says the program was not found; when those tried failed (ended with a
 // failure status), a box names the file and the programs. True when the
 // file was shown.

@@ -152,8 +152,8 @@ TEST_F(FrmItsTest, SettingsFaceShowsTheLevelsAndHandsOnTheBoxes) {
 // a picture of it on the clipboard, each map a size of its own.
 struct MapDesktop : ItsDesktop {
     int maps = 0;
-    bool Activate(const std::string&, int) override { return true; }
-    bool WaitWin(int, const std::string&, int) override { return true; }
+    bool Activate(int, const std::string&, int) override { return true; }
+    bool WaitWin(int, int, const std::string&, int) override { return true; }
     void SendKeys(const std::string& item) override {
         if (item != "%t") return;
         ++maps;

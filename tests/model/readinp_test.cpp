@@ -377,4 +377,45 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
     EXPECT_TRUE(copy.report.told);
 }
 
+// A deck of millions of comment lines (3 million here, the 1 GB case is
+// bench/deck_bench.cpp) opens in a copy held to 64 MB more address space
+// than it has: the comment list keeps its first 10000 lines and a message
+// says so; the working deck that a run sends still holds every line.
+TEST_F(ReadInpTest, MillionsOfCommentLinesOpenInBoundedMemory) {
+    constexpr int kLines = 3000000;
+    std::string deck;
+    deck.reserve(kLines * 12 + 100);
+    for (int i = 0; i < kLines; ++i) deck += "CM comment\r\n";
+    deck += CrLf({"CE", "GW 1 11 0 0 -5 0 0 5 .001", "GE 0", "EX 0 1 6 0 1 0", "FR 0 1 0 0 14", "XQ", "EN"});
+    Model(deck);
+    deck.clear();
+    struct Report {
+        bool read;
+        std::size_t comments;
+        int wires;
+        bool told;
+    };
+    const auto copy = testsupport::ReportOfCopy([&] {
+        alarm(120);
+        testsupport::BoundAddressSpace(rlim_t{64} << 20);
+        const bool read = ReadInp(0);
+        const bool told = dialogs.messages() ==
+                          std::vector<std::string>{
+                              "The deck has 3000000 comment lines; the comment list shows the first 10000."};
+        return Report{read, DeckView.LstComm.size(), WirCnt, told};
+    });
+    ASSERT_GT(copy.pid, 0);
+    ASSERT_TRUE(copy.reported) << "the read ran out of its memory bound or its time";
+    EXPECT_TRUE(copy.report.read);
+    EXPECT_EQ(copy.report.comments, 10000u);
+    EXPECT_EQ(copy.report.wires, 1);
+    EXPECT_TRUE(copy.report.told);
+    const std::string work = Out();
+    std::size_t written = 0;
+    for (std::size_t at = work.find("CM comment\r\n"); at != std::string::npos;
+         at = work.find("CM comment\r\n", at + 1))
+        ++written;
+    EXPECT_EQ(written, static_cast<std::size_t>(kLines)) << "the working deck a run sends";
+}
+
 }  // namespace

@@ -6,21 +6,22 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/DeckView.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
-#include "platform/core/Process.h"
 #include "run/ChkGen.h"
 #include "run/MainFields.h"
+#include "run/ReadOut.h"
 #include "run/Results.h"
+#include "run/StartNec.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
+#include "support/Nec2c.h"
 #include "support/TestRoot.h"
 
 namespace runtest {
@@ -46,6 +47,29 @@ inline void PrepareRunRoot(const testsupport::TempRoot& root) {
     GenFreq = 0;
 }
 
+// The program's engine run of the deck: out/<name>.inp written and run
+// through the engine adapter into out/<name>.out. False when it did not run.
+inline bool RunDeck(const testsupport::TempRoot& root, const std::string& name, const std::string& deck) {
+    root.write("out/" + name + ".inp", deck);
+    WirCnt = 1;
+    WireTab.Segs[1] = 11;
+    WirCap = 0;
+    return StartNec(name + ".inp", name + ".out") == -1;
+}
+
+// Run run of the listing out/<name>.out in root, after a reset of the model
+// tables and the main window's texts (the reader keeps what it learnt of a
+// listing it read before, as for the main window's R); the reader's result.
+inline double ReadRunOf(const testsupport::TempRoot& root, const std::string& name, int run,
+                        FieldKind field = FieldKind::Far) {
+    ResetModelTables();
+    ResetDeckView();
+    ModelDir = root.path().string() + "/";
+    ModelName = name;
+    ModelExt = ".nec";
+    return ReadOut(0, run, field);
+}
+
 // One row of nec2c's input parameters: the source's current and impedance.
 struct InputRow {
     double iRe, iIm, zRe, zIm;
@@ -56,22 +80,13 @@ struct InputRow {
 inline std::vector<InputRow> Nec2cInputs(const fs::path& dir, const std::string& deck) {
     fs::create_directories(dir);
     std::ofstream(dir / "deck.nec", std::ios::binary) << deck;
-    std::string error;
-    const int pid =
-        platform::StartProcess({{"nec2c", "-i", "deck.nec", "-o", "own.out"}, dir.string(), ""}, error);
-    EXPECT_NE(pid, 0) << error;
-    EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
-    std::ifstream in(dir / "own.out");
     std::vector<InputRow> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-        for (int i = 0; i < 3; ++i) std::getline(in, line);
-        std::istringstream fields(line);
-        double v[8];
-        for (double& x : v) fields >> x;
-        rows.push_back({v[4], v[5], v[6], v[7]});
-    }
+    for (const auto& block :
+         testsupport::Nec2cInputBlocks(testsupport::Nec2cListing(dir / "deck.nec", dir / "own.out")))
+        if (!block.empty()) {
+            const testsupport::Nec2cInput& r = block.front();
+            rows.push_back({r.i.real(), r.i.imag(), r.z.real(), r.z.imag()});
+        }
     return rows;
 }
 

@@ -170,14 +170,6 @@ TEST_P(DeckBesideIsAFifoTest, RefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Dipole, DeckBesideIsAFifoTest, ::testing::Values("adapter/dipole-fs.nec"));
 
-// The virtual memory of this process now, in bytes (0 when unknown).
-rlim_t AddressSpaceNow() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
-    return 0;
-}
-
 // What a forked read reports back.
 struct ForkedRead {
     int result;
@@ -199,9 +191,7 @@ TEST_F(ListingFolder, AHostileDeckBesideIsNotExpanded) {
     hostile.insert(gw, "GW 99 1000000000 0 0 0 0 0 1 .001\r\n");
     m_root.write("mine/" + m_name + ".nec", hostile);
     const auto copy = testsupport::ReportOfCopy([&] {
-        const rlim_t limit = AddressSpaceNow() + (rlim_t{256} << 20);
-        const rlimit bound{limit, limit};
-        setrlimit(RLIMIT_AS, &bound);
+        testsupport::BoundAddressSpace(rlim_t{256} << 20);
         m_dialogs.calls.clear();
         const Loaded opened = Read((m_root / "mine").string() + "/", ".out");
         const auto said = m_dialogs.messages();

@@ -13,6 +13,7 @@
 #include "RunRootSupport.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
+#include "model/SegRef.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "run/ReadOut.h"
@@ -60,24 +61,12 @@ protected:
     void Compute(const std::string& name) {
         m_name = name;
         const std::string deck = testsupport::ReadFile(testsupport::DataPath("runs/" + name + ".nec"));
-        m_root.write("out/" + name + ".inp", deck);
-        WirCnt = 1;
-        WireTab.Segs[1] = 11;
-        WirCap = 0;
-        ASSERT_EQ(StartNec(name + ".inp", name + ".out"), -1);
+        ASSERT_TRUE(runtest::RunDeck(m_root, name, deck));
         m_inputs = runtest::Nec2cInputs(m_root / "own", deck);
     }
 
     // Run k of the listing, after the reset the main loop does.
-    void Read(int run) {
-        ResetModelTables();
-        ResetResults();
-        ResetDeckView();
-        ModelDir = m_root.path().string() + "/";
-        ModelName = m_name;
-        ModelExt = ".nec";
-        ASSERT_EQ(ReadOut(0, run), -1);
-    }
+    void Read(int run) { ASSERT_EQ(runtest::ReadRunOf(m_root, m_name, run), -1); }
 
     // The source's impedance against nec2c's input-parameter row.
     static void ExpectSource(int i, int tag, int seg, const runtest::InputRow& own) {
@@ -182,6 +171,71 @@ TEST_F(RunsTest, ManualExampleSixShowsTheSecondRunsSource) {
     EXPECT_DOUBLE_EQ(Freq, 465.84);
     // Solved on run 1's matrix: its environment stays in force.
     EXPECT_EQ(DeckView.LstEnvi, std::vector<std::string>{"FREE SPACE"});
+    EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
+}
+
+// What a run holds in force as nec2c computes it: the input-parameter
+// blocks of nec2c's own listing that belong to it (one per frequency), its
+// loads by tag and first segment, its lines by impedance, and its ground.
+struct InForce {
+    const char* deck;
+    int run;
+    std::vector<int> blocks;
+    std::vector<std::pair<int, int>> loads;
+    std::vector<int> lines;
+    int ground;
+};
+
+// nec2c keeps sources, loads and networks from run to run until cards of
+// their kind follow other cards (LD -1 leaves no load); each run shows
+// those in force with nec2c's values for them, at every step.
+TEST_F(RunsTest, SourcesLoadsAndLinesStayInForceAsNec2cKeepsThem) {
+    const InForce cases[] = {
+        {"kept-source", 1, {0}, {}, {}, -1},
+        {"kept-source", 2, {1}, {}, {}, 1},
+        {"kept-source", 3, {2}, {}, {}, 2},
+        {"kept-cards", 1, {0}, {}, {}, -1},
+        {"kept-cards", 2, {1, 2, 3}, {{1, 6}}, {}, -1},  // only a load and a sweep
+        {"kept-cards", 3, {4}, {{1, 6}}, {}, 1},
+        {"kept-cards", 4, {5}, {{2, 3}}, {50}, 1},
+        {"kept-cards", 5, {6}, {}, {75}, 1},
+    };
+    std::vector<std::vector<testsupport::Nec2cInput>> own;
+    for (const InForce& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + ", run " + std::to_string(c.run));
+        if (m_name != c.deck) {
+            Compute(c.deck);
+            own = testsupport::Nec2cInputBlocks(testsupport::ReadFile(m_root / "own/own.out"));
+        }
+        Read(c.run);
+        EXPECT_EQ(RunShown, c.run);
+        const bool sweep = c.blocks.size() > 1;
+        EXPECT_EQ(NrSteps, sweep ? static_cast<int>(c.blocks.size()) : 0);
+        for (std::size_t k = 0; k < c.blocks.size(); ++k) {
+            const std::vector<testsupport::Nec2cInput>& rows = own.at(static_cast<std::size_t>(c.blocks[k]));
+            ASSERT_EQ(SrcCnt, static_cast<int>(rows.size()));
+            const int step = sweep ? static_cast<int>(k) + 1 : 0;
+            for (int i = 1; i <= SrcCnt; ++i) {
+                SCOPED_TRACE("step " + std::to_string(step) + ", source " + std::to_string(i));
+                const testsupport::Nec2cInput& r = rows[static_cast<std::size_t>(i - 1)];
+                EXPECT_EQ(SrcTab.Tag[i], r.tag);
+                EXPECT_EQ(TagToSeg(SrcTab.Tag[i], SrcTab.Seg[i]), r.seg);
+                EXPECT_NEAR(FreqTab.ZRe(step, i), r.z.real(), 1e-4 * std::abs(r.z));
+                EXPECT_NEAR(FreqTab.ZIm(step, i), r.z.imag(), 1e-4 * std::abs(r.z));
+                if (k > 0) continue;
+                EXPECT_NEAR(SrcTab.ZRe[i], r.z.real(), 1e-4 * std::abs(r.z));
+                EXPECT_NEAR(SrcTab.ZIm[i], r.z.imag(), 1e-4 * std::abs(r.z));
+                EXPECT_NEAR(SrcTab.VRe[i], r.v.real(), 1e-6);
+            }
+        }
+        std::vector<std::pair<int, int>> loads;
+        for (int l = 1; l <= LdCnt; ++l) loads.emplace_back(LoadTab.Tag[l], LoadTab.Seg1[l]);
+        EXPECT_EQ(loads, c.loads);
+        std::vector<int> lines;
+        for (int t = 1; t <= TlCnt; ++t) lines.push_back(TlTab.Z0[t]);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(GndType, c.ground);
+    }
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 

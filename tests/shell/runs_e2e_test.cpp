@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <sstream>
 #include <string>
@@ -16,6 +18,8 @@
 #include "EngineLoop.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "shell/lib/Settings.h"
+#include "support/Nec2c.h"
 #include "support/Tools.h"
 
 using namespace looptest;
@@ -80,7 +84,8 @@ void ReadMain(RunView& v) {
         v.counts.push_back(Text(m.txtCount[i]));
     }
     v.rangesShown = !m.txtStart[0]->isHidden();
-    for (int i = 0; i < m.LstEnvi->count(); ++i) v.environment.push_back(m.LstEnvi->item(i)->text().toStdString());
+    for (int i = 0; i < m.LstEnvi->count(); ++i)
+        v.environment.push_back(m.LstEnvi->item(i)->text().toStdString());
 }
 
 void ReadGrid(RunView& v) {
@@ -128,7 +133,8 @@ TEST_F(RunsLoopTest, EachRunShowsWhatTheListingGivesForIt) {
     };
     const auto dat = [] { return M::IfLoaded()->dat->isChecked(); };
     for (int k = 1; k <= 3; ++k) {
-        steps.push_back({"run " + std::to_string(k), [k, dat] { return WaitsIn(113) && RunShown == k && !dat(); },
+        steps.push_back({"run " + std::to_string(k),
+                         [k, dat] { return WaitsIn(113) && RunShown == k && !dat(); },
                          [&runs, k] {
                              ReadMain(runs[k]);
                              KeyQueue[0] = 73;  // I, which the main window's loop handles itself
@@ -140,7 +146,8 @@ TEST_F(RunsLoopTest, EachRunShowsWhatTheListingGivesForIt) {
                              Send(k < 3 ? M::kNextRun : 115);
                          }});
     }
-    steps.push_back({"the near field", [] { return WaitsIn(115); }, [&] {
+    steps.push_back({"the near field", [] { return WaitsIn(115); },
+                     [&] {
                          const P& p = *P::IfLoaded();
                          nearShown = p.nf->isVisible();
                          nearName = Text(p.txtAng);
@@ -196,6 +203,124 @@ TEST_F(RunsLoopTest, EachRunShowsWhatTheListingGivesForIt) {
     EXPECT_EQ(nearMax, max.str());
 }
 
+// The absolute segments on which the geometry window draws a source mark
+// (an open circle of the sources' colour and size): each mark's nearest
+// segment centre in the window's projection.
+std::vector<int> MarkedSources() {
+    const G& g = *G::IfLoaded();
+    const GeoView& view = G::State().View;
+    std::vector<int> segments;
+    for (const GeoItem& item : g.Drawn()) {
+        if (item.kind != GeoItem::Circle || item.filled || item.colour != WinCol[3] ||
+            std::abs(item.r - 2 * g.MarkUnit()) > 1e-9 * item.r)
+            continue;
+        int nearest = 0;
+        double best = 1e300;
+        for (int s = 1; s <= WirCnt; ++s) {
+            const WireTable& w = WireTab;
+            const UserPt p =
+                view.Proj3D({(w.X1[s] + w.X2[s]) / 2, (w.Y1[s] + w.Y2[s]) / 2, (w.Z1[s] + w.Z2[s]) / 2});
+            const double d = std::hypot(p.x - item.x1, p.y - item.y1);
+            if (d < best) nearest = s, best = d;
+        }
+        segments.push_back(nearest);
+    }
+    std::sort(segments.begin(), segments.end());
+    return segments;
+}
+
+// A deck whose runs keep sources, loads and lines from the runs before
+// (tests/data/runs/kept-cards.nec), run with F7 and stepped through with
+// R: each run's feed values, source grid, source marks and lines are those
+// nec2c holds in force for it, with nec2c's values.
+TEST_F(RunsLoopTest, EachRunShowsTheSourcesLoadsAndLinesInForceForIt) {
+    constexpr int kRuns = 5;
+    model = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "tests/data/runs/kept-cards.nec");
+    RunView runs[kRuns + 1];
+    std::vector<int> marks[kRuns + 1];
+    std::string workDeck;
+    std::vector<Step> steps{
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
+        {"the results", [] { return WaitsIn(114) && OutLoaded == -1; },
+         [&] {
+             workDeck = root.read("out/kept-car.inp");
+             Send(113);
+         }},
+    };
+    const auto dat = [] { return M::IfLoaded()->dat->isChecked(); };
+    for (int k = 1; k <= kRuns; ++k) {
+        const std::string run = " of run " + std::to_string(k);
+        steps.push_back({"the main window" + run, [k] { return WaitsIn(113) && RunShown == k; },
+                         [&runs, k, dat] {
+                             ReadMain(runs[k]);
+                             if (!dat()) KeyQueue[0] = 73;  // I: the source grid
+                         }});
+        steps.push_back({"the grid" + run, [k, dat] { return WaitsIn(113) && RunShown == k && dat(); },
+                         [&runs, k] {
+                             ReadGrid(runs[k]);
+                             Send(114);
+                         }});
+        steps.push_back({"the geometry" + run, [] { return WaitsIn(114); },
+                         [&marks, k] {
+                             marks[k] = MarkedSources();
+                             Send(113);
+                         }});
+        if (k < kRuns) steps.push_back({"R" + run, [] { return WaitsIn(113); }, Post(M::kNextRun)});
+    }
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run(model, std::move(steps));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+
+    const auto own = testsupport::Nec2cInputBlocks(OwnListing(workDeck));
+    ASSERT_EQ(own.size(), 7u);  // run 2 sweeps three frequencies
+    // Per run: nec2c's first block of it, the loads' tag and segments, and
+    // the line's list line (Tr-line 1 between tag 1 segment 3 and tag 2
+    // segment 3, 1 m long at 28 MHz).
+    struct Expected {
+        std::size_t block;
+        std::vector<std::vector<std::string>> loads;
+        std::string line, freq, steps;
+    };
+    const Expected expected[kRuns + 1] = {
+        {},
+        {0, {}, "", "28", "1"},
+        {1, {{"1", "6"}}, "", "26", "3"},
+        {4, {{"1", "6"}}, "", "28", "1"},
+        {5, {{"2", "3"}}, "Tr-line  1: 50 ohms, length=33.62 \u00B0", "28", "1"},
+        {6, {}, "Tr-line  1: 75 ohms, length=33.62 \u00B0", "28", "1"},
+    };
+    for (int k = 1; k <= kRuns; ++k) {
+        SCOPED_TRACE("run " + std::to_string(k));
+        const RunView& v = runs[k];
+        const Expected& e = expected[k];
+        const std::vector<testsupport::Nec2cInput>& sources = own[e.block];
+        ExpectImpedance(v.impedance, sources[0].z);
+        ExpectShows(v.swr, Swr(sources[0].z, 50));
+        EXPECT_NE(v.voltage, "");
+        EXPECT_EQ(v.freq, e.freq);
+        EXPECT_EQ(v.steps, e.steps);
+        ASSERT_EQ(v.grid.size(), sources.size() + e.loads.size());
+        std::vector<int> segments;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const testsupport::Nec2cInput& s = sources[i];
+            const std::string tag = std::to_string(s.tag), seg = std::to_string((s.seg - 1) % 11 + 1);
+            ExpectSourceRow(v.grid[i], tag.c_str(), seg.c_str(), s.z);
+            segments.push_back(s.seg);
+        }
+        for (std::size_t l = 0; l < e.loads.size(); ++l) {
+            const std::vector<std::string>& row = v.grid[sources.size() + l];
+            ASSERT_GE(row.size(), 3u);
+            EXPECT_EQ((std::vector<std::string>{row[1], row[2]}), e.loads[l]);
+        }
+        std::sort(segments.begin(), segments.end());
+        EXPECT_EQ(marks[k], segments);
+        const bool listed =
+            std::find(v.environment.begin(), v.environment.end(), e.line) != v.environment.end();
+        EXPECT_EQ(listed, !e.line.empty()) << e.line;
+    }
+}
+
 // What the pattern window's captions hold.
 struct Captions {
     std::vector<std::string> texts;  // txtCol, TxtNorm, txtCut, txtMxAng, txtAng
@@ -241,7 +366,8 @@ TEST_F(RunsLoopTest, AModelChangeClearsWhatTheNewRunDoesNotFill) {
         {"the plane-wave deck", [] { return WaitsIn(114) && OutLoaded == 0 && ModelName == "plane-wave"; },
          Post(118)},
         {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
-        {"its results", [] { return WaitsIn(114) && OutLoaded == -1 && ModelName == "plane-wave"; }, Post(113)},
+        {"its results", [] { return WaitsIn(114) && OutLoaded == -1 && ModelName == "plane-wave"; },
+         Post(113)},
         {"its main window", [] { return WaitsIn(113); },
          [&] {
              ReadMain(after);
@@ -267,7 +393,8 @@ TEST_F(RunsLoopTest, AModelChangeClearsWhatTheNewRunDoesNotFill) {
     // The dipole's run filled them all.
     EXPECT_NE(before.impedance, "");
     EXPECT_TRUE(before.rangesShown);
-    for (const std::string& text : {farField.texts[0], farField.texts[2], farField.texts[4]}) EXPECT_NE(text, "");
+    for (const std::string& text : {farField.texts[0], farField.texts[2], farField.texts[4]})
+        EXPECT_NE(text, "");
     EXPECT_EQ(farField.name, "dipole.out");
 
     // The plane wave's run fills none of them: they show nothing.

@@ -3,8 +3,12 @@
 // save in the middle of its write, a program with its runs started.
 #pragma once
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 namespace testsupport {
 
@@ -57,6 +61,22 @@ auto ReportOfCopy(Body body) -> ForkedCopy<decltype(body())> {
         waitpid(copy.pid, nullptr, 0);
     }
     return copy;
+}
+
+// The address space the process uses now, in bytes (0 when unknown).
+inline rlim_t AddressSpaceNow() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Holds the process (a forked copy) to the address space it uses now plus
+// extra bytes: work whose memory grows without bound fails there.
+inline void BoundAddressSpace(rlim_t extra) {
+    const rlim_t limit = AddressSpaceNow() + extra;
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
 }
 
 }  // namespace testsupport

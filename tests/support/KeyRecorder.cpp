@@ -2,12 +2,14 @@
 // window that records the keys it receives, one line each, in a file.
 //
 //   zkeyrecorder TITLE RECORD [--class NAME] [--owned TITLE] [--hidden TITLE] [--enters N]
+//                [--quit-on KEY]
 //
 // A line is the key as typed: the character ("T", "."), else the key's
 // name ("Tab", "Up", "Return"), after "Ctrl+" and "Alt+" when those were
 // held; a modifier pressed and released alone is written by its name
 // ("Alt_L"). --owned adds a dialog owned by the window, --hidden a window
-// that is never shown; --enters ends the program after the Nth Enter.
+// that is never shown; --enters ends the program after the Nth Enter,
+// --quit-on once the key KEY (as recorded: "x") has come.
 // Asked to close by the window manager's protocol, the program writes
 // "closed" and ends.
 #include <X11/Xatom.h>
@@ -69,7 +71,7 @@ std::string KeyText(XKeyEvent& key, KeySym& sym) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    std::string instance = "keyrecorder", owned, hidden;
+    std::string instance = "keyrecorder", owned, hidden, quitOn;
     int enters = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
         if (option == "--owned") owned = argv[i + 1];
         if (option == "--hidden") hidden = argv[i + 1];
         if (option == "--enters") enters = std::atoi(argv[i + 1]);
+        if (option == "--quit-on") quitOn = argv[i + 1];
     }
     g_display = XOpenDisplay(nullptr);
     g_record = std::fopen(argv[2], "a");
@@ -106,6 +109,6 @@ int main(int argc, char** argv) {
         if (event.type != KeyPress) continue;
         pendingModifier = NoSymbol;
         Record(line);
-        if (sym == XK_Return && --enters == 0) return 0;
+        if ((sym == XK_Return && --enters == 0) || line == quitOn) return 0;
     }
 }

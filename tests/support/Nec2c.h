@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Process.h"
 #include "support/TestRoot.h"
@@ -35,7 +38,8 @@ inline std::string Nec2cListing(const std::filesystem::path& deck, const std::fi
 // The listing without what changes from run to run: the lines that give
 // times in msec (matrix timing, total run time), so that two listings of
 // one model compare equal also on a busy machine.
-inline std::string Nec2cListingUntimed(const std::filesystem::path& deck, const std::filesystem::path& listing) {
+inline std::string Nec2cListingUntimed(const std::filesystem::path& deck,
+                                       const std::filesystem::path& listing) {
     std::string text = Nec2cListing(deck, listing), kept;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
@@ -44,6 +48,84 @@ inline std::string Nec2cListingUntimed(const std::filesystem::path& deck, const 
         at = end;
     }
     return kept;
+}
+
+// A row of nec2c's input parameters: the source's tag, its absolute
+// segment number, and its voltage, current and impedance.
+struct Nec2cInput {
+    int tag = 0, seg = 0;
+    std::complex<double> v, i, z;
+};
+
+// Every input-parameter block of a listing in nec2c's own layout (one per
+// frequency of each run, in the listing's order), each with all its rows.
+inline std::vector<std::vector<Nec2cInput>> Nec2cInputBlocks(const std::string& listing) {
+    std::istringstream in(listing);
+    std::vector<std::vector<Nec2cInput>> blocks;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
+        for (int header = 0; header < 2; ++header) std::getline(in, line);
+        auto& block = blocks.emplace_back();
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Nec2cInput row;
+            double v[6];
+            if (!(fields >> row.tag >> row.seg >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])) break;
+            row.v = {v[0], v[1]};
+            row.i = {v[2], v[3]};
+            row.z = {v[4], v[5]};
+            block.push_back(row);
+        }
+    }
+    return blocks;
+}
+
+// A radiation-pattern or near-field table of nec2c's own listing, its rows
+// split at blanks (a pattern row: theta, phi, three gains, axial ratio,
+// tilt, sense, then E-theta and E-phi with their phases; a near-field row:
+// x, y, z, then each component's magnitude and phase).
+struct Nec2cTable {
+    enum Kind { Far, NearE, NearH } kind = Far;
+    std::vector<std::vector<std::string>> rows;
+    double Number(std::size_t row, std::size_t column) const { return std::stod(rows.at(row).at(column)); }
+};
+
+// Every such table of the listing in its order, those without rows too.
+inline std::vector<Nec2cTable> Nec2cFieldTables(const std::string& listing) {
+    std::vector<Nec2cTable> tables;
+    std::istringstream in(listing);
+    const auto blank = [](const std::string& line) {
+        return line.find_first_not_of(" \r") == std::string::npos;
+    };
+    for (std::string line; std::getline(in, line);) {
+        Nec2cTable table;
+        std::string unitsRow;  // the header line just above the rows
+        if (line.find("RADIATION PATTERNS") != std::string::npos) {
+            unitsRow = "DEGREES";
+        } else if (line.find("NEAR ELECTRIC FIELDS") != std::string::npos) {
+            table.kind = Nec2cTable::NearE;
+            unitsRow = "METERS";
+        } else if (line.find("NEAR MAGNETIC FIELDS") != std::string::npos) {
+            table.kind = Nec2cTable::NearH;
+            unitsRow = "METERS";
+        } else {
+            continue;
+        }
+        const auto unitsAhead = [&unitsRow](const std::string& text) {
+            const std::size_t first = text.find_first_not_of(' ');
+            return first != std::string::npos && text.compare(first, unitsRow.size(), unitsRow) == 0;
+        };
+        while (std::getline(in, line) && !unitsAhead(line)) {
+        }
+        while (std::getline(in, line) && !blank(line)) {
+            std::istringstream words(line);
+            auto& row = table.rows.emplace_back();
+            for (std::string w; words >> w;) row.push_back(w);
+        }
+        tables.push_back(std::move(table));
+    }
+    return tables;
 }
 
 }  // namespace testsupport

@@ -42,6 +42,15 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    // Kills the window manager as a crash would: its announcement and lists
+    // stay on the root window, its own windows go.
+    void KillWindowManager() {
+        if (m_wm <= 0) return;
+        kill(m_wm, SIGKILL);
+        waitpid(m_wm, nullptr, 0);
+        m_wm = 0;
+    }
+
     // Whether the display and its window manager run; when not, the test is
     // reported for the tool it lacks.
     bool Ready() const {

@@ -14,6 +14,7 @@
 #include "shell/lib/Colours.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "views/geometry/GeoOverlay.h"
 
@@ -492,9 +493,5 @@ std::string PatCaption(bool pattern, const std::string& comparedName, const std:
         static const std::array<const char*, 4> near{" x", " y", " z", " tot"};
         return std::string(PatKind == -1 ? "E" : "H") + near[std::min(col, 3)] + " field";
     }
-    static const std::array<const char*, 5> linear{"Ver-gain", "Hor-gain", "Tot-gain", "E (theta)",
-                                                   "E (phi)"};
-    static const std::array<const char*, 5> circular{"Rhcp-gain", "Lhcp-gain", "Tot-gain", "E (right)",
-                                                     "E (left)"};
-    return (CircPol != 0 ? circular : linear)[col];
+    return PatColText[0][static_cast<std::size_t>(col + 1)];  // as the listing names its columns
 }

@@ -182,12 +182,13 @@ bool FarCall::Enter() {
         const int k = std::clamp(step, 0, FreqTab.steps());
         return FreqTab.steps() >= 0 ? FmtNum(FreqTab.StepFreq[k], 5) + " MHz" : std::string();
     };
-    if (PatShape == 0) w.TxtFreq->setText(Q(freq(NrSteps)));
+    if (PatShape == 0) w.TxtFreq->setText(Q(freq(std::clamp(PatStep, 0, NrSteps))));
     if (PatShape == 3) w.TxtFreq->setText(Q(freq(0)));
     w.far->menuAction()->setEnabled(true);
     w.MnuOpf->menuAction()->setEnabled(true);
     w.comp->menuAction()->setEnabled(true);
     w.near->menuAction()->setEnabled(false);
+    w.NameOtherField(false);
     w.info->setEnabled(PatKind != 1);
     m_structScale = ModSize > 0 ? kChartR * kStructShare / ModSize : 0;
     return true;

@@ -126,6 +126,7 @@ void NearCall::Enter() {
     for (QAction* a : {w.info, w.indi}) a->setEnabled(false);
     for (QMenu* m : {w.comp, w.far, w.MnuOpf}) m->menuAction()->setEnabled(false);
     w.near->menuAction()->setEnabled(true);
+    w.NameOtherField(true);
     ChartSmooth = 0;
 }
 

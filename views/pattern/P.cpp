@@ -15,9 +15,11 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
+#include "run/Results.h"
 #include "shell/M.h"
 #include "shell/MenuItems.h"
 #include "shell/WinPlace.h"
+#include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/WinPos.h"
 
@@ -429,4 +431,12 @@ void P::BuildMenus() {
     static const char* const plots[] = {"2D chart", "3D plot"};
     for (int i = 1; i <= 2; ++i)
         plot[i] = Item(gpl, QStringLiteral("plot(%1)").arg(i).toUtf8().constData(), plots[i - 1], i);
+}
+
+void P::NameOtherField(bool nearShown) {
+    QString title = QStringLiteral("Pattern   (F4)");
+    if (OutLoaded && RunHasFar && RunHasNear && CmpCount == 0)
+        title = nearShown ? QStringLiteral("Pattern   (F4: far field)")
+                          : QStringLiteral("Pattern   (F4: near field)");
+    setWindowTitle(title);
 }

@@ -88,6 +88,9 @@ public:
 
     // The captions placed again for their texts (they size themselves).
     void PlaceLabels();
+    // The title names what F4 turns to while the run shown holds a far
+    // field and a near field: the one not shown (nearShown: the map is).
+    void NameOtherField(bool nearShown);
     // The near field's read-out in txtCut, at the right of the top row or,
     // where the title leaves it no room, of the first row below that does.
     void PlaceReadout();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "model/Parser.h"
 #include "model/Tables.h"
@@ -333,21 +334,83 @@ std::string GrdDeck::GetCel(int grid, int row, int col) const {
     return Trim(g.Cell(row, col));
 }
 
-bool GrdDeck::CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const {
-    if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return true;
+namespace {
+
+// Whether a column of a card's row holds one of the card's integer fields.
+bool IntegerColumn(int grid, const std::string& card, int col) {
+    switch (grid) {
+        case 1:
+            if (card == "GM" && col == 10) return true;
+            if (card == "GX") return col == 2;
+            return (col == 2 || col == 3) && (card == "GW" || card == "GH" || card == "GA" || card == "GM" ||
+                                              card == "GR" || card == "SM");
+        case 2:
+        case 3:
+            return col >= 2 && col <= 4;
+        case 4:
+            return col >= 2 && col <= 5;
+        default:
+            return false;
+    }
+}
+
+// The heading of a card's column, trimmed.
+std::string ColumnHeading(int grid, const std::string& card, bool taper, int col) {
+    const std::vector<std::string> heads = SplitExact(HeadingFor(grid, card, taper), ',');
+    return col >= 0 && col < static_cast<int>(heads.size()) ? Trim(heads[static_cast<std::size_t>(col)]) : "";
+}
+
+// Whether a text may stand for a value: a number in range, any other
+// expression the deck reader can read, nothing only where empty is taken.
+bool ValueTaken(const std::string& text, const TypedRange& range, bool emptyTaken) {
+    const std::string t = Trim(text);
+    double v = 0;
+    if (t.empty()) return emptyTaken;
+    return NumberLike(t) ? TypedTakes(t, range, v) : PARSER::Readable(t);
+}
+
+// The message of a refused value: what the box or cell takes, then what
+// it keeps (closing).
+std::string Refusal(const std::string& text, const TypedRange& range, const std::string& closing) {
+    return NotTakenText(text, range, ", or an expression of numbers and symbols") + "\n" + closing;
+}
+
+std::string Keeps(const std::string& holder, const std::string& kept) {
+    return "The " + holder + (kept.empty() ? " stays empty." : " keeps '" + kept + "'.");
+}
+
+}  // namespace
+
+TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
+    const std::string card = CardNum(grid, row);
+    std::string name = ColumnHeading(grid, card, Pan.ChkGC, col);
+    if (name.empty()) name = "column " + std::to_string(col);
+    return IntegerColumn(grid, card, col) ? WholeTyped(name) : AnyTyped(name);
+}
+
+std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& text,
+                                 const std::vector<std::string>& picks) const {
+    if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return {};
+    const std::string before = GetCel(grid, row, col);
     std::string value = Trim(text);
-    if (value.empty() || std::find(picks.begin(), picks.end(), value) != picks.end()) return true;
+    if (value == before || std::find(picks.begin(), picks.end(), value) != picks.end()) return {};
     // The segment fields of sources, loads and lines may give a position
     // along the wire in percent.
     const bool segment = (grid == 2 && col == 3) || (grid == 3 && (col == 3 || col == 4)) ||
                          (grid == 4 && (col == 3 || col == 5));
-    if (segment && value.back() == '%') value.pop_back();
-    return ValueTakes(value);
+    if (segment && !value.empty() && value.back() == '%') value.pop_back();
+    // Emptied, a value would be written as 0 (or left out, which the
+    // engine reads as 0): only a column that is no field of the card may be.
+    const bool field = !ColumnHeading(grid, CardNum(grid, row), Pan.ChkGC, col).empty();
+    const TypedRange range = CellRange(grid, row, col);
+    if (ValueTaken(value, range, before.empty() || !field)) return {};
+    return Refusal(text, range, Keeps("cell", before));
 }
 
-bool GrdDeck::ValueTakes(const std::string& text) {
-    const std::string value = Trim(text);
-    return value.empty() || PARSER::Readable(value);
+std::string GrdDeck::ValueRefusal(const std::string& text, const TypedRange& range,
+                                  const std::string& before) {
+    if (Trim(text) == Trim(before) || ValueTaken(text, range, Trim(before).empty())) return {};
+    return Refusal(text, range, Keeps("box", before));
 }
 
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
@@ -667,33 +730,46 @@ void GrdDeck::ClearData() {
     SaveAsFlag = 0;
 }
 
-void GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input) {
+std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input) {
     const GrdGrid& g = Grd[grid];
-    std::string add = input;
     const int rs = r1 >= r0 ? 1 : -1, cs = c1 >= c0 ? 1 : -1;
-    for (int r = r0;; r += rs) {
-        if (r >= 1 && r <= g.Rows() - 2) {
-            for (int c = c0;; c += cs) {
+    // Runs act on each filled value cell of the block until it answers false.
+    const auto each = [&](const std::function<bool(int, int, const std::string&)>& act) {
+        for (int r = r0;; r += rs) {
+            for (int c = c0; r >= 1 && r <= g.Rows() - 2; c += cs) {
                 const std::string cell = GetCel(grid, r, c);
-                if (!cell.empty() && c >= 2 && c <= g.Cols - 2) {
-                    std::string out = input;
-                    if (kind != 0 && IsNum(add) && IsNum(cell)) {
-                        out = FmtNum(kind == 1 ? Val(cell) + Val(add) : Val(add) * Val(cell), 6);
-                    } else if (kind != 0) {
-                        if (!add.empty() && add[0] == '+') add.erase(0, 1);
-                        if (kind == 1)
-                            out = cell + (!add.empty() && add[0] == '-' ? "" : "+") + add;
-                        else
-                            out = cell + "*" + add;
-                    }
-                    PutCel(grid, r, c, out);
-                }
+                if (!cell.empty() && c >= 2 && c <= g.Cols - 2 && !act(r, c, cell)) return;
                 if (c == c1) break;
             }
+            if (r == r1) break;
         }
-        if (r == r1) break;
-    }
+    };
+    // The value is checked first: a refused one changes no cell.
+    std::string refusal;
+    const TypedRange operand = AnyTyped(kind == 1 ? "Value to add" : "Factor");
+    if (kind == 0)
+        each([&](int r, int c, const std::string&) {
+            refusal = CellRefusal(grid, r, c, input, {});
+            return refusal.empty();
+        });
+    else if (!ValueTaken(input, operand, false))
+        refusal = Refusal(input, operand, "The cells are left as they were.");
+    if (!refusal.empty()) return refusal;
+    std::string add = input;
+    if (!add.empty() && add[0] == '+') add.erase(0, 1);
+    each([&](int r, int c, const std::string& cell) {
+        std::string out = input;
+        if (kind != 0 && IsNum(add) && IsNum(cell))
+            out = FmtNum(kind == 1 ? Val(cell) + Val(add) : Val(add) * Val(cell), 6);
+        else if (kind == 1)
+            out = cell + (!add.empty() && add[0] == '-' ? "" : "+") + add;
+        else if (kind == 2)
+            out = cell + "*" + add;
+        PutCel(grid, r, c, out);
+        return true;
+    });
     DeckDirty = -1;
+    return {};
 }
 
 std::string GrdDeck::CopyRows(int grid, int first, int n) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/WritNec.h"
+#include "shell/lib/Typed.h"
 
 // A length converted for showing: the text it came from and the metres per
 // unit of that text. The shown text is rounded; the source keeps the exact
@@ -158,15 +159,25 @@ public:
     std::string GetCel(int grid, int row, int col) const;
     void PutCel(int grid, int row, int col, const std::string& text);
     std::string GetRow(int grid, int row, int startCol) const;
-    // Whether a typed text may stand in a cell of column col: the symbol
-    // grid, the type and the comment columns take any text; every other
-    // cell an empty text, a name its pick list offers (picks: the list's
-    // items) or a value the deck reader can read (a number, or an
-    // expression of numbers and symbols; a segment column also a percent).
-    bool CellTakes(int grid, int col, const std::string& text, const std::vector<std::string>& picks) const;
-    // Whether a typed text may stand in a panel box of a deck value: an
-    // empty text or one value the deck reader can read.
-    static bool ValueTakes(const std::string& text);
+    // What a value cell takes where it holds a number: named by its
+    // column's heading, a whole number of 16 bits in a card's integer
+    // field, else any number of at most kLargestTyped in size.
+    TypedRange CellRange(int grid, int row, int col) const;
+    // Why a typed text may not stand in a cell: "" when it may, else the
+    // message of its refusal, which names the cell, what it takes and the
+    // text it keeps. The symbol grid, the type and the comment columns take
+    // any text; every other cell its own text, a name its pick list offers
+    // (picks: the list's items), a number in its range (CellRange; a
+    // segment column also a percent), or another expression that the deck
+    // reader can read; an empty text only where the cell was empty or its
+    // column is no field of the card (no heading). A text the engine reads
+    // as a number ("1e999", "nan") is a number.
+    std::string CellRefusal(int grid, int row, int col, const std::string& text,
+                            const std::vector<std::string>& picks) const;
+    // The same for a panel box of a deck value that held before when it
+    // got the focus.
+    static std::string ValueRefusal(const std::string& text, const TypedRange& range,
+                                    const std::string& before);
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.
@@ -247,7 +258,10 @@ public:
     int PasteRows(int grid, int row, const std::string& text);
     // The selection operations: 0 make, 1 add, 2 multiply the cells of the
     // block between (r0, c0) and (r1, c1) by input. Columns 2..Cols-2 only.
-    void SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input);
+    // A value a cell would not take (CellRefusal), or an operand that is no
+    // number in range nor an expression, changes nothing: the message of
+    // its refusal is returned, "" when the cells changed.
+    std::string SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input);
 
     // The tip for a card, its type character and a field number; "" none.
     std::string TipFor(const std::string& card, const std::string& typeChar, const std::string& field,

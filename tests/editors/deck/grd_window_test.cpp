@@ -2,6 +2,7 @@
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
@@ -163,8 +164,9 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     QApplication::sendEvent(w.TxtE, &end);
     type("0.5");
     EXPECT_EQ(dialogs.messages(),
-              std::vector<std::string>{
-                  "'0.050.5' is not a number, nor an expression of numbers and symbols: the cell keeps '0.05'."});
+              std::vector<std::string>{"Not taken for Radius: 0.050.5\nIt takes a number of at "
+                                       "most 1E+30 in size, or an expression of numbers and "
+                                       "symbols.\nThe cell keeps '0.05'."});
     EXPECT_EQ(w.Deck().GetCel(1, 1, 10), "0.05");
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_FALSE(w.TxtE->isVisible());
@@ -281,9 +283,9 @@ TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
 }
 
 // The radiation pattern boxes are saved as nec2c reads what they show: a
-// box emptied in the middle as 0, and a typed text that would be two fields
-// to nec2c ("5 10") is refused when the box is left or the deck saved, the
-// box keeping its value; a symbol is taken.
+// box emptied, or a typed text that would be two fields to nec2c ("5 10"),
+// is refused when the box is left or the deck saved, the box keeping its
+// value; a symbol is taken.
 TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
                          "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
@@ -308,25 +310,31 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     };
     type("TxtRP(3)", "");
     ASSERT_TRUE(w.SaveDeck());
-    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Not taken for nPhi: (empty)\nIt takes a whole number from "
+                                       "-32768 to 32767, or an expression of numbers and "
+                                       "symbols.\nThe box keeps '37'."});
+    dialogs.calls.clear();
 
     QLineEdit* box = type("TxtRP(7)", "5 10");
     Q_EMIT box->editingFinished();  // the box left
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"'5 10' is not a number, nor an expression of numbers "
-                                                           "and symbols: the box keeps '5'."});
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Not taken for dThe: 5 10\nIt takes a number of at most "
+                                       "1E+30 in size, or an expression of numbers and "
+                                       "symbols.\nThe box keeps '5'."});
     EXPECT_EQ(box->text(), "5");
     EXPECT_EQ(w.Deck().Pan.TxtRP[7], "5");
     dialogs.calls.clear();
     type("TxtRP(8)", "1 0");
     ASSERT_TRUE(w.SaveDeck());  // typed and saved at once
     EXPECT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\t10");
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
     dialogs.calls.clear();
     type("TxtRP(8)", "d/2");
     ASSERT_TRUE(w.SaveDeck());
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_EQ(rpLine(), "RP\t0\t19\t0\t1000\t0\t0\t5\td/2");
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\td/2");
 }
 
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
@@ -412,6 +420,17 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_EQ(w.LstE->currentText(), "Voltage-src");
     EXPECT_EQ(w.LstE->count(), 7);
     w.CloseEdit(2);
+    // A magnitude and a phase give the parts in full, not to the five
+    // characters of the polar cells: 1 @ 30 is 0.866025... + j 0.5.
+    for (const auto& [col, text] : {std::pair{7, "1"}, std::pair{8, "30"}}) {
+        grid->SetCol(col);
+        w.OpenEdit(2, 0);
+        w.TxtE->setText(QString::fromLatin1(text));
+        w.CloseEdit(2);
+    }
+    grid->SetCol(9);
+    EXPECT_EQ(Cell(w, 2, 1, 5), "0.86602540378444");
+    EXPECT_EQ(Cell(w, 2, 1, 6), "0.5");
 }
 
 TEST_F(GrdWindow, LineEndsOfferOpenAndShort) {
@@ -470,6 +489,133 @@ TEST_F(GrdWindow, KeysOnTheGrid) {
     EXPECT_EQ(w.Deck().GetCel(1, 5, 2), "3");  // the former row 3 moved down
     EXPECT_EQ(Cell(w, 1, 5, 0), "5");
     EXPECT_EQ(DeckDirty, -1);
+}
+
+// Every value cell of the grids and every value box of the panels refuses
+// what is no number it can hold ("nan", "1e31", an emptied value, "1,5",
+// 400 digits ...) with a message naming its column or box, and keeps its
+// text; a second edit and a save then give the deck that the second edit
+// alone gives: nothing refused reaches the deck.
+TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
+    const std::string deck =
+        "CM every card\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGW 2 11 1 0 -2 1 0 2 0.01\r\n"
+        "GE 0\r\nLD 0 1 5 5 10 1e-6 1e-12\r\nEX 0 1 11 0 1 0\r\nTL 1 1 2 6 50 0 0 0 0 0\r\n"
+        "NT 1 3 2 3 0.01 0.001 0 0 0.02 0\r\nGN 2 0 0 0 11 0.0033\r\n"
+        "GD 2 0 0 0 7 0.0021 10 2\r\nFR 0 1 0 0 14 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n";
+    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
+                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    // A cell (grid, row, col) or a panel box (grid 0 and its name).
+    struct Place {
+        int grid, row, col;
+        const char* box;
+    };
+    struct Case {
+        Place place;
+        const char* name;  // as the message names it
+        Place second;
+        const char* good;
+    };
+    const auto cell = [](int g, int row, int col) { return Place{g, row, col, nullptr}; };
+    const auto box = [](const char* name) { return Place{0, 0, 0, name}; };
+    std::vector<Case> cases;
+    const char* const wire[] = {"Tag", "Segs", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "Radius"};
+    for (int col = 2; col <= 10; ++col)
+        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05"});
+    const std::pair<int, const char*> source[] = {{2, "Tag"},  {3, "Seg"},  {5, "Real"},
+                                                  {6, "Imag"}, {7, "Magn"}, {8, "Phase"}};
+    for (const auto& [col, name] : source) cases.push_back({cell(2, 1, col), name, cell(4, 1, 6), "75"});
+    const char* const load[] = {"Tag", "First", "Last", "R (ohm)", "L (Henry)", "C (Farad)"};
+    for (int col = 2; col <= 7; ++col) cases.push_back({cell(3, 1, col), load[col - 2], cell(4, 1, 6), "75"});
+    const char* const line[] = {"Tag-1", "Seg-1", "Tag-2", "Seg-2", "Z0", "Len"};
+    for (int col = 2; col <= 7; ++col) cases.push_back({cell(4, 1, col), line[col - 2], cell(3, 1, 5), "33"});
+    const char* const network[] = {"Y11-R", "Y11-I", "Y12-R", "Y12-I", "Y22-R", "Y22-I"};
+    for (int col = 6; col <= 11; ++col)
+        cases.push_back({cell(4, 2, col), network[col - 6], cell(3, 1, 5), "33"});
+    const std::pair<const char*, const char*> boxes[] = {{"TxtFr(0)", "Frequency"},
+                                                         {"TxtCond(0)", "Conductivity"},
+                                                         {"TxtDiel(0)", "Di\u00ebl constant"},
+                                                         {"TxtCond(1)", "Conductivity"},
+                                                         {"TxtDiel(1)", "Di\u00ebl constant"},
+                                                         {"TxtGD(0)", "Distance"},
+                                                         {"TxtGD(1)", "Depth"},
+                                                         {"TxtRP(1)", "RP"},
+                                                         {"TxtRP(2)", "nThe"},
+                                                         {"TxtRP(3)", "nPhi"},
+                                                         {"TxtRP(4)", "XNDA"},
+                                                         {"TxtRP(5)", "TheS"},
+                                                         {"TxtRP(6)", "PhiS"},
+                                                         {"TxtRP(7)", "dThe"},
+                                                         {"TxtRP(8)", "dPhi"},
+                                                         {"TxtRP(9)", "Rfld"},
+                                                         {"TxtRP(10)", "gNorm"}};
+    for (const auto& [name, caption] : boxes)
+        cases.push_back(
+            {box(name), caption, std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6"});
+    // Types text into a place and leaves it as a user does (Enter in a
+    // cell, the box left); returns what the place shows after.
+    const auto type = [&](FrmGrd& w, const Place& at, const std::string& text) {
+        if (!at.box) {
+            w.Tabs()->setCurrentIndex(at.grid == 1 ? 1 : 2);
+            platform::Grid* grid = w.GridCtl(at.grid);
+            grid->setFocus();
+            grid->SetRow(at.row);
+            grid->SetCol(at.col);
+            platform::PumpEvents();
+            w.OpenEdit(at.grid, 0);
+            EXPECT_TRUE(w.TxtE->isVisible());
+            w.TxtE->setText(QString::fromStdString(text));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(w.TxtE, &enter);
+            platform::PumpEvents();
+            return w.Deck().GetCel(at.grid, at.row, at.col);
+        }
+        QLineEdit* edit = Child<QLineEdit>(w, at.box);
+        w.Tabs()->setCurrentIndex(std::string(at.box).starts_with("TxtRP") ? 4 : 3);
+        EXPECT_TRUE(edit->isVisible() && edit->isEnabled());
+        edit->setFocus();
+        platform::PumpEvents();
+        edit->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit, &erase);
+        for (const char c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(edit, &key);
+        }
+        Q_EMIT edit->editingFinished();
+        return edit->text().toStdString();
+    };
+    const auto save = [&](const Case& k, bool typed) {
+        FrmGrd& w = Open("", deck);
+        for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
+            if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
+        dialogs.calls.clear();
+        std::string kept;
+        for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
+            SCOPED_TRACE("typed " + text.substr(0, 8));
+            const std::size_t count = dialogs.messages().size();
+            const std::string shown = type(w, k.place, text);
+            EXPECT_EQ(dialogs.messages().size(), count + 1);
+            if (dialogs.messages().size() != count + 1) continue;
+            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(k.name) + ": "))
+                << dialogs.messages().back();
+            if (kept.empty()) kept = shown;
+            EXPECT_EQ(shown, kept);
+            EXPECT_NE(shown, text);
+        }
+        EXPECT_EQ(type(w, k.second, k.good), k.good);
+        EXPECT_TRUE(w.SaveDeck());
+        EXPECT_EQ(dialogs.messages().size(), typed ? bad.size() : 0u);
+        DeckDirty = 0;
+        FrmGrd::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return root.read("models/model.nec");
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + (k.place.box ? std::string(" ") + k.place.box : ""));
+        const std::string alone = save(k, false);
+        EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
+        EXPECT_EQ(save(k, true), alone);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Typing into the editor's frames as a person does: xdotool clicks each
 // box and types at 200 ms a key through the X server while the editor's
 // loop runs. Every value holds ".", "-" or "e", the digit 3, the command
-// letters x y z e n t s w, and is edited with Ctrl+A, Home, Del, End and
-// BackSpace; the test then finds exactly the typed value stored and nothing
-// else of the model or the view changed. One box stands for each way a
+// letters x y z e n t s w (taken back again where a box takes a number
+// only), and is edited with Ctrl+A, Home, Del, End and BackSpace; the test
+// then finds exactly the typed value stored and nothing else of the model
+// or the view changed. One box stands for each way a
 // frame takes a value (moving a wire end, an editable list, a checked
 // whole number, a source part, a load value taken at every key, the
 // frequency, a ground value, the comment box and a wire-grid cell).
@@ -58,10 +59,12 @@ Commands Click(const QWidget* widget) { return At(widget, widget->rect().center(
 
 // What typing value into a box sends: the old text selected and replaced
 // by "3" and the value, the "3" taken out again with Home and Del, a "7"
-// typed at the end and taken back with BackSpace, then the letters, then
-// the key that takes the text over ("" none). xdotool's type takes the
-// rest of its arguments as text, so each part is a run of its own.
-Commands Typing(const std::string& value, const std::string& take, bool selectAll = true) {
+// typed at the end and taken back with BackSpace, then the letters (taken
+// back with BackSpace too, unless they stay: a value box takes one number
+// only), then the key that takes the text over ("" none). xdotool's type
+// takes the rest of its arguments as text, so each part is a run of its own.
+Commands Typing(const std::string& value, const std::string& take, bool selectAll = true,
+                bool lettersStay = false) {
     Commands runs;
     if (selectAll) runs.push_back({"key", "--delay", "200", "ctrl+a"});
     runs.push_back({"type", "--delay", "200", "3" + value});
@@ -69,6 +72,11 @@ Commands Typing(const std::string& value, const std::string& take, bool selectAl
     runs.push_back({"type", "--delay", "200", "7"});
     runs.push_back({"key", "--delay", "200", "BackSpace"});
     runs.push_back({"type", "--delay", "200", kLetters});
+    if (!lettersStay) {
+        Command back{"key", "--delay", "200"};
+        back.insert(back.end(), std::string(kLetters).size(), "BackSpace");
+        runs.push_back(back);
+    }
     if (!take.empty()) runs.push_back({"key", take});
     return runs;
 }
@@ -305,7 +313,7 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
         [&] {
             SaveFrame(cad, "0_comment");
             // The comment takes every key as text.
-            run(Join(Click(f.TxtCM), Typing("-3.5e-2 dipole", "")));
+            run(Join(Click(f.TxtCM), Typing("-3.5e-2 dipole", "", true, true)));
         },
         [&] {
             comment = "-3.5e-2 dipole" + typed;
@@ -317,7 +325,7 @@ TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
             run(Join(At(table->viewport(), cell.center()), Typing("-1.25e-1", "Return", false)));
         },
         [&] {
-            EXPECT_EQ(cad.GrdE->TextMatrix(2, 3), QString::fromStdString("-1.25e-1" + typed));
+            EXPECT_EQ(cad.GrdE->TextMatrix(2, 3), QStringLiteral("-1.25e-1"));
             type(1);
         },
         [&] {

@@ -60,7 +60,7 @@ TEST_F(CadFieldsTest, RetagCarriesWhatSitsOnTheWire) {
         EXPECT_FALSE(RetagWire(1, bad)) << bad;
         EXPECT_EQ(WireTab.Tag[1], 5);
         if (bad != std::string("6"))
-            messages.push_back("Not taken for Tag: " + std::string(bad) +
+            messages.push_back("Not taken for Tag: " + std::string(*bad ? bad : "(empty)") +
                                "\nIt takes a whole number from -32768 to 32767.");
     }
     EXPECT_EQ(dialogs.messages(), messages);
@@ -159,10 +159,23 @@ TEST_F(CadFieldsTest, SourceFields) {
     EXPECT_EQ(boxes[2], "1.414");
     EXPECT_EQ(boxes[3], "45");
     EXPECT_DOUBLE_EQ(SrcTab.VIm[1], 1);
-    std::string polar[4] = {"", "", "2", "30"};
+    // A typed magnitude or phase keeps the other as the source has it (not
+    // its box's rounding), and the parts hold what was typed to 15 digits.
+    std::string polar[4] = {"", "", "2", "99"};
+    SetSrcValue(1, 2, polar);  // 1.414 @ 45 becomes 2 @ 45
+    EXPECT_NEAR(SrcTab.VRe[1], std::sqrt(2.0), 1e-14);
+    polar[3] = "30";
     SetSrcValue(1, 3, polar);
     EXPECT_EQ(polar[0], "1.732");
-    EXPECT_DOUBLE_EQ(SrcTab.VRe[1], 1.732);  // as the box shows it
+    EXPECT_EQ(SrcTab.VRe[1], 1.73205080756888);
+    EXPECT_EQ(SrcTab.VIm[1], 1);
+    for (const char* bad : {"nan", "", "1,5", "1e31"}) {
+        polar[2] = bad;
+        EXPECT_FALSE(SetSrcValue(1, 2, polar)) << bad;
+        EXPECT_EQ(dialogs.messages().back().rfind("Not taken for Magnitude: ", 0), 0u)
+            << dialogs.messages().back();
+    }
+    EXPECT_EQ(SrcTab.VRe[1], 1.73205080756888);
     SetSrcType(1, 1);
     EXPECT_EQ(SrcTab.Type[1], 6);
     InputPowerW = -100;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,7 +27,11 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
@@ -461,7 +466,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     DeckLines gmSymbolsOut = With(gmSymbols, 5, "GW 7 11 0.3 0 -2 0.3 0 2.2 0.002");
     gmSymbolsOut[6] = "GW 17 11 0.9 0 -2 0.9 0 2 0.002";
     // A tapered wire whose GC card stands after a blank line.
-    const DeckLines tapered{"CM a tapered wire",
+    const DeckLines taperedBlank{"CM a tapered wire",
                             "CE",
                             "GW 1 10 0 0 0 0 0 5 0",
                             "",
@@ -471,8 +476,8 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "FR 0 1 0 0 29 0",
                             "XQ",
                             "EN"};
-    DeckLines taperedMore = tapered;
-    taperedMore.insert(taperedMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
+    DeckLines taperedBlankMore = taperedBlank;
+    taperedBlankMore.insert(taperedBlankMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
     // A source before the wires, which the reader passes over.
     const DeckLines early{
         "CM a source before the wires", "CE", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14.2 0", "XQ",
@@ -503,15 +508,39 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                               "FR 0 1 0 0 150 0",
                               "XQ",
                               "EN"};
-    // Answered Yes, the question before the save names these cards
-    // ("" none is asked).
+    // Grounds written as other programs write them: TABs, long exponents, a
+    // comment; GE 1 over wires that do not touch the ground.
+    const DeckLines ground{"CM grounds",
+                           "CE",
+                           "GW\t1\t9\t0\t-1\t2\t0\t1\t2\t.001",
+                           "GE\t1",
+                           "GN\t2\t0\t0\t0\t13.00000E+00\t5.00000E-03\t' average ground",
+                           "EX\t0\t1\t5\t0\t1",
+                           "FR\t0\t1\t0\t0\t150",
+                           "RP\t0\t1\t1\t1000\t80\t0\t0\t0",
+                           "EN"};
+    DeckLines second = ground;
+    second.insert(second.begin() + 5, "GD\t2\t0\t0\t0\t5.00000E+00\t1.00000E-03\t10\t2");
+    const DeckLines radials = With(ground, 4, "GN 0 16 0 0 13 5.00000E-03 2.5 1.00000E-03");
+    const DeckLines tapered{"CM a tapered wire",
+                            "CE",
+                            "GW 1 10 0 0 1 0 0 5 0",
+                            "GC 0 0 1.1 0.001 0.002",
+                            "GE 1",
+                            "GN 2 0 0 0 13 0.005",
+                            "EX 0 1 5 0 1 0",
+                            "FR 0 1 0 0 30 0",
+                            "RP 0 1 1 1000 80 0 0 0",
+                            "EN"};
+    DeckLines taperedThick = With(tapered, 2, "GW 1 10 0 0 1 0 0 5 0.002");
+    taperedThick.erase(taperedThick.begin() + 3);
     struct Case {
         const char* name;
         DeckLines deck;
         std::function<void(Cad&)> edit;
         DeckLines edited;    // the deck as edited by hand
         bool engine = true;  // nec2c reads the deck (not one with structure after a run)
-        const char* named = "";
+        const char* named = "";  // the cards the question names: the edit changed them beyond the user's edit
     };
     const auto typed = [](QLineEdit* (*box)(Cad&), const char* text, int type, int item) {
         return [=](Cad& cad) {
@@ -532,6 +561,28 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     };
     const auto radius = typed([](Cad& cad) { return cad.Frames().CmbRad->lineEdit(); }, "2", 1, 1);
     const auto imaginary = typed([](Cad& cad) { return cad.Frames().TxtUI[1]; }, "0.5", 2, 1);
+    // A ground value typed with the preset for typed values chosen.
+    const auto groundTyped = [](QLineEdit* (*box)(Cad&), const char* text) {
+        return [=](Cad& cad) {
+            cad.CmdTyp_Click(6);
+            int once = 1;
+            cad.DisWed(once);
+            for (QComboBox* preset : cad.Frames().CmbGnd) preset->setCurrentIndex(preset->count() - 1);
+            cadtest::Type(box(cad), text, cadtest::Leave::FocusOut);
+        };
+    };
+    const auto epsr = groundTyped([](Cad& cad) { return cad.Frames().TxtGN[1]; }, "7");
+    const auto distance = groundTyped([](Cad& cad) { return cad.Frames().TxtGD[2]; }, "12");
+    const auto radialCount = groundTyped([](Cad& cad) { return cad.Frames().TxtNRad; }, "8");
+    // The second ground switched on and its values typed.
+    const auto secondOn = [](Cad& cad) {
+        cad.CmdTyp_Click(6);
+        CadFrames& f = cad.Frames();
+        f.ChkGD->click();
+        f.CmbGnd[1]->setCurrentIndex(f.CmbGnd[1]->count() - 1);
+        const char* const values[] = {"0.001", "5", "10", "2"};
+        for (int k = 0; k < 4; ++k) cadtest::Type(f.TxtGD[k], values[k], cadtest::Leave::FocusOut);
+    };
     const auto lift = [](Cad&) {
         WireTab.Z2[1] = 1.5;
         DeckDirty = -1;
@@ -572,7 +623,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"absolute.nec", absolute, cut(1), absoluteLess},
         {"gmtagcut.nec", gmTag, cut(1), gmTagLess, true, "GM"},
         {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM"},
-        {"tapered.nec", tapered, add, taperedMore},
+        {"taperblank.nec", taperedBlank, add, taperedBlankMore},
         {"early.nec", early, add, earlyMore, false},
         {"gmtag.nec", gmTag, loadR, With(gmTag, 6, "LD 4 1 9 9 250 100")},
         {"gmwhole.nec", gmWhole, frequency, With(gmWhole, 8, "FR 0 1 0 0 145 0")},
@@ -587,7 +638,14 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"tabradius.nec", tabs, radius, With(tabs, 3, "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t0.002")},
         {"tabsource.nec", tabs, imaginary, With(tabs, 5, "EX\t0\t1\t3\t0\th / 2\t0.5")},
         {"tabapart.nec", apart, tilt, With(apart, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0.25\th / 4\t.001")},
-        {"tabground.nec", grounded, lower, touching},
+        {"tabground.nec", grounded, lower, touching, true, "GE"},  // the wire now touches the ground
+        {"groundvalue.nec", ground, epsr,
+         With(ground, 4, "GN\t2\t0\t0\t0\t7\t5.00000E-03\t' average ground")},
+        {"seconddistance.nec", second, distance,
+         With(second, 5, "GD\t2\t0\t0\t0\t5.00000E+00\t1.00000E-03\t12\t2")},
+        {"radials.nec", radials, radialCount, With(radials, 4, "GN 0 8 0 0 13 5.00000E-03 2.5 1.00000E-03")},
+        {"secondon.nec", ground, secondOn, With(second, 5, "GD 2 0 0 0 5 0.001 10 2")},
+        {"taperradius.nec", tapered, radius, taperedThick, true, "GC"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -604,6 +662,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             if (edit) k.edit(cad);
             EXPECT_EQ(DeckDirty, edit ? -1 : 0);
             dialogs.calls.clear();
+            dialogs.msgAnswers.assign({platform::AnsYes});
             ASSERT_EQ(cad.SavNec(), -1);
             const std::string named = edit ? k.named : "";
             EXPECT_EQ(CardQuestion(),
@@ -1113,4 +1172,206 @@ TEST_F(CadFileTest, AModelCutAtACapacityIsNotSavedOverItsDeck) {
     }
     EXPECT_EQ(DeckDirty, 0);
     EXPECT_EQ(testsupport::ReadFile(root / "cut.nec"), deck);
+}
+
+// Every typed box of the editor (wire, source, load, line, frequency,
+// ground, second ground, screen and the wire grid's cells) refuses what is
+// no number it can hold, with a message naming it, and shows the model's
+// value again; a second edit and a save then give the deck that the second
+// edit alone gives: nothing refused reaches the deck.
+TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
+    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
+                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    using Box = std::function<QLineEdit*(Cad&)>;
+    const auto frame = [](auto field) { return [field](Cad& cad) { return cad.Frames().*field; }; };
+    const auto at = [](auto array, int k) {
+        return [array, k](Cad& cad) { return (cad.Frames().*array)[k]; };
+    };
+    const auto in = [](QComboBox* CadFrames::*list) {
+        return [list](Cad& cad) { return (cad.Frames().*list)->lineEdit(); };
+    };
+    const auto own = [](auto field) { return [field](Cad& cad) { return cad.*field; }; };
+    const auto coordinate = [](int k) { return [k](Cad& cad) { return cad.Txt[k]; }; };
+    const auto angle = [](int k) { return [k](Cad& cad) { return cad.TxtAng[k]; }; };
+    const auto frequency = [](int k) { return [k](Cad& cad) { return cad.TxtFR[k]; }; };
+    // A cell of wire 2 in the wire grid, its box opened.
+    const auto cell = [](int col) {
+        return [col](Cad& cad) {
+            cad.GrdE->SetRow(2);
+            cad.GrdE->SetCol(col);
+            cad.GrdEdit(' ');
+            return cad.TxtE;
+        };
+    };
+    struct Case {
+        std::string ground;  // the deck's GN and GD cards
+        int type, item;      // the frame and its item
+        Box box;
+        std::string name;  // as the message names the box ("" the grid's heading)
+        Box second;
+        const char* good;
+        int loadType = -1;  // the load type chosen first
+    };
+    const std::string second = "GN 2 0 0 0 13 0.005\r\nGD 2 0 0 0 5 0.001 10 2\r\n",
+                      screen = "GN 0 16 0 0 13 0.005 2.5 0.001\r\n";
+    const Box rad = in(&CadFrames::CmbRad), seg = frame(&CadFrames::TxtSeg);
+    const Box phase = at(&CadFrames::TxtUI, 3), magnitude = at(&CadFrames::TxtUI, 2);
+    const Box resistance = at(&CadFrames::TxtRLC, 1), inductance = at(&CadFrames::TxtRLC, 2);
+    const Box z0 = frame(&CadFrames::TxtZ0), length = frame(&CadFrames::TxtTLen);
+    const Box diel = at(&CadFrames::TxtGN, 1), cond = at(&CadFrames::TxtGN, 0);
+    const Box distance = at(&CadFrames::TxtGD, 2), depth = at(&CadFrames::TxtGD, 3);
+    const Box radials = frame(&CadFrames::TxtNRad), radialLength = frame(&CadFrames::TxtRadL);
+    std::vector<Case> cases{
+        {second, 1, 1, frame(&CadFrames::TxtTag), "Tag", rad, "2"},
+        {second, 1, 1, seg, "Seg", rad, "2"},
+        {second, 1, 1, rad, "Rad", seg, "13"},
+        {second, 1, 1, own(&Cad::TxtLen), "Length", rad, "2"},
+        {second, 1, 1, angle(1), "Theta", rad, "2"},
+        {second, 1, 1, angle(2), "Phi", rad, "2"},
+        {second, 2, 1, frame(&CadFrames::TxtEXt), "Tag", phase, "30"},
+        {second, 2, 1, frame(&CadFrames::TxtEXs), "Seg", phase, "30"},
+        {second, 2, 1, at(&CadFrames::TxtUI, 0), "Real part", phase, "30"},
+        {second, 2, 1, at(&CadFrames::TxtUI, 1), "Imaginary part", phase, "30"},
+        {second, 2, 1, magnitude, "Magnitude", phase, "30"},
+        {second, 2, 1, phase, "Phase", magnitude, "2"},
+        {second, 3, 1, frame(&CadFrames::TxtLDt), "Tag", inductance, "1.5"},
+        {second, 3, 1, frame(&CadFrames::TxtLDs), "Seg", inductance, "1.5"},
+        {second, 3, 1, resistance, "R (Ohm)", inductance, "1.5"},
+        {second, 3, 1, inductance, "L (uH)", resistance, "33"},
+        {second, 3, 1, at(&CadFrames::TxtRLC, 3), "C (pF)", resistance, "33"},
+        {second, 3, 6, in(&CadFrames::CmbLD5), "G (S/m)", in(&CadFrames::CmbLD5), "3e7"},
+        {second, 3, 8, in(&CadFrames::CmbLD7), "Diel-const", inductance, "4", 7},
+        {second, 3, 8, inductance, "Rad. (mm)", frame(&CadFrames::TxtLDt), "1", 7},
+        {second, 4, 2, at(&CadFrames::TxtTLt, 1), "Tag", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLs, 1), "Seg", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLt, 2), "Tag", z0, "60"},
+        {second, 4, 2, at(&CadFrames::TxtTLs, 2), "Seg", z0, "60"},
+        {second, 4, 2, z0, "Char-Imp.", length, "2"},
+        {second, 4, 2, length, "Length", z0, "60"},
+        {second, 5, 0, frequency(0), "Frequency", frequency(1), "20"},
+        {second, 5, 0, frequency(1), "Wavelength", frequency(0), "7.1"},
+        {second, 6, 0, cond, "Conduct.", diel, "7"},
+        {second, 6, 0, diel, "Diel-const.", cond, "0.01"},
+        {second, 6, 0, at(&CadFrames::TxtGD, 0), "Conduct.", distance, "12"},
+        {second, 6, 0, at(&CadFrames::TxtGD, 1), "Diel-const.", distance, "12"},
+        {second, 6, 0, distance, "Distance", depth, "1"},
+        {second, 6, 0, depth, "Depth", distance, "12"},
+        {screen, 6, 0, radials, "Nr radials", radialLength, "3"},
+        {screen, 6, 0, radialLength, "Wire length", radials, "8"},
+        {screen, 6, 0, in(&CadFrames::CmbRadR), "Wire radius", radials, "8"},
+    };
+    for (int k = 0; k < 6; ++k)
+        cases.push_back({second, 1, 1, coordinate(k), "XYZ"[k % 3] + std::to_string(k / 3 + 1), rad, "2"});
+    for (int col = 1; col <= 9; ++col)
+        cases.push_back({second, 0, 0, cell(col), "", cell(col == 5 ? 6 : 5), "0.25"});
+    // Saves the deck after the second edit, with the bad texts typed first
+    // or not at all.
+    const auto save = [&](const Case& k, bool typed) {
+        ResetModelTables();
+        Symbols();
+        root.write("typed.nec", Rich(k.ground));
+        Cad& cad = Open(root / "typed.nec");
+        cad.ShowNormal();
+        int once = 1;
+        cad.DisWed(once);  // the view set up for the model opened
+        CadCore& c = cad.Core();
+        if (k.item > 0)
+            (k.type == 1 ? c.CurWire : k.type == 2 ? c.CurSrc : k.type == 3 ? c.CurLoad : c.CurLine) = k.item;
+        cad.CmdTyp_Click(k.type);
+        cad.DisWed(once);
+        // The reader makes a coating of the deck a load per length: chosen
+        // again, it is one in the editor.
+        if (k.loadType >= 0) {
+            cad.Frames().CmbLD->setCurrentIndex(k.loadType);
+            cad.DisWed(once);
+        }
+        // The typed-values presets: the ground boxes take values then.
+        if (k.type == 6)
+            for (QComboBox* preset : cad.Frames().CmbGnd) preset->setCurrentIndex(preset->count() - 1);
+        // The wire's ends and angles shown, as the loop shows them, after a
+        // refusal of its own.
+        if (k.type == 1) cadtest::Type(cad.Txt[0], "x", cadtest::Leave::FocusOut);
+        std::string shown;
+        for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
+            SCOPED_TRACE("typed " + text.substr(0, 8));
+            QLineEdit* box = k.box(cad);
+            const int col = cad.GrdE->Col();  // the grid's cell, where the box is open
+            const std::string name = k.name.empty() ? cad.GrdGetCel(0, col) : k.name;
+            const std::string before = cad.GrdGetCel(2, col);
+            EXPECT_TRUE(box->isVisibleTo(&cad) && box->isEnabled());
+            const std::size_t count = dialogs.messages().size();
+            cadtest::Type(box, text, k.type == 0 ? cadtest::Leave::Enter : cadtest::Leave::FocusOut);
+            EXPECT_EQ(dialogs.messages().size(), count + 1);
+            if (dialogs.messages().size() != count + 1) continue;
+            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + name + ": "))
+                << dialogs.messages().back();
+            if (k.type == 0) {
+                EXPECT_EQ(cad.GrdGetCel(2, col), before);
+                continue;
+            }
+            // The model's value again, the same after every refusal.
+            EXPECT_NE(box->text().toStdString(), text);
+            if (shown.empty()) shown = box->text().toStdString();
+            EXPECT_EQ(box->text().toStdString(), shown);
+        }
+        const std::size_t count = dialogs.messages().size();
+        cadtest::Type(k.second(cad), k.good, k.type == 0 ? cadtest::Leave::Enter : cadtest::Leave::FocusOut);
+        EXPECT_EQ(dialogs.messages().size(), count);
+        EXPECT_EQ(DeckDirty, -1);
+        dialogs.msgAnswers.assign({platform::AnsYes});
+        EXPECT_EQ(cad.SavNec(), -1);
+        Cad::Unload();
+        return testsupport::ReadFile(root / "typed.nec");
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name + " frame " + std::to_string(k.type));
+        const std::string alone = save(k, false);
+        EXPECT_NE(alone, Rich(k.ground));
+        EXPECT_EQ(save(k, true), alone);
+    }
+}
+
+// Regression: the magnitude/phase boxes stored the parts as their boxes
+// showed them (1 @ 1 degree saved "1 0.017", 0.974 degrees). A magnitude and
+// a phase typed with 6 significant digits come back with them from the
+// saved deck, and nec2c's source table shows that source to its 5 digits.
+TEST_F(CadFileTest, AMagnitudeAndPhaseTypedComeBackFromTheDeckAndTheEngine) {
+    root.write("polar.nec", Join({"CM p", "CE", "GW 1 9 0 -1 2 0 1 2 .001", "GE 0", "EX 0 1 5 0 1 0",
+                                  "FR 0 1 0 0 150", "XQ", "EN"}));
+    Cad& cad = Open(root / "polar.nec");
+    cad.ShowNormal();
+    int once = 1;
+    cad.DisWed(once);
+    cad.CmdTyp_Click(2);
+    cad.DisWed(once);
+    cadtest::Type(cad.Frames().TxtUI[2], "1.23456", cadtest::Leave::FocusOut);
+    cadtest::Type(cad.Frames().TxtUI[3], "37.5432", cadtest::Leave::FocusOut);
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(cad.SavNec(), -1);
+    const std::vector<std::string> saved = Lines(root / "polar.nec");
+    ASSERT_EQ(saved.size(), 8u);
+    const std::vector<std::string> ex = EngineFields(saved[4], 8);
+    ASSERT_EQ(ex.size(), 6u) << saved[4];
+    const double re = Val(ex[4]), im = Val(ex[5]);
+    double mag = 0, ang = 0;
+    ToPolar(re, im, mag, ang);
+    EXPECT_NEAR(mag, 1.23456, 1e-13) << saved[4];
+    EXPECT_NEAR(ang, 37.5432, 1e-11) << saved[4];
+    // The source table: tag, segment, then the voltage's parts.
+    const std::string listing = testsupport::Nec2cListing(root / "polar.nec", root / "polar.out");
+    const std::size_t table = listing.find("ANTENNA INPUT PARAMETERS");
+    ASSERT_NE(table, std::string::npos) << listing;
+    std::istringstream rows(listing.substr(table));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(rows, line);
+    std::istringstream fields(line);
+    int tag = 0, seg = 0;
+    double vre = 0, vim = 0;
+    fields >> tag >> seg >> vre >> vim;
+    EXPECT_EQ(seg, 5) << line;
+    EXPECT_EQ(FmtDbl(vre, "0.0000E+00"), FmtDbl(re, "0.0000E+00")) << line;
+    EXPECT_EQ(FmtDbl(vim, "0.0000E+00"), FmtDbl(im, "0.0000E+00")) << line;
+    ToPolar(vre, vim, mag, ang);
+    EXPECT_NEAR(mag, 1.23456, 1e-4);
+    EXPECT_NEAR(ang, 37.5432, 1e-2);
 }

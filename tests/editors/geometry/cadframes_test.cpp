@@ -259,23 +259,23 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         {6, 0, own(&CadFrames::TxtNRad), "-1", "It takes a whole number from 0 to 32767."},
         {6, 0, own(&CadFrames::TxtNRad), "40000", "It takes a whole number from 0 to 32767."},
         {6, 0, own(&CadFrames::TxtRadL), "1e999", ""},
-        {6, 0, own(&CadFrames::TxtRadL), "0", "It takes a number above 0."},
+        {6, 0, own(&CadFrames::TxtRadL), "0", "It takes a number above 0, up to 1E+30"},
         {6, 0, in(&CadFrames::CmbRadR), "1e999", ""},
-        {6, 0, in(&CadFrames::CmbRadR), "-2", "It takes a number above 0."},
+        {6, 0, in(&CadFrames::CmbRadR), "-2", "It takes a number above 0, up to 1E+30"},
         {6, 0, at(&CadFrames::TxtGN, 0), "1e999", ""},
-        {6, 0, at(&CadFrames::TxtGN, 0), "-0.1", "It takes a number above 0."},
+        {6, 0, at(&CadFrames::TxtGN, 0), "-0.1", "It takes a number above 0, up to 1E+30"},
         {6, 2, at(&CadFrames::TxtGN, 1), "1e999", ""},
-        {6, 2, at(&CadFrames::TxtGN, 1), "0.5", "It takes a number of 1 or more."},
+        {6, 2, at(&CadFrames::TxtGN, 1), "0.5", "It takes a number from 1 to 1E+30"},
         {6, 2, at(&CadFrames::TxtGD, 0), "1e999", ""},
-        {6, 2, at(&CadFrames::TxtGD, 0), "0", "It takes a number above 0."},
+        {6, 2, at(&CadFrames::TxtGD, 0), "0", "It takes a number above 0, up to 1E+30"},
         {6, 2, at(&CadFrames::TxtGD, 1), "1e999", ""},
-        {6, 2, at(&CadFrames::TxtGD, 1), "0.2", "It takes a number of 1 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 1), "0.2", "It takes a number from 1 to 1E+30"},
         {6, 2, at(&CadFrames::TxtGD, 2), "-1e999", ""},
-        {6, 2, at(&CadFrames::TxtGD, 2), "-3", "It takes a number of 0 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 2), "-3", "It takes a number from 0 to 1E+30"},
         {6, 2, at(&CadFrames::TxtGD, 3), "1e999", ""},
-        {6, 2, at(&CadFrames::TxtGD, 3), "-1", "It takes a number of 0 or more."},
+        {6, 2, at(&CadFrames::TxtGD, 3), "-1", "It takes a number from 0 to 1E+30"},
         {1, -9, in(&CadFrames::CmbRad), "1e999", ""},
-        {1, -9, in(&CadFrames::CmbRad), "0", "It takes a number above 0."},
+        {1, -9, in(&CadFrames::CmbRad), "0", "It takes a number above 0, up to 1E+30"},
         {1, -9, own(&CadFrames::TxtTag), "40000", whole},
         {1, -9, own(&CadFrames::TxtSeg), "1e999", ""},
         {1, -9, own(&CadFrames::TxtSeg), "0", "It takes a whole number from 1 to 32767."},
@@ -290,8 +290,8 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         {3, -9, at(&CadFrames::TxtRLC, 1), "1e999", ""},
         {3, -9, at(&CadFrames::TxtRLC, 3), "-1e999", ""},
         {3, -9, in(&CadFrames::CmbLD5), "1e999", "", 5},
-        {3, -9, in(&CadFrames::CmbLD5), "0", "It takes a number above 0.", 5},
-        {3, -9, in(&CadFrames::CmbLD7), "0.5", "It takes a number of 1 or more.", 7},
+        {3, -9, in(&CadFrames::CmbLD5), "0", "It takes a number above 0, up to 1E+30", 5},
+        {3, -9, in(&CadFrames::CmbLD7), "0.5", "It takes a number from 1 to 1E+30", 7},
         {4, -9, at(&CadFrames::TxtTLt, 2), "1e999", ""},
         {4, -9, at(&CadFrames::TxtTLs, 1), "40000", whole},
         {4, -9, own(&CadFrames::TxtZ0), "0", "It takes a whole number from 1 to 32767."},
@@ -327,7 +327,8 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         const std::size_t shown = dialogs.messages().size();
         Type(box, k.text, Leave::FocusOut);
         ASSERT_EQ(dialogs.messages().size(), shown + 1);
-        const std::string rule = *k.rule ? k.rule : "A value may be at most 1E+30 in size.";
+        // A number beyond the double range is refused with the box's own rule.
+        const std::string rule = *k.rule ? k.rule : "It takes ";
         EXPECT_NE(dialogs.messages().back().find(std::string(k.text) + "\n" + rule), std::string::npos)
             << dialogs.messages().back();
         EXPECT_EQ(model(), before);
@@ -344,7 +345,7 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
     EXPECT_EQ(cad.Core().TxtPtr[1], plane);
     EXPECT_TRUE(cad.TxtPtr[1]->hasFocus());
     EXPECT_EQ(dialogs.messages().back(),
-              "Not a number in range: 1e999\nA value may be at most 1E+30 in size.");
+              "Not taken for X: 1e999\nIt takes a number of at most 1E+30 in size.");
 }
 
 TEST_F(CadFramesTest, ListsAndChecksEditTheModel) {

@@ -157,9 +157,9 @@ TEST_F(CadGridTest, TheCellBoxRefusesWhatItsColumnDoesNotTake) {
         const char* rule;
     } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767."},
                  {2, "0", "It takes a whole number from 1 to 32767."},
-                 {4, "1e999", "A value may be at most 1E+30 in size."},
-                 {9, "-1", "It takes a number above 0."},
-                 {9, "1e999", "A value may be at most 1E+30 in size."}};
+                 {4, "1e999", "It takes a number of at most 1E+30 in size."},
+                 {9, "-1", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."},
+                 {9, "1e999", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."}};
     for (const Case& k : cases) {
         grid->SetRow(2);
         grid->SetCol(k.col);
@@ -314,9 +314,16 @@ TEST_F(CadGridTest, SameValueOverASelection) {
     cad->GrdSame(0);
     EXPECT_EQ(dialogs.messages().back(), "No cells, row or column selected.");
     Select(1, 2, 2, 2);
-    dialogs.inputAnswers.assign({std::string("x")});  // not a number: silently ignored
+    dialogs.inputAnswers.assign({std::string("x")});  // not a number: refused, naming the column
     cad->GrdSame(0);
-    EXPECT_EQ(dialogs.messages().size(), shown + 1);
+    EXPECT_EQ(dialogs.messages().size(), shown + 2);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Segs: x\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(Cell(1, 2), "5");
+    dialogs.inputAnswers.assign({std::string("1e31")});
+    cad->GrdSame(2);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Factor: 1e31\n"))
+        << dialogs.messages().back();
     EXPECT_EQ(Cell(1, 2), "5");
 }
 

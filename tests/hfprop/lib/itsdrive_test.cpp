@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "hfprop/lib/ItsFixture.h"
@@ -12,9 +13,10 @@
 namespace {
 
 // Windows are there when their title begins with one of the texts in
-// `open`; activations and typed items are recorded in order.
+// `open` (those in `stuck` never close); activations and typed items are
+// recorded in order.
 struct ScriptedDesktop : ItsDesktop {
-    std::set<std::string> open;
+    std::set<std::string> open, stuck;
     std::vector<std::string> log;  // "activate <title>", "keys <item>"
     std::string front;             // the title activated last
     bool Has(const std::string& title) const {
@@ -22,20 +24,22 @@ struct ScriptedDesktop : ItsDesktop {
             if (w.compare(0, title.size(), title) == 0) return true;
         return false;
     }
-    bool Activate(const std::string& title, int) override {
+    bool Activate(int, const std::string& title, int) override {
         log.push_back("activate " + title);
         front = title;
         return Has(title);
     }
-    bool WaitWin(int mode, const std::string& title, int) override {
+    bool WaitWin(int, int mode, const std::string& title, int) override {
         return mode == 0 ? Has(title) : !Has(title);
     }
-    bool FindWin(const std::string& title) override { return Has(title); }
+    bool FindWin(int, const std::string& title) override { return Has(title); }
     void SendKeys(const std::string& item) override {
         log.push_back("keys " + item);
         // "x" of the File menu closes the window in front.
         if (item == "x")
-            std::erase_if(open, [&](const std::string& w) { return w.compare(0, front.size(), front) == 0; });
+            std::erase_if(open, [&](const std::string& w) {
+                return w.compare(0, front.size(), front) == 0 && !stuck.contains(w);
+            });
     }
 };
 
@@ -104,6 +108,17 @@ TEST_F(ItsDriveTest, PointPlotScriptsTypeTheKeysOfPlotAndParameter) {
     }
 }
 
+// A plot window that takes no notice of Alt, F, x is tried 20 times; then
+// a message leaves it to the user and the script ends.
+TEST_F(ItsDriveTest, AWindowThatDoesNotCloseEndsTheClosingLoopWithAMessage) {
+    ItsPrg = 1;
+    m_desk.open = m_desk.stuck = {"voacap main"};
+    DrivePointWin(0, -1, " ", "voacap", "G");
+    EXPECT_EQ(std::count(m_desk.log.begin(), m_desk.log.end(), "keys x"), 20);
+    EXPECT_EQ(m_dialogs.messages(),
+              std::vector<std::string>{"The voacap window did not close; please close it yourself."});
+}
+
 TEST_F(ItsDriveTest, OptimizerCapturesThePointPlotInsteadOfWaiting) {
     std::vector<std::string> added;
     ItsLinks links;
@@ -130,13 +145,13 @@ TEST_F(ItsDriveTest, AreaMapsAreTakenAfterTheirMarkerAndStopWhenNoPlotWindowCome
     m_desk.open = {"World Map plot for file: a"};
     for (int map = 1; map <= 2; ++map) {
         m_root.write("ItsHF/run/mapdone", "");
-        EXPECT_TRUE(CaptureItsMap(-1, " ", map));
+        EXPECT_TRUE(CaptureItsMap(0, -1, " ", map));
         EXPECT_FALSE(std::filesystem::exists(m_root / "ItsHF/run/mapdone"));
     }
     EXPECT_EQ(added, (std::vector<std::string>{"new  ", "add  "}));
     EXPECT_TRUE(m_dialogs.calls.empty());
     m_desk.open.clear();
-    EXPECT_FALSE(CaptureItsMap(-1, " ", 3));
+    EXPECT_FALSE(CaptureItsMap(0, -1, " ", 3));
     EXPECT_EQ(added.size(), 2u);
 }
 

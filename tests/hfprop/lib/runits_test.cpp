@@ -21,9 +21,9 @@ using itstest::Listing;
 // The plot program's windows come and go at once, so the point-to-point
 // script waits for the program to end.
 struct ReadyDesktop : ItsDesktop {
-    bool Activate(const std::string&, int) override { return true; }
-    bool WaitWin(int, const std::string&, int) override { return true; }
-    bool FindWin(const std::string&) override { return false; }
+    bool Activate(int, const std::string&, int) override { return true; }
+    bool WaitWin(int, int, const std::string&, int) override { return true; }
+    bool FindWin(int, const std::string&) override { return false; }
 };
 
 class RunItsTest : public itstest::ItsTest {

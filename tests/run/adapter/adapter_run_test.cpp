@@ -262,6 +262,45 @@ TEST_F(AdapterProcess, MemoryStaysBoundedWhileTheListingGrows) {
     EXPECT_NE(end.find(" RUN TIME ="), std::string::npos) << "the listing's end: " << end;
 }
 
+// An engine whose output is no nec2c listing: the adapter passes it on as
+// it comes (a line too long for any listing split after 64 KiB), stays
+// within a few MB, and ends the listing with the line the reader shows.
+TEST_F(AdapterProcess, ForeignEngineOutputIsPassedOnWithBoundedMemory) {
+    constexpr long kBytes = 32L << 20;
+    const std::string bytes = std::to_string(kBytes);
+    struct Case {
+        const char* name;
+        std::string script;  // the stand-in engine's shell commands
+        const char* error;   // in the listing's last line
+    } cases[] = {
+        {"text without the banner", "yes 'no listing line' | head -c " + bytes, "is not a nec2c listing"},
+        {"binary", "head -c " + bytes + " /dev/urandom", "is not a nec2c listing"},
+        {"the banner, then one huge line",
+         "printf '  NUMERICAL ELECTROMAGNETICS CODE (nec2c)\n'; head -c " + bytes + " /dev/zero | tr '\\0' x",
+         "holds 1 line longer than 65536 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root.write("exe/engine.sh", "#!/bin/sh\n" + c.script + "\n");
+        fs::permissions(m_root / "exe/engine.sh", fs::perms::owner_all);
+        EnvVar engine("ZEMIO_NEC2C", (m_root / "exe/engine.sh").c_str());
+        const pid_t adapter = Start(ReadData("dipole-rundeck-en.nec"));
+        int status = 0;
+        rusage use{};
+        ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_LT(use.ru_maxrss, 16 * 1024) << "peak in KiB";
+        ASSERT_GT(fs::file_size(m_root / "out/RUN.out"), static_cast<uintmax_t>(kBytes));
+        std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
+        listing.seekg(-300, std::ios::end);
+        std::string end(300, ' ');
+        listing.read(end.data(), 300);
+        const std::string last = end.substr(end.rfind('\n', end.size() - 2) + 1);
+        EXPECT_EQ(last.rfind(" ERROR: the output of ", 0), 0u) << last;
+        EXPECT_NE(last.find(c.error), std::string::npos) << last;
+    }
+}
+
 // nec2c's own SIGTERM handler can deadlock while it prints: whatever nec2c
 // does, a SIGTERM to the adapter ends both within the grace time and leaves
 // no listing. The signal comes at another moment of the print each try.

@@ -121,16 +121,48 @@ TEST(ListingRewriter, PiecesGiveWhatTheWholeTextGives) {
         testsupport::ReadFile(testsupport::DataPath("adapter/reference/geom-gm-gr.out")),
         Nec2c("  DATA CARD No:   1 EN   0\n no line end at the end"),
         std::string(5000, ' ') + "\n  DATA CARD No:   1 EN   0     0     0     0\n",
-        "", "\r\n"};
+        Nec2c(std::string(70000, 'x') + "\r\n  DATA CARD No:   1 EN   0\n" + std::string(65537, 'y') +
+              "\r\n" + std::string(65538, 'z') + "\r\r\n" + std::string(65536, 'w') + "\r"),
+        "",
+        "\r\n"};
     for (const std::string& text : texts) {
         const std::string whole = RewriteListing(text);
-        for (size_t size : {size_t{1}, size_t{7}, size_t{4095}, size_t{65536}}) {
+        for (size_t size : {size_t{1}, size_t{7}, size_t{4095}, size_t{16384}, size_t{65536}}) {
             SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(size));
             adapter::ListingStream stream;
             for (size_t pos = 0; pos < text.size(); pos += size) stream.Add(std::string_view(text).substr(pos, size));
             EXPECT_EQ(stream.Finish(), whole);
         }
     }
+}
+
+// Text that is not nec2c's is passed on unchanged once its first 4 KiB
+// have shown that, and a line of nec2c's text longer than 64 KiB is split
+// after that many bytes, its rest passed on as it came: either way the
+// stream hands out what it gets as it gets it.
+TEST(ListingRewriter, ForeignTextAndHugeLinesAreHandedOnAsTheyCome) {
+    const auto streamed = [](const std::string& text, bool rewritten, size_t longLines) {
+        adapter::ListingStream stream;
+        std::string out;
+        size_t held = 0;
+        for (size_t pos = 0; pos < text.size(); pos += 16384) {
+            stream.Add(std::string_view(text).substr(pos, 16384));
+            stream.TakeOutput([&](std::string_view part) { out += part; });
+            const size_t in = std::min(pos + 16384, text.size());
+            held = std::max(held, in - std::min(in, out.size()));
+        }
+        out += stream.Finish();
+        EXPECT_EQ(stream.Rewritten(), rewritten);
+        EXPECT_EQ(stream.LongLines(), longLines);
+        EXPECT_LT(held, adapter::ListingStream::kLongLine + 16384 + 4096) << "bytes the stream held";
+        return out;
+    };
+    std::string binary(1 << 20, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7919 % 251);
+    EXPECT_EQ(streamed(binary, false, 0), binary);
+    const std::string line(300000, 'x');
+    EXPECT_EQ(streamed(Nec2c(line + "\r\n"), true, 1),
+              RewriteListing(Nec2c(line.substr(0, 65536))) + line.substr(65536) + "\r\n");
 }
 
 TEST(ListingRewriter, ShiftsPassedLinesOffTheReadersKeywordColumns) {

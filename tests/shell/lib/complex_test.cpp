@@ -48,6 +48,31 @@ TEST(Complex, ToRectAndBack) {
     }
 }
 
+// A typed magnitude and phase give parts that hold 15 digits of the
+// magnitude: what was typed comes back, a quarter turn gives no 6E-17.
+TEST(Complex, ToRectTypedKeepsWhatWasTyped) {
+    const struct {
+        double mag, ang, re, im;
+    } cases[] = {
+        {1, 30, 0.86602540378444, 0.5},
+        {1, 90, 0, 1},
+        {2, -90, 0, -2},
+        {1.23456, 37.5, 0.97944229978995, 0.75155250979701},
+        {1e-6, 180, -1e-6, 0},
+        {0, 45, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mag << " @ " << c.ang);
+        double re = NAN, im = NAN, mag = NAN, ang = NAN;
+        ToRectTyped(c.mag, c.ang, re, im);
+        EXPECT_NEAR(re, c.re, 1e-15 * c.mag);
+        EXPECT_NEAR(im, c.im, 1e-15 * c.mag);
+        ToPolar(re, im, mag, ang);
+        EXPECT_NEAR(mag, c.mag, 1e-13 * c.mag);
+        if (c.mag > 0) EXPECT_NEAR(ang, c.ang, 1e-12);
+    }
+}
+
 TEST(Complex, ProductAndQuotient) {
     const struct {
         double re1, im1, re2, im2, mulRe, mulIm, divRe, divIm;

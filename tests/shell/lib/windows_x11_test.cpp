@@ -5,6 +5,8 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Dialogs.h"
@@ -27,6 +29,8 @@ using testsupport::RecordedLines;
 using testsupport::StandIn;
 
 constexpr int kAppearTries = 600;  // a window to show or go, 100 ms apart: a minute at most
+constexpr const char* kDeck =
+    "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n";
 
 class WindowsX11Test : public ::testing::Test {
 protected:
@@ -57,11 +61,37 @@ protected:
             if (w.id == id) return w;
         return {};
     }
+    // The user of F6 (Notepad on the deck): comes back to the program (a
+    // command code) once an editor window titled with the file's name is
+    // active, and notes that window's process.
+    bool F6(const std::string& deck) {
+        const std::string name = std::filesystem::path(deck).filename().string();
+        bool waiting = true;
+        QTimer back;
+        QObject::connect(&back, &QTimer::timeout, [&] {
+            const auto active = Window(platform::x11::ActiveWindow());
+            if (!waiting || active.title.find(name) == std::string::npos) return;
+            waiting = false;
+            m_frontPid = active.pid;
+            PostCmd(114);
+        });
+        back.start(50);
+        m_frontPid = 0;
+        const bool shown = Notepad(deck);
+        EXPECT_FALSE(waiting) << "the wait ended before the editor was in front";
+        return shown;
+    }
+    static int EditorWindows(const std::string& name) {
+        int count = 0;
+        for (const auto& w : platform::x11::TopWindows()) count += w.title.find(name) != std::string::npos;
+        return count;
+    }
 
     testsupport::XSession m_x;
     testsupport::TempRoot m_root;
     platform::ScriptedDialogs m_dialogs;
     std::vector<int> m_started;
+    int m_frontPid = 0;  // the process of the editor window F6 brought to the front
 };
 
 // A title begins with the prefix in any case, up to its 127th character;
@@ -162,33 +192,14 @@ TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
     REQUIRE_TOOL("l3afpad");
     REQUIRE_TOOL("xdotool");
     NotepadExe = "notepad.exe";
-    m_root.write("my deck.nec",
-                 "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n");
+    m_root.write("my deck.nec", kDeck);
     const std::string deck = (m_root / "my deck.nec").string();
     const int program = Show("Zemio stand-in");
-    const auto editorWindows = [] {
-        int count = 0;
-        for (const auto& w : platform::x11::TopWindows())
-            count += w.title.find("my deck.nec") != std::string::npos;
-        return count;
-    };
-    // The user comes back to the program once the editor is in front.
-    bool waiting = false;
-    QTimer back;
-    QObject::connect(&back, &QTimer::timeout, [&] {
-        const auto active = Window(platform::x11::ActiveWindow());
-        if (!waiting || active.title.find("my deck.nec") == std::string::npos) return;
-        waiting = false;
-        PostCmd(114);
-    });
-    back.start(50);
     const auto f6 = [&](const char* what) {
         SCOPED_TRACE(what);
-        waiting = true;
-        EXPECT_TRUE(Notepad(deck));
-        EXPECT_FALSE(waiting) << "the wait ended before the editor was in front";
+        EXPECT_TRUE(F6(deck));
         EXPECT_EQ(KeyQueue[0], 0) << "the code of the return is dropped";
-        EXPECT_EQ(editorWindows(), 1);
+        EXPECT_EQ(EditorWindows("my deck.nec"), 1);
         EXPECT_EQ(ActivateApp(program, "", 10), -1);  // back in the program
     };
     f6("the editor started");
@@ -205,6 +216,86 @@ TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
     f6("the minimised editor");
     EXPECT_FALSE(Window(editor).minimised);
     EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+// The topmost of the windows whose titles begin alike is taken; a search
+// for one program's windows passes over another program's window on top.
+TEST_F(WindowsX11Test, FindWinTitleTakesTheTopmostWindowOfTheProgramMeant) {
+    if (!m_x.Ready()) return;
+    const int older = Show("Plot one");
+    ASSERT_TRUE(testsupport::FocusSettledOn("Plot one"));
+    const int newer = Show("Plot two");
+    ASSERT_TRUE(testsupport::FocusSettledOn("Plot two"));
+    EXPECT_EQ(FindWinTitle("plot"), Id("Plot two"));
+    ASSERT_EQ(ActivateApp(older, "", 10), -1);
+    EXPECT_TRUE(testsupport::PollUntil([&] { return FindWinTitle("plot") == Id("Plot one"); }))
+        << "the window raised is on top";
+    EXPECT_EQ(FindWinTitle("plot", newer), Id("Plot two"));
+    EXPECT_EQ(WaitWin(0, "plot one", 3, newer), 0);
+    EXPECT_EQ(ActivateApp(0, "Plot", 10, newer), -1);
+    EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot two"));
+}
+
+// F6 with the deck open in the editor the program started and another
+// folder's file of the same name open in another editor window on top:
+// the program's own editor comes to the front.
+TEST_F(WindowsX11Test, NotepadBringsTheEditorItStartedBeforeAnotherOfTheSameTitle) {
+    if (!m_x.Ready()) return;
+    REQUIRE_TOOL("l3afpad");
+    NotepadExe = "notepad.exe";
+    m_root.write("my deck.nec", kDeck);
+    m_root.write("other/my deck.nec", kDeck);
+    const int program = Show("Zemio stand-in");
+    ASSERT_TRUE(F6((m_root / "my deck.nec").string()));
+    const int own = m_frontPid;
+    ASSERT_EQ(ActivateApp(program, "", 10), -1);
+    const int other = IShell({"l3afpad", (m_root / "other/my deck.nec").string()}, WinNormal);
+    m_started.push_back(other);
+    ASSERT_TRUE(testsupport::PollUntil([&] {
+        const auto active = Window(platform::x11::ActiveWindow());
+        return active.title.find("my deck.nec") != std::string::npos &&
+               platform::OfProgram(active.pid, other);
+    })) << "the other folder's file did not come up";
+    ASSERT_EQ(ActivateApp(program, "", 10), -1);
+    EXPECT_TRUE(F6((m_root / "my deck.nec").string()));
+    EXPECT_EQ(m_frontPid, own);
+    EXPECT_FALSE(platform::OfProgram(m_frontPid, other));
+    EXPECT_EQ(EditorWindows("my deck.nec"), 2);
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+// With the window manager gone (killed, its lists left on the root window)
+// an activation fails at once: ActivateApp's tries take a second with the
+// program's events served between them, and F6 on the open editor returns
+// at once with a message instead of waiting for a return from a window
+// that never came to the front (and starts no second editor on the file).
+TEST_F(WindowsX11Test, WithTheWindowManagerGoneActivationFailsAtOnce) {
+    if (!m_x.Ready()) return;
+    REQUIRE_TOOL("l3afpad");
+    NotepadExe = "notepad.exe";
+    m_root.write("my deck.nec", kDeck);
+    const std::string deck = (m_root / "my deck.nec").string();
+    Show("Zemio stand-in");
+    ASSERT_TRUE(F6(deck));
+    m_x.KillWindowManager();
+    ASSERT_FALSE(platform::x11::WindowManagerRunning());
+    int ticks = 0;
+    QTimer drawing;
+    QObject::connect(&drawing, &QTimer::timeout, [&] { ++ticks; });
+    drawing.start(20);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ActivateApp(0, "my deck.nec", 10), 0);
+    const auto tries = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(tries, std::chrono::milliseconds(3000));
+    EXPECT_GE(ticks, 5) << "the program's events were not served between the tries";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ActivateWnd(deck, "l3afpad"), 0);
+    EXPECT_FALSE(Notepad(deck));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_NE(m_dialogs.messages()[0].find("could not be brought to the front (no window manager answered)"),
+              std::string::npos);
+    EXPECT_EQ(EditorWindows("my deck.nec"), 1) << "no second editor on the file";
 }
 
 // Without an X display nothing is found, activated, typed or set, and

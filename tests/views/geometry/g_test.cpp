@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "GeoWindowSupport.h"
+#include "support/Poll.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
@@ -224,7 +225,9 @@ TEST_F(GTest, SymbolConversionShowsItsLogAndReadsTheDeckAgain) {
     EXPECT_EQ(Reload, 1);
     EXPECT_EQ(GenMode, 2);
     EXPECT_NE(root.read("out/symbol.log").find("len"), std::string::npos);
-    EXPECT_EQ(root.read("shown.txt"), RootDir + "out/symbol.log\n");
+    // The viewer may still be starting when the loop has left: wait for what it writes.
+    const std::string shown = RootDir + "out/symbol.log\n";
+    EXPECT_TRUE(testsupport::PollUntil([&] { return root.read("shown.txt") == shown; })) << root.read("shown.txt");
     WordpadExe.clear();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Colours.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 
 using platform::FromQColor;
@@ -495,20 +496,21 @@ TEST_F(GeoDrawTest, Captions) {
     OutLoaded = -1;
     EXPECT_EQ(PatCaption(false, "", "note"), "");
     PntCnt = 10;
+    // A far field's columns as the listing named them.
+    PatColText[0] = {"", "Maj-gain", "Min-gain", "Tot-gain", "E (theta)", "E (phi)"};
     struct Case {
-        int kind, col, circ;
+        int kind, col;
         const char* text;
     };
-    const Case cases[] = {{0, 3, 0, "Tot-gain"},   {0, 1, 1, "Rhcp-gain"},    {0, 5, 0, "E (phi)"},
-                          {1, 3, 0, "E (radial)"}, {-1, 4, 0, "E tot field"}, {-2, 1, 0, "H x field"}};
+    const Case cases[] = {{0, 3, "Tot-gain"},   {0, 1, "Maj-gain"},     {0, 5, "E (phi)"},
+                          {1, 3, "E (radial)"}, {-1, 4, "E tot field"}, {-2, 1, "H x field"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         PatKind = c.kind;
         CurPat = c.col;
-        CircPol = c.circ;
         EXPECT_EQ(PatCaption(true, "", ""), c.text);
     }
-    CircPol = 0;
+    PatColText[0] = {};
     CmpCount = 2;
     EXPECT_EQ(PatCaption(true, "second.out", ""), "second.out");
     CmpCount = 0;

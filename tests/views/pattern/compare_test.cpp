@@ -13,9 +13,11 @@
 #include "PatternSupport.h"
 #include "platform/ui/PicBox.h"
 #include "shell/lib/Units.h"
-#include "views/pattern/PolarChart.h"
-#include "views/pattern/lib/PlotData.h"
 #include "support/Tools.h"
+#include "views/geometry/GeoDraw.h"
+#include "views/pattern/PolarChart.h"
+#include "views/pattern/lib/ModPF.h"
+#include "views/pattern/lib/PlotData.h"
 
 namespace {
 
@@ -317,6 +319,72 @@ TEST_F(CompareTest, ImportedPatternAndThreeSlots) {
                EXPECT_EQ(Text(Win().txtMin[2]), "dip.pf3");
                sameAsOwn(3);  // the imported slot read again from its file
            }});
+}
+
+// Regression: with a model's pattern and two compared listings (one then
+// removed), "Export 2D slice" wrote a file named after a compared listing
+// whose gain records held the slots' totals. While patterns are compared
+// no pattern file is written, and the window says why.
+TEST_F(CompareTest, NoPatternFileIsWrittenWhilePatternsAreCompared) {
+    if (!Ready()) return;  // reported by Ready
+    for (const char* name : {"dip", "longer"})
+        for (const char* ext : {".pf", ".pf3"}) fs::remove(RunRoot() / "plot" / (std::string(name) + ext));
+    Shown();
+    dialogs.fileAnswers = {Out("longer"), Out("longer")};
+    Drive({Post(45), Post(45), Post(46), Post(5), Post(4)});
+    EXPECT_EQ(CmpCount, 2);
+    const std::string refusal =
+        "No pattern file is written while patterns are compared: the file holds the model's own gains.\r"
+        "Open or run the model again to export its pattern.";
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{refusal, refusal}));
+    for (const char* name : {"dip", "longer"})
+        for (const char* ext : {".pf", ".pf3"})
+            EXPECT_FALSE(fs::exists(RunRoot() / "plot" / (std::string(name) + ext))) << name << ext;
+}
+
+// A pattern request whose XNDA starts with 0 gives the gains along the
+// polarisation's major and minor axes: the window, its gnuplot chart and
+// the geometry window name them so, and a pattern file, whose records are
+// vertical, horizontal and total gain, takes only the total.
+TEST_F(CompareTest, MajorAndMinorAxisGainsAreNamedAsTheListingNamesThem) {
+    if (!Ready()) return;  // reported by Ready
+    REQUIRE_TOOL("gnuplot", !GnuplotProgram().empty());
+    EXPECT_EQ(PatColText[0][1], "Ver-gain");
+    std::string axes = kDipoleSphere;
+    axes.replace(axes.find(" 1000 "), 6, " 0 ");
+    Load("axes", axes);
+    EXPECT_EQ((std::vector<std::string>(PatColText[0].begin() + 1, PatColText[0].end())),
+              (std::vector<std::string>{"Maj-gain", "Min-gain", "Tot-gain", "E (theta)", "E (phi)"}));
+    const auto listed = patterntest::FarTables(Out("axes"))[0];
+    Shown();
+    Drive({Post(188), Post(188),  // ',' twice: the total gain's column 3 to 1
+           [] {
+               EXPECT_EQ(Text(Win().txtCol), "Maj-gain [dBi]");
+               EXPECT_EQ(PatCaption(true, "", ""), "Maj-gain");  // the geometry window's
+               KeyQueue[0] = 77;                                 // M: the three gains together
+           },
+           Post(1),
+           [] {
+               for (int i = 0; i < 3; ++i)
+                   EXPECT_EQ(Text(Win().txtMin[i]), PatColText[0][static_cast<std::size_t>(i + 1)]);
+               EXPECT_EQ(GplItems,
+                         "'plot/Plot.txt' u 1:4 ti 'Tot-gain', 'plot/Plot.txt' u 1:3 ti 'Min-gain', "
+                         "'plot/Plot.txt' u 1:2 ti 'Maj-gain'");
+           }});
+    for (int p = 1; p <= PntCnt; ++p) ASSERT_EQ(FarPat.Val(p, 1), listed[p - 1].vert) << p;
+
+    ASSERT_TRUE(SavePF(0, 0));
+    const std::string pf3 = (RunRoot() / "plot/axes.pf3").string();
+    const std::string bytes = testsupport::ReadFile(pf3);
+    const int header = static_cast<unsigned char>(bytes[1]) | static_cast<unsigned char>(bytes[2]) << 8;
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(header + 73 * (27 + 4 * 19)));
+    for (int cut = 0; cut < 73; ++cut) ASSERT_EQ(bytes[header + cut * (27 + 4 * 19)], 1) << "total gain";
+    dialogs.calls.clear();
+    CmpCount = 5;
+    EXPECT_FALSE(ImportPF(pf3, 1));
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"OpenPF file does not contain requested Maj-gain-data"});
+    EXPECT_TRUE(ImportPF(pf3, 3));
 }
 
 // Values are held to the floor below the normalisation: -60 dBi with the

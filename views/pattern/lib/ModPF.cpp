@@ -17,11 +17,11 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
-#include "shell/lib/TextLines.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/StartTables.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -126,10 +126,17 @@ void PutPFRec(Bytes& out, bool vertical, int slice, int component, const Texts* 
     }
 }
 
-
 }  // namespace
 
 bool SavePF(int ti, int pj) {
+    // Compared slots reuse the value columns, one quantity each: the model's
+    // own gains are no longer at hand.
+    if (CmpCount > 0) {
+        MsgOut(
+            "No pattern file is written while patterns are compared: the file holds the model's own "
+            "gains.\rOpen or run the model again to export its pattern.");
+        return false;
+    }
     const bool full = ti == 0 && pj == 0;
     const std::string path = RootDir + "plot/" + ModelName + (full ? ".pf3" : ".pf");
     Texts texts{Latin1(VersionText(), kMaxShortText), Latin1(DeckView.TxtFile, kMaxShortText),
@@ -157,9 +164,12 @@ bool SavePF(int ti, int pj) {
         MsgOut("SavePF: no pattern cut that fits a pattern file.");
         return false;
     }
+    // The records are vertical, horizontal and total gain: of gains along
+    // the major and minor axes only the total has a record.
+    const int firstComponent = AxisGains() ? 3 : 1;
     for (int i = 1; i <= count; ++i) {
         if (!full && i != (vertical ? pj : ti)) continue;
-        for (int component = 1; component <= 3; ++component)
+        for (int component = firstComponent; component <= 3; ++component)
             PutPFRec(out, vertical, i, component, full ? nullptr : &texts);
     }
     if (!SaveBytes(path, out.data())) return false;

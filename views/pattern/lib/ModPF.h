@@ -19,8 +19,10 @@
 // Writes one cut (horizontal at theta index ti, or vertical at phi index pj,
 // as the plane of CurSlice says) to plot/<ModelName>.pf, or every vertical
 // cut to plot/<ModelName>.pf3 when both are 0 (CurSlice then stays in the
-// vertical plane). An older file of that name is replaced. Ends with the
-// message "Data exported to :" and the path; false when nothing was written.
+// vertical plane). A pattern of major- and minor-axis gains writes only its
+// total-gain records. An older file of that name is replaced. Ends with the
+// message "Data exported to :" and the path; false when nothing was written,
+// also while patterns are compared (CmpCount above 0), which says why.
 bool SavePF(int ti, int pj);
 
 // Asks for a pattern file in plot/ and imports it (ImportPF). True when a

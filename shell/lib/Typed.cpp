@@ -1,0 +1,89 @@
+#include "shell/lib/Typed.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "shell/lib/Format.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether text has the form of one number: a sign, digits with at most one
+// point (a digit at least), then an exponent letter, a sign and digits.
+bool NumberForm(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i]))
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0) return false;
+    if (i == text.size()) return true;
+    if (text[i] != 'e' && text[i] != 'E') return false;
+    if (++i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!IsDigit(text[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool TypedNumber(std::string_view text, double& value) {
+    std::string_view t = Trimmed(text);
+    if (!NumberForm(t)) return false;
+    if (t[0] == '+') t.remove_prefix(1);
+    double v = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+bool NumberLike(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    if (NumberForm(t)) return true;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+    std::string word(t);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
+bool TypedTakes(std::string_view text, const TypedRange& range, double& value) {
+    double v = 0;
+    if (!TypedNumber(text, v) || std::abs(v) > kLargestTyped) return false;
+    if (range.whole) v = std::nearbyint(v);
+    if (!(range.above ? v > range.lo : v >= range.lo) || v > range.hi) return false;
+    value = v;
+    return true;
+}
+
+std::string TypedRule(const TypedRange& range) {
+    const std::string from = FmtDbl(range.lo), to = FmtDbl(range.hi);
+    if (range.whole) return "a whole number from " + from + " to " + to;
+    if (range.above) return "a number above " + from + ", up to " + to;
+    if (range.lo > -kLargestTyped) return "a number from " + from + " to " + to;
+    return "a number of at most " + to + " in size";
+}
+
+std::string NotTakenText(std::string_view text, const TypedRange& range, const std::string& more) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(Trimmed(text));
+    if (shown.empty()) shown = "(empty)";
+    if (shown.size() > kShown) shown = shown.substr(0, kShown) + "...";
+    return "Not taken for " + range.name + ": " + shown + "\nIt takes " + TypedRule(range) + more + ".";
+}

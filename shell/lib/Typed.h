@@ -1,0 +1,49 @@
+// The one check of a value the user types into a box or a grid cell of the
+// editors: the whole text must be one plain number in the range the box
+// takes. No leading number of a longer text ("1,5" is not 1), no name the
+// engine would read as a number ("nan", "inf"), nothing beyond the double
+// range or beyond kLargestTyped, no empty box. Pure functions; the windows
+// show the message.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The largest size of a typed value: beyond it lengths and frequencies mean
+// nothing to the engine, and products of them overflow.
+constexpr double kLargestTyped = 1e30;
+
+// What a box takes: lo to hi (lo itself refused when above), the number
+// rounded to a whole one first when whole; name is the box's caption (or a
+// grid column's heading) in the message of a refusal.
+struct TypedRange {
+    std::string name;
+    double lo = -kLargestTyped, hi = kLargestTyped;
+    bool above = false, whole = false;
+};
+// Any number of at most kLargestTyped in size.
+inline TypedRange AnyTyped(std::string name) { return {std::move(name)}; }
+// A whole number of 16 bits, as tags, segments and counts are.
+inline TypedRange WholeTyped(std::string name, double lo = -32768) {
+    return {std::move(name), lo, 32767, false, true};
+}
+
+// The number the whole text (blanks and TABs around it aside) is: a sign,
+// digits with at most one point, an exponent with digits; false for any
+// other text, or a number beyond the double range.
+bool TypedNumber(std::string_view text, double& value);
+// Whether the whole text reads as one number to the engine, in range or
+// not: a number's form, or a name its reader takes for a number ("nan",
+// "-inf", "Infinity"). Where an expression may stand instead of a number,
+// such a text must still be a number in range.
+bool NumberLike(std::string_view text);
+// Whether text is a number that range takes; value receives it (rounded to
+// a whole number when the range is whole), and is left alone otherwise.
+bool TypedTakes(std::string_view text, const TypedRange& range, double& value);
+// What the range takes, as the message says it: "a whole number from 1 to
+// 32767", "a number above 0, up to 1E+30", ...
+std::string TypedRule(const TypedRange& range);
+// The message of a refusal: "Not taken for <name>: <text>" and, on a line
+// of its own, "It takes <rule>" followed by more and ".". A long text is
+// shown by its start.
+std::string NotTakenText(std::string_view text, const TypedRange& range, const std::string& more = "");

@@ -1,0 +1,65 @@
+// The one check of a typed value: only a whole text that is one plain
+// number in range is taken; the message names the box and what it takes.
+#include "shell/lib/Typed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Typed, OnlyAWholeNumberInRangeIsTaken) {
+    const std::string digits(400, '9');
+    const struct {
+        std::string text;
+        bool number;  // TypedNumber: one plain number in the double range
+        bool like;    // NumberLike: the engine reads it as a number
+        bool taken;   // any value of at most 1E+30 in size
+        double value;
+    } cases[] = {
+        {"2", true, true, true, 2},         {"  -0.5\t", true, true, true, -0.5},
+        {"+.5", true, true, true, 0.5},     {"5.", true, true, true, 5},
+        {"1E-3", true, true, true, 1e-3},   {"1e+30", true, true, true, 1e30},
+        {"-1e30", true, true, true, -1e30}, {"1e31", true, true, false, 0},
+        {"1e999", false, true, false, 0},   {"-1e999", false, true, false, 0},
+        {"1e-999", false, true, false, 0},  // below the double range: no number it can hold
+        {digits, false, true, false, 0},    {"nan", false, true, false, 0},
+        {"-Inf", false, true, false, 0},    {"infinity", false, true, false, 0},
+        {"", false, false, false, 0},       {"1,5", false, false, false, 0},
+        {"1 5", false, false, false, 0},    {"1e", false, false, false, 0},
+        {"--5", false, false, false, 0},    {"0.450.5", false, false, false, 0},
+        {".", false, false, false, 0},      {"0x10", false, false, false, 0},
+        {"h/2", false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.text.substr(0, 12) + "'");
+        double v = -7;
+        EXPECT_EQ(TypedNumber(c.text, v), c.number);
+        EXPECT_EQ(NumberLike(c.text), c.like);
+        v = -7;
+        EXPECT_EQ(TypedTakes(c.text, AnyTyped("Box"), v), c.taken);
+        EXPECT_EQ(v, c.taken ? c.value : -7);  // left alone when refused
+    }
+}
+
+TEST(Typed, RangesAndTheirMessages) {
+    const TypedRange segs = WholeTyped("Segs", 1), radius{"Rad", 0, kLargestTyped, true}, depth{"Depth", 0};
+    double v = 0;
+    EXPECT_TRUE(TypedTakes("2.6", segs, v));
+    EXPECT_EQ(v, 3);  // rounded to a whole number
+    EXPECT_FALSE(TypedTakes("0.4", segs, v));
+    EXPECT_FALSE(TypedTakes("32768", segs, v));
+    EXPECT_FALSE(TypedTakes("0", radius, v));
+    EXPECT_TRUE(TypedTakes("0", depth, v));
+    EXPECT_FALSE(TypedTakes("-0.1", depth, v));
+    EXPECT_EQ(NotTakenText("0", segs), "Not taken for Segs: 0\nIt takes a whole number from 1 to 32767.");
+    EXPECT_EQ(NotTakenText(" nan ", radius),
+              "Not taken for Rad: nan\nIt takes a number above 0, up to 1E+30.");
+    EXPECT_EQ(NotTakenText("", depth, ", or more"),
+              "Not taken for Depth: (empty)\nIt takes a number from 0 to 1E+30, or more.");
+    EXPECT_EQ(
+        NotTakenText(std::string(400, '9'), AnyTyped("X1")),
+        "Not taken for X1: " + std::string(40, '9') + "...\nIt takes a number of at most 1E+30 in size.");
+}
+
+}  // namespace
