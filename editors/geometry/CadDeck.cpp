@@ -248,8 +248,12 @@ public:
         for (const std::string& line : lines) Card.push_back(CardName(line));
         End = std::find(Card.begin(), Card.end(), "EN") - Card.begin();
         HeadEnd = Exec = End;
+        bool patch = false;
         for (std::size_t i = 0; i < End; ++i) {
-            if (Card[i] == "NX") {
+            patch = patch || Card[i] == "SP" || Card[i] == "SM";
+            // The loader ends the deck at NX, and at an SC card before any
+            // patch: what follows is never read.
+            if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) {
                 HeadEnd = Exec = i;
                 break;
             }
@@ -796,16 +800,22 @@ std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vec
     return v;
 }
 
-// Whether a reference of a source or line is a card's tag 0 with no
-// segment (below 1), which the reader puts on the tag of the first wire,
-// and that tag is another now.
-bool OnFirstWire(CadDeck::Kind kind, const std::string& line, const std::vector<double>& v, const Rows& read,
-                 const Rows& now) {
+// Whether a reference of a source or line is a card's tag 0 and a number
+// off the structure (below 1, or past its last segment as read), which the
+// reader puts on the tag of the first or the last wire, and that tag is
+// another now.
+bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector<double>& v, const Rows& read,
+                  const Rows& now) {
     // (A load on tag 0 and no segment is on every segment.)
-    if (kind == CadDeck::kLoads) return false;
-    const double was = read.Val.empty() ? 0 : read.Val[0][0], is = now.Val.empty() ? 0 : now.Val[0][0];
-    for (const Ref& r : RefsOf(kind))
-        if (v[r.seg] < 1 && PlainField(line, r.field) == 0.0 && was != is) return true;
+    if (kind == CadDeck::kLoads || read.Val.empty() || now.Val.empty()) return false;
+    double total = 0;
+    for (const auto& w : read.Val) total += w[1];
+    for (const Ref& r : RefsOf(kind)) {
+        if (PlainField(line, r.field) != 0.0) continue;
+        const std::optional<double> n = PlainField(line, r.field + 1);
+        if (v[r.seg] < 1 && read.Val.front()[0] != now.Val.front()[0]) return true;
+        if (n && *n > total && read.Val.back()[0] != now.Val.back()[0]) return true;
+    }
     return false;
 }
 
@@ -875,11 +885,11 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             // A card whose tag is a symbol or an expression may count its
             // segment over the structure: where that number moved, the card
             // cannot be told what to hold, and is named. So is one of tag 0
-            // and no segment, which the reader puts on the first wire's tag,
-            // where that tag changed.
+            // and a number off the structure, where the wire the reader
+            // puts it on took another tag.
             if (card == was && (OnCard(kind, line, base.Val[k], wires, true) !=
                                     OnCard(kind, line, cur.Val[c], wiresNow, true) ||
-                                OnFirstWire(kind, line, cur.Val[c], wires, wiresNow)))
+                                OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
                 plan.Name(name);
             if (card != was) Rewrite(plan, at[k], name, was, card, scale);
         }

@@ -865,6 +865,25 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "RP 0 1 1 1000 0 0 0 0", "GW 2 5 0 1 -1 0 1 1 0.001", "EN"},
          lift,
          ""},
+        // A source by number over the structure, past its last segment,
+        // sits where the reader puts it: on the last wire, which the added
+        // one now is.
+        {"pastlast.nec",
+         {"CM", "CE", "GW 1 10 0 0 0 0 0 5 0.001", "GE 0", "EX 0 0 15 0 1 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         [&add](Cad& cad) {
+             add(cad);
+             WireTab.Tag[WirCnt] = 2;
+         },
+         "EX"},
+        // The loader ends the deck at an SC card before any patch: a new
+        // frequency goes before it, where it is read.
+        {"scfreq.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         [](Cad&) {
+             Freq = 14.2;
+             DeckDirty = -1;
+         },
+         ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -874,6 +893,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         Cad& cad = Open(root / k.name);
         k.edit(cad);
         const CadDeck::Rows edited = CadRows(CadDeck::kWires);
+        const double freq = Freq;
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
         Cad::Unload();
@@ -886,6 +906,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         ResetModelTables();
         Open(root / k.name);
         const CadDeck::Rows read = CadRows(CadDeck::kWires);
+        EXPECT_EQ(Freq, freq) << testsupport::ReadFile(root / k.name);
         ASSERT_EQ(read.Val.size(), edited.Val.size()) << testsupport::ReadFile(root / k.name);
         for (std::size_t w = 0; w < read.Val.size(); ++w)
             for (std::size_t j = 0; j < read.Val[w].size(); ++j)
