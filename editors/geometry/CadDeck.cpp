@@ -800,21 +800,24 @@ std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vec
     return v;
 }
 
-// Whether a reference of a source or line is a card's tag 0 and a number
-// off the structure (below 1, or past its last segment as read), which the
-// reader puts on the tag of the first or the last wire, and that tag is
-// another now.
+// Whether a reference of a source or line is a card's tag 0 (or a symbol,
+// which may give 0) and a number off the structure (below 1, or past its
+// last segment as read), which the reader puts on the tag of the first or
+// the last wire, and that tag is another now.
 bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector<double>& v, const Rows& read,
                   const Rows& now) {
     // (A load on tag 0 and no segment is on every segment.)
-    if (kind == CadDeck::kLoads || read.Val.empty() || now.Val.empty()) return false;
+    if (kind == CadDeck::kLoads || read.Val.empty()) return false;
+    // With no wire left the reader keeps tag 0.
+    const double first = now.Val.empty() ? 0 : now.Val.front()[0], last = now.Val.empty() ? 0 : now.Val.back()[0];
     double total = 0;
     for (const auto& w : read.Val) total += w[1];
     for (const Ref& r : RefsOf(kind)) {
-        if (PlainField(line, r.field) != 0.0) continue;
+        const std::optional<double> tag = PlainField(line, r.field);
+        if (tag && *tag != 0) continue;
         const std::optional<double> n = PlainField(line, r.field + 1);
-        if (v[r.seg] < 1 && read.Val.front()[0] != now.Val.front()[0]) return true;
-        if (n && *n > total && read.Val.back()[0] != now.Val.back()[0]) return true;
+        if (v[r.seg] < 1 && read.Val.front()[0] != first) return true;
+        if (n && *n > total && read.Val.back()[0] != last) return true;
     }
     return false;
 }
