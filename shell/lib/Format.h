@@ -27,6 +27,11 @@ std::string FmtNum(double x, int width);
 // reads back within near of x: the width where a fixed one would make x
 // read as another number ("-0" for -0.012 in width 4).
 int NumWidth(double x, int width, double near);
+// NumWidth with near a twentieth of x: the width at which a value shown
+// reads as itself ("-1431", not "-1e3" for width 4; "-5.e-3", not "-0").
+int NearWidth(double x, int width);
+// FmtNum(x, NearWidth(x, width)).
+std::string FmtNumNear(double x, int width);
 
 // FmtNum(x, width) followed by blanks up to width characters.
 std::string FmtNumR(double x, int width);
