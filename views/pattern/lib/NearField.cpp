@@ -39,7 +39,9 @@ double NfStep(int axis) {
 }
 
 std::string NfCoordText(double x, double step, int width) {
-    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : std::abs(x) / 1000));
+    // The listing writes coordinates in metres with four decimals.
+    constexpr double kListingHalfPlace = 0.00005;  // metres
+    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : FromMtr(kListingHalfPlace)));
 }
 
 NearPlane PlaneOf(int normal) {

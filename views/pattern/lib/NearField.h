@@ -20,7 +20,8 @@ double NfStep(int axis);
 // 12 characters) until the text lies within a twentieth of the grid step
 // of x, so that it never reads as a neighbouring point (-0.5 on a 0.5 grid
 // is "-0.5", not "-1"). With a step of 0 (one point along the axis) the
-// text reads x to a thousandth of itself (Y=0.01, not "0").
+// text reads x as the listing wrote it, to half its last decimal (Y=0.01,
+// not "0"; Y=1234.5, not "1235").
 std::string NfCoordText(double x, double step, int width);
 
 // One plane of the near-field grid: normal axis, the two in-plane axes
