@@ -28,8 +28,13 @@ QRect Label::TextRect() const {
 
 QString Label::Shown() const {
     const int room = TextRect().width();
-    if (!OneLine() || fontMetrics().horizontalAdvance(text()) <= room) return text();
-    const QString cut = fontMetrics().elidedText(text(), Qt::ElideRight, room);
+    const auto fits = [&](const QString& text) { return fontMetrics().horizontalAdvance(text) <= room; };
+    if (!OneLine() || fits(text())) return text();
+    // Blanks at the ends show nothing: without them the text may fit whole
+    // (the listing's run time "    0.000").
+    const QString trimmed = text().trimmed();
+    if (fits(trimmed)) return trimmed;
+    const QString cut = fontMetrics().elidedText(trimmed, Qt::ElideRight, room);
     return cut.isEmpty() ? QString(QChar(0x2026)) : cut;  // too narrow even for the mark: the mark alone
 }
 
@@ -41,10 +46,12 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    // The cut text fills the width: it starts at the left whatever the
+    // A cut text fills the width: it starts at the left whatever the
     // alignment, so that its first characters show.
+    const bool cut = shown != text().trimmed();
+    const Qt::Alignment horizontal = cut ? Qt::AlignLeft : alignment() & Qt::AlignHorizontal_Mask;
     const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
-    style()->drawItemText(&painter, TextRect(), static_cast<int>(Qt::AlignLeft | vertical), palette(),
+    style()->drawItemText(&painter, TextRect(), static_cast<int>(horizontal | vertical), palette(),
                           isEnabled(), shown, foregroundRole());
 }
 

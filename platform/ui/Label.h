@@ -13,8 +13,9 @@ class Label : public QLabel {
 public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr) : QLabel(text, parent) {}
 
-    // The text as the label shows it: whole, or its start followed by "…"
-    // where it is wider than the label.
+    // The text as the label shows it: whole (without the blanks at its
+    // ends where only they do not fit), or its start followed by "…" where
+    // it is wider than the label.
     QString Shown() const;
 
 protected:

@@ -60,6 +60,11 @@ TEST(Label, AOneLineTextTooWideShowsItsStartAndMarksTheCut) {
     EXPECT_LE(first, 8) << "the text starts at the left, its sign whole";
     EXPECT_GE(last, box->width() - 14) << "the mark's dots end near the right edge";
 
+    // Blanks at the ends show nothing: a text that fits without them shows
+    // whole, centred.
+    box->setText(QStringLiteral("          -12 - j 2.3 mA          "));
+    EXPECT_EQ(box->Shown(), QStringLiteral("-12 - j 2.3 mA"));
+
     auto* wrap = form.Control<Label>("LabWrap");
     wrap->setText(QStringLiteral("a caption of several words that wraps"));
     EXPECT_EQ(wrap->Shown(), wrap->text()) << "a word-wrapping label wraps as Qt's";
