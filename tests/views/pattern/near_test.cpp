@@ -480,7 +480,7 @@ std::vector<std::pair<ChartItem, const ChartItem*>> Ticks(const std::vector<Char
 }
 
 // Regression: maps of one line of points captioned a plane at Y = 1234.5
-// "Y=1235 mtr", read their zero tick "-3e-9" and the maximum "Y=0" where
+// "Y=1235 mtr" (the main window's range "1235" too), read their zero tick "-3e-9" and the maximum "Y=0" where
 // every point has Y=0.01; they left the ticks near the end of 0 .. 0.08
 // and the negative ticks of -0.2 .. 0.2 without labels though there was
 // room, labelled z = 0.08 .. 0.12 "0.12 0.12 0.11 0.11", ran "-0.05" into
@@ -513,6 +513,9 @@ TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
         ASSERT_EQ(tables.size(), 1u);
         const auto& first = tables[0].front();
         const double listed[] = {first.x, first.y, first.z};
+        // The main window's ranges start at the listing's coordinates too.
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(Val(DeckView.txtStart[a]), listed[a], 1e-12) << DeckView.txtStart[a];
         Shown();
         for (const bool least : {false, true}) {
             SCOPED_TRACE(least ? "least size" : "default size");

@@ -39,9 +39,7 @@ double NfStep(int axis) {
 }
 
 std::string NfCoordText(double x, double step, int width) {
-    // The listing writes coordinates in metres with four decimals.
-    constexpr double kListingHalfPlace = 0.00005;  // metres
-    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : FromMtr(kListingHalfPlace)));
+    return CoordText(x, step, width, FromMtr(kCoordHalfPlace));
 }
 
 NearPlane PlaneOf(int normal) {
