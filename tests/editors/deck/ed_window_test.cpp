@@ -673,14 +673,9 @@ TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {
     Ed& ed = Open(
         "CM every frame\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 1\r\nGN 2 0 0 0 13 .005\r\n"
         "EX 0 1 3 0 1 0\r\nLD 5 1 0 0 5.8E7\r\nFR 0 1 0 0 14.2 0\r\nRP 0 37 73 1000 0 0 5 5\r\nEN\r\n");
-    const auto faults = [&ed](const char* what) {
-        std::vector<std::string> found = testsupport::Overlaps(&ed);
-        const std::vector<std::string> cut = testsupport::CutCaptions(&ed);
-        found.insert(found.end(), cut.begin(), cut.end());
-        for (QWidget* control : ed.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisible() && !ed.Client()->rect().contains(control->geometry()))
-                found.push_back(testsupport::Name(control) + " reaches past the window");
-        for (std::string& fault : found) fault = std::string(what) + ": " + fault;
+    const auto faults = [&ed](const std::string& what) {
+        std::vector<std::string> found = testsupport::LayoutFaults(&ed, ed.Client());
+        for (std::string& fault : found) fault = what + ": " + fault;
         return found;
     };
     const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
@@ -699,7 +694,7 @@ TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {
             Select(ed, row);
             platform::PumpEvents();
             const std::string what = (atLeast ? "least, line " : "default, line ") + std::to_string(row);
-            EXPECT_EQ(faults(what.c_str()), std::vector<std::string>{});
+            EXPECT_EQ(faults(what), std::vector<std::string>{});
         }
         Select(ed, 3);  // GE, whose caption read "Grounc"
         platform::PumpEvents();

@@ -403,10 +403,10 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
 }
 
-// Texts of the chart (background and overlay) and the readouts that print
-// over each other, measured in the chart's font and scale. A chart text
-// prints without a background: its blanks at either end print nothing.
-std::vector<std::string> Overprinted() {
+// The texts of the chart (background and overlay) where they print,
+// measured in the chart's font and scale. A chart text prints without a
+// background: its blanks at either end print nothing.
+std::vector<testsupport::ShownText> ChartTexts() {
     const Sm& w = *Sm::IfLoaded();
     std::vector<testsupport::ShownText> texts;
     for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
@@ -420,6 +420,13 @@ std::vector<std::string> Overprinted() {
                                       item.y1 - w.Pic->TextHeight(item.text)),
                  "\"" + item.text + "\""});
         }
+    return texts;
+}
+
+// Texts of the chart and the readouts that print over each other.
+std::vector<std::string> Overprinted() {
+    const Sm& w = *Sm::IfLoaded();
+    std::vector<testsupport::ShownText> texts = ChartTexts();
     for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b, w.txtZ2})
         if (label->isVisible() && !label->text().isEmpty()) {
             const QPointF top = w.Pic->FromPixels(label->pos());
@@ -430,23 +437,11 @@ std::vector<std::string> Overprinted() {
     return testsupport::TextOverlaps(texts);
 }
 
-// Lines on the rulers that run through a text: their ticks and axes and the
-// SWR marks across them, each against every text of the chart where it
-// prints (as Overprinted measures it).
+// Lines on the rulers that run through a text of the chart: their ticks and
+// axes and the SWR marks across them.
 std::vector<std::string> LinesThroughTexts() {
     const Sm& w = *Sm::IfLoaded();
-    std::vector<testsupport::ShownText> texts;
-    for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
-        for (const ChartItem& item : *list) {
-            const std::size_t first = item.text.find_first_not_of(' ');
-            if (item.kind != ChartItem::Text || first == std::string::npos) continue;
-            const std::size_t end = item.text.find_last_not_of(' ') + 1;
-            texts.push_back(
-                {testsupport::Upright(item.x1 + w.Pic->TextWidth(item.text.substr(0, first)), item.y1,
-                                      item.x1 + w.Pic->TextWidth(item.text.substr(0, end)),
-                                      item.y1 - w.Pic->TextHeight(item.text)),
-                 "\"" + item.text + "\""});
-        }
+    const std::vector<testsupport::ShownText> texts = ChartTexts();
     std::vector<ChartItem> lines;
     for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
         for (const ChartItem& item : *list)
