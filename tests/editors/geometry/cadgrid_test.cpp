@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -350,8 +351,7 @@ TEST_F(CadGridTest, RotateMoveTakesTheRowsSelectedInTheGrid) {
         timer.stop();
         wires = pup->TxtWir->text();
         pup->TxtGM[3]->setText("2");  // move 2 m along X
-        KeyQueue[0] = 1000;
-        pup->accept();
+        pup->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
     });
     timer.start();
     cad->rotw_Click();
