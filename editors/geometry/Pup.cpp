@@ -25,7 +25,7 @@ constexpr int kLoaded = 1001, kOk = 1000;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The number in box (0 when empty); false after a message naming the box,
-// which keeps the text, selected, and the focus.
+// which gets the focus with its text selected.
 bool BoxTakes(QLineEdit* box, const TypedRange& range, double& value) {
     if (TypedOrZero(box->text().toStdString(), range, value)) return true;
     box->setFocus();
@@ -94,8 +94,14 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
         form->addRow(QStringLiteral("Old frequency"), LabFR);
         form->addRow(QStringLiteral("New frequency"), TxtFR);
         form->addRow(QStringLiteral("Scaling factor"), TxtScal);
-        connect(TxtFR, &QLineEdit::editingFinished, this, [this] { FreqLeft(); });
-        connect(TxtScal, &QLineEdit::editingFinished, this, [this] { ScalLeft(); });
+        // A box left by Enter is taken by OK, the default button, which
+        // stays open when the box is refused.
+        connect(TxtFR, &QLineEdit::editingFinished, this, [this] {
+            if (!TxtFR->hasFocus()) FreqLeft();
+        });
+        connect(TxtScal, &QLineEdit::editingFinished, this, [this] {
+            if (!TxtScal->hasFocus()) ScalLeft();
+        });
         layout->addLayout(form);
     }
     auto* buttons = new QDialogButtonBox(this);
