@@ -326,6 +326,14 @@ TEST_F(CadGridTest, SameValueOverASelection) {
     EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Factor: 1e31\n"))
         << dialogs.messages().back();
     EXPECT_EQ(Cell(1, 2), "5");
+    // A product beyond what the column takes changes no cell, not even
+    // those in range (1E+30 in row 1).
+    Select(1, 5, 3, 5);
+    dialogs.inputAnswers.assign({std::string("1e30")});
+    cad->GrdSame(2);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + cad->GrdGetCel(0, 5) + ": 1.5e30\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(Cell(1, 5), "1");
 }
 
 TEST_F(CadGridTest, ANewModelIsNotOverwrittenByTheOldGrid) {
