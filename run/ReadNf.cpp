@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -49,13 +50,16 @@ void StoreRow(int p, std::string_view line, const std::array<int, 6>& cols) {
 }
 
 // Start, stop, count and step of the X, Y and Z ranges; the stop is the
-// position stored at the grid's last point.
+// position stored at the grid's last point. The positions read as the
+// listing wrote them (a plane at Y = 1234.5 read "1235").
 void WriteRanges(long long n) {
     const int last = static_cast<int>(std::min<long long>(n, NearFld.points()));
     for (int e = 1; e <= 3; ++e) {
         const auto r = static_cast<std::size_t>(e - 1);
-        DeckView.txtStart[r] = FmtNum(SngDecimal(NearFld.Pos(1, e)), 5);
-        DeckView.txtStop[r] = FmtNum(SngDecimal(last >= 1 ? NearFld.Pos(last, e) : 0.0f), 5);
+        const double step = GridCnt[r] > 1 ? std::abs(PatAng[r]) : 0;
+        const auto coord = [step](float x) { return CoordText(SngDecimal(x), step, 5, kCoordHalfPlace); };
+        DeckView.txtStart[r] = coord(NearFld.Pos(1, e));
+        DeckView.txtStop[r] = coord(last >= 1 ? NearFld.Pos(last, e) : 0.0f);
         DeckView.txtCount[r] = std::to_string(GridCnt[r]);
         DeckView.txtStep[r] = FmtNum(PatAng[r], 5);
     }

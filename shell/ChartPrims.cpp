@@ -1,5 +1,6 @@
 #include "shell/ChartPrims.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/PicBox.h"
@@ -121,30 +122,73 @@ std::vector<ChartItem> PaintAxis(PicBox& pic, std::vector<ChartItem> items, cons
     return items;
 }
 
+// What a label has on the surface: its width in the surface's font, the
+// line's height, and left of a left y axis at axisX the room from the
+// surface's edge to a blank before the axis.
+LabelRoom SurfaceRoom(const PicBox& pic, double axisX = 0) {
+    return {[&pic](const std::string& text) { return pic.TextWidth(text); }, pic.TextHeight("0"),
+            axisX - pic.TextWidth(" ") - pic.ScaleLeft()};
+}
+
+// A text's width in the surface's font, bold or not.
+double TextWidthAs(PicBox& pic, const ChartItem& item) {
+    const bool wasBold = pic.FontBold();
+    pic.SetFontBold(item.bold);
+    const double width = pic.TextWidth(item.text);
+    pic.SetFontBold(wasBold);
+    return width;
+}
+
 }  // namespace
 
 // The lists place labels by a fixed offset in text steps; measured in the
 // surface's font, each x label is centred on its tick ("0" stood left of
-// it), and a y label left of its axis that would run into the axis and its
-// ticks ("-0.05") ends a blank before it instead.
+// it). The unit text at the axis end stands after the last label, inside
+// the surface; where that leaves it no room it gives way to the labels (it
+// comes last in the list): the axis of 0 .. 0.08 lost its "0.08" to it.
 std::vector<ChartItem> PlotXAxis(PicBox& pic, double xmin, double xmax, const std::string& unit, long colour,
                                  bool grid, double m, bool log, const ChartFilter& leave) {
-    std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log);
+    std::vector<ChartItem> items = XAxisItems(xmin, xmax, unit, colour, grid, m, log, SurfaceRoom(pic));
+    double labelsEnd = -1e300;
     EachTickLabel(items, true, [&](const ChartItem& tick, ChartItem& label) {
-        label.x1 = tick.x2 - pic.TextWidth(label.text) / 2;
+        const double width = pic.TextWidth(label.text);
+        label.x1 = tick.x2 - width / 2;
+        labelsEnd = std::max(labelsEnd, label.x1 + width);
     });
+    const auto unitText = std::find_if(items.begin(), items.end(),
+                                       [](const ChartItem& item) { return item.kind == ChartItem::Text; });
+    if (unitText != items.end()) {
+        ChartItem placed = *unitText;
+        items.erase(unitText);
+        const double blank = pic.TextWidth(" ");
+        placed.x1 = std::max(placed.x1, labelsEnd + blank);
+        placed.x1 =
+            std::min(placed.x1, pic.ScaleLeft() + pic.ScaleWidth() - blank / 2 - TextWidthAs(pic, placed));
+        items.push_back(placed);
+    }
     return PaintAxis(pic, std::move(items), leave);
 }
 
+// Measured in the surface's font, the ticks of a linear left axis thin out
+// until each label stands whole between the surface's edge and a blank
+// before the axis, a line apart; a label or title left of the axis that
+// would run into it ("-0.05") or past the surface's edge moves in where it
+// fits there.
 std::vector<ChartItem> PlotYAxis(PicBox& pic, double ymin, double ymax, const std::string& title, long colour,
                                  int side, bool grid, double m, bool log, double k,
                                  const ChartFilter& leave) {
-    std::vector<ChartItem> items = YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k);
+    const double axis = side != 0 ? -m * ChartScaleX : (1 + m) * ChartScaleX;
+    std::vector<ChartItem> items =
+        YAxisItems(ymin, ymax, title, colour, side, grid, m, log, k, SurfaceRoom(pic, axis));
     const double blank = pic.TextWidth(" ");
     EachTickLabel(items, false, [&](const ChartItem& tick, ChartItem& label) {
-        const double width = pic.TextWidth(label.text), axis = tick.x2;
-        if (label.x1 < axis && label.x1 + width > axis - blank) label.x1 = axis - blank - width;
+        const double width = pic.TextWidth(label.text);
+        if (label.x1 < tick.x2 && label.x1 + width > tick.x2 - blank) label.x1 = tick.x2 - blank - width;
     });
+    const double edge = pic.ScaleLeft();
+    for (ChartItem& item : items)
+        if (item.kind == ChartItem::Text && item.x1 < edge && edge + TextWidthAs(pic, item) + blank <= axis)
+            item.x1 = edge;
     return PaintAxis(pic, std::move(items), leave);
 }
 

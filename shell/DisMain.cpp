@@ -50,15 +50,17 @@ bool FeedValues(FeedTexts& t) {
     if (SrcTab.ZRe[1] != 0 || SrcTab.ZIm[1] != 0)
         CDiv(SrcTab.VRe[1], SrcTab.VIm[1], SrcTab.ZRe[1], SrcTab.ZIm[1], iRe, iIm);
 
-    t.TxtVol = CplxStr(PowScale * vRe, PowScale * vIm, "V", 4, PolarNotation);
-    t.TxtCur = CplxStr(PowScale * iRe, PowScale * iIm, "A", 4, PolarNotation);
-    t.TxtImp = CplxStr(r, x, "", 4, PolarNotation);
+    // Every number reads as itself: widened where its width would make it
+    // another ("-1e3" for -1431), the current in the unit of its size.
+    t.TxtVol = CplxFit(PowScale * vRe, PowScale * vIm, "V", 4, PolarNotation);
+    t.TxtCur = CurrentStr(PowScale * iRe, PowScale * iIm, PolarNotation);
+    t.TxtImp = CplxFit(r, x, "", 4, PolarNotation);
     double rp = 0, xp = 0;
     SerPar(r, x, rp, xp);
-    t.TxtPar = CplxStr(r, x, "", 4, 1);
+    t.TxtPar = CplxFit(r, x, "", 4, 1);
     t.LabSWR = "S.W.R." + Str(RefImpedance);
-    t.TxtSWR = FmtNum(CalcSwr(RefImpedance, r, x), 4);
-    t.TxtScom = FmtNum(CompValue(x, Freq, t.LabSUni), 5);
-    t.TxtPcom = FmtNum(CompValue(xp, Freq, t.LabPuni), 5);
+    t.TxtSWR = FmtNumNear(CalcSwr(RefImpedance, r, x), 4);
+    t.TxtScom = FmtNumNear(CompValue(x, Freq, t.LabSUni), 5);
+    t.TxtPcom = FmtNumNear(CompValue(xp, Freq, t.LabPuni), 5);
     return true;
 }

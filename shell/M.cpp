@@ -21,6 +21,7 @@
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
 #include "run/MainFields.h"
 #include "run/Results.h"
@@ -257,20 +258,9 @@ void MakeValueField(QLabel* label) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A caption wider than its label is drawn narrower: the label widths were
-// laid out for a narrower font than the one that stands in for it here.
-void FitCaption(QLabel* label) {
-    QFont font = label->font();
-    for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
-        font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->width()) break;
-    }
-    label->setFont(font);
-}
-
 void SetCaption(QLabel* label, const QString& text) {
     label->setText(text);
-    FitCaption(label);
+    platform::FitCaption(label);
 }
 
 void SetList(QListWidget* list, const std::vector<std::string>& lines) {
@@ -418,7 +408,7 @@ void M::BuildControls() {
     // Captions stay on one line: the fields' rows are one line high.
     for (QLabel* caption : Client()->findChildren<QLabel*>()) {
         caption->setWordWrap(false);
-        FitCaption(caption);
+        platform::FitCaption(caption);
     }
     auto label = [this](const QString& name) { return Control<QLabel>(name); };
     TxtFile = Control<QLineEdit>(QStringLiteral("TxtFile"));
@@ -754,7 +744,8 @@ void M::ShowValues() {
     if (dat->isChecked()) FillExLd(*GrdDat, -1, -1);
     // The caption names what lies below it, the grid or the environment
     // list (the reader may have switched the grid), and the run shown.
-    QString caption = dat->isChecked() ? QStringLiteral("Excitat/Loading data") : QStringLiteral("Environment");
+    QString caption =
+        dat->isChecked() ? QStringLiteral("Excitat/Loading data") : QStringLiteral("Environment");
     const std::string run = RunText();
     if (!run.empty()) caption += Q("   (" + run + ", 'R': next run)");
     LabEnvi->setText(caption);

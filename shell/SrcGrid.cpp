@@ -63,8 +63,9 @@ void SetUp(platform::Grid& grid, int selection) {
     for (int c = 1; c < grid.Cols(); ++c) grid.SetColAlignment(c, platform::Grid::LeftTop);
 }
 
+// Each number reads as itself, widened where width 4 would make it another.
 std::string Cplx(double re, double im, const std::string& unit = "") {
-    return CplxStr(re, im, unit, 4, PolarNotation);
+    return CplxFit(re, im, unit, 4, PolarNotation);
 }
 
 // A row's cells joined by the pad character, which the grid splits at.
@@ -193,7 +194,8 @@ void ResultRows(platform::Grid& grid, int selection) {
         RowText row;
         row << SrcKind(SrcTab.Type[i]);
         if (all) row << std::to_string(SrcTab.Tag[i]) << std::to_string(SrcTab.Seg[i]);
-        row << Cplx(zRe, zIm) << Cplx(vRe, vIm) << FmtNum(p, 4) << FmtNum(CalcSwr(RefImpedance, zRe, zIm), 4);
+        row << Cplx(zRe, zIm) << Cplx(vRe, vIm) << FmtNumNear(p, 4)
+            << FmtNumNear(CalcSwr(RefImpedance, zRe, zIm), 4);
         grid.AddItem(row.str());
     }
     for (int i = 1; i <= LdCnt; ++i) {
@@ -221,7 +223,7 @@ void ResultRows(platform::Grid& grid, int selection) {
         if (LoadTab.Type[i] == 5)
             row << FmtDbl(v1, kCondMask) + " S/m";
         else
-            row << Cplx(v1, v2) << Cplx(sumRe, sumIm) << FmtNum(p, 4);
+            row << Cplx(v1, v2) << Cplx(sumRe, sumIm) << FmtNumNear(p, 4);
         grid.AddItem(row.str());
     }
 }

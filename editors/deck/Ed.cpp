@@ -28,6 +28,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "shell/ToolIcons.h"
 #include "shell/WinPlace.h"
@@ -54,6 +55,8 @@ constexpr int kRunCode = 118;
 constexpr const char* kCaption = "Edit NEC input-file";
 constexpr const char* kTitle = "Zemio";
 constexpr int kListTop = 1320;
+// The list takes the room below the frames, these margins less (twips).
+constexpr int kListRight = 240, kListBelow = 2040;
 
 // The shown text of a line's bytes: UTF-8 when they are valid UTF-8, else
 // Latin-1 (old decks carry Latin-1 bytes).
@@ -152,6 +155,7 @@ void Ed::BuildForm() {
         Txt[i] = Control<QLineEdit>(QStringLiteral("Txt(%1)").arg(i));
         lbl[i] = Control<QLabel>(QStringLiteral("lbl(%1)").arg(i));
         lbl[i]->setWordWrap(false);
+        m_labelW[static_cast<std::size_t>(i)] = lbl[i]->width();
     }
     for (int i : {1, 3, 16}) Txt[i]->setAlignment(Qt::AlignCenter);
     TxtC = Control<QLineEdit>(QStringLiteral("TxtC"));
@@ -355,6 +359,7 @@ void Ed::Form_Load() {
     m_wideW = 11475;
     m_commW = 8472;
     for (int k = 2; k <= 3; ++k) Fra[k]->move(Fra[1]->pos());
+    KeepLeastSize();
     ReadPickers();
     const int k = FieldSep == "\t" ? 1 : FieldSep == ", " ? 2 : FieldSep == " " ? 3 : 0;
     if (k == 0) FieldSep = "\t";
@@ -401,9 +406,24 @@ void Ed::Form_Unload() {
 void Ed::resizeEvent(QResizeEvent* event) {
     CodeWindow::resizeEvent(event);
     if (WindowState() == Minimized) return;
-    const int width = std::max(0, ScaleWidth() - 240);
-    const int height = std::max(0, Height() - 2040);
+    const int width = std::max(0, ScaleWidth() - kListRight);
+    const int height = std::max(0, Height() - kListBelow);
     platform::MoveTwips(Lst, {60, kListTop, width, height});
+}
+
+// Told to the window system: every control whole (the widest frame, which
+// holds ten boxes, and the buttons, with the left margin also at the right)
+// and a list of a few lines (at 320 x 200 the buttons ran off the right
+// edge, at 50 x 50 every box was cut).
+void Ed::KeepLeastSize() {
+    constexpr int kListLines = 4;
+    const int margin = Fra[1]->x();
+    int right = Fra[1]->x() + platform::TwipsToPixels(m_wideW);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtC, CmdCmnt, Insert, Delete, CmdSave, CmdCalc})
+        right = std::max(right, w->geometry().right() + 1);
+    const int menu = platform::TwipsToPixels(Height() - ScaleHeight());
+    const int list = kListLines * Lst->fontMetrics().height() + 2 * Lst->frameWidth();
+    Client()->setMinimumSize(right + margin, list + platform::TwipsToPixels(kListBelow) - menu);
 }
 
 void Ed::changeEvent(QEvent* event) {
@@ -521,6 +541,30 @@ void Ed::ApplyFrame() {
     Cur.BoxCnt = view.Last;
     Fra[Cur.FrameCls]->resize(platform::TwipsToPixels(view.Wide ? m_wideW : m_narrowW),
                               Fra[Cur.FrameCls]->height());
+    FitLabels();
+}
+
+// A caption wider than its label takes the room up to the next caption
+// shown, then a narrower face of the font ("Ground" read "Grounc").
+void Ed::FitLabels() {
+    QWidget* frame = Fra[Cur.FrameCls];
+    const int gap = platform::TwipsToPixels(45);
+    for (int i = 1; i <= Cur.BoxCnt; ++i) {
+        QLabel* label = Label(i);
+        if (!label->isVisibleTo(frame)) continue;
+        int room = frame->width() - label->x() - gap;
+        for (int j = i + 1; j <= Cur.BoxCnt; ++j)
+            if (Label(j)->isVisibleTo(frame)) {
+                room = Label(j)->x() - label->x() - gap;
+                break;
+            }
+        const int laid = m_labelW[static_cast<std::size_t>(Cur.BoxOfs + i)];
+        QFont plain = label->font();
+        plain.setStretch(QFont::Unstretched);
+        const int needs = QFontMetrics(plain).horizontalAdvance(label->text());
+        label->resize(std::max(laid, std::min(needs, room)), label->height());
+        platform::FitCaption(label);
+    }
 }
 
 void Ed::FillBoxes(const std::string& line) {

@@ -115,6 +115,8 @@ private:
     // Showing a line: the frame, labels and boxes, then the fields.
     void ShowLine();
     void ApplyFrame();
+    void FitLabels();
+    void KeepLeastSize();
     void FillBoxes(const std::string& line);
     QLineEdit* Box(int n) const { return Txt[static_cast<std::size_t>(Cur.BoxOfs + n)]; }
     QLabel* Label(int n) const { return lbl[static_cast<std::size_t>(Cur.BoxOfs + n)]; }
@@ -166,13 +168,14 @@ private:
     int m_padCnt = -1;
     std::string m_commTxt;
     int m_narrowW = 9195, m_wideW = 11475, m_commW = 8472;
+    std::array<int, 28> m_labelW{};                                  // the labels' widths as laid out, pixels
     std::vector<double> m_gndCond, m_gndDiel, m_ld5Cond, m_ld7Diel;  // 1-based, index 0 unused
     int m_pickBox = 0, m_pickW = 0;
     QComboBox* m_openPicker = nullptr;  // the ground or material picker open
     int m_openIndex = -1;               // its entry and text when it opened
     QString m_openText;
-    bool m_openChosen = false;          // an entry was chosen since
-    bool m_loaded = false;              // the set-up ran to its end
-    std::string m_clipBytes;            // the lines put on the clipboard, as bytes
-    QString m_clipText;                 // and as the clipboard got them
+    bool m_openChosen = false;  // an entry was chosen since
+    bool m_loaded = false;      // the set-up ran to its end
+    std::string m_clipBytes;    // the lines put on the clipboard, as bytes
+    QString m_clipText;         // and as the clipboard got them
 };

@@ -766,18 +766,7 @@ void Cad::rotw_Click() {
     } else {
         Pup pup(this, Pup::Move);
         pup.TxtWir->setText(QString::number(grid ? std::max(0, last - first + 1) : c.SelCount));
-        if (pup.Run()) {
-            const auto num = [&pup](int i) { return Val(pup.TxtGM[i]->text().toStdString()); };
-            RotMove m;
-            m.ax = num(0);
-            m.ay = num(1);
-            m.az = num(2);
-            m.dx = ToMtr(num(3));
-            m.dy = ToMtr(num(4));
-            m.dz = ToMtr(num(5));
-            m.count = static_cast<int>(std::nearbyint(Val(pup.TxtCnt->text().toStdString())));
-            RotMoveWires(c, m, first, last);
-        }
+        if (pup.Run()) RotMoveWires(c, pup.Moves(), first, last);
     }
     GrdRefresh();
     platform::PumpEvents();
@@ -795,7 +784,7 @@ void Cad::scaw_Click() {
     if (c.SelCount != WirCnt) platform::MsgBox("Note: Not all wires selected.");
     Pup pup(this, Pup::Scale);
     pup.LabWir->setText(QString::number(c.SelCount));
-    if (pup.Run()) RescaleWires(c, Val(pup.TxtScal->text().toStdString()));
+    if (pup.Run()) RescaleWires(c, pup.Factor());
     platform::PumpEvents();
     PostCmd(kRefresh);
 }

@@ -47,6 +47,12 @@ bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
     return true;
 }
 
+bool TypedOrZero(const std::string& text, const TypedRange& range, double& value) {
+    if (!Trim(text).empty()) return TypedIn(text, range, value);
+    value = 0;
+    return true;
+}
+
 bool TypedRadius(const std::string& text, const std::string& name, double& metres) {
     const std::string t = Trim(text);
     const TypedRange size{name, 0, kLargestTyped, true, false};

@@ -23,6 +23,8 @@ bool WholeField(const std::string& text, int& value);
 // the box and its range, when it is not.
 bool TypedIn(const std::string& text, const TypedRange& range, double& value);
 bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
+// The same where an empty text (also a prompt's Cancel) stands for 0.
+bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
 // A typed radius, "#" and an AWG gauge or a number above 0 in the radius
 // unit, in metres; false after a message when refused.
 bool TypedRadius(const std::string& text, const std::string& name, double& metres);

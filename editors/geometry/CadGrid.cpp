@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadFields.h"
@@ -447,31 +449,41 @@ void Cad::GrdSame(int index) {
         platform::MsgBox("No cells, row or column selected.");
         return;
     }
-    // The value is checked first, for every column it goes into as the
-    // column's cells check it: a refused one changes no cell.
-    const int dr = rowSel >= row ? 1 : -1, dc = colSel >= col ? 1 : -1;
     double a = 0;
     if (index != 0 && !TypedValue(answer, index == 1 ? "Value to add" : "Factor", a)) return;
-    for (int c = col; index == 0; c += dc) {
-        if (!GridCellTakes(c, GrdGetCel(0, c), answer)) return;
-        if (c == colSel) break;
-    }
-    for (int r = row;; r += dr) {
-        for (int c = col;; c += dc) {
-            if (index == 0) {
-                GrdPutCel(r, c, answer);
-            } else {
-                const std::string cell = GrdGetCel(r, c);
-                if (!IsNum(cell)) {
-                    DeckDirty = -1;
-                    platform::MsgBox("None-numeric found.", platform::MbCritical);
-                    return;
-                }
-                GrdPutCel(r, c, FmtNum(index == 1 ? a + Val(cell) : a * Val(cell), 6));
+    // Runs act on each cell of the selection until one answers false.
+    const int dr = rowSel >= row ? 1 : -1, dc = colSel >= col ? 1 : -1;
+    const auto each = [&](const std::function<bool(int, int)>& act) {
+        for (int r = row;; r += dr)
+            for (int c = col;; c += dc) {
+                if (!act(r, c)) return false;
+                if (c == colSel && r == rowSel) return true;
+                if (c == colSel) break;
             }
-            if (c == colSel) break;
-        }
-        if (r == rowSel) break;
-    }
+    };
+    // A cell's new text; none for a cell that holds no number.
+    const auto result = [&](int r, int c) -> std::optional<std::string> {
+        if (index == 0) return answer;
+        const std::string cell = GrdGetCel(r, c);
+        if (!IsNum(cell)) return std::nullopt;
+        return FmtNum(index == 1 ? a + Val(cell) : a * Val(cell), 6);
+    };
+    // Every new text is checked first as its column's cells check a typed
+    // one (a sum or product can leave the range): a refused one changes no
+    // cell.
+    if (!each([&](int r, int c) {
+            const std::optional<std::string> text = result(r, c);
+            return !text || GridCellTakes(c, GrdGetCel(0, c), *text);
+        }))
+        return;
     DeckDirty = -1;
+    each([&](int r, int c) {
+        const std::optional<std::string> text = result(r, c);
+        if (!text) {
+            platform::MsgBox("None-numeric found.", platform::MbCritical);
+            return false;
+        }
+        GrdPutCel(r, c, *text);
+        return true;
+    });
 }

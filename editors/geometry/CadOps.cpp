@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editors/geometry/CadFields.h"
 #include "model/GeoCards.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
@@ -31,9 +32,20 @@ int Whole(double x) {
     return static_cast<int>(std::max(-32768.0, std::min(32767.0, r)));
 }
 
-// A count typed into a prompt: its leading number, rounded.
-int AskCount(const std::string& prompt, const std::string& def) {
-    return Whole(Val(platform::InputBox(prompt, "", def)));
+// The answer to a prompt for a number: 0 after Cancel or an empty answer.
+// A text that is no number the prompt takes is refused with a message
+// naming the prompt and what it takes, and the prompt is asked again.
+double AskNumber(const std::string& prompt, const std::string& def, const TypedRange& range) {
+    double value = 0;
+    while (!TypedOrZero(platform::InputBox(prompt, "", def), range, value)) {
+    }
+    return value;
+}
+
+// A count of 0 or more typed into a prompt, rounded; name (the prompt when
+// empty) names it in a refusal.
+int AskCount(const std::string& prompt, const std::string& def, const std::string& name = "") {
+    return static_cast<int>(AskNumber(prompt, def, WholeTyped(name.empty() ? prompt : name, 0)));
 }
 
 double Lambda() { return Freq > 0 ? 299.8 / Freq : 0; }
@@ -122,7 +134,8 @@ void RedoSeg(CadCore& c) {
         return;
     }
     const int kept = SegsPerHalfWave;
-    SegsPerHalfWave = AskCount("Segments per half-wave (10 < segs < 500) :", std::to_string(kept));
+    SegsPerHalfWave = AskCount("Segments per half-wave (10 < segs < 500) :", std::to_string(kept),
+                               "Segments per half-wave");
     if (SegsPerHalfWave > 0) {
         c.ResizeSel();
         for (int i = 1; i <= WirCnt; ++i)
@@ -215,9 +228,14 @@ std::string RadText(double r) {
 }
 
 double AskRadius(double def) {
-    const std::string answer =
-        platform::InputBox("Wire radius first element (" + RadiusUnitText() + ")", "", RadText(def));
-    return std::abs(RadIn(answer));
+    const std::string prompt = "Wire radius first element (" + RadiusUnitText() + ")";
+    for (;;) {
+        const std::string answer = platform::InputBox(prompt, "", RadText(def));
+        // Cancel or an empty answer gives the smallest radius.
+        if (answer.find_first_not_of(" \t") == std::string::npos) return RadIn(answer);
+        double radius = 0;
+        if (TypedRadius(answer, prompt, radius)) return radius;
+    }
 }
 
 namespace {
@@ -269,7 +287,7 @@ int CircleShape(CadCore& c, bool helix, double xs, double ys, double r, double r
     int turns = 1;
     double len = 0;
     if (helix) {
-        len = Val(platform::InputBox("Overall length", "", FmtDbl(4 * r / c.ViewScale)));
+        len = AskNumber("Overall length", FmtDbl(4 * r / c.ViewScale), AnyTyped("Overall length"));
         if (r / c.ViewScale / 10 > len) return 0;
         turns =
             AskCount("Nr of turns", std::to_string(static_cast<long>(std::floor(2 * len * c.ViewScale / r))));
@@ -547,7 +565,9 @@ void SplitWire(CadCore& c) {
 }
 
 void ResequenceTags() {
-    const int a = std::max(1, Whole(Val(platform::InputBox("Start with tag?", "", "1"))));
+    // The last wire's tag must stay a 16-bit number.
+    const TypedRange start{"Start with tag?", 1, kMaxShort + 1.0 - WirCnt, false, true};
+    const int a = std::max(1, static_cast<int>(AskNumber("Start with tag?", "1", start)));
     // Entries already renumbered are remembered apart, so an old tag equal
     // to an earlier wire's new tag is not taken twice. A load on the whole
     // structure keeps its negated tag, as in retagging a single wire.

@@ -44,10 +44,14 @@ std::string SegmInfo(CadCore& c, bool extendedKernel);
 // selected whole, tagged above MaxTag; false (after the capacity message)
 // when the table became full.
 bool AddWires(CadCore& c, const VecXYZ& p, const VecXYZ& q, int n, double radius);
-// "Wire radius first element (mm)" with def as default; the answered radius.
+// "Wire radius first element (mm)" with def as default; the answered radius,
+// the smallest one after Cancel or an empty answer. An answer that is no
+// radius is refused with a message and the question asked again.
 double AskRadius(double def);
 // Draws Create shape 1..5 from the press point (xs, ys) to the release
-// point (xe, ye), picture units on the working plane, asking its counts;
+// point (xe, ye), picture units on the working plane, asking its counts
+// (Cancel or an empty answer is 0; other text that is no count is refused
+// and asked again);
 // answered is the first-element radius asked at this release (0 when not
 // asked). Returns the number of wires added, all selected whole.
 int DrawShape(CadCore& c, int shape, double xs, double ys, double xe, double ye, double answered);

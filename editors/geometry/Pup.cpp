@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editors/geometry/CadFields.h"
 #include "model/Tables.h"
 #include "platform/ui/TextLine.h"
-#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Units.h"
@@ -23,7 +23,15 @@ namespace {
 constexpr int kLoaded = 1001, kOk = 1000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-double Num(const QLineEdit* box) { return Val(box->text().toStdString()); }
+
+// The number in box (0 when empty); false after a message naming the box,
+// which gets the focus with its text selected.
+bool BoxTakes(QLineEdit* box, const TypedRange& range, double& value) {
+    if (TypedOrZero(box->text().toStdString(), range, value)) return true;
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
 
 }  // namespace
 
@@ -86,8 +94,14 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
         form->addRow(QStringLiteral("Old frequency"), LabFR);
         form->addRow(QStringLiteral("New frequency"), TxtFR);
         form->addRow(QStringLiteral("Scaling factor"), TxtScal);
-        connect(TxtFR, &QLineEdit::editingFinished, this, [this] { FreqLeft(); });
-        connect(TxtScal, &QLineEdit::editingFinished, this, [this] { ScalLeft(); });
+        // A box left by Enter is taken by OK, the default button, which
+        // stays open when the box is refused.
+        connect(TxtFR, &QLineEdit::editingFinished, this, [this] {
+            if (!TxtFR->hasFocus()) FreqLeft();
+        });
+        connect(TxtScal, &QLineEdit::editingFinished, this, [this] {
+            if (!TxtScal->hasFocus()) ScalLeft();
+        });
         layout->addLayout(form);
     }
     auto* buttons = new QDialogButtonBox(this);
@@ -96,11 +110,9 @@ Pup::Pup(QWidget* parent, Face face) : QDialog(parent), m_face(face) {
     ok->setDefault(true);
     if (face != Text) buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        // Boxes left by Enter take their value before the answer.
-        if (m_face == Scale) {
-            if (TxtFR->hasFocus()) FreqLeft();
-            if (TxtScal->hasFocus()) ScalLeft();
-        }
+        // A box typed in and not yet left takes its value before the answer.
+        if (m_face == Move && !MoveTaken()) return;
+        if (m_face == Scale && !(FreqLeft() && ScalLeft())) return;
         KeyQueue[0] = kOk;
         accept();
     });
@@ -113,23 +125,50 @@ bool Pup::Run() {
     return KeyQueue[0] == kOk;
 }
 
-// The factor is old / new frequency: lengths scale inversely with it.
-void Pup::FreqLeft() {
-    const double old = Val(LabFR->text().toStdString());
-    double f = Num(TxtFR);
-    if (f < 0.001) {
-        f = old;
-        TxtFR->setText(LabFR->text());
-    }
-    TxtScal->setText(Q(FmtNum(old / f, 5)));
+bool Pup::MoveTaken() {
+    static const char* const names[] = {"Rot-around X-axis", "Rot-around Y-axis", "Rot-around Z-axis",
+                                        "Move along X-axis", "Move along Y-axis", "Move along Z-axis"};
+    double v[6] = {}, count = 0;
+    for (int i = 0; i < 6; ++i)
+        if (!BoxTakes(TxtGM[i], AnyTyped(names[i]), v[i])) return false;
+    if (!BoxTakes(TxtCnt, WholeTyped("Create (new structs)", 0), count)) return false;
+    m_move = {v[0], v[1], v[2], ToMtr(v[3]), ToMtr(v[4]), ToMtr(v[5]), static_cast<int>(count)};
+    return true;
 }
 
-void Pup::ScalLeft() {
-    const double old = Val(LabFR->text().toStdString());
-    double f = Num(TxtScal);
+// The factor is old / new frequency: lengths scale inversely with it. A
+// new frequency below 0.001 (an empty box too) gives way to the old one, a
+// factor of 0 to 1.
+bool Pup::FreqLeft() {
+    if (!TxtFR->isModified()) return true;
+    TxtFR->setModified(false);
+    double f = 0;
+    if (!BoxTakes(TxtFR, AnyTyped("New frequency"), f)) {
+        TxtFR->setText(Q(FmtNum(Freq / m_factor, 5)));
+        return false;
+    }
+    if (f < 0.001) {
+        f = Freq;
+        TxtFR->setText(LabFR->text());
+    }
+    m_factor = Freq / f;
+    TxtScal->setText(Q(FmtNum(m_factor, 5)));
+    return true;
+}
+
+bool Pup::ScalLeft() {
+    if (!TxtScal->isModified()) return true;
+    TxtScal->setModified(false);
+    double f = 0;
+    if (!BoxTakes(TxtScal, {"Scaling factor", 0}, f)) {
+        TxtScal->setText(Q(FmtNum(m_factor, 5)));
+        return false;
+    }
     if (f == 0) {
         f = 1;
         TxtScal->setText(QStringLiteral("1.0"));
     }
-    TxtFR->setText(Q(FmtNum(old / f, 5)));
+    m_factor = f;
+    TxtFR->setText(Q(FmtNum(Freq / f, 5)));
+    return true;
 }

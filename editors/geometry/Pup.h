@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "editors/geometry/CadOps.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,10 +32,21 @@ public:
     QLineEdit *TxtFR = nullptr, *TxtScal = nullptr;
 
     // Runs the popup modally; true when OK was pressed (1000 in slot 0).
+    // OK takes only boxes that hold a number they take (an empty box is 0);
+    // a refused box gets the focus again after a message naming it.
     bool Run();
+    // The rotate-and-move numbers taken at OK, the move in metres.
+    const RotMove& Moves() const { return m_move; }
+    // The rescale factor: as typed, or the old frequency over the new one.
+    double Factor() const { return m_factor; }
 
 private:
-    void FreqLeft();
-    void ScalLeft();
+    bool MoveTaken();
+    // A box left after an edit: the other box follows; false after a
+    // refusal, the box showing the factor in force again.
+    bool FreqLeft();
+    bool ScalLeft();
     Face m_face;
+    RotMove m_move;
+    double m_factor = 1;
 };

@@ -34,6 +34,7 @@ FrmWir* g_frmWir = nullptr;
 
 constexpr int kWidth = 4365;  // twips
 constexpr int kHeight = 2220;
+constexpr int kCurWidth = 1335;           // twips, the current's box as laid out
 constexpr int kMouseDown = 1201;          // the picking window's mouse press
 constexpr double kNowhere = 9999;         // a mouse position that reaches no wire
 constexpr std::uint8_t kCheckBits = 127;  // bits 0..6
@@ -49,7 +50,7 @@ const platform::ControlRow kControls[] = {
     {"LabSeg", Ctl::Label, {2760, 60, 435, 255}, "Segm"},
     {"TxtSeg", Ctl::Label, {3240, 60, 675, 255}, "9999"},
     {"LabCur", Ctl::Label, {2580, 360, 315, 255}, "Curr"},
-    {"TxtCur", Ctl::Label, {2940, 360, 1335, 255}, "1234 + j 1234 uA"},
+    {"TxtCur", Ctl::Label, {2940, 360, kCurWidth, 255}, "1234 + j 1234 uA"},
     {"Label1", Ctl::Label, {900, 540, 1515, 195}, "X              Y            Z"},
     {"Lab(5)", Ctl::Label, {60, 780, 495, 255}, "End 1"},
     {"Txt1(0)", Ctl::Label, {540, 780, 735, 255}},
@@ -101,30 +102,15 @@ QLabel* ValueField(QLabel* label) {
     return label;
 }
 
-// The segment's current in uA, mA or A. The unit follows the segment's own
-// scaled current, so that its larger part reads at least 0.7 in it (by the
-// structure's largest current, -0.012 A read "-0" beside a 1 A feed); the
-// series form widens both numbers until each reads within half of itself.
-// Empty when the listing held no currents.
+// The segment's current in the unit of its own size (a two-character
+// field): by the structure's largest current, -0.012 A read "-0" beside a
+// 1 A feed. Empty when the listing held no currents.
 QString CurrentText(int row) {
     if (CurMax <= 0) return {};
-    const double magnitude = PowScale * WireTab.CurMag[row];
-    const char* unit = "A ";  // a two-character field
-    double factor = 1;
-    if (magnitude < 0.001) {
-        unit = "uA";
-        factor = 1e6;
-    } else if (magnitude < 1) {
-        unit = "mA";
-        factor = 1e3;
-    }
     double re = 0;
     double im = 0;
-    ToRect(factor * magnitude, WireTab.CurPha[row], re, im);
-    int width = 4;
-    if (PolarNotation == 0)
-        for (double part : {re, std::abs(im)}) width = std::max(width, NumWidth(part, 4, std::abs(part) / 2));
-    return Q(CplxStr(re, im, unit, width, PolarNotation));
+    ToRect(PowScale * WireTab.CurMag[row], WireTab.CurPha[row], re, im);
+    return Q(CurrentStr(re, im, PolarNotation, 2));
 }
 
 }  // namespace
@@ -172,11 +158,17 @@ void FrmWir::FitCaptions() {
         label->setWordWrap(false);
         label->resize(label->sizeHint().width(), label->height());
     };
+    // The current's box holds a current of four-digit parts with their
+    // signs in this font, as its design text does in the design's narrower
+    // one; a wider current is marked as cut.
+    const int current = TxtCur->fontMetrics().horizontalAdvance(QStringLiteral("-1234 - j 1234 uA")) +
+                        2 * TxtCur->frameWidth() + gap;
+    TxtCur->resize(std::max(platform::TwipsToPixels(kCurWidth), current), TxtCur->height());
     for (const auto& [caption, box] : {std::pair{LabSeg, TxtSeg}, std::pair{LabCur, TxtCur}}) {
         fit(caption);
         caption->move(box->x() - gap - caption->width(), caption->y());
     }
-    int right = platform::TwipsToPixels(kWidth);
+    int right = std::max(platform::TwipsToPixels(kWidth), TxtCur->x() + TxtCur->width() + gap);
     for (const auto& [unit, box] : {std::pair{LabMm, TxtRad}, std::pair{LabMtr, TxtLen}}) {
         fit(unit);
         unit->move(box->x() + box->width() + gap, unit->y());

@@ -60,7 +60,8 @@ public:
 
     // The captions at their own widths, as their texts now read: a caption
     // ends just before its box, a unit starts just after its box, and the
-    // window widens to hold the units.
+    // window widens to hold the units and a current box wide enough for a
+    // current of four-digit parts.
     void FitCaptions();
 
 protected:

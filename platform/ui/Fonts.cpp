@@ -1,5 +1,7 @@
 #include "platform/ui/Fonts.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,15 @@ QFont DesignFont(const QString& designName, double points, bool bold) {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 4.0 / 3.0))));
     font.setBold(bold);
     return font;
+}
+
+void FitCaption(QLabel* label) {
+    QFont font = label->font();
+    for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->width()) break;
+    }
+    label->setFont(font);
 }
 
 }  // namespace platform

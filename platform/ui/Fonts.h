@@ -8,9 +8,15 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
+
 namespace platform {
 
 bool IsFixedPitch(const QString& designName);
 QFont DesignFont(const QString& designName, double points, bool bold = false);
+// A caption wider than its label is drawn in a narrower face of its font
+// (semi-condensed, then condensed): the label widths were laid out for a
+// narrower font than the one that stands in for it here.
+void FitCaption(QLabel* label);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/TextLine.h"
 
@@ -97,7 +98,7 @@ QWidget* Form::Create(const ControlRow& row, QWidget* container) {
         case Ctl::Button:
             return new QPushButton(caption, container);
         case Ctl::Label: {
-            auto* label = new QLabel(caption, container);
+            auto* label = new Label(caption, container);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return label;

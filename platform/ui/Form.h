@@ -22,7 +22,7 @@ namespace platform {
 
 enum class Ctl {
     Button,     // QPushButton
-    Label,      // QLabel, wrapping its text
+    Label,      // Label (a QLabel), wrapping its text
     Text,       // QLineEdit
     MultiText,  // QPlainTextEdit
     Check,      // QCheckBox

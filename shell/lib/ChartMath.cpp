@@ -215,32 +215,35 @@ std::vector<double> Multiples(double xmin, double xmax, double step) {
     return values;
 }
 
-// Whether the labels are wider than FmtNum(x, 5) of their values.
-bool Widened(const std::vector<double>& values, const std::vector<std::string>& labels) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (labels[i] != FmtNum(values[i], 5)) return true;
-    return false;
+// The widest label as measured, in the surface's units.
+double Widest(const std::vector<std::string>& labels,
+              const std::function<double(const std::string&)>& width) {
+    double widest = 0;
+    for (const std::string& label : labels) widest = std::max(widest, width(label));
+    return widest;
 }
 
-// Whether the labels fit between ticks a step apart on an axis of the span
-// (a character about one text step wide).
-bool FitBetween(const std::vector<std::string>& labels, double step, double span) {
-    std::size_t widest = 0;
-    for (const std::string& label : labels) widest = std::max(widest, label.size());
-    return (static_cast<double>(widest) + kTextGap) * ChartTextX <= ChartScaleX * step / span;
+// Whether the labels fit between ticks a step apart on an x axis of the
+// span: a character taken as one text step, or as measured where that is
+// wider (the steps stay round: "-5.e-3" labels would fit between ticks
+// that narrow labels leave further apart).
+bool FitBetween(const std::vector<std::string>& labels, double step, double span, const LabelRoom& room) {
+    const auto width = [&room](const std::string& label) {
+        const double characters = static_cast<double>(label.size()) * ChartTextX;
+        return room.width ? std::max(characters, room.width(label)) : characters;
+    };
+    return Widest(labels, width) + kTextGap * ChartTextX <= ChartScaleX * step / span;
 }
 
 // The ticks of a linear x axis, labelled FmtNum(x, 5). Where two
 // neighbours would read the same ("300.1 300.1" at 0.05 MHz steps), the
-// labels widen together (DistinctTexts), and the step grows along the
-// 1-2-5 series until the wider labels fit between their ticks or the
-// labels need not widen.
-std::vector<XTick> LinearTicks(double xmin, double xmax, double step) {
+// labels widen together (DistinctTexts); the step grows along the 1-2-5
+// series until the labels fit between their ticks.
+std::vector<XTick> LinearTicks(double xmin, double xmax, double step, const LabelRoom& room) {
     std::vector<double> values = Multiples(xmin, xmax, step);
     std::vector<std::string> labels = DistinctTexts(values, 5);
-    for (int tries = 0; tries < kMaxTicks && values.size() > 2 && Widened(values, labels) &&
-                        !FitBetween(labels, step, xmax - xmin);
-         ++tries) {
+    for (int tries = 0;
+         tries < kMaxTicks && values.size() > 2 && !FitBetween(labels, step, xmax - xmin, room); ++tries) {
         step = NiceStep(step * 1.5);
         values = Multiples(xmin, xmax, step);
         labels = DistinctTexts(values, 5);
@@ -250,10 +253,91 @@ std::vector<XTick> LinearTicks(double xmin, double xmax, double step) {
     return ticks;
 }
 
+// A tick of a y axis: its value and, on a logarithmic axis, its multiple
+// 1..9 of the decade (1 on a linear one).
+struct YTick {
+    double v;
+    int i;
+};
+
+// The ticks of a linear y axis: from first a step at a time, downwards or
+// upwards, while within ymin..ymax.
+std::vector<YTick> LinearYTicks(double ymin, double ymax, double first, double step, bool downwards) {
+    std::vector<YTick> ticks;
+    const double slack = kSlack * std::abs(step);
+    for (int n = 0; n < kMaxTicks; ++n) {
+        const double v = first + (downwards ? -1 : 1) * n * step;
+        if (!(v >= ymin - slack && v <= ymax + slack)) break;
+        ticks.push_back({v, 1});
+    }
+    return ticks;
+}
+
+// The labels of a linear y axis: FmtNum of 4 characters, a negative one of 5
+// so that -0.02 does not read "-0"; with distinct set they widen together
+// until no label equals its neighbour.
+std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step, bool distinct) {
+    constexpr int kMostExtra = 6;
+    std::vector<std::string> labels;
+    for (int extra = 0;; ++extra) {
+        labels.clear();
+        bool repeats = false;
+        for (const YTick& tick : ticks) {
+            const double shown = Snapped(tick.v, step);
+            labels.push_back(FmtNum(shown, (shown < 0 ? 5 : 4) + extra));
+            repeats = repeats || (labels.size() > 1 && labels.back() == labels[labels.size() - 2]);
+        }
+        if (!distinct || !repeats || extra >= kMostExtra) return labels;
+    }
+}
+
+// Whether the labels of a left y axis fit left of it, with ticks a step apart
+// on an axis of the span a line apart at least.
+bool FitLeft(const std::vector<std::string>& labels, double step, double span, const LabelRoom& room) {
+    return Widest(labels, room.width) <= room.left && ChartScaleY * step / std::abs(span) >= room.lineHeight;
+}
+
+// The ticks of a logarithmic y axis: 1 .. 9 times each decade from first.
+std::vector<YTick> LogYTicks(double ymin, double ymax, double first) {
+    std::vector<YTick> ticks;
+    double base = first, v = first, step = first;
+    for (int n = 0, i = 1; static_cast<int>(ticks.size()) < kMaxTicks;) {
+        const double slack = kSlack * std::abs(step);
+        if (!(v >= ymin - slack && v <= ymax + slack)) break;
+        ticks.push_back({v, i});
+        v = base + ++n * step;
+        if (++i > 9) {  // the next decade, 1 .. 9 times its power of ten
+            base = v;
+            n = 0;
+            i = 1;
+            step *= 10;
+        }
+    }
+    return ticks;
+}
+
+// The ticks of the compressed scale: linear steps, finer near the lower end
+// where a strongly compressed scale spreads small values out.
+std::vector<YTick> CompressedYTicks(double ymin, double ymax, double step, double k) {
+    std::vector<YTick> ticks;
+    for (double v = ymin; static_cast<int>(ticks.size()) < kMaxTicks;) {
+        const double slack = kSlack * std::abs(step);
+        if (!(v >= ymin - slack && v <= ymax + slack)) break;
+        ticks.push_back({v, 1});
+        double next = step;
+        if (k < 0.11 && v < ymin + 0.1 * step)
+            next = step / 20;
+        else if (k < 0.21 && v < ymin + step)
+            next = step / 5;
+        v += next;
+    }
+    return ticks;
+}
+
 }  // namespace
 
 std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
-                                  double m, bool log) {
+                                  double m, bool log, const LabelRoom& room) {
     std::vector<ChartItem> items;
     if (!Finite({xmin, xmax, m})) return items;
     const bool isLog = log && xmin > 0 && xmax > 0;
@@ -271,38 +355,52 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
     pen.Text(1.1 - 28 * m, -0.15 - m, unit, colour, m != 0);
     const double top = grid ? 1 + m : 0.02 - m;
     const double unitStart = ChartScaleX * (1 + m) + ChartTextX * (1.1 - 28 * m);
-    for (const XTick& tick : isLog ? LogTicks(xmin, xmax, e, step) : LinearTicks(xmin, xmax, step)) {
+    for (const XTick& tick : isLog ? LogTicks(xmin, xmax, e, step) : LinearTicks(xmin, xmax, step, room)) {
         const double u = isLog ? std::log10(tick.x / xmin) / e : (tick.x - xmin) / e;
         pen.Line(u, top, u, -m, grid ? kGridGrey : colour, grid ? kDotted : kSolid);
-        // A label that would run into the unit text at the axis end is left
-        // out (a character is about one text step wide).
+        // Without a measured room, a label that would run into the unit
+        // text at the axis end is left out (a character is about one text
+        // step wide).
         const double labelEnd = ChartScaleX * u + ChartTextX * (static_cast<double>(tick.label.size()) - 1.5);
-        if (!tick.label.empty() && (unit.empty() || labelEnd < unitStart - kTextGap * ChartTextX))
-            pen.Text(-1.5, -0.15 - m, tick.label, colour, false);
+        const bool intoUnit = !room.width && !unit.empty() && labelEnd >= unitStart - kTextGap * ChartTextX;
+        if (!tick.label.empty() && !intoUnit) pen.Text(-1.5, -0.15 - m, tick.label, colour, false);
     }
     return items;
 }
 
 std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
-                                  bool grid, double m, bool log, double k) {
+                                  bool grid, double m, bool log, double k, const LabelRoom& room) {
     std::vector<ChartItem> items;
     if (!Finite({ymin, ymax, m})) return items;
     const bool isLog = log && ymin * ymax > 0;
     const bool compressed = !isLog && side == 1;
-    double e = 0, step = 0, first = 0;
-    bool downwards = false;
-    if (isLog) {
-        e = std::log10(ymax / ymin);
-        first = step = ymin < 0 ? ymax : ymin;
-    } else {
-        e = ymax - ymin;
-        step = NiceStep(e / 10);
-        downwards = !compressed && std::abs(ymin) < std::abs(ymax);
-        first = downwards ? ymax : ymin;
-    }
-    if (e == 0) return items;
-    ListPen pen(items);
     const bool left = side != 0;
+    const double e = isLog ? std::log10(ymax / ymin) : ymax - ymin;
+    if (e == 0) return items;
+    std::vector<YTick> ticks;
+    std::vector<std::string> labels;
+    double step = NiceStep(e / 10);
+    if (isLog) {
+        ticks = LogYTicks(ymin, ymax, ymin < 0 ? ymax : ymin);
+    } else if (compressed) {
+        ticks = CompressedYTicks(ymin, ymax, step, k);
+    } else {
+        const bool downwards = std::abs(ymin) < std::abs(ymax);
+        const bool fit = left && room.width;
+        const double first = downwards ? ymax : ymin;
+        ticks = LinearYTicks(ymin, ymax, first, step, downwards);
+        labels = LinearYLabels(ticks, step, fit);
+        for (int tries = 0; fit && tries < kMaxTicks && !FitLeft(labels, step, e, room); ++tries) {
+            // Two ticks at least stay.
+            const double wider = NiceStep(step * 1.5);
+            std::vector<YTick> fewer = LinearYTicks(ymin, ymax, first, wider, downwards);
+            if (fewer.size() < 2) break;
+            step = wider;
+            ticks = std::move(fewer);
+            labels = LinearYLabels(ticks, step, fit);
+        }
+    }
+    ListPen pen(items);
     const double axisX = left ? -m : 1 + m;
     pen.Line(axisX, -m, axisX, 1 + m, colour, kSolid);
     if (left)
@@ -311,44 +409,22 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
         pen.Text(m - 2, 1.25, title, colour, m != 0);
     const double start = left ? (grid ? 1 + m : 0.005 - m) : (grid ? -m : 0.995 + m);
     const int d = static_cast<int>(std::nearbyint(std::abs(e)));
-    double base = first, v = first;
-    for (int n = 0, i = 1, ticks = 0; ticks < kMaxTicks; ++ticks) {
-        const double slack = kSlack * std::abs(step);
-        if (!(v >= ymin - slack && v <= ymax + slack)) break;
+    for (std::size_t n = 0; n < ticks.size(); ++n) {
+        const double v = ticks[n].v;
         const double t = isLog        ? std::log10(v / ymin) / e
                          : compressed ? ScalePos(ymin, ymax, v, k)
                                       : (v - ymin) / e;
         bool line = false, label = false;
-        YMarks(isLog, d, i, line, label);
-        if (line) {
-            const bool grey = grid && t >= 1e-6;
-            const bool solid = !grid || t < 0.001 || (isLog && i == 1);
-            pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
-            // A negative label takes one more character for its sign, so
-            // that -0.02 does not read "-0".
-            const double shown = isLog ? v : Snapped(v, step);
-            if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, FmtNum(shown, shown < 0 ? 5 : 4), colour, false);
-        }
-        if (isLog) {
-            v = base + ++n * step;
-            if (++i > 9) {  // the next decade, 1 .. 9 times its power of ten
-                base = v;
-                n = 0;
-                i = 1;
-                step *= 10;
-            }
-        } else if (compressed) {
-            // Near the lower end a strongly compressed scale spreads small
-            // values out; finer steps label them.
-            double next = step;
-            if (k < 0.11 && v < ymin + 0.1 * step)
-                next = step / 20;
-            else if (k < 0.21 && v < ymin + step)
-                next = step / 5;
-            v += next;
-        } else {
-            v = first + (downwards ? -1 : 1) * ++n * step;
-        }
+        YMarks(isLog, d, ticks[n].i, line, label);
+        if (!line) continue;
+        const bool grey = grid && t >= 1e-6;
+        const bool solid = !grid || t < 0.001 || (isLog && ticks[n].i == 1);
+        pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
+        // A negative label takes one more character for its sign, so that
+        // -0.02 does not read "-0".
+        const double shown = isLog ? v : Snapped(v, step);
+        const std::string text = n < labels.size() ? labels[n] : FmtNum(shown, shown < 0 ? 5 : 4);
+        if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, text, colour, false);
     }
     if (ymin * ymax < 0 && -ymin / e > 0.001) pen.Line(0, -ymin / e, 1, -ymin / e, 0, kDashed);
     return items;
@@ -427,7 +503,8 @@ void DropCoveredTexts(std::vector<ChartItem>& items, const std::function<TextBox
     for (ChartItem& item : items) {
         if ((item.kind == ChartItem::Text || item.kind == ChartItem::Label) && Inked(item.text)) {
             const TextBox b = box(item);
-            if (std::any_of(kept.begin(), kept.end(), [&](const TextBox& k) { return Covers(b, k); })) continue;
+            if (std::any_of(kept.begin(), kept.end(), [&](const TextBox& k) { return Covers(b, k); }))
+                continue;
             kept.push_back(b);
         }
         shown.push_back(std::move(item));

@@ -67,18 +67,35 @@ struct ChartItem {
 
 constexpr long kGridGrey = 0xC0C0C0;  // the grids' light grey (192, 192, 192)
 
+// What the labels of an axis have on the surface they print on, in its
+// units, as a window measures them. Given to the linear axes below, their
+// ticks thin out (the step grows along the 1-2-5 series) until every label
+// has its room: between its neighbours on an x axis, left of a left y axis
+// and a line apart on it. Without a width the axes take a character as one
+// text step and keep their steps.
+struct LabelRoom {
+    std::function<double(const std::string&)> width;  // a text's width
+    double lineHeight = 0;                            // a line's height
+    double left = 0;                                  // left y axis: the width a label may take left of it
+};
+
 // The x axis below the plot area (offset by the margin m), with ticks or a
 // dotted grid and labels FmtNum(x, 5); logarithmic only when log is set and
-// both limits are above 0. Nothing for an empty span.
+// both limits are above 0. Nothing for an empty span. Without a measured
+// room a label that would run into the unit text at the axis end is left
+// out; with one every label stays and the caller places the unit text.
 std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
-                                  double m, bool log);
+                                  double m, bool log, const LabelRoom& room = {});
 // A y axis at the left (side not 0) or right (side 0) of the plot area, with
 // labels FmtNum(v, 4) and a dashed zero line when the range spans 0;
 // logarithmic only when log is set and both limits have the same sign.
 // Side exactly 1 places the ticks on the compressed scale of k (the
-// near-field graph), with finer steps near the lower end for small k.
+// near-field graph), with finer steps near the lower end for small k. With
+// a measured room a linear left axis widens its labels together until none
+// equals its neighbour ("0.115", not "0.12" twice), and its ticks thin out
+// until they fit.
 std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
-                                  bool grid, double m, bool log, double k = 0.5);
+                                  bool grid, double m, bool log, double k = 0.5, const LabelRoom& room = {});
 // FmtNum(v, width) of each value, all widened together (up to 10
 // characters) until no text equals its neighbour's, so that a scale's
 // labels never repeat ("7.e4 7.e4" becomes "72000 70000").

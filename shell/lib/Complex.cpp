@@ -100,23 +100,51 @@ void SerPar(double r, double x, double& rp, double& xp) {
     xp = std::abs(x) >= kVanishing ? s / x : kNoPart;
 }
 
-std::string CplxStr(double re, double im, const std::string& unit, int width, int form) {
+namespace {
+
+// The width each number of a complex text gets.
+using PartWidth = int (*)(double v, int width);
+
+int SameWidth(double /*v*/, int width) { return width; }
+
+std::string ComplexText(double re, double im, const std::string& unit, int width, int form, PartWidth w) {
     const std::string unitText = unit.empty() ? "" : " " + unit;
-    if (form == 0) {
-        return PartText(re, width) + (im < 0 ? " -" : " +") + " j " + PartText(std::abs(im), width) + unitText;
-    }
+    const auto part = [&](double v) { return PartText(v, w(v, width)); };
+    if (form == 0) return part(re) + (im < 0 ? " -" : " +") + " j " + part(std::abs(im)) + unitText;
     if (form == 1) {
         // A short: both parallel parts are zero, where SerPar finds both
         // parts vanishing.
         if (std::abs(re) < kVanishing && std::abs(im) < kVanishing) return "0 // j 0" + unitText;
         double rp, xp;
         SerPar(re, im, rp, xp);
-        return PartText(rp, width) + " //" + (im < 0 ? " -" : "") + " j " + PartText(std::abs(xp), width) +
-               unitText;
+        return part(rp) + " //" + (im < 0 ? " -" : "") + " j " + part(std::abs(xp)) + unitText;
     }
     double mag, ang;
     ToPolar(re, im, mag, ang);
     // A zero has no angle: the 180 of ToPolar would read as a phase.
     if (mag == 0) return "0" + unitText;
-    return PartText(mag, width) + unitText + " @ " + FmtNum(ang, 4) + " \u00B0";
+    return part(mag) + unitText + " @ " + FmtNum(ang, 4) + " \u00B0";
+}
+
+}  // namespace
+
+std::string CplxStr(double re, double im, const std::string& unit, int width, int form) {
+    return ComplexText(re, im, unit, width, form, SameWidth);
+}
+
+std::string CplxFit(double re, double im, const std::string& unit, int width, int form) {
+    // A part this small beside the other is rounding left from a turn
+    // through the polar form (cos 90 degrees is not 0) and shows as 0.
+    constexpr double kNoise = 1e-12;
+    const double size = Vector::Hypot(re, im);
+    const auto kept = [size](double v) { return std::abs(v) <= kNoise * size ? 0.0 : v; };
+    return ComplexText(kept(re), kept(im), unit, width, form, NearWidth);
+}
+
+std::string CurrentStr(double re, double im, int form, int unitWidth) {
+    const double magnitude = Vector::Hypot(re, im);
+    double scale = 1;
+    std::string unit = magnitude > 0 ? SiPrefix(magnitude, scale) + "A" : "A";
+    if (static_cast<int>(unit.size()) < unitWidth) unit.append(unitWidth - unit.size(), ' ');
+    return CplxFit(re / scale, im / scale, unit, 4, form);
 }

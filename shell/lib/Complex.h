@@ -36,3 +36,13 @@ void SerPar(double r, double x, double& rp, double& xp);
 // kNoPart, reads "inf" ("50 // j inf ohm"); a short reads "0 // j 0" in the
 // parallel form and has no angle in the polar form ("0 ohm").
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form);
+// CplxStr with each number of its own width, from width on widened until it
+// reads within a twentieth of itself (NearWidth): "-1431 // - j 158", not
+// "-1e3 // - j 158"; the polar form's angle keeps width 4. A part below a
+// millionth of a millionth of the other is rounding and shows as 0.
+std::string CplxFit(double re, double im, const std::string& unit, int width, int form);
+// A current in amperes as CplxFit writes it in width 4, in the unit of its
+// magnitude (nA, uA, mA or A; A for none), so that its larger part reads
+// at least 0.7 ("-7.6 - j 3.4 mA", not "-0 + j 3e-3 A"). The unit is padded
+// with blanks to unitWidth characters.
+std::string CurrentStr(double re, double im, int form, int unitWidth = 0);

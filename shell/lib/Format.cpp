@@ -260,6 +260,17 @@ int NumWidth(double x, int width, double near) {
     }
 }
 
+int NearWidth(double x, int width) {
+    constexpr double kNear = 20;  // a twentieth of the value
+    return NumWidth(x, width, std::abs(x) / kNear);
+}
+
+std::string FmtNumNear(double x, int width) { return FmtNum(x, NearWidth(x, width)); }
+
+std::string CoordText(double x, double step, int width, double place) {
+    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : place));
+}
+
 std::string FmtNumR(double x, int width) {
     std::string text = FmtNum(x, width);
     if (static_cast<int>(text.size()) < width) text.append(width - text.size(), ' ');

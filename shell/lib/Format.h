@@ -27,6 +27,20 @@ std::string FmtNum(double x, int width);
 // reads back within near of x: the width where a fixed one would make x
 // read as another number ("-0" for -0.012 in width 4).
 int NumWidth(double x, int width, double near);
+// NumWidth with near a twentieth of x: the width at which a value shown
+// reads as itself ("-1431", not "-1e3" for width 4; "-5.e-3", not "-0").
+int NearWidth(double x, int width);
+// FmtNum(x, NearWidth(x, width)).
+std::string FmtNumNear(double x, int width);
+// Half the last decimal of a coordinate in a listing, which writes them in
+// metres with four decimals.
+constexpr double kCoordHalfPlace = 0.00005;  // metres
+// A grid coordinate as text: FmtNum(x, width) widened (up to 12
+// characters) until it lies within a twentieth of the grid step of x, so
+// that it never reads as a neighbouring point (-0.5 on a 0.5 grid is "-0.5",
+// not "-1"); with a step of 0 (one point along the axis) within place, half
+// the listing's last decimal in x's unit (Y=1234.5, not "1235").
+std::string CoordText(double x, double step, int width, double place);
 
 // FmtNum(x, width) followed by blanks up to width characters.
 std::string FmtNumR(double x, int width);

@@ -186,20 +186,25 @@ std::string FldUnit(int far, double v, double& scale) {
         scale = 1;
         return CircPol != 0 ? "dBic" : "dBi";
     }
+    const std::string prefix = SiPrefix(v, scale);
+    return (prefix.empty() ? " " : prefix) + "V/m";
+}
+
+std::string SiPrefix(double v, double& scale) {
     if (v < 1e-6) {
         scale = 1e-9;
-        return "nV/m";
+        return "n";
     }
     if (v < 0.001) {
         scale = 1e-6;
-        return "uV/m";
+        return "u";
     }
     if (v < 1) {
         scale = 0.001;
-        return "mV/m";
+        return "m";
     }
     scale = 1;
-    return " V/m";
+    return "";
 }
 
 std::string LengthUnitText() {

@@ -93,3 +93,6 @@ double GetPatTyp(int mode);
 
 // Unit name of displayed pattern values; scale is what values are divided by.
 std::string FldUnit(int far, double v, double& scale);
+// The prefix of the unit a size v reads in: "n" below 1e-6, "u" below
+// 0.001, "m" below 1, "" from 1 on; scale is what values are divided by.
+std::string SiPrefix(double v, double& scale);

@@ -38,8 +38,9 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   extra=()
   if [ "$name" = gplsav_fuzz ]; then extra=("$root/export/GplCompose.cpp" "$root/export/CapMath.cpp"); fi
   # The geometry editor's wire operations live beside its window.
-  if [ "$name" = cadpaste_fuzz ]; then extra=("$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp"); fi
-  if [ "$name" = cadkeep_fuzz ]; then extra=("$root/editors/geometry/CadDeck.cpp" "$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp"); fi
+  cad=("$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp" "$root/editors/geometry/CadFields.cpp")
+  if [ "$name" = cadpaste_fuzz ]; then extra=("${cad[@]}"); fi
+  if [ "$name" = cadkeep_fuzz ]; then extra=("$root/editors/geometry/CadDeck.cpp" "${cad[@]}"); fi
   clang++ -std=c++20 -g -O1 "${sanitize[@]}" -fsanitize=fuzzer -I"$root" "$src" "${extra[@]}" \
     -Wl,--start-group "${archives[@]}" -Wl,--end-group \
     $(pkg-config --cflags --libs Qt6Core xcb xcb-ewmh xcb-icccm xcb-xtest xcb-xkb) -o "$build/$name"

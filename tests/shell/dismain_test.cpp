@@ -77,7 +77,7 @@ TEST_F(FeedTest, ValuesOfOneSource) {
         {"purely resistive: 1 A at 50 V", 50, 50, 0, 14, 1, 0, "50 + j 0 V", "1 + j 0 A", "50 + j 0", "1",
          "uH", "0"},
         {"purely reactive", 50, 0, 50, 14, 1, 0, "50 + j 0 V", "0 - j 1 A", "0 + j 50", "999", "pF", "227.4"},
-        {"capacitive: an inductance", 1, 30, -40, 7, 1, 0, "1 + j 0 V", "0.01 + j 0.02 A", "30 - j 40", "3",
+        {"capacitive: an inductance", 1, 30, -40, 7, 1, 0, "1 + j 0 V", "12 + j 16 mA", "30 - j 40", "3",
          "uH", "0.909"},
         {"power scale on voltage and current only", 50, 50, 0, 14, 2, 0, "100 + j 0 V", "2 + j 0 A",
          "50 + j 0", "1", "uH", "0"},
@@ -136,7 +136,7 @@ TEST_F(FeedTest, TwoSourcesAcrossAJunctionAreOneFeed) {
         EXPECT_EQ(t.TxtVol, c.vol);
         EXPECT_EQ(t.TxtImp, c.imp);
         // The current is source 1's own, in a split feed too.
-        EXPECT_EQ(t.TxtCur, "0.03 - j 0.01 A");
+        EXPECT_EQ(t.TxtCur, "34.5 - j 13.8 mA");
     }
 }
 

@@ -23,8 +23,8 @@
 namespace testsupport {
 
 inline std::string Name(const QWidget* w) {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                   : w->objectName();
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return name.toStdString();
 }
 
@@ -68,7 +68,8 @@ inline QRect FrameTitle(const QGroupBox* frame, const QWidget* window) {
     option.initFrom(frame);
     option.text = frame->title();
     option.subControls = QStyle::SC_GroupBoxLabel;
-    const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect title =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
     return QRect(frame->mapTo(window, title.topLeft()), title.size()) & Shown(frame, window);
 }
 
@@ -137,7 +138,9 @@ inline std::vector<std::string> CutCaptions(QWidget* window) {
             option.initFrom(list);
             option.editable = list->isEditable();
             const int room =
-                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+                list->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                    .width();
             const int needs = metrics.horizontalAdvance(list->currentText());
             if (needs > room) note(w, list->currentText(), needs + list->width() - room);
         }
@@ -147,6 +150,18 @@ inline std::vector<std::string> CutCaptions(QWidget* window) {
         const int needs = frame->fontMetrics().horizontalAdvance(frame->title().trimmed());
         if (FrameTitle(frame, window).width() < needs) note(frame, frame->title(), needs);
     }
+    return faults;
+}
+
+// Every fault of a window's layout: the overlaps and cut captions above,
+// and the controls of its client area that reach past it.
+inline std::vector<std::string> LayoutFaults(QWidget* window, QWidget* client) {
+    std::vector<std::string> faults = Overlaps(window);
+    const std::vector<std::string> cut = CutCaptions(window);
+    faults.insert(faults.end(), cut.begin(), cut.end());
+    for (QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible() && !client->rect().contains(control->geometry()))
+            faults.push_back(Name(control) + " reaches past the window");
     return faults;
 }
 

@@ -102,6 +102,35 @@ void Im::Form_Load() {
     const int frameWidth = 2 * WinMetrics.BorderWidth;
     const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
     GetPos(kCode, this, height - frameHeight, width - frameWidth, screenHeight - height, screenWidth - width);
+    KeepLeastSize();
+}
+
+// Told to the window system, from the chart's font: each box's chart holds
+// eleven value labels a line apart, and its title row the widest title of
+// the left axis, the file name of twelve characters centred between the
+// titles and the right axis' title (below that the titles, the file name
+// and the numbers ran into each other: "narrow.out" over "SWR ( 50 ohm)",
+// "300300.1").
+void Im::KeepLeastSize() {
+    constexpr int kValueLines = 10;  // between the eleven labels of an axis
+    const QFontMetrics metrics(platform::DesignFont(P[1]->FontName(), P[1]->FontSize(), P[1]->FontBold()));
+    const auto twips = [&metrics](const char* text) {
+        return platform::PixelsToTwips(metrics.horizontalAdvance(QString::fromUtf8(text)));
+    };
+    int title = 0;
+    for (const char* widest :
+         {"Refl coef [dB] ( 50 ohm)", "Tot-gain; Theta= 90; Phi= 180", "Fr/back; Theta= 90; Phi= 180"})
+        title = std::max(title, twips(widest));
+    const int blank = twips(" "), file = twips("example1.out");
+    // Titles stand at 3 text steps left of the left axis and 2 left of
+    // the right one (ChartGeometry's steps).
+    const int chartWidth = std::max(2 * (title - 3 * 120 + blank) + file, file + 2 * (2 * 120 + blank));
+    const int chartHeight = kValueLines * platform::PixelsToTwips(metrics.height());
+    const int b = WinMetrics.BorderWidth;
+    const int boxWidth = chartWidth + static_cast<int>(kLeftMargin + kRightMargin);
+    const int boxHeight = chartHeight + static_cast<int>(kTopMargin + kBottomMargin);
+    Client()->setMinimumSize(platform::TwipsToPixels(boxWidth + 2 * b),
+                             platform::TwipsToPixels(2 * (boxHeight + kBoxGap)));
 }
 
 // Besides storing the place: a redraw request the window posted for itself
@@ -198,13 +227,9 @@ void Im::Geometry() {
     for (int b = 1; b <= 2; ++b)
         P[static_cast<std::size_t>(b)]->Scale(-kLeftMargin, DrwScaleY + kTopMargin, DrwScaleX + kRightMargin,
                                               -kBottomMargin);
-    for (int b = 1; b <= 2; ++b) {
-        QLabel* label = TxtFile[static_cast<std::size_t>(b)];
-        label->setText(Q(WithRun(DeckView.TxtFile)));  // the run whose steps show
-        label->adjustSize();
-        const double left = (DrwScaleX - platform::PixelsToTwips(label->width())) / 2.0;
-        label->move(P[static_cast<std::size_t>(b)]->ToPixels(left, DrwScaleY + kTopMargin).toPoint());
-    }
+    for (int b = 1; b <= 2; ++b)
+        TxtFile[static_cast<std::size_t>(b)]->setText(
+            Q(WithRun(DeckView.TxtFile)));  // the run whose steps show
     gai[3]->setEnabled(ImState().FrPresent);
 }
 
@@ -242,6 +267,7 @@ void Im::Draw() {
     ImDisplay& st = ImState();
     SyncMenus();
     m_picture = DrawImp(st);
+    DropCovered();
     // The panes that zoom and shift leave alone are grey.
     const long backs[] = {st.ActivePane == 2 ? kInactiveGrey : kWhite,
                           st.ActivePane == 1 ? kInactiveGrey : kWhite};
@@ -253,8 +279,60 @@ void Im::Draw() {
         platform::PicBox::Batch batch(box);
         PaintChart(box, m_picture.Box[static_cast<std::size_t>(b - 1)]);
     }
+    PlaceFileName();
     PlaceLabels();
     TxtFile[1]->setVisible(st.CursorStep == 0);
+}
+
+// Measured in the box's font, a chart text that would run past the box's
+// right edge (the unit text at the axis end) moves in, and one that would
+// print over one before it (a right axis' lowest number over the unit
+// text) is left out. A text prints from its capitals' top down (the line's
+// room above them is blank), with a blank after it, so that neighbours do
+// not read as one.
+void Im::DropCovered() {
+    for (int b = 1; b <= 2; ++b) {
+        const platform::PicBox& box = *P[static_cast<std::size_t>(b)];
+        const QFontMetrics metrics(platform::DesignFont(box.FontName(), box.FontSize(), box.FontBold()));
+        const double line = box.TextHeight("0");
+        const double above = line * (metrics.ascent() - metrics.capHeight()) / metrics.height();
+        const double blank = box.TextWidth(" ");
+        std::vector<ChartItem>& items = m_picture.Box[static_cast<std::size_t>(b - 1)];
+        for (ChartItem& item : items)
+            if (item.kind == ChartItem::Text)
+                item.x1 = std::min(item.x1, DrwScaleX + kRightMargin - box.TextWidth(item.text));
+        const auto place = [&](const ChartItem& item) {
+            const double width = box.TextWidth(item.text) + blank;
+            return TextBox{item.x1, item.y1 - line, item.x1 + width, item.y1 - above};  // y grows upwards
+        };
+        std::vector<TextBox> kept;
+        DropCoveredTexts(items, place, kept);
+    }
+}
+
+// The file name above the chart, centred between the titles of the axes,
+// cut with a mark where that leaves it too little room.
+void Im::PlaceFileName() {
+    const platform::PicBox& box = *P[1];
+    const double blank = box.TextWidth(" ");
+    double left = -kLeftMargin, right = DrwScaleX + kRightMargin;
+    for (const ChartItem& item : m_picture.Box[0]) {
+        if (item.kind != ChartItem::Text || item.y1 <= DrwScaleY + DrwTextY || !Inked(item.text)) continue;
+        if (item.x1 < DrwScaleX / 2.0)
+            left = std::max(left, item.x1 + box.TextWidth(item.text) + blank);
+        else
+            right = std::min(right, item.x1 - blank);
+    }
+    for (int b = 1; b <= 2; ++b) {
+        QLabel* label = TxtFile[static_cast<std::size_t>(b)];
+        label->adjustSize();
+        const double width =
+            std::min<double>(platform::PixelsToTwips(label->width()), std::max(0.0, right - left));
+        const double at = std::clamp((DrwScaleX - width) / 2.0, left, std::max(left, right - width));
+        const platform::PicBox* in = P[static_cast<std::size_t>(b)];
+        label->move(in->ToPixels(at, DrwScaleY + kTopMargin).toPoint());
+        label->resize(platform::TwipsToPixels(static_cast<int>(width)), label->height());
+    }
 }
 
 // Each readout at its place in its box, kept whole inside the box (near the

@@ -66,12 +66,15 @@ private:
     void BuildMenus();
     void GridClick(int i);
     void Form_Resize();
+    void KeepLeastSize();
     void OnMouse(int box, const platform::MouseInfo& mouse);
 
     // The stages of DisImp.
     void Geometry();
     void SyncMenus();
     void Draw();
+    void DropCovered();
+    void PlaceFileName();
     void PlaceLabels();
     static void RunLoop();
 

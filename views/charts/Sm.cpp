@@ -272,7 +272,8 @@ std::vector<ChartItem> Sm::ReadoutBoxes() const {
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) {
         if (label->isHidden()) continue;
         const QPointF top = Pic->FromPixels(label->pos());
-        const QPointF bottom = Pic->FromPixels(QPointF(label->x(), label->y() + label->fontMetrics().height()));
+        const QPointF bottom =
+            Pic->FromPixels(QPointF(label->x(), label->y() + label->fontMetrics().height()));
         ChartItem box;
         box.kind = ChartItem::Box;
         box.x1 = top.x();
@@ -291,7 +292,7 @@ void Sm::DrawBackground(int scale) {
     SmithGridData data;
     m_background.clear();
     if (ReadSmithGrid(SmithGridPath(RootDir, SmithCoarse != 0), data)) {
-        m_background = SmithGridItems(data, scale);
+        m_background = SmithGridItems(data, scale, ChartWidth());
         PlaceLabels();
     }
     AngleRingItems(m_background);
@@ -307,6 +308,7 @@ void Sm::DrawOverlay(const std::vector<ChartItem>& items) {
     Pic->Refresh();
     Pic->Scale(kSmithLeft, kSmithTop, kSmithRight, kSmithBottom);
     m_overlay = items;
+    GapLinesAtTexts(m_overlay, ChartWidth(), Pic->TextHeight("0"), m_background);
     std::vector<ChartItem> under = ReadoutBoxes();
     under.insert(under.end(), m_background.begin(), m_background.end());
     DropCovered(m_overlay, under);
@@ -314,10 +316,13 @@ void Sm::DrawOverlay(const std::vector<ChartItem>& items) {
     PaintChart(*Pic, m_overlay);
 }
 
-// Labels measured in the chart's font and scale.
+// Texts measured in the chart's font and scale.
+ChartTextWidth Sm::ChartWidth() const {
+    return [this](const std::string& text) { return Pic->TextWidth(text); };
+}
+
 void Sm::DropCovered(std::vector<ChartItem>& items, const std::vector<ChartItem>& under) const {
-    DropCoveredLabels(
-        items, [this](const std::string& text) { return Pic->TextWidth(text); }, Pic->TextHeight("0"), under);
+    DropCoveredLabels(items, ChartWidth(), Pic->TextHeight("0"), under);
 }
 
 void Sm::inse_Click() {
@@ -343,6 +348,7 @@ void Sm::MnuImp_Click(int index) {
     const bool clear = platform::MsgBox("Clear existing values ?",
                                         platform::MbYesNo | platform::MbDefaultButton2) == platform::AnsYes;
     if (!ImportSmith(folder + name + ext, gam, clear)) return;
+    RedrawSmith();
     PostCmd(36);
 }
 

@@ -11,6 +11,7 @@
 
 #include "shell/CodeWindow.h"
 #include "shell/lib/ChartMath.h"
+#include "views/charts/lib/SmithGrid.h"
 
 class QAction;
 class QLabel;
@@ -87,6 +88,8 @@ private:
     int LeastChartHeight() const;
     void KeepLeastSize();
     void OnMouse(const platform::MouseInfo& mouse);
+    // A text's width in the chart's font and scale.
+    ChartTextWidth ChartWidth() const;
     // Leaves out the labels of items that would print over another one.
     void DropCovered(std::vector<ChartItem>& items, const std::vector<ChartItem>& under) const;
     std::vector<ChartItem> ReadoutBoxes() const;
@@ -102,3 +105,8 @@ private:
 // hand-over code, which it leaves there; any other mode draws one pass.
 // Sets ActWin to 122.
 void DisSmith(int& mode);
+// Draws the chart anew at once, as a new call of DisSmith does (the grid in
+// ohm, point 1 selected), whichever window's loop runs: after an import the
+// points and readouts shown are the new ones (the last model's stayed until
+// a key was pressed).
+void RedrawSmith();

@@ -213,6 +213,13 @@ void RunLoop(CallState& call) {
 
 }  // namespace
 
+void RedrawSmith() {
+    SmithGridOk = 0;
+    CallState call;
+    call.scale = RefImpedance;
+    FullPass(call);
+}
+
 void DisSmith(int& mode) {
     ActWin = kCode;
     CallState call;

@@ -220,21 +220,9 @@ bool NearCall::Layout() {
         return [&w, &surface, &kept](std::vector<ChartItem>& items) { w.DropCovered(surface, items, kept); };
     };
     const double margin = 0.06;
-    // The y axis' numbers start a fixed text width left of the axis; in a
-    // small window that is past the picture's left edge. A number that
-    // still ends a blank before the axis moves in to the edge.
-    const auto yLeave = [&](std::vector<ChartItem>& items) {
-        const double axis = -margin * DrwScaleX, blank = nf.TextWidth(" ");
-        const double edge = nf.ScaleLeft() + blank / 2;
-        for (ChartItem& item : items)
-            if (item.kind == ChartItem::Text && item.x1 < edge &&
-                edge + nf.TextWidth(item.text) + blank <= axis)
-                item.x1 = edge;
-        leave(nf)(items);
-    };
     if (map) {
         m_yAxis = PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5,
-                            yLeave);
+                            leave(nf));
         m_xAxis =
             PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
         kept.push_back(MapPlace(w));
@@ -243,7 +231,7 @@ bool NearCall::Layout() {
                              mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, leave(pic));
     } else {
         m_yAxis = PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK,
-                            yLeave);
+                            leave(nf));
         m_xAxis =
             PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, true, margin, false, leave(nf));
         // The names one above the other, a line apart at least.

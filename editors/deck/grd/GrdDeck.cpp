@@ -744,28 +744,28 @@ std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kin
             if (r == r1) break;
         }
     };
-    // The value is checked first: a refused one changes no cell.
-    std::string refusal;
     const TypedRange operand = AnyTyped(kind == 1 ? "Value to add" : "Factor");
-    if (kind == 0)
-        each([&](int r, int c, const std::string&) {
-            refusal = CellRefusal(grid, r, c, input, {});
-            return refusal.empty();
-        });
-    else if (!ValueTaken(input, operand, false))
-        refusal = Refusal(input, operand, "The cells are left as they were.");
-    if (!refusal.empty()) return refusal;
+    if (kind != 0 && !ValueTaken(input, operand, false))
+        return Refusal(input, operand, "The cells are left as they were.");
     std::string add = input;
     if (!add.empty() && add[0] == '+') add.erase(0, 1);
+    const auto result = [&](const std::string& cell) {
+        if (kind == 0) return input;
+        if (IsNum(add) && IsNum(cell))
+            return FmtNum(kind == 1 ? Val(cell) + Val(add) : Val(add) * Val(cell), 6);
+        if (kind == 1) return cell + (!add.empty() && add[0] == '-' ? "" : "+") + add;
+        return cell + "*" + add;
+    };
+    // Every new text is checked first as the cell checks a typed one (a sum
+    // or product can leave the range): a refused one changes no cell.
+    std::string refusal;
     each([&](int r, int c, const std::string& cell) {
-        std::string out = input;
-        if (kind != 0 && IsNum(add) && IsNum(cell))
-            out = FmtNum(kind == 1 ? Val(cell) + Val(add) : Val(add) * Val(cell), 6);
-        else if (kind == 1)
-            out = cell + (!add.empty() && add[0] == '-' ? "" : "+") + add;
-        else if (kind == 2)
-            out = cell + "*" + add;
-        PutCel(grid, r, c, out);
+        refusal = CellRefusal(grid, r, c, result(cell), {});
+        return refusal.empty();
+    });
+    if (!refusal.empty()) return refusal;
+    each([&](int r, int c, const std::string& cell) {
+        PutCel(grid, r, c, result(cell));
         return true;
     });
     DeckDirty = -1;

@@ -258,9 +258,10 @@ public:
     int PasteRows(int grid, int row, const std::string& text);
     // The selection operations: 0 make, 1 add, 2 multiply the cells of the
     // block between (r0, c0) and (r1, c1) by input. Columns 2..Cols-2 only.
-    // A value a cell would not take (CellRefusal), or an operand that is no
-    // number in range nor an expression, changes nothing: the message of
-    // its refusal is returned, "" when the cells changed.
+    // A new text a cell would not take (CellRefusal; a sum or product may
+    // leave the range), or an operand that is no number in range nor an
+    // expression, changes nothing: the message of its refusal is returned,
+    // "" when the cells changed.
     std::string SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input);
 
     // The tip for a card, its type character and a field number; "" none.

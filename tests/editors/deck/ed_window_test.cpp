@@ -3,6 +3,7 @@
 // flows, and the pickers writing into the boxes.
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include "editors/deck/ed/EdLine.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
+#include "support/LayoutCheck.h"
 #include "support/Nec2c.h"
 #include "views/geometry/GeoIdent.h"
 
@@ -131,9 +133,15 @@ std::string Listing(const testsupport::TempRoot& root, const std::string& name, 
 // edit of one box computes as the same deck edited by hand.
 TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
     REQUIRE_TOOL("nec2c");
-    const std::vector<std::string> plain = {"CM tab lines", "CE", "GW 3 7 0.1 0.2 -1 0.3 0.4 1 0.001", "GE 0",
-                                            "LD 5 3 0 0 5.8e7", "EX 0 3 4 0 1 0", "FR 0 1 0 0 150 0",
-                                            "RP 0 1 1 1000 90 0 0 0", "EN"};
+    const std::vector<std::string> plain = {"CM tab lines",
+                                            "CE",
+                                            "GW 3 7 0.1 0.2 -1 0.3 0.4 1 0.001",
+                                            "GE 0",
+                                            "LD 5 3 0 0 5.8e7",
+                                            "EX 0 3 4 0 1 0",
+                                            "FR 0 1 0 0 150 0",
+                                            "RP 0 1 1 1000 90 0 0 0",
+                                            "EN"};
     struct Row {
         int line;          // the line of the plain deck it stands for
         std::string text;  // how it is written
@@ -158,7 +166,8 @@ TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
         SCOPED_TRACE(r.text);
         std::vector<std::string> lines = plain;
         lines[static_cast<std::size_t>(r.line)] = r.text;
-        EXPECT_EQ(Listing(root, "written.nec", decktest::CrLf(lines)), plainListing);  // nec2c reads it as the plain line
+        EXPECT_EQ(Listing(root, "written.nec", decktest::CrLf(lines)),
+                  plainListing);  // nec2c reads it as the plain line
 
         Ed& ed = Open(decktest::CrLf(lines));
         Select(ed, r.line);
@@ -231,7 +240,8 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
     };
     for (const char* sep : {"\t", ", ", " "}) {
         for (const Row& r : rows) {
-            SCOPED_TRACE("separator '" + std::string(sep) + "', line " + deck[static_cast<std::size_t>(r.line)]);
+            SCOPED_TRACE("separator '" + std::string(sep) + "', line " +
+                         deck[static_cast<std::size_t>(r.line)]);
             Ed& ed = Open(decktest::CrLf(deck));
             FieldSep = sep;
             Select(ed, r.line);
@@ -651,6 +661,45 @@ TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
     ASSERT_EQ(WirCnt, 1);
     EXPECT_DOUBLE_EQ(WireTab.Z2[1], 2);
     EXPECT_EQ(ModelFile(), "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
+}
+
+// Regression: the editor could be made 50 x 50, every box cut without a
+// mark; at 320 x 200 its Comnt, Ins, Del, save and run buttons ran off the
+// right edge; at its default size GE's caption read "Grounc". At its
+// default size and at its least size, told to the window system, every
+// control of each kind of frame stands whole, inside the window, over no
+// other, its caption whole.
+TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {
+    Ed& ed = Open(
+        "CM every frame\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 1\r\nGN 2 0 0 0 13 .005\r\n"
+        "EX 0 1 3 0 1 0\r\nLD 5 1 0 0 5.8E7\r\nFR 0 1 0 0 14.2 0\r\nRP 0 37 73 1000 0 0 5 5\r\nEN\r\n");
+    const auto faults = [&ed](const std::string& what) {
+        std::vector<std::string> found = testsupport::LayoutFaults(&ed, ed.Client());
+        for (std::string& fault : found) fault = what + ": " + fault;
+        return found;
+    };
+    const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
+    QDir().mkpath(folder);
+    const QSize least = ed.minimumSize();
+    for (const bool atLeast : {false, true}) {
+        if (atLeast) {
+            for (const QSize asked : {QSize(50, 50), QSize(320, 200)}) {
+                ed.resize(asked);
+                platform::PumpEvents();
+                EXPECT_EQ(ed.size(), asked.expandedTo(least)) << asked.width() << " x " << asked.height();
+            }
+            EXPECT_GT(ed.Lst->height(), 3 * ed.Lst->fontMetrics().height()) << "the list shows a few lines";
+        }
+        for (int row = 0; row < ed.Lst->count(); ++row) {
+            Select(ed, row);
+            platform::PumpEvents();
+            const std::string what = (atLeast ? "least, line " : "default, line ") + std::to_string(row);
+            EXPECT_EQ(faults(what), std::vector<std::string>{});
+        }
+        Select(ed, 3);  // GE, whose caption read "Grounc"
+        platform::PumpEvents();
+        EXPECT_TRUE(ed.grab().save(folder + (atLeast ? "/ed-least.png" : "/ed-default.png")));
+    }
 }
 
 }  // namespace

@@ -244,6 +244,14 @@ TEST_F(GrdTest, RowsAndSameValue) {
     EXPECT_EQ(deck.GetCel(1, 1, 10), "L1-2");
     deck.SameValue(1, 2, 9, 2, 9, 2, "3");
     EXPECT_EQ(deck.GetCel(1, 2, 9), FmtNum(1.5, 6));
+    // A product out of a column's range changes no cell, not even one in
+    // range: a tag of 3E+05 is no 16-bit number, a length of 1.5E+30 too large.
+    for (const int col : {2, 9}) {
+        const std::string first = deck.GetCel(1, 1, col);
+        EXPECT_TRUE(
+            deck.SameValue(1, 1, col, 2, col, 2, col == 2 ? "1e5" : "1e30").starts_with("Not taken for "));
+        EXPECT_EQ(deck.GetCel(1, 1, col), first);
+    }
     deck.PutRow(1, 1, "a,b,c");
     EXPECT_EQ(deck.GetCel(1, 1, 0) + deck.GetCel(1, 1, 1) + deck.GetCel(1, 1, 2), "abc");
     deck.PutRow(1, 1, "x\t\t\tz");

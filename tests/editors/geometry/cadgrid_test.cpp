@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -325,6 +326,14 @@ TEST_F(CadGridTest, SameValueOverASelection) {
     EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Factor: 1e31\n"))
         << dialogs.messages().back();
     EXPECT_EQ(Cell(1, 2), "5");
+    // A product beyond what the column takes changes no cell, not even
+    // those in range (1E+30 in row 1).
+    Select(1, 5, 3, 5);
+    dialogs.inputAnswers.assign({std::string("1e30")});
+    cad->GrdSame(2);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + cad->GrdGetCel(0, 5) + ": 1.5e30\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(Cell(1, 5), "1");
 }
 
 TEST_F(CadGridTest, ANewModelIsNotOverwrittenByTheOldGrid) {
@@ -350,8 +359,7 @@ TEST_F(CadGridTest, RotateMoveTakesTheRowsSelectedInTheGrid) {
         timer.stop();
         wires = pup->TxtWir->text();
         pup->TxtGM[3]->setText("2");  // move 2 m along X
-        KeyQueue[0] = 1000;
-        pup->accept();
+        pup->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
     });
     timer.start();
     cad->rotw_Click();

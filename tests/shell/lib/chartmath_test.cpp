@@ -104,18 +104,19 @@ TEST_F(ChartCells, LogarithmicXAxisTicksAndLabelsEachDecade) {
 }
 
 TEST_F(ChartCells, LinearXAxisWithMarginAndGrid) {
+    ChartScaleX = 7000;
     const auto items = XAxisItems(0, 10, "MHz", 255, true, 0.05, false);
     const auto lines = Only(items, ChartItem::Line);
     ASSERT_EQ(lines.size(), 1u + 11);  // step 10 / 10 = 1
-    EXPECT_DOUBLE_EQ(lines[0].x1, -0.05 * 1000);
-    EXPECT_DOUBLE_EQ(lines[0].x2, 1.05 * 1000);
+    EXPECT_DOUBLE_EQ(lines[0].x1, -0.05 * 7000);
+    EXPECT_DOUBLE_EQ(lines[0].x2, 1.05 * 7000);
     EXPECT_EQ(lines[5].colour, kGridGrey);
     EXPECT_EQ(lines[5].style, 2);
     EXPECT_DOUBLE_EQ(lines[5].y1, 1.05 * 500);
     const ChartItem unit = Only(items, ChartItem::Text)[0];
     EXPECT_TRUE(unit.bold);
-    EXPECT_DOUBLE_EQ(unit.x1, std::nearbyint(1.05 * 1000) + (1.1 - 28 * 0.05) * 120);
-    EXPECT_EQ(Texts(items).back(), "9") << "the label at the axis end would run into the unit";
+    EXPECT_DOUBLE_EQ(unit.x1, std::nearbyint(1.05 * 7000) + (1.1 - 28 * 0.05) * 120);
+    EXPECT_EQ(Texts(items).back(), "10");
     // Without a unit every tick is labelled; ticks lie on whole steps
     // wherever the axis starts, and zero is exactly "0".
     const double feet = 0.3048;
@@ -124,6 +125,24 @@ TEST_F(ChartCells, LinearXAxisWithMarginAndGrid) {
     EXPECT_EQ(Texts(XAxisItems(-15.24, 14.76, "", 0, false, 0.05, false)),
               (std::vector<std::string>{"", "-15", "-10", "-5", "0", "5", "10"}));
     EXPECT_TRUE(XAxisItems(5, 5, "MHz", 0, false, 0, false).empty());
+}
+
+// Regression: in a narrow chart the frequency labels ran into each other
+// ("300300.1"). The step grows until the labels fit between their ticks: a
+// character taken as one text step, or as measured where that is wider.
+// With a measured room no label is left out for the unit text, which the
+// window places.
+TEST_F(ChartCells, XTicksThinOutUntilTheirLabelsFit) {
+    EXPECT_EQ(Texts(XAxisItems(0, 10, "MHz", 0, false, 0, false)),
+              (std::vector<std::string>{"MHz", "0", "5", "10"}));
+    EXPECT_EQ(Texts(XAxisItems(0, 10, "MHz", 0, false, 0.06, false)),
+              (std::vector<std::string>{"MHz", "0", "5"}))
+        << "the label at the axis end would run into the unit";
+    ChartScaleX = 7000;
+    LabelRoom room;
+    room.width = [](const std::string& text) { return 250.0 * static_cast<double>(text.size()); };
+    EXPECT_EQ(Texts(XAxisItems(0, 0.08, "X", 0, false, 0.06, false, room)),
+              (std::vector<std::string>{"X", "0", "0.02", "0.04", "0.06", "0.08"}));
 }
 
 // Regression: 300 .. 300.3 MHz read "300 300.1 300.1 300.2 300.2 300.3".
@@ -173,6 +192,40 @@ TEST_F(ChartCells, TicksOfSingleLimitsReadAsWholeSteps) {
     EXPECT_EQ(
         Texts(YAxisItems(-0.2f, 0.2f, "Z", 0, -1, false, 0.06, false)),
         (std::vector<std::string>{"Z", "-0.2", "-0.15", "-0.1", "-0.05", "0", "0.05", "0.1", "0.15", "0.2"}));
+}
+
+// Regression: a near-field map's y axis read "0.12 0.12 0.11 0.11" on a line
+// at z = 0.1, and left its negative ticks unlabelled where "-0.15" did not
+// fit beside the axis. Measured, a left axis' labels widen until they
+// differ, and its ticks thin out until each label fits left of the axis and
+// the labels stand a line apart.
+TEST_F(ChartCells, LeftYTicksThinOutUntilTheirLabelsFit) {
+    LabelRoom room;
+    room.width = [](const std::string& text) { return 60.0 * static_cast<double>(text.size()); };
+    room.lineHeight = 40;
+    const struct {
+        double lo, hi, left, line;
+        std::vector<std::string> want;
+    } cases[] = {
+        {0.08,
+         0.12,
+         300,
+         40,
+         {"Z", "0.12", "0.115", "0.11", "0.105", "0.1", "0.095", "0.09", "0.085", "0.08"}},
+        {0.08, 0.12, 250, 40, {"Z", "0.12", "0.11", "0.1", "0.09", "0.08"}},
+        {-0.2f, 0.2f, 250, 40, {"Z", "-0.2", "-0.1", "0", "0.1", "0.2"}},
+        {-0.2f, 0.2f, 300, 40, {"Z", "-0.2", "-0.15", "-0.1", "-0.05", "0", "0.05", "0.1", "0.15", "0.2"}},
+        {-0.2f, 0.2f, 300, 100, {"Z", "-0.2", "-0.1", "0", "0.1", "0.2"}},  // a line apart
+        {-0.2f, 0.2f, 100, 40, {"Z", "-0.2", "0", "0.2"}},  // no room: two ticks stay at least
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " in " << c.left << ", lines " << c.line);
+        room.left = c.left;
+        room.lineHeight = c.line;
+        EXPECT_EQ(Texts(YAxisItems(c.lo, c.hi, "Z", 0, -1, false, 0.06, false, 0.5, room)), c.want);
+    }
+    // Unmeasured, and on a right axis, the step and the labels stay.
+    EXPECT_EQ(Texts(YAxisItems(0.08, 0.12, "Z", 0, 0, false, 0.06, false, 0.5, room)).size(), 10u);
 }
 
 TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {

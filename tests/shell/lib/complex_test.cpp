@@ -181,4 +181,35 @@ TEST(Complex, CplxStr) {
     }
 }
 
+// Regression: the main window read "-0 + j 3e-3 A" for -7.6 - j 3.4 mA and
+// "-1e3 // -j 158" for a parallel form of -1431 ohm. Each number widens
+// until it reads within a twentieth of itself, a current takes the unit of
+// its size, and a part that is rounding beside the other reads 0.
+TEST(Complex, FittedTextsReadAsTheirNumbers) {
+    const struct {
+        double re, im;
+        int form;
+        const char *fit, *current;
+    } cases[] = {
+        {-1431, -158, 0, "-1431 - j 158", ""},
+        {-0.0076, -0.0034, 0, "-7.6e-3 - j 3.4e-3", "-7.6 - j 3.4 mA"},
+        {-0.00049, -0.0045, 0, "-5e-4 - j 4.5e-3", "-0.5 - j 4.5 mA"},
+        {-3.02e-9, -3.03e-9, 0, "-3e-9 - j 3e-9", "-3 - j 3.03 nA"},
+        {2.9e-19, -3.1e-17, 0, "3e-19 - j 3e-17", "3e-10 - j 3e-8 nA"},
+        {6e-17, -1, 0, "0 - j 1", "0 - j 1 A"},
+        {0, 0, 0, "0 + j 0", "0 + j 0 A"},
+        {9.7, -0.46, 0, "9.7 - j 0.46", "9.7 - j 0.46 A"},
+        {0, -0.012, -1, "0.012 @ -90 \u00B0", "12 mA @ -90 \u00B0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ") form " << c.form);
+        EXPECT_EQ(CplxFit(c.re, c.im, "", 4, c.form), c.fit);
+        if (*c.current) EXPECT_EQ(CurrentStr(c.re, c.im, c.form), c.current);
+    }
+    // A negative resistance's parallel form: its four digits and sign whole.
+    EXPECT_EQ(CplxFit(-14.36, -157.6, "", 4, 1), "-1744 // - j 159");
+    EXPECT_EQ(CplxStr(-14.36, -157.6, "", 4, 1), "-2e3 // - j 159");
+    EXPECT_EQ(CurrentStr(1.5, 0, 0, 2), "1.5 + j 0 A ") << "a two-character unit field";
+}
+
 }  // namespace

@@ -62,13 +62,7 @@ protected:
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");
         QDir().mkpath(folder);
         EXPECT_TRUE(w.grab().save(folder + "/" + QLatin1String(picture)));
-        std::vector<std::string> faults = testsupport::Overlaps(&w);
-        const std::vector<std::string> cut = testsupport::CutCaptions(&w);
-        faults.insert(faults.end(), cut.begin(), cut.end());
-        for (QWidget* control : w.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisible() && !w.Client()->rect().contains(control->geometry()))
-                faults.push_back(testsupport::Name(control) + " reaches past the window");
-        return faults;
+        return testsupport::LayoutFaults(&w, w.Client());
     }
 
     testsupport::TempRoot root{true};

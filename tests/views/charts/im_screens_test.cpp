@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 
 #include "ImTestSupport.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PicBox.h"
 #include "shell/lib/Fields.h"
+#include "support/TextOverlaps.h"
 
 namespace {
 
@@ -32,6 +36,42 @@ protected:
                     n += platform::FromQColor(shot.pixelColor(x, y)) == colour;
             EXPECT_GT(n, 50) << name << " colour " << colour;
         }
+    }
+    // The texts the window shows, in its pixels: the chart texts of both boxes
+    // from their capitals' top down, and the labels over them (the file name,
+    // the cursor readouts), each with a blank after it, so that neighbours do
+    // not read as one; and the faults of texts that run past their box.
+    static std::vector<testsupport::ShownText> ShownTexts(std::vector<std::string>& cut) {
+        Im& im = *Im::IfLoaded();
+        std::vector<testsupport::ShownText> texts;
+        for (int b : {1, 2}) {
+            const platform::PicBox& box = *im.P[static_cast<std::size_t>(b)];
+            const double blank = box.TextWidth(" ");
+            const QFontMetrics metrics(platform::DesignFont(box.FontName(), box.FontSize(), box.FontBold()));
+            const double capitals = metrics.ascent() - metrics.capHeight();  // pixels
+            for (const ChartItem& item : Box(b)) {
+                if (item.kind != ChartItem::Text || !Inked(item.text)) continue;
+                const QPointF from = box.ToPixels(item.x1, item.y1) + QPointF(0, capitals);
+                const QPointF to =
+                    box.ToPixels(item.x1 + box.TextWidth(item.text), item.y1 - box.TextHeight(item.text));
+                if (from.x() < 0 || to.x() > box.width())
+                    cut.push_back("\"" + item.text + "\" runs past its box");
+                const QPointF at = box.mapTo(&im, QPoint(0, 0));
+                const QPointF end = box.ToPixels(item.x1 + box.TextWidth(item.text) + blank, item.y1);
+                texts.push_back({testsupport::Upright(at.x() + from.x(), at.y() + from.y(), at.x() + end.x(),
+                                                      at.y() + to.y()),
+                                 "\"" + item.text + "\""});
+            }
+        }
+        for (QLabel* label : im.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const QPoint at = label->mapTo(&im, QPoint(0, 0));
+            const int width =
+                std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text() + " "));
+            texts.push_back({testsupport::Upright(at.x(), at.y(), at.x() + width, at.y() + label->height()),
+                             "label \"" + label->text().toStdString() + "\""});
+        }
+        return texts;
     }
 };
 
@@ -81,6 +121,53 @@ TEST_F(ImScreens, NarrowBandFrequencyLabelsDiffer) {
         for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << "box " << b;
     }
     Save("narrow_band", {kCurve1});
+}
+
+// Regression: the chart could be made 134 x 134 pixels, with "narrow.out"
+// over "SWR ( 50 ohm)", the value labels piled up, "300300.1" and a cut
+// "Refl coef [dB] ( 50 oh". At the default size and at the least size, told
+// to the window system, no text of any kind of chart prints over another
+// or runs past its box, and each box keeps labels on both its axes.
+TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
+    for (const Sweep sweep : {Sweep::NarrowBand, Sweep::Yagi}) {
+        if (!Load(sweep)) return;
+        Im& im = Shown();
+        for (const bool least : {false, true}) {
+            if (least) {
+                for (int time = 0; time < 2; ++time) {  // asked a second time, the window keeps it too
+                    im.resize(1, 1);
+                    platform::PumpEvents();
+                    EXPECT_EQ(im.size(), im.minimumSize());
+                }
+                EXPECT_GT(im.minimumSize().width(), 300);
+            }
+            const auto check = [&](const char* kind) {
+                return [&, kind] {
+                    SCOPED_TRACE(std::string(kind) + (least ? " at the least size" : " at the default size"));
+                    std::vector<std::string> faults;
+                    const auto texts = ShownTexts(faults);
+                    const auto over = testsupport::TextOverlaps(texts);
+                    faults.insert(faults.end(), over.begin(), over.end());
+                    EXPECT_EQ(faults, std::vector<std::string>{});
+                    for (int b : {1, 2}) {
+                        int below = 0, beside = 0;
+                        for (const ChartItem& item : Box(b)) {
+                            if (item.kind != ChartItem::Text) continue;
+                            below += item.y1 < 0;
+                            beside += item.x1 < 0 && item.y1 >= 0 && item.y1 <= DrwScaleY + DrwTextY;
+                        }
+                        if (std::string(kind) == "gain" && sweep != Sweep::Yagi) continue;  // no gain data
+                        EXPECT_GE(below, 3) << "box " << b;
+                        EXPECT_GE(beside, 3) << "box " << b;
+                    }
+                    Save(std::string("texts_") + kind + (least ? "_least" : ""), {});
+                };
+            };
+            EXPECT_EQ(Drive({check("swr"), Post(73), check("impedance"), Post(71), check("gain"), Post(83)}),
+                      27);
+        }
+        Im::Unload();
+    }
 }
 
 }  // namespace

@@ -454,8 +454,8 @@ TEST_F(ImWindowTest, PlacementSizeLimitAndRedrawAfterAResize) {
     KeyQueue = {0, 0};
     im.Move(600, 450, 1500, 6000);
     platform::PumpEvents();
-    EXPECT_EQ(im.Width(), 2010);  // 2000 twips, in whole pixels
-    EXPECT_EQ(KeyQueue[0], 116);  // the running chart leaves and is drawn anew
+    EXPECT_EQ(im.width(), im.minimumSize().width());  // its least width (texts standing apart)
+    EXPECT_EQ(KeyQueue[0], 116);                      // the running chart leaves and is drawn anew
     DrawOnce();
     EXPECT_LT(DrwScaleX, before);
     EXPECT_EQ(DrwScaleX, platform::PixelsToTwips(im.P[1]->width()) - 960);

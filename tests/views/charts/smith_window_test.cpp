@@ -24,6 +24,7 @@
 #include "run/Results.h"
 #include "shell/FrameSizes.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -362,6 +363,29 @@ TEST_F(SmithWindowTest, ExportAndImportThroughTheMenus) {
     EXPECT_EQ(KeyQueue[0], 0);
 }
 
+// Regression: after Import > Touchstone the window kept the last model's
+// "Freq : 144 Mhz" and its impedance until a key was pressed. The import
+// draws at once, whichever window's loop runs, the imported points'
+// readouts too.
+TEST_F(SmithWindowTest, AnImportShowsItsPointsAtOnce) {
+    Sm& w = Shown();
+    int once = -1;
+    DisSmith(once);
+    ASSERT_EQ(Label(w.TxtFr), "Freq : 14 Mhz");
+    root.write("plot/imported.txt", "# MHz S MA R 50\r\n144 0.5 30\r\n145 0.4 20\r\n");
+    dialogs.fileAnswers.push_back(RootDir + "plot/imported.txt");
+    dialogs.msgAnswers.push_back(platform::AnsYes);
+    ActWin = 113;  // the main window's loop runs
+    KeyQueue = {0, 0};
+    w.MnuImp[0]->trigger();
+    ASSERT_EQ(SmithCnt, 2);
+    EXPECT_EQ(Label(w.TxtFr), "Freq : 144 Mhz");
+    double r = 0, x = 0;
+    GamToZ(0.5, 30, r, x);
+    EXPECT_EQ(Label(w.TxtZ1a), "Imp. : " + CplxStr(50 * r, 50 * x, "ohm", 4, 0));
+    EXPECT_EQ(KeyQueue[0], 36) << "the label scale still switches when the window's loop runs";
+}
+
 TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     Sm& w = Sm::Load();
     const int height = w.Height();
@@ -379,10 +403,10 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
 }
 
-// Texts of the chart (background and overlay) and the readouts that print
-// over each other, measured in the chart's font and scale. A chart text
-// prints without a background: its blanks at either end print nothing.
-std::vector<std::string> Overprinted() {
+// The texts of the chart (background and overlay) where they print,
+// measured in the chart's font and scale. A chart text prints without a
+// background: its blanks at either end print nothing.
+std::vector<testsupport::ShownText> ChartTexts() {
     const Sm& w = *Sm::IfLoaded();
     std::vector<testsupport::ShownText> texts;
     for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
@@ -396,6 +420,13 @@ std::vector<std::string> Overprinted() {
                                       item.y1 - w.Pic->TextHeight(item.text)),
                  "\"" + item.text + "\""});
         }
+    return texts;
+}
+
+// Texts of the chart and the readouts that print over each other.
+std::vector<std::string> Overprinted() {
+    const Sm& w = *Sm::IfLoaded();
+    std::vector<testsupport::ShownText> texts = ChartTexts();
     for (QLabel* label : {w.TxtFr, w.TxtR, w.TxtZ1a, w.TxtZ1b, w.txtZ2})
         if (label->isVisible() && !label->text().isEmpty()) {
             const QPointF top = w.Pic->FromPixels(label->pos());
@@ -404,6 +435,30 @@ std::vector<std::string> Overprinted() {
                              "\"" + label->text().toStdString() + "\""});
         }
     return testsupport::TextOverlaps(texts);
+}
+
+// Lines on the rulers that run through a text of the chart: their ticks and
+// axes and the SWR marks across them.
+std::vector<std::string> LinesThroughTexts() {
+    const Sm& w = *Sm::IfLoaded();
+    const std::vector<testsupport::ShownText> texts = ChartTexts();
+    std::vector<ChartItem> lines;
+    for (const std::vector<ChartItem>* list : {&w.Background(), &w.Overlay()})
+        for (const ChartItem& item : *list)
+            if (item.kind == ChartItem::Line && std::max(item.x1, item.x2) < -1) lines.push_back(item);
+    std::vector<std::string> faults;
+    for (const ChartItem& line : lines)
+        for (const testsupport::ShownText& text : texts) {
+            const TextBox b = text.box;
+            const bool across = line.y1 == line.y2 && line.y1 > b.top && line.y1 < b.bottom &&
+                                std::min(line.x1, line.x2) < b.right && std::max(line.x1, line.x2) > b.left;
+            const bool along = line.x1 == line.x2 && line.x1 > b.left && line.x1 < b.right &&
+                               std::min(line.y1, line.y2) < b.bottom && std::max(line.y1, line.y2) > b.top;
+            if (across || along)
+                faults.push_back("line at (" + std::to_string(line.x1) + ", " + std::to_string(line.y1) +
+                                 ") through " + text.name);
+        }
+    return faults;
 }
 
 // Where the readouts and the captions of the rulers and directions stand:
@@ -431,7 +486,9 @@ std::vector<std::string> NotWhole() {
 
 // No text of the chart prints over another, at the default size and at the
 // least size: not the large values crowding near the open end, not the
-// wavelength ring of a point selected there. Regression: the window could be
+// wavelength ring of a point selected there. No ruler tick runs through a
+// number of the rulers, nor an SWR mark (at |reflection| 0.7 it crossed the
+// "15" of the SWR [dB] ruler; the ticks ran through "0.01" and "0.05"). Regression: the window could be
 // made 144 x 133 pixels, with the rulers' captions over one another and
 // "Freq" cut; "Refl-coeff." never showed, its leading blanks taken for
 // text over the lone blank captioning the ruler beside. At its least size,
@@ -442,6 +499,8 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
     FreqTab.ZIm(3, 1) = 150;
     FreqTab.ZRe(4, 1) = 1234;  // the widest parallel form
     FreqTab.ZIm(4, 1) = -1234;
+    FreqTab.ZRe(2, 1) = 50 * 1.7 / 0.3;  // |reflection| 0.7
+    FreqTab.ZIm(2, 1) = 0;
     Sm& w = Shown();
     int kept = 0;
     const auto check = [&](const char* size) {
@@ -450,6 +509,7 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
             const std::vector<std::string> faults = Overprinted();
             EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
             EXPECT_EQ(NotWhole(), std::vector<std::string>{});
+            EXPECT_EQ(LinesThroughTexts(), std::vector<std::string>{});
             kept = 0;
             for (const ChartItem& item : w.Background()) kept += item.kind == ChartItem::Text;
             w.grab().save(
@@ -457,7 +517,7 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
         });
     };
     QDir().mkpath(QStringLiteral(ZEMIO_BUILD_DIR "/test-output"));
-    Drive({check("default"), Post(39), Post(39), Post(39), check("default-selected")});
+    Drive({check("default"), Post(39), check("default-swr"), Post(39), Post(39), check("default-selected")});
     const int shownAtDefault = kept;
     const QSize least = w.minimumSize();
     EXPECT_GT(least.height(), 133);
@@ -466,7 +526,7 @@ TEST_F(SmithWindowTest, NoTextPrintsOverAnother) {
         platform::PumpEvents();
         EXPECT_EQ(w.size(), least) << time;
     }
-    Drive({check("least"), Post(39), Post(39), Post(39),
+    Drive({check("least"), Post(39), check("least-swr"), Post(39), Post(39),
            Check([&] { EXPECT_EQ(Label(w.TxtZ1b), " ( 2468 // - j 2468 ohm )"); }), check("least-widest")});
     EXPECT_GT(shownAtDefault, 60) << "the labels that have room stay";
     EXPECT_GT(kept, 0);

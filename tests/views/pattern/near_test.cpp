@@ -14,9 +14,9 @@
 #include "shell/lib/Colours.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Units.h"
+#include "support/Tools.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
-#include "support/Tools.h"
 
 namespace {
 
@@ -49,12 +49,6 @@ const char* const kLoopDeck =
     "CM square loop, near-field plane\r\nCE\r\nGW 1 10 -2.5 -1 0 2.5 -1 0 .001\r\n"
     "GW 2 10 2.5 -1 0 2.5 4 0 .001\r\nGW 3 10 2.5 4 0 -2.5 4 0 .001\r\nGW 4 10 -2.5 4 0 -2.5 -1 0 .001\r\n"
     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 100000 0\r\nNE 0 11 11 1 -2.5 -1 .5 .5 .5 0\r\nEN\r\n";
-
-// A 144 MHz dipole along z, the field along one line beside it: one x, one
-// y (0.01 m), nine z from -0.2 to 0.2 m.
-const char* const kVhfLineDeck =
-    "CM 144 MHz dipole, near field along one line\r\nCE\r\nGW 1 11 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n"
-    "FR 0 1 0 0 144 0\r\nEX 0 1 6 0 1 0\r\nNE 0 1 1 9 .001 .01 -.2 0 0 .05\r\nEN\r\n";
 
 class NearTest : public PatternTest {
 protected:
@@ -123,7 +117,8 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
     // The outer cells end at the outer points: the strips between the map
     // and its axes stay white, so the map leaves the axis labels free.
     const QImage picture = Win().nf->image();
-    for (const QPointF gap : {QPointF(-0.03, 0.5), QPointF(0.5, -0.03), QPointF(1.03, 0.5), QPointF(0.5, 1.03)}) {
+    for (const QPointF gap :
+         {QPointF(-0.03, 0.5), QPointF(0.5, -0.03), QPointF(1.03, 0.5), QPointF(0.5, 1.03)}) {
         const QPoint at = Win().nf->ToPixels(gap.x() * DrwScaleX, gap.y() * DrwScaleY).toPoint();
         EXPECT_EQ(picture.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << "map at " << gap.x() << ", " << gap.y();
     }
@@ -452,7 +447,8 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
     EXPECT_GE(Val(labels.back()), 1e4) << "tens of kV/m: the case of four-character labels";
     for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << i;
     EXPECT_GE(shown.size(), 4u);
-    for (const std::string& label : shown) EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end());
+    for (const std::string& label : shown)
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end());
     EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
     SavePicture("nearfield_loop.png");
     // A point's readout keeps the grid's digits too.
@@ -467,73 +463,119 @@ TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
           DisNear);
 }
 
-// Regression: on a map of one line of points the zero tick read "-3e-9",
-// the maximum "Y=0" where every point has Y=0.01, "-0.05" ran into the
-// ticks and the x axis' "0" stood left of its tick. Ticks and caption read
-// the listing's coordinates, y labels end before the axis and x labels are
-// centred on their ticks.
-TEST_F(NearTest, OneLineMapReadsTheListingsCoordinates) {
-    ASSERT_NO_FATAL_FAILURE(Load("vhfline", kVhfLineDeck));
-    if (IsSkipped()) return;
-    const auto tables = patterntest::NearTables(RunRoot() / "out/vhfline.out");
-    ASSERT_EQ(tables.size(), 1u);
-    ASSERT_EQ(tables[0].size(), 9u);
-    Shown();
-    // The window at its default size on a screen 1280 pixels wide.
-    Win().resize(Win().width() * 470 / Win().height(), 470);
-    for (int i = 0; i < 5; ++i) platform::PumpEvents();
-    NearCall call(-1);
-    call.Enter();
-    ASSERT_TRUE(call.Layout());
-    call.Data(true);
-    ASSERT_EQ(NearState().NfNormal, 1);
+// The tick lines of an axis list (lines across the axis: vertical on the x
+// axis, horizontal on a y axis, the dashed zero line left out), each with
+// the label that follows it, or none.
+std::vector<std::pair<ChartItem, const ChartItem*>> Ticks(const std::vector<ChartItem>& axis, bool vertical) {
+    std::vector<std::pair<ChartItem, const ChartItem*>> ticks;
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        const ChartItem& line = axis[i];
+        if (line.kind != ChartItem::Line || line.style == 1 ||
+            (vertical ? line.x1 != line.x2 : line.y1 != line.y2))
+            continue;
+        const bool labelled = i + 1 < axis.size() && axis[i + 1].kind == ChartItem::Text;
+        ticks.emplace_back(line, labelled ? &axis[i + 1] : nullptr);
+    }
+    return ticks;
+}
+
+// Regression: maps of one line of points captioned a plane at Y = 1234.5
+// "Y=1235 mtr" (the main window's range "1235" too), read their zero tick "-3e-9" and the maximum "Y=0" where
+// every point has Y=0.01; they left the ticks near the end of 0 .. 0.08
+// and the negative ticks of -0.2 .. 0.2 without labels though there was
+// room, labelled z = 0.08 .. 0.12 "0.12 0.12 0.11 0.11", ran "-0.05" into
+// the ticks and stood "0" left of its tick. The captions read the
+// listing's coordinates; each label shown reads its tick and stands
+// centred on it (x) or a blank before the axis (y), clear of every other
+// text; at the default size of a 1600-pixel screen (500 pixels high) every
+// tick is labelled, at the least size those that fit.
+TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
+    const std::string head =
+        "CM 144 MHz dipole, near field along one line\r\nCE\r\nGW 1 11 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n"
+        "FR 0 1 0 0 144 0\r\nEX 0 1 6 0 1 0\r\n";
+    const struct {
+        const char* name;
+        const char* ne;  // the line of points
+        int normal;      // 1 X, 2 Y, 3 Z
+    } cases[] = {
+        {"lineX_y0", "NE 0 9 1 1 0 0 .1 .01 0 0", 2},
+        {"lineX_y001", "NE 0 9 1 1 0 .01 .1 .01 0 0", 2},
+        {"lineX_ym1e3", "NE 0 9 1 1 0 -.001 .1 .01 0 0", 2},
+        {"lineX_y1234", "NE 0 9 1 1 0 1234.5 .1 .01 0 0", 2},
+        {"lineY", "NE 0 1 5 1 .1 -.02 .1 0 .01 0", 1},
+        {"lineZ", "NE 0 1 1 9 .001 .01 -.2 0 0 .05", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Load(c.name, head + c.ne + "\r\nEN\r\n"));
+        if (IsSkipped()) return;
+        const auto tables = patterntest::NearTables(RunRoot() / ("out/" + std::string(c.name) + ".out"));
+        ASSERT_EQ(tables.size(), 1u);
+        const auto& first = tables[0].front();
+        const double listed[] = {first.x, first.y, first.z};
+        // The main window's ranges start at the listing's coordinates too.
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(Val(DeckView.txtStart[a]), listed[a], 1e-12) << DeckView.txtStart[a];
+        Shown();
+        for (const bool least : {false, true}) {
+            SCOPED_TRACE(least ? "least size" : "default size");
+            if (least) {
+                ToLeast();
+            } else {
+                Win().resize(Win().width() * 500 / Win().height(), 500);
+                for (int i = 0; i < 5; ++i) platform::PumpEvents();
+            }
+            NearCall call(-1);
+            call.Enter();
+            ASSERT_TRUE(call.Layout());
+            call.Data(true);
+            ASSERT_EQ(NearState().NfNormal, c.normal);
+            const std::string cut = Text(Win().txtCut);
+            const std::string letter(1, static_cast<char>('W' + c.normal));
+            ASSERT_EQ(cut.rfind(letter + "=", 0), 0u) << cut;
+            EXPECT_NEAR(Val(cut.substr(2)), listed[c.normal - 1], 1e-12) << cut;
+
+            const NearPlane n = PlaneOf(c.normal);
+            platform::PicBox& nf = *Win().nf;
+            const double pixel = nf.ScaleWidth() / nf.width();
+            for (const bool xAxis : {true, false}) {
+                const auto ticks = Ticks(xAxis ? call.XAxis() : call.YAxis(), xAxis);
+                EXPECT_GE(ticks.size(), least ? 2u : 3u);
+                for (const auto& [tick, label] : ticks) {
+                    const double at =
+                        xAxis ? n.x0 + tick.x2 / DrwScaleX * n.span : n.y0 + tick.y1 / DrwScaleY * n.span;
+                    if (!label) {
+                        EXPECT_TRUE(least) << "tick at " << at << " without a label";
+                        continue;
+                    }
+                    EXPECT_NEAR(Val(label->text), at, 1e-9 * n.span) << label->text;
+                    EXPECT_EQ(label->text.find('e'), std::string::npos) << label->text;
+                    if (xAxis)
+                        EXPECT_NEAR(label->x1 + nf.TextWidth(label->text) / 2, tick.x2, pixel) << label->text;
+                    else
+                        EXPECT_LE(label->x1 + nf.TextWidth(label->text), tick.x2 - nf.TextWidth(" ") / 2)
+                            << label->text;
+                }
+            }
+            EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
+            SavePicture(QStringLiteral("nearfield_%1%2.png")
+                            .arg(QLatin1String(c.name), least ? QStringLiteral("_least") : QString()));
+        }
+        P::Unload();
+    }
 
     // The maximum as the listing has it (the last of equal totals from the
-    // top row down, as the plane pass finds it).
+    // top row down, as the plane pass finds it), on the line along z.
+    const auto tables = patterntest::NearTables(RunRoot() / "out/lineZ.out");
     std::size_t best = 0;
     for (std::size_t i = 0; i < tables[0].size(); ++i) {
         const auto& r = tables[0][i];
         const auto& b = tables[0][best];
         if (r.ex * r.ex + r.ey * r.ey + r.ez * r.ez >= b.ex * b.ex + b.ey * b.ey + b.ez * b.ez) best = i;
     }
-    const std::string caption = Text(Win().txtMxAng);
-    ASSERT_EQ(caption.rfind("Max: Y=", 0), 0u) << caption;
-    const std::size_t semi = caption.find("; Z=");
-    ASSERT_NE(semi, std::string::npos) << caption;
-    EXPECT_NEAR(Val(caption.substr(7, semi - 7)), tables[0][best].y, 1e-9) << caption;
-    EXPECT_NEAR(Val(caption.substr(semi + 4)), tables[0][best].z, 1e-9) << caption;
-    EXPECT_EQ(caption, "Max: Y=0.01; Z=0.2");
-
-    // Each y label shown is one of the listing's z values, zero among them,
-    // and ends half a blank before the axis at least; the x labels stand
-    // centred on their ticks.
-    platform::PicBox& nf = *Win().nf;
-    const double pixel = nf.ScaleWidth() / nf.width();
-    // A tick label follows its tick, which runs across the axis.
-    const auto labels = [](const std::vector<ChartItem>& axis, bool vertical, auto check) {
-        for (std::size_t i = 1; i < axis.size(); ++i)
-            if (axis[i].kind == ChartItem::Text && axis[i - 1].kind == ChartItem::Line &&
-                (vertical ? axis[i - 1].x1 == axis[i - 1].x2 : axis[i - 1].y1 == axis[i - 1].y2))
-                check(axis[i - 1], axis[i]);
-    };
-    std::set<std::string> ys;
-    labels(call.YAxis(), false, [&](const ChartItem& tick, const ChartItem& label) {
-        ys.insert(label.text);
-        const auto z = std::find_if(tables[0].begin(), tables[0].end(),
-                                    [&](const auto& r) { return std::abs(r.z - Val(label.text)) < 1e-12; });
-        EXPECT_NE(z, tables[0].end()) << label.text;
-        EXPECT_EQ(label.text.find('e'), std::string::npos) << label.text;
-        EXPECT_LE(label.x1 + nf.TextWidth(label.text), tick.x2 - nf.TextWidth(" ") / 2) << label.text;
-    });
-    EXPECT_TRUE(ys.count("0") && ys.count("-0.2") && ys.count("0.2")) << ys.size();
-    int xs = 0;
-    labels(call.XAxis(), true, [&](const ChartItem& tick, const ChartItem& label) {
-        ++xs;
-        EXPECT_NEAR(label.x1 + nf.TextWidth(label.text) / 2, tick.x2, pixel) << label.text;
-    });
-    EXPECT_GE(xs, 4);
-    EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
-    SavePicture("nearfield_line.png");
+    Shown();
+    Once();
+    EXPECT_EQ(Text(Win().txtMxAng), "Max: Y=0.01; Z=" + FmtNum(tables[0][best].z, 3));
 }
 
 }  // namespace

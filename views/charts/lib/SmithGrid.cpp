@@ -187,7 +187,7 @@ bool ReadSmithGrid(const std::string& path, SmithGridData& data) {
 }
 
 void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char half, RulerKind kind,
-                     const RulerPairs& pairs) {
+                     const RulerPairs& pairs, const ChartTextWidth& width) {
     const double sign = half == 'D' ? -1 : 1;
     const int k = side == 'R' ? 3 : 6;
     const double dx = side == 'R' ? 0.015 : -0.015;
@@ -206,7 +206,10 @@ void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char ha
         // keep their ticks; a label is left out where it would cover the
         // one before.
         if (std::abs(y - labelled) >= kRulerLabelHeight) {
-            items.push_back(TextItem(k * dx + x, y + 0.017, FmtNum(v, 4)));
+            const std::string label = FmtNum(v, 4);
+            double left = k * dx + x;
+            if (side == 'L' && width) left = std::min(left, x + 2 * dx - width(" ") - width(label));
+            items.push_back(TextItem(left, y + 0.017, label));
             labelled = y;
         }
         const double c = std::min(pairs[i].divs, kMaxDivisions);
@@ -239,11 +242,11 @@ void AngleRingItems(std::vector<ChartItem>& items) {
     }
 }
 
-std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
+std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale, const ChartTextWidth& width) {
     std::vector<ChartItem> items;
     for (const SmithRulerLine& ruler : data.rulers) {
         const RulerSpec& spec = Spec(ruler.kind);
-        SmithRulerItems(items, spec.x, spec.side, spec.half, ruler.kind, ruler.pairs);
+        SmithRulerItems(items, spec.x, spec.side, spec.half, ruler.kind, ruler.pairs, width);
     }
     const std::vector<SmithGridLine>& rows = data.lines;
     if (!rows.empty()) {
@@ -294,26 +297,62 @@ std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale) {
     return items;
 }
 
-void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
-                       double height, const std::vector<ChartItem>& under) {
-    // A text covers where it prints: the blanks that line the rulers'
-    // captions up ("    Refl-coeff." beside the lone blank over " U") cover
-    // nothing. A blank's width after each text keeps neighbours from reading
-    // as one number ("200250"). Chart units grow upwards: a text reaches
-    // down from its point.
-    const double gap = width(" ");
-    const auto box = [&](const ChartItem& item) {
-        const std::string& text = item.text;
-        const double left = item.x1 + width(text.substr(0, text.find_first_not_of(' ')));
-        const double right = item.x1 + width(text.substr(0, text.find_last_not_of(' ') + 1)) + gap;
-        return TextBox{left, item.y1 - height, right, item.y1};
-    };
+namespace {
+
+// Where a text prints: the blanks that line the rulers' captions up
+// ("    Refl-coeff." beside the lone blank over " U") cover nothing. A
+// blank's width after each text keeps neighbours from reading as one
+// number ("200250"). Chart units grow upwards: a text reaches down from its
+// point.
+TextBox PrintedBox(const ChartItem& item, const ChartTextWidth& width, double height) {
+    const std::string& text = item.text;
+    const double left = item.x1 + width(text.substr(0, text.find_first_not_of(' ')));
+    const double right = item.x1 + width(text.substr(0, text.find_last_not_of(' ') + 1)) + width(" ");
+    return TextBox{left, item.y1 - height, right, item.y1};
+}
+
+}  // namespace
+
+void DropCoveredLabels(std::vector<ChartItem>& items, const ChartTextWidth& width, double height,
+                       const std::vector<ChartItem>& under) {
+    const auto box = [&](const ChartItem& item) { return PrintedBox(item, width, height); };
     std::vector<TextBox> kept;
     for (const ChartItem& item : under) {
         if (item.kind == ChartItem::Text && Inked(item.text)) kept.push_back(box(item));
         if (item.kind == ChartItem::Box)
-            kept.push_back({std::min(item.x1, item.x2), std::min(item.y1, item.y2), std::max(item.x1, item.x2),
-                            std::max(item.y1, item.y2)});
+            kept.push_back({std::min(item.x1, item.x2), std::min(item.y1, item.y2),
+                            std::max(item.x1, item.x2), std::max(item.y1, item.y2)});
     }
     DropCoveredTexts(items, box, kept);
+}
+
+void GapLinesAtTexts(std::vector<ChartItem>& items, const ChartTextWidth& width, double height,
+                     const std::vector<ChartItem>& under) {
+    std::vector<ChartItem> out;
+    for (const ChartItem& item : items) {
+        if (item.kind != ChartItem::Line || item.y1 != item.y2) {
+            out.push_back(item);
+            continue;
+        }
+        // The stretches of the line that no text crosses, left to right.
+        std::vector<std::pair<double, double>> free{{std::min(item.x1, item.x2), std::max(item.x1, item.x2)}};
+        for (const ChartItem& text : under) {
+            if (text.kind != ChartItem::Text || !Inked(text.text)) continue;
+            const TextBox b = PrintedBox(text, width, height);
+            if (item.y1 <= b.top || item.y1 >= b.bottom) continue;
+            std::vector<std::pair<double, double>> left;
+            for (const auto& [from, to] : free) {
+                if (from < b.left) left.push_back({from, std::min(to, b.left)});
+                if (to > b.right) left.push_back({std::max(from, b.right), to});
+            }
+            free = std::move(left);
+        }
+        for (const auto& [from, to] : free) {
+            ChartItem piece = item;
+            piece.x1 = from;
+            piece.x2 = to;
+            out.push_back(piece);
+        }
+    }
+    items = std::move(out);
 }

@@ -79,13 +79,18 @@ bool ReadSmithGrid(const std::string& path, SmithGridData& data);
 // exe/smith1.dat when the coarse grid is chosen, else exe/smith.dat.
 std::string SmithGridPath(const std::string& root, bool coarse);
 
+// A text's width in chart units, as the window measures it.
+using ChartTextWidth = std::function<double(const std::string&)>;
+
 // The grid lines with their labels (multiplied by scale), the rulers and
-// the two direction captions.
-std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale);
+// the two direction captions; width as for SmithRulerItems.
+std::vector<ChartItem> SmithGridItems(const SmithGridData& data, int scale, const ChartTextWidth& width = {});
 // One ruler at x, its marks on side "L" or "R" of its axis, in the upper
-// (half 'U') or lower half.
+// (half 'U') or lower half. Measured by width, a label on side "L" that
+// would run into its tick ends a blank before it ("0.01" had the tick
+// through its "1").
 void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char half, RulerKind kind,
-                     const RulerPairs& pairs);
+                     const RulerPairs& pairs, const ChartTextWidth& width = {});
 // The angle ring around the chart, labelled every 10 degrees.
 void AngleRingItems(std::vector<ChartItem>& items);
 
@@ -96,5 +101,10 @@ void AngleRingItems(std::vector<ChartItem>& items);
 // kept before it and none of the texts and boxes of under (what already
 // shows on the picture). width gives a text's width and height a line's height, in
 // chart units; a text prints below and right of its point.
-void DropCoveredLabels(std::vector<ChartItem>& items, const std::function<double(const std::string&)>& width,
-                       double height, const std::vector<ChartItem>& under = {});
+void DropCoveredLabels(std::vector<ChartItem>& items, const ChartTextWidth& width, double height,
+                       const std::vector<ChartItem>& under = {});
+// The horizontal lines of items leave a gap where they would cross a text
+// of under (measured as DropCoveredLabels measures it), so that the text
+// reads: the SWR marks across the rulers crossed their numbers.
+void GapLinesAtTexts(std::vector<ChartItem>& items, const ChartTextWidth& width, double height,
+                     const std::vector<ChartItem>& under);

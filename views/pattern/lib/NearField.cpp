@@ -39,7 +39,7 @@ double NfStep(int axis) {
 }
 
 std::string NfCoordText(double x, double step, int width) {
-    return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : std::abs(x) / 1000));
+    return CoordText(x, step, width, FromMtr(kCoordHalfPlace));
 }
 
 NearPlane PlaneOf(int normal) {

@@ -16,11 +16,10 @@ double NfCoord(int p, int axis);
 // The grid's spacing along axis (0-based) in the user length unit; 0 when
 // the grid has one point along it.
 double NfStep(int axis);
-// A grid coordinate as a label shows it: FmtNum(x, width), widened (up to
-// 12 characters) until the text lies within a twentieth of the grid step
-// of x, so that it never reads as a neighbouring point (-0.5 on a 0.5 grid
-// is "-0.5", not "-1"). With a step of 0 (one point along the axis) the
-// text reads x to a thousandth of itself (Y=0.01, not "0").
+// A grid coordinate in the user length unit as a label shows it (CoordText
+// of shell/lib/Format.h): within a twentieth of the grid step, or with a
+// step of 0 (one point along the axis) as the listing wrote it (Y=0.01, not
+// "0"; Y=1234.5, not "1235").
 std::string NfCoordText(double x, double step, int width);
 
 // One plane of the near-field grid: normal axis, the two in-plane axes

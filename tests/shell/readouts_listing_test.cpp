@@ -1,0 +1,199 @@
+// The numbers of the main window's feed values, the source grid and the
+// wire information read as the listing's numbers: decks run on nec2c, their
+// own listings opened as the model, every complex text read back (in the
+// unit it names) and held against the listing's columns, each part within
+// a twentieth of itself. Voltages and currents show as the reader scales
+// them (PowScale: without a power setting, the listing's peak values as
+// effective values).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../model/DeckTestSupport.h"
+#include "model/DeckView.h"
+#include "model/ReadInp.h"
+#include "model/Tables.h"
+#include "model/ui/FrmWir.h"
+#include "platform/core/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
+#include "run/ReadOut.h"
+#include "run/Results.h"
+#include "shell/DisMain.h"
+#include "shell/SrcGrid.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/WinPos.h"
+#include "support/Nec2c.h"
+#include "support/TestRoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Parts {
+    double re = 0, im = 0;
+};
+
+// The two numbers of a complex text ("-7.6 - j 3.4 mA", "-1431 // - j 158",
+// "50 + j 0 V"), in amperes for a current's unit.
+Parts Read(const std::string& text) {
+    const std::size_t j = text.find(" j ");
+    EXPECT_NE(j, std::string::npos) << text;
+    if (j == std::string::npos) return {};
+    const std::string left = text.substr(0, j);
+    const bool minus = left.size() >= 2 && left.compare(left.size() - 2, 2, " -") == 0;
+    std::istringstream right(text.substr(j + 3));
+    std::string number, unit;
+    right >> number >> unit;
+    const double scale = unit == "nA" ? 1e-9 : unit == "uA" ? 1e-6 : unit == "mA" ? 1e-3 : 1;
+    return {std::stod(left) * scale, (minus ? -1 : 1) * std::stod(number) * scale};
+}
+
+// A shown number against the listing's: within a twentieth of itself, less
+// what the listing's own digits leave open (slack).
+void Near(double shown, double listed, double slack, const std::string& text) {
+    EXPECT_LE(std::abs(shown - listed), std::abs(listed) / 20 + slack) << text << " for " << listed;
+}
+
+void NearBoth(const std::string& text, double re, double im, double slack = 0) {
+    const Parts p = Read(text);
+    Near(p.re, re, slack, text);
+    Near(p.im, im, slack, text);
+}
+
+class ReadoutsOfListings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCells();
+        ResetSettings();
+        ResetModelTables();
+        ResetResults();
+        ResetDeckView();
+        ResetFillExLd();
+        ResetWinPos();
+        RootDir = root.path().string() + "/";
+        InputPowerW = 0;  // no power setting: the listing's own powers
+        PadChr = '\t';
+        PolarNotation = 0;
+        OptMode = 0;
+    }
+    void TearDown() override {
+        FrmWir::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The deck's nec2c listing, opened as the model; empty when nec2c is
+    // missing (reported).
+    std::string Open(const std::string& name, const std::string& deck) {
+        root.write(name + ".nec", deck);
+        const std::string listing = testsupport::Nec2cListing(root / (name + ".nec"), root / (name + ".out"));
+        if (listing.empty()) return listing;
+        ResetModelTables();
+        ResetResults();
+        ResetFillExLd();
+        ModelDir = RootDir;
+        ModelName = name;
+        ModelExt = ".out";
+        WirCap = 11001;
+        DimArrays(WirCap, 0);
+        EXPECT_EQ(ReadOut(0), -1);
+        return listing;
+    }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+};
+
+// A 144 MHz dipole of 11 segments fed at its middle, and what is added.
+std::string Dipole(const std::string& feed, const std::string& more = "", double freq = 144) {
+    std::ostringstream deck;
+    deck << "CM readouts\r\nCE\r\nGW 1 11 0 0 -.5 0 0 .5 .001\r\n"
+         << more << "GE 0\r\nFR 0 1 0 0 " << freq << " 0\r\n"
+         << feed << "XQ\r\nEN\r\n";
+    return deck.str();
+}
+
+// Regression: the main window showed "-0 + j 3e-3 A" for -7.6 - j 3.4 mA,
+// a parallel form "-1e3 // -j 158" for -1431 ohm and the source grid's Pwr
+// "-0" for -5.2 mW; the wire information "2e-3 - j 2.e-3 uA" for
+// -3.02e-9 - j 3.03e-9 A and "e-13 - j 2e-11 u" for a current of 1e-17 A,
+// cut without a mark. Currents from 1e-19 to 10 A, parallel forms of large
+// and negative parts and negative powers read as the listing's numbers, in
+// the unit of their size; a text too wide for its box is marked as cut.
+TEST_F(ReadoutsOfListings, EveryBoxReadsTheListingsNumbers) {
+    const std::string phasedPair = "GW 2 11 .1 0 -.5 .1 0 .5 .001\r\n";
+    const struct {
+        const char* name;
+        std::string deck;
+    } cases[] = {
+        {"dipole_1V", Dipole("EX 0 1 6 0 1 0\r\n")},
+        {"dipole_1kV", Dipole("EX 0 1 6 0 1000 0\r\n")},
+        {"dipole_1nV", Dipole("EX 0 1 6 0 1E-9 0\r\n")},
+        // Source 1 takes power from source 2: a negative resistance.
+        {"phased_pair", Dipole("EX 0 1 6 0 -.2 .9\r\nEX 0 2 6 0 1 0\r\n", phasedPair)},
+        // A 1 m dipole at 14 MHz: milliohms in series, a parallel form of 1e8.
+        {"short_dipole", Dipole("EX 0 1 6 0 1 0\r\n", "", 14)},
+        // A feeble source and a wire 100 m away: currents down to 1e-19 A.
+        {"far_wire", Dipole("EX 0 1 6 0 1E-15 0\r\n", "GW 3 11 100 0 -.5 100 0 .5 .001\r\n")},
+    };
+    platform::Form caller;
+    platform::Grid grid;
+    double least = 1, most = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string listing = Open(c.name, c.deck);
+        if (listing.empty()) return;
+        const auto inputs = decktest::TableRows(listing, "ANTENNA INPUT PARAMETERS");
+        ASSERT_EQ(static_cast<int>(inputs.size()), SrcCnt);
+
+        // The main window: source 1's voltage, current, impedance and its
+        // parallel form.
+        FeedTexts t;
+        ASSERT_TRUE(FeedValues(t));
+        const std::vector<double>& s1 = inputs[0];
+        const double k = PowScale;
+        NearBoth(t.TxtVol, k * s1[2], k * s1[3]);
+        NearBoth(t.TxtCur, k * s1[4], k * s1[5]);
+        NearBoth(t.TxtImp, s1[6], s1[7]);
+        const double z2 = s1[6] * s1[6] + s1[7] * s1[7];
+        NearBoth(t.TxtPar, z2 / s1[6], z2 / s1[7]);
+
+        // The source grid: each source's impedance, voltage and power.
+        FillExLd(grid, -1, -1);
+        ASSERT_EQ(grid.Rows(), 1 + SrcCnt);
+        for (int r = 1; r <= SrcCnt; ++r) {
+            const std::vector<double>& s = inputs[static_cast<std::size_t>(r - 1)];
+            NearBoth(grid.TextMatrix(r, 3).toStdString(), s[6], s[7]);
+            NearBoth(grid.TextMatrix(r, 4).toStdString(), k * s[2], k * s[3]);
+            Near(std::stod(grid.TextMatrix(r, 5).toStdString()), 2 * k * k * s[10], 0,
+                 grid.TextMatrix(r, 5).toStdString());
+        }
+
+        // The wire information of every segment: its current, whose
+        // phase the listing gives to a hundredth of a degree.
+        const auto currents = decktest::TableRows(listing, "CURRENTS AND LOCATION");
+        ASSERT_EQ(static_cast<int>(currents.size()), WirCnt);
+        for (int s = 1; s <= WirCnt; ++s) {
+            const std::vector<double>& row = currents[static_cast<std::size_t>(s - 1)];
+            ShowWire(caller, s);
+            auto* box = qobject_cast<platform::Label*>(FrmWir::IfLoaded()->TxtCur);
+            ASSERT_NE(box, nullptr);
+            const std::string text = box->text().toStdString();
+            NearBoth(text, k * row[6], k * row[7], 2e-4 * k * row[8]);
+            const QString shown = box->Shown();
+            EXPECT_TRUE(shown == box->text() || shown.endsWith(QChar(0x2026))) << text;
+            if (row[8] > 0) least = std::min(least, k * row[8]), most = std::max(most, k * row[8]);
+        }
+        FrmWir::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_LT(least, 1e-18) << "the currents reach down to 1e-19 A";
+    EXPECT_GT(most, 5) << "and up to amperes";
+}
+
+}  // namespace
