@@ -181,6 +181,24 @@ int PassedOver(const std::vector<std::string>& lines) {
     return before;
 }
 
+// Whether a source, load, line or network card stands between wire cards
+// of the structure (before its GE card), where the loader counts its
+// segment numbers over the wires read so far: nec2c refuses such a deck,
+// and a wire rewritten or deleted before the card moves its references.
+bool AmongWires(const std::vector<std::string>& lines) {
+    bool wire = false, control = false;
+    for (const std::string& line : lines) {
+        const std::string card = CardName(line);
+        if (card == "GE") break;
+        if (card == "GW" || card == "CW" || card == "GA" || card == "GH") {
+            if (control) return true;
+            wire = true;
+        }
+        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT"));
+    }
+    return false;
+}
+
 // The comment cards standing after the deck's first other card.
 int LateComments(const std::vector<std::string>& lines) {
     int late = 0;
@@ -240,6 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Deleting the wires before the sources and loads (a deck whose other
     // wires stand after its run) leaves them to be passed over.
     if (edit == 8 && PassedOver(written) > PassedOver(lines)) return 0;
+    if (AmongWires(lines)) return 0;
     if (edit == 6 && LateComments(written) > LateComments(lines)) std::abort();
     std::ofstream out(folder + "saved.nec", std::ios::binary);
     for (const std::string& line : written) out << line << "\r\n";
