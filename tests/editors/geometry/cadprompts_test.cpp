@@ -32,6 +32,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "support/Nec2c.h"
+#include "support/Poll.h"
 #include "support/TestRoot.h"
 
 namespace {
@@ -179,6 +180,11 @@ protected:
                                 auto* pup = dynamic_cast<Pup*>(QApplication::activeModalWidget());
                                 if (!pup) return;
                                 script.stop();
+                                // Focus moves within the popup (a box left
+                                // is checked) once the X server made it the
+                                // active window, later on a busy machine.
+                                ASSERT_TRUE(testsupport::PollUntil(
+                                    [pup] { return QApplication::activeWindow() == pup; }, 30000));
                                 if (set) set(*pup);
                                 auto* ok = pup->findChild<QPushButton*>(QStringLiteral("CmdOK"));
                                 for (const Answer& text : typed) {
