@@ -70,10 +70,13 @@ protected:
         QTimer back;
         QObject::connect(&back, &QTimer::timeout, [&] {
             const auto active = Window(platform::x11::ActiveWindow());
-            if (!waiting || active.title.find(name) == std::string::npos) return;
+            if (active.title.find(name) == std::string::npos) return;
+            if (waiting) m_frontPid = active.pid;
             waiting = false;
-            m_frontPid = active.pid;
-            PostCmd(114);
+            // Posted again while none is pending: a return posted while the
+            // program still brought the editor forward (a busy machine) is
+            // dropped when its wait for the user begins.
+            if (KeyQueue[0] == 0) PostCmd(114);
         });
         back.start(50);
         m_frontPid = 0;
