@@ -31,6 +31,8 @@ cmake --build "$build" --target "${libs[@]}"
 archives=()
 for lib in "${libs[@]}"; do archives+=("$build/lib$lib.a"); done
 
+# The geometry editor's widget-free sources, compiled into its targets.
+cad=("$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp" "$root/editors/geometry/CadFields.cpp")
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
   # The plot composition and the capture arithmetic live beside their
@@ -38,7 +40,6 @@ for src in "$root"/tests/fuzz/*_fuzz.cpp; do
   extra=()
   if [ "$name" = gplsav_fuzz ]; then extra=("$root/export/GplCompose.cpp" "$root/export/CapMath.cpp"); fi
   # The geometry editor's wire operations live beside its window.
-  cad=("$root/editors/geometry/CadOps.cpp" "$root/editors/geometry/CadCore.cpp" "$root/editors/geometry/CadFields.cpp")
   if [ "$name" = cadpaste_fuzz ]; then extra=("${cad[@]}"); fi
   if [ "$name" = cadkeep_fuzz ]; then extra=("$root/editors/geometry/CadDeck.cpp" "${cad[@]}"); fi
   clang++ -std=c++20 -g -O1 "${sanitize[@]}" -fsanitize=fuzzer -I"$root" "$src" "${extra[@]}" \

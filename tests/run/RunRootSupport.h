@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,39 @@ inline std::vector<InputRow> Nec2cInputs(const fs::path& dir, const std::string&
             rows.push_back({r.i.real(), r.i.imag(), r.z.real(), r.z.imag()});
         }
     return rows;
+}
+
+// The tables hold nec2c's pattern table: every point's angles, the gains
+// of the value columns given (1 vertical, 2 horizontal, 3 total) and the
+// largest total gain.
+inline void ExpectPatternPoints(const testsupport::Nec2cTable& own, std::initializer_list<int> columns) {
+    ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
+    double largest = -999;
+    for (int p = 1; p <= PntCnt; ++p) {
+        const auto row = static_cast<std::size_t>(p - 1);
+        SCOPED_TRACE("point " + std::to_string(p));
+        EXPECT_DOUBLE_EQ(FarPat.Ang(p, 1), Norm180(own.Number(row, 0)));
+        EXPECT_DOUBLE_EQ(FarPat.Ang(p, 2), Norm360(own.Number(row, 1)));
+        for (int c : columns) EXPECT_NEAR(FarPat.Val(p, c), own.Number(row, 1 + c), 0.005);
+        largest = std::max(largest, own.Number(row, 4));
+    }
+    EXPECT_NEAR(FarPat.Ext(3, 3), largest, 0.005);
+}
+
+// The tables hold nec2c's near-field table on its grid, scaled to the
+// input power.
+inline void ExpectNearFieldPoints(const testsupport::Nec2cTable& own) {
+    ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
+    EXPECT_EQ(static_cast<std::size_t>(GridCnt[0] * GridCnt[1] * GridCnt[2]), own.rows.size());
+    for (int p = 1; p <= PntCnt; ++p) {
+        const auto row = static_cast<std::size_t>(p - 1);
+        SCOPED_TRACE("point " + std::to_string(p));
+        for (int e = 1; e <= 3; ++e) {
+            EXPECT_FLOAT_EQ(NearFld.Pos(p, e), static_cast<float>(own.Number(row, e - 1)));
+            const double magnitude = PowScale * own.Number(row, 1 + 2 * e);
+            EXPECT_NEAR(NearFld.Val(p, e), magnitude, 1e-4 * magnitude + 1e-9);
+        }
+    }
 }
 
 }  // namespace runtest

@@ -79,35 +79,14 @@ protected:
         EXPECT_EQ(DeckView.txtCount[0], "37");
         EXPECT_EQ(DeckView.txtStop[1], "360");
         EXPECT_EQ(DeckView.txtCount[1], "73");
-        ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
-        double largest = -999;
-        for (int p = 1; p <= PntCnt; ++p) {
-            const auto row = static_cast<std::size_t>(p - 1);
-            SCOPED_TRACE("point " + std::to_string(p));
-            EXPECT_DOUBLE_EQ(FarPat.Ang(p, 1), Norm180(own.Number(row, 0)));
-            EXPECT_DOUBLE_EQ(FarPat.Ang(p, 2), Norm360(own.Number(row, 1)));
-            EXPECT_NEAR(FarPat.Val(p, 1), own.Number(row, 2), 0.005);
-            EXPECT_NEAR(FarPat.Val(p, 3), own.Number(row, 4), 0.005);
-            largest = std::max(largest, own.Number(row, 4));
-        }
-        EXPECT_NEAR(FarPat.Ext(3, 3), largest, 0.005);
+        runtest::ExpectPatternPoints(own, {1, 3});
     }
 
     void ExpectNearField() {
         const testsupport::Nec2cTable& own = Own(false);
         EXPECT_EQ(PatKind, own.kind == testsupport::Nec2cTable::NearE ? -1 : -2);
         EXPECT_EQ(DeckView.Lab, (std::array<std::string, 3>{"   X", "   Y", "   Z"}));
-        ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
-        EXPECT_EQ(static_cast<std::size_t>(GridCnt[0] * GridCnt[1] * GridCnt[2]), own.rows.size());
-        for (int p = 1; p <= PntCnt; ++p) {
-            const auto row = static_cast<std::size_t>(p - 1);
-            SCOPED_TRACE("point " + std::to_string(p));
-            for (int e = 1; e <= 3; ++e) {
-                EXPECT_FLOAT_EQ(NearFld.Pos(p, e), static_cast<float>(own.Number(row, e - 1)));
-                const double magnitude = PowScale * own.Number(row, 1 + 2 * e);
-                EXPECT_NEAR(NearFld.Val(p, e), magnitude, 1e-4 * magnitude + 1e-9);
-            }
-        }
+        runtest::ExpectNearFieldPoints(own);
     }
 
     testsupport::TempRoot m_root{true};

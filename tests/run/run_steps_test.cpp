@@ -55,33 +55,13 @@ protected:
     // The tables hold nec2c's pattern table: every point's angles and gains.
     static void ExpectPattern(const testsupport::Nec2cTable& own) {
         ASSERT_EQ(PatKind, 0);
-        ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
-        double largest = -999;
-        for (int p = 1; p <= PntCnt; ++p) {
-            const auto row = static_cast<std::size_t>(p - 1);
-            SCOPED_TRACE("point " + std::to_string(p));
-            EXPECT_DOUBLE_EQ(FarPat.Ang(p, 1), Norm180(own.Number(row, 0)));
-            EXPECT_DOUBLE_EQ(FarPat.Ang(p, 2), Norm360(own.Number(row, 1)));
-            for (int c = 1; c <= 3; ++c) EXPECT_NEAR(FarPat.Val(p, c), own.Number(row, 1 + c), 0.005);
-            largest = std::max(largest, own.Number(row, 4));
-        }
-        EXPECT_NEAR(FarPat.Ext(3, 3), largest, 0.005);
+        runtest::ExpectPatternPoints(own, {1, 2, 3});
     }
 
     // The tables hold nec2c's near-field table, scaled to the input power.
     static void ExpectNearField(const testsupport::Nec2cTable& own, int kind) {
         ASSERT_EQ(PatKind, kind);
-        ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
-        EXPECT_EQ(static_cast<std::size_t>(GridCnt[0] * GridCnt[1] * GridCnt[2]), own.rows.size());
-        for (int p = 1; p <= PntCnt; ++p) {
-            const auto row = static_cast<std::size_t>(p - 1);
-            SCOPED_TRACE("point " + std::to_string(p));
-            for (int e = 1; e <= 3; ++e) {
-                EXPECT_FLOAT_EQ(NearFld.Pos(p, e), static_cast<float>(own.Number(row, e - 1)));
-                const double magnitude = PowScale * own.Number(row, 1 + 2 * e);
-                EXPECT_NEAR(NearFld.Val(p, e), magnitude, 1e-4 * magnitude + 1e-9);
-            }
-        }
+        runtest::ExpectNearFieldPoints(own);
     }
 
     testsupport::TempRoot m_root{true};
