@@ -67,6 +67,9 @@ enum Code {
     kBatchButton = 1,  // its "Batch"
 };
 
+// Slot 0 during a load step: F1's code, the wait, which no window posts for
+// itself.
+constexpr int kLoadMark = kWait;
 constexpr const char* kTitle = "Zemio";
 constexpr int kLoadWirCap = 11001;
 constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
@@ -203,6 +206,12 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
+    // While the step reads the model and draws the windows, slot 0 holds a
+    // mark: the windows it brings up post nothing for themselves (their
+    // activation handlers take only an empty mailbox), while a code the user
+    // gives meanwhile (a key, a menu item) takes the mark's place and is
+    // acted on after the step.
+    KeyQueue = {kLoadMark, 0};
     CmpPatCnt = 0;
     WirCnt = 0;
     PntCnt = 0;
@@ -292,7 +301,9 @@ void CommandLoop::Refresh() {
         View3D(once);
         platform::PumpEvents();
     }
-    KeyQueue = {m_curWin, 0};
+    // The window that was active gets control again first, and takes the
+    // code the user gave while the windows were drawn next.
+    KeyQueue = {m_curWin, KeyQueue[0] != kLoadMark && KeyQueue[0] != m_curWin ? KeyQueue[0] : 0};
 }
 
 Step CommandLoop::Pass() {

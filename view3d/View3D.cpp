@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <utility>
 
 #include "export/FrmCap.h"
 #include "model/DeckView.h"
@@ -265,8 +266,12 @@ void CountFrame(Frm3D& w) {
 void RunLoop(Frm3D* w) {
     int newScene = 0;
     bool rebuild = true;
+    // A code pending in slot 1 as the viewer takes over is its first, as a
+    // wait takes it (the rebuild drops what the controls post meanwhile).
+    int pending = KeyQueue[1];
     for (;;) {
         if (rebuild) Rebuild(*w, 0, newScene);
+        if (rebuild && pending != 0) KeyQueue[0] = std::exchange(pending, 0);
         rebuild = false;
         if (!DrawFrame(newScene)) {
             KeyQueue[0] = kGeometry;  // the window was closed

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -1069,6 +1070,16 @@ void Cad::DisWed(int& mode) {
     ActWin = kEditorCode;
     m_core.ResizeSel();
     Initialise();
+    // The window may close while the loop waits or a command runs (its close
+    // box, or the main window closing with its changes settled): its unload
+    // has run and left Esc, and the loop then leaves as on Esc, touching
+    // nothing of the window.
+    const QPointer<Cad> self(this);
+    const auto closed = [&self] {
+        if (self) return false;
+        KeyQueue[0] = kGeometry;
+        return true;
+    };
     int last = 0;
     for (;;) {
         if (CadViewReset != 0) Initialise();
@@ -1078,10 +1089,11 @@ void Cad::DisWed(int& mode) {
             LoopTop(last);
             m_waiting = true;
             WaitKey(kStepMs);
+            if (closed()) return;
             m_waiting = false;
             last = Repair(KeyQueue[0]);
             const Then then = Command(last);
-            if (then == Then::Leave) return;
+            if (then == Then::Leave || closed()) return;
             if (then == Then::Redraw) break;
         }
     }

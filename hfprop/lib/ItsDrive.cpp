@@ -69,6 +69,15 @@ void WaitMapDone() {
     Delay(kMarkerStepMs);
 }
 
+// Keys go only into windows of the plot program the run started: without
+// its process (its start failed) no window is taken for it, and the user is
+// told so.
+bool Known(int pid, const std::string& window) {
+    if (pid != 0) return true;
+    MsgOut("No keys were sent to the " + window + " window: its program did not start.");
+    return false;
+}
+
 }  // namespace
 
 void SendKeyList(const std::string& keys) {
@@ -87,7 +96,7 @@ void SendKeyList(const std::string& keys) {
 void DrivePointWin(int pid, int step, const std::string& label, const std::string& program,
                    const std::string& letter) {
     ItsDesktop& desk = Desktop();
-    if (!desk.Activate(pid, program, kActivateTries)) return;
+    if (!Known(pid, program) || !desk.Activate(pid, program, kActivateTries)) return;
     SendKeyList("%(V)," + letter);
     if (letter != "G") {
         const std::string dialog =
@@ -120,7 +129,7 @@ void DrivePointWin(int pid, int step, const std::string& label, const std::strin
 bool CaptureItsMap(int pid, int step, const std::string& label, int map) {
     ItsDesktop& desk = Desktop();
     const std::string title = PlotTitle();
-    if (!desk.WaitWin(pid, 0, title, kPlotPolls)) return false;
+    if (!Known(pid, "plot") || !desk.WaitWin(pid, 0, title, kPlotPolls)) return false;
     if (PatOpt == 0) WaitMapDone();
     if (!desk.Activate(pid, title, kActivateTries)) MsgOut("Time-out on App_Activate, inform author");
     SendKeyList("%t");

@@ -16,10 +16,13 @@ void SendKeyList(const std::string& keys);
 // windows, then waits for the plot program to end (outside the optimizer)
 // or captures the plot (in an optimizer run). A window that still shows
 // after 20 tries to close it is left to the user, and a message says so.
+// Without the plot program's process (pid 0: its start failed) a message
+// says that no keys were sent, and nothing is typed.
 void DrivePointWin(int pid, int step, const std::string& label, const std::string& program,
                    const std::string& letter);
 
 // Takes one plot window's picture into the capture window: map number 1..n
 // of an area run, 0 from a point-to-point plot; pid is the plot program's
-// process. False when the plot window never showed (nothing is added).
+// process. False when the plot window never showed (nothing is added), or
+// without the plot program's process (pid 0, a message says so).
 bool CaptureItsMap(int pid, int step, const std::string& label, int map);

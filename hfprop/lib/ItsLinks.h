@@ -21,8 +21,9 @@ const ItsLinks& GetItsLinks();
 // The desktop seen by the window scripts: windows of the plot program
 // (program, its process id) found and activated by the beginning of their
 // title, and key lists typed into the window in front. A window that names
-// another program's process is never taken, so that no key meant for the
-// plot program reaches another program's window of a like title. The
+// another program's process, or none at all, is never taken, so that no
+// key meant for the plot program reaches another program's window of a
+// like title. The
 // installed desktop is the X display's (shell/lib/WinSys.h); tests of the
 // scripts install a scripted one.
 class ItsDesktop {

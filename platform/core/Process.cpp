@@ -230,6 +230,13 @@ bool OfProgram(int pid, int leader) {
     return pid > 0 && leader > 0 && (pid == leader || getpgid(pid) == leader);
 }
 
+bool ProgramRuns(int leader) {
+    if (leader <= 0) return false;
+    // The leader is collected first: a finished one left as a zombie would
+    // still count as a process of the group.
+    return !ProcessEnded(leader) || kill(-leader, 0) == 0 || errno == EPERM;
+}
+
 void ForgetProcess(int pid) {
     if (pid <= 0 || g_ended.erase(pid)) return;
     g_forgotten.push_back(pid);

@@ -76,6 +76,10 @@ void EndProcessGroup(int pid, int graceMs = 2000);
 // start script or an opener started in turn).
 bool OfProgram(int pid, int leader);
 
+// Whether the program started as leader still runs: the leader, or a
+// process of its group (a program an opener started and left running).
+bool ProgramRuns(int leader);
+
 // No longer waits for this child: once it has ended it is collected by the
 // next start or poll of any process, so it never lingers as a finished one.
 void ForgetProcess(int pid);

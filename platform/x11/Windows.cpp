@@ -1,8 +1,12 @@
 #include "platform/x11/Windows.h"
 
+#include <sys/uio.h>
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "platform/x11/Xcb.h"
 
@@ -106,11 +110,59 @@ std::vector<xcb_window_t> TopFirst(Connection& x) {
     return ids;
 }
 
-bool ManagerRuns(Connection& x) {
+// The window the window manager announces itself with; 0 when none runs
+// (the window is gone, or does not name itself).
+xcb_window_t ManagerWindow(Connection& x) {
     const auto check = Property(x.Get(), x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1);
-    if (check.empty()) return false;
+    if (check.empty()) return 0;
     const auto self = Property(x.Get(), check[0], "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1);
-    return !self.empty() && self[0] == check[0];
+    return !self.empty() && self[0] == check[0] ? check[0] : 0;
+}
+
+// The process of the local program that made the window, as the server
+// knows it (X-Resource QueryClientIds); 0 when unknown (a remote program,
+// or a server without the extension).
+int ClientProcess(Connection& x, xcb_window_t window) {
+    static xcb_extension_t resource{"X-Resource", 0};
+    constexpr std::uint8_t kQueryClientIds = 4;
+    constexpr std::uint32_t kLocalClientPid = 2;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(x.Get(), &resource);
+    if (!extension || !extension->present) return 0;
+    struct {
+        std::uint8_t major, minor;
+        std::uint16_t length;
+        std::uint32_t count, client, mask;
+    } request{0, kQueryClientIds, 0, 1, window, kLocalClientPid};
+    iovec parts[4] = {{}, {}, {&request, sizeof request}, {}};
+    const xcb_protocol_request_t protocol{2, &resource, kQueryClientIds, 0};
+    const unsigned int sequence = xcb_send_request(x.Get(), XCB_REQUEST_CHECKED, parts + 2, &protocol);
+    const auto reply = Take(static_cast<std::uint32_t*>(xcb_wait_for_reply(x.Get(), sequence, nullptr)));
+    // The reply: 32 bytes (its further length in words at word 1, the
+    // number of ids at word 2), then each id: client, mask, the value's
+    // length in bytes and the value (here the process id).
+    const std::uint32_t* words = reply.get();
+    if (!words || words[1] < 4 || words[2] < 1 || words[9] != kLocalClientPid || words[10] != 4) return 0;
+    return static_cast<int>(words[11]);
+}
+
+// Whether the process is stopped (SIGSTOP, or held by a debugger): it
+// answers nothing until it is continued.
+bool ProcessStopped(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    const std::size_t name = text.rfind(')');  // the state follows the program's name
+    if (name == std::string::npos || name + 2 >= text.size()) return false;
+    const char state = text[name + 2];
+    return state == 'T' || state == 't';
+}
+
+// Whether a window manager runs and can answer: it has announced itself
+// and its process (when local) is not stopped.
+bool ManagerAnswers(Connection& x) {
+    const xcb_window_t manager = ManagerWindow(x);
+    if (manager == 0) return false;
+    const int pid = ClientProcess(x, manager);
+    return pid == 0 || !ProcessStopped(pid);
 }
 
 }  // namespace
@@ -131,14 +183,14 @@ std::uint32_t ActiveWindow() {
     return x ? ActiveOf(x) : 0;
 }
 
-bool WindowManagerRunning() {
+bool WindowManagerAnswers() {
     Connection x;
-    return x && ManagerRuns(x);
+    return x && ManagerAnswers(x);
 }
 
 bool Activate(std::uint32_t id, int waitMs, const std::function<void()>& serve) {
     Connection x;
-    if (!x || !Exists(x, id) || !ManagerRuns(x)) return false;
+    if (!x || !Exists(x, id) || !ManagerAnswers(x)) return false;
     // As a pager asks: the window manager then restores and raises the
     // window and moves the focus there, without judging whether the user
     // meant to leave the window in front.

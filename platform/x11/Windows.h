@@ -33,16 +33,17 @@ std::vector<TopWindow> TopWindows();
 // The window the window manager names as the active one; 0 when none.
 std::uint32_t ActiveWindow();
 
-// Whether a window manager runs: the window it announces on the root
-// window (_NET_SUPPORTING_WM_CHECK) is there and names itself.
-bool WindowManagerRunning();
+// Whether a window manager runs and can answer: the window it announces on
+// the root window (_NET_SUPPORTING_WM_CHECK) is there and names itself, and
+// its process, where it runs on this machine, is not stopped.
+bool WindowManagerAnswers();
 
 // Asks the window manager to restore the window when it is minimised, raise
 // it and give it the keyboard focus, and waits up to waitMs milliseconds
 // until it names the window active, calling serve (when given) at least
 // every 20 ms meanwhile, so that the caller's own windows are served. True
-// when the window is active; false at once when no window manager runs or
-// the window is gone.
+// when the window is active; false at once when no window manager runs, its
+// process (on this machine) is stopped, or the window is gone.
 bool Activate(std::uint32_t id, int waitMs, const std::function<void()>& serve = {});
 
 // Asks the window's program to close it; false when the window does not

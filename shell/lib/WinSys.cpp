@@ -26,7 +26,10 @@ namespace {
 constexpr int kWaitStepMs = 200;    // editors and tools
 constexpr int kRunStepMs = 250;     // engine runs
 constexpr int kTryMs = 100;         // between two tries to activate a window, two polls for one
-constexpr int kActivateMs = 500;    // the window manager's answer to an activation, at most (events served)
+// The window manager's answer to an activation, at most (events served): a
+// busy machine may keep it that long; one that is gone or stopped is not
+// waited for.
+constexpr int kActivateMs = 5000;
 constexpr int kReturnStepMs = 200;  // wait step for the user's return from a window brought to the front
 constexpr int kSecondAnswerMs = 50;
 constexpr std::size_t kTitleChars = 127;  // of a window title, as FindWinTitle reads it
@@ -49,10 +52,10 @@ std::uint32_t FirstWindow(const std::vector<TopWindow>& windows,
 }
 
 // Whether the window may be one of the program's: it names the program's
-// process (or one of its process group) or none at all; every window may
-// for program 0.
+// process (or one of its process group); a window that names none may be
+// anybody's, and is taken only when no program is given (0: every window).
 bool MayBeOf(const TopWindow& w, int program) {
-    return program == 0 || w.pid == 0 || platform::OfProgram(w.pid, program);
+    return program == 0 || platform::OfProgram(w.pid, program);
 }
 
 // Brings the window to the front, the program's events served while the
@@ -91,18 +94,50 @@ std::map<std::string, int>& ShowingPrograms() {
     return started;
 }
 
-// The titles, in capitals, under which the editor shows the file: its name,
-// alone or followed by " - " and the editor's name, each also with the mark
-// "*" of unsaved changes in front ("d.nec", "*d.nec", "d.nec - mousepad").
-std::vector<std::string> EditorTitles(const std::string& editor, const std::string& path) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
+// The program this program started to show the file, while it runs; 0 when
+// none runs.
+int RunningEditor(const std::string& path) {
+    const auto started = ShowingPrograms().find(path);
+    if (started == ShowingPrograms().end()) return 0;
+    if (platform::ProgramRuns(started->second)) return started->second;
+    ShowingPrograms().erase(started);
+    return 0;
+}
+
+// The titles under which the editor shows a file named text (its name, or
+// its whole path): the text, alone or followed by " - " and the editor's
+// program name, each also with the mark "*" of unsaved changes in front
+// ("d.nec", "*d.nec", "d.nec - mousepad").
+std::vector<std::string> EditorTitles(const std::string& editor, const std::string& text) {
     const std::string program = editor.substr(editor.find_last_of('/') + 1);
     std::vector<std::string> titles;
-    for (const std::string& title : {name, name + " - " + program}) {
-        titles.push_back(platform::Capitals(title));
-        titles.push_back(platform::Capitals("*" + title));
+    for (const std::string& title : {text, text + " - " + program}) {
+        titles.push_back(title);
+        titles.push_back("*" + title);
     }
     return titles;
+}
+
+bool Among(const std::vector<std::string>& titles, const std::string& title) {
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// The editor's window that shows the file: with own (the editor this
+// program started on it) running, its window titled with the file's name,
+// without regard to case; else a window titled with the file's whole path,
+// whichever program shows it (another folder's file of the same name has
+// the same name). 0 when none.
+std::uint32_t EditorWindow(const std::string& path, const std::string& editor, int own) {
+    const std::vector<TopWindow> windows = platform::x11::TopWindows();
+    if (own == 0) {
+        const std::vector<std::string> titles = EditorTitles(editor, path);
+        return FirstWindow(windows, [&](const TopWindow& w) { return Among(titles, w.title); });
+    }
+    std::vector<std::string> titles = EditorTitles(editor, path.substr(path.find_last_of('/') + 1));
+    for (std::string& title : titles) title = platform::Capitals(title);
+    return FirstWindow(windows, [&](const TopWindow& w) {
+        return platform::OfProgram(w.pid, own) && Among(titles, platform::Capitals(w.title));
+    });
 }
 
 // Asks each window of the program that no other window owns to close;
@@ -223,24 +258,15 @@ bool Shown(const std::string& program, const std::string& path) {
 // What became of the editor's window that shows a file.
 enum class Front { None, Brought, Stuck };
 
-// Brings the editor's window that shows the file to the front: the window
-// of the program this program started on the file, else the topmost one
-// titled for it (EditorTitles); Stuck when one is there but the window
-// manager does not bring it (or none runs).
+// Brings the editor's window that shows the file to the front (EditorWindow);
+// Stuck when the window manager does not bring it (or none runs), and also
+// when the editor this program started on the file still runs but its
+// window is not found (without a window manager nothing is listed): a
+// second editor on the file could save over the first one's changes.
 Front EditorToFront(const std::string& path, const std::string& editor) {
-    const std::vector<std::string> titles = EditorTitles(editor, path);
-    const auto shows = [&](const TopWindow& w) {
-        return std::find(titles.begin(), titles.end(), platform::Capitals(w.title)) != titles.end();
-    };
-    const std::vector<TopWindow> windows = platform::x11::TopWindows();
-    const auto started = ShowingPrograms().find(path);
-    std::uint32_t window = 0;
-    if (started != ShowingPrograms().end())
-        window = FirstWindow(windows, [&](const TopWindow& w) {
-            return shows(w) && platform::OfProgram(w.pid, started->second);
-        });
-    if (window == 0) window = FirstWindow(windows, shows);
-    if (window == 0) return Front::None;
+    const int own = RunningEditor(path);
+    const std::uint32_t window = EditorWindow(path, editor, own);
+    if (window == 0) return own != 0 ? Front::Stuck : Front::None;
     return BringToFront(window) ? Front::Brought : Front::Stuck;
 }
 
@@ -259,10 +285,9 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
         return true;
     }
     if (front == Front::Stuck) {
-        // A second editor on the same file could save over the first one's changes.
-        platform::MsgBox("A window of the text editor titled for\n" + path +
-                             "\nis open, but it could not be brought to the front (no window manager "
-                             "answered).\nSwitch to it yourself.",
+        const char* why = platform::x11::WindowManagerAnswers() ? "" : " (no window manager answered)";
+        platform::MsgBox("The file\n" + path + "\nis open in a text editor, but its window could not be brought "
+                             "to the front" + why + ".\nSwitch to it yourself.",
                          platform::MbExclamation);
         return false;
     }

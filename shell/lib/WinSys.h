@@ -94,8 +94,9 @@ bool ProgramEnding();
 double RunPercent(double elapsedSeconds, int runEst);
 
 // Title searches take a program (its process id) whose windows are meant:
-// a window that names another program's process is passed over (one that
-// names none is not); 0 looks at every window.
+// only windows that name its process (or one of its process group) are
+// taken, never one that names another program's process or none at all;
+// 0 looks at every window.
 
 // Brings the program's window to the front: by its process id when pid is
 // not 0 (its main window, else its first), else a window whose title is the
@@ -106,12 +107,13 @@ int ActivateApp(int pid, const std::string& title, int tries, int program = 0);
 // (restored when minimised), then waits for the next command code (the user
 // comes back to this program) and returns -1; 0 when there is none, or when
 // it could not be brought to the front (no wait then). The editor's titles
-// are the file's name, alone or followed by " - " and the editor's program
-// name, each also with "*" in front (unsaved changes), without regard to
-// case: "d.nec", "*d.nec", "d.nec - mousepad". The window of the editor this
-// program started on the file (Notepad, WordPad) comes first, then the
-// topmost of the others: another folder's file of the same name is shown
-// under the same title.
+// name the file, alone or followed by " - " and the editor's program name,
+// each also with "*" in front (unsaved changes): "d.nec", "*d.nec",
+// "d.nec - mousepad". While the editor this program started on the file
+// (Notepad, WordPad) runs, its window titled with the file's name, without
+// regard to case, is the one; else only a window titled with the file's
+// whole path is taken: another folder's file of the same name is shown
+// under the same name.
 int ActivateWnd(const std::string& path, const std::string& editor);
 // The topmost window that no other window owns, has a title, and whose
 // title (up to 127 characters) begins with the prefix, without regard to
@@ -150,8 +152,10 @@ void StartDoc(const std::string& path);
 // desktop's program for it; waits as ShellWait does. When a window of the
 // editor shows the file already (ActivateWnd), it is brought to the front
 // instead and the wait is for the user's return; when the window manager
-// does not bring it, a box says so and no second editor is started on the
-// file (it could save over the first one's changes). With neither, a box
+// does not bring it, or the editor started on the file still runs but its
+// window is not found (no window manager lists it), a box says so and no
+// second editor is started on the file (it could save over the first one's
+// changes). With neither, a box
 // says the program was not found; when those tried failed (ended with a
 // failure status), a box names the file and the programs. True when the
 // file was shown.

@@ -507,6 +507,26 @@ TEST_F(MainLoopTest, ClosingTheMainWindowWithUnsavedEditsEndsOnce) {
     EXPECT_EQ(DeckDirty, 0);
 }
 
+// A regression: the load step handed control back to the active window by
+// overwriting the mailbox, so a key pressed while it drew the windows (F11
+// here, in the main window it had just drawn) was lost.
+TEST_F(MainLoopTest, AKeyPressedWhileTheLoadStepDrawsIsActedOn) {
+    int ranIn = 0;
+    Run(Model("dipole.nec"),
+        {
+            {"Ctrl+S without a listing: the load step follows", [] { return WaitsIn(114); }, Post(483)},
+            {"F11 while the windows are drawn", [&] { return Said("No output-file available") && ActWin == 113; },
+             [] { KeyCmd(122, 0); }},
+            {"the key acted on, or lost", [] { return WaitsIn(122) || WaitsIn(114); },
+             [&] {
+                 ranIn = ActWin;
+                 dialogs.msgAnswers.push_back(platform::AnsYes);
+                 Send(27);
+             }},
+        });
+    EXPECT_EQ(ranIn, 122) << "the key pressed during the load step was lost";
+}
+
 TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
     root.write("models/yagi.ez", std::string(170, 'x'));  // no EZnec format version
     Run(Model("yagi.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});

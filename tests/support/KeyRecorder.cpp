@@ -2,14 +2,15 @@
 // window that records the keys it receives, one line each, in a file.
 //
 //   zkeyrecorder TITLE RECORD [--class NAME] [--owned TITLE] [--hidden TITLE] [--enters N]
-//                [--quit-on KEY]
+//                [--quit-on KEY] [--pid no]
 //
 // A line is the key as typed: the character ("T", "."), else the key's
 // name ("Tab", "Up", "Return"), after "Ctrl+" and "Alt+" when those were
 // held; a modifier pressed and released alone is written by its name
 // ("Alt_L"). --owned adds a dialog owned by the window, --hidden a window
 // that is never shown; --enters ends the program after the Nth Enter,
-// --quit-on once the key KEY (as recorded: "x") has come.
+// --quit-on once the key KEY (as recorded: "x") has come; with --pid no the
+// windows name no process (_NET_WM_PID), as some programs' windows do.
 // Asked to close by the window manager's protocol, the program writes
 // "closed" and ends.
 #include <X11/Xatom.h>
@@ -25,6 +26,7 @@ namespace {
 
 Display* g_display = nullptr;
 FILE* g_record = nullptr;
+bool g_namesPid = true;
 
 Atom AtomNamed(const char* name) { return XInternAtom(g_display, name, False); }
 
@@ -42,8 +44,9 @@ Window MakeWindow(const std::string& title, const std::string& instance, bool sh
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
     const long pid = getpid();
-    XChangeProperty(g_display, window, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (g_namesPid)
+        XChangeProperty(g_display, window, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
     XClassHint hint{const_cast<char*>(instance.c_str()), const_cast<char*>("KeyRecorder")};
     XSetClassHint(g_display, window, &hint);
     XWMHints hints{};
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
         if (option == "--hidden") hidden = argv[i + 1];
         if (option == "--enters") enters = std::atoi(argv[i + 1]);
         if (option == "--quit-on") quitOn = argv[i + 1];
+        if (option == "--pid") g_namesPid = std::string(argv[i + 1]) != "no";
     }
     g_display = XOpenDisplay(nullptr);
     g_record = std::fopen(argv[2], "a");

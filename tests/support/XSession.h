@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -42,11 +43,14 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Kills the window manager as a crash would: its announcement and lists
-    // stay on the root window, its own windows go.
-    void KillWindowManager() {
+    // Sends the window manager a signal: SIGKILL ends it as a crash would
+    // (its announcement and lists stay on the root window, its own windows
+    // go), SIGTERM as a user's logout does, SIGSTOP holds it until SIGCONT.
+    // Returns once an ending signal has ended it.
+    void SignalWindowManager(int signal) {
         if (m_wm <= 0) return;
-        kill(m_wm, SIGKILL);
+        kill(m_wm, signal);
+        if (signal != SIGKILL && signal != SIGTERM) return;
         waitpid(m_wm, nullptr, 0);
         m_wm = 0;
     }
@@ -55,11 +59,15 @@ public:
     // reported for the tool it lacks.
     bool Ready() const {
         if (m_ready) return true;
-        ReportMissingTool(platform::FindProgram("Xvfb").empty() ? "Xvfb"
-                          : platform::FindProgram("openbox").empty()
-                              ? "openbox"
-                              : "an X display with openbox (did not start)");
+        ReportMissingTool(Lacking());
         return false;
+    }
+    // The tool the session lacks; empty when it runs.
+    std::string Lacking() const {
+        if (m_ready) return {};
+        return platform::FindProgram("Xvfb").empty()      ? "Xvfb"
+               : platform::FindProgram("openbox").empty() ? "openbox"
+                                                          : "an X display with openbox (did not start)";
     }
 
 private:
@@ -125,6 +133,7 @@ private:
     static void Stop(pid_t pid) {
         if (pid <= 0) return;
         kill(pid, SIGTERM);
+        kill(pid, SIGCONT);  // a stopped program takes the request once it goes on
         waitpid(pid, nullptr, 0);
     }
 
@@ -133,5 +142,97 @@ private:
     pid_t m_server = 0, m_wm = 0;
     bool m_ready = false;
 };
+
+// A window shown on the display, with its title and the process it names
+// (0: none).
+struct ShownWindow {
+    xcb_window_t id = 0;
+    std::string title;
+    int pid = 0;
+};
+
+// The titled windows shown on the display, found down the window tree (a
+// window manager's frames are passed through): also with no window manager,
+// whose lists then name none or stale windows.
+inline std::vector<ShownWindow> ShownWindows() {
+    platform::x11::Connection x;
+    std::vector<ShownWindow> shown;
+    if (!x) return shown;
+    xcb_connection_t* c = x.Get();
+    std::vector<xcb_window_t> pending{x.Root()};
+    while (!pending.empty()) {
+        const xcb_window_t parent = pending.back();
+        pending.pop_back();
+        const auto tree = platform::x11::Take(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const auto attributes = platform::x11::Take(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+            xcb_ewmh_get_utf8_strings_reply_t name{};
+            if (!xcb_ewmh_get_wm_name_reply(x.Ewmh(), xcb_ewmh_get_wm_name(x.Ewmh(), children[i]), &name,
+                                            nullptr)) {
+                pending.push_back(children[i]);
+                continue;
+            }
+            ShownWindow window{children[i], std::string(name.strings, name.strings_len), 0};
+            xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+            std::uint32_t pid = 0;
+            if (xcb_ewmh_get_wm_pid_reply(x.Ewmh(), xcb_ewmh_get_wm_pid(x.Ewmh(), children[i]), &pid, nullptr))
+                window.pid = static_cast<int>(pid);
+            shown.push_back(window);
+        }
+    }
+    return shown;
+}
+
+// The shown windows titled so.
+inline std::vector<ShownWindow> ShownWindowsTitled(const std::string& title) {
+    std::vector<ShownWindow> windows = ShownWindows();
+    std::erase_if(windows, [&](const ShownWindow& w) { return w.title != title; });
+    return windows;
+}
+
+// Asks the window manager to close the window, as its title bar's close
+// button does: the window manager passes the request on to the window's
+// program (WM_DELETE_WINDOW).
+inline void CloseByWindowManager(xcb_window_t id) {
+    platform::x11::Connection x;
+    if (!x) return;
+    xcb_ewmh_request_close_window(x.Ewmh(), x.Screen(), id, XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    x.RoundTrip();
+}
+
+// Clicks the left mouse button at the point of the screen (pixels), as a
+// user does: the pointer moves there, the button goes down and up (XTest).
+inline void ClickAt(int x, int y) {
+    platform::x11::Connection display;
+    if (!display) return;
+    xcb_connection_t* c = display.Get();
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, display.Root(), static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+    for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
+        xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    display.RoundTrip();
+}
+
+// Asks the window manager to make the window the active one, as a click on
+// it does; returns without waiting for the answer.
+inline void RequestActive(xcb_window_t id) {
+    platform::x11::Connection x;
+    if (!x) return;
+    xcb_ewmh_request_change_active_window(x.Ewmh(), x.Screen(), id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                          XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+    x.RoundTrip();
+}
+
+// Gives the window the keyboard focus directly, as no window manager does.
+inline void FocusWindow(xcb_window_t id) {
+    platform::x11::Connection x;
+    if (!x) return;
+    xcb_set_input_focus(x.Get(), XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME);
+    x.RoundTrip();
+}
 
 }  // namespace testsupport

@@ -48,11 +48,12 @@ TEST(ItsDesktopX11, KeyListsArriveInTheActivatedWindowInOrder) {
     platform::EndProcessGroup(dialog, 100);
 }
 
-// Another program's window whose title begins like the plot program's (a
-// text editor on notes named like it), opened first and then brought on
-// top: the graph script's keys and its closing loop reach the plot
-// program's window only, which closes on Alt, F, x. A plot window that does
-// not close is tried 20 times; then a message leaves it to the user.
+// Windows whose titles begin like the plot program's, opened first and then
+// brought on top: another program's (a text editor on notes named like it)
+// and one that names no process at all. The graph script's keys and its
+// closing loop reach the plot program's window only, which closes on Alt,
+// F, x. A plot window that does not close is tried 20 times; then a message
+// leaves it to the user.
 TEST(ItsDesktopX11, ScriptKeysReachOnlyThePlotProgramsWindow) {
     testsupport::XSession x;
     if (!x.Ready()) return;
@@ -63,6 +64,9 @@ TEST(ItsDesktopX11, ScriptKeysReachOnlyThePlotProgramsWindow) {
     OptNVar = 0;
     const int notes = IShell(StandIn("voacap notes.txt - editor", root / "notes.keys"), WinNormal);
     ASSERT_TRUE(testsupport::FocusSettledOn("voacap notes"));
+    const int nameless =
+        IShell(StandIn("voacap plot notes", root / "nameless.keys", {"--pid", "no"}), WinNormal);
+    ASSERT_TRUE(testsupport::FocusSettledOn("voacap plot notes"));
     for (const bool closes : {true, false}) {
         SCOPED_TRACE(closes ? "the plot window closes" : "the plot window stays");
         const std::filesystem::path record = root / (closes ? "closes.keys" : "stays.keys");
@@ -70,8 +74,9 @@ TEST(ItsDesktopX11, ScriptKeysReachOnlyThePlotProgramsWindow) {
             IShell(StandIn("voacap point-to-point", record,
                            closes ? std::vector<std::string>{"--quit-on", "x"} : std::vector<std::string>{}),
                    WinNormal);
-        ASSERT_TRUE(testsupport::FocusSettledOn("voacap point"));
+        ASSERT_TRUE(testsupport::FocusSettledOn("voacap point-to-point"));
         ASSERT_EQ(ActivateApp(notes, "", 10), -1) << "the notes on top";
+        ASSERT_EQ(ActivateApp(0, "voacap plot notes", 10), -1) << "the nameless window on top";
         DrivePointWin(plot, -1, " ", "voacap", "G");
         std::vector<std::string> keys{"Alt+V", "G"};
         for (int i = 0; i < (closes ? 1 : 20); ++i) keys.insert(keys.end(), {"Alt_L", "F", "x"});
@@ -83,7 +88,9 @@ TEST(ItsDesktopX11, ScriptKeysReachOnlyThePlotProgramsWindow) {
         platform::EndProcessGroup(plot, 100);
     }
     EXPECT_TRUE(RecordedLines(root / "notes.keys", 0).empty()) << "keys reached the other program's window";
+    EXPECT_TRUE(RecordedLines(root / "nameless.keys", 0).empty()) << "keys reached the window without a process";
     platform::EndProcessGroup(notes, 100);
+    platform::EndProcessGroup(nameless, 100);
     ResetCells();
 }
 

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The process of the plot program the scripts drive (the scripted desktop
+// takes any); no child of the test, so waiting for it ends at once.
+constexpr int kPlotProgram = 99999;
+
 // Windows are there when their title begins with one of the texts in
 // `open` (those in `stuck` never close); activations and typed items are
 // recorded in order.
@@ -103,7 +107,7 @@ TEST_F(ItsDriveTest, PointPlotScriptsTypeTheKeysOfPlotAndParameter) {
         m_desk.log.clear();
         const std::string program = c.program == 1 ? "voacap" : "rec533";
         m_desk.open = {program + " main", time, dist};
-        DrivePointWin(0, -1, " ", program, c.letter);
+        DrivePointWin(kPlotProgram, -1, " ", program, c.letter);
         EXPECT_EQ(m_desk.log, c.log);
     }
 }
@@ -113,10 +117,22 @@ TEST_F(ItsDriveTest, PointPlotScriptsTypeTheKeysOfPlotAndParameter) {
 TEST_F(ItsDriveTest, AWindowThatDoesNotCloseEndsTheClosingLoopWithAMessage) {
     ItsPrg = 1;
     m_desk.open = m_desk.stuck = {"voacap main"};
-    DrivePointWin(0, -1, " ", "voacap", "G");
+    DrivePointWin(kPlotProgram, -1, " ", "voacap", "G");
     EXPECT_EQ(std::count(m_desk.log.begin(), m_desk.log.end(), "keys x"), 20);
     EXPECT_EQ(m_dialogs.messages(),
               std::vector<std::string>{"The voacap window did not close; please close it yourself."});
+}
+
+// A plot program whose start failed (no process) has no windows: the
+// scripts take no window by its title and type nothing.
+TEST_F(ItsDriveTest, WithoutThePlotProgramsProcessNoKeysAreSent) {
+    m_desk.open = {"voacap main", "Time plot for file: x"};
+    DrivePointWin(0, -1, " ", "voacap", "G");
+    EXPECT_FALSE(CaptureItsMap(0, -1, " ", 1));
+    EXPECT_TRUE(m_desk.log.empty());
+    EXPECT_EQ(m_dialogs.messages(),
+              (std::vector<std::string>{"No keys were sent to the voacap window: its program did not start.",
+                                        "No keys were sent to the plot window: its program did not start."}));
 }
 
 TEST_F(ItsDriveTest, OptimizerCapturesThePointPlotInsteadOfWaiting) {
@@ -129,7 +145,7 @@ TEST_F(ItsDriveTest, OptimizerCapturesThePointPlotInsteadOfWaiting) {
     OptNVar = 1;
     PatOpt = 1;
     m_desk.open = {"voacap main", "Select FREQUENCY/PARAMETER to plot", "Time plot for file: x"};
-    DrivePointWin(0, 3, "len=5", "voacap", "T");
+    DrivePointWin(kPlotProgram, 3, "len=5", "voacap", "T");
     EXPECT_EQ(added, std::vector<std::string>{"add len=5"});
     EXPECT_EQ(m_desk.log.back(), "keys %x");
 }
@@ -145,13 +161,13 @@ TEST_F(ItsDriveTest, AreaMapsAreTakenAfterTheirMarkerAndStopWhenNoPlotWindowCome
     m_desk.open = {"World Map plot for file: a"};
     for (int map = 1; map <= 2; ++map) {
         m_root.write("ItsHF/run/mapdone", "");
-        EXPECT_TRUE(CaptureItsMap(0, -1, " ", map));
+        EXPECT_TRUE(CaptureItsMap(kPlotProgram, -1, " ", map));
         EXPECT_FALSE(std::filesystem::exists(m_root / "ItsHF/run/mapdone"));
     }
     EXPECT_EQ(added, (std::vector<std::string>{"new  ", "add  "}));
     EXPECT_TRUE(m_dialogs.calls.empty());
     m_desk.open.clear();
-    EXPECT_FALSE(CaptureItsMap(0, -1, " ", 3));
+    EXPECT_FALSE(CaptureItsMap(kPlotProgram, -1, " ", 3));
     EXPECT_EQ(added.size(), 2u);
 }
 

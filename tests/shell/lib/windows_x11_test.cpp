@@ -3,10 +3,12 @@
 // record their keys, and the real text editor for F6.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/Dialogs.h"
@@ -29,6 +31,7 @@ using testsupport::RecordedLines;
 using testsupport::StandIn;
 
 constexpr int kAppearTries = 600;  // a window to show or go, 100 ms apart: a minute at most
+constexpr qint64 kPatienceMs = 60000;
 constexpr const char* kDeck =
     "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n";
 
@@ -51,7 +54,9 @@ protected:
         return pid;
     }
     std::filesystem::path Record(const std::string& title) const {
-        return m_root / (title.substr(0, 20) + ".keys");
+        std::string name = title.substr(0, 20);
+        std::replace(name.begin(), name.end(), '/', '_');  // a title may name a path
+        return m_root / (name + ".keys");
     }
     static std::uint32_t Id(const std::string& title) {
         return static_cast<std::uint32_t>(FindWinTitle(title));
@@ -63,15 +68,21 @@ protected:
     }
     // The user of F6 (Notepad on the deck): comes back to the program (a
     // command code) once an editor window titled with the file's name is
-    // active, and notes that window's process.
-    bool F6(const std::string& deck) {
+    // active whose process mine accepts (any when not given), and notes
+    // that window's process. A wait for another window ends after a minute,
+    // failing the test.
+    bool F6(const std::string& deck, const std::function<bool(int)>& mine = {}) {
         const std::string name = std::filesystem::path(deck).filename().string();
         bool waiting = true;
+        QElapsedTimer patience;
+        patience.start();
         QTimer back;
         QObject::connect(&back, &QTimer::timeout, [&] {
             const auto active = Window(platform::x11::ActiveWindow());
-            if (active.title.find(name) == std::string::npos) return;
-            if (waiting) m_frontPid = active.pid;
+            const bool front =
+                active.title.find(name) != std::string::npos && (!mine || mine(active.pid));
+            if (!front && patience.elapsed() < kPatienceMs) return;
+            if (waiting) m_frontPid = front ? active.pid : 0;
             waiting = false;
             // Posted again while none is pending: a return posted while the
             // program still brought the editor forward (a busy machine) is
@@ -82,6 +93,7 @@ protected:
         m_frontPid = 0;
         const bool shown = Notepad(deck);
         EXPECT_FALSE(waiting) << "the wait ended before the editor was in front";
+        EXPECT_NE(m_frontPid, 0) << "no editor window of the file came to the front";
         return shown;
     }
     static int EditorWindows(const std::string& name) {
@@ -239,67 +251,122 @@ TEST_F(WindowsX11Test, FindWinTitleTakesTheTopmostWindowOfTheProgramMeant) {
     EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot two"));
 }
 
-// F6 with the deck open in the editor the program started and another
-// folder's file of the same name open in another editor window on top:
-// the program's own editor comes to the front.
-TEST_F(WindowsX11Test, NotepadBringsTheEditorItStartedBeforeAnotherOfTheSameTitle) {
+// Another folder's file of the same name open in an editor the program did
+// not start: F6 opens the model's own deck beside it, and brings that
+// editor (not the other one on top) to the front the next time.
+TEST_F(WindowsX11Test, NotepadNeverTakesAnotherFoldersFileOfTheSameName) {
     if (!m_x.Ready()) return;
     REQUIRE_TOOL("l3afpad");
     NotepadExe = "notepad.exe";
     m_root.write("my deck.nec", kDeck);
     m_root.write("other/my deck.nec", kDeck);
     const int program = Show("Zemio stand-in");
-    ASSERT_TRUE(F6((m_root / "my deck.nec").string()));
-    const int own = m_frontPid;
-    ASSERT_EQ(ActivateApp(program, "", 10), -1);
     const int other = IShell({"l3afpad", (m_root / "other/my deck.nec").string()}, WinNormal);
     m_started.push_back(other);
+    const auto ofOther = [other](int pid) { return platform::OfProgram(pid, other); };
     ASSERT_TRUE(testsupport::PollUntil([&] {
         const auto active = Window(platform::x11::ActiveWindow());
-        return active.title.find("my deck.nec") != std::string::npos &&
-               platform::OfProgram(active.pid, other);
+        return active.title.find("my deck.nec") != std::string::npos && ofOther(active.pid);
     })) << "the other folder's file did not come up";
+    ASSERT_TRUE(F6((m_root / "my deck.nec").string(), [&](int pid) { return !ofOther(pid); }));
+    const int own = m_frontPid;
+    EXPECT_EQ(EditorWindows("my deck.nec"), 2) << "the model's own deck opened beside the other";
+    ASSERT_EQ(ActivateApp(other, "", 10), -1);
     ASSERT_EQ(ActivateApp(program, "", 10), -1);
-    EXPECT_TRUE(F6((m_root / "my deck.nec").string()));
+    EXPECT_TRUE(F6((m_root / "my deck.nec").string(), [&](int pid) { return !ofOther(pid); }));
     EXPECT_EQ(m_frontPid, own);
-    EXPECT_FALSE(platform::OfProgram(m_frontPid, other));
     EXPECT_EQ(EditorWindows("my deck.nec"), 2);
     EXPECT_TRUE(m_dialogs.calls.empty());
 }
 
-// With the window manager gone (killed, its lists left on the root window)
-// an activation fails at once: ActivateApp's tries take a second with the
-// program's events served between them, and F6 on the open editor returns
-// at once with a message instead of waiting for a return from a window
-// that never came to the front (and starts no second editor on the file).
-TEST_F(WindowsX11Test, WithTheWindowManagerGoneActivationFailsAtOnce) {
+// A window the program did not start is taken when its title names the
+// file's whole path: it comes to the front and no editor is started.
+TEST_F(WindowsX11Test, NotepadTakesAWindowTitledWithTheWholePath) {
     if (!m_x.Ready()) return;
-    REQUIRE_TOOL("l3afpad");
     NotepadExe = "notepad.exe";
     m_root.write("my deck.nec", kDeck);
     const std::string deck = (m_root / "my deck.nec").string();
+    const int program = Show("Zemio stand-in");
+    const int editor = Show("*" + deck + " - l3afpad");
+    ASSERT_EQ(ActivateApp(program, "", 10), -1);
+    EXPECT_TRUE(F6(deck));
+    EXPECT_TRUE(platform::OfProgram(m_frontPid, editor));
+    EXPECT_EQ(EditorWindows("my deck.nec"), 1);
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+// The window manager stopped or ended (SIGKILL, SIGTERM: its lists may stay
+// on the root window), before F6 or F8 opened the file or after: the editor
+// opened holds an unsaved change, and the next F6 or F8 on the file returns
+// at once with a message: no second editor is started on the file (it could
+// save over the change). An activation fails at once meanwhile, its tries
+// taking a second with the program's events served between them.
+struct WmCase {
+    const char* name;
+    int signal;
+    bool beforeOpen;
+    bool (*open)(const std::string&);
+};
+
+class WindowManagerGoneTest : public WindowsX11Test, public ::testing::WithParamInterface<WmCase> {};
+
+TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
+    if (!m_x.Ready()) return;
+    REQUIRE_TOOL("l3afpad");
+    const WmCase& c = GetParam();
+    NotepadExe = WordpadExe = "notepad.exe";
+    m_root.write("my deck.nec", kDeck);
+    const std::string deck = (m_root / "my deck.nec").string();
     Show("Zemio stand-in");
-    ASSERT_TRUE(F6(deck));
-    m_x.KillWindowManager();
-    ASSERT_FALSE(platform::x11::WindowManagerRunning());
+    if (c.beforeOpen) m_x.SignalWindowManager(c.signal);
+    // The user comes back once the editor shows, a window manager or not.
+    QTimer back;
+    QObject::connect(&back, &QTimer::timeout, [] {
+        if (KeyQueue[0] == 0 && !testsupport::ShownWindowsTitled("my deck.nec").empty()) PostCmd(114);
+    });
+    back.start(100);
+    ASSERT_TRUE(c.open(deck));
+    back.stop();
+    const auto editors = testsupport::ShownWindowsTitled("my deck.nec");
+    ASSERT_EQ(editors.size(), 1u);
+    m_started.push_back(editors[0].pid);
+    testsupport::FocusWindow(editors[0].id);
+    SendKeys("x");
+    ASSERT_TRUE(testsupport::PollUntil([] { return !testsupport::ShownWindowsTitled("*my deck.nec").empty(); }));
+    if (!c.beforeOpen) m_x.SignalWindowManager(c.signal);
+    ASSERT_FALSE(platform::x11::WindowManagerAnswers());
+
     int ticks = 0;
     QTimer drawing;
     QObject::connect(&drawing, &QTimer::timeout, [&] { ++ticks; });
     drawing.start(20);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ActivateApp(0, "my deck.nec", 10), 0);
-    const auto tries = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(tries, std::chrono::milliseconds(3000));
+    EXPECT_EQ(ActivateApp(0, "*my deck.nec", 10), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_GE(ticks, 5) << "the program's events were not served between the tries";
+    // A second editor would wait for the user's return: it comes after a while.
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [] { PostCmd(114); });
+    late.start(10000);
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ActivateWnd(deck, "l3afpad"), 0);
-    EXPECT_FALSE(Notepad(deck));
+    EXPECT_FALSE(c.open(deck));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_NE(m_dialogs.messages()[0].find("could not be brought to the front (no window manager answered)"),
-              std::string::npos);
-    EXPECT_EQ(EditorWindows("my deck.nec"), 1) << "no second editor on the file";
+    EXPECT_NE(m_dialogs.messages()[0].find(deck + "\nis open in a text editor, but its window could not be "
+                                                  "brought to the front (no window manager answered)."),
+              std::string::npos)
+        << m_dialogs.messages()[0];
+    EXPECT_EQ(testsupport::ShownWindowsTitled("*my deck.nec").size(), 1u);
+    EXPECT_TRUE(testsupport::ShownWindowsTitled("my deck.nec").empty()) << "a second editor on the file";
+    if (c.signal == SIGSTOP) m_x.SignalWindowManager(SIGCONT);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, WindowManagerGoneTest,
+    ::testing::Values(WmCase{"KilledAfterF6", SIGKILL, false, Notepad}, WmCase{"StoppedAfterF8", SIGSTOP, false, WordPad},
+                      WmCase{"EndedBeforeF6", SIGTERM, true, Notepad}, WmCase{"KilledBeforeF8", SIGKILL, true, WordPad}),
+    [](const ::testing::TestParamInfo<WmCase>& info) { return std::string(info.param.name); });
 
 // Without an X display nothing is found, activated, typed or set, and
 // nothing says so.

@@ -1,0 +1,242 @@
+// Every window that has a key or a menu entry, closed by the window
+// manager's close button (openbox on a display of the test's own), comes
+// back on its key typed on the display and on its menu entry, three times
+// in a row: shown where it was, its own loop running where it has one, with
+// the current model's data. The real main loop runs the ZemioX build on a
+// deck whose sweep listing is in out/.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "LoopScript.h"
+#include "platform/core/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/x11/Windows.h"
+#include "shell/HelpWin.h"
+#include "shell/MainLoop.h"
+#include "shell/lib/KeyNotation.h"
+#include "support/TestRoot.h"
+#include "support/XSession.h"
+#include "view3d/Frm3D.h"
+#include "view3d/lib/Scene.h"
+
+namespace fs = std::filesystem;
+using namespace looptest;
+
+namespace {
+
+// The sweep deck of the listing tests/data/reader/dipole-sweep.out, with
+// its half length as a symbol for the optimizer to offer.
+const char* const kSweep =
+    "CM Half-wave dipole, 11-step sweep 13.2..15.2 MHz, horizontal cut RP per step\r\n"
+    "CE\r\n"
+    "SY len=5.2\r\n"
+    "GW 1 21 0 -len 0 0 len 0 0.001\r\n"
+    "GE 0\r\n"
+    "FR 0 11 0 0 13.2 0.2\r\n"
+    "EX 0 1 11 0 1 0\r\n"
+    "RP 0 1 37 1000 90 0 0 10\r\n"
+    "EN\r\n";
+
+constexpr int kRounds = 3;
+constexpr qint64 kAskAgainMs = 1000;
+// The window manager's close button, from the frame's top right corner
+// (openbox's theme: a 20-pixel title bar, the button at its right end).
+constexpr int kCloseButtonPx = 9;
+
+// A window of the table: how it is opened and what it shows.
+struct Reopened {
+    std::string name;
+    int code;                             // its window code (WinPos slot); 0: it keeps no place
+    bool runs;                            // its own loop runs while it is shown (ActWin is the code)
+    std::function<QWidget*()> window;     // the window while it is loaded
+    std::string keys;                     // its key, typed into the main window; "": its button
+    std::function<QAction*()> menu;       // its menu entry
+    std::function<bool(QWidget&)> shows;  // it shows the current model's data
+    int editor = 0;                       // the editor choice it needs
+    bool batch = false;                   // opened by the Generate dialog's Batch button
+};
+
+constexpr bool kOwnLoop = true;
+
+template <class T>
+std::function<QWidget*()> Loaded() {
+    return [] { return static_cast<QWidget*>(T::IfLoaded()); };
+}
+
+std::function<QAction*()> Entry(QAction* M::*entry) {
+    return [entry] { return M::IfLoaded()->*entry; };
+}
+
+bool Named(const QString& text) { return text.contains(QStringLiteral("sweep")); }
+
+// The program waits for a code in one of its loops.
+bool Idle() { return KeyQueue[0] == 0 && KeyQueue[1] == 0 && !QApplication::activeModalWidget(); }
+
+xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+// The window is mapped on the display (the window manager has shown it).
+bool Viewable(QWidget& window) {
+    platform::x11::Connection x;
+    const auto attributes = platform::x11::Take(
+        xcb_get_window_attributes_reply(x.Get(), xcb_get_window_attributes(x.Get(), Id(&window)), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// What each window shows of the sweep model and its listing.
+bool GeometryShows(QWidget& w) {
+    return Named(static_cast<G&>(w).TxtFile->text()) && !static_cast<G&>(w).Drawn().empty();
+}
+bool PatternShows(QWidget& w) { return !static_cast<P&>(w).Curves().items.empty(); }
+bool ChartShows(QWidget& w) {
+    return Named(static_cast<Im&>(w).TxtFile[1]->text()) && !static_cast<Im&>(w).Drawn().Box[0].empty();
+}
+bool SmithShows(QWidget& w) {
+    return !static_cast<Sm&>(w).TxtFr->text().isEmpty() && !static_cast<Sm&>(w).Overlay().empty();
+}
+bool ViewShows(QWidget& w) { return Named(w.windowTitle()) && SceneTriangles() > 0; }
+bool MatchingShows(QWidget& w) {
+    return !w.findChild<QLineEdit*>(QStringLiteral("TxtZant(1)"))->text().isEmpty();
+}
+bool OptimizerShows(QWidget& w) {
+    const QListWidget& symbols = *static_cast<Op&>(w).LstVar;
+    return symbols.count() > 0 && symbols.item(0)->text().startsWith(QStringLiteral("len"));
+}
+bool ItShows(QWidget&) { return true; }  // a window that shows nothing of the model
+bool HelpShows(QWidget& w) { return static_cast<HelpWin&>(w).Document().ends_with("Zemio.html"); }
+bool CardsShow(QWidget& w) {
+    return !static_cast<Ed&>(w).Lst->findItems(QStringLiteral("GW"), Qt::MatchStartsWith).isEmpty();
+}
+bool WiresShow(QWidget& w) { return WirCnt > 0 && !static_cast<Cad&>(w).Drawn().empty(); }
+bool GridsShow(QWidget& w) { return static_cast<FrmGrd&>(w).GridCtl(0)->Rows() > 1; }
+
+// The result windows first, while the listing is loaded (the optimizer
+// reads the deck, closing an editor reads it again).
+std::vector<Reopened> Table() {
+    return {
+        {"geometry", 114, kOwnLoop, Loaded<G>(), "{F3}", Entry(&M::geo), GeometryShows},
+        {"pattern", 115, kOwnLoop, Loaded<P>(), "{F4}", Entry(&M::pat), PatternShows},
+        {"line chart", 116, kOwnLoop, Loaded<Im>(), "{F5}", Entry(&M::imp), ChartShows},
+        {"Smith chart", 122, kOwnLoop, Loaded<Sm>(), "{F11}", Entry(&M::smi), SmithShows},
+        {"3D viewer", 120, kOwnLoop, Loaded<Frm3D>(), "{F9}", Entry(&M::D3D), ViewShows},
+        {"matching", 121, !kOwnLoop, Loaded<FrmNet>(), "{F10}", Entry(&M::match), MatchingShows},
+        {"optimizer", 123, !kOwnLoop, Loaded<Op>(), "{F12}", Entry(&M::optim), OptimizerShows},
+        {"batch", 119, !kOwnLoop, Loaded<FrmBat>(), "{F7}", Entry(&M::necgen), ItShows, 0, true},
+        {"capture", 112, !kOwnLoop, Loaded<FrmCap>(), "^p", Entry(&M::prt), ItShows},
+        {"help", 0, !kOwnLoop, [] { return static_cast<QWidget*>(HelpWin::IfLoaded()); }, "",
+         [] { return M::IfLoaded()->help[0]; }, HelpShows},
+        {"card editor", 117, !kOwnLoop, Loaded<Ed>(), "{F6}", Entry(&M::input), CardsShow, CardEditor},
+        {"geometry editor", 117, kOwnLoop, Loaded<Cad>(), "{F6}", Entry(&M::input), WiresShow,
+         GeometryEditor},
+        {"grid editor", 117, !kOwnLoop, Loaded<FrmGrd>(), "{F6}", Entry(&M::input), GridsShow, GridEditor},
+    };
+}
+
+class WindowsReopenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshStart(root.path().string() + "/");
+        root.write("models/sweep.nec", kSweep);
+        fs::copy_file(testsupport::DataPath("reader/dipole-sweep.out"), root / "out/sweep.out");
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
+    }
+    void TearDown() override { UnloadAllWindows(); }
+
+    // The steps that open the window by its key (or button) or by its menu
+    // entry, and close it by its title bar's close button once it shows.
+    void OpenAndClose(const Reopened& w, bool byKey, const std::string& round, std::vector<Step>& steps) {
+        const std::string how = w.name + (byKey ? " by key" : " by menu") + round;
+        if (!byKey)
+            steps.push_back({how, Idle, [&w] { w.menu()->trigger(); }});
+        else if (w.keys.empty())  // the help window's toolbar button
+            steps.push_back({how, Idle, [] { M::IfLoaded()->Cmd[1]->click(); }});
+        else
+            steps.push_back({how + ": key in the main window", Fronted([] { return M::IfLoaded(); }),
+                             [keys = w.keys] { platform::x11::Type(StrokesOfKeys(keys)); }});
+        if (w.batch)
+            steps.push_back({how + ": Batch", [] { return Gen::IfLoaded() && Gen::IfLoaded()->isVisible(); },
+                             [] { Gen::IfLoaded()->CmdBatch->click(); }});
+        steps.push_back({how + ": shown", [&w] { return Shows(w); },
+                         [this, &w, how] {
+                             const QRect place = w.window()->geometry();
+                             if (w.code != 0 && m_places.count(w.name)) {
+                                 EXPECT_EQ(place, m_places[w.name]) << how << ": not where it was";
+                             }
+                             m_places[w.name] = place;
+                             ++m_shown[w.name];
+                         }});
+        steps.push_back({how + ": its close button", Fronted(w.window), [&w] {
+                             const QRect frame = w.window()->frameGeometry();
+                             testsupport::ClickAt(frame.right() - kCloseButtonPx,
+                                                  frame.top() + kCloseButtonPx);
+                         }});
+        steps.push_back({how + ": closed", [&w] { return !w.window() && Idle(); }, [] {}});
+    }
+
+    // Whether the program waits with the window in front, the window manager
+    // asked to bring it there as a user's click does (again after a while,
+    // while a window the loop brings forward takes the focus back).
+    static std::function<bool()> Fronted(std::function<QWidget*()> window) {
+        return [window, asked = QElapsedTimer()]() mutable {
+            QWidget* w = window();
+            if (!w || !Idle()) return false;
+            if (QApplication::activeWindow() == w && platform::x11::ActiveWindow() == Id(w)) return true;
+            if (!asked.isValid() || asked.elapsed() > kAskAgainMs) {
+                asked.start();
+                testsupport::RequestActive(Id(w));
+            }
+            return false;
+        };
+    }
+
+    static bool Shows(const Reopened& w) {
+        QWidget* window = w.window();
+        // Placed: the window manager's frame around it is known.
+        return window && window->isVisible() && !window->isMinimized() && (!w.runs || ActWin == w.code) &&
+               Idle() && window->frameGeometry() != window->geometry() && w.shows(*window) &&
+               Viewable(*window);
+    }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+    std::map<std::string, QRect> m_places;
+    std::map<std::string, int> m_shown;
+};
+
+TEST_F(WindowsReopenTest, EveryWindowComesBackAfterTheWindowManagerClosedIt) {
+    const std::vector<Reopened> table = Table();
+    std::vector<Step> steps{{"the model shown", [] { return WaitsIn(114) && OutLoaded == -1; }, [] {}}};
+    for (const Reopened& w : table) {
+        steps.push_back({w.name + ": prepared", Idle, [&w] {
+                             if (w.editor != 0) EditorChoice = w.editor;
+                         }});
+        OpenAndClose(w, true, "", steps);
+        for (int round = 1; round <= kRounds; ++round)
+            for (const bool byKey : {true, false})
+                OpenAndClose(w, byKey, " (round " + std::to_string(round) + ")", steps);
+    }
+    steps.push_back({"Esc, Yes", Idle, [this] {
+                         dialogs.msgAnswers.push_back(platform::AnsYes);
+                         Send(27);
+                     }});
+    {
+        Script script(std::move(steps));
+        MainLoop((root / "models/sweep.nec").string());
+        EXPECT_EQ(script.Pending(), "");
+        EXPECT_FALSE(script.Stuck()) << "the loop did not end by itself";
+    }
+    for (const Reopened& w : table) EXPECT_EQ(m_shown[w.name], 1 + 2 * kRounds) << w.name;
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
+}
+
+}  // namespace
