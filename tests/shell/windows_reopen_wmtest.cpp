@@ -63,11 +63,15 @@ struct Reopened {
     std::string keys;                     // its key, typed into the main window; "": its button
     std::function<QAction*()> menu;       // its menu entry
     std::function<bool(QWidget&)> shows;  // it shows the current model's data
+    int needs;                            // what the model must have (Needs)
     int editor = 0;                       // the editor choice it needs
     bool batch = false;                   // opened by the Generate dialog's Batch button
 };
 
 constexpr bool kOwnLoop = true;
+// What a window needs of the model: results (a listing loaded), a deck (the
+// model is no listing), both; any model will do for the others.
+enum Needs { kAny = 0, kResults = 1, kDeck = 2 };
 
 template <class T>
 std::function<QWidget*()> Loaded() {
@@ -123,31 +127,48 @@ bool GridsShow(QWidget& w) { return static_cast<FrmGrd&>(w).GridCtl(0)->Rows() >
 // The result windows first, while the listing is loaded (the optimizer
 // reads the deck, closing an editor reads it again).
 std::vector<Reopened> Table() {
+    const auto help = [] { return static_cast<QWidget*>(HelpWin::IfLoaded()); };
     return {
-        {"geometry", 114, kOwnLoop, Loaded<G>(), "{F3}", Entry(&M::geo), GeometryShows},
-        {"pattern", 115, kOwnLoop, Loaded<P>(), "{F4}", Entry(&M::pat), PatternShows},
-        {"line chart", 116, kOwnLoop, Loaded<Im>(), "{F5}", Entry(&M::imp), ChartShows},
-        {"Smith chart", 122, kOwnLoop, Loaded<Sm>(), "{F11}", Entry(&M::smi), SmithShows},
-        {"3D viewer", 120, kOwnLoop, Loaded<Frm3D>(), "{F9}", Entry(&M::D3D), ViewShows},
-        {"matching", 121, !kOwnLoop, Loaded<FrmNet>(), "{F10}", Entry(&M::match), MatchingShows},
-        {"optimizer", 123, !kOwnLoop, Loaded<Op>(), "{F12}", Entry(&M::optim), OptimizerShows},
-        {"batch", 119, !kOwnLoop, Loaded<FrmBat>(), "{F7}", Entry(&M::necgen), ItShows, 0, true},
-        {"capture", 112, !kOwnLoop, Loaded<FrmCap>(), "^p", Entry(&M::prt), ItShows},
-        {"help", 0, !kOwnLoop, [] { return static_cast<QWidget*>(HelpWin::IfLoaded()); }, "",
-         [] { return M::IfLoaded()->help[0]; }, HelpShows},
-        {"card editor", 117, !kOwnLoop, Loaded<Ed>(), "{F6}", Entry(&M::input), CardsShow, CardEditor},
-        {"geometry editor", 117, kOwnLoop, Loaded<Cad>(), "{F6}", Entry(&M::input), WiresShow,
+        {"geometry", 114, kOwnLoop, Loaded<G>(), "{F3}", Entry(&M::geo), GeometryShows, kAny},
+        {"pattern", 115, kOwnLoop, Loaded<P>(), "{F4}", Entry(&M::pat), PatternShows, kResults},
+        {"line chart", 116, kOwnLoop, Loaded<Im>(), "{F5}", Entry(&M::imp), ChartShows, kResults},
+        {"Smith chart", 122, kOwnLoop, Loaded<Sm>(), "{F11}", Entry(&M::smi), SmithShows, kResults},
+        {"3D viewer", 120, kOwnLoop, Loaded<Frm3D>(), "{F9}", Entry(&M::D3D), ViewShows, kAny},
+        {"matching", 121, !kOwnLoop, Loaded<FrmNet>(), "{F10}", Entry(&M::match), MatchingShows, kResults},
+        {"optimizer", 123, !kOwnLoop, Loaded<Op>(), "{F12}", Entry(&M::optim), OptimizerShows, kDeck},
+        {"batch", 119, !kOwnLoop, Loaded<FrmBat>(), "{F7}", Entry(&M::necgen), ItShows, kDeck, 0, true},
+        {"capture", 112, !kOwnLoop, Loaded<FrmCap>(), "^p", Entry(&M::prt), ItShows, kAny},
+        {"help", 0, !kOwnLoop, help, "", [] { return M::IfLoaded()->help[0]; }, HelpShows, kAny},
+        {"card editor", 117, !kOwnLoop, Loaded<Ed>(), "{F6}", Entry(&M::input), CardsShow, kDeck, CardEditor},
+        {"geometry editor", 117, kOwnLoop, Loaded<Cad>(), "{F6}", Entry(&M::input), WiresShow, kDeck,
          GeometryEditor},
-        {"grid editor", 117, !kOwnLoop, Loaded<FrmGrd>(), "{F6}", Entry(&M::input), GridsShow, GridEditor},
+        {"grid editor", 117, !kOwnLoop, Loaded<FrmGrd>(), "{F6}", Entry(&M::input), GridsShow, kDeck,
+         GridEditor},
     };
 }
 
-class WindowsReopenTest : public ::testing::Test {
+// The model the program opens: the sweep deck alone, the deck with its
+// listing in out/ (whose results the load shows), or the listing itself.
+struct Model {
+    const char* name;
+    const char* file;
+    int has;  // Needs it meets
+};
+
+class WindowsReopenTest : public ::testing::TestWithParam<Model> {
 protected:
     void SetUp() override {
         FreshStart(root.path().string() + "/");
         root.write("models/sweep.nec", kSweep);
-        fs::copy_file(testsupport::DataPath("reader/dipole-sweep.out"), root / "out/sweep.out");
+        if (GetParam().has & kResults) {
+            // With CR LF line ends, as the program writes its listings: opened
+            // as the model, an LF-only file would be offered a conversion.
+            std::string listing = testsupport::ReadFile(testsupport::DataPath("reader/dipole-sweep.out"));
+            if (listing.find('\r') == std::string::npos)
+                for (std::size_t at = 0; (at = listing.find('\n', at)) != std::string::npos; at += 2)
+                    listing.insert(at, "\r");
+            root.write(GetParam().has & kDeck ? "out/sweep.out" : "models/sweep.out", listing);
+        }
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
     }
     void TearDown() override { UnloadAllWindows(); }
@@ -166,17 +187,15 @@ protected:
         if (w.batch)
             steps.push_back({how + ": Batch", [] { return Gen::IfLoaded() && Gen::IfLoaded()->isVisible(); },
                              [] { Gen::IfLoaded()->CmdBatch->click(); }});
-        steps.push_back({how + ": shown", [&w] { return Shows(w); },
-                         [this, &w, how] {
-                             const QRect place = w.window()->geometry();
-                             if (w.code != 0 && m_places.count(w.name)) {
-                                 EXPECT_EQ(place, m_places[w.name]) << how << ": not where it was";
-                             }
-                             m_places[w.name] = place;
-                             ++m_shown[w.name];
-                         }});
-        steps.push_back({how + ": its close button", Fronted(w.window), [&w] {
+        steps.push_back({how + ": shown", [&w] { return Shows(w); }, [this, &w] { ++m_shown[w.name]; }});
+        // Where it rests in front (a window may settle as it takes the
+        // focus): where it was closed the time before.
+        steps.push_back({how + ": its close button", Fronted(w.window), [this, &w, how] {
                              const QRect frame = w.window()->frameGeometry();
+                             if (w.code != 0 && m_places.count(w.name)) {
+                                 EXPECT_EQ(frame, m_places[w.name]) << how << ": not where it was";
+                             }
+                             m_places[w.name] = frame;
                              testsupport::ClickAt(frame.right() - kCloseButtonPx,
                                                   frame.top() + kCloseButtonPx);
                          }});
@@ -213,9 +232,13 @@ protected:
     std::map<std::string, int> m_shown;
 };
 
-TEST_F(WindowsReopenTest, EveryWindowComesBackAfterTheWindowManagerClosedIt) {
-    const std::vector<Reopened> table = Table();
-    std::vector<Step> steps{{"the model shown", [] { return WaitsIn(114) && OutLoaded == -1; }, [] {}}};
+TEST_P(WindowsReopenTest, EveryWindowComesBackAfterTheWindowManagerClosedIt) {
+    const Model& model = GetParam();
+    std::vector<Reopened> table = Table();
+    std::erase_if(table, [&](const Reopened& w) { return (w.needs & model.has) != w.needs; });
+    const int results = model.has & kResults ? -1 : 0;
+    std::vector<Step> steps{
+        {"the model shown", [results] { return WaitsIn(114) && OutLoaded == results; }, [] {}}};
     for (const Reopened& w : table) {
         steps.push_back({w.name + ": prepared", Idle, [&w] {
                              if (w.editor != 0) EditorChoice = w.editor;
@@ -231,12 +254,20 @@ TEST_F(WindowsReopenTest, EveryWindowComesBackAfterTheWindowManagerClosedIt) {
                      }});
     {
         Script script(std::move(steps));
-        MainLoop((root / "models/sweep.nec").string());
+        MainLoop((root / "models" / model.file).string());
         EXPECT_EQ(script.Pending(), "");
         EXPECT_FALSE(script.Stuck()) << "the loop did not end by itself";
     }
     for (const Reopened& w : table) EXPECT_EQ(m_shown[w.name], 1 + 2 * kRounds) << w.name;
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Do you want to exit Zemio ?"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, WindowsReopenTest,
+                         ::testing::Values(Model{"Deck", "sweep.nec", kDeck},
+                                           Model{"DeckAndListing", "sweep.nec", kDeck | kResults},
+                                           Model{"Listing", "sweep.out", kResults}),
+                         [](const ::testing::TestParamInfo<Model>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
