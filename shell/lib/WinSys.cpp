@@ -54,9 +54,7 @@ std::uint32_t FirstWindow(const std::vector<TopWindow>& windows,
 // Whether the window may be one of the program's: it names the program's
 // process (or one of its process group); a window that names none may be
 // anybody's, and is taken only when no program is given (0: every window).
-bool MayBeOf(const TopWindow& w, int program) {
-    return program == 0 || platform::OfProgram(w.pid, program);
-}
+bool MayBeOf(const TopWindow& w, int program) { return program == 0 || platform::OfProgram(w.pid, program); }
 
 // Brings the window to the front, the program's events served while the
 // window manager answers; false at once without one (or without a window).
@@ -286,8 +284,10 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     }
     if (front == Front::Stuck) {
         const char* why = platform::x11::WindowManagerAnswers() ? "" : " (no window manager answered)";
-        platform::MsgBox("The file\n" + path + "\nis open in a text editor, but its window could not be brought "
-                             "to the front" + why + ".\nSwitch to it yourself.",
+        platform::MsgBox("The file\n" + path +
+                             "\nis open in a text editor, but its window could not be brought "
+                             "to the front" +
+                             why + ".\nSwitch to it yourself.",
                          platform::MbExclamation);
         return false;
     }

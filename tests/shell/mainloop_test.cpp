@@ -515,8 +515,8 @@ TEST_F(MainLoopTest, AKeyPressedWhileTheLoadStepDrawsIsActedOn) {
     Run(Model("dipole.nec"),
         {
             {"Ctrl+S without a listing: the load step follows", [] { return WaitsIn(114); }, Post(483)},
-            {"F11 while the windows are drawn", [&] { return Said("No output-file available") && ActWin == 113; },
-             [] { KeyCmd(122, 0); }},
+            {"F11 while the windows are drawn",
+             [&] { return Said("No output-file available") && ActWin == 113; }, [] { KeyCmd(122, 0); }},
             {"the key acted on, or lost", [] { return WaitsIn(122) || WaitsIn(114); },
              [&] {
                  ranIn = ActWin;

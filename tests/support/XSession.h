@@ -179,7 +179,8 @@ inline std::vector<ShownWindow> ShownWindows() {
             ShownWindow window{children[i], std::string(name.strings, name.strings_len), 0};
             xcb_ewmh_get_utf8_strings_reply_wipe(&name);
             std::uint32_t pid = 0;
-            if (xcb_ewmh_get_wm_pid_reply(x.Ewmh(), xcb_ewmh_get_wm_pid(x.Ewmh(), children[i]), &pid, nullptr))
+            if (xcb_ewmh_get_wm_pid_reply(x.Ewmh(), xcb_ewmh_get_wm_pid(x.Ewmh(), children[i]), &pid,
+                                          nullptr))
                 window.pid = static_cast<int>(pid);
             shown.push_back(window);
         }
@@ -200,7 +201,8 @@ inline std::vector<ShownWindow> ShownWindowsTitled(const std::string& title) {
 inline void CloseByWindowManager(xcb_window_t id) {
     platform::x11::Connection x;
     if (!x) return;
-    xcb_ewmh_request_close_window(x.Ewmh(), x.Screen(), id, XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    xcb_ewmh_request_close_window(x.Ewmh(), x.Screen(), id, XCB_CURRENT_TIME,
+                                  XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
     x.RoundTrip();
 }
 
@@ -210,8 +212,8 @@ inline void ClickAt(int x, int y) {
     platform::x11::Connection display;
     if (!display) return;
     xcb_connection_t* c = display.Get();
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, display.Root(), static_cast<std::int16_t>(x),
-                        static_cast<std::int16_t>(y), 0);
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, display.Root(),
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
     for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
         xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     display.RoundTrip();

@@ -88,7 +88,8 @@ TEST(ItsDesktopX11, ScriptKeysReachOnlyThePlotProgramsWindow) {
         platform::EndProcessGroup(plot, 100);
     }
     EXPECT_TRUE(RecordedLines(root / "notes.keys", 0).empty()) << "keys reached the other program's window";
-    EXPECT_TRUE(RecordedLines(root / "nameless.keys", 0).empty()) << "keys reached the window without a process";
+    EXPECT_TRUE(RecordedLines(root / "nameless.keys", 0).empty())
+        << "keys reached the window without a process";
     platform::EndProcessGroup(notes, 100);
     platform::EndProcessGroup(nameless, 100);
     ResetCells();

@@ -32,6 +32,7 @@ using testsupport::StandIn;
 
 constexpr int kAppearTries = 600;  // a window to show or go, 100 ms apart: a minute at most
 constexpr qint64 kPatienceMs = 60000;
+constexpr std::chrono::milliseconds kNoWait{4000};  // short of one activation's wait
 constexpr const char* kDeck =
     "CM test\nCE\nGW 1 11 0 0 -5 0 0 5 .001\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 14\nEN\n";
 
@@ -79,8 +80,7 @@ protected:
         QTimer back;
         QObject::connect(&back, &QTimer::timeout, [&] {
             const auto active = Window(platform::x11::ActiveWindow());
-            const bool front =
-                active.title.find(name) != std::string::npos && (!mine || mine(active.pid));
+            const bool front = active.title.find(name) != std::string::npos && (!mine || mine(active.pid));
             if (!front && patience.elapsed() < kPatienceMs) return;
             if (waiting) m_frontPid = front ? active.pid : 0;
             waiting = false;
@@ -300,7 +300,9 @@ TEST_F(WindowsX11Test, NotepadTakesAWindowTitledWithTheWholePath) {
 // opened holds an unsaved change, and the next F6 or F8 on the file returns
 // at once with a message: no second editor is started on the file (it could
 // save over the change). An activation fails at once meanwhile, its tries
-// taking a second with the program's events served between them.
+// taking a second with the program's events served between them. (One that
+// waited for the window manager's answer would take 5 s; the bounds below
+// leave a busy machine room short of that.)
 struct WmCase {
     const char* name;
     int signal;
@@ -332,7 +334,8 @@ TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
     m_started.push_back(editors[0].pid);
     testsupport::FocusWindow(editors[0].id);
     SendKeys("x");
-    ASSERT_TRUE(testsupport::PollUntil([] { return !testsupport::ShownWindowsTitled("*my deck.nec").empty(); }));
+    ASSERT_TRUE(
+        testsupport::PollUntil([] { return !testsupport::ShownWindowsTitled("*my deck.nec").empty(); }));
     if (!c.beforeOpen) m_x.SignalWindowManager(c.signal);
     ASSERT_FALSE(platform::x11::WindowManagerAnswers());
 
@@ -342,7 +345,7 @@ TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
     drawing.start(20);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ActivateApp(0, "*my deck.nec", 10), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
     EXPECT_GE(ticks, 5) << "the program's events were not served between the tries";
     // A second editor would wait for the user's return: it comes after a while.
     QTimer late;
@@ -351,7 +354,7 @@ TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
     late.start(10000);
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(c.open(deck));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
     EXPECT_NE(m_dialogs.messages()[0].find(deck + "\nis open in a text editor, but its window could not be "
                                                   "brought to the front (no window manager answered)."),
@@ -362,11 +365,14 @@ TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
     if (c.signal == SIGSTOP) m_x.SignalWindowManager(SIGCONT);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, WindowManagerGoneTest,
-    ::testing::Values(WmCase{"KilledAfterF6", SIGKILL, false, Notepad}, WmCase{"StoppedAfterF8", SIGSTOP, false, WordPad},
-                      WmCase{"EndedBeforeF6", SIGTERM, true, Notepad}, WmCase{"KilledBeforeF8", SIGKILL, true, WordPad}),
-    [](const ::testing::TestParamInfo<WmCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, WindowManagerGoneTest,
+                         ::testing::Values(WmCase{"KilledAfterF6", SIGKILL, false, Notepad},
+                                           WmCase{"StoppedAfterF8", SIGSTOP, false, WordPad},
+                                           WmCase{"EndedBeforeF6", SIGTERM, true, Notepad},
+                                           WmCase{"KilledBeforeF8", SIGKILL, true, WordPad}),
+                         [](const ::testing::TestParamInfo<WmCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Without an X display nothing is found, activated, typed or set, and
 // nothing says so.
