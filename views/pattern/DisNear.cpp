@@ -107,7 +107,7 @@ void NearCall::Enter() {
         w.TxtFreq->clear();
         w.Mpe->setChecked(false);
         w.structure->setChecked(false);
-        w.TxtNorm->setText(Q(DeckView.TxtFreq + " MHz"));
+        w.TxtNorm->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
         w.txtAng->setText(Q(WithRun(ModelName + ".out")));
         NfLogK = 0.5;
         NfMaxCap = kNoCap;
