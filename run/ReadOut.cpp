@@ -528,7 +528,7 @@ void Open(OutRead& r, double& result) {
     GeoFields.SgeoEnabled = false;
     GeoFields.SgeoChecked = false;
     FreqTab.ZRe(0, 1) = kNoImpedance;
-    FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = 0;
+    FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = FreqTab.Eff[0] = 0;
     PowScale = 1.0;
     if (OptMode > 0)
         r.sweep = true;

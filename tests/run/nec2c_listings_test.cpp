@@ -57,12 +57,14 @@ std::vector<Budget> Nec2cBudgets(const std::string& listing) {
 // What run k of a listing holds, by the index of nec2c's blocks (-1 none):
 // the input parameters of each of its computations (one: step 0 alone),
 // its first power budget, its pattern and near-field tables; the frequency
-// the run shows and the one its near field was computed at.
+// the run shows; the frequency and the budget of its near field's
+// computation.
 struct RunHolds {
     std::vector<int> inputs;
     int budget;
     int far, near;
     double freq, nearFreq = 0;
+    int nearBudget = 0;
 };
 
 struct Case {
@@ -84,8 +86,8 @@ const std::vector<Case>& Cases() {
         {"listings/ld-last.nec", {{{0}, 0, 0, -1, 145}}},
         // Run 3 computes once, at the last frequency of run 2's sweep.
         {"listings/sweep-then-near.nec",
-         {{{0}, 0, 0, -1, 28.5}, {{1, 2, 3}, 1, -1, -1, 27}, {{4}, 4, 1, 2, 29, 29}}},
-        {"listings/near-after-xq.nec", {{{0, 1}, 0, -1, 0, 144, 150}}},
+         {{{0}, 0, 0, -1, 28.5}, {{1, 2, 3}, 1, -1, -1, 27}, {{4}, 4, 1, 2, 29, 29, 4}}},
+        {"listings/near-after-xq.nec", {{{0, 1}, 0, -1, 0, 144, 150, 1}}},
         {"listings/gm-gx.nec", {{{0}, 0, 0, -1, 145}}},
         {"listings/loops-gm.nec", {{{0}, 0, 0, -1, 290}}},
         {"adapter/geom-gm-gr.nec", {{{0}, 0, 0, -1, 14.2}}},
@@ -187,7 +189,9 @@ protected:
 
     void ExpectNearField(const RunHolds& h) {
         EXPECT_LT(PatKind, 0);
-        runtest::ExpectNearFieldPoints(m_tables.at(static_cast<std::size_t>(h.near)));
+        const Budget& own = m_budgets.at(static_cast<std::size_t>(h.nearBudget));
+        runtest::ExpectNearFieldPoints(m_tables.at(static_cast<std::size_t>(h.near)),
+                                       std::sqrt(InputPowerW / own.input / 2));
         EXPECT_EQ(StepFreqText(std::clamp(PatStep, 0, NrSteps)), FmtNum(h.nearFreq, 5) + " MHz");
     }
 
@@ -223,6 +227,13 @@ TEST_F(Nec2cListingsTest, EveryRunReadsAsNec2cPrintedItWithEitherLineEnds) {
     }
 }
 
+// Where two lists of numbers differ first: "", or the place and both values.
+std::string Difference(const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return "at " + std::to_string(i) + ": " + std::to_string(a[i]) + " / " + std::to_string(b[i]);
+    return a.size() == b.size() ? "" : "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+}
+
 // Each run and field read after any other run of the same listing (the
 // reader then passes over the tables it noted) gives the same tables as
 // the run read fresh.
@@ -244,7 +255,10 @@ TEST_F(Nec2cListingsTest, ARunReadsTheSameWhateverWasReadBefore) {
                         ForgetListing();
                         ASSERT_NO_FATAL_FAILURE(Read(before, other));
                         ASSERT_NO_FATAL_FAILURE(Read(k, field));
-                        EXPECT_TRUE(testsupport::TakeReadSnapshot() == fresh);
+                        const testsupport::ReadSnapshot now = testsupport::TakeReadSnapshot();
+                        EXPECT_EQ(Difference(now.numbers, fresh.numbers), "");
+                        EXPECT_EQ(now.geometry, fresh.geometry);
+                        EXPECT_EQ(now.texts, fresh.texts);
                     }
             }
     }
@@ -253,12 +267,12 @@ TEST_F(Nec2cListingsTest, ARunReadsTheSameWhateverWasReadBefore) {
 // A message of the engine is given once for a listing, not again at each
 // R; a run followed by a second structure (NX) is no error (above).
 TEST_F(Nec2cListingsTest, AnEngineMessageIsGivenOnceForAListing) {
-    m_name = "err-bad-card";
-    m_root.write("mine/err-bad-card.out", testsupport::ReadFile(testsupport::DataPath("adapter/err-bad-card.out")));
+    m_name = "dipole-rundeck";
+    m_root.write("mine/dipole-rundeck.out", testsupport::ReadFile(testsupport::DataPath("adapter/dipole-rundeck.out")));
     Open(false);
     ASSERT_NO_FATAL_FAILURE(Read(1, FieldKind::Far));
     const std::vector<std::string> first = m_dialogs.messages();
-    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first.size(), 2u) << first.front();
     EXPECT_NE(first[0].find("NEC: "), std::string::npos);
     EXPECT_EQ(first[1], "NEC error  ?\nCheck output (F8)");
     for (int k = 2; k <= 3; ++k) ASSERT_NO_FATAL_FAILURE(Read(k, FieldKind::Far));

@@ -102,12 +102,13 @@ TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
     EXPECT_EQ(opened.numbers, run.numbers);
     EXPECT_EQ(opened.geometry, run.geometry);
     EXPECT_EQ(opened.texts, run.texts);
-    // Without its deck the segments have the digits nec2c printed.
+    // Without its deck the segments have the digits nec2c printed (and a
+    // load given per metre the length of such a segment).
     const Loaded alone = Open(false);
     EXPECT_EQ(alone.numbers, run.numbers);
     ASSERT_EQ(alone.geometry.size(), run.geometry.size());
     for (size_t i = 0; i < run.geometry.size(); ++i)
-        EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
+        EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4 * std::max(1.0, std::abs(run.geometry[i]))) << i;
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 

@@ -20,7 +20,7 @@
 namespace testsupport {
 
 struct ReadSnapshot {
-    std::vector<double> geometry;  // ends and radius of every segment
+    std::vector<double> geometry;  // ends and radius of every segment, and what depends on them: loads
     std::vector<double> numbers;   // counts, connections, currents, sources, steps, field tables
     std::vector<std::string> texts;
 
@@ -54,8 +54,11 @@ inline ReadSnapshot TakeReadSnapshot() {
     for (int s = 1; s <= sources; ++s)
         AddNumbers(n, {double(SrcTab.Tag[s]), double(SrcTab.Seg[s]), SrcTab.ZRe[s], SrcTab.ZIm[s], SrcTab.VRe[s],
                        SrcTab.VIm[s]});
-    for (int k = 1; k <= std::min(LdCnt, LoadTab.capacity()); ++k)
-        AddNumbers(n, {double(LoadTab.Tag[k]), double(LoadTab.Seg1[k]), LoadTab.V1[k], LoadTab.V2[k]});
+    // A load given per metre shows for its segment's length.
+    for (int k = 1; k <= std::min(LdCnt, LoadTab.capacity()); ++k) {
+        AddNumbers(n, {double(LoadTab.Tag[k]), double(LoadTab.Seg1[k])});
+        AddNumbers(l.geometry, {LoadTab.V1[k], LoadTab.V2[k]});
+    }
     for (int t = 1; t <= std::min<int>(TlCnt, static_cast<int>(TlTab.Z0.size()) - 1); ++t)
         n.push_back(TlTab.Z0[t]);
     for (int k = 0; k <= std::min(NrSteps, FreqTab.steps()); ++k) {
