@@ -26,7 +26,7 @@ constexpr int kRuns = 28;
 
 std::string Deck(int runs) {
     std::string deck =
-        "CM Dipole fed at another segment in each run\r\nCE\r\nGW 1 21 0 0 -0.5 0 0 0.5 .002\r\n"
+        "CM Dipole fed at another segment in each run\r\nCE\r\nGW 1 41 0 0 -0.5 0 0 0.5 .002\r\n"
         "GE 0\r\nFR 0 1 0 0 144 0\r\n";
     for (int k = 1; k <= runs; ++k)
         deck += "EX 0 1 " + std::to_string(k + 3) + " 0 1 0\r\nRP 0 181 361 1000 0 0 1 1\r\n";
