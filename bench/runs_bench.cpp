@@ -1,6 +1,7 @@
 // R on a large listing of several runs: the output reader reading run k of
-// a listing of 28 runs (a dipole fed at another segment in each run, a
-// pattern of 181 x 361 points per run, about 200 MB), as the main window's
+// a listing of 28 runs (a dipole fed at another segment in each run, the
+// currents of three segments printed (PT), a pattern of 181 x 361 points
+// per run, about 200 MB), as the main window's
 // R asks for it: the first R after the listing was opened, and every later
 // one, against reading the listing for the first time and against reading a
 // listing of that one run alone. Both layouts: nec2c's own (a
@@ -27,7 +28,7 @@ constexpr int kRuns = 28;
 std::string Deck(int runs) {
     std::string deck =
         "CM Dipole fed at another segment in each run\r\nCE\r\nGW 1 41 0 0 -0.5 0 0 0.5 .002\r\n"
-        "GE 0\r\nFR 0 1 0 0 144 0\r\n";
+        "GE 0\r\nFR 0 1 0 0 144 0\r\nPT 0 1 10 12\r\n";
     for (int k = 1; k <= runs; ++k)
         deck += "EX 0 1 " + std::to_string(k + 3) + " 0 1 0\r\nRP 0 181 361 1000 0 0 1 1\r\n";
     return deck + "EN\r\n";
