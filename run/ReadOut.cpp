@@ -309,6 +309,9 @@ void ResetTables() {
     if (CmpCount == 0) PatViewReset = -1;
     SegCheck(kSegCheckReset);
     if (OptNVar == 0) FwdThe = -999;
+    // A step whose gains are not computed (no sweep) shows none, not those
+    // of a listing or run read before.
+    FwdGain = BackGain = RearGain = 0;
     if (CmpCount == 0) ClearShownTexts();
 }
 
