@@ -41,10 +41,12 @@ inline void AddNumbers(std::vector<double>& to, std::initializer_list<double> va
 inline ReadSnapshot TakeReadSnapshot() {
     ReadSnapshot l;
     auto& n = l.numbers;
+    // The third count is a near field's alone.
+    const bool near = PatKind <= -1 && PatKind >= -3;
     AddNumbers(n, {double(WirCnt), double(PatCnt), double(SrcCnt), double(LdCnt), double(TlCnt), double(NrSteps),
                    double(PntCnt), Freq, PowScale, double(RunCount), double(RunShown), double(RunHasFar),
                    double(RunHasNear), double(PatKind), double(PatStep), double(PatShape), double(GridCnt[0]),
-                   double(GridCnt[1]), double(GridCnt[2]), double(GndType)});
+                   double(GridCnt[1]), near ? double(GridCnt[2]) : 0.0, double(GndType)});
     const WireTable& w = WireTab;
     for (int s = 1; s <= std::min(WirCnt, w.capacity()); ++s) {
         AddNumbers(l.geometry, {w.X1[s], w.Y1[s], w.Z1[s], w.X2[s], w.Y2[s], w.Z2[s], w.Rad[s]});
@@ -66,7 +68,7 @@ inline ReadSnapshot TakeReadSnapshot() {
         for (int s = 1; s <= std::min<int>(std::max(SrcCnt, 1), FreqTab.ZRe.cols()); ++s)
             AddNumbers(n, {FreqTab.ZRe(k, s), FreqTab.ZIm(k, s)});
     }
-    if (PatKind >= 0) {
+    if (!near) {
         for (int p = 1; p <= std::min(PntCnt, FarPat.points()); ++p) {
             AddNumbers(n, {FarPat.Ang(p, 1), FarPat.Ang(p, 2)});
             for (int c = 1; c <= 5; ++c) n.push_back(FarPat.Val(p, c));
