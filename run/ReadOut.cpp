@@ -295,11 +295,13 @@ void ResetTables() {
     }
     WirCnt = WirLines = PatCnt = PntCnt = NrSteps = SrcCnt = LdCnt = TlCnt = 0;
     WireTable& w = WireTab;
-    // A segment whose current the listing does not print (a PT card) shows
-    // none, not one of a listing or run read before.
+    // A segment whose current the listing does not print (a PT card), or
+    // whose row it lacks, shows none, not one of a listing or run read
+    // before.
     for (int s = 1; s <= RowCap(); ++s) {
         w.Con1[s] = w.Con2[s] = w.JnCnt1[s] = w.JnCnt2[s] = w.Tag[s] = w.Flags[s] = 0;
         w.CurMag[s] = w.CurPha[s] = 0;
+        w.X1[s] = w.Y1[s] = w.Z1[s] = w.X2[s] = w.Y2[s] = w.Z2[s] = w.Rad[s] = 0;
     }
     GeFlag = NRadl = NgfUse = 0;
     GndType = -1;
