@@ -305,9 +305,11 @@ std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double s
 // on an axis of the span a line apart at least, and read in the fixed form
 // (a step of 0.005 labelled "5.e-3" gives way to one of 0.01).
 bool FitLeft(const std::vector<std::string>& labels, double step, double span, const LabelRoom& room) {
-    const bool fixed = std::none_of(labels.begin(), labels.end(),
-                                    [](const std::string& label) { return label.find('e') != std::string::npos; });
-    return fixed && Widest(labels, room.width) <= room.left && ChartScaleY * step / std::abs(span) >= room.lineHeight;
+    const bool fixed = std::none_of(labels.begin(), labels.end(), [](const std::string& label) {
+        return label.find('e') != std::string::npos;
+    });
+    return fixed && Widest(labels, room.width) <= room.left &&
+           ChartScaleY * step / std::abs(span) >= room.lineHeight;
 }
 
 // The ticks of a logarithmic y axis: 1 .. 9 times each decade from first.
@@ -482,7 +484,8 @@ namespace {
 // The labels of a graded legend at every every-th of its values.
 std::vector<std::string> LegendTexts(const std::vector<double>& values, int every) {
     std::vector<double> shown;
-    for (std::size_t n = 0; n < values.size(); n += static_cast<std::size_t>(every)) shown.push_back(values[n]);
+    for (std::size_t n = 0; n < values.size(); n += static_cast<std::size_t>(every))
+        shown.push_back(values[n]);
     return DistinctNearTexts(shown, 4);
 }
 

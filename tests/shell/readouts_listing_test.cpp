@@ -225,7 +225,8 @@ TEST_F(ReadoutsOfListings, PowerBoxesReadTheBudget) {
         // A network of negative conductance gives power: a negative loss.
         {"active_network", Dipole("NT 1 6 2 1 -.002 0 0 0 .001 0\r\nEX 0 1 6 0 3.5311 0\r\n", pair)},
     };
-    const char* const loads[] = {"LD 0 1 6 6 2 0 0\r\n", "LD 5 1 1 11 5.8E7 0 0\r\n", "LD 0 1 6 6 .1 0 0\r\n", ""};
+    const char* const loads[] = {"LD 0 1 6 6 2 0 0\r\n", "LD 5 1 1 11 5.8E7 0 0\r\n", "LD 0 1 6 6 .1 0 0\r\n",
+                                 ""};
     double losses[4] = {};
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const auto& c = cases[n];
@@ -241,7 +242,7 @@ TEST_F(ReadoutsOfListings, PowerBoxesReadTheBudget) {
             QLabel* box;
             const char* key;
         } boxes[] = {
-            {m.TxtPoinp, "INPUT POWER"},    {m.TxtPorad, "RADIATED POWER"}, {m.TxtPostlo, "STRUCTURE LOSS"},
+            {m.TxtPoinp, "INPUT POWER"},   {m.TxtPorad, "RADIATED POWER"}, {m.TxtPostlo, "STRUCTURE LOSS"},
             {m.TxtPonelo, "NETWORK LOSS"}, {m.TxtPoeffi, "EFFICIENCY"},
         };
         for (const auto& b : boxes) {

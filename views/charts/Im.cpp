@@ -362,7 +362,8 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
     int best = at.left();
     int distance = -1;
     for (const QRectF& t : texts)
-        for (const int left : {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width()})
+        for (const int left :
+             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width()})
             if (clear(left) && (distance < 0 || std::abs(left - at.left()) < distance)) {
                 best = left;
                 distance = std::abs(left - at.left());

@@ -81,8 +81,8 @@ TextBox MapPlace(const P& w) {
 }
 
 // What the chart area of the map's box gives up (twips) where the axes'
-// labels need the room: as much at its left as in its height (so that the
-// map stays square), of which bottom below it.
+// labels need the room: side at its left and as much of its height (so
+// that the map stays square), bottom of that below it, the rest above it.
 struct Given {
     double side = 0, bottom = 0;
 };
@@ -94,7 +94,8 @@ struct Given {
 void ChartArea(platform::PicBox& nf, double bw, double bh, const Given& given) {
     DrwScaleX = static_cast<int>(std::lround(bw * 0.82 - given.side));
     DrwScaleY = static_cast<int>(std::lround(bh * 0.82 - given.side));
-    nf.Scale(-0.12 * bw - given.side, 0.9 * bh - given.bottom, 0.88 * bw - given.side, -0.1 * bh - given.bottom);
+    nf.Scale(-0.12 * bw - given.side, 0.9 * bh - given.bottom, 0.88 * bw - given.side,
+             -0.1 * bh - given.bottom);
 }
 
 // The bottom of the captions over the upper half of the map's box and the
@@ -317,7 +318,8 @@ void NearCall::FitChartArea(P& w, double bw, double bh, double margin) const {
         if (!(left > 0 || below > 0 || above > 0)) return;
         given.bottom += std::max(0.0, std::ceil(below));
         top += std::max(0.0, std::ceil(above));
-        given.side = std::min(most, std::max({given.side + std::max(0.0, std::ceil(left)), given.bottom + top}));
+        given.side =
+            std::min(most, std::max({given.side + std::max(0.0, std::ceil(left)), given.bottom + top}));
         given.bottom = std::min(given.bottom, given.side);
         ChartArea(nf, bw, bh, given);
     }

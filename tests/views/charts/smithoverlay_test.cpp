@@ -80,7 +80,8 @@ TEST(SmithOverlay, ReadoutsOfTheSelectedPoint) {
 TEST(SmithOverlay, NeighbouringStepsReadApart) {
     SmithPass pass;
     pass.points.push_back({300.00000001, 50, 0, 0});
-    for (int i = 1; i <= 7; ++i) pass.points.push_back({300.00000001 + 0.05 * (i - 1), 40.0 + i, 5.0 * i, 98});
+    for (int i = 1; i <= 7; ++i)
+        pass.points.push_back({300.00000001 + 0.05 * (i - 1), 40.0 + i, 5.0 * i, 98});
     pass.nrSteps = 7;
     for (int i = 0; i < 7; ++i) pass.points.push_back({300.00000001 + 0.05 * i, 20, -10.0 + i, -2});
     std::vector<std::string> texts;
