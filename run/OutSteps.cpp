@@ -299,11 +299,13 @@ void ReadBudget(OutRead& r, std::string& line) {
         r.savedScale = r.rawScale;
         if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
         const double scale = r.rawScale;
-        MainFields.TxtPoinp.Text = FmtNum(scale * input, 5);
-        MainFields.TxtPorad.Text = FmtNum(scale * radiated, 5);
-        MainFields.TxtPostlo.Text = FmtNum(scale * structureLoss, 5);
-        MainFields.TxtPonelo.Text = FmtNum(scale * networkLoss, 5);
-        MainFields.TxtPoeffi.Text = FmtNum(efficiency, 5);
+        // Each widened until it reads within a twentieth of itself: a
+        // structure loss of 3.72e-3 W is "3.7e-3", not "4.e-3".
+        MainFields.TxtPoinp.Text = FmtNumNear(scale * input, 5);
+        MainFields.TxtPorad.Text = FmtNumNear(scale * radiated, 5);
+        MainFields.TxtPostlo.Text = FmtNumNear(scale * structureLoss, 5);
+        MainFields.TxtPonelo.Text = FmtNumNear(scale * networkLoss, 5);
+        MainFields.TxtPoeffi.Text = FmtNumNear(efficiency, 5);
         MainFields.TxtPorad.Back = radiated > 0 ? kWhite : kRed;
     }
     PowScale = std::sqrt(r.rawScale / 2);
