@@ -26,6 +26,7 @@
 #include "shell/lib/Settings.h"
 #include "support/KillDuringRun.h"
 #include "support/Tools.h"
+#include "support/TypedBoxWalk.h"
 
 using namespace looptest;
 
@@ -282,6 +283,36 @@ TEST_F(OptimizerLoopTest, SweepAndConvTestFillTheSweepTables) {
     EXPECT_GT(segments[2], segments[1]);
 }
 
+// Values typed into the boxes reach the run exactly, after the refused
+// texts before them changed nothing: the sweep of the bounds in the steps
+// typed, at the frequency typed, which the reference deck's FR card holds
+// and nec2c computes.
+TEST_F(OptimizerLoopTest, TypedValuesReachTheRunExactly) {
+    std::string ref;
+    std::vector<double> lengths;
+    double freq = 0;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        testsupport::ShowActive(op);
+        Select(op, "Sweep");
+        testsupport::WalkBox(dialogs, op.TxtM[0], "Min.", {}, "10.2");
+        testsupport::WalkBox(dialogs, op.TxtM[1], "Max.", {}, "10.3");
+        testsupport::WalkBox(dialogs, op.TxtCnt, "Nr. of steps", {"-1", "101"}, "1");
+        testsupport::WalkBox(dialogs, op.CmbFr, "Frequency", {"0", "-14"}, "21.07");
+        op.CmdOpt->click();
+        ref = root.read("models/opt/dip.ref");
+        for (int s = 1; s <= NrSteps; ++s) lengths.push_back(FreqTab.StepFreq[s]);
+        freq = Freq;
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_NE(ref.find("FR 0 1 0 0 21.07 0"), std::string::npos) << ref;
+    EXPECT_NEAR(freq, 21.07, 1e-9) << "the listing's frequency";
+    ASSERT_EQ(lengths.size(), 2u);
+    EXPECT_NEAR(lengths[0], 10.2, 1e-9);
+    EXPECT_NEAR(lengths[1], 10.3, 1e-9);
+}
+
 // A surface-wave tick that the chosen function did not show (ticked under
 // "Far Field", then "Use original file" run) reaches neither the stored
 // far-field settings nor the optimizer: on the free-space deck its box comes
@@ -300,7 +331,8 @@ TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
              ClickGenerate(kOriginalFile);
          }},
         {"the listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(123)},
-        {"the window", Waiting, [&] {
+        {"the window", Waiting,
+         [&] {
              Op& op = Op::Load();
              ticked = op.ChkSurf->isChecked();
              goal = op.LabW[2]->text().toStdString();
@@ -319,7 +351,8 @@ TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
     EXPECT_FALSE(ticked);
     EXPECT_EQ(goal, "Gain");
     EXPECT_EQ(SettingField(GCRP, 3, false), "0");
-    for (const std::string& m : dialogs.messages()) EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
+    for (const std::string& m : dialogs.messages())
+        EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
 }
 
 // Closing the window in the middle of a run stops the run at its next
@@ -523,14 +556,15 @@ TEST_F(OptimizerExitTest, ConvTestLeavesAutoSegmentationAsItWas) {
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
         FreshStart(root.path().string() + "/");
-        Run(model, {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
-                    {"Conv-test", [] { return Shown(Op::IfLoaded()) && KeyQueue[0] == 0; },
-                     [] {
-                         Op& op = *Op::IfLoaded();
-                         op.CmbFnc->setCurrentText("Conv-test");
-                         op.CmbFnc_Click();
-                     }},
-                    {"leave", [] { return AutoSeg == -1 && Shown(Op::IfLoaded()) && KeyQueue[0] == 0; }, leave}});
+        Run(model,
+            {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
+             {"Conv-test", [] { return Shown(Op::IfLoaded()) && KeyQueue[0] == 0; },
+              [] {
+                  Op& op = *Op::IfLoaded();
+                  op.CmbFnc->setCurrentText("Conv-test");
+                  op.CmbFnc_Click();
+              }},
+             {"leave", [] { return AutoSeg == -1 && Shown(Op::IfLoaded()) && KeyQueue[0] == 0; }, leave}});
         const std::string settings = root.read("exe/Zemio.ini");
         EXPECT_NE(settings.find("\nASEG= 0\t"), std::string::npos) << settings.substr(0, 800);
     }
