@@ -283,6 +283,7 @@ TEST_F(MatchingLoopTest, TypedStubLengthsReachTheRunDeck) {
     root.write("models/typed.nec", Deck(14.2, false));
     const fs::path out = root / "out/typed.out";
     fs::file_time_type last;
+    QElapsedTimer settled;
     std::string deck, listing;
     std::vector<Step> steps = {
         {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
@@ -309,8 +310,17 @@ TEST_F(MatchingLoopTest, TypedStubLengthsReachTheRunDeck) {
          [] { ClickGenerate(kOriginalFile); }},
         {"the stub's run",
          [&] {
-             return fs::exists(out) && fs::last_write_time(out) != last && !Shown(Gen::IfLoaded()) &&
-                    KeyQueue[0] == 0 && KeyQueue[1] == 0 && MatchTool == 2 && OutLoaded == -1;
+             // Done once the loop waits with the stub window back for a while
+             // (the listing is moved into place while the engine runs).
+             std::error_code missing;
+             const fs::file_time_type written = fs::last_write_time(out, missing);
+             if (missing || written == last || Shown(Gen::IfLoaded()) || KeyQueue[0] != 0 ||
+                 KeyQueue[1] != 0 || MatchTool != 2 || OutLoaded != -1) {
+                 settled.invalidate();
+                 return false;
+             }
+             if (!settled.isValid()) settled.start();
+             return settled.elapsed() > 300;
          },
          [&] {
              deck = root.read("out/typed.inp");
