@@ -14,9 +14,9 @@
 
 #include "shell/EngineLoop.h"
 #include "shell/lib/Cells.h"
+#include "tools/matching/lib/StubMath.h"
 #include "support/Tools.h"
 #include "support/TypedBoxWalk.h"
-#include "tools/matching/lib/StubMath.h"
 
 using namespace looptest;
 

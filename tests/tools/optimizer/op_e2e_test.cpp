@@ -331,8 +331,7 @@ TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
              ClickGenerate(kOriginalFile);
          }},
         {"the listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(123)},
-        {"the window", Waiting,
-         [&] {
+        {"the window", Waiting, [&] {
              Op& op = Op::Load();
              ticked = op.ChkSurf->isChecked();
              goal = op.LabW[2]->text().toStdString();
@@ -351,8 +350,7 @@ TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
     EXPECT_FALSE(ticked);
     EXPECT_EQ(goal, "Gain");
     EXPECT_EQ(SettingField(GCRP, 3, false), "0");
-    for (const std::string& m : dialogs.messages())
-        EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
+    for (const std::string& m : dialogs.messages()) EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
 }
 
 // Closing the window in the middle of a run stops the run at its next
@@ -556,15 +554,14 @@ TEST_F(OptimizerExitTest, ConvTestLeavesAutoSegmentationAsItWas) {
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
         FreshStart(root.path().string() + "/");
-        Run(model,
-            {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
-             {"Conv-test", [] { return Shown(Op::IfLoaded()) && KeyQueue[0] == 0; },
-              [] {
-                  Op& op = *Op::IfLoaded();
-                  op.CmbFnc->setCurrentText("Conv-test");
-                  op.CmbFnc_Click();
-              }},
-             {"leave", [] { return AutoSeg == -1 && Shown(Op::IfLoaded()) && KeyQueue[0] == 0; }, leave}});
+        Run(model, {{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(123)},
+                    {"Conv-test", [] { return Shown(Op::IfLoaded()) && KeyQueue[0] == 0; },
+                     [] {
+                         Op& op = *Op::IfLoaded();
+                         op.CmbFnc->setCurrentText("Conv-test");
+                         op.CmbFnc_Click();
+                     }},
+                    {"leave", [] { return AutoSeg == -1 && Shown(Op::IfLoaded()) && KeyQueue[0] == 0; }, leave}});
         const std::string settings = root.read("exe/Zemio.ini");
         EXPECT_NE(settings.find("\nASEG= 0\t"), std::string::npos) << settings.substr(0, 800);
     }

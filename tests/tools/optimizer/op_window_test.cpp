@@ -4,19 +4,19 @@
 // tag rule per function.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -30,7 +30,6 @@
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
 #include "run/Results.h"
-#include "shell/Gen.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
@@ -38,6 +37,7 @@
 #include "shell/lib/WinPos.h"
 #include "support/TestRoot.h"
 #include "support/TypedBoxWalk.h"
+#include "shell/Gen.h"
 #include "tools/optimizer/Op.h"
 
 namespace {
