@@ -438,6 +438,12 @@ TEST_F(OpWindowTest, StartAndWindowKeysCheckTheBoxBeingTypedInto) {
     op.CmdOpt_Click();
     EXPECT_EQ(m_dialogs.messages().back().rfind("Not taken for Min. of a: abc\n", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log"));
+    // Closed while a box is typed into: the settings keep what it held.
+    op.FraGA->show();
+    testsupport::TypeOver(op.TxtMaxG, "1e999");
+    Op::Unload();
+    EXPECT_EQ(m_dialogs.messages().back().rfind("Not taken for Max-generation: 1e999\n", 0), 0u);
+    EXPECT_EQ(SettingField(OptGaSet, 1, false), "10");
 }
 
 // The input boxes of the window: Ctrl+A's bounds, the goal menu's target
