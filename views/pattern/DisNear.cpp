@@ -29,6 +29,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
@@ -504,7 +505,9 @@ void NearCall::Readout() {
 
 void NearCall::Ceiling() {
     if (NfMaxCap == kNoCap) NfMaxCap = m_hi;
-    NfMaxCap = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(NfMaxCap, 5)));
+    // An empty answer, Cancel or 0 gives the top of the colour range.
+    const char* const prompt = "Maximize field-strength to: ";
+    NfMaxCap = AskTyped(prompt, "", FmtNum(NfMaxCap, 5), {PromptName(prompt), 0, kLargestTyped}).value_or(0);
     if (NfMaxCap == 0) NfMaxCap = m_hi;
     if (NfMaxCap < m_hi) NfLogK = 0.5;
 }

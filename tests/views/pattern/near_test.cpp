@@ -14,6 +14,7 @@
 #include "shell/lib/Colours.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Units.h"
+#include "support/Refusals.h"
 #include "support/Tools.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
@@ -123,7 +124,12 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
         EXPECT_EQ(picture.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << "map at " << gap.x() << ", " << gap.y();
     }
 
-    dialogs.inputAnswers = {std::nullopt, std::string("0.0001")};
+    // The ceiling: Cancel, then what no box takes and a negative field are
+    // refused and asked again before 0.0001 is taken.
+    const std::vector<std::string> refused = testsupport::RefusedAnswers({"-1"});
+    dialogs.inputAnswers = {std::nullopt};
+    dialogs.inputAnswers.insert(dialogs.inputAnswers.end(), refused.begin(), refused.end());
+    dialogs.inputAnswers.push_back(std::string("0.0001"));
     double ceilingHi = 0;
     const int left =
         Drive({Post(39),
@@ -210,6 +216,7 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
                }},
               DisNear);
     EXPECT_EQ(left, 27);
+    testsupport::ExpectRefusals(dialogs.messages(), "Maximize field-strength to", refused);
 }
 
 TEST_F(NearTest, MagneticFieldTextsAndExportsToGnuplot) {
