@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <filesystem>
@@ -99,7 +100,10 @@ bool Viewable(QWidget& window) {
 
 // What each window shows of the sweep model and its listing.
 bool GeometryShows(QWidget& w) {
-    return Named(static_cast<G&>(w).TxtFile->text()) && !static_cast<G&>(w).Drawn().empty();
+    const G& geometry = static_cast<G&>(w);
+    // Its wire menu names segments while results are loaded.
+    const bool results = geometry.MnuWir->title() == QStringLiteral("S&egm.");
+    return Named(geometry.TxtFile->text()) && !geometry.Drawn().empty() && results == (OutLoaded != 0);
 }
 bool PatternShows(QWidget& w) { return !static_cast<P&>(w).Curves().items.empty(); }
 bool ChartShows(QWidget& w) {

@@ -328,7 +328,6 @@ void G::ViewReset() {
     for (QAction* item : {fre, junc, pattern, ends, segments, loads, rgb[1], rgb[2]}) item->setChecked(false);
     for (int i = 1; i <= 4; ++i) Frgb[i]->setChecked(false);
     mnu_Ageo->setChecked(AutoGeo != 0);
-    MnuWir->setTitle(OutLoaded != 0 ? QStringLiteral("S&egm.") : QStringLiteral("Wir&e"));
     s.LineStep = 1;
     s.GridMode = CurSlice[2] != 0 ? 2 : 1;
     s.PatShown = 0;
@@ -448,8 +447,10 @@ void G::AddOverlay(GeoList& list, const GeoShow& show, bool full) {
 }
 
 // The check menus and captions that the model's checks and the deck loader
-// keep in their records.
+// keep in their records, and the wire menu's title: segments once results
+// are loaded (also in a window loaded again after it was closed).
 void G::SyncChecks() {
+    MnuWir->setTitle(OutLoaded != 0 ? QStringLiteral("S&egm.") : QStringLiteral("Wir&e"));
     for (int i = 0; i < 8; ++i) Ch[i]->setChecked(GeoFields.Ch[i]);
     mnu_Rgeo->setEnabled(GeoFields.RgeoEnabled);
     mnu_Sgeo->setEnabled(GeoFields.SgeoEnabled);
