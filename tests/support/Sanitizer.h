@@ -1,9 +1,12 @@
-// Whether this test program runs under AddressSanitizer, which the memory
-// bounds of some tests cannot survive: it reserves terabytes of address
-// space for its shadow memory before main (so no address-space limit below
-// that can hold), keeps freed blocks in a quarantine of up to 256 MB, and
-// ends the program on an allocation that fails instead of throwing
-// std::bad_alloc. Those tests check their bound only without it.
+// Whether this test program runs under AddressSanitizer, which some memory
+// bounds of the tests cannot survive: it reserves terabytes of address
+// space for its shadow memory before main (a bound on the address space
+// must start from what the process has, as BoundAddressSpace does, not be
+// a fixed size), counts the shadow of the memory a program touches and
+// keeps freed blocks in a quarantine of up to 256 MB (so a program's peak
+// resident memory is mostly the sanitizer's), and ends the program on an
+// allocation that fails instead of throwing std::bad_alloc. Those tests
+// check such a bound only without it.
 #pragma once
 
 namespace testsupport {

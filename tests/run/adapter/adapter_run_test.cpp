@@ -243,6 +243,13 @@ protected:
         return pid;
     }
     bool NoListing() { return !fs::exists(m_root / "out/RUN.out") && !fs::exists(m_root / "out/RUN.out.part"); }
+    // The adapter's peak resident memory below a bound in KiB; not checked
+    // under AddressSanitizer, whose shadow memory and quarantine of freed
+    // blocks make the peak its own (support/Sanitizer.h).
+    static void ExpectPeakBelow(const rusage& use, long boundKiB) {
+        if (testsupport::kAddressSanitizer) return;
+        EXPECT_LT(use.ru_maxrss, boundKiB) << "peak in KiB";
+    }
     static bool Aborted(int status) {
         return (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
                (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -258,7 +265,7 @@ TEST_F(AdapterProcess, MemoryStaysBoundedWhileTheListingGrows) {
     ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_GT(fs::file_size(m_root / "out/RUN.out"), 100'000'000u);
-    EXPECT_LT(use.ru_maxrss, 64 * 1024) << "peak in KiB";
+    ExpectPeakBelow(use, 64 * 1024);
     EXPECT_FALSE(fs::exists(m_root / "out/RUN.out.part"));
     std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
     listing.seekg(-200, std::ios::end);
@@ -294,7 +301,7 @@ TEST_F(AdapterProcess, ForeignEngineOutputIsPassedOnWithBoundedMemory) {
         rusage use{};
         ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_LT(use.ru_maxrss, 16 * 1024) << "peak in KiB";
+        ExpectPeakBelow(use, 16 * 1024);
         ASSERT_GT(fs::file_size(m_root / "out/RUN.out"), static_cast<uintmax_t>(kBytes));
         std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
         listing.seekg(-300, std::ios::end);
@@ -328,7 +335,7 @@ TEST_F(AdapterProcess, ADeckOfMillionsOfLinesIsHandedOverWithoutACopy) {
     ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // no nec2c listing
     if (!testsupport::kAddressSanitizer) {
-        EXPECT_LT(use.ru_maxrss, 16 * 1024) << "peak in KiB";
+        ExpectPeakBelow(use, 16 * 1024);
     }
     const std::string listing = m_root.read("out/RUN.out");
     EXPECT_EQ(listing.substr(0, listing.find('\n')), std::to_string(kComments + 6))
