@@ -10,7 +10,6 @@
 // figures.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -141,8 +140,7 @@ void GenerateRun(benchmark::State& state) {
 // preparation, loader) and run as F7 runs it (GenRun through the adapter and
 // nec2c, which echoes every comment into its listing, then the load step's
 // ReadOut). The counters give each step's time and the program's peak
-// memory in it (the high water mark, reset before the step), and the
-// engine adapter's peak.
+// memory in it (the high water mark, reset before the step).
 void LongDeckOpenAndRun(benchmark::State& state) {
     constexpr long kLines = 11600000;
     const fs::path oldDir = fs::current_path();
@@ -174,9 +172,6 @@ void LongDeckOpenAndRun(benchmark::State& state) {
         state.counters["run_peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
         state.SetIterationTime(seconds(open));
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    state.counters["adapter_peak_MB"] = static_cast<double>(children.ru_maxrss) / 1024;
     state.counters["listing_MB"] = static_cast<double>(fs::file_size(root.path() / "out/long.out")) / 1e6;
     fs::current_path(oldDir);
 }
