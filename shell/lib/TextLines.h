@@ -1,6 +1,6 @@
-// Whole text files as lines, for the small files read at start and the
-// settings rewrite: a line ends at LF, CR LF or CR; written lines end in
-// CR LF, the last one too.
+// Text files as lines: whole, for the small files read at start and the
+// settings rewrite, or a line at a time, for decks of any size. A line ends
+// at LF, CR LF or CR; written lines end in CR LF, the last one too.
 #pragma once
 #include <functional>
 #include <string>
