@@ -358,9 +358,7 @@ TEST_F(AdapterProcess, ADeckOfMillionsOfLinesIsHandedOverWithoutACopy) {
     rusage use{};
     ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // no nec2c listing
-    if (!testsupport::kAddressSanitizer) {
-        ExpectPeakBelow(use, 16 * 1024);
-    }
+    ExpectPeakBelow(use, 16 * 1024);
     const std::string listing = m_root.read("out/RUN.out");
     EXPECT_EQ(listing.substr(0, listing.find('\n')), std::to_string(kComments + 6))
         << "the lines handed over";

@@ -93,8 +93,9 @@ std::string RowLabel(int genCount, int n, int flag);
 class OptRows {
 public:
     // Appends a row of values[1..count] (1-based, as every table of the
-    // optimizer); flag -1 replaces the last row when there is one besides
-    // the first (empty) data row.
+    // optimizer; a value the list lacks gives an empty cell); flag -1
+    // replaces the last row when there is one besides the first (empty)
+    // data row.
     void Add(int genCount, int flag, int n, const std::vector<double>& values, int count,
              const std::string& text);
     const std::vector<std::string>& Rows() const { return m_rows; }
