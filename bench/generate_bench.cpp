@@ -5,15 +5,18 @@
 // tables (ReadOut, as the load step after the run), against a bare nec2c
 // run of the same working deck. The two run in turn in every iteration, so
 // that a busy machine slows both alike; the counters give the bare run's
-// time and the difference per iteration. docs/BENCHMARKS.md records the
+// time and the difference per iteration. And a deck of 1 GB of comment
+// lines opened and run, in bounded memory. docs/BENCHMARKS.md records the
 // figures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BenchSupport.h"
+#include "model/CvtUnix.h"
 #include "model/ReadInp.h"
 #include "model/SyConv.h"
 #include "run/ChkGen.h"
@@ -50,9 +53,9 @@ public:
     }
 };
 
-// The program's state after start-up with the dipole opened, every dialog
+// The program's state after start-up with the model opened, every dialog
 // answered at once; false when the deck could not be read.
-bool OpenDipole(const GenerateRoot& root) {
+bool OpenModel(const GenerateRoot& root, const std::string& name) {
     static platform::ScriptedDialogs dialogs;
     RootDir = root.path().string() + "/";
     fs::current_path(root.path());
@@ -64,8 +67,9 @@ bool OpenDipole(const GenerateRoot& root) {
     EngineNo = 1;
     AngStyle = 0;
     ModelDir = RootDir + "models/";
-    ModelName = "dipole";
+    ModelName = name;
     ModelExt = ".nec";
+    CvtUnix(-1);
     return ReadInp(0);
 }
 
@@ -94,7 +98,7 @@ bool GenerateOnce() {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void Measure(benchmark::State& state, const GenerateRoot& root) {
-    if (!OpenDipole(root) || !GenerateOnce()) {
+    if (!OpenModel(root, "dipole") || !GenerateOnce()) {
         state.SkipWithError("the Generate run failed");
         return;
     }
@@ -130,6 +134,49 @@ void GenerateRun(benchmark::State& state) {
     fs::current_path(oldDir);
 }
 
+// A deck of 1 GB: 11.6 million comment lines of 86 bytes, then the dipole,
+// generated into the temporary folder. It is opened as the program opens a
+// model (the LF check, then the deck read: SY pre-processor, run
+// preparation, loader) and run as F7 runs it (GenRun through the adapter and
+// nec2c, which echoes every comment into its listing, then the load step's
+// ReadOut). The counters give each step's time and the program's peak
+// memory in it (the high water mark, reset before the step).
+void LongDeckOpenAndRun(benchmark::State& state) {
+    constexpr long kLines = 11600000;
+    const fs::path oldDir = fs::current_path();
+    GenerateRoot root;
+    {
+        std::ofstream deck(root.path() / "models/long.nec", std::ios::binary);
+        const std::string line = "CM " + std::string(81, 'c') + "\r\n";
+        for (long i = 0; i < kLines; ++i) deck << line;
+        const std::string dipole = kDipole;
+        deck << dipole.substr(dipole.find("CE"));
+    }
+    const auto seconds = [](auto since) { return Seconds(Clock::now() - since); };
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto open = Clock::now();
+        if (!OpenModel(root, "long") || WirCnt != 1) {
+            state.SkipWithError("the deck did not open");
+            break;
+        }
+        state.counters["open_s"] = seconds(open);
+        state.counters["open_peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto run = Clock::now();
+        if (!GenerateOnce()) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.counters["run_s"] = seconds(run);
+        state.counters["run_peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
+        state.SetIterationTime(seconds(open));
+    }
+    state.counters["listing_MB"] = static_cast<double>(fs::file_size(root.path() / "out/long.out")) / 1e6;
+    fs::current_path(oldDir);
+}
+
 }  // namespace
 
 BENCHMARK(GenerateRun)->UseManualTime()->Iterations(100)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongDeckOpenAndRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

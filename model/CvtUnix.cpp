@@ -4,55 +4,53 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
+#include "shell/lib/TextLines.h"
 
 namespace {
 
-constexpr int kModelFile = 1;
-constexpr int kWorkFile = 8;
+// The file is read in pieces of this size; the first is judged for text,
+// as the deck reader judges it (TextFileOrSay).
+constexpr std::size_t kPiece = 64 * 1024;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
-// The whole file, or false when it cannot be opened (a missing file is
-// silent, other failures are reported by OpenF).
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    if (OpenF(kModelFile, path, 1) == 0) return false;
-    const std::int64_t size = platform::Lof(kModelFile);
-    bytes.assign(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    const bool ok = size >= 0 && platform::Get(kModelFile, bytes.data(), bytes.size());
-    platform::CloseFile(kModelFile);
-    return ok;
-}
-
-bool HasBareLf(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
-    return false;
-}
-
-// The lines of the text: CR LF, CR and LF each end one; the text after the
-// last line end is a line of its own when it is not empty.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
+// Whether the file is text with a bare LF (one not preceded by CR), read a
+// piece at a time until one is found: a deck of a gigabyte costs no more
+// memory than a piece. False also when it cannot be opened (a missing file
+// is silent, other failures are reported by OpenF).
+bool TextWithBareLf(const std::string& path) {
+    const int n = platform::FreeFile();
+    if (n == 0 || OpenF(n, path, 1) == 0) return false;
+    std::int64_t left = platform::Lof(n);
+    std::string piece;
+    char before = '\0';
+    bool found = false;
+    for (bool first = true; left > 0 && !found; first = false) {
+        piece.resize(static_cast<std::size_t>(std::min<std::int64_t>(left, kPiece)));
+        if (!platform::Get(n, piece.data(), piece.size())) break;
+        left -= static_cast<std::int64_t>(piece.size());
+        // A file that is no text is refused by its reader, not converted.
+        if (first && !LooksLikeText(piece)) break;
+        for (const char c : piece) {
+            found = c == '\n' && before != '\r';
+            if (found) break;
+            before = c;
+        }
+        platform::PumpWhileBusy();
     }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
+    platform::CloseFile(n);
+    return found;
 }
 
 // The plot cards PP and PL have no meaning here: they become comments.
@@ -61,12 +59,17 @@ std::string Rewritten(const std::string& line) {
     return card == "pp" || card == "pl" ? "'" + line : line;
 }
 
-// Rewrites the model file; a failed write leaves it as it was (CloseF says so).
-void Rewrite(const std::vector<std::string>& lines, const std::string& model) {
-    if (OpenF(kWorkFile, model, 2) == 0) return;
-    for (const auto& line : lines)
-        if (!platform::PrintLine(kWorkFile, Rewritten(line))) break;
-    CloseF(kWorkFile);
+// Rewrites the model file a line at a time (CR LF, CR and LF each end a
+// line; the text after the last line end is a line of its own); a failed
+// write leaves it as it was (LineWriter says so).
+void Rewrite(const std::string& model) {
+    LineWriter writer;
+    if (!writer.Open(model)) return;
+    const auto take = [&writer](const std::string& line) {
+        writer.Write(Rewritten(line));
+        return true;
+    };
+    if (EachLine(model, 1, take)) writer.Close();
 }
 
 }  // namespace
@@ -74,11 +77,9 @@ void Rewrite(const std::vector<std::string>& lines, const std::string& model) {
 double CvtUnix(int ask) {
     if (Lower(ModelExt) == ".ez") return 0;
     const std::string model = ModelDir + ModelName + ModelExt;
-    std::string bytes;
-    // A file that is no text is refused by its reader, not converted.
-    if (!ReadWhole(model, bytes) || !LooksLikeText(bytes) || !HasBareLf(bytes)) return 0;
+    if (!TextWithBareLf(model)) return 0;
     if (ask != 0 &&
         AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
-        Rewrite(SplitLines(bytes), model);
+        Rewrite(model);
     return -1;
 }

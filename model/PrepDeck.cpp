@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "model/CardFields.h"
 #include "model/DeckView.h"
@@ -111,10 +113,13 @@ StubBlock FindStub() {
     return b;
 }
 
+// The card pass, a line at a time: each line fed gives the lines of the
+// prepared deck (none, one or more) to the output as they are made.
 class CardPass {
 public:
-    CardPass(bool agt, std::vector<std::string>& log);
-    std::vector<std::string> Run(const std::vector<std::string>& lines);
+    using Output = std::function<void(const std::string&)>;
+    CardPass(bool agt, std::vector<std::string>& log, Output output);
+    void Feed(const std::string& line);
 
 private:
     void Card(const std::string& name);
@@ -132,7 +137,7 @@ private:
     void Log(const std::string& text) {
         if (m_aseg) m_log.push_back(text);
     }
-    void Emit(const std::string& card) { m_out.push_back(card); }
+    void Emit(const std::string& card) { m_output(card); }
     std::string Dummy(int tag, double height) const {
         return Card2I("GW", tag, 1, -m_dummy, 0, height, m_dummy, 0, height, m_dummy / 20, kSep);
     }
@@ -148,11 +153,12 @@ private:
     bool m_extrasDone = false, m_srcDone = false, m_ldDone = false, m_tlDone = false;
     std::string m_line;  // the line as it now stands; emptied to leave it out
     bool m_print = true;
-    std::vector<std::string> m_out;
+    Output m_output;
 };
 
-CardPass::CardPass(bool agt, std::vector<std::string>& log)
-    : m_agt(agt), m_aseg(AutoSeg != 0), m_pct(HasPercentRefs()), m_log(log) {
+CardPass::CardPass(bool agt, std::vector<std::string>& log, Output output)
+    : m_agt(agt), m_aseg(AutoSeg != 0), m_pct(HasPercentRefs()), m_log(log), m_output(std::move(output)) {
+    if (!(GsScale > 0)) GsScale = 1;
     if (Freq > 0) m_halfWave = kLightMHz / (2 * Freq);
     // The dummy wires are 0.00051 wavelength long, at the engine's default
     // frequency when the deck has none.
@@ -170,15 +176,11 @@ CardPass::CardPass(bool agt, std::vector<std::string>& log)
     }
 }
 
-std::vector<std::string> CardPass::Run(const std::vector<std::string>& lines) {
-    m_out.reserve(lines.size() + 8);
-    for (const std::string& line : lines) {
-        m_line = line;
-        m_print = true;
-        Card(CardName(line));
-        if (m_print) Emit(m_line);
-    }
-    return std::move(m_out);
+void CardPass::Feed(const std::string& line) {
+    m_line = line;
+    m_print = true;
+    Card(CardName(line));
+    if (m_print) Emit(m_line);
 }
 
 void CardPass::Card(const std::string& name) {
@@ -435,11 +437,40 @@ void SteppedRadiusStage(const std::string& shortName, const std::string& ext) {
     request.folder = RootDir;
     request.progress = false;
     ShellRun(request);
-    std::vector<std::string> cor;
-    if (LoadLines(base + ".cor", 1, cor) && SaveLines(base + ".srt", CorCards(cor)))
+    // The tool's deck is taken a line at a time, as the card pass takes it.
+    LineWriter srt;
+    bool commentsEnded = false;
+    std::string card;
+    const auto take = [&](const std::string& line) {
+        if (CorCard(line, commentsEnded, card)) srt.Write(card);
+        return true;
+    };
+    if (FilExist(base + ".cor") && srt.Open(base + ".srt") && EachLine(base + ".cor", 1, take) && srt.Close())
         Ren_File(base + ".srt", base + ext);
     KillFile(base + ".srt");
     KillFile(base + ".cor");
+}
+
+// The card pass from out/<shortName><inExt> into out/<shortName><outExt>
+// through out/<shortName>.cor, a line at a time, so that a deck of millions
+// of lines costs no more memory than one: the deck stays as it was unless
+// its prepared form was written whole.
+bool PrepFile(const std::string& base, const std::string& inExt, const std::string& outExt, bool agt,
+              std::vector<std::string>& log) {
+    LineWriter cor;
+    if (!cor.Open(base + ".cor")) return false;
+    CardPass pass(agt, log, [&cor](const std::string& card) { cor.Write(card); });
+    const auto take = [&pass](const std::string& line) {
+        pass.Feed(line);
+        return true;
+    };
+    if (!EachLine(base + inExt, -1, take)) return false;
+    if (!cor.Close()) {
+        KillFile(base + ".cor");
+        return false;
+    }
+    Ren_File(base + ".cor", base + outExt);
+    return !FilExist(base + ".cor");
 }
 
 }  // namespace
@@ -451,27 +482,34 @@ bool PrepNeeded(bool agt) {
 
 std::vector<std::string> PrepCards(const std::vector<std::string>& lines, bool agt,
                                    std::vector<std::string>& log) {
-    if (!(GsScale > 0)) GsScale = 1;
-    return CardPass(agt, log).Run(lines);
+    std::vector<std::string> out;
+    out.reserve(lines.size() + 8);
+    CardPass pass(agt, log, [&out](const std::string& card) { out.push_back(card); });
+    for (const std::string& line : lines) pass.Feed(line);
+    return out;
+}
+
+bool CorCard(const std::string& line, bool& commentsEnded, std::string& card) {
+    const std::string name = CardName(line);
+    if (name == "CE") commentsEnded = true;
+    if (name == "CM" && commentsEnded) return false;
+    if (name != "GW") {
+        card = line;
+        return true;
+    }
+    double p[7];
+    for (int i = 0; i < 7; ++i) p[i] = CardReal(line, -(4 + i));
+    card = Card2I("GW", CardInt(line, -2), CardInt(line, -3), p[0], p[1], p[2], p[3], p[4], p[5], p[6], kSep);
+    return true;
 }
 
 std::vector<std::string> CorCards(const std::vector<std::string>& cor) {
     std::vector<std::string> out;
     out.reserve(cor.size());
     bool commentsEnded = false;
-    for (const std::string& line : cor) {
-        const std::string name = CardName(line);
-        if (name == "CE") commentsEnded = true;
-        if (name == "CM" && commentsEnded) continue;
-        if (name != "GW") {
-            out.push_back(line);
-            continue;
-        }
-        double p[7];
-        for (int i = 0; i < 7; ++i) p[i] = CardReal(line, -(4 + i));
-        out.push_back(Card2I("GW", CardInt(line, -2), CardInt(line, -3), p[0], p[1], p[2], p[3], p[4], p[5],
-                             p[6], kSep));
-    }
+    std::string card;
+    for (const std::string& line : cor)
+        if (CorCard(line, commentsEnded, card)) out.push_back(card);
     return out;
 }
 
@@ -498,18 +536,10 @@ bool PrepDeck(const std::string& shortName, const std::string& inExt, const std:
                    "Segments per half-wave set to:" + Str(SegsPerHalfWave)};
             if (!SaveLines(logPath, log)) return false;
         }
-        std::vector<std::string> lines;
         if (editor) {
             EdLstTmp = PrepCards(EdLstTmp, agt, log);
-        } else {
-            // The deck stays as it was unless its prepared form was written whole.
-            if (!LoadLines(base + inExt, -1, lines)) return false;
-            if (!SaveLines(base + ".cor", PrepCards(lines, agt, log))) {
-                KillFile(base + ".cor");
-                return false;
-            }
-            Ren_File(base + ".cor", base + outExt);
-            if (FilExist(base + ".cor")) return false;
+        } else if (!PrepFile(base, inExt, outExt, agt, log)) {
+            return false;
         }
         if (AutoSeg != 0) SaveLines(logPath, log);
     } else if (!editor && inExt != outExt)

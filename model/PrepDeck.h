@@ -48,3 +48,7 @@ std::vector<std::string> PrepCards(const std::vector<std::string>& lines, bool a
 // The deck that a stepped-radius tool's .cor lines give: GW cards rebuilt
 // blank-separated, comment cards after CE dropped, other lines unchanged.
 std::vector<std::string> CorCards(const std::vector<std::string>& cor);
+// The same for one line: false when it is left out, else card holds the
+// line it gives; commentsEnded (false before the first line) carries
+// whether the CE card has been passed.
+bool CorCard(const std::string& line, bool& commentsEnded, std::string& card);

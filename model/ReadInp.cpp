@@ -18,13 +18,13 @@
 #include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
-#include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 double CurMin = 1000, CurMax = -1000, PhaMin = 1000, PhaMax = -1000;
@@ -253,20 +253,15 @@ Step ReadCard(ReadState& st, const std::string& line) {
 }
 
 // The deck's lines: the card editor's converted deck while it holds the
-// deck for a full read, otherwise the working deck file.
+// deck for a full read, otherwise the working deck file, a line at a time.
 bool ReadLines(ReadState& st, const std::string& shortName) {
     if (EditorOpen == 1 && st.mode <= 0) {
         for (const std::string& line : EdLstTmp)
             if (ReadCard(st, line) == Step::Stop) break;
         return true;
     }
-    const int file = platform::FreeFile();
-    if (file == 0 || OpenF(file, RootDir + "out/" + shortName + ".inp", 1) != -1) return false;
-    std::string line;
-    while (platform::LineInput(file, line))
-        if (ReadCard(st, line) == Step::Stop) break;
-    platform::CloseFile(file);
-    return true;
+    return EachLine(RootDir + "out/" + shortName + ".inp", 1,
+                    [&st](const std::string& line) { return ReadCard(st, line) != Step::Stop; });
 }
 
 void FullReset(ReadState& st) {

@@ -52,6 +52,8 @@ public:
             line = m_lines[m_next++];
             return true;
         }
+        // A deck of millions of lines leaves the windows served.
+        platform::PumpWhileBusy();
         return platform::LineInput(m_file, line);
     }
 

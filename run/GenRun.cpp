@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "model/CardFields.h"
@@ -68,10 +69,16 @@ int AxisPoints(int j) {
 // and writes either the card composed for it (m_new) or the line itself
 // (m_line, which a rule empties to drop the card); after the last line
 // (or once m_stop is set) closing passes append the sweep's frequency and
-// pattern cards.
+// pattern cards. The lines written go to the output as they are made, so
+// a deck of millions of lines costs no more memory than one.
 class CardRewrite {
 public:
-    std::vector<std::string> Run(const std::vector<std::string>& deck);
+    using Output = std::function<void(const std::string&)>;
+    explicit CardRewrite(Output output);
+    // One line of the deck; false once the rest of the deck is not copied.
+    bool Feed(const std::string& line);
+    // The closing passes, after the last line fed.
+    void Finish();
 
 private:
     void Dispatch();
@@ -83,37 +90,42 @@ private:
     std::string ItsCard();
     void Emit();
 
-    std::vector<std::string> m_out;
+    Output m_out;
     std::string m_line, m_new;
     int m_frSeen = 0, m_patSeen = 0;
     bool m_stop = false;
 };
 
-std::vector<std::string> CardRewrite::Run(const std::vector<std::string>& deck) {
+CardRewrite::CardRewrite(Output output) : m_out(std::move(output)) {
     NrSteps = 1;
     if (SurfWave != 0) PatDist = std::max(1.0, PatDist);
-    std::size_t next = 0;
+}
+
+bool CardRewrite::Feed(const std::string& line) {
+    if (m_stop) return false;
+    m_new.clear();
+    m_line = line;
+    Dispatch();
+    Emit();
+    return !m_stop;
+}
+
+void CardRewrite::Finish() {
     for (;;) {
+        // Closing passes only append cards: the last line read is never
+        // written twice.
         m_new.clear();
-        if (next >= deck.size() || m_stop) {
-            // Closing passes only append cards: the last line read is never
-            // written twice.
-            m_line.clear();
-            m_stop = true;
-            if (m_frSeen == 0) m_frSeen = 1;
-            if (m_frSeen == 1 && IsSweep())
-                FrRule();
-            else if (m_patSeen == 1 && IsSweep())
-                PatRule();
-            else
-                break;
-        } else {
-            m_line = deck[next++];
-            Dispatch();
-        }
+        m_line.clear();
+        m_stop = true;
+        if (m_frSeen == 0) m_frSeen = 1;
+        if (m_frSeen == 1 && IsSweep())
+            FrRule();
+        else if (m_patSeen == 1 && IsSweep())
+            PatRule();
+        else
+            return;
         Emit();
     }
-    return std::move(m_out);
 }
 
 void CardRewrite::Dispatch() {
@@ -135,8 +147,8 @@ void CardRewrite::Comment() {
         return;
     }
     if (FwdThe != 0 || FwdPhi != 0 || BackThe != 0 || BackPhi != 0)
-        m_out.push_back(std::string(kForwardTag) + Str(FwdThe) + "," + Str(FwdPhi) +
-                        " ; back:" + Str(BackThe) + "," + Str(BackPhi));
+        m_out(std::string(kForwardTag) + Str(FwdThe) + "," + Str(FwdPhi) + " ; back:" + Str(BackThe) + "," +
+              Str(BackPhi));
 }
 
 // The ground values of the run. The card itself is copied: the engine here
@@ -172,8 +184,8 @@ void CardRewrite::FrRule() {
         m_new = Card("FR", 0, kItsSteps, 0, 0, 1, 1);
     }
     if (GenMode >= 13 || (GenMode > 1 && NrSteps > 1)) {
-        m_out.push_back("PQ -1");
-        m_out.push_back("PT -1");
+        m_out("PQ -1");
+        m_out("PT -1");
     }
 }
 
@@ -243,10 +255,10 @@ void CardRewrite::PatRule() {
 
 void CardRewrite::Emit() {
     if (!m_new.empty()) {
-        m_out.push_back(m_new);
+        m_out(m_new);
         StatAdd(m_new);
     } else if (!m_line.empty()) {
-        m_out.push_back(m_line);
+        m_out(m_line);
     }
 }
 
@@ -266,11 +278,17 @@ void CheckGeometry() {
     Notepad(ModelDir + ModelName + ".log");
 }
 
+// The working deck's control cards rewritten through out/<short name>.tmp,
+// a line at a time.
 bool RewriteDeck(const std::string& shortName) {
     const std::string input = OutFile(shortName + ".inp");
     const std::string output = OutFile(shortName + ".tmp");
-    std::vector<std::string> deck;
-    if (!LoadLines(input, 1, deck) || !SaveLines(output, GenCards(deck))) return false;
+    LineWriter writer;
+    if (!writer.Open(output)) return false;
+    CardRewrite rewrite([&writer](const std::string& line) { writer.Write(line); });
+    if (!EachLine(input, 1, [&rewrite](const std::string& line) { return rewrite.Feed(line); })) return false;
+    rewrite.Finish();
+    if (!writer.Close()) return false;
     Ren_File(output, input);
     return true;
 }
@@ -351,7 +369,14 @@ bool IsListingModel() {
 
 }  // namespace
 
-std::vector<std::string> GenCards(const std::vector<std::string>& deck) { return CardRewrite().Run(deck); }
+std::vector<std::string> GenCards(const std::vector<std::string>& deck) {
+    std::vector<std::string> out;
+    CardRewrite rewrite([&out](const std::string& line) { out.push_back(line); });
+    for (const std::string& line : deck)
+        if (!rewrite.Feed(line)) break;
+    rewrite.Finish();
+    return out;
+}
 
 void SetGenRunLink(GenRunLink link) { Link() = std::move(link); }
 

@@ -60,29 +60,38 @@ std::string GeometryProblem(const std::string& name, const std::string& line, do
 
 }  // namespace
 
-std::string EngineCannotCompute(const std::vector<std::string>& deck) {
+std::string EngineCannotCompute(const EachDeckLine& deck) {
     // The GS factors scale the structure; only a growing scale can make a
     // finite value infinite.
     double scale = 1;
-    for (const std::string& line : deck) {
-        if (CardName(line) == "EN") break;
-        if (CardName(line) == "GS") scale *= std::abs(CardReal(line, -4));
-    }
+    deck([&scale](const std::string& line) {
+        const std::string name = CardName(line);
+        if (name == "GS") scale *= std::abs(CardReal(line, -4));
+        return name != "EN";
+    });
     scale = std::max(1.0, scale);
     bool structure = false;
-    for (const std::string& line : deck) {
+    std::string problem;
+    deck([&](const std::string& line) {
         const std::string name = CardName(line);
-        if (name == "EN") break;
-        std::string problem;
+        if (name == "EN") return false;
         if (name == "FR") problem = FrequencyProblem(line);
         if (IsGeometryValueCard(name)) {
             structure = structure || name != "GM";
             problem = GeometryProblem(name, line, scale);
         }
-        if (!problem.empty()) return problem;
-    }
+        return problem.empty();
+    });
+    if (!problem.empty()) return problem;
     if (!structure) return "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
     return {};
+}
+
+std::string EngineCannotCompute(const std::vector<std::string>& deck) {
+    return EngineCannotCompute([&deck](const std::function<bool(const std::string&)>& take) {
+        for (const std::string& line : deck)
+            if (!take(line)) return;
+    });
 }
 
 std::string NameNotCarried(const std::string& name, bool tabs, const std::string& what,

@@ -3,6 +3,7 @@
 // large that a wire's length overflows. The launch refuses such a run with
 // one message naming the card and the value, before anything starts.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@
 //   whose length is not finite.
 // Cards after EN are not read.
 std::string EngineCannotCompute(const std::vector<std::string>& deck);
+// The same over a deck that is read a line at a time (a file of millions of
+// lines): deck hands its lines to take until take returns false; it is
+// called twice, once for the GS scale and once for the check.
+using EachDeckLine = std::function<void(const std::function<bool(const std::string&)>& take)>;
+std::string EngineCannotCompute(const EachDeckLine& deck);
 
 // Names that a hand-over file of one name a line cannot carry: the engine's
 // exe/nec2d.tmp gives each name a line, exe/Batch.log each row a line of

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -143,14 +144,14 @@ RunEnd RunEngine(const RunRequest& request) {
 // The line of the listing that holds "ERROR" (the engine adapter writes
 // one when it could not run the engine), trimmed; empty when there is none.
 std::string ErrorLine(const std::string& listing) {
-    std::vector<std::string> lines;
-    if (!LoadLines(OutFile(listing), 1, lines)) return {};
-    for (const std::string& line : lines) {
-        if (line.find("ERROR") == std::string::npos) continue;
+    std::string found;
+    EachLine(OutFile(listing), 1, [&found](const std::string& line) {
+        if (line.find("ERROR") == std::string::npos) return true;
         const auto first = line.find_first_not_of(' ');
-        return line.substr(first, line.find_last_not_of(' ') - first + 1);
-    }
-    return {};
+        found = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        return false;
+    });
+    return found;
 }
 
 // Whether the engine ran to its end; says why not when it did not.
@@ -289,11 +290,13 @@ bool RunPossible(const std::string& inName) {
         MsgOut(size, platform::MbCritical);
         return false;
     }
-    // A deck that cannot be read is left to the engine, whose listing says why.
-    std::vector<std::string> deck;
-    if (!LoadLines(OutFile(inName), 1, deck)) return true;
-    const std::string why = EngineCannotCompute(deck);
-    if (why.empty()) return true;
+    // A deck that cannot be read is left to the engine, whose listing says
+    // why. It is read a line at a time: it may hold millions.
+    bool readable = true;
+    const std::string why = EngineCannotCompute([&](const std::function<bool(const std::string&)>& take) {
+        readable = EachLine(OutFile(inName), 1, take) && readable;
+    });
+    if (!readable || why.empty()) return true;
     MsgOut(why, platform::MbCritical);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 
@@ -17,6 +18,18 @@ void PumpEvents() {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PumpWhileBusy() {
+    // The clock is read on every 256th call only: a call per line stays cheap.
+    static unsigned calls = 0;
+    if (++calls % 256 != 0) return;
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last = Clock::now();
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(40)) return;
+    last = now;
+    PumpEvents();
 }
 
 bool SleepPumping(int ms) {

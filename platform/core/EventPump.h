@@ -9,6 +9,11 @@ namespace platform {
 // Handles every pending event once, deferred deletes included.
 void PumpEvents();
 
+// Pumps when the last pump of this routine lies some 40 ms back: called on
+// every line or step of a long piece of work (a deck of millions of lines
+// prepared), it keeps the windows served at little cost per call.
+void PumpWhileBusy();
+
 // Pumps once, then sleeps up to ms milliseconds while other programs run.
 // Returns false when the sleep failed (the caller reports it).
 bool SleepPumping(int ms);

@@ -67,7 +67,12 @@ GlView::GlView(QWidget* parent) : QOpenGLWidget(parent) {
     setMouseTracking(false);
 }
 
-GlView::~GlView() { ReleaseObjects(); }
+GlView::~GlView() {
+    ReleaseObjects();
+    // The base class destroys the context after this destructor: its end
+    // must no longer reach this view, which is no GlView by then.
+    disconnect(m_watch);
+}
 
 void GlView::ReleaseObjects() {
     if (!m_ready || !context()) return;
@@ -93,7 +98,8 @@ void GlView::initializeGL() {
     // to another window), they are freed first.
     if (m_watched != context()) {
         m_watched = context();
-        connect(m_watched, &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        disconnect(m_watch);
+        m_watch = connect(m_watched, &QOpenGLContext::aboutToBeDestroyed, this, [this] {
             makeCurrent();
             if (onRelease) onRelease();
             FreeObjects();

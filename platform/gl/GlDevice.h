@@ -103,6 +103,7 @@ private:
     unsigned m_vbo = 0, m_ibo = 0, m_texture = 0;
     bool m_ready = false;
     QOpenGLContext* m_watched = nullptr;  // the context whose end frees the objects
+    QMetaObject::Connection m_watch;      // to its end
 };
 
 }  // namespace platform::gl

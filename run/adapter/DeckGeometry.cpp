@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "run/adapter/ListingFields.h"
 #include "shell/lib/EngineSize.h"
@@ -36,32 +37,30 @@ struct Card {
 
 // The deck's card lines as nec2c's line reader gives them: lines that are
 // empty or start with a blank or "#" are skipped, the first two letters
-// a..x are upper-cased.
+// a..x are upper-cased. A card taken may be given back once (Unread).
 class CardLines {
 public:
-    explicit CardLines(std::string_view deck) : m_deck(deck) {}
+    explicit CardLines(DeckText& deck) : m_deck(deck) {}
 
     // The next card line; empty at the end of the deck or at a line too
     // long for nec2c (which would read it differently).
     std::optional<std::string> Next() {
-        while (m_pos < m_deck.size()) {
-            size_t end = m_deck.find_first_of("\r\n", m_pos);
-            if (end == std::string_view::npos) end = m_deck.size();
-            std::string_view line = m_deck.substr(m_pos, end - m_pos);
-            m_pos = end + 1;
+        if (m_unread) return std::exchange(m_unread, std::nullopt);
+        std::string line;
+        while (m_deck.NextLine(line, kLongestLine + 1)) {
             if (line.empty() || line[0] == ' ' || line[0] == '#') continue;
             if (line.size() > kLongestLine) return std::nullopt;
-            std::string card(line);
-            for (size_t k = 0; k < 2 && k < card.size(); ++k)
-                if (card[k] > 0x60 && card[k] < 0x79) card[k] = static_cast<char>(card[k] - 0x20);
-            return card;
+            for (size_t k = 0; k < 2 && k < line.size(); ++k)
+                if (line[k] > 0x60 && line[k] < 0x79) line[k] = static_cast<char>(line[k] - 0x20);
+            return line;
         }
         return std::nullopt;
     }
+    void Unread(std::string card) { m_unread = std::move(card); }
 
 private:
-    std::string_view m_deck;
-    size_t m_pos = 0;
+    DeckText& m_deck;
+    std::optional<std::string> m_unread;
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -386,7 +385,7 @@ DeckGeometry ReadGeometry(CardLines& lines, Segments& s) {
 
 }  // namespace
 
-DeckRows DeckSegments(std::string_view deck) {
+DeckRows DeckSegments(DeckText& deck) {
     CardLines lines(deck);
     auto first = lines.Next();
     if (!first) return {};
@@ -401,7 +400,7 @@ DeckRows DeckSegments(std::string_view deck) {
         }
         if (name != "CE") return {};
     } else {
-        lines = CardLines(deck);
+        lines.Unread(std::move(*first));
     }
     Segments segments;
     DeckRows rows;
@@ -410,6 +409,11 @@ DeckRows DeckSegments(std::string_view deck) {
     rows.segments.reserve(segments.size());
     for (const Segment& g : segments) rows.segments.push_back(Row(g));
     return rows;
+}
+
+DeckRows DeckSegments(std::string_view deck) {
+    DeckText text(deck);
+    return DeckSegments(text);
 }
 
 bool AgreesWithPrinted(const SegmentData& s, const std::array<std::string_view, 7>& printed,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/adapter/DeckText.h"
+
 namespace adapter {
 
 // One row of nec2c's segmentation table: the segment's centre, length and
@@ -38,7 +40,9 @@ struct DeckRows {
 // here (GF), or that asks for more segments than any engine size takes,
 // gives no rows: the listing's own numbers stand then. The segments a card
 // adds are counted before any is made, so a deck asking for a billion
-// segments costs no more than its text.
+// segments costs no more than its text; the deck is read a line at a time,
+// so one of millions of comment lines costs no more than a line.
+DeckRows DeckSegments(DeckText& deck);
 DeckRows DeckSegments(std::string_view deck);
 
 // The segment's centre, length, angles and radius, in that order, when each

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "run/adapter/DeckText.h"
 #include "run/adapter/ListingFields.h"
 #include "run/adapter/ListingRewriter.h"
 
@@ -28,13 +29,12 @@ constexpr std::string_view kUsage = "usage: ZemioNec [--exe FOLDER] gen|som [ENG
 constexpr const char* kDeckFromInput = "/dev/stdin";
 constexpr const char* kListingToOutput = "/dev/stdout";
 
-// Opens the file and reads it whole: its descriptor (at the file's start),
-// or -1 when it cannot be read. Plain system calls: the adapter starts with
-// every engine run, and the stream library's start-up (its locale) would
-// cost more than all its file work.
-int OpenAndRead(const fs::path& path, std::string& text) {
+// The whole file; false when it cannot be read. Plain system calls: the
+// adapter starts with every engine run, and the stream library's start-up
+// (its locale) would cost more than all its file work.
+bool ReadFile(const fs::path& path, std::string& text) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0;
     text.assign(ok ? static_cast<size_t>(st.st_size) : 0, '\0');
@@ -45,16 +45,8 @@ int OpenAndRead(const fs::path& path, std::string& text) {
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
     }
-    if (ok && lseek(fd, 0, SEEK_SET) == 0) return fd;
     close(fd);
-    return -1;
-}
-
-// The whole file; false when it cannot be read.
-bool ReadFile(const fs::path& path, std::string& text) {
-    const int fd = OpenAndRead(path, text);
-    if (fd >= 0) close(fd);
-    return fd >= 0;
+    return ok;
 }
 
 // Writes all of text to fd; false on a failure.
@@ -148,6 +140,19 @@ private:
     bool m_error = false;
     std::string m_tail;
 };
+
+// The deck's segments and how it ends, read from the file (left at its
+// start for nec2c); false when it cannot be read.
+bool ReadDeck(int fd, DeckRows& rows, DeckEnd& end) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    DeckText geometry(fd);
+    rows = DeckSegments(geometry);
+    if (lseek(fd, 0, SEEK_SET) != 0) return false;
+    DeckText text(fd);
+    end = ScanDeckEnd(text);
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
 
 // nec2c's working folder: it writes nothing there.
 fs::path EngineFolder() {
@@ -302,18 +307,8 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 std::string DeckWithEnd(std::string_view deck) {
-    size_t pos = 0;
-    while (pos < deck.size()) {
-        if (deck.size() - pos >= 2 && SameWord(deck.substr(pos, 2), "EN")) return std::string(deck);
-        size_t nl = deck.find('\n', pos);
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
-    }
-    bool crlf = deck.find("\r\n") != std::string_view::npos;
-    std::string out(deck);
-    if (!out.empty() && out.back() != '\n') out += crlf ? "\r\n" : "\n";
-    out += crlf ? "EN\r\n" : "EN\n";
-    return out;
+    DeckText text(deck);
+    return std::string(deck) + EndCardAfter(ScanDeckEnd(text));
 }
 
 std::string FailureLine(const ProgramRun& run, const std::string& program, std::string_view tail,
@@ -346,25 +341,31 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
                     kBadHandOver);
     ListingFile listing(listingPath);
     if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver);
-    std::string deck;
-    const int deckFile = OpenAndRead(deckPath, deck);
-    if (deckFile < 0)
+    // The deck is read a piece at a time (its geometry, then its end) and
+    // handed to nec2c as its file: a deck of a gigabyte costs no memory.
+    const int deckFile = open(deckPath.c_str(), O_RDONLY | O_CLOEXEC);
+    DeckRows rows;
+    DeckEnd end;
+    const bool read = deckFile >= 0 && ReadDeck(deckFile, rows, end);
+    if (!read) {
+        if (deckFile >= 0) close(deckFile);
         return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver);
+    }
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
     std::string program = EngineProgram();
-    ListingStream stream(deck);
+    ListingStream stream(std::move(rows));
     const auto write = [&listing](std::string_view text) { listing.Write(text); };
     const auto rewrite = [&](std::string_view piece) {
         if (TerminationSignal() != 0) return;  // aborted: nothing more is kept
         stream.Add(piece);
         stream.TakeOutput(write);
     };
-    // A deck that ends with its EN card (the program writes it so) is read
-    // by nec2c from the deck file itself, else from a copy with the card.
-    const std::string withEnd = DeckWithEnd(deck);
-    ProgramIo io{withEnd, rewrite};
-    if (withEnd.size() == deck.size()) io.inputFile = deckFile;
+    // nec2c reads the deck file itself; where the deck has no EN card (the
+    // program leaves it out) the card follows it.
+    const std::string endCard = EndCardAfter(end);
+    ProgramIo io{endCard, rewrite};
+    io.inputFile = deckFile;
     ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(), io);
     close(deckFile);
     if (!run.started)

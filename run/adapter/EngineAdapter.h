@@ -1,7 +1,7 @@
 // The engine adapter: stands where the engine batch file stands, reads the
-// engine's file answers from exe/nec2d.tmp, runs nec2c on a copy of the deck
-// and leaves the listing, rewritten into the standard layout, where the
-// program reads it.
+// engine's file answers from exe/nec2d.tmp, runs nec2c on the deck (read a
+// piece at a time, never whole) and leaves the listing, rewritten into the
+// standard layout, where the program reads it.
 //
 // Command line:  ZemioNec [--exe FOLDER] MODE [ENGINE] [NOW]
 //   MODE    "gen" runs the engine; "som" also leaves exe/som2d.nec behind

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "run/adapter/ListingFields.h"
@@ -896,7 +897,8 @@ struct ListingStream::Lines {
     Rewriter rewriter;
 };
 
-ListingStream::ListingStream(std::string_view deck) : m_deck(DeckSegments(deck)) {}
+ListingStream::ListingStream(std::string_view deck) : ListingStream(DeckSegments(deck)) {}
+ListingStream::ListingStream(DeckRows deck) : m_deck(std::move(deck)) {}
 ListingStream::~ListingStream() = default;
 
 // Once the head holds the banner, is whole, or the text has ended: nec2c's

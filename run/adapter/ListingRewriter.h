@@ -41,6 +41,8 @@ public:
     static constexpr size_t kLongLine = size_t{64} << 10;
 
     explicit ListingStream(std::string_view deck = {});
+    // With the deck's segments computed already (DeckSegments of its file).
+    explicit ListingStream(DeckRows deck);
     ~ListingStream();
     ListingStream(const ListingStream&) = delete;
     ListingStream& operator=(const ListingStream&) = delete;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/spawn/Spawn.h"
 
@@ -66,6 +67,65 @@ int InputOf(std::string_view text) {
     return fd;
 }
 
+// A file and a text after it, written into the program's standard input
+// as fast as the program reads them.
+class InputFeed {
+public:
+    InputFeed(int pipe, int file, std::string_view after) : m_pipe(pipe), m_file(file), m_after(after) {
+        fcntl(m_pipe, F_SETFL, fcntl(m_pipe, F_GETFL) | O_NONBLOCK);
+    }
+    ~InputFeed() { Close(); }
+    InputFeed(const InputFeed&) = delete;
+    InputFeed& operator=(const InputFeed&) = delete;
+
+    // The pipe while something is left to write, else -1.
+    int Pipe() const { return m_pipe; }
+    // Writes what the pipe takes now; closes it once everything is written
+    // or the program reads no more (it ended, or a read of the file failed).
+    void Write() {
+        while (m_pipe >= 0) {
+            const std::string_view next = Next();
+            if (next.empty()) return Close();
+            const ssize_t n = write(m_pipe, next.data(), next.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) return;
+            if (n <= 0) return Close();
+            if (m_at < m_have)
+                m_at += static_cast<size_t>(n);
+            else
+                m_after.remove_prefix(static_cast<size_t>(n));
+        }
+    }
+
+private:
+    // What is to be written next: the rest of the piece of the file read
+    // last, a new piece, or the text after the file.
+    std::string_view Next() {
+        while (m_at == m_have && m_file >= 0) {
+            const ssize_t n = read(m_file, m_buffer, sizeof m_buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                m_file = -1;
+                break;
+            }
+            m_at = 0;
+            m_have = static_cast<size_t>(n);
+        }
+        if (m_at < m_have) return {m_buffer + m_at, m_have - m_at};
+        return m_after;
+    }
+    void Close() {
+        if (m_pipe >= 0) close(m_pipe);
+        m_pipe = -1;
+    }
+
+    int m_pipe;
+    int m_file;
+    std::string_view m_after;
+    char m_buffer[64 * 1024];
+    size_t m_at = 0, m_have = 0;
+};
+
 // Reads from fd into the sink (the output) or the kept error text until it
 // would wait; false once the pipe has ended.
 bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, std::string& errorText) {
@@ -90,16 +150,35 @@ bool ReadAvailable(int fd, const std::function<void(std::string_view)>* sink, st
 // kMaxErrorText bytes are kept. The output is taken at once, so that the
 // rewrite runs alongside the program and little of it is left when the
 // program ends: that rest is what the adapter adds to the run's time.
-void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText) {
+// Its standard input, when fed, is written meanwhile.
+void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& sink, std::string& errorText,
+             InputFeed* feed) {
     bool errOpen = true, outOpen = outFd >= 0;
     for (int fd : {outFd, errFd})
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     while (errOpen || outOpen) {
-        pollfd p[2] = {{errOpen ? errFd : -1, POLLIN, 0}, {outOpen ? outFd : -1, POLLIN, 0}};
-        if (poll(p, 2, -1) < 0 && errno != EINTR) break;
+        const int in = feed ? feed->Pipe() : -1;
+        pollfd p[3] = {
+            {errOpen ? errFd : -1, POLLIN, 0}, {outOpen ? outFd : -1, POLLIN, 0}, {in, POLLOUT, 0}};
+        if (poll(p, 3, -1) < 0 && errno != EINTR) break;
+        if (in >= 0 && p[2].revents != 0) feed->Write();
         if (errOpen) errOpen = ReadAvailable(errFd, nullptr, errorText);
         if (outOpen) outOpen = ReadAvailable(outFd, &sink, errorText);
     }
+}
+
+// The program's standard input: the file alone, the file with a feed of it
+// and the text after it (feedPipe then the pipe's writing end), or the text.
+int InputOf(const ProgramIo& io, int& feedPipe) {
+    if (io.inputFile < 0) return InputOf(io.input);
+    if (io.input.empty()) return io.inputFile;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    // A program that ends before it has read everything must not end the
+    // adapter with it: the write then fails instead.
+    signal(SIGPIPE, SIG_IGN);
+    feedPipe = ends[1];
+    return ends[0];
 }
 
 }  // namespace
@@ -107,8 +186,10 @@ void Collect(int outFd, int errFd, const std::function<void(std::string_view)>& 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& workDir, const ProgramIo& io) {
     ProgramRun run;
-    int errPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
-    const int input = io.inputFile >= 0 ? io.inputFile : InputOf(io.input);
+    int errPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, feedPipe = -1;
+    const int input = InputOf(io, feedPipe);
+    std::optional<InputFeed> feed;
+    if (feedPipe >= 0) feed.emplace(feedPipe, io.inputFile, io.input);
     const bool piped = pipe2(errPipe, O_CLOEXEC) == 0 && (!io.output || pipe2(outPipe, O_CLOEXEC) == 0);
     const int output = io.output ? outPipe[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
     // Room for a whole listing of the usual size: the program never waits
@@ -140,7 +221,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     g_child = pid;
     if (g_signal != 0) EndChild(pid, g_signal);
     run.started = true;
-    Collect(outPipe[0], errPipe[0], io.output, run.errorText);
+    Collect(outPipe[0], errPipe[0], io.output, run.errorText, feed ? &*feed : nullptr);
     for (int fd : {errPipe[0], outPipe[0]})
         if (fd >= 0) close(fd);
     // Waited for without reaping first: the handlers may signal the program

@@ -25,7 +25,12 @@ struct ProgramIo {
     std::string_view input;  // its standard input; empty: /dev/null
     // Takes its standard output piece by piece while it runs; none: /dev/null.
     std::function<void(std::string_view)> output;
-    int inputFile = -1;  // when set, its standard input instead of input: a file the caller keeps open
+    // When set, its standard input begins with this file, from the file's
+    // current place (the caller keeps it open), and input follows it. The
+    // file alone is handed over as it is; with input after it, both go
+    // through a pipe a piece at a time as the program reads, so that
+    // nothing of the file is held in memory, however large it is.
+    int inputFile = -1;
 };
 
 // Starts program with args (args[0] is the program's own name) in folder

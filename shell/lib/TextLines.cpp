@@ -1,24 +1,68 @@
 #include "shell/lib/TextLines.h"
 
+#include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/FileHelpers.h"
 
-bool LoadLines(const std::string& path, int mode, std::vector<std::string>& lines) {
+namespace {
+
+// The lines of the file to take, until it returns false; serve: the
+// windows are served between the lines now and then.
+bool ReadEach(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
+              bool serve) {
     const int n = platform::FreeFile();
     if (OpenF(n, path, mode) == 0) return false;
-    lines.clear();
     std::string line;
-    while (platform::LineInput(n, line)) lines.push_back(line);
+    while (platform::LineInput(n, line)) {
+        if (serve) platform::PumpWhileBusy();
+        if (!take(line)) break;
+    }
     platform::CloseFile(n);
     return true;
 }
 
+}  // namespace
+
+bool LoadLines(const std::string& path, int mode, std::vector<std::string>& lines) {
+    std::vector<std::string> read;
+    const auto keep = [&read](const std::string& line) {
+        read.push_back(line);
+        return true;
+    };
+    if (!ReadEach(path, mode, keep, false)) return false;
+    lines = std::move(read);
+    return true;
+}
+
+bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take) {
+    return ReadEach(path, mode, take, true);
+}
+
+LineWriter::~LineWriter() { platform::DiscardFile(m_file); }
+
+bool LineWriter::Open(const std::string& path) {
+    m_file = platform::FreeFile();
+    if (OpenF(m_file, path, 2) != 0) return true;
+    m_file = 0;
+    return false;
+}
+
+void LineWriter::Write(std::string_view line) {
+    // After a failure nothing more is written; Close reports it.
+    if (!m_failed) m_failed = !platform::PrintLine(m_file, line);
+}
+
+bool LineWriter::Close() {
+    const bool closed = CloseF(m_file);
+    m_file = 0;
+    return closed;
+}
+
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
-    const int n = platform::FreeFile();
-    if (OpenF(n, path, 2) == 0) return false;
-    for (const std::string& line : lines)
-        if (!platform::PrintLine(n, line)) break;  // CloseF reports the failure
-    return CloseF(n);
+    LineWriter writer;
+    if (!writer.Open(path)) return false;
+    for (const std::string& line : lines) writer.Write(line);
+    return writer.Close();
 }
 
 bool SaveBytes(const std::string& path, std::string_view bytes) {

@@ -1,7 +1,8 @@
-// Whole text files as lines, for the small files read at start and the
-// settings rewrite: a line ends at LF, CR LF or CR; written lines end in
-// CR LF, the last one too.
+// Text files as lines: whole, for the small files read at start and the
+// settings rewrite, or a line at a time, for decks of any size. A line ends
+// at LF, CR LF or CR; written lines end in CR LF, the last one too.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,34 @@
 // (1: a missing file or folder is silent, other failures are reported; -1:
 // every failure is reported). False when it could not be opened.
 bool LoadLines(const std::string& path, int mode, std::vector<std::string>& lines);
+
+// Reads the file at path a line at a time, opened as LoadLines opens it,
+// and hands each line to take until take returns false: the memory used is
+// that of a line, however many the file holds. Between the lines the
+// windows are served now and then (platform::PumpWhileBusy), so a deck of
+// millions of lines leaves none of them blank. False when it could not be
+// opened.
+bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take);
+
+// A file written a line at a time through OpenF and CloseF, as SaveLines
+// writes it whole: the old file is replaced only by the complete new one.
+class LineWriter {
+public:
+    LineWriter() = default;
+    ~LineWriter();
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+    // False, after a message, when the file cannot be created.
+    bool Open(const std::string& path);
+    void Write(std::string_view line);
+    // False, after one message, when a line could not be written; the old
+    // file is then left as it was.
+    bool Close();
+
+private:
+    int m_file = 0;
+    bool m_failed = false;
+};
 
 // Writes the lines to path through OpenF and CloseF: the old file is
 // replaced only by the complete new one. False, after one message, when it

@@ -4,6 +4,7 @@
 // the program's own output folder alone, so the loader is seen by itself.
 #include "model/ReadInp.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -380,7 +381,9 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
 // A deck of millions of comment lines (3 million here, the 1 GB case is
 // bench/deck_bench.cpp) opens in a copy held to 64 MB more address space
 // than it has: the comment list keeps its first 10000 lines and a message
-// says so; the working deck that a run sends still holds every line.
+// says so; the working deck that a run sends still holds every line. The
+// windows are served meanwhile: an event posted before the read has been
+// handled when it returns.
 TEST_F(ReadInpTest, MillionsOfCommentLinesOpenInBoundedMemory) {
     constexpr int kLines = 3000000;
     std::string deck;
@@ -394,15 +397,18 @@ TEST_F(ReadInpTest, MillionsOfCommentLinesOpenInBoundedMemory) {
         std::size_t comments;
         int wires;
         bool told;
+        bool served;
     };
     const auto copy = testsupport::ReportOfCopy([&] {
         alarm(120);
         testsupport::BoundAddressSpace(rlim_t{64} << 20);
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
         const bool read = ReadInp(0);
         const bool told = dialogs.messages() ==
                           std::vector<std::string>{
                               "The deck has 3000000 comment lines; the comment list shows the first 10000."};
-        return Report{read, DeckView.LstComm.size(), WirCnt, told};
+        return Report{read, DeckView.LstComm.size(), WirCnt, told, served};
     });
     ASSERT_GT(copy.pid, 0);
     ASSERT_TRUE(copy.reported) << "the read ran out of its memory bound or its time";
@@ -410,6 +416,7 @@ TEST_F(ReadInpTest, MillionsOfCommentLinesOpenInBoundedMemory) {
     EXPECT_EQ(copy.report.comments, 10000u);
     EXPECT_EQ(copy.report.wires, 1);
     EXPECT_TRUE(copy.report.told);
+    EXPECT_TRUE(copy.report.served) << "no event was handled during the read";
     const std::string work = Out();
     std::size_t written = 0;
     for (std::size_t at = work.find("CM comment\r\n"); at != std::string::npos;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/core/Dialogs.h"
+#include "support/Sanitizer.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ TEST_F(TablesTest, PatternTablesFollowTheActiveRequest) {
 // the capacity matching the table, not crash. Runs in a child process with
 // a small address-space limit so the refusal is certain.
 TEST_F(TablesTest, RefusesCleanlyWhenMemoryCannotBeHad) {
+    if (testsupport::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot map its own memory under a 2 GB address-space limit, and it "
+                        "ends the program on a failed allocation instead of throwing std::bad_alloc";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

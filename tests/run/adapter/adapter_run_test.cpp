@@ -21,6 +21,7 @@
 #include "support/ForkedCopy.h"
 #include "support/KillDuringRun.h"
 #include "support/ProcessState.h"
+#include "support/Sanitizer.h"
 #include "support/TestRoot.h"
 #include "support/Tools.h"
 
@@ -254,6 +255,10 @@ protected:
     // The adapter started straight, as the program starts it.
     pid_t Start(const std::string& deck) {
         m_root.write("out/RUN.inp", deck);
+        return Spawn();
+    }
+    // The same for the deck out/RUN.inp written already.
+    pid_t Spawn() {
         m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
         std::string program = (m_root / "exe/ZemioNec").string();
         char* argv[] = {program.data(), const_cast<char*>("gen"), nullptr};
@@ -262,6 +267,13 @@ protected:
         return pid;
     }
     bool NoListing() { return !fs::exists(m_root / "out/RUN.out") && !fs::exists(m_root / "out/RUN.out.part"); }
+    // The adapter's peak resident memory below a bound in KiB; not checked
+    // under AddressSanitizer, whose shadow memory and quarantine of freed
+    // blocks make the peak its own (support/Sanitizer.h).
+    static void ExpectPeakBelow(const rusage& use, long boundKiB) {
+        if (testsupport::kAddressSanitizer) return;
+        EXPECT_LT(use.ru_maxrss, boundKiB) << "peak in KiB";
+    }
     static bool Aborted(int status) {
         return (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
                (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -277,7 +289,7 @@ TEST_F(AdapterProcess, MemoryStaysBoundedWhileTheListingGrows) {
     ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_GT(fs::file_size(m_root / "out/RUN.out"), 100'000'000u);
-    EXPECT_LT(use.ru_maxrss, 64 * 1024) << "peak in KiB";
+    ExpectPeakBelow(use, 64 * 1024);
     EXPECT_FALSE(fs::exists(m_root / "out/RUN.out.part"));
     std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
     listing.seekg(-200, std::ios::end);
@@ -313,7 +325,7 @@ TEST_F(AdapterProcess, ForeignEngineOutputIsPassedOnWithBoundedMemory) {
         rusage use{};
         ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_LT(use.ru_maxrss, 16 * 1024) << "peak in KiB";
+        ExpectPeakBelow(use, 16 * 1024);
         ASSERT_GT(fs::file_size(m_root / "out/RUN.out"), static_cast<uintmax_t>(kBytes));
         std::ifstream listing(m_root / "out/RUN.out", std::ios::binary);
         listing.seekg(-300, std::ios::end);
@@ -323,6 +335,34 @@ TEST_F(AdapterProcess, ForeignEngineOutputIsPassedOnWithBoundedMemory) {
         EXPECT_EQ(last.rfind(" ERROR: the output of ", 0), 0u) << last;
         EXPECT_NE(last.find(c.error), std::string::npos) << last;
     }
+}
+
+// A deck of millions of lines (36 MB) is handed to the engine as its file,
+// with the EN card the deck lacks after it: the adapter reads it a piece at
+// a time and holds no copy. The stand-in engine counts the lines it got
+// and prints the last one.
+TEST_F(AdapterProcess, ADeckOfMillionsOfLinesIsHandedOverWithoutACopy) {
+    constexpr int kComments = 3000000;
+    m_root.write("exe/engine.sh", "#!/bin/sh\nexec awk 'END { print NR; print $0 }'\n");
+    fs::permissions(m_root / "exe/engine.sh", fs::perms::owner_all);
+    EnvVar engine("ZEMIO_NEC2C", (m_root / "exe/engine.sh").c_str());
+    // Written a line at a time: the adapter starts as a copy of this
+    // process, whose peak memory its own peak then starts from.
+    {
+        std::ofstream deck(m_root / "out/RUN.inp", std::ios::binary);
+        for (int i = 0; i < kComments; ++i) deck << "CM comment\r\n";
+        deck << "CE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 14\r\n";
+    }
+    const pid_t adapter = Spawn();
+    int status = 0;
+    rusage use{};
+    ASSERT_TRUE(WaitEnd(adapter, 120000, status, &use));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // no nec2c listing
+    ExpectPeakBelow(use, 16 * 1024);
+    const std::string listing = m_root.read("out/RUN.out");
+    EXPECT_EQ(listing.substr(0, listing.find('\n')), std::to_string(kComments + 6))
+        << "the lines handed over";
+    EXPECT_EQ(listing.substr(listing.find('\n') + 1, 3), "EN\r");
 }
 
 // nec2c's own SIGTERM handler can deadlock while it prints: whatever nec2c

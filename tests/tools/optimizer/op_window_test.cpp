@@ -507,7 +507,7 @@ TEST_F(OpWindowTest, NewestGridRowStaysInView) {
     op.show();
     OptRows rows;
     for (int n = 1; n <= 30; ++n) {
-        op.GridAdd(op.GrdR, rows, 0, n, {1.0 * n}, 1, "");
+        op.GridAdd(op.GrdR, rows, 0, n, {0.0, 1.0 * n}, 1, "");
         op.GrdR->SetRow(op.GrdR->Rows() - 1);
         const int bottom = op.GrdR->CellTop() + op.GrdR->CellHeight();
         ASSERT_GE(op.GrdR->CellTop(), 0) << "row " << n;

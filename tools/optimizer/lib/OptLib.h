@@ -92,8 +92,10 @@ std::string RowLabel(int genCount, int n, int flag);
 // oldest dropped first. Cells of a row are separated by TABs.
 class OptRows {
 public:
-    // Appends a row; flag -1 replaces the last row when there is one
-    // besides the first (empty) data row.
+    // Appends a row of values[1..count] (1-based, as every table of the
+    // optimizer; a value the list lacks gives an empty cell); flag -1
+    // replaces the last row when there is one besides the first (empty)
+    // data row.
     void Add(int genCount, int flag, int n, const std::vector<double>& values, int count,
              const std::string& text);
     const std::vector<std::string>& Rows() const { return m_rows; }

@@ -227,6 +227,8 @@ TEST_F(OptLibTest, GridKeepsHundredRowsAndReplaces) {
     EXPECT_EQ(rows.Rows().front().substr(0, 5), "1-2\t1") << "the oldest rows went first";
     rows.Add(12, 1, 7, v, 0, "");
     EXPECT_EQ(rows.Rows().back(), "\t");
+    rows.Add(1, 0, 8, v, 4, "x");
+    EXPECT_EQ(rows.Rows().back(), "1-8\t1.5\t2\t\t\tx") << "values past the list give empty cells";
     EXPECT_EQ(RowLabel(2, 14, 1), "2-14 (f)");
 }
 
