@@ -30,6 +30,7 @@
 #include "run/Results.h"
 #include "shell/FrmBat.h"
 #include "shell/GenControls.h"
+#include "shell/NumberBoxes.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -428,6 +429,7 @@ void Gen::Wire() {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         return KeyDown(key.keyCode, key.shift);
     });
+    WireNumbers();
 }
 
 // The form sees every key first: Enter generates, Esc leaves, other keys
@@ -465,6 +467,9 @@ void Gen::Form_Load() {
 }
 
 void Gen::Form_Unload() {
+    // A box left by Esc or the close box with a text it does not take
+    // stores the text it had before.
+    m_numbers->GiveBackRefused();
     WriteStrings();
     if (KeyQueue[0] != kGenerateCode && KeyQueue[0] != kBatchCode) g_loadedRequest.Restore();
     if (KeyQueue[0] == 0) KeyQueue[0] = kExitCode;
@@ -905,6 +910,7 @@ void Gen::TakeSettings() {
     if (code != kBatchCode && code != kGenerateCode && code != kExitCode) return;
     GenFreq = 0;
     if (code == kExitCode) return Close();
+    if (!m_numbers->AllTaken()) return;
     FwdThe = FwdPhi = BackThe = BackPhi = 0;
     SecN[1] = SecN[2] = SecN[3] = 0;
     int x = 0;
@@ -931,6 +937,40 @@ void Gen::TakeSettings() {
         GenFreq = Val(Text(CmbFr));
     }
     if (taken) Close();
+}
+
+// --- number boxes ---
+
+void Gen::WireNumbers() {
+    m_numbers = new NumberBoxes(this);
+    const auto any = [](std::function<std::string()> name) {
+        return [name] { return AnyTyped(name()); };
+    };
+    const auto fixed = [](TypedRange range) { return [range] { return range; }; };
+    const auto caption = [](const QLabel* label) { return label->text().toStdString(); };
+    m_numbers->Add(TxtRes, fixed(AnyTyped("Resol.")));
+    m_numbers->Add(TxtAng, any([this, caption] { return "Angle " + caption(LabAng); }));
+    m_numbers->Add(CmbFr, CmbFr->lineEdit(), fixed(FreqTyped("Freq")));
+    m_numbers->Add(TxtDist, fixed(AnyTyped("Dist. (Km)")));
+    m_numbers->Add(TxtZ, fixed(AnyTyped("Z-max (m)")));
+    m_numbers->Add(TxtFr[0], fixed(FreqTyped("FR Start")));
+    m_numbers->Add(TxtFr[1], fixed(FreqTyped("FR Stop")));
+    m_numbers->Add(TxtFr[2], fixed(AnyTyped("FR Step")));
+    static const char* const kWay[] = {"Forward ", "Backward "};
+    for (int i = 0; i < 2; ++i) {
+        const std::string way = kWay[i];
+        m_numbers->Add(TxtT[i], any([this, way, caption] { return way + caption(LabT); }));
+        m_numbers->Add(TxtP[i], any([this, way, caption] { return way + caption(LabP); }));
+        m_numbers->Add(TxtdT[i], any([this, way, caption] { return way + caption(LabdT); }));
+        m_numbers->Add(TxtdP[i], any([this, way, caption] { return way + caption(LabdP); }));
+    }
+    static const char* const kAxis[] = {"X ", "Y ", "Z "};
+    static const char* const kPart[] = {"Start", "Stop", "Step"};
+    for (int k = 0; k < 9; ++k) m_numbers->Add(Txt[k], fixed(AnyTyped(std::string(kAxis[k / 3]) + kPart[k % 3])));
+    m_numbers->Add(TxtPhi, any([this, caption] { return caption(LabPhi); }));
+    m_numbers->Add(TxtBeam, any([this, caption] { return caption(LabBeam); }));
+    m_numbers->Add(TxtPwr, fixed({"Power", 0, kLargestTyped, true}));
+    m_numbers->Add(TxtSSN, fixed({"SSN", 0}));
 }
 
 void Gen::Close() {

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class NumberBoxes;
 
 // What the propagation settings window hands back to the Generate dialog.
 class ItsSettingsTarget {
@@ -177,6 +178,11 @@ private:
     void ShowItsWindow(int mode, int circuit);
     void FillItsLists();
 
+    // The number boxes, each named as its captions name it; those shown and
+    // enabled are the ones the chosen function reads.
+    void WireNumbers();
+
     int m_xnda = 1000;      // the XNDA the expert combos show
+    NumberBoxes* m_numbers = nullptr;
     bool m_taking = false;  // the dialog closes itself (TakeSettings)
 };

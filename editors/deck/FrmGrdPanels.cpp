@@ -133,7 +133,7 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRan
 // held when it got the focus.
 void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
     if (m_syncing) return;
-    const std::string refusal = GrdDeck::ValueRefusal(cell, range, m_boxBefore);
+    const std::string refusal = m_deck.ValueRefusal(cell, range, m_boxBefore);
     if (refusal.empty()) return;
     cell = m_boxBefore;
     ShowPanels();
@@ -156,8 +156,8 @@ void FrmGrd::WirePanels() {
     };
     PanelText(TxtGS, p.TxtGS, AnyTyped(Control<QLabel>(QStringLiteral("LabGS"))->text().toStdString()));
     for (int i = 0; i < 3; ++i) {
-        PanelText(TxtFr[i], p.TxtFr[i],
-                  i == 1 ? WholeTyped(caption("LabFr", i)) : AnyTyped(caption("LabFr", i)));
+        const std::string fr = caption("LabFr", i);
+        PanelText(TxtFr[i], p.TxtFr[i], i == 0 ? FreqTyped(fr) : i == 1 ? WholeTyped(fr) : AnyTyped(fr));
         PanelText(txtScr[i], p.txtScr[i],
                   i == 0 ? WholeTyped(caption("LabScr", i), 0) : AnyTyped(caption("LabScr", i)));
     }

@@ -30,29 +30,6 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-bool TypedIn(const std::string& text, const TypedRange& range, double& value) {
-    if (TypedTakes(text, range, value)) return true;
-    platform::MsgBox(NotTakenText(text, range), platform::MbExclamation, "Zemio");
-    return false;
-}
-
-bool TypedValue(const std::string& text, const std::string& name, double& value) {
-    return TypedIn(text, AnyTyped(name), value);
-}
-
-bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
-    double v = 0;
-    if (!TypedIn(text, range, v)) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool TypedOrZero(const std::string& text, const TypedRange& range, double& value) {
-    if (!Trim(text).empty()) return TypedIn(text, range, value);
-    value = 0;
-    return true;
-}
-
 bool TypedRadius(const std::string& text, const std::string& name, double& metres) {
     const std::string t = Trim(text);
     const TypedRange size{name, 0, kLargestTyped, true, false};
@@ -366,7 +343,7 @@ void FrequencyChanged() {
 
 std::string SetFrequency(const std::string& text) {
     double f = 0;
-    if (!TypedValue(text, "Frequency", f)) return "";
+    if (!TypedIn(text, {"Frequency", 0}, f)) return "";
     Freq = f == 0 ? 299.8 : f;
     FrequencyChanged();
     return FmtNum(299.8 / Freq, 6);
@@ -374,7 +351,7 @@ std::string SetFrequency(const std::string& text) {
 
 std::string SetWavelength(const std::string& text) {
     double l = 0;
-    if (!TypedValue(text, "Wavelength", l)) return "";
+    if (!TypedIn(text, {"Wavelength", 0}, l)) return "";
     if (l == 0) l = 1;
     Freq = 299.8 / l;
     FrequencyChanged();

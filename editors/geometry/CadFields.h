@@ -10,21 +10,10 @@
 #include "editors/geometry/CadCore.h"
 #include "shell/lib/Typed.h"
 
-// The typed number of a box (shell/lib/Typed.h): false, after a message
-// naming the box (name) and what it takes, when the text is no number of at
-// most kLargestTyped in size.
-bool TypedValue(const std::string& text, const std::string& name, double& value);
-
 // The leading number of text rounded to a whole number; false when it lies
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
 
-// The typed number of a box within range; false, after a message naming
-// the box and its range, when it is not.
-bool TypedIn(const std::string& text, const TypedRange& range, double& value);
-bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
-// The same where an empty text (also a prompt's Cancel) stands for 0.
-bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
 // A typed radius, "#" and an AWG gauge or a number above 0 in the radius
 // unit, in metres; false after a message when refused.
 bool TypedRadius(const std::string& text, const std::string& name, double& metres);
@@ -109,7 +98,7 @@ std::string LineLengthText(int i);
 
 // From the frequency box (MHz; 0 gives 299.8) or the wavelength box
 // (metres; 0 counts as 1). Returns the other box's text; "" when the value
-// was refused (TypedValue) and the frequency is unchanged.
+// was refused (TypedIn: a number from 0 up) and the frequency is unchanged.
 std::string SetFrequency(const std::string& text);
 std::string SetWavelength(const std::string& text);
 // The first preset within 5 % of both values; the last index (typed

@@ -18,6 +18,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
+#include "shell/NumberBoxes.h"
 #include "shell/lib/Units.h"
 #include "tools/matching/FrmStb.h"
 #include "tools/matching/MatchKeys.h"
@@ -138,29 +139,7 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
     Control<QLabel>("ImgL(1)")->setPixmap(Schematic("ps-"));
     Control<QLabel>("ImgPi")->setPixmap(Schematic("psp"));
     Control<QLabel>("ImgT")->setPixmap(Schematic("sps"));
-    for (const char* name : {"TxtZsrc(1)", "TxtZsrc(2)"}) {
-        connect(Box(name), &QLineEdit::textChanged, this, [this] {
-            m_design.rSrc = std::abs(Val(Box("TxtZsrc(1)")->text().toStdString()));
-            m_design.xSrc = Val(Box("TxtZsrc(2)")->text().toStdString());
-            GetMatch();
-        });
-    }
-    for (const char* name : {"TxtZant(1)", "TxtZant(2)"}) {
-        connect(Box(name), &QLineEdit::textChanged, this, [this] {
-            if (!m_ready) return;
-            m_design.rAnt = std::abs(Val(Box("TxtZant(1)")->text().toStdString()));
-            m_design.xAnt = Val(Box("TxtZant(2)")->text().toStdString());
-            GetMatch();
-        });
-    }
-    connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_ready) return;
-        m_netFreq = MaxD(0.001, std::abs(Val(text.toStdString())));
-        GetMatch();
-    });
-    connect(Box("TxtQnetw"), &QLineEdit::textChanged, this, [this] { GetMatch(); });
-    for (const char* name : {"TxtQcoil", "TxtQcapa"})
-        connect(Box(name), &QLineEdit::textChanged, this, [this] { CmbTyp_Click(); });
+    WireNumbers();
     for (int index : kBoxes) {
         QLineEdit* box = LC(index);
         connect(box, &QLineEdit::textEdited, this, [this, index] { txtLC_test(index, false); });
@@ -183,7 +162,78 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
             return w;
         });
     });
-    SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
+    SetKeyPreview([this](QKeyEvent* event) {
+        return MatchKey(event, *this, [this] { GetMatch(); }, [this] { return FocusedTaken(); });
+    });
+}
+
+// The number boxes. A box's number counts once the box takes its text;
+// while it holds another text, the value it took before stays. Negative
+// resistances and Q values count by their size.
+void FrmNet::WireNumbers() {
+    m_numbers = new NumberBoxes(this);
+    const auto named = [](const char* name) { return [name] { return AnyTyped(name); }; };
+    // A text given back after a refusal holds the value there was: nothing
+    // is recomputed, so component values typed before stay.
+    const auto value = [this](const char* name, double& cell, bool size, bool always) {
+        connect(Box(name), &QLineEdit::textChanged, this, [this, name, &cell, size, always] {
+            double v = 0;
+            if ((!always && !m_ready) || !m_numbers->Holds(Box(name), v)) return;
+            if (size) v = std::abs(v);
+            if (v == cell && m_ready) return;
+            cell = v;
+            GetMatch();
+        });
+    };
+    m_numbers->Add(Box("TxtZsrc(1)"), named("Z-source (rig) R"));
+    m_numbers->Add(Box("TxtZsrc(2)"), named("Z-source (rig) X"));
+    m_numbers->Add(Box("TxtZant(1)"), named("Z-load (antenna) R"));
+    m_numbers->Add(Box("TxtZant(2)"), named("Z-load (antenna) X"));
+    m_numbers->Add(Box("TxtFr"), [] { return FreqTyped("Frequency (MHz)"); });
+    m_numbers->Add(Box("TxtQnetw"), named("Q-network"));
+    m_numbers->Add(Box("TxtQcoil"), named("Q-coil"));
+    m_numbers->Add(Box("TxtQcapa"), named("Q-cap"));
+    // The source takes its values also while the window loads.
+    value("TxtZsrc(1)", m_design.rSrc, true, true);
+    value("TxtZsrc(2)", m_design.xSrc, false, true);
+    value("TxtZant(1)", m_design.rAnt, true, false);
+    value("TxtZant(2)", m_design.xAnt, false, false);
+    connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this] {
+        double f = 0;
+        if (!m_ready || !m_numbers->Holds(Box("TxtFr"), f) || MaxD(0.001, f) == m_netFreq) return;
+        m_netFreq = MaxD(0.001, f);
+        GetMatch();
+    });
+    value("TxtQnetw", m_design.qNet, true, true);
+    for (const char* name : {"TxtQcoil", "TxtQcapa"})
+        connect(Box(name), &QLineEdit::textChanged, this, [this] { CmbTyp_Click(); });
+}
+
+bool FrmNet::FocusedTaken() {
+    if (!m_numbers->FocusedTaken()) return false;
+    for (int index : kBoxes)
+        if (LC(index)->hasFocus()) return !txtLC_test(index, true);
+    return true;
+}
+
+bool FrmNet::TypedTaken() {
+    if (!m_numbers->AllTaken()) return false;
+    for (int index : kBoxes) {
+        double x = 0;
+        if (LcRefusal(LC(index)->text().toStdString(), m_netFreq, "", x).empty()) continue;
+        txtLC_test(index, true);
+        LC(index)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::string FrmNet::LcName(int index) const {
+    static const char* const kElements[][4] = {
+        {"", "", "Xs", "Xp"}, {"", "Xp1", "Xs", "Xp2"}, {"", "Xs1", "Xp", "Xs2"}};
+    const int kind = index / 10;
+    return Control<QLabel>(QStringLiteral("LabN(%1)").arg(kind))->text().toStdString() + " " +
+           kElements[(kind - 1) / 2][index % 10];
 }
 
 QLineEdit* FrmNet::Box(const QString& name) const { return Control<QLineEdit>(name); }
@@ -227,7 +277,6 @@ bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
 void FrmNet::GetMatch() {
     if (MatchTool == 0) return;
     m_ready = 0;
-    m_design.qNet = Val(Box("TxtQnetw")->text().toStdString());
     DesignNets(m_design);
     const auto& p = m_design.pos;
     ShowPictures();
@@ -266,9 +315,10 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
     if (pos == 2) x = &p.XPos2[kind];
     if (pos == 3) x = m_design.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
     if (!x) return false;
-    const bool rejected = GetLC(LC(index)->text().toStdString(), m_netFreq, *x);
+    const std::string refusal = LcRefusal(LC(index)->text().toStdString(), m_netFreq, LcName(index), *x);
+    const bool rejected = !refusal.empty();
     if (rejected && withMessage) {
-        platform::MsgBox("Entered value must end with ' pF, nF, nH or uH'", platform::MbCritical);
+        platform::MsgBox(refusal, platform::MbCritical);
         m_ready = 0;
         LC(index)->setText(QString::fromStdString(PutLC(*x, m_netFreq)));
         m_ready = -1;
@@ -283,9 +333,10 @@ void FrmNet::CmbTyp_Click() {
     const char* ys[] = {"TxtY11", "TxtY12", "TxtY22"};
     if (k > 0) {
         const auto& p = m_design.pos;
-        const double qCoil = std::abs(Val(Box("TxtQcoil")->text().toStdString()));
-        const double qCap = std::abs(Val(Box("TxtQcapa")->text().toStdString()));
-        const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], qCoil, qCap);
+        double q = 0;
+        if (m_numbers->Holds(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
+        if (m_numbers->Holds(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
+        const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], m_qCoil, m_qCap);
         const double* values[] = {y.y11, y.y12, y.y22};
         for (int i = 0; i < 3; ++i)
             Control<QLabel>(ys[i])->setText(
@@ -301,4 +352,6 @@ void FrmNet::CmbTyp_Click() {
     }
 }
 
-void FrmNet::CmdGen_Click() { UseNetwork(Control<QComboBox>("CmbTyp")->currentIndex()); }
+void FrmNet::CmdGen_Click() {
+    if (TypedTaken()) UseNetwork(Control<QComboBox>("CmbTyp")->currentIndex());
+}

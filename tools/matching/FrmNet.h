@@ -6,10 +6,12 @@
 // tools/matching/lib; the window only moves values.
 #pragma once
 #include <QString>
+#include <string>
 
 #include "shell/CodeWindow.h"
 #include "tools/matching/lib/NetMath.h"
 
+class NumberBoxes;
 class QLineEdit;
 
 class FrmNet : public SingleWindow<FrmNet> {
@@ -36,8 +38,18 @@ private:
     void CmbTyp_Click();
     void CmdGen_Click();
     void ShowPictures();
+    void WireNumbers();
+    // The box being typed into (a number or a component box) holds what it
+    // takes: checked before Enter and before a key that leaves the window.
+    bool FocusedTaken();
+    // Every box holds what it takes: checked before the hand-over.
+    bool TypedTaken();
+    // A component box named by its network and element ("Pi - low pass Xp1").
+    std::string LcName(int index) const;
 
     NetDesign m_design;
+    NumberBoxes* m_numbers = nullptr;
     double m_netFreq = 14;
+    double m_qCoil = 250, m_qCap = 1000;
     int m_ready = 0;
 };

@@ -9,7 +9,11 @@ class QKeyEvent;
 
 // Enter recomputes, Esc asks and unloads, Ctrl+P shows the capture window,
 // Ctrl+O, Ctrl+S and F1..F12 go into slot 0. True when the key was taken.
-bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute);
+// Before Enter and the keys for slot 0, typedTaken (when given) checks the
+// box being typed into; false (after its message) takes the key and does
+// nothing more.
+bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute,
+              const std::function<bool()>& typedTaken = {});
 
 // A matching window unloads: no tool is loaded and the geometry window
 // takes over unless the caller writes another code afterwards.

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <cmath>
+#include <set>
 
 #include "GrdWindowSupport.h"
+#include "support/Nonsense.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -404,15 +406,31 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_EQ(Cell(w, 2, 1, 7), FmtNum(std::sqrt(2.0), 5));
     EXPECT_EQ(Cell(w, 2, 1, 8), "45");
     grid->SetCol(8);
-    w.OpenEdit(2, 'p');  // a symbol as the phase is refused
+    w.OpenEdit(2, 'p');  // a name as the phase is refused: the polar cells take numbers only
     grid->SetCol(9);
+    ASSERT_FALSE(dialogs.messages().empty());
+    const std::string refused = dialogs.messages().back();
+    EXPECT_TRUE(refused.starts_with("Not taken for Phase: p\n")) << refused;
+    EXPECT_NE(refused.find("\nSymbols not allowed, use Real,Imag fields\n"), std::string::npos) << refused;
+    EXPECT_EQ(Cell(w, 2, 1, 8), "45");
+    EXPECT_EQ(Cell(w, 2, 1, 5), "1");
+    // Parts that are no plain numbers give no magnitude to work from: a
+    // magnitude typed is refused, the parts stay and the polar cells show
+    // them again (empty), the cursor on the magnitude.
+    for (const auto& [col, text] : {std::pair{5, "2*0.5"}, std::pair{7, "2"}}) {
+        grid->SetCol(col);
+        w.OpenEdit(2, 0);
+        w.TxtE->setText(QString::fromLatin1(text));
+        w.CloseEdit(2);
+    }
+    grid->SetCol(8);
     EXPECT_EQ(dialogs.messages().back(), "Symbols not allowed, use Real,Imag fields");
-    EXPECT_EQ(grid->Col(), 8);
-    EXPECT_EQ(Cell(w, 2, 1, 5), "?");
+    EXPECT_EQ(grid->Col(), 7);
+    EXPECT_EQ(Cell(w, 2, 1, 5), "2*0.5");
+    EXPECT_EQ(Cell(w, 2, 1, 6), "1");
+    EXPECT_EQ(Cell(w, 2, 1, 7), "");
     // The cell kept its text box.
     EXPECT_EQ(w.EditKind(), 1);
-    w.OpenEdit(2, '4');
-    w.CloseEdit(2);
     // The type column offers the type names.
     grid->SetCol(1);
     w.OpenEdit(2, 0);
@@ -502,8 +520,12 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         "GE 0\r\nLD 0 1 5 5 10 1e-6 1e-12\r\nEX 0 1 11 0 1 0\r\nTL 1 1 2 6 50 0 0 0 0 0\r\n"
         "NT 1 3 2 3 0.01 0.001 0 0 0.02 0\r\nGN 2 0 0 0 11 0.0033\r\n"
         "GD 2 0 0 0 7 0.0021 10 2\r\nFR 0 1 0 0 14 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n";
-    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
-                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    const std::string screen = [&deck] {
+        const std::string ground = "GN 2 0 0 0 11 0.0033\r\nGD 2 0 0 0 7 0.0021 10 2";
+        std::string d = deck;
+        d.replace(d.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
+        return d;
+    }();
     // A cell (grid, row, col) or a panel box (grid 0 and its name).
     struct Place {
         int grid, row, col;
@@ -514,13 +536,16 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         const char* name;  // as the message names it
         Place second;
         const char* good;
+        std::vector<std::string> beyond = {};  // numbers out of its range
+        const std::string* text = nullptr;     // the deck (the one above when not given)
     };
     const auto cell = [](int g, int row, int col) { return Place{g, row, col, nullptr}; };
     const auto box = [](const char* name) { return Place{0, 0, 0, name}; };
     std::vector<Case> cases;
     const char* const wire[] = {"Tag", "Segs", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "Radius"};
     for (int col = 2; col <= 10; ++col)
-        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05"});
+        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05",
+                         col == 3 ? std::vector<std::string>{"0", "-21"} : std::vector<std::string>{}});
     const std::pair<int, const char*> source[] = {{2, "Tag"},  {3, "Seg"},  {5, "Real"},
                                                   {6, "Imag"}, {7, "Magn"}, {8, "Phase"}};
     for (const auto& [col, name] : source) cases.push_back({cell(2, 1, col), name, cell(4, 1, 6), "75"});
@@ -549,8 +574,14 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
                                                          {"TxtRP(9)", "Rfld"},
                                                          {"TxtRP(10)", "gNorm"}};
     for (const auto& [name, caption] : boxes)
-        cases.push_back(
-            {box(name), caption, std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6"});
+        cases.push_back({box(name), caption, std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"),
+                         "6", std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
+                                                               : std::vector<std::string>{}});
+    // The ground screen's boxes.
+    const std::pair<const char*, const char*> radials[] = {
+        {"txtScr(0)", "Nr of radials"}, {"txtScr(1)", "Radial length"}, {"txtScr(2)", "Wire radius"}};
+    for (const auto& [name, caption] : radials)
+        cases.push_back({box(name), caption, box("TxtRP(7)"), "6", {}, &screen});
     // Types text into a place and leaves it as a user does (Enter in a
     // cell, the box left); returns what the place shows after.
     const auto type = [&](FrmGrd& w, const Place& at, const std::string& text) {
@@ -585,11 +616,13 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         return edit->text().toStdString();
     };
     const auto save = [&](const Case& k, bool typed) {
-        FrmGrd& w = Open("", deck);
+        FrmGrd& w = Open("", k.text ? *k.text : deck);
         for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
             if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
         dialogs.calls.clear();
         std::string kept;
+        std::vector<std::string> bad = testsupport::NonsenseTyped();
+        bad.insert(bad.end(), k.beyond.begin(), k.beyond.end());
         for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
             SCOPED_TRACE("typed " + text.substr(0, 8));
             const std::size_t count = dialogs.messages().size();
@@ -601,6 +634,8 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
             if (kept.empty()) kept = shown;
             EXPECT_EQ(shown, kept);
             EXPECT_NE(shown, text);
+            // The grid shows what the deck holds.
+            if (!k.place.box) EXPECT_EQ(Cell(w, k.place.grid, k.place.row, k.place.col), shown);
         }
         EXPECT_EQ(type(w, k.second, k.good), k.good);
         EXPECT_TRUE(w.SaveDeck());
@@ -610,11 +645,15 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return root.read("models/model.nec");
     };
+    std::set<std::string> run;  // each deck's form goes to nec2c once
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.name) + (k.place.box ? std::string(" ") + k.place.box : ""));
         const std::string alone = save(k, false);
         EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
         EXPECT_EQ(save(k, true), alone);
+        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second) continue;
+        const EngineRun saved = RunNec2c(root / "models/model.nec");
+        EXPECT_FALSE(saved.impedances.empty()) << alone;
     }
 }
 
