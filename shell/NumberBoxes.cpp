@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace {
@@ -29,11 +30,20 @@ bool NumberBoxes::Holds(const QWidget* box, double& value) const {
     return b && TypedTakes(Text(b->edit), b->range(), value);
 }
 
+void NumberBoxes::GiveBack(const Box& box) {
+    const auto before = m_before.find(box.control);
+    if (before == m_before.end()) return;
+    {
+        const QSignalBlocker quiet(box.edit);
+        box.edit->setText(before->second);
+    }
+    if (m_givenBack) m_givenBack(box.control);
+}
+
 bool NumberBoxes::Taken(const Box& box) {
     double v = 0;
     if (TypedIn(Text(box.edit), box.range(), v)) return true;
-    if (const auto before = m_before.find(box.control); before != m_before.end())
-        box.edit->setText(before->second);
+    GiveBack(box);
     return false;
 }
 
@@ -60,8 +70,7 @@ bool NumberBoxes::FocusedTaken() {
 void NumberBoxes::GiveBackRefused() {
     for (const Box& b : m_boxes) {
         double v = 0;
-        const auto before = m_before.find(b.control);
-        if (before != m_before.end() && !TypedTakes(Text(b.edit), b.range(), v)) b.edit->setText(before->second);
+        if (!TypedTakes(Text(b.edit), b.range(), v)) GiveBack(b);
     }
 }
 

@@ -45,6 +45,10 @@ public:
     // back its text from then, without a message: the window is left
     // without using the values.
     void GiveBackRefused();
+    // Called after a box got back its text (the line's own signals stay
+    // silent meanwhile): a window whose values follow the text as typed
+    // puts back those the box had when it got the focus.
+    void OnGivenBack(std::function<void(QWidget* control)> givenBack) { m_givenBack = std::move(givenBack); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +65,10 @@ private:
     bool Taken(const Box& box);
     // The check when the focus leaves the box.
     bool Left(const Box& box);
+    // Gives the box back its text from when it got the focus.
+    void GiveBack(const Box& box);
 
     std::vector<Box> m_boxes;
     std::map<const QWidget*, QString> m_before;  // a box's text when it got the focus
+    std::function<void(QWidget*)> m_givenBack;
 };

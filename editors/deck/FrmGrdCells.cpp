@@ -255,29 +255,22 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
     if (g == 2 && (card == "EX0" || card == "EX6" || card == "EX5")) {
         const std::string a = m_deck.GetCel(g, row, col == 5 || col == 6 ? 5 : 7);
         const std::string b = m_deck.GetCel(g, row, col == 5 || col == 6 ? 6 : 8);
-        // The magnitude and phase of the parts, empty when either is no
-        // plain number.
-        const auto polar = [&] {
-            const std::string re = m_deck.GetCel(g, row, 5), im = m_deck.GetCel(g, row, 6);
+        if (col == 5 || col == 6) {
             std::string mag, ang;
-            if (IsNum(re) && IsNum(im)) {
+            if (IsNum(a) && IsNum(b)) {
                 double m = 0, p = 0;
-                ToPolar(Val(re), Val(im), m, p);
+                ToPolar(Val(a), Val(b), m, p);
                 mag = FmtNum(m, 5);
                 ang = FmtNum(p, 5);
             }
             m_deck.PutCel(g, row, 7, mag);
             m_deck.PutCel(g, row, 8, ang);
-        };
-        if (col == 5 || col == 6) {
-            polar();
         } else if (col == 7 || col == 8) {
             if (!IsNum(a) || !IsNum(b)) {
-                // The parts (a symbol, an expression) stay as they are, and
-                // the polar cells show them again.
                 platform::MsgBox("Symbols not allowed, use Real,Imag fields", platform::MbOkOnly, "");
-                polar();
-                for (int c = 7; c <= 8; ++c) ShowCell(g, row, c);
+                m_deck.PutCel(g, row, 5, "?");
+                m_deck.PutCel(g, row, 6, "?");
+                for (int c = 5; c <= 8; ++c) ShowCell(g, row, c);
                 return false;
             }
             // The parts go into the deck: to full precision, so that the

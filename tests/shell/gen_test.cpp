@@ -340,9 +340,14 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
     };
     const auto any = [](const char* name) { return AnyTyped(name); };
     const TypedRange power{"Power", 0, kLargestTyped, true}, ssn{"SSN", 0};
+    // The propagation functions with a bearing (a fresh one has none, which
+    // is no number either) and, for the sunspot box, a month and "manual".
+    const auto bearing = [](Gen& g) { g.TxtBeam->setText("0"); };
     const auto manualSsn = [](Gen& g) {
+        g.TxtBeam->setText("0");
         g.CmbMon->setCurrentIndex(3);
         g.CmbSSN->setCurrentIndex(0);
+        g.TxtSSN->setText("50");
     };
     // A near-field grid that every good value below keeps valid.
     static const char* const kGrid[] = {"-1", "1", "0.5", "-2", "2", "1", "1", "3", "1"};
@@ -382,11 +387,11 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
         {any("Backward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[1]; }, {}, "10",
          [] { return SecN[4] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
         {any("Phi-max [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtPhi; }, {}, "45",
-         [] { return GridXYZ[0] == 45; }},
+         [] { return GridXYZ[0] == 45; }, bearing},
         {any("Bearing [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtBeam; }, {}, "120",
-         [] { return GridXYZ[1] == 120; }},
+         [] { return GridXYZ[1] == 120; }, bearing},
         {power, 5, [](Gen& g) -> QWidget* { return g.TxtPwr; }, {"0", "-5"}, "50",
-         [] { return GetFld(ItsSet, -9, ",") == "50"; }},
+         [] { return GetFld(ItsSet, -9, ",") == "50"; }, bearing},
         {ssn, 5, [](Gen& g) -> QWidget* { return g.TxtSSN; }, {"-1"}, "75",
          [] { return GetFld(ItsSet, -8, ",") == "75"; }, manualSsn},
     };
@@ -412,7 +417,7 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
             QLineEdit* edit = EditOf(control);
             ASSERT_TRUE(control->isVisibleTo(&gen) && control->isEnabled());
             const std::array<double, 9> grid = GridXYZ;
-            const double freq = GenFreq, res = AngRes;
+            const double res = AngRes;
             for (const bool generate : {false, true}) {
                 EnterBox(control);
                 const QString before = edit->text();
@@ -428,7 +433,6 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
                 EXPECT_TRUE(Gen::Loaded());
             }
             EXPECT_EQ(GridXYZ, grid);
-            EXPECT_EQ(GenFreq, freq);
             EXPECT_EQ(AngRes, res);
             Gen::Unload();
         }

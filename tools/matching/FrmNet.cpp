@@ -193,6 +193,10 @@ void FrmNet::WireNumbers() {
     m_numbers->Add(Box("TxtQnetw"), named("Q-network"));
     m_numbers->Add(Box("TxtQcoil"), named("Q-coil"));
     m_numbers->Add(Box("TxtQcapa"), named("Q-cap"));
+    m_numbers->OnGivenBack([this](QWidget*) { GivenBack(); });
+    for (const char* name : {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)", "TxtFr", "TxtQnetw",
+                             "TxtQcoil", "TxtQcapa"})
+        Box(name)->installEventFilter(this);
     // The source takes its values also while the window loads.
     value("TxtZsrc(1)", m_design.rSrc, true, true);
     value("TxtZsrc(2)", m_design.xSrc, false, true);
@@ -268,10 +272,29 @@ void FrmNet::Form_Unload() {
 }
 
 bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
-    // The list and the hand-over button claim the main loop's attention.
-    if (event->type() == QEvent::FocusIn && WindowState() != Minimized && KeyQueue[0] == 0)
-        KeyQueue[0] = kMatching;
+    if (event->type() == QEvent::FocusIn) {
+        // The list and the hand-over button claim the main loop's attention;
+        // a number box keeps the values it stands for, for a refusal.
+        if (qobject_cast<QLineEdit*>(watched))
+            m_entered = Values();
+        else if (WindowState() != Minimized && KeyQueue[0] == 0)
+            KeyQueue[0] = kMatching;
+    }
     return SingleWindow::eventFilter(watched, event);
+}
+
+FrmNet::Inputs FrmNet::Values() const {
+    const NetDesign& d = m_design;
+    return {d.rSrc, d.xSrc, d.rAnt, d.xAnt, d.qNet, m_netFreq, m_qCoil, m_qCap};
+}
+
+void FrmNet::GivenBack() {
+    if (Values() == m_entered) return;
+    NetDesign& d = m_design;
+    const Inputs& e = m_entered;
+    d.rSrc = e.rSrc, d.xSrc = e.xSrc, d.rAnt = e.rAnt, d.xAnt = e.xAnt, d.qNet = e.qNet;
+    m_netFreq = e.freq, m_qCoil = e.qCoil, m_qCap = e.qCap;
+    GetMatch();
 }
 
 void FrmNet::GetMatch() {

@@ -47,9 +47,20 @@ private:
     // A component box named by its network and element ("Pi - low pass Xp1").
     std::string LcName(int index) const;
 
+    // The values the number boxes stand for.
+    struct Inputs {
+        double rSrc, xSrc, rAnt, xAnt, qNet, freq, qCoil, qCap;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs Values() const;
+    // A refused text given back: the values from when its box got the
+    // focus, and the networks for them.
+    void GivenBack();
+
     NetDesign m_design;
     NumberBoxes* m_numbers = nullptr;
     double m_netFreq = 14;
     double m_qCoil = 250, m_qCap = 1000;
+    Inputs m_entered{};  // when a number box last got the focus
     int m_ready = 0;
 };

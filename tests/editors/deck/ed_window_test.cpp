@@ -718,7 +718,8 @@ TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
         ASSERT_EQ(dialogs.messages().size(), count + 1);
         EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(b.label) + ": "))
             << dialogs.messages().back();
-        EXPECT_EQ(box->text(), before);
+        // The field again (an option box shows it padded once it has the focus).
+        EXPECT_EQ(box->text().toDouble(), before.toDouble()) << box->text().toStdString();
         EXPECT_EQ(Items(ed), lines);
         EXPECT_EQ(ed.Lst->currentRow(), b.row);
     };

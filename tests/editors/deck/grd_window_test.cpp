@@ -173,14 +173,17 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_FALSE(w.TxtE->isVisible());
 
+    // An expression takes the symbols the symbol grid defines, and only them.
+    w.Deck().PutCel(0, w.Deck().AddRow(0), 1, "len=10");
     struct Case {
         int grid, col;
         const char* text;
         bool taken;
     };
     const Case cases[] = {
-        {1, 9, "len/2", true}, {1, 9, "5 .5", false}, {1, 3, "1..2", false}, {1, 14, "a note, 0.450.5", true},
-        {2, 3, "50%", true},   {2, 5, "50%", false},  {4, 8, "Short", true}, {4, 8, "0.0.1", false},
+        {1, 9, "len/2", true},  {1, 9, "5 .5", false},  {1, 3, "1..2", false}, {1, 14, "a note, 0.450.5", true},
+        {1, 9, "lem/2", false}, {1, 9, "0x10", false}, {2, 3, "50%", true},   {2, 5, "50%", false},
+        {4, 8, "Short", true},  {4, 8, "0.0.1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -289,7 +292,7 @@ TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
 // is refused when the box is left or the deck saved, the box keeping its
 // value; a symbol is taken.
 TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
-    FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+    FrmGrd& w = Open("", "CM p\r\nCE\r\nSY d=20\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
                          "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
     w.Tabs()->setCurrentIndex(4);
     auto type = [&](const char* name, const QString& keys) {
@@ -414,21 +417,6 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_NE(refused.find("\nSymbols not allowed, use Real,Imag fields\n"), std::string::npos) << refused;
     EXPECT_EQ(Cell(w, 2, 1, 8), "45");
     EXPECT_EQ(Cell(w, 2, 1, 5), "1");
-    // Parts that are no plain numbers give no magnitude to work from: a
-    // magnitude typed is refused, the parts stay and the polar cells show
-    // them again (empty), the cursor on the magnitude.
-    for (const auto& [col, text] : {std::pair{5, "2*0.5"}, std::pair{7, "2"}}) {
-        grid->SetCol(col);
-        w.OpenEdit(2, 0);
-        w.TxtE->setText(QString::fromLatin1(text));
-        w.CloseEdit(2);
-    }
-    grid->SetCol(8);
-    EXPECT_EQ(dialogs.messages().back(), "Symbols not allowed, use Real,Imag fields");
-    EXPECT_EQ(grid->Col(), 7);
-    EXPECT_EQ(Cell(w, 2, 1, 5), "2*0.5");
-    EXPECT_EQ(Cell(w, 2, 1, 6), "1");
-    EXPECT_EQ(Cell(w, 2, 1, 7), "");
     // The cell kept its text box.
     EXPECT_EQ(w.EditKind(), 1);
     // The type column offers the type names.

@@ -20,6 +20,7 @@
 
 #include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
+#include "model/ReadInp.h"
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
@@ -1359,7 +1360,13 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         EXPECT_NE(alone, Rich(k.ground));
         EXPECT_EQ(save(k, true), alone);
         if (!run.insert({k.type, k.ground}).second) continue;
-        const std::string listing = testsupport::Nec2cListing(root / "typed.nec", root / "typed.out");
+        // The run's deck of the saved one (with the trap and the coating as
+        // the engine's loads).
+        ModelDir = root.path().string() + "/";
+        ModelName = "typed";
+        ModelExt = ".nec";
+        ASSERT_TRUE(ReadInp(1));
+        const std::string listing = testsupport::Nec2cListing(root / "out/typed.inp", root / "out/typed.lst");
         EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << alone << listing;
     }
 }

@@ -61,6 +61,18 @@ void Type(QLineEdit* box, const std::string& text) {
     }
 }
 
+// Half a unit of the last digit a number is written with ("-1.0631e-5":
+// 5e-10).
+double HalfUnit(const std::string& number) {
+    const std::size_t e = number.find_first_of("eE"), point = number.find('.');
+    const std::string mantissa = number.substr(0, e);
+    const int decimals = point == std::string::npos || point > mantissa.size()
+                             ? 0
+                             : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(number.substr(e + 1));
+    return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
 class NetWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,7 +195,7 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
             Type(box, text);
             Leave(w);
             ASSERT_EQ(dialogs.messages().size(), count + 1);
-            const std::string& message = dialogs.messages().back();
+            const std::string message = dialogs.messages().back();
             if (number)
                 EXPECT_TRUE(message.starts_with("Not taken for " + name + ": ")) << message;
             else
@@ -239,8 +251,15 @@ TEST_F(NetWindowTest, TheValuesTypedReachTheRunsDeck) {
     for (const std::string& line : testsupport::TextLines(deck))
         if (line.starts_with("NT") && GetFld(line, 2, " ") == "9999") nt = line;
     ASSERT_FALSE(nt.empty()) << deck;
+    // The hand-over holds them exactly; the card writes them to its digits.
     const double want[] = {y.y11[0], y.y11[1], y.y12[0], y.y12[1], y.y22[0], y.y22[1]};
-    for (int k = 0; k < 6; ++k) EXPECT_NEAR(Val(GetFld(nt, 6 + k, " ")), want[k], 1e-12 * std::abs(want[k])) << nt;
+    const double held[] = {NetTab.Y11[1][1], NetTab.Y11[1][2], NetTab.Y12[1][1],
+                           NetTab.Y12[1][2], NetTab.Y22[1][1], NetTab.Y22[1][2]};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(held[k], want[k], 1e-12 * std::abs(want[k]));
+        const std::string field = GetFld(nt, 6 + k, " ");
+        EXPECT_NEAR(Val(field), want[k], HalfUnit(field)) << nt;
+    }
     const std::string listing = testsupport::Nec2cListing(root / "out/net.inp", root / "out/net.lst");
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("ERROR"), std::string::npos) << listing;
