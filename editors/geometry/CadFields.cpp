@@ -30,6 +30,29 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+bool TypedIn(const std::string& text, const TypedRange& range, double& value) {
+    if (TypedTakes(text, range, value)) return true;
+    platform::MsgBox(NotTakenText(text, range), platform::MbExclamation, "Zemio");
+    return false;
+}
+
+bool TypedValue(const std::string& text, const std::string& name, double& value) {
+    return TypedIn(text, AnyTyped(name), value);
+}
+
+bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
+    double v = 0;
+    if (!TypedIn(text, range, v)) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool TypedOrZero(const std::string& text, const TypedRange& range, double& value) {
+    if (!Trim(text).empty()) return TypedIn(text, range, value);
+    value = 0;
+    return true;
+}
+
 bool TypedRadius(const std::string& text, const std::string& name, double& metres) {
     const std::string t = Trim(text);
     const TypedRange size{name, 0, kLargestTyped, true, false};

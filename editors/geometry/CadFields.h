@@ -10,10 +10,21 @@
 #include "editors/geometry/CadCore.h"
 #include "shell/lib/Typed.h"
 
+// The typed number of a box (shell/lib/Typed.h): false, after a message
+// naming the box (name) and what it takes, when the text is no number of at
+// most kLargestTyped in size.
+bool TypedValue(const std::string& text, const std::string& name, double& value);
+
 // The leading number of text rounded to a whole number; false when it lies
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
 
+// The typed number of a box within range; false, after a message naming
+// the box and its range, when it is not.
+bool TypedIn(const std::string& text, const TypedRange& range, double& value);
+bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
+// The same where an empty text (also a prompt's Cancel) stands for 0.
+bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
 // A typed radius, "#" and an AWG gauge or a number above 0 in the radius
 // unit, in metres; false after a message when refused.
 bool TypedRadius(const std::string& text, const std::string& name, double& metres);

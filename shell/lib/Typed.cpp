@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
 
 namespace {
@@ -87,27 +86,4 @@ std::string NotTakenText(std::string_view text, const TypedRange& range, const s
     if (shown.empty()) shown = "(empty)";
     if (shown.size() > kShown) shown = shown.substr(0, kShown) + "...";
     return "Not taken for " + range.name + ": " + shown + "\nIt takes " + TypedRule(range) + more + ".";
-}
-
-bool TypedIn(std::string_view text, const TypedRange& range, double& value) {
-    if (TypedTakes(text, range, value)) return true;
-    platform::MsgBox(NotTakenText(text, range), platform::MbExclamation, "Zemio");
-    return false;
-}
-
-bool TypedValue(std::string_view text, const std::string& name, double& value) {
-    return TypedIn(text, AnyTyped(name), value);
-}
-
-bool TypedWhole(std::string_view text, const TypedRange& range, int& value) {
-    double v = 0;
-    if (!TypedIn(text, range, v)) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool TypedOrZero(std::string_view text, const TypedRange& range, double& value) {
-    if (!Trimmed(text).empty()) return TypedIn(text, range, value);
-    value = 0;
-    return true;
 }

@@ -2,8 +2,8 @@
 // editors: the whole text must be one plain number in the range the box
 // takes. No leading number of a longer text ("1,5" is not 1), no name the
 // engine would read as a number ("nan", "inf"), nothing beyond the double
-// range or beyond kLargestTyped, no empty box. The checks are pure
-// functions; TypedIn and its kin show the refusal through the dialog layer.
+// range or beyond kLargestTyped, no empty box. Pure functions; the windows
+// show the message.
 #pragma once
 #include <string>
 #include <string_view>
@@ -29,7 +29,7 @@ inline TypedRange WholeTyped(std::string name, double lo = -32768) {
 }
 // A frequency in MHz: above 0 (the engine never ends on one at or below
 // 0), up to kLargestTyped.
-inline TypedRange FreqTyped(std::string name) { return {std::move(name), 0, kLargestTyped, true, false}; }
+inline TypedRange FreqTyped(std::string name) { return {std::move(name), 0, kLargestTyped, true}; }
 
 // The number the whole text (blanks and TABs around it aside) is: a sign,
 // digits with at most one point, an exponent with digits; false for any
@@ -50,12 +50,3 @@ std::string TypedRule(const TypedRange& range);
 // of its own, "It takes <rule>" followed by more and ".". A long text is
 // shown by its start.
 std::string NotTakenText(std::string_view text, const TypedRange& range, const std::string& more = "");
-
-// The typed number of a box within range; false, after a message box with
-// NotTakenText, when it is not (value is then left alone).
-bool TypedIn(std::string_view text, const TypedRange& range, double& value);
-// Any number of at most kLargestTyped in size, named name.
-bool TypedValue(std::string_view text, const std::string& name, double& value);
-bool TypedWhole(std::string_view text, const TypedRange& range, int& value);
-// The same where an empty text (also a prompt's Cancel) stands for 0.
-bool TypedOrZero(std::string_view text, const TypedRange& range, double& value);

@@ -340,11 +340,8 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
     };
     const auto any = [](const char* name) { return AnyTyped(name); };
     const TypedRange power{"Power", 0, kLargestTyped, true}, ssn{"SSN", 0};
-    // The propagation functions with a bearing (a fresh one has none, which
-    // is no number either) and, for the sunspot box, a month and "manual".
-    const auto bearing = [](Gen& g) { g.TxtBeam->setText("0"); };
+    // The sunspot box takes a number with a month and "manual" chosen.
     const auto manualSsn = [](Gen& g) {
-        g.TxtBeam->setText("0");
         g.CmbMon->setCurrentIndex(3);
         g.CmbSSN->setCurrentIndex(0);
         g.TxtSSN->setText("50");
@@ -387,11 +384,11 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
         {any("Backward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[1]; }, {}, "10",
          [] { return SecN[4] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
         {any("Phi-max [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtPhi; }, {}, "45",
-         [] { return GridXYZ[0] == 45; }, bearing},
+         [] { return GridXYZ[0] == 45; }},
         {any("Bearing [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtBeam; }, {}, "120",
-         [] { return GridXYZ[1] == 120; }, bearing},
+         [] { return GridXYZ[1] == 120; }},
         {power, 5, [](Gen& g) -> QWidget* { return g.TxtPwr; }, {"0", "-5"}, "50",
-         [] { return GetFld(ItsSet, -9, ",") == "50"; }, bearing},
+         [] { return GetFld(ItsSet, -9, ",") == "50"; }},
         {ssn, 5, [](Gen& g) -> QWidget* { return g.TxtSSN; }, {"-1"}, "75",
          [] { return GetFld(ItsSet, -8, ",") == "75"; }, manualSsn},
     };
@@ -675,7 +672,7 @@ TEST_F(GenTest, FieldsComeBackAfterARestart) {
     EXPECT_EQ(Text(again.TxtT[0]), "35");
     EXPECT_EQ(Text(again.TxtP[0]), "270");
     EXPECT_EQ(Text(again.TxtdT[0]), "10");
-    EXPECT_EQ(Text(again.TxtdP[1]), "");
+    EXPECT_EQ(Text(again.TxtdP[1]), "0");  // a sector never set is none
     for (int k = 0; k < 9; ++k) EXPECT_EQ(again.Txt[k]->text(), QString::number(k - 4)) << k;
     EXPECT_TRUE(again.OptMap[1]->isChecked());
     EXPECT_EQ(again.CmbPar->currentIndex(), 3);
@@ -683,7 +680,7 @@ TEST_F(GenTest, FieldsComeBackAfterARestart) {
     EXPECT_EQ(again.CmbMon->currentIndex(), 7);
     EXPECT_EQ(again.CmbTim->currentIndex(), 14);
     EXPECT_EQ(again.CmbSpan->currentIndex(), 4);
-    EXPECT_EQ(Text(again.TxtBeam), "");
+    EXPECT_EQ(Text(again.TxtBeam), "0");  // an empty bearing stands for north
     EXPECT_EQ(Text(again.TxtSSN), "88");
     EXPECT_TRUE(again.ChkFixed->isChecked());
     EXPECT_EQ(again.SnrIdx, 3);

@@ -18,7 +18,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
-#include "shell/NumberBoxes.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Units.h"
 #include "tools/matching/FrmStb.h"
 #include "tools/matching/MatchKeys.h"
@@ -103,6 +103,17 @@ const platform::ControlRow kRows[] = {
 };
 
 const int kBoxes[] = {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63};
+// The number boxes and their names in messages.
+const char* const kNumbers[] = {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)",
+                                "TxtFr",      "TxtQnetw",   "TxtQcoil",   "TxtQcapa"};
+std::string NumberName(const std::string& box) {
+    static const char* const kNames[] = {"Z-source (rig) R", "Z-source (rig) X", "Z-load (antenna) R",
+                                         "Z-load (antenna) X", "Frequency (MHz)", "Q-network", "Q-coil",
+                                         "Q-cap"};
+    for (std::size_t i = 0; i < std::size(kNumbers); ++i)
+        if (box == kNumbers[i]) return kNames[i];
+    return box;
+}
 
 // A small schematic: source at the left, antenna at the right, each
 // element a box on the top line (series) or across to the ground line
@@ -171,32 +182,19 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
 // while it holds another text, the value it took before stays. Negative
 // resistances and Q values count by their size.
 void FrmNet::WireNumbers() {
-    m_numbers = new NumberBoxes(this);
-    const auto named = [](const char* name) { return [name] { return AnyTyped(name); }; };
-    // A text given back after a refusal holds the value there was: nothing
-    // is recomputed, so component values typed before stay.
+    m_boxes = new TypedBoxes(this);
+    for (const char* name : kNumbers) {
+        m_boxes->Add(Box(name), name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
+        Box(name)->installEventFilter(this);
+    }
     const auto value = [this](const char* name, double& cell, bool size, bool always) {
         connect(Box(name), &QLineEdit::textChanged, this, [this, name, &cell, size, always] {
             double v = 0;
-            if ((!always && !m_ready) || !m_numbers->Holds(Box(name), v)) return;
-            if (size) v = std::abs(v);
-            if (v == cell && m_ready) return;
-            cell = v;
+            if (GivenBack(Box(name)) || (!always && !m_ready) || !m_boxes->Takes(Box(name), v)) return;
+            cell = size ? std::abs(v) : v;
             GetMatch();
         });
     };
-    m_numbers->Add(Box("TxtZsrc(1)"), named("Z-source (rig) R"));
-    m_numbers->Add(Box("TxtZsrc(2)"), named("Z-source (rig) X"));
-    m_numbers->Add(Box("TxtZant(1)"), named("Z-load (antenna) R"));
-    m_numbers->Add(Box("TxtZant(2)"), named("Z-load (antenna) X"));
-    m_numbers->Add(Box("TxtFr"), [] { return FreqTyped("Frequency (MHz)"); });
-    m_numbers->Add(Box("TxtQnetw"), named("Q-network"));
-    m_numbers->Add(Box("TxtQcoil"), named("Q-coil"));
-    m_numbers->Add(Box("TxtQcapa"), named("Q-cap"));
-    m_numbers->OnGivenBack([this](QWidget*) { GivenBack(); });
-    for (const char* name : {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)", "TxtFr", "TxtQnetw",
-                             "TxtQcoil", "TxtQcapa"})
-        Box(name)->installEventFilter(this);
     // The source takes its values also while the window loads.
     value("TxtZsrc(1)", m_design.rSrc, true, true);
     value("TxtZsrc(2)", m_design.xSrc, false, true);
@@ -204,24 +202,28 @@ void FrmNet::WireNumbers() {
     value("TxtZant(2)", m_design.xAnt, false, false);
     connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this] {
         double f = 0;
-        if (!m_ready || !m_numbers->Holds(Box("TxtFr"), f) || MaxD(0.001, f) == m_netFreq) return;
+        if (GivenBack(Box("TxtFr")) || !m_ready || !m_boxes->Takes(Box("TxtFr"), f)) return;
         m_netFreq = MaxD(0.001, f);
         GetMatch();
     });
     value("TxtQnetw", m_design.qNet, true, true);
     for (const char* name : {"TxtQcoil", "TxtQcapa"})
-        connect(Box(name), &QLineEdit::textChanged, this, [this] { CmbTyp_Click(); });
+        connect(Box(name), &QLineEdit::textChanged, this, [this, name] {
+            if (!GivenBack(Box(name))) CmbTyp_Click();
+        });
 }
 
 bool FrmNet::FocusedTaken() {
-    if (!m_numbers->FocusedTaken()) return false;
+    if (!m_boxes->LeaveFocused()) return false;
     for (int index : kBoxes)
         if (LC(index)->hasFocus()) return !txtLC_test(index, true);
     return true;
 }
 
 bool FrmNet::TypedTaken() {
-    if (!m_numbers->AllTaken()) return false;
+    if (!m_boxes->LeaveFocused()) return false;
+    for (const char* name : kNumbers)
+        if (!m_boxes->Holds(Box(name))) return false;
     for (int index : kBoxes) {
         double x = 0;
         if (LcRefusal(LC(index)->text().toStdString(), m_netFreq, "", x).empty()) continue;
@@ -274,11 +276,14 @@ void FrmNet::Form_Unload() {
 bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         // The list and the hand-over button claim the main loop's attention;
-        // a number box keeps the values it stands for, for a refusal.
-        if (qobject_cast<QLineEdit*>(watched))
+        // a number box keeps its text and the values it stands for.
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             m_entered = Values();
-        else if (WindowState() != Minimized && KeyQueue[0] == 0)
+            m_enteredBox = box;
+            m_enteredText = box->text();
+        } else if (WindowState() != Minimized && KeyQueue[0] == 0) {
             KeyQueue[0] = kMatching;
+        }
     }
     return SingleWindow::eventFilter(watched, event);
 }
@@ -288,13 +293,15 @@ FrmNet::Inputs FrmNet::Values() const {
     return {d.rSrc, d.xSrc, d.rAnt, d.xAnt, d.qNet, m_netFreq, m_qCoil, m_qCap};
 }
 
-void FrmNet::GivenBack() {
-    if (Values() == m_entered) return;
+bool FrmNet::GivenBack(const QLineEdit* box) {
+    if (!m_ready || box != m_enteredBox || box->text() != m_enteredText) return false;
+    if (Values() == m_entered) return true;
     NetDesign& d = m_design;
     const Inputs& e = m_entered;
     d.rSrc = e.rSrc, d.xSrc = e.xSrc, d.rAnt = e.rAnt, d.xAnt = e.xAnt, d.qNet = e.qNet;
     m_netFreq = e.freq, m_qCoil = e.qCoil, m_qCap = e.qCap;
     GetMatch();
+    return true;
 }
 
 void FrmNet::GetMatch() {
@@ -357,8 +364,8 @@ void FrmNet::CmbTyp_Click() {
     if (k > 0) {
         const auto& p = m_design.pos;
         double q = 0;
-        if (m_numbers->Holds(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
-        if (m_numbers->Holds(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
+        if (m_boxes->Takes(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
+        if (m_boxes->Takes(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
         const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], m_qCoil, m_qCap);
         const double* values[] = {y.y11, y.y12, y.y22};
         for (int i = 0; i < 3; ++i)

@@ -11,7 +11,7 @@
 #include "shell/CodeWindow.h"
 #include "tools/matching/lib/NetMath.h"
 
-class NumberBoxes;
+class TypedBoxes;
 class QLineEdit;
 
 class FrmNet : public SingleWindow<FrmNet> {
@@ -53,14 +53,19 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     Inputs Values() const;
-    // A refused text given back: the values from when its box got the
-    // focus, and the networks for them.
-    void GivenBack();
+    // A box holds the text it had when it got the focus again (a refused
+    // text given back, or typed so): it stands for the values there were
+    // then, to the digit, which come back with their networks. False for
+    // any other text.
+    bool GivenBack(const QLineEdit* box);
 
     NetDesign m_design;
-    NumberBoxes* m_numbers = nullptr;
+    TypedBoxes* m_boxes = nullptr;
     double m_netFreq = 14;
     double m_qCoil = 250, m_qCap = 1000;
-    Inputs m_entered{};  // when a number box last got the focus
+    // When a number box last got the focus: the values, the box, its text.
+    Inputs m_entered{};
+    const QLineEdit* m_enteredBox = nullptr;
+    QString m_enteredText;
     int m_ready = 0;
 };
