@@ -56,6 +56,7 @@ private:
         QString before;        // the text when the box got the focus
         bool entered = false;  // being typed into
     };
+    // The line edit of a box; null for one being destroyed.
     static QLineEdit* Edit(QWidget* box);
     bool Leave(Box& box);
 
