@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "platform/core/Dialogs.h"
+#include "shell/lib/TypedAsk.h"
 
 QLineEdit* TypedBoxes::Edit(QWidget* box) {
     if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
@@ -58,16 +58,14 @@ bool TypedBoxes::Leave(Box& box) {
     QLineEdit* edit = Edit(box.widget);
     const QString text = edit->text();
     if (text == box.before) return true;
-    const TypedRange range = box.range();
     double value = 0;
-    if (TypedTakes(text.toStdString(), range, value)) {
-        box.before = text;
-        if (box.left) box.left();
-        return true;
+    if (!TypedAccepted(text.toStdString(), box.range(), value)) {
+        edit->setText(box.before);
+        return false;
     }
-    edit->setText(box.before);
-    platform::MsgBox(NotTakenText(text.toStdString(), range), platform::MbExclamation);
-    return false;
+    box.before = text;
+    if (box.left) box.left();
+    return true;
 }
 
 bool TypedBoxes::LeaveFocused() {
@@ -82,10 +80,9 @@ bool TypedBoxes::Takes(QWidget* box, double& value) const {
 }
 
 bool TypedBoxes::Holds(QWidget* box, double& value) {
-    if (Takes(box, value)) return true;
     const Box* entry = m_watched.value(box);
     const TypedRange range = entry ? entry->range() : AnyTyped(box->objectName().toStdString());
-    platform::MsgBox(NotTakenText(Edit(box)->text().toStdString(), range), platform::MbExclamation);
+    if (TypedAccepted(Edit(box)->text().toStdString(), range, value)) return true;
     box->setFocus();
     return false;
 }

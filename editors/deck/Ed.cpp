@@ -21,9 +21,9 @@
 
 #include "export/FrmCap.h"
 #include "model/ConvEz.h"
-#include "model/DeckValue.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckValue.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
@@ -657,7 +657,8 @@ bool Ed::BoxesTaken() {
     for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
         const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
         QLineEdit* box = Box(n);
-        if (box->text().contains(QLatin1Char('\t'))) box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        if (box->text().contains(QLatin1Char('\t')))
+            box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
         if (box->text() == Shown(kept)) continue;
         const std::string refusal = BoxRefusal(view.Labels[n], BoxBytes(n), kept, symbols);
         if (refusal.empty()) continue;

@@ -34,9 +34,9 @@ class Ed : public SingleWindow<Ed> {
 public:
     // Makes the caret line the edited line, storing the line shown before.
     void SelLine();
-    // Writes the boxes back into the pending line when they changed.
-    // Writes the boxes back into the pending line; false, with nothing
-    // written, when a box refused its text (BoxesTaken).
+    // Writes the boxes back into the pending line when they changed;
+    // false, with nothing written, when a box refused its text
+    // (BoxesTaken).
     bool StoreLine();
     // The command handler: key code and state (1 Shift, 2 Ctrl, 4 Alt;
     // negative when the key was pressed in a box); buttons and menu items

@@ -37,11 +37,11 @@ TEST_F(DeckValueTest, NumbersInRangeAndExpressionsOfKnownNames) {
         const char* unknown;
     };
     const Case cases[] = {
-        {"21", true, ""},        {"1e30", true, ""},          {"0", false, ""},  // below the range
-        {"len/2", true, ""},     {"h * 2 + LEN", true, ""},   {"5mm", true, ""},
-        {"3'", true, ""},        {"c0 / 14", true, ""},       {"sin(30)*len", true, ""},
-        {"abc", false, "abc"},   {"0x10", false, "x10"},      {"len + stale", false, "stale"},
-        {"5 mmm", false, "mmm"}, {"1,5", false, ""},          {"len 2", false, ""},
+        {"21", true, ""},        {"1e30", true, ""},        {"0", false, ""},  // below the range
+        {"len/2", true, ""},     {"h * 2 + LEN", true, ""}, {"5mm", true, ""},
+        {"3'", true, ""},        {"c0 / 14", true, ""},     {"sin(30)*len", true, ""},
+        {"abc", false, "abc"},   {"0x10", false, "x10"},    {"len + stale", false, "stale"},
+        {"5 mmm", false, "mmm"}, {"1,5", false, ""},        {"len 2", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>

@@ -12,13 +12,13 @@
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Color.h"
 #include "run/Results.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
-#include "shell/TypedBoxes.h"
 #include "shell/lib/Units.h"
 #include "tools/matching/FrmStb.h"
 #include "tools/matching/MatchKeys.h"
@@ -107,8 +107,13 @@ const int kBoxes[] = {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62
 const char* const kNumbers[] = {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)",
                                 "TxtFr",      "TxtQnetw",   "TxtQcoil",   "TxtQcapa"};
 std::string NumberName(const std::string& box) {
-    static const char* const kNames[] = {"Z-source (rig) R", "Z-source (rig) X", "Z-load (antenna) R",
-                                         "Z-load (antenna) X", "Frequency (MHz)", "Q-network", "Q-coil",
+    static const char* const kNames[] = {"Z-source (rig) R",
+                                         "Z-source (rig) X",
+                                         "Z-load (antenna) R",
+                                         "Z-load (antenna) X",
+                                         "Frequency (MHz)",
+                                         "Q-network",
+                                         "Q-coil",
                                          "Q-cap"};
     for (std::size_t i = 0; i < std::size(kNumbers); ++i)
         if (box == kNumbers[i]) return kNames[i];
@@ -174,7 +179,8 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
         });
     });
     SetKeyPreview([this](QKeyEvent* event) {
-        return MatchKey(event, *this, [this] { GetMatch(); }, [this] { return FocusedTaken(); });
+        return MatchKey(
+            event, *this, [this] { GetMatch(); }, [this] { return FocusedTaken(); });
     });
 }
 
@@ -184,7 +190,8 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
 void FrmNet::WireNumbers() {
     m_boxes = new TypedBoxes(this);
     for (const char* name : kNumbers) {
-        m_boxes->Add(Box(name), name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
+        m_boxes->Add(Box(name),
+                     name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
         Box(name)->installEventFilter(this);
     }
     const auto value = [this](const char* name, double& cell, bool size, bool always) {

@@ -384,7 +384,8 @@ std::vector<std::string> GrdDeck::SymbolNames() const {
 std::string GrdDeck::Refusal(const std::string& text, const std::string& value, const TypedRange& range,
                              bool emptyTaken, const std::string& closing) const {
     std::string unknown;
-    if ((Trim(value).empty() && emptyTaken) || DeckValueTaken(value, range, SymbolNames(), unknown)) return {};
+    if ((Trim(value).empty() && emptyTaken) || DeckValueTaken(value, range, SymbolNames(), unknown))
+        return {};
     return DeckValueRefusal(text, range, unknown) + "\n" + closing;
 }
 
@@ -413,7 +414,8 @@ std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& 
     const bool field = !ColumnHeading(grid, CardNum(grid, row), Pan.ChkGC, col).empty();
     const TypedRange range = CellRange(grid, row, col);
     if (PolarColumn(grid, CardNum(grid, row), col) && !value.empty() && !NumberLike(value))
-        return NotTakenText(text, range) + "\nSymbols not allowed, use Real,Imag fields\n" + Keeps("cell", before);
+        return NotTakenText(text, range) + "\nSymbols not allowed, use Real,Imag fields\n" +
+               Keeps("cell", before);
     return Refusal(text, value, range, before.empty() || !field, Keeps("cell", before));
 }
 

@@ -178,7 +178,8 @@ public:
                             const std::vector<std::string>& picks) const;
     // The same for a panel box of a deck value that held before when it
     // got the focus.
-    std::string ValueRefusal(const std::string& text, const TypedRange& range, const std::string& before) const;
+    std::string ValueRefusal(const std::string& text, const TypedRange& range,
+                             const std::string& before) const;
     // The names the symbol grid's rows define.
     std::vector<std::string> SymbolNames() const;
     void PutRow(int grid, int row, const std::string& text);

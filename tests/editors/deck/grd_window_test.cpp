@@ -12,12 +12,12 @@
 #include <set>
 
 #include "GrdWindowSupport.h"
-#include "support/Nonsense.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "support/Nonsense.h"
 #include "support/Tools.h"
 
 namespace grdtest {
@@ -181,8 +181,10 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
         bool taken;
     };
     const Case cases[] = {
-        {1, 9, "len/2", true},  {1, 9, "5 .5", false},  {1, 3, "1..2", false}, {1, 14, "a note, 0.450.5", true},
-        {1, 9, "lem/2", false}, {1, 9, "0x10", false}, {2, 3, "50%", true},   {2, 5, "50%", false},
+        {1, 9, "len/2", true},  {1, 9, "5 .5", false},
+        {1, 3, "1..2", false},  {1, 14, "a note, 0.450.5", true},
+        {1, 9, "lem/2", false}, {1, 9, "0x10", false},
+        {2, 3, "50%", true},    {2, 5, "50%", false},
         {4, 8, "Short", true},  {4, 8, "0.0.1", false},
     };
     for (const Case& c : cases) {
@@ -292,8 +294,9 @@ TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
 // is refused when the box is left or the deck saved, the box keeping its
 // value; a symbol is taken.
 TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
-    FrmGrd& w = Open("", "CM p\r\nCE\r\nSY d=20\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                         "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM p\r\nCE\r\nSY d=20\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                     "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
     w.Tabs()->setCurrentIndex(4);
     auto type = [&](const char* name, const QString& keys) {
         QLineEdit* box = Child<QLineEdit>(w, name);
@@ -562,9 +565,10 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
                                                          {"TxtRP(9)", "Rfld"},
                                                          {"TxtRP(10)", "gNorm"}};
     for (const auto& [name, caption] : boxes)
-        cases.push_back({box(name), caption, std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"),
-                         "6", std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
-                                                               : std::vector<std::string>{}});
+        cases.push_back({box(name), caption,
+                         std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6",
+                         std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
+                                                         : std::vector<std::string>{}});
     // The ground screen's boxes.
     const std::pair<const char*, const char*> radials[] = {
         {"txtScr(0)", "Nr of radials"}, {"txtScr(1)", "Radial length"}, {"txtScr(2)", "Wire radius"}};
@@ -639,7 +643,8 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         const std::string alone = save(k, false);
         EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
         EXPECT_EQ(save(k, true), alone);
-        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second) continue;
+        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second)
+            continue;
         const EngineRun saved = RunNec2c(root / "models/model.nec");
         EXPECT_FALSE(saved.impedances.empty()) << alone;
     }

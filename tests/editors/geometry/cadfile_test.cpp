@@ -20,12 +20,12 @@
 
 #include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
-#include "model/ReadInp.h"
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
 #include "model/Parser.h"
+#include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/SyConv.h"
 #include "model/Symbols.h"
@@ -1407,7 +1407,8 @@ TEST_F(CadFileTest, ASaveWhileABoxIsTypedIntoChecksItFirst) {
     cadtest::Type(cad.Frames().TxtRLC[1], "33.25", cadtest::Leave::Stay);
     ASSERT_EQ(cad.SavNec(), -1);
     const std::vector<std::string> saved = Lines(root / "load.nec");
-    const auto ld = std::find_if(saved.begin(), saved.end(), [](const std::string& l) { return l.starts_with("LD"); });
+    const auto ld =
+        std::find_if(saved.begin(), saved.end(), [](const std::string& l) { return l.starts_with("LD"); });
     ASSERT_NE(ld, saved.end());
     EXPECT_EQ(EngineFields(*ld, 8)[4], "33.25") << *ld;
     const std::string listing = testsupport::Nec2cListing(root / "load.nec", root / "load.out");

@@ -172,10 +172,15 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
     }
 
     // The component boxes: a number from 0 up and a unit.
-    static const char* const kNets[] = {"", "L - low pass", "L - high pass", "Pi - low pass",
-                                        "Pi - high pass", "T - low pass", "T - high pass"};
-    static const char* const kElements[][4] = {{"", "", "Xs", "Xp"}, {"", "Xp1", "Xs", "Xp2"},
-                                               {"", "Xs1", "Xp", "Xs2"}};
+    static const char* const kNets[] = {"",
+                                        "L - low pass",
+                                        "L - high pass",
+                                        "Pi - low pass",
+                                        "Pi - high pass",
+                                        "T - low pass",
+                                        "T - high pass"};
+    static const char* const kElements[][4] = {
+        {"", "", "Xs", "Xp"}, {"", "Xp1", "Xs", "Xp2"}, {"", "Xs1", "Xp", "Xs2"}};
     for (int index : {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63}) {
         const int kind = index / 10;
         const std::string name = std::string(kNets[kind]) + " " + kElements[(kind - 1) / 2][index % 10];

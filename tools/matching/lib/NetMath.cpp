@@ -177,7 +177,11 @@ std::string PutLC(double x, double freq) {
 std::string LcRefusal(const std::string& text, double freq, const std::string& name, double& x) {
     std::string unit = GetFld(text, -2, " ");
     for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const double scale = unit == "pf" ? -1e6 : unit == "nf" ? -1e3 : unit == "nh" ? 0.001 : unit == "uh" ? 1 : 0;
+    const double scale = unit == "pf"   ? -1e6
+                         : unit == "nf" ? -1e3
+                         : unit == "nh" ? 0.001
+                         : unit == "uh" ? 1
+                                        : 0;
     if (scale == 0) return "Entered value must end with ' pF, nF, nH or uH'";
     const std::string number = GetFld(text, -1, " ");
     const TypedRange range{name, 0};

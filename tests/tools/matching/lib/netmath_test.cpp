@@ -183,9 +183,10 @@ TEST(NetMath, ComponentValuesAsText) {
         EXPECT_NEAR(x, row.x, 1e-9 * std::abs(row.x)) << row.text;
     }
     double x = 7;
-    EXPECT_EQ(LcRefusal("nan pF", 14, "Pi - low pass Xs", x),
-              "Not taken for Pi - low pass Xs: nan\nIt takes a number from 0 to 1E+30, followed by pF, nF, nH or "
-              "uH.");
+    EXPECT_EQ(
+        LcRefusal("nan pF", 14, "Pi - low pass Xs", x),
+        "Not taken for Pi - low pass Xs: nan\nIt takes a number from 0 to 1E+30, followed by pF, nF, nH or "
+        "uH.");
     EXPECT_EQ(LcRefusal("12", 14, "Xs", x), "Entered value must end with ' pF, nF, nH or uH'");
     EXPECT_EQ(PutLC(3.3 * w, 14), "3.3 uH");
     EXPECT_EQ(PutLC(0.47 * w, 14), "470 nH");
