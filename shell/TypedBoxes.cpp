@@ -37,14 +37,17 @@ bool TypedBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
     Box* box = m_watched.value(watched);
     // Another program's window or a menu taking the focus for a while is no
-    // leaving; the box is still being typed into when it comes back. A box
-    // being destroyed (no line edit any more) is left alone.
+    // leaving; the box is still being typed into when it comes back. The
+    // focus a box gets as its window is activated (the first box of a
+    // window just opened) enters it, as any other. A box being destroyed
+    // (no line edit any more) is left alone.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (!box || !Edit(box->widget) || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
+    if (!box || !Edit(box->widget) || reason == Qt::PopupFocusReason) return false;
     if (type == QEvent::FocusIn) {
         if (!box->entered) box->before = Edit(box->widget)->text();
         box->entered = true;
+    } else if (reason == Qt::ActiveWindowFocusReason) {
+        return false;
     } else if (box->entered && !Leave(*box)) {
         // Back into the refused box, once the focus change under way is done.
         QTimer::singleShot(0, box->widget, [widget = box->widget] { widget->setFocus(); });
