@@ -136,14 +136,17 @@ void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
     const std::string refusal = m_deck.ValueRefusal(cell, range, m_boxBefore);
     if (refusal.empty()) return;
     cell = m_boxBefore;
+    m_boxRefused = true;
     ShowPanels();
     platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
 }
 
 // A box still being typed into when the deck is saved counts as left.
-void FrmGrd::LeaveFocusedBox() {
+bool FrmGrd::LeaveFocusedBox() {
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    m_boxRefused = false;
     if (box && box->property("value").isValid()) Q_EMIT box->editingFinished();
+    return !m_boxRefused;
 }
 
 void FrmGrd::WirePanels() {

@@ -175,7 +175,7 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
 }
 
 TypedRange BoxRange(const std::string& label) {
-    if (label == "Segs") return {label, 1};
+    if (label == "Segs") return WholeTyped(label, 1);
     if (label == "Start MHz") return FreqTyped(label);
     return AnyTyped(label);
 }

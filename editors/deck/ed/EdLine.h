@@ -77,9 +77,9 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
                       int padCnt, const std::string& sep);
 
 // What box n of a geometry or program control line takes, named by its
-// label: a segment count ("Segs") from 1 up, a start frequency ("Start
-// MHz") above 0, any other box a number of at most 1E+30 in size, or an
-// expression of them (model/DeckValue.h).
+// label: a segment count ("Segs") a whole number from 1 to 32767, a start
+// frequency ("Start MHz") above 0, any other box a number of at most 1E+30
+// in size, or an expression of them (model/DeckValue.h).
 TypedRange BoxRange(const std::string& label);
 // Why a box's text may not go into its line: "" when it may (an empty box,
 // which the line holds as 0 or not at all, or a deck value in BoxRange);

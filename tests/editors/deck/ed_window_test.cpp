@@ -691,7 +691,7 @@ TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
         std::vector<std::string> beyond = {};
     };
     const Field boxes[] = {
-        {2, 2, "Tag", "1"},           {2, 3, "Segs", "23", {"0", "-21"}}, {2, 4, "X1", "0.1"},
+        {2, 2, "Tag", "1"},           {2, 3, "Segs", "23", {"0", "-21", "40000"}}, {2, 4, "X1", "0.1"},
         {2, 5, "Y1", "-5.1"},         {2, 6, "Z1", "10.5"},               {2, 7, "X2", "0.1"},
         {2, 8, "Y2", "5.1"},          {2, 9, "Z2", "10.5"},               {2, 10, "Radius", "0.002"},
         {4, 2, "Type", "0"},          {4, 3, "Tag", "1"},                 {4, 4, "Seg", "12"},

@@ -317,12 +317,15 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
         return at == std::string::npos ? std::string() : deck.substr(at, deck.find("\r\n", at) - at);
     };
     type("TxtRP(3)", "");
-    ASSERT_TRUE(w.SaveDeck());
-    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
+    const std::string opened = root.read("models/model.nec");
+    EXPECT_FALSE(w.SaveDeck());  // refused: nothing saved
+    EXPECT_EQ(root.read("models/model.nec"), opened);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Not taken for nPhi: (empty)\nIt takes a whole number from "
                                        "-32768 to 32767, or an expression of numbers and "
                                        "symbols.\nThe box keeps '37'."});
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
     dialogs.calls.clear();
 
     QLineEdit* box = type("TxtRP(7)", "5 10");
@@ -335,7 +338,7 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(w.Deck().Pan.TxtRP[7], "5");
     dialogs.calls.clear();
     type("TxtRP(8)", "1 0");
-    ASSERT_TRUE(w.SaveDeck());  // typed and saved at once
+    EXPECT_FALSE(w.SaveDeck());  // typed and saved at once
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
     dialogs.calls.clear();
