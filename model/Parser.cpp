@@ -362,6 +362,15 @@ bool Readable(const std::string& text) {
     return readable;
 }
 
+std::string UnknownName(const std::string& text, const std::function<bool(const std::string&)>& known) {
+    g_rest = Lower(text);
+    g_pos = 0;
+    for (NextTok(); !g_kind.empty(); NextTok())
+        if (g_kind == "con" && g_tok != "'" && g_tok != "\"" && UnitFactor(g_tok) == 0 && !known(g_tok))
+            return g_tok;
+    return {};
+}
+
 void Init() {
     SymCnt = 0;
     OptNVar = 0;

@@ -4,6 +4,7 @@
 // whose angles are degrees. One evaluation at a time: the state is
 // module-level and the evaluator never calls back into its callers.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace PARSER {
@@ -31,6 +32,12 @@ bool Eval(const std::string& text, double& value);
 // so nothing is shown and the symbol table and ParseErr stay as they were.
 // A number must be a plain one with a digit ("0.450.5" and "." are none).
 bool Readable(const std::string& text);
+
+// The first name of text (lower case, as the parser reads it) that is no
+// unit word ("mm", "ft", "'", ...) and that known does not answer for; ""
+// when there is none. Only the form is read, as by Readable: nothing is
+// shown and the symbol table stays as it was.
+std::string UnknownName(const std::string& text, const std::function<bool(const std::string&)>& known);
 
 // Evaluates from the current token while the operators bind at least as
 // tightly as level (1..12).

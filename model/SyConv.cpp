@@ -29,8 +29,6 @@ namespace {
 
 // Fields 2..13 of a card are converted; later ones are dropped.
 constexpr int kLastField = 13;
-// SY assignments read from one card.
-constexpr int kMaxAssignments = 10;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -127,12 +125,7 @@ std::string LogLine(const std::string& name, const std::string& text) {
 
 // SY name=text, name=text ...: up to ten assignments split at ",".
 void DefineSymbols(const std::string& line, DeckSink& sink) {
-    const std::string rest = line.substr(2);
-    for (int k = 1; k <= kMaxAssignments; ++k) {
-        const std::string assignment = GetFld(rest, -k, ",");
-        if (assignment == "*") break;
-        const std::string name = GetFld(assignment, 1, "=");
-        const std::string text = GetFld(assignment, 2, "=");
+    for (const auto& [name, text] : SyAssignments(line.substr(2))) {
         std::string key = Lower(name);
         key.erase(0, key.find_first_not_of(' '));
         key.erase(key.find_last_not_of(' ') + 1);

@@ -83,6 +83,17 @@ double UnitFactor(const std::string& word) {
     return 0;
 }
 
+std::vector<SyAssignment> SyAssignments(const std::string& rest) {
+    constexpr int kMaxAssignments = 10;
+    std::vector<SyAssignment> out;
+    for (int k = 1; k <= kMaxAssignments; ++k) {
+        const std::string assignment = GetFld(rest, -k, ",");
+        if (assignment == "*") break;
+        out.push_back({GetFld(assignment, 1, "="), GetFld(assignment, 2, "=")});
+    }
+    return out;
+}
+
 int UnitVal(const std::string& text, double& value) {
     if (IsNum(text) && text.size() <= 10) return -1;
     value = 0;

@@ -40,6 +40,13 @@ int SymFind(const std::string& name);
 // case), 0 for any other word.
 double UnitFactor(const std::string& word);
 
+// The assignments of an SY card, its text after the card name: up to ten
+// "name=text" split at ",", each as its name and its defining text.
+struct SyAssignment {
+    std::string name, text;
+};
+std::vector<SyAssignment> SyAssignments(const std::string& rest);
+
 // For the parser: appends an undefined name (lower case) with the value 0,
 // not a literal; false when the table is full.
 bool AddParsedSym(const std::string& name);

@@ -351,9 +351,12 @@ int StartNec(const std::string& inName, const std::string& outName) {
     const std::string listing = RunListing(outName);
     std::string mode = "gen";
     std::string cache;
-    // A refused or stopped run leaves no file in out/.
+    // A refused or stopped run leaves no file in out/, and the tables as
+    // they are: a capacity of 0 (which asks the launch to size the tables)
+    // left standing would refuse every later read of the model.
     if (!Prepared(inName, listing, mode, cache)) {
         DropRefusedRun(inName, outName);
+        if (WirCap == 0) WirCap = WireTab.capacity();
         return 0;
     }
     // What an adapter killed while writing left of an earlier listing.

@@ -31,7 +31,9 @@
 // request, frequency and engine (Cancel on a question ends here; in batch
 // mode the texts go to the batch grid and the run goes on), prepares the
 // Sommerfeld ground from its cache and writes the engine's file answers. A
-// run refused or stopped so far leaves no file in out/ (DropRefusedRun).
+// run refused or stopped so far leaves no file in out/ (DropRefusedRun),
+// and a capacity WirCap of 0 that the caller set to have the tables sized
+// becomes the tables' capacity again.
 // Then it removes the temporary file <listing>.part that a killed adapter
 // may have left and the old listing, starts the engine with the progress
 // bar that RunEst drives, and waits.

@@ -30,6 +30,7 @@
 #include "run/Results.h"
 #include "shell/FrmBat.h"
 #include "shell/GenControls.h"
+#include "shell/TypedBoxes.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -428,6 +429,7 @@ void Gen::Wire() {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         return KeyDown(key.keyCode, key.shift);
     });
+    WireNumbers();
 }
 
 // The form sees every key first: Enter generates, Esc leaves, other keys
@@ -465,6 +467,9 @@ void Gen::Form_Load() {
 }
 
 void Gen::Form_Unload() {
+    // A box left by Esc or the close box with a text it does not take
+    // stores the text it had before (after saying so).
+    m_boxes->LeaveFocused();
     WriteStrings();
     if (KeyQueue[0] != kGenerateCode && KeyQueue[0] != kBatchCode) g_loadedRequest.Restore();
     if (KeyQueue[0] == 0) KeyQueue[0] = kExitCode;
@@ -517,10 +522,12 @@ void Gen::ReadStrings() {
     }
     SetText(TxtT[0], FmtDbl(CvtTheta(fwdThe)));
     SetText(TxtP[0], FmtDbl(CvtPhi(fwdPhi)));
-    SetText(TxtdT[0], fr.dT[0]);
-    SetText(TxtdP[0], fr.dP[0]);
-    SetText(TxtdT[1], fr.dT[1]);
-    SetText(TxtdP[1], fr.dP[1]);
+    // A sector never set is none: half-width 0.
+    const auto sector = [](const std::string& text) { return text.empty() ? std::string("0") : text; };
+    SetText(TxtdT[0], sector(fr.dT[0]));
+    SetText(TxtdP[0], sector(fr.dP[0]));
+    SetText(TxtdT[1], sector(fr.dT[1]));
+    SetText(TxtdP[1], sector(fr.dP[1]));
     ReadNearGrid();
 
     SetText(TxtPhi, Text(TxtP[0]));
@@ -905,6 +912,7 @@ void Gen::TakeSettings() {
     if (code != kBatchCode && code != kGenerateCode && code != kExitCode) return;
     GenFreq = 0;
     if (code == kExitCode) return Close();
+    if (!BoxesTaken()) return;
     FwdThe = FwdPhi = BackThe = BackPhi = 0;
     SecN[1] = SecN[2] = SecN[3] = 0;
     int x = 0;
@@ -931,6 +939,49 @@ void Gen::TakeSettings() {
         GenFreq = Val(Text(CmbFr));
     }
     if (taken) Close();
+}
+
+// --- number boxes ---
+
+void Gen::WireNumbers() {
+    m_boxes = new TypedBoxes(this);
+    const auto add = [this](QWidget* box, std::function<TypedRange()> range) {
+        m_boxes->Add(box, std::move(range));
+        m_numbers.push_back(box);
+    };
+    const auto fixed = [](TypedRange range) { return [range] { return range; }; };
+    const auto caption = [](const std::string& before, const QLabel* label) {
+        return [before, label] { return AnyTyped(before + label->text().toStdString()); };
+    };
+    add(TxtRes, fixed(AnyTyped("Resol.")));
+    add(TxtAng, caption("Angle ", LabAng));
+    add(CmbFr, fixed(FreqTyped("Freq")));
+    add(TxtDist, fixed(AnyTyped("Dist. (Km)")));
+    add(TxtZ, fixed(AnyTyped("Z-max (m)")));
+    add(TxtFr[0], fixed(FreqTyped("FR Start")));
+    add(TxtFr[1], fixed(FreqTyped("FR Stop")));
+    add(TxtFr[2], fixed(AnyTyped("FR Step")));
+    static const char* const kWay[] = {"Forward ", "Backward "};
+    for (int i = 0; i < 2; ++i) {
+        add(TxtT[i], caption(kWay[i], LabT));
+        add(TxtP[i], caption(kWay[i], LabP));
+        add(TxtdT[i], caption(kWay[i], LabdT));
+        add(TxtdP[i], caption(kWay[i], LabdP));
+    }
+    static const char* const kAxis[] = {"X ", "Y ", "Z "};
+    static const char* const kPart[] = {"Start", "Stop", "Step"};
+    for (int k = 0; k < 9; ++k) add(Txt[k], fixed(AnyTyped(std::string(kAxis[k / 3]) + kPart[k % 3])));
+    add(TxtPhi, caption("", LabPhi));
+    add(TxtBeam, caption("", LabBeam));
+    add(TxtPwr, fixed({"Power", 0, kLargestTyped, true}));
+    add(TxtSSN, fixed({"SSN", 0}));
+}
+
+bool Gen::BoxesTaken() {
+    if (!m_boxes->LeaveFocused()) return false;
+    for (QWidget* box : m_numbers)
+        if (box->isVisibleTo(this) && box->isEnabled() && !m_boxes->Holds(box)) return false;
+    return true;
 }
 
 void Gen::Close() {

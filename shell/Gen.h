@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/CodeWindow.h"
 
@@ -26,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TypedBoxes;
 
 // What the propagation settings window hands back to the Generate dialog.
 class ItsSettingsTarget {
@@ -177,6 +179,16 @@ private:
     void ShowItsWindow(int mode, int circuit);
     void FillItsLists();
 
+    // The number boxes, each named as its captions name it; those shown and
+    // enabled are the ones the chosen function reads.
+    void WireNumbers();
+    // The box being typed into and every number box the function reads
+    // hold a number they take; false after the message of the first that
+    // does not, which has the focus.
+    bool BoxesTaken();
+
     int m_xnda = 1000;      // the XNDA the expert combos show
+    TypedBoxes* m_boxes = nullptr;
+    std::vector<QWidget*> m_numbers;  // the number boxes, in the order they are checked
     bool m_taking = false;  // the dialog closes itself (TakeSettings)
 };

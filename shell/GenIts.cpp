@@ -102,7 +102,7 @@ void Gen::ReadItsFields() {
     CmbSSN_Click();  // also when the selections did not change
     Select(CmbTim, its.hour);
     Select(CmbSpan, its.span);
-    SetText(TxtBeam, its.beam);
+    SetText(TxtBeam, its.beam.empty() ? std::string("0") : its.beam);  // a bearing never set: north
     SetText(TxtSSN, its.ssn);
     const std::size_t kind = std::string("MTDG").find(its.kind);
     if (kind != std::string::npos) OptMap[kind]->setChecked(true);

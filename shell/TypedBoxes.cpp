@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "platform/core/Dialogs.h"
+#include "shell/lib/TypedAsk.h"
 
 QLineEdit* TypedBoxes::Edit(QWidget* box) {
     if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
@@ -37,14 +37,17 @@ bool TypedBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
     Box* box = m_watched.value(watched);
     // Another program's window or a menu taking the focus for a while is no
-    // leaving; the box is still being typed into when it comes back. A box
-    // being destroyed (no line edit any more) is left alone.
+    // leaving; the box is still being typed into when it comes back. The
+    // focus a box gets as its window is activated (the first box of a
+    // window just opened) enters it, as any other. A box being destroyed
+    // (no line edit any more) is left alone.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (!box || !Edit(box->widget) || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
+    if (!box || !Edit(box->widget) || reason == Qt::PopupFocusReason) return false;
     if (type == QEvent::FocusIn) {
         if (!box->entered) box->before = Edit(box->widget)->text();
         box->entered = true;
+    } else if (reason == Qt::ActiveWindowFocusReason) {
+        return false;
     } else if (box->entered && !Leave(*box)) {
         // Back into the refused box, once the focus change under way is done.
         QTimer::singleShot(0, box->widget, [widget = box->widget] { widget->setFocus(); });
@@ -58,16 +61,14 @@ bool TypedBoxes::Leave(Box& box) {
     QLineEdit* edit = Edit(box.widget);
     const QString text = edit->text();
     if (text == box.before) return true;
-    const TypedRange range = box.range();
     double value = 0;
-    if (TypedTakes(text.toStdString(), range, value)) {
-        box.before = text;
-        if (box.left) box.left();
-        return true;
+    if (!TypedAccepted(text.toStdString(), box.range(), value)) {
+        edit->setText(box.before);
+        return false;
     }
-    edit->setText(box.before);
-    platform::MsgBox(NotTakenText(text.toStdString(), range), platform::MbExclamation);
-    return false;
+    box.before = text;
+    if (box.left) box.left();
+    return true;
 }
 
 bool TypedBoxes::LeaveFocused() {
@@ -82,10 +83,9 @@ bool TypedBoxes::Takes(QWidget* box, double& value) const {
 }
 
 bool TypedBoxes::Holds(QWidget* box, double& value) {
-    if (Takes(box, value)) return true;
     const Box* entry = m_watched.value(box);
     const TypedRange range = entry ? entry->range() : AnyTyped(box->objectName().toStdString());
-    platform::MsgBox(NotTakenText(Edit(box)->text().toStdString(), range), platform::MbExclamation);
+    if (TypedAccepted(Edit(box)->text().toStdString(), range, value)) return true;
     box->setFocus();
     return false;
 }

@@ -23,6 +23,7 @@
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckValue.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
@@ -202,8 +203,7 @@ void Ed::BuildForm() {
     });
     // The run takes the deck as shown: a field typed but not yet stored too.
     connect(CmdCalc, &QPushButton::clicked, this, [this] {
-        StoreLine();
-        KeyQueue[0] = kRunCode;
+        if (StoreLine()) KeyQueue[0] = kRunCode;
     });
     connect(CmbCard, &QComboBox::activated, this, [this] { CardClick(); });
     connect(CmbTyp, &QComboBox::activated, this, [this] { TypeClick(); });
@@ -387,7 +387,7 @@ void Ed::Form_Load() {
 
 bool Ed::QueryUnload() {
     if (!m_loaded) return true;
-    StoreLine();
+    if (!StoreLine()) return false;
     return !(DeckDirty && !AskSave());
 }
 
@@ -613,7 +613,12 @@ void Ed::UpdateCaption() { setWindowTitle(QString::fromStdString(EdCaption())); 
 void Ed::SelLine() {
     CurLine = Caret() + 1;
     if (CurLine == PendLine) return;
-    StoreLine();
+    if (!StoreLine()) {
+        // The line whose box refused its text stays the one shown.
+        CurLine = std::abs(PendLine);
+        if (CurLine > 0) Lst->setCurrentRow(CurLine - 1, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
     if (EditState == 'i')
         EditState = 'I';
     else if (EditState == 'I')
@@ -644,14 +649,37 @@ void Ed::Redraw() {
     G::Load().DisGeo(mode);
 }
 
-void Ed::StoreLine() {
+bool Ed::BoxesTaken() {
+    if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
+    if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
+    const FrameView view = ShowFrame(m_descs, Cur);
+    const std::vector<std::string> symbols = DeckSymbols(Lines());
+    for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
+        const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
+        QLineEdit* box = Box(n);
+        if (box->text().contains(QLatin1Char('\t')))
+            box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        if (box->text() == Shown(kept)) continue;
+        const std::string refusal = BoxRefusal(view.Labels[n], BoxBytes(n), kept, symbols);
+        if (refusal.empty()) continue;
+        platform::MsgBox(refusal, platform::MbExclamation, kTitle);
+        box->setText(Shown(kept));
+        FocusBoxN(n);
+        return false;
+    }
+    return true;
+}
+
+bool Ed::StoreLine() {
+    // Edits of no pending line (dropped by a comment toggle) are not checked.
+    if (PendLine != 0 && Cur.FrameCls > 0 && !BoxesTaken()) return false;
     const int a = PendLine;
     PendLine = CurLine;
-    if (Cur.FrameCls <= 0) return;
+    if (Cur.FrameCls <= 0) return true;
     bool same = TxtC->text() == Shown(m_commTxt);
     for (int n = 1; n <= Cur.BoxCnt && same; ++n)
         same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
-    if (same) return;
+    if (same) return true;
     DeckDirty = -1;
     NeedRead = -1;
     UpdateCaption();
@@ -664,6 +692,7 @@ void Ed::StoreLine() {
         m_fldOld[static_cast<std::size_t>(n)] = boxes[static_cast<std::size_t>(n)];
     m_commTxt = CommentBytes();
     Lst->setCurrentRow(CurLine - 1, QItemSelectionModel::NoUpdate);
+    return true;
 }
 
 bool Ed::DoKey(int k, int s) {
@@ -734,7 +763,9 @@ bool Ed::DoKey(int k, int s) {
                     ToggleComment();
                     break;
                 default:
-                    if (ch >= 112 && ch <= 123) KeyQueue[0] = ch;
+                    // Another window takes over only from a line whose boxes hold
+                    // what they take.
+                    if (ch >= 112 && ch <= 123 && BoxesTaken()) KeyQueue[0] = ch;
                     break;
             }
         }
@@ -867,12 +898,11 @@ bool Ed::AskSave() {
 }
 
 void Ed::Save_Click() {
-    StoreLine();
-    SaveDeck();
+    if (StoreLine()) SaveDeck();
 }
 
 void Ed::SaveAs_Click() {
-    StoreLine();
+    if (!StoreLine()) return;
     AskName = -1;
     SaveDeck();
 }
@@ -884,8 +914,7 @@ void Ed::MnuS_Click(int i) {
 }
 
 void Ed::New_Click() {
-    StoreLine();
-    if (DeckDirty && !AskSave()) return;
+    if (!StoreLine() || (DeckDirty && !AskSave())) return;
     AskName = -1;
     DeckDirty = -1;
     NeedRead = -1;
@@ -902,8 +931,7 @@ void Ed::New_Click() {
 }
 
 void Ed::Open_Click() {
-    StoreLine();
-    if (DeckDirty && !AskSave()) return;
+    if (!StoreLine() || (DeckDirty && !AskSave())) return;
     for (;;) {
         if (!OpenDlg(ModelDir, ModelName, ModelExt)) return;
         CvtUnix(-1);

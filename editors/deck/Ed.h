@@ -34,8 +34,10 @@ class Ed : public SingleWindow<Ed> {
 public:
     // Makes the caret line the edited line, storing the line shown before.
     void SelLine();
-    // Writes the boxes back into the pending line when they changed.
-    void StoreLine();
+    // Writes the boxes back into the pending line when they changed;
+    // false, with nothing written, when a box refused its text
+    // (BoxesTaken).
+    bool StoreLine();
     // The command handler: key code and state (1 Shift, 2 Ctrl, 4 Alt;
     // negative when the key was pressed in a box); buttons and menu items
     // pass a combined code with state 0. True when the key was consumed.
@@ -123,6 +125,10 @@ private:
     bool BoxShown(int n) const;
     void FocusBoxN(int n);
     std::string BoxBytes(int n) const;
+    // The boxes changed since the line was shown hold what the line may
+    // take (a TAB typed counts as a blank); the first that does not gets
+    // back what it showed, after a message naming it, and takes the focus.
+    bool BoxesTaken();
     std::string CommentBytes() const;
 
     // Commands of DoKey.

@@ -568,7 +568,7 @@ int FrmGrd::AskSave() {
 }
 
 bool FrmGrd::SaveDeck() {
-    LeaveFocusedBox();
+    if (!LeaveFocusedBox()) return false;
     if (Val(TxtGS->text().toStdString()) != GsScale) LeaveScale();
     std::string ext = ModelExt;
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -119,11 +119,14 @@ private:
     // which as a number takes range.
     void PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range);
     void LeaveBox(std::string& cell, const TypedRange& range);
-    void LeaveFocusedBox();
+    // The box being typed into checked as if left: false when it refused
+    // its text (after the message).
+    bool LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();
 
     GrdDeck m_deck;
+    bool m_boxRefused = false;  // the last box left refused its text
     QTabWidget* SSTab = nullptr;
     std::array<platform::Grid*, 5> Grd{};
     std::array<QLabel*, 5> GrdLabel{};

@@ -133,17 +133,20 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRan
 // held when it got the focus.
 void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
     if (m_syncing) return;
-    const std::string refusal = GrdDeck::ValueRefusal(cell, range, m_boxBefore);
+    const std::string refusal = m_deck.ValueRefusal(cell, range, m_boxBefore);
     if (refusal.empty()) return;
     cell = m_boxBefore;
+    m_boxRefused = true;
     ShowPanels();
     platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
 }
 
 // A box still being typed into when the deck is saved counts as left.
-void FrmGrd::LeaveFocusedBox() {
+bool FrmGrd::LeaveFocusedBox() {
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    m_boxRefused = false;
     if (box && box->property("value").isValid()) Q_EMIT box->editingFinished();
+    return !m_boxRefused;
 }
 
 void FrmGrd::WirePanels() {
@@ -156,8 +159,8 @@ void FrmGrd::WirePanels() {
     };
     PanelText(TxtGS, p.TxtGS, AnyTyped(Control<QLabel>(QStringLiteral("LabGS"))->text().toStdString()));
     for (int i = 0; i < 3; ++i) {
-        PanelText(TxtFr[i], p.TxtFr[i],
-                  i == 1 ? WholeTyped(caption("LabFr", i)) : AnyTyped(caption("LabFr", i)));
+        const std::string fr = caption("LabFr", i);
+        PanelText(TxtFr[i], p.TxtFr[i], i == 0 ? FreqTyped(fr) : i == 1 ? WholeTyped(fr) : AnyTyped(fr));
         PanelText(txtScr[i], p.txtScr[i],
                   i == 0 ? WholeTyped(caption("LabScr", i), 0) : AnyTyped(caption("LabScr", i)));
     }

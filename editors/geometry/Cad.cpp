@@ -561,6 +561,7 @@ void Cad::Form_Unload() {
 }
 
 int Cad::SavNec() {
+    if (!TypedTaken()) return 0;
     GrdSync();
     if (ModelExt == ".out") return -1;
     const int own = SymCnt - SymPre;
@@ -1335,15 +1336,10 @@ Cad::Then Cad::Command(int code) {
 // which Generate and the other windows read while the editor is open. When
 // it cannot be written, the editor stays, so no older deck gets computed.
 Cad::Then Cad::HandOver(int code) {
-    // A value typed into a box and not yet taken is taken first; a value
-    // the box refuses keeps the editor.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != Pic && isAncestorOf(focus) && Pic->isVisible()) {
-        Pic->setFocus();
-        if (QApplication::focusWidget() != Pic) {
-            KeyQueue[0] = 0;
-            return Then::Wait;
-        }
+    // A value the box being typed into refuses keeps the editor.
+    if (!TypedTaken()) {
+        KeyQueue[0] = 0;
+        return Then::Wait;
     }
     GrdSync();
     CntSegs();
@@ -1353,6 +1349,13 @@ Cad::Then Cad::HandOver(int code) {
     }
     KeyQueue[0] = code;
     return Then::Leave;
+}
+
+bool Cad::TypedTaken() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == Pic || !isAncestorOf(focus) || !Pic->isVisible()) return true;
+    Pic->setFocus();
+    return QApplication::focusWidget() == Pic;
 }
 
 // ---- picking and dragging ----

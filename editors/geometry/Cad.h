@@ -58,8 +58,9 @@ public:
     void und_Click();
     void selw_Click();
     void squar_Click();
-    // File menu: the deck saved (-1, or nothing to save) or not (0), the
-    // save question (false when cancelled), a new and an opened model.
+    // File menu: the deck saved (-1, or nothing to save) or not (0, also
+    // when a box being typed into refused its text), the save question
+    // (false when cancelled), a new and an opened model.
     int SavNec();
     bool CutModelMayGo(const std::string& path) const;
     bool AskSav();
@@ -163,6 +164,10 @@ private:
     Then Drag();
     Then Release();
     Then HandOver(int code);
+    // A value typed into a box of the frames and not yet taken is taken
+    // first, as leaving the box takes it: false when the box refused it
+    // (after its message; the box keeps the focus).
+    bool TypedTaken();
     void SyncControls();
     void ShowCursor();
     void ToggleNumbers(int i);

@@ -12,6 +12,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/Vector.h"
 
@@ -30,25 +31,19 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-bool TypedIn(const std::string& text, const TypedRange& range, double& value) {
-    if (TypedTakes(text, range, value)) return true;
-    platform::MsgBox(NotTakenText(text, range), platform::MbExclamation, "Zemio");
-    return false;
-}
-
 bool TypedValue(const std::string& text, const std::string& name, double& value) {
-    return TypedIn(text, AnyTyped(name), value);
+    return TypedAccepted(text, AnyTyped(name), value);
 }
 
 bool TypedWhole(const std::string& text, const TypedRange& range, int& value) {
     double v = 0;
-    if (!TypedIn(text, range, v)) return false;
+    if (!TypedAccepted(text, range, v)) return false;
     value = static_cast<int>(v);
     return true;
 }
 
 bool TypedOrZero(const std::string& text, const TypedRange& range, double& value) {
-    if (!Trim(text).empty()) return TypedIn(text, range, value);
+    if (!Trim(text).empty()) return TypedAccepted(text, range, value);
     value = 0;
     return true;
 }
@@ -79,8 +74,8 @@ bool WholeField(const std::string& text, int& value) {
 
 bool GridCellTakes(int col, const std::string& heading, const std::string& text) {
     double v = 0;
-    if (col == 1) return TypedIn(text, WholeTyped(heading), v);
-    if (col == 2) return TypedIn(text, WholeTyped(heading, 1), v);
+    if (col == 1) return TypedAccepted(text, WholeTyped(heading), v);
+    if (col == 2) return TypedAccepted(text, WholeTyped(heading, 1), v);
     if (col == 9) return TypedRadius(text, heading, v);
     return TypedValue(text, heading, v);
 }
@@ -366,7 +361,7 @@ void FrequencyChanged() {
 
 std::string SetFrequency(const std::string& text) {
     double f = 0;
-    if (!TypedValue(text, "Frequency", f)) return "";
+    if (!TypedAccepted(text, {"Frequency", 0}, f)) return "";
     Freq = f == 0 ? 299.8 : f;
     FrequencyChanged();
     return FmtNum(299.8 / Freq, 6);
@@ -374,7 +369,7 @@ std::string SetFrequency(const std::string& text) {
 
 std::string SetWavelength(const std::string& text) {
     double l = 0;
-    if (!TypedValue(text, "Wavelength", l)) return "";
+    if (!TypedAccepted(text, {"Wavelength", 0}, l)) return "";
     if (l == 0) l = 1;
     Freq = 299.8 / l;
     FrequencyChanged();
@@ -404,7 +399,7 @@ bool SetGroundValue(int g, int box, const std::string& text) {
                                         {"Distance", 0, kLargestTyped, false, false},
                                         {"Depth", 0, kLargestTyped, false, false}};
     double v = 0;
-    if (box < 0 || box > 3 || !TypedIn(text, ranges[box], v)) return false;
+    if (box < 0 || box > 3 || !TypedAccepted(text, ranges[box], v)) return false;
     double* cells[2][4] = {{&Sig, &Epsr, nullptr, nullptr}, {&Sig2, &Epsr2, &Clt, &Cht}};
     double* cell = cells[g == 0 ? 0 : 1][box];
     if (!cell) return false;
@@ -415,7 +410,7 @@ bool SetGroundValue(int g, int box, const std::string& text) {
 
 bool SetScreenRadials(const std::string& text) {
     double v = 0;
-    if (!TypedIn(text, WholeTyped("Nr radials", 0), v)) return false;
+    if (!TypedAccepted(text, WholeTyped("Nr radials", 0), v)) return false;
     NRadl = static_cast<int>(v);
     DeckDirty = -1;
     return true;
@@ -423,7 +418,7 @@ bool SetScreenRadials(const std::string& text) {
 
 bool SetScreenLength(const std::string& text) {
     double v = 0;
-    if (!TypedIn(text, {"Wire length", 0, kLargestTyped, true, false}, v)) return false;
+    if (!TypedAccepted(text, {"Wire length", 0, kLargestTyped, true, false}, v)) return false;
     RadLen = ToMtr(v);
     DeckDirty = -1;
     return true;

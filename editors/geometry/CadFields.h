@@ -19,11 +19,12 @@ bool TypedValue(const std::string& text, const std::string& name, double& value)
 // outside -32768..32767.
 bool WholeField(const std::string& text, int& value);
 
-// The typed number of a box within range; false, after a message naming
-// the box and its range, when it is not.
-bool TypedIn(const std::string& text, const TypedRange& range, double& value);
+// The typed number of a box within range (TypedAccepted), as a whole
+// number; false, after a message naming the box and its range, when it is
+// not.
 bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
-// The same where an empty text (also a prompt's Cancel) stands for 0.
+// The typed number of a box within range (TypedAccepted), where an empty
+// text (also a prompt's Cancel) stands for 0.
 bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
 // A typed radius, "#" and an AWG gauge or a number above 0 in the radius
 // unit, in metres; false after a message when refused.
@@ -109,7 +110,7 @@ std::string LineLengthText(int i);
 
 // From the frequency box (MHz; 0 gives 299.8) or the wavelength box
 // (metres; 0 counts as 1). Returns the other box's text; "" when the value
-// was refused (TypedValue) and the frequency is unchanged.
+// was refused (TypedAccepted: a number from 0 up) and the frequency is unchanged.
 std::string SetFrequency(const std::string& text);
 std::string SetWavelength(const std::string& text);
 // The first preset within 5 % of both values; the last index (typed

@@ -23,6 +23,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -398,7 +399,7 @@ void CadFrames::Connect() {
             double v = 0;
             if (k > 0 && k < static_cast<int>(values.size()) && text == S(list->itemText(k)))
                 v = values[k];
-            else if (!TypedIn(text, typed, v))
+            else if (!TypedAccepted(text, typed, v))
                 return false;
             LoadTab.V1[c.CurLoad] = v;
             DeckDirty = -1;

@@ -247,10 +247,11 @@ std::string FamilyText(const Family& f) {
 }
 
 // A line taken apart: its setting (without pad and comment), the key in
-// upper case and the value as read ("" for "*" or none).
+// upper case and the value as read ("" for "*" or none). The TABs that end
+// a line without a comment are pad too (trail of them), not the value's.
 struct ParsedLine {
     std::string setting;
-    int pad = -1;
+    int pad = -1, trail = 0;
     std::string comment;
     std::string key;
     std::string value;
@@ -260,6 +261,11 @@ ParsedLine Parse(const std::string& line) {
     ParsedLine p;
     p.setting = line;
     SplitComm(p.setting, p.pad, p.comment);
+    if (p.pad < 0)
+        while (!p.setting.empty() && p.setting.back() == PadChr) {
+            p.setting.pop_back();
+            ++p.trail;
+        }
     p.key = Upper(GetFld(p.setting, -1, "="));
     p.value = GetFld(p.setting, -2, "=");
     if (p.value == "*") p.value.clear();
@@ -469,6 +475,7 @@ std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lin
         }
         std::string text = p.key + "=" + (k ? KeyText(*k) : FamilyText(f));
         AddComm(text, p.pad, p.comment);
+        text.append(static_cast<std::size_t>(p.trail), PadChr);
         out.push_back(std::move(text));
     }
     if (!seen.its) out.push_back("ITS= " + ItsSet);

@@ -27,6 +27,9 @@ inline TypedRange AnyTyped(std::string name) { return {std::move(name)}; }
 inline TypedRange WholeTyped(std::string name, double lo = -32768) {
     return {std::move(name), lo, 32767, false, true};
 }
+// A frequency in MHz: above 0 (the engine never ends on one at or below
+// 0), up to kLargestTyped.
+inline TypedRange FreqTyped(std::string name) { return {std::move(name), 0, kLargestTyped, true}; }
 
 // The number the whole text (blanks and TABs around it aside) is: a sign,
 // digits with at most one point, an exponent with digits; false for any

@@ -418,6 +418,34 @@ TEST_F(GenRunTest, FarFieldRunLoadsTheEngineResults) {
     EXPECT_EQ(PntCnt, 19 * 37);
 }
 
+// A run that the launch refuses (a deck of 0 MHz run as it is) leaves the
+// model tables as they were: the next run of the model, at a frequency the
+// engine can compute, reads and runs it, rather than stopping at a
+// capacity of 0 segments.
+TEST_F(GenRunTest, ARunAfterARefusedOneRuns) {
+    REQUIRE_TOOL("nec2c");
+    std::string deck = m_root.read("models/dipole.nec");
+    deck.replace(deck.find("FR 0 1 0 0 14.2"), 15, "FR 0 1 0 0 0");
+    m_root.write("models/zero.nec", deck);
+    ModelName = "zero";
+    ASSERT_TRUE(ReadInp(0));
+    FarFieldRequest();
+    GenMode = 1;
+    EXPECT_EQ(GenRun(), 0);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_NE(m_dialogs.messages()[0].find("frequency 0 MHz"), std::string::npos) << m_dialogs.messages()[0];
+    EXPECT_EQ(WirCap, WireTab.capacity());
+
+    m_dialogs.calls.clear();
+    FarFieldRequest();
+    GenFreq = 14.2;
+    ASSERT_EQ(GenRun(), -1) << (m_dialogs.messages().empty() ? "" : m_dialogs.messages().back());
+    EXPECT_TRUE(m_dialogs.messages().empty());
+    LoadListing();
+    ASSERT_EQ(SrcCnt, 1);
+    EXPECT_DOUBLE_EQ(FreqTab.StepFreq[0], 14.2);
+}
+
 TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
     REQUIRE_TOOL("nec2c");
     ASSERT_TRUE(ReadInp(0));

@@ -41,6 +41,9 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Typed.h"
+#include "support/Nonsense.h"
 #include "support/TestRoot.h"
 
 namespace {
@@ -53,7 +56,7 @@ void Key(QWidget* target, int key) {
 }
 
 // The box loses the focus to another control, as after Tab or a click.
-void LeaveBox(QLineEdit* box) {
+void LeaveBox(QWidget* box) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
 }
@@ -218,7 +221,7 @@ TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
         {1, [](Gen& g) { g.TxtRes->setText("200"); }, "0 <= Resolution <= 180", ""},
         {1, [](Gen& g) { g.TxtRes->setText(".01"); }, "Total of  18000 exceeds max. of 6000 field points.",
          ""},
-        {2, [](Gen& g) { g.TxtFr[2]->setText(""); }, "Freq-step not set", ""},
+        {2, [](Gen& g) { g.TxtFr[2]->setText("0"); }, "Freq-step not set", ""},
         {2,
          [](Gen& g) {
              g.TxtFr[2]->setText("1");
@@ -305,6 +308,145 @@ TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
     LeaveBox(gen.TxtP[0]);
     EXPECT_EQ(Text(gen.TxtP[0]), "270");
     EXPECT_EQ(Text(gen.TxtP[1]), "270");
+}
+
+// The box gets the focus, as after Tab or a click.
+void EnterBox(QWidget* control) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &in);
+}
+
+QLineEdit* EditOf(QWidget* control) {
+    if (auto* list = qobject_cast<QComboBox*>(control)) return list->lineEdit();
+    return static_cast<QLineEdit*>(control);
+}
+
+// Every number box of the dialog, in a function that shows it: what no
+// number box may take, and numbers beyond the box's range, are refused with
+// a message naming the box and what was typed, and the box gets back its
+// text, when it is left and when Generate is pressed while it is typed
+// into; nothing is stored and the dialog stays. A good value typed then is
+// taken as typed.
+TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
+    using Pick = std::function<QWidget*(Gen&)>;
+    struct Box {
+        TypedRange range;  // as the message names the box and what it takes
+        int function;
+        Pick control;
+        std::vector<std::string> beyond;  // numbers out of the box's range
+        const char* good;
+        std::function<bool()> stored;
+        std::function<void(Gen&)> prepare = {};  // shows the box
+    };
+    const auto any = [](const char* name) { return AnyTyped(name); };
+    const TypedRange power{"Power", 0, kLargestTyped, true}, ssn{"SSN", 0};
+    // The sunspot box takes a number with a month and "manual" chosen.
+    const auto manualSsn = [](Gen& g) {
+        g.CmbMon->setCurrentIndex(3);
+        g.CmbSSN->setCurrentIndex(0);
+        g.TxtSSN->setText("50");
+    };
+    // A near-field grid that every good value below keeps valid.
+    static const char* const kGrid[] = {"-1", "1", "0.5", "-2", "2", "1", "1", "3", "1"};
+    const auto grid = [](Gen& g) {
+        for (int k = 0; k < 9; ++k) g.Txt[k]->setText(kGrid[k]);
+    };
+    std::vector<Box> boxes{
+        {any("Resol."), 1, [](Gen& g) -> QWidget* { return g.TxtRes; }, {}, "5", [] { return AngRes == 5; }},
+        {any("Angle Phi"), 1, [](Gen& g) -> QWidget* { return g.TxtAng; }, {}, "30",
+         [] { return FwdPhi == 30; }, [](Gen& g) { g.Opt[1]->click(); }},
+        {FreqTyped("Freq"), 1, [](Gen& g) -> QWidget* { return g.CmbFr; }, {"0", "-14"}, "14.1",
+         [] { return GenFreq == 14.1; }},
+        {any("Dist. (Km)"), 1, [](Gen& g) -> QWidget* { return g.TxtDist; }, {}, "2",
+         [] { return PatDist == 2000; }, [](Gen& g) { g.ChkEfld->setChecked(true); }},
+        {any("Z-max (m)"), 1, [](Gen& g) -> QWidget* { return g.TxtZ; }, {}, "3", [] { return SwZ == 3; },
+         [](Gen& g) { g.ChkSWav->setChecked(true); }},
+        {FreqTyped("FR Start"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[0]; }, {"0", "-14"}, "13.9",
+         [] { return GridXYZ[0] == 13.9; }},
+        {FreqTyped("FR Stop"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[1]; }, {"0", "-14"}, "14.5",
+         [] { return GridXYZ[1] == 14.5; }},
+        {any("FR Step"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[2]; }, {}, "0.05",
+         [] { return GridXYZ[2] == 0.05; }},
+        {any("Forward Theta"), 2, [](Gen& g) -> QWidget* { return g.TxtT[0]; }, {}, "80",
+         [] { return FwdThe == 80; }},
+        {any("Forward Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtP[0]; }, {}, "90",
+         [] { return FwdPhi == 90; }},
+        {any("Backward Theta"), 2, [](Gen& g) -> QWidget* { return g.TxtT[1]; }, {}, "100",
+         [] { return BackThe == 100; }},
+        {any("Backward Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtP[1]; }, {}, "270",
+         [] { return BackPhi == 270; }},
+        {any("Forward d-Thet"), 2, [](Gen& g) -> QWidget* { return g.TxtdT[0]; }, {}, "10",
+         [] { return SecN[1] == 10; }},
+        {any("Backward d-Thet"), 2, [](Gen& g) -> QWidget* { return g.TxtdT[1]; }, {}, "10",
+         [] { return SecN[3] == 10; }},
+        {any("Forward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[0]; }, {}, "10",
+         [] { return SecN[2] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
+        {any("Backward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[1]; }, {}, "10",
+         [] { return SecN[4] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
+        {any("Phi-max [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtPhi; }, {}, "45",
+         [] { return GridXYZ[0] == 45; }},
+        {any("Bearing [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtBeam; }, {}, "120",
+         [] { return GridXYZ[1] == 120; }},
+        {power, 5, [](Gen& g) -> QWidget* { return g.TxtPwr; }, {"0", "-5"}, "50",
+         [] { return GetFld(ItsSet, -9, ",") == "50"; }},
+        {ssn, 5, [](Gen& g) -> QWidget* { return g.TxtSSN; }, {"-1"}, "75",
+         [] { return GetFld(ItsSet, -8, ",") == "75"; }, manualSsn},
+    };
+    static const char* const kAxis[] = {"X ", "Y ", "Z "};
+    static const char* const kPart[] = {"Start", "Stop", "Step"};
+    static const char* const kGood[] = {"-1.5", "1.5", "0.25", "-3", "3", "2", "0", "2", "0.5"};
+    for (int k = 0; k < 9; ++k)
+        boxes.push_back({AnyTyped(std::string(kAxis[k / 3]) + kPart[k % 3]), 3,
+                         [k](Gen& g) -> QWidget* { return g.Txt[k]; }, {}, kGood[k],
+                         [k] { return GridXYZ[k] == std::stod(kGood[k]); }, grid});
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.range.name);
+        std::vector<std::string> texts = testsupport::NonsenseTyped();
+        texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
+        for (const std::string& text : texts) {
+            SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
+            SetUp();
+            GCFR = "14,14.4,.1,90,0,0,0,0,0";
+            platform::ScriptedDialogs scripted;
+            Gen& gen = Open(b.function);
+            if (b.prepare) b.prepare(gen);
+            QWidget* control = b.control(gen);
+            QLineEdit* edit = EditOf(control);
+            ASSERT_TRUE(control->isVisibleTo(&gen) && control->isEnabled());
+            const std::array<double, 9> grid = GridXYZ;
+            const double res = AngRes;
+            for (const bool generate : {false, true}) {
+                EnterBox(control);
+                const QString before = edit->text();
+                const std::size_t count = scripted.messages().size();
+                edit->setText(QString::fromStdString(text));
+                if (generate)
+                    Key(control, Qt::Key_Return);
+                else
+                    LeaveBox(control);
+                ASSERT_EQ(scripted.messages().size(), count + 1);
+                EXPECT_EQ(scripted.messages().back(), NotTakenText(text, b.range));
+                EXPECT_EQ(edit->text(), before);
+                EXPECT_TRUE(Gen::Loaded());
+            }
+            EXPECT_EQ(GridXYZ, grid);
+            EXPECT_EQ(AngRes, res);
+            Gen::Unload();
+        }
+        SetUp();
+        GCFR = "14,14.4,.1,90,0,0,0,0,0";
+        platform::ScriptedDialogs scripted;
+        Gen& gen = Open(b.function);
+        if (b.prepare) b.prepare(gen);
+        QWidget* control = b.control(gen);
+        const std::size_t count = scripted.messages().size();
+        EnterBox(control);
+        EditOf(control)->setText(b.good);
+        Key(control, Qt::Key_Return);
+        EXPECT_EQ(scripted.messages().size(), count) << scripted.messages().back();
+        EXPECT_FALSE(Gen::Loaded());
+        EXPECT_TRUE(b.stored());
+    }
 }
 
 TEST_F(GenTest, LoadChains) {
@@ -530,7 +672,7 @@ TEST_F(GenTest, FieldsComeBackAfterARestart) {
     EXPECT_EQ(Text(again.TxtT[0]), "35");
     EXPECT_EQ(Text(again.TxtP[0]), "270");
     EXPECT_EQ(Text(again.TxtdT[0]), "10");
-    EXPECT_EQ(Text(again.TxtdP[1]), "");
+    EXPECT_EQ(Text(again.TxtdP[1]), "0");  // a sector never set is none
     for (int k = 0; k < 9; ++k) EXPECT_EQ(again.Txt[k]->text(), QString::number(k - 4)) << k;
     EXPECT_TRUE(again.OptMap[1]->isChecked());
     EXPECT_EQ(again.CmbPar->currentIndex(), 3);
@@ -538,7 +680,7 @@ TEST_F(GenTest, FieldsComeBackAfterARestart) {
     EXPECT_EQ(again.CmbMon->currentIndex(), 7);
     EXPECT_EQ(again.CmbTim->currentIndex(), 14);
     EXPECT_EQ(again.CmbSpan->currentIndex(), 4);
-    EXPECT_EQ(Text(again.TxtBeam), "");
+    EXPECT_EQ(Text(again.TxtBeam), "0");  // an empty bearing stands for north
     EXPECT_EQ(Text(again.TxtSSN), "88");
     EXPECT_TRUE(again.ChkFixed->isChecked());
     EXPECT_EQ(again.SnrIdx, 3);

@@ -6,6 +6,9 @@
 // of the program's listing reader.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -19,6 +22,7 @@
 #include "platform/ui/PicBox.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/Typed.h"
 #include "support/Tools.h"
 
 using namespace looptest;
@@ -276,6 +280,60 @@ TEST_F(GenerateLoopTest, SweepLoadsEveryStep) {
     EXPECT_EQ(view.step[0], "5");
     EXPECT_EQ(view.count[1], "1");
     EXPECT_EQ(view.points, std::to_string(37 * 5));
+}
+
+// The sweep typed as a user might first: a start beyond what any box
+// holds, left, and a stop of "nan" with Generate pressed while it is typed
+// into, are refused with a message naming the box; nothing runs and the
+// dialog stays. The good values typed then are the run deck's FR card,
+// exactly, and nec2c computes the steps shown.
+TEST_F(GenerateLoopTest, ASweepTypedAfterRefusalsRunsAsTyped) {
+    std::vector<std::string> refusals;
+    std::string workDeck;
+    std::vector<double> freq;
+    const auto type = [](QLineEdit* box, const char* text) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->setText(QString::fromLatin1(text));
+    };
+    std::vector<Step> script{
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"the refusals", [] { return Shown(Gen::IfLoaded()); },
+         [&] {
+             Gen& g = *Gen::IfLoaded();
+             g.OptFnc[kSweep]->setChecked(true);
+             g.TxtRes->setText("5");
+             g.xnda[3]->setCurrentIndex(0);
+             type(g.TxtFr[0], "1e999");
+             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(g.TxtFr[0], &out);
+             type(g.TxtFr[1], "nan");
+             g.CmdGen->click();
+             refusals = dialogs.messages();
+             EXPECT_TRUE(Shown(Gen::IfLoaded()));
+             type(g.TxtFr[0], "13.8");
+             type(g.TxtFr[1], "14.6");
+             type(g.TxtFr[2], "0.2");
+             ActWin = kLoopWaits;
+             g.CmdGen->click();
+         }},
+        {"the results", ResultsShown,
+         [&] {
+             for (int s = 1; s <= NrSteps; ++s) freq.push_back(FreqTab.StepFreq[s]);
+             workDeck = root.read("out/dipole.inp");
+             Send(114);
+         }},
+    };
+    script.push_back(ExitWithYes([] { return WaitsIn(114); }));
+    Run(model, std::move(script));
+    EXPECT_EQ(refusals, (std::vector<std::string>{NotTakenText("1e999", FreqTyped("FR Start")),
+                                                  NotTakenText("nan", FreqTyped("FR Stop"))}));
+    const std::vector<std::string> lines = testsupport::TextLines(workDeck);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "FR 0 5 0 0 13.8 0.2"), lines.end()) << workDeck;
+    const OwnResults own = ReadOwnListing(OwnListing(workDeck));
+    ASSERT_EQ(own.z.size(), 6u);  // the deck's own frequency, then the sweep
+    ASSERT_EQ(freq.size(), 5u);
+    for (int s = 0; s < 5; ++s) EXPECT_NEAR(freq[s], 13.8 + 0.2 * s, 1e-9);
 }
 
 // Manual example 2, a wire of 0.01 mm radius: nec2c prints the radius as

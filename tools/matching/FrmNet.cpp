@@ -12,6 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Color.h"
 #include "run/Results.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
@@ -102,6 +103,22 @@ const platform::ControlRow kRows[] = {
 };
 
 const int kBoxes[] = {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63};
+// The number boxes and their names in messages.
+const char* const kNumbers[] = {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)",
+                                "TxtFr",      "TxtQnetw",   "TxtQcoil",   "TxtQcapa"};
+std::string NumberName(const std::string& box) {
+    static const char* const kNames[] = {"Z-source (rig) R",
+                                         "Z-source (rig) X",
+                                         "Z-load (antenna) R",
+                                         "Z-load (antenna) X",
+                                         "Frequency (MHz)",
+                                         "Q-network",
+                                         "Q-coil",
+                                         "Q-cap"};
+    for (std::size_t i = 0; i < std::size(kNumbers); ++i)
+        if (box == kNumbers[i]) return kNames[i];
+    return box;
+}
 
 // A small schematic: source at the left, antenna at the right, each
 // element a box on the top line (series) or across to the ground line
@@ -138,29 +155,7 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
     Control<QLabel>("ImgL(1)")->setPixmap(Schematic("ps-"));
     Control<QLabel>("ImgPi")->setPixmap(Schematic("psp"));
     Control<QLabel>("ImgT")->setPixmap(Schematic("sps"));
-    for (const char* name : {"TxtZsrc(1)", "TxtZsrc(2)"}) {
-        connect(Box(name), &QLineEdit::textChanged, this, [this] {
-            m_design.rSrc = std::abs(Val(Box("TxtZsrc(1)")->text().toStdString()));
-            m_design.xSrc = Val(Box("TxtZsrc(2)")->text().toStdString());
-            GetMatch();
-        });
-    }
-    for (const char* name : {"TxtZant(1)", "TxtZant(2)"}) {
-        connect(Box(name), &QLineEdit::textChanged, this, [this] {
-            if (!m_ready) return;
-            m_design.rAnt = std::abs(Val(Box("TxtZant(1)")->text().toStdString()));
-            m_design.xAnt = Val(Box("TxtZant(2)")->text().toStdString());
-            GetMatch();
-        });
-    }
-    connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_ready) return;
-        m_netFreq = MaxD(0.001, std::abs(Val(text.toStdString())));
-        GetMatch();
-    });
-    connect(Box("TxtQnetw"), &QLineEdit::textChanged, this, [this] { GetMatch(); });
-    for (const char* name : {"TxtQcoil", "TxtQcapa"})
-        connect(Box(name), &QLineEdit::textChanged, this, [this] { CmbTyp_Click(); });
+    WireNumbers();
     for (int index : kBoxes) {
         QLineEdit* box = LC(index);
         connect(box, &QLineEdit::textEdited, this, [this, index] { txtLC_test(index, false); });
@@ -183,7 +178,75 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
             return w;
         });
     });
-    SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
+    SetKeyPreview([this](QKeyEvent* event) {
+        return MatchKey(
+            event, *this, [this] { GetMatch(); }, [this] { return FocusedTaken(); });
+    });
+}
+
+// The number boxes. A box's number counts once the box takes its text;
+// while it holds another text, the value it took before stays. Negative
+// resistances and Q values count by their size.
+void FrmNet::WireNumbers() {
+    m_boxes = new TypedBoxes(this);
+    for (const char* name : kNumbers) {
+        m_boxes->Add(Box(name),
+                     name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
+        Box(name)->installEventFilter(this);
+    }
+    const auto value = [this](const char* name, double& cell, bool size, bool always) {
+        connect(Box(name), &QLineEdit::textChanged, this, [this, name, &cell, size, always] {
+            double v = 0;
+            if (GivenBack(Box(name)) || (!always && !m_ready) || !m_boxes->Takes(Box(name), v)) return;
+            cell = size ? std::abs(v) : v;
+            GetMatch();
+        });
+    };
+    // The source takes its values also while the window loads.
+    value("TxtZsrc(1)", m_design.rSrc, true, true);
+    value("TxtZsrc(2)", m_design.xSrc, false, true);
+    value("TxtZant(1)", m_design.rAnt, true, false);
+    value("TxtZant(2)", m_design.xAnt, false, false);
+    connect(Box("TxtFr"), &QLineEdit::textChanged, this, [this] {
+        double f = 0;
+        if (GivenBack(Box("TxtFr")) || !m_ready || !m_boxes->Takes(Box("TxtFr"), f)) return;
+        m_netFreq = MaxD(0.001, f);
+        GetMatch();
+    });
+    value("TxtQnetw", m_design.qNet, true, true);
+    for (const char* name : {"TxtQcoil", "TxtQcapa"})
+        connect(Box(name), &QLineEdit::textChanged, this, [this, name] {
+            if (!GivenBack(Box(name))) CmbTyp_Click();
+        });
+}
+
+bool FrmNet::FocusedTaken() {
+    if (!m_boxes->LeaveFocused()) return false;
+    for (int index : kBoxes)
+        if (LC(index)->hasFocus()) return !txtLC_test(index, true);
+    return true;
+}
+
+bool FrmNet::TypedTaken() {
+    if (!m_boxes->LeaveFocused()) return false;
+    for (const char* name : kNumbers)
+        if (!m_boxes->Holds(Box(name))) return false;
+    for (int index : kBoxes) {
+        double x = 0;
+        if (LcRefusal(LC(index)->text().toStdString(), m_netFreq, "", x).empty()) continue;
+        txtLC_test(index, true);
+        LC(index)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::string FrmNet::LcName(int index) const {
+    static const char* const kElements[][4] = {
+        {"", "", "Xs", "Xp"}, {"", "Xp1", "Xs", "Xp2"}, {"", "Xs1", "Xp", "Xs2"}};
+    const int kind = index / 10;
+    return Control<QLabel>(QStringLiteral("LabN(%1)").arg(kind))->text().toStdString() + " " +
+           kElements[(kind - 1) / 2][index % 10];
 }
 
 QLineEdit* FrmNet::Box(const QString& name) const { return Control<QLineEdit>(name); }
@@ -218,16 +281,39 @@ void FrmNet::Form_Unload() {
 }
 
 bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
-    // The list and the hand-over button claim the main loop's attention.
-    if (event->type() == QEvent::FocusIn && WindowState() != Minimized && KeyQueue[0] == 0)
-        KeyQueue[0] = kMatching;
+    if (event->type() == QEvent::FocusIn) {
+        // The list and the hand-over button claim the main loop's attention;
+        // a number box keeps its text and the values it stands for.
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            m_entered = Values();
+            m_enteredBox = box;
+            m_enteredText = box->text();
+        } else if (WindowState() != Minimized && KeyQueue[0] == 0) {
+            KeyQueue[0] = kMatching;
+        }
+    }
     return SingleWindow::eventFilter(watched, event);
+}
+
+FrmNet::Inputs FrmNet::Values() const {
+    const NetDesign& d = m_design;
+    return {d.rSrc, d.xSrc, d.rAnt, d.xAnt, d.qNet, m_netFreq, m_qCoil, m_qCap};
+}
+
+bool FrmNet::GivenBack(const QLineEdit* box) {
+    if (!m_ready || box != m_enteredBox || box->text() != m_enteredText) return false;
+    if (Values() == m_entered) return true;
+    NetDesign& d = m_design;
+    const Inputs& e = m_entered;
+    d.rSrc = e.rSrc, d.xSrc = e.xSrc, d.rAnt = e.rAnt, d.xAnt = e.xAnt, d.qNet = e.qNet;
+    m_netFreq = e.freq, m_qCoil = e.qCoil, m_qCap = e.qCap;
+    GetMatch();
+    return true;
 }
 
 void FrmNet::GetMatch() {
     if (MatchTool == 0) return;
     m_ready = 0;
-    m_design.qNet = Val(Box("TxtQnetw")->text().toStdString());
     DesignNets(m_design);
     const auto& p = m_design.pos;
     ShowPictures();
@@ -266,9 +352,10 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
     if (pos == 2) x = &p.XPos2[kind];
     if (pos == 3) x = m_design.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
     if (!x) return false;
-    const bool rejected = GetLC(LC(index)->text().toStdString(), m_netFreq, *x);
+    const std::string refusal = LcRefusal(LC(index)->text().toStdString(), m_netFreq, LcName(index), *x);
+    const bool rejected = !refusal.empty();
     if (rejected && withMessage) {
-        platform::MsgBox("Entered value must end with ' pF, nF, nH or uH'", platform::MbCritical);
+        platform::MsgBox(refusal, platform::MbCritical);
         m_ready = 0;
         LC(index)->setText(QString::fromStdString(PutLC(*x, m_netFreq)));
         m_ready = -1;
@@ -283,9 +370,10 @@ void FrmNet::CmbTyp_Click() {
     const char* ys[] = {"TxtY11", "TxtY12", "TxtY22"};
     if (k > 0) {
         const auto& p = m_design.pos;
-        const double qCoil = std::abs(Val(Box("TxtQcoil")->text().toStdString()));
-        const double qCap = std::abs(Val(Box("TxtQcapa")->text().toStdString()));
-        const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], qCoil, qCap);
+        double q = 0;
+        if (m_boxes->Takes(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
+        if (m_boxes->Takes(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
+        const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], m_qCoil, m_qCap);
         const double* values[] = {y.y11, y.y12, y.y22};
         for (int i = 0; i < 3; ++i)
             Control<QLabel>(ys[i])->setText(
@@ -301,4 +389,6 @@ void FrmNet::CmbTyp_Click() {
     }
 }
 
-void FrmNet::CmdGen_Click() { UseNetwork(Control<QComboBox>("CmbTyp")->currentIndex()); }
+void FrmNet::CmdGen_Click() {
+    if (TypedTaken()) UseNetwork(Control<QComboBox>("CmbTyp")->currentIndex());
+}

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "model/DeckValue.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
@@ -156,7 +157,7 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line) {
 
 std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const std::string& comment,
                       int padCnt, const std::string& sep) {
-    const auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
+    const auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
     if (boxes.size() > 1 && !boxes[1].empty() && boxes[1][0] == '\'') return "'" + comment;
     int last = static_cast<int>(boxes.size()) - 1;
     while (last > 1 && blank(boxes[last])) --last;
@@ -171,6 +172,22 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     }
     if (comment > " ") AddComm(text, padCnt < 0 ? 1 : padCnt, comment);
     return text;
+}
+
+TypedRange BoxRange(const std::string& label) {
+    if (label == "Segs") return WholeTyped(label, 1);
+    if (label == "Start MHz") return FreqTyped(label);
+    return AnyTyped(label);
+}
+
+std::string BoxRefusal(const std::string& label, const std::string& text, const std::string& kept,
+                       const std::vector<std::string>& symbols) {
+    const TypedRange range = BoxRange(label);
+    std::string unknown;
+    if (text.find_first_not_of(" \t") == std::string::npos || DeckValueTaken(text, range, symbols, unknown))
+        return {};
+    return DeckValueRefusal(text, range, unknown) +
+           (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
 }
 
 std::string DeckBlank(std::string line) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/lib/Typed.h"
+
 // The most description lines the editor keeps.
 constexpr int kMaxCardDesc = 95;
 // Boxes of the largest frame (the geometry frame).
@@ -73,6 +75,18 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line);
 // is edited as a whole).
 std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const std::string& comment,
                       int padCnt, const std::string& sep);
+
+// What box n of a geometry or program control line takes, named by its
+// label: a segment count ("Segs") a whole number from 1 to 32767, a start
+// frequency ("Start MHz") above 0, any other box a number of at most 1E+30
+// in size, or an expression of them (model/DeckValue.h).
+TypedRange BoxRange(const std::string& label);
+// Why a box's text may not go into its line: "" when it may (an empty box,
+// which the line holds as 0 or not at all, or a deck value in BoxRange);
+// else the message naming the box and what it keeps (kept). symbols: the
+// deck's SY names.
+std::string BoxRefusal(const std::string& label, const std::string& text, const std::string& kept,
+                       const std::vector<std::string>& symbols);
 
 // A deck line as the editor lists it: a card name written against its
 // first field (third character "0" and above, or "-") gets a blank after

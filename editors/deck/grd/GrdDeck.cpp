@@ -7,7 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "model/Parser.h"
+#include "model/DeckValue.h"
+#include "model/Symbols.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Colours.h"
@@ -360,32 +361,41 @@ std::string ColumnHeading(int grid, const std::string& card, bool taper, int col
     return col >= 0 && col < static_cast<int>(heads.size()) ? Trim(heads[static_cast<std::size_t>(col)]) : "";
 }
 
-// Whether a text may stand for a value: a number in range, any other
-// expression the deck reader can read, nothing only where empty is taken.
-bool ValueTaken(const std::string& text, const TypedRange& range, bool emptyTaken) {
-    const std::string t = Trim(text);
-    double v = 0;
-    if (t.empty()) return emptyTaken;
-    return NumberLike(t) ? TypedTakes(t, range, v) : PARSER::Readable(t);
-}
-
-// The message of a refused value: what the box or cell takes, then what
-// it keeps (closing).
-std::string Refusal(const std::string& text, const TypedRange& range, const std::string& closing) {
-    return NotTakenText(text, range, ", or an expression of numbers and symbols") + "\n" + closing;
-}
-
 std::string Keeps(const std::string& holder, const std::string& kept) {
     return "The " + holder + (kept.empty() ? " stays empty." : " keeps '" + kept + "'.");
 }
 
+// The magnitude and phase of a source, which the grid works out from the
+// real and imaginary parts and back: plain numbers only.
+bool PolarColumn(int grid, const std::string& card, int col) {
+    return grid == 2 && (col == 7 || col == 8) && (card == "EX0" || card == "EX5" || card == "EX6");
+}
+
 }  // namespace
+
+std::vector<std::string> GrdDeck::SymbolNames() const {
+    std::vector<std::string> names;
+    for (int r = 1; r <= Grd[0].Rows() - 2; ++r)
+        for (int c = 1; c < Grd[0].Cols; ++c)
+            for (const SyAssignment& a : SyAssignments(GetCel(0, r, c))) names.push_back(Trim(a.name));
+    return names;
+}
+
+std::string GrdDeck::Refusal(const std::string& text, const std::string& value, const TypedRange& range,
+                             bool emptyTaken, const std::string& closing) const {
+    std::string unknown;
+    if ((Trim(value).empty() && emptyTaken) || DeckValueTaken(value, range, SymbolNames(), unknown))
+        return {};
+    return DeckValueRefusal(text, range, unknown) + "\n" + closing;
+}
 
 TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
     const std::string card = CardNum(grid, row);
     std::string name = ColumnHeading(grid, card, Pan.ChkGC, col);
     if (name.empty()) name = "column " + std::to_string(col);
-    return IntegerColumn(grid, card, col) ? WholeTyped(name) : AnyTyped(name);
+    // A wire, an arc or a helix has one segment at the least.
+    const bool segments = grid == 1 && col == 3 && (card == "GW" || card == "GA" || card == "GH");
+    return IntegerColumn(grid, card, col) ? WholeTyped(name, segments ? 1 : -32768) : AnyTyped(name);
 }
 
 std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& text,
@@ -403,14 +413,16 @@ std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& 
     // engine reads as 0): only a column that is no field of the card may be.
     const bool field = !ColumnHeading(grid, CardNum(grid, row), Pan.ChkGC, col).empty();
     const TypedRange range = CellRange(grid, row, col);
-    if (ValueTaken(value, range, before.empty() || !field)) return {};
-    return Refusal(text, range, Keeps("cell", before));
+    if (PolarColumn(grid, CardNum(grid, row), col) && !value.empty() && !NumberLike(value))
+        return NotTakenText(text, range) + "\nSymbols not allowed, use Real,Imag fields\n" +
+               Keeps("cell", before);
+    return Refusal(text, value, range, before.empty() || !field, Keeps("cell", before));
 }
 
 std::string GrdDeck::ValueRefusal(const std::string& text, const TypedRange& range,
-                                  const std::string& before) {
-    if (Trim(text) == Trim(before) || ValueTaken(text, range, Trim(before).empty())) return {};
-    return Refusal(text, range, Keeps("box", before));
+                                  const std::string& before) const {
+    if (Trim(text) == Trim(before)) return {};
+    return Refusal(text, text, range, Trim(before).empty(), Keeps("box", before));
 }
 
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
@@ -745,8 +757,10 @@ std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kin
         }
     };
     const TypedRange operand = AnyTyped(kind == 1 ? "Value to add" : "Factor");
-    if (kind != 0 && !ValueTaken(input, operand, false))
-        return Refusal(input, operand, "The cells are left as they were.");
+    if (kind != 0) {
+        const std::string refusal = Refusal(input, input, operand, false, "The cells are left as they were.");
+        if (!refusal.empty()) return refusal;
+    }
     std::string add = input;
     if (!add.empty() && add[0] == '+') add.erase(0, 1);
     const auto result = [&](const std::string& cell) {

@@ -169,15 +169,19 @@ public:
     // any text; every other cell its own text, a name its pick list offers
     // (picks: the list's items), a number in its range (CellRange; a
     // segment column also a percent), or another expression that the deck
-    // reader can read; an empty text only where the cell was empty or its
-    // column is no field of the card (no heading). A text the engine reads
-    // as a number ("1e999", "nan") is a number.
+    // reader can read and whose names are symbols (model/DeckValue.h: the
+    // symbol grid's, or predefined); an empty text only where the cell was
+    // empty or its column is no field of the card (no heading). A text the
+    // engine reads as a number ("1e999", "nan") is a number. A source's
+    // magnitude and phase take plain numbers only.
     std::string CellRefusal(int grid, int row, int col, const std::string& text,
                             const std::vector<std::string>& picks) const;
     // The same for a panel box of a deck value that held before when it
     // got the focus.
-    static std::string ValueRefusal(const std::string& text, const TypedRange& range,
-                                    const std::string& before);
+    std::string ValueRefusal(const std::string& text, const TypedRange& range,
+                             const std::string& before) const;
+    // The names the symbol grid's rows define.
+    std::vector<std::string> SymbolNames() const;
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.
@@ -289,6 +293,11 @@ private:
     std::vector<std::string> RowFields(int grid, int row, int first, int last) const;
     void ConvertPanels(double fromLen, double toLen, double fromRad, double toRad);
     int PresetCount() const { return static_cast<int>(GndNames.size()); }
+    // Why value (text as typed, with a segment's "%" cut) may not stand for
+    // a deck value: "" when it may (empty only where emptyTaken), else the
+    // message naming text, what range takes and closing.
+    std::string Refusal(const std::string& text, const std::string& value, const TypedRange& range,
+                        bool emptyTaken, const std::string& closing) const;
 
     double m_boxFreq = 0;  // MHz: the frequency box's value when last read or left
 };

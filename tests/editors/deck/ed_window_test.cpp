@@ -16,6 +16,8 @@
 #include "shell/lib/Fields.h"
 #include "support/LayoutCheck.h"
 #include "support/Nec2c.h"
+#include "support/Nonsense.h"
+#include "support/Tools.h"
 #include "views/geometry/GeoIdent.h"
 
 using namespace edtest;
@@ -669,6 +671,104 @@ TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
 // default size and at its least size, told to the window system, every
 // control of each kind of frame stands whole, inside the window, over no
 // other, its caption whole.
+// Every field box of a wire, source, load, frequency and pattern line:
+// what no number box may take (and a segment count of 0, a frequency of 0
+// and below) is refused on Enter, on a move to another line, on a save, a
+// run and an F key, with a message naming the box by its label and what
+// was typed; the box gets back its field and the line stays as it was. A
+// blank box is stored as the line holds it (0, or no field at the end): a
+// TAB typed counts as a blank and never splits a field. The values typed
+// then are saved as typed, and nec2c runs the saved deck.
+TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
+    REQUIRE_TOOL("nec2c");
+    Ed& ed = Open(
+        "CM every field\r\nCE\r\nGW 1 21 0 -5 10 0 5 10 .001\r\nGE 0\r\nEX 0 1 11 0 1 0 50\r\n"
+        "LD 0 1 11 11 10 1e-6 1e-12\r\nFR 0 1 0 0 14.2 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n");
+    struct Field {
+        int row, n;
+        const char* label;
+        const char* good;
+        std::vector<std::string> beyond = {};
+    };
+    const Field boxes[] = {
+        {2, 2, "Tag", "1"},           {2, 3, "Segs", "23", {"0", "-21", "40000"}}, {2, 4, "X1", "0.1"},
+        {2, 5, "Y1", "-5.1"},         {2, 6, "Z1", "10.5"},               {2, 7, "X2", "0.1"},
+        {2, 8, "Y2", "5.1"},          {2, 9, "Z2", "10.5"},               {2, 10, "Radius", "0.002"},
+        {4, 2, "Type", "0"},          {4, 3, "Tag", "1"},                 {4, 4, "Seg", "12"},
+        {4, 5, "Opt.", "0"},          {4, 6, "Real volts", "2"},          {4, 7, "Imag volts", "0.5"},
+        {4, 8, "Norm. Z", "75"},      {5, 2, "Type", "0"},                {5, 3, "Tag", "1"},
+        {5, 4, "Seg 1", "10"},        {5, 5, "Seg 2", "10"},              {5, 6, "Ohm", "20"},
+        {5, 7, "Henry", "2e-6"},      {5, 8, "Farad", "2e-12"},           {6, 2, "Type", "0"},
+        {6, 3, "Steps", "1"},         {6, 6, "Start MHz", "14.1", {"0", "-14"}},
+        {6, 7, "Step MHz", "0"},      {7, 2, "Mode", "0"},                {7, 3, "N th", "19"},
+        {7, 4, "N ph", "37"},         {7, 5, "Opt.", "1000"},             {7, 6, "Theta", "-90"},
+        {7, 7, "Phi", "0"},           {7, 8, "Theta step", "10"},         {7, 9, "Phi step", "10"},
+        {7, 10, "Distance", "0"},     {7, 11, "Gain norm.", "0"},
+    };
+    const auto refused = [&](const Field& b, const std::string& text, const std::function<void()>& act) {
+        Select(ed, b.row);
+        QLineEdit* box = Box(ed, b.n);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(ed.lbl[static_cast<std::size_t>(ed.Cur.BoxOfs + b.n)]->text().toStdString(), b.label);
+        const QString before = box->text();
+        const std::vector<std::string> lines = Items(ed);
+        const std::size_t count = dialogs.messages().size();
+        box->setText(QString::fromStdString(text));
+        act();
+        ASSERT_EQ(dialogs.messages().size(), count + 1);
+        EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(b.label) + ": "))
+            << dialogs.messages().back();
+        // The field again (an option box shows it padded once it has the focus).
+        EXPECT_EQ(box->text().toDouble(), before.toDouble()) << box->text().toStdString();
+        EXPECT_EQ(Items(ed), lines);
+        EXPECT_EQ(ed.Lst->currentRow(), b.row);
+    };
+    for (const Field& b : boxes) {
+        SCOPED_TRACE(std::to_string(b.row) + " " + b.label);
+        std::vector<std::string> texts;
+        for (const std::string& text : testsupport::NonsenseTyped())
+            if (text.find_first_not_of(" \t") != std::string::npos) texts.push_back(text);
+        texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
+        for (const std::string& text : texts) {
+            SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
+            refused(b, text, [&] { ed.DoKey(13, 0); });
+        }
+        Select(ed, b.row);
+        Box(ed, b.n)->setText(QString::fromLatin1(b.good));
+        ed.DoKey(13, 0);
+    }
+    // The other ways a line is left: another line, a save, a run, F3.
+    const Field& segs = boxes[1];
+    refused(segs, "1,5", [&] {
+        ed.Lst->setCurrentRow(0);
+        ed.SelLine();
+    });
+    const std::string file = ModelFile();
+    refused(segs, "nan", [&] { ed.Save_Click(); });
+    EXPECT_EQ(ModelFile(), file);
+    refused(segs, "0x10", [&] { ed.CmdCalc->click(); });
+    EXPECT_EQ(KeyQueue[0], 0);
+    refused(segs, "abc", [&] { ed.DoKey(114, 0); });
+    EXPECT_EQ(KeyQueue[0], 0);
+    // A blank and a TAB: the field as the line holds a blank.
+    Select(ed, 2);
+    Box(ed, 6)->setText(QStringLiteral("\t"));
+    ed.DoKey(13, 0);
+    EXPECT_EQ(Items(ed)[2], "GW\t1\t23\t0.1\t-5.1\t0\t0.1\t5.1\t10.5\t0.002");
+    Select(ed, 2);
+    Box(ed, 6)->setText(QStringLiteral("10.5"));
+    ed.DoKey(13, 0);
+
+    ASSERT_TRUE(ed.SaveDeck());
+    const std::string saved = ModelFile();
+    for (const char* line : {"GW\t1\t23\t0.1\t-5.1\t10.5\t0.1\t5.1\t10.5\t0.002\r\n",
+                             "EX\t0\t1\t12\t0\t2\t0.5\t75\r\n", "LD\t0\t1\t10\t10\t20\t2e-6\t2e-12\r\n",
+                             "FR\t0\t1\t0\t0\t14.1\t0\r\n", "RP\t0\t19\t37\t1000\t-90\t0\t10\t10\t0\t0\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+    const std::string listing = testsupport::Nec2cListing(root / "models/test.nec", root / "models/test.out");
+    EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
+}
+
 TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {
     Ed& ed = Open(
         "CM every frame\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 1\r\nGN 2 0 0 0 13 .005\r\n"

@@ -3,7 +3,8 @@
 // first, the move after which a key used to be lost) and into one box of
 // every kind of panel. Each value holds ".", "-", "e", digits and letters,
 // and a stray key is taken back with BackSpace; the test then finds exactly
-// the typed value in the deck and nothing else of it changed. The X
+// the typed value in the deck and nothing else of it changed (the names
+// in the values are symbols of the deck, which a cell takes). The X
 // keyboard focus is shared, so the test runs alone.
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ namespace grdtest {
 namespace {
 
 const char* const kDeck =
-    "CM typed\r\nCE\r\nSY len=5.3\r\n"
+    "CM typed\r\nCE\r\nSY len=5.3\r\nSY x=1, z=2, l=3\r\n"
     "GW 1 21 0 -5 0 0 5 0 0.001\r\nGW 2 21 1 -5 0 1 5 0 0.001\r\nGS 0 0 1.5\r\nGE 1\r\n"
     "LD 0 1 11 11 10 1e-6 0\r\nLD 0 2 11 11 10 1e-6 0\r\nGN 0 8 0 0 7 0.3 10 0.002\r\nKH 0.5\r\nCP 1 1 2 1\r\n"
     "EX 0 1 11 0 1 0\r\nEX 0 2 11 0 1 0\r\nTL 1 1 2 1 50 1.5 0 0 0 0\r\nTL 2 2 1 2 50 1.5 0 0 0 0\r\n"

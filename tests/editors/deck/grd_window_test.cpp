@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <cmath>
+#include <set>
 
 #include "GrdWindowSupport.h"
 #include "model/SyConv.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "support/Nonsense.h"
 #include "support/Tools.h"
 
 namespace grdtest {
@@ -171,14 +173,19 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_FALSE(w.TxtE->isVisible());
 
+    // An expression takes the symbols the symbol grid defines, and only them.
+    w.Deck().PutCel(0, w.Deck().AddRow(0), 1, "len=10");
     struct Case {
         int grid, col;
         const char* text;
         bool taken;
     };
     const Case cases[] = {
-        {1, 9, "len/2", true}, {1, 9, "5 .5", false}, {1, 3, "1..2", false}, {1, 14, "a note, 0.450.5", true},
-        {2, 3, "50%", true},   {2, 5, "50%", false},  {4, 8, "Short", true}, {4, 8, "0.0.1", false},
+        {1, 9, "len/2", true},  {1, 9, "5 .5", false},
+        {1, 3, "1..2", false},  {1, 14, "a note, 0.450.5", true},
+        {1, 9, "lem/2", false}, {1, 9, "0x10", false},
+        {2, 3, "50%", true},    {2, 5, "50%", false},
+        {4, 8, "Short", true},  {4, 8, "0.0.1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -287,8 +294,9 @@ TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
 // is refused when the box is left or the deck saved, the box keeping its
 // value; a symbol is taken.
 TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
-    FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                         "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM p\r\nCE\r\nSY d=20\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                     "FR 0 1 0 0 30 0\r\nRP 0 19 37 1000 0 0 5 10\r\nEN\r\n");
     w.Tabs()->setCurrentIndex(4);
     auto type = [&](const char* name, const QString& keys) {
         QLineEdit* box = Child<QLineEdit>(w, name);
@@ -309,12 +317,15 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
         return at == std::string::npos ? std::string() : deck.substr(at, deck.find("\r\n", at) - at);
     };
     type("TxtRP(3)", "");
-    ASSERT_TRUE(w.SaveDeck());
-    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
+    const std::string opened = root.read("models/model.nec");
+    EXPECT_FALSE(w.SaveDeck());  // refused: nothing saved
+    EXPECT_EQ(root.read("models/model.nec"), opened);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Not taken for nPhi: (empty)\nIt takes a whole number from "
                                        "-32768 to 32767, or an expression of numbers and "
                                        "symbols.\nThe box keeps '37'."});
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
     dialogs.calls.clear();
 
     QLineEdit* box = type("TxtRP(7)", "5 10");
@@ -327,7 +338,7 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(w.Deck().Pan.TxtRP[7], "5");
     dialogs.calls.clear();
     type("TxtRP(8)", "1 0");
-    ASSERT_TRUE(w.SaveDeck());  // typed and saved at once
+    EXPECT_FALSE(w.SaveDeck());  // typed and saved at once
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
     dialogs.calls.clear();
@@ -404,15 +415,16 @@ TEST_F(GrdWindow, SourceCellsStayInStep) {
     EXPECT_EQ(Cell(w, 2, 1, 7), FmtNum(std::sqrt(2.0), 5));
     EXPECT_EQ(Cell(w, 2, 1, 8), "45");
     grid->SetCol(8);
-    w.OpenEdit(2, 'p');  // a symbol as the phase is refused
+    w.OpenEdit(2, 'p');  // a name as the phase is refused: the polar cells take numbers only
     grid->SetCol(9);
-    EXPECT_EQ(dialogs.messages().back(), "Symbols not allowed, use Real,Imag fields");
-    EXPECT_EQ(grid->Col(), 8);
-    EXPECT_EQ(Cell(w, 2, 1, 5), "?");
+    ASSERT_FALSE(dialogs.messages().empty());
+    const std::string refused = dialogs.messages().back();
+    EXPECT_TRUE(refused.starts_with("Not taken for Phase: p\n")) << refused;
+    EXPECT_NE(refused.find("\nSymbols not allowed, use Real,Imag fields\n"), std::string::npos) << refused;
+    EXPECT_EQ(Cell(w, 2, 1, 8), "45");
+    EXPECT_EQ(Cell(w, 2, 1, 5), "1");
     // The cell kept its text box.
     EXPECT_EQ(w.EditKind(), 1);
-    w.OpenEdit(2, '4');
-    w.CloseEdit(2);
     // The type column offers the type names.
     grid->SetCol(1);
     w.OpenEdit(2, 0);
@@ -502,8 +514,12 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         "GE 0\r\nLD 0 1 5 5 10 1e-6 1e-12\r\nEX 0 1 11 0 1 0\r\nTL 1 1 2 6 50 0 0 0 0 0\r\n"
         "NT 1 3 2 3 0.01 0.001 0 0 0.02 0\r\nGN 2 0 0 0 11 0.0033\r\n"
         "GD 2 0 0 0 7 0.0021 10 2\r\nFR 0 1 0 0 14 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n";
-    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
-                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    const std::string screen = [&deck] {
+        const std::string ground = "GN 2 0 0 0 11 0.0033\r\nGD 2 0 0 0 7 0.0021 10 2";
+        std::string d = deck;
+        d.replace(d.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
+        return d;
+    }();
     // A cell (grid, row, col) or a panel box (grid 0 and its name).
     struct Place {
         int grid, row, col;
@@ -514,13 +530,16 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         const char* name;  // as the message names it
         Place second;
         const char* good;
+        std::vector<std::string> beyond = {};  // numbers out of its range
+        const std::string* text = nullptr;     // the deck (the one above when not given)
     };
     const auto cell = [](int g, int row, int col) { return Place{g, row, col, nullptr}; };
     const auto box = [](const char* name) { return Place{0, 0, 0, name}; };
     std::vector<Case> cases;
     const char* const wire[] = {"Tag", "Segs", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "Radius"};
     for (int col = 2; col <= 10; ++col)
-        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05"});
+        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05",
+                         col == 3 ? std::vector<std::string>{"0", "-21"} : std::vector<std::string>{}});
     const std::pair<int, const char*> source[] = {{2, "Tag"},  {3, "Seg"},  {5, "Real"},
                                                   {6, "Imag"}, {7, "Magn"}, {8, "Phase"}};
     for (const auto& [col, name] : source) cases.push_back({cell(2, 1, col), name, cell(4, 1, 6), "75"});
@@ -549,8 +568,15 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
                                                          {"TxtRP(9)", "Rfld"},
                                                          {"TxtRP(10)", "gNorm"}};
     for (const auto& [name, caption] : boxes)
-        cases.push_back(
-            {box(name), caption, std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6"});
+        cases.push_back({box(name), caption,
+                         std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6",
+                         std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
+                                                         : std::vector<std::string>{}});
+    // The ground screen's boxes.
+    const std::pair<const char*, const char*> radials[] = {
+        {"txtScr(0)", "Nr of radials"}, {"txtScr(1)", "Radial length"}, {"txtScr(2)", "Wire radius"}};
+    for (const auto& [name, caption] : radials)
+        cases.push_back({box(name), caption, box("TxtRP(7)"), "6", {}, &screen});
     // Types text into a place and leaves it as a user does (Enter in a
     // cell, the box left); returns what the place shows after.
     const auto type = [&](FrmGrd& w, const Place& at, const std::string& text) {
@@ -585,11 +611,13 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         return edit->text().toStdString();
     };
     const auto save = [&](const Case& k, bool typed) {
-        FrmGrd& w = Open("", deck);
+        FrmGrd& w = Open("", k.text ? *k.text : deck);
         for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
             if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
         dialogs.calls.clear();
         std::string kept;
+        std::vector<std::string> bad = testsupport::NonsenseTyped();
+        bad.insert(bad.end(), k.beyond.begin(), k.beyond.end());
         for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
             SCOPED_TRACE("typed " + text.substr(0, 8));
             const std::size_t count = dialogs.messages().size();
@@ -601,6 +629,8 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
             if (kept.empty()) kept = shown;
             EXPECT_EQ(shown, kept);
             EXPECT_NE(shown, text);
+            // The grid shows what the deck holds.
+            if (!k.place.box) EXPECT_EQ(Cell(w, k.place.grid, k.place.row, k.place.col), shown);
         }
         EXPECT_EQ(type(w, k.second, k.good), k.good);
         EXPECT_TRUE(w.SaveDeck());
@@ -610,11 +640,16 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return root.read("models/model.nec");
     };
+    std::set<std::string> run;  // each deck's form goes to nec2c once
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.name) + (k.place.box ? std::string(" ") + k.place.box : ""));
         const std::string alone = save(k, false);
         EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
         EXPECT_EQ(save(k, true), alone);
+        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second)
+            continue;
+        const EngineRun saved = RunNec2c(root / "models/model.nec");
+        EXPECT_FALSE(saved.impedances.empty()) << alone;
     }
 }
 

@@ -8,10 +8,10 @@
 
 namespace cadtest {
 
-enum class Leave { Enter, FocusOut };
+enum class Leave { Enter, FocusOut, Stay };
 
 // Types text into the box as keys (replacing what it shows) and takes it
-// over by Enter or by leaving the box.
+// over by Enter or by leaving the box, or leaves it being typed into.
 inline void Type(QLineEdit* box, const std::string& text, Leave how) {
     box->setFocus();
     QApplication::processEvents();
@@ -21,13 +21,18 @@ inline void Type(QLineEdit* box, const std::string& text, Leave how) {
         QApplication::sendEvent(box, &del);
     }
     for (char ch : text) {
+        // The TAB key moves the focus: a TAB gets into a box pasted.
+        if (ch == '\t') {
+            box->insert(QStringLiteral("\t"));
+            continue;
+        }
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
         QApplication::sendEvent(box, &key);
     }
     if (how == Leave::Enter) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
-    } else {
+    } else if (how == Leave::FocusOut) {
         box->window()->findChild<QWidget*>(QStringLiteral("Pic"))->setFocus();
     }
     QApplication::processEvents();

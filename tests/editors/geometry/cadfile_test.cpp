@@ -6,13 +6,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
 #include <QTextCursor>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "TypeKeys.h"
@@ -22,6 +25,7 @@
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
 #include "model/Parser.h"
+#include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/SyConv.h"
 #include "model/Symbols.h"
@@ -39,6 +43,7 @@
 #include "shell/lib/Units.h"
 #include "support/FullDisk.h"
 #include "support/Nec2c.h"
+#include "support/Nonsense.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -1197,12 +1202,13 @@ TEST_F(CadFileTest, AModelCutAtACapacityIsNotSavedOverItsDeck) {
 
 // Every typed box of the editor (wire, source, load, line, frequency,
 // ground, second ground, screen and the wire grid's cells) refuses what is
-// no number it can hold, with a message naming it, and shows the model's
-// value again; a second edit and a save then give the deck that the second
-// edit alone gives: nothing refused reaches the deck.
+// no number it can hold (and a number beyond its range: a negative
+// frequency, a segment count of 0), with a message naming it, and shows the
+// model's value again; a second edit and a save then give the deck that the
+// second edit alone gives, which nec2c runs: nothing refused reaches the
+// deck.
 TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
-    const std::vector<std::string> bad{"1e999", "-1e999", "nan", "inf",
-                                       "1e31",  "",       "1,5", std::string(400, '9')};
+    const std::vector<std::string>& nonsense = testsupport::NonsenseTyped();
     using Box = std::function<QLineEdit*(Cad&)>;
     const auto frame = [](auto field) { return [field](Cad& cad) { return cad.Frames().*field; }; };
     const auto at = [](auto array, int k) {
@@ -1231,7 +1237,8 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         std::string name;  // as the message names the box ("" the grid's heading)
         Box second;
         const char* good;
-        int loadType = -1;  // the load type chosen first
+        int loadType = -1;                // the load type chosen first
+        std::vector<std::string> beyond;  // numbers out of the box's range
     };
     const std::string second = "GN 2 0 0 0 13 0.005\r\nGD 2 0 0 0 5 0.001 10 2\r\n",
                       screen = "GN 0 16 0 0 13 0.005 2.5 0.001\r\n";
@@ -1244,7 +1251,7 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
     const Box radials = frame(&CadFrames::TxtNRad), radialLength = frame(&CadFrames::TxtRadL);
     std::vector<Case> cases{
         {second, 1, 1, frame(&CadFrames::TxtTag), "Tag", rad, "2"},
-        {second, 1, 1, seg, "Seg", rad, "2"},
+        {second, 1, 1, seg, "Seg", rad, "2", -1, {"0", "-3"}},
         {second, 1, 1, rad, "Rad", seg, "13"},
         {second, 1, 1, own(&Cad::TxtLen), "Length", rad, "2"},
         {second, 1, 1, angle(1), "Theta", rad, "2"},
@@ -1269,8 +1276,8 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         {second, 4, 2, at(&CadFrames::TxtTLs, 2), "Seg", z0, "60"},
         {second, 4, 2, z0, "Char-Imp.", length, "2"},
         {second, 4, 2, length, "Length", z0, "60"},
-        {second, 5, 0, frequency(0), "Frequency", frequency(1), "20"},
-        {second, 5, 0, frequency(1), "Wavelength", frequency(0), "7.1"},
+        {second, 5, 0, frequency(0), "Frequency", frequency(1), "20", -1, {"-14", "-1e-9"}},
+        {second, 5, 0, frequency(1), "Wavelength", frequency(0), "7.1", -1, {"-21.41"}},
         {second, 6, 0, cond, "Conduct.", diel, "7"},
         {second, 6, 0, diel, "Diel-const.", cond, "0.01"},
         {second, 6, 0, at(&CadFrames::TxtGD, 0), "Conduct.", distance, "12"},
@@ -1313,6 +1320,8 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         // refusal of its own.
         if (k.type == 1) cadtest::Type(cad.Txt[0], "x", cadtest::Leave::FocusOut);
         std::string shown;
+        std::vector<std::string> bad = nonsense;
+        bad.insert(bad.end(), k.beyond.begin(), k.beyond.end());
         for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
             SCOPED_TRACE("typed " + text.substr(0, 8));
             QLineEdit* box = k.box(cad);
@@ -1344,12 +1353,66 @@ TEST_F(CadFileTest, EveryTypedBoxSavesTheOldValueOrTheTypedNumber) {
         Cad::Unload();
         return testsupport::ReadFile(root / "typed.nec");
     };
+    std::set<std::pair<int, std::string>> run;  // a deck of each frame and ground goes to nec2c
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name + " frame " + std::to_string(k.type));
         const std::string alone = save(k, false);
         EXPECT_NE(alone, Rich(k.ground));
         EXPECT_EQ(save(k, true), alone);
+        if (!run.insert({k.type, k.ground}).second) continue;
+        // The run's deck of the saved one (with the trap and the coating as
+        // the engine's loads).
+        ModelDir = root.path().string() + "/";
+        ModelName = "typed";
+        ModelExt = ".nec";
+        ASSERT_TRUE(ReadInp(1));
+        const std::string listing = testsupport::Nec2cListing(root / "out/typed.inp", root / "out/typed.lst");
+        EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << alone << listing;
     }
+}
+
+// A save (Ctrl+S) while a box is still being typed into checks the box
+// first: a text it refuses is named in its message, nothing is saved and
+// the load keeps its value (the load's boxes take what they can while
+// typed: "1e3" of "1e31" must not stay). A good value typed and saved so
+// reaches the deck, which nec2c runs.
+TEST_F(CadFileTest, ASaveWhileABoxIsTypedIntoChecksItFirst) {
+    root.write("load.nec", Join({"CM l", "CE", "GW 1 9 0 -1 2 0 1 2 .001", "GE 0", "LD 0 1 5 5 10 0 0",
+                                 "EX 0 1 5 0 1 0", "FR 0 1 0 0 150", "XQ", "EN"}));
+    const std::string deck = testsupport::ReadFile(root / "load.nec");
+    Cad& cad = Open(root / "load.nec");
+    cad.ShowNormal();
+    int once = 1;
+    cad.DisWed(once);
+    cad.Core().CurLoad = 1;
+    cad.CmdTyp_Click(3);
+    cad.DisWed(once);
+    std::vector<std::pair<int, std::string>> typed{{1, "1e31"}, {3, std::string(400, '7')}};
+    for (const std::string& text : testsupport::NonsenseTyped()) typed.emplace_back(1, text);
+    for (const auto& [k, text] : typed) {
+        SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
+        QLineEdit* box = cad.Frames().TxtRLC[k];
+        const std::string name = cad.Frames().LabRLC[k]->text().toStdString();
+        const std::size_t count = dialogs.messages().size();
+        cadtest::Type(box, text, cadtest::Leave::Stay);
+        EXPECT_EQ(cad.SavNec(), 0);
+        ASSERT_EQ(dialogs.messages().size(), count + 1);
+        EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + name + ": "))
+            << dialogs.messages().back();
+        EXPECT_EQ(testsupport::ReadFile(root / "load.nec"), deck);
+        EXPECT_EQ(LoadTab.V1[1], 10);
+        EXPECT_EQ(LoadTab.V3[1], 0);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    cadtest::Type(cad.Frames().TxtRLC[1], "33.25", cadtest::Leave::Stay);
+    ASSERT_EQ(cad.SavNec(), -1);
+    const std::vector<std::string> saved = Lines(root / "load.nec");
+    const auto ld =
+        std::find_if(saved.begin(), saved.end(), [](const std::string& l) { return l.starts_with("LD"); });
+    ASSERT_NE(ld, saved.end());
+    EXPECT_EQ(EngineFields(*ld, 8)[4], "33.25") << *ld;
+    const std::string listing = testsupport::Nec2cListing(root / "load.nec", root / "load.out");
+    EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
 }
 
 // Regression: the magnitude/phase boxes stored the parts as their boxes

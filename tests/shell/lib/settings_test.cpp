@@ -96,6 +96,9 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
         {"linlog=0.5", [] { return ScaleK == 0.5; }},
         {"gcfr = 14.2,mhz", [] { return GCFR == "14.2,MHZ"; }},                  // text in upper case
         {"npad = /opt/Edit/Bin", [] { return NotepadExe == "/opt/Edit/Bin"; }},  // programs keep case
+        // TABs after a value are pad, with or without a comment after them.
+        {"ITSDIR=/some/folder/\t\t", [] { return ItsDir == "/some/folder/"; }},
+        {"ITSDIR=/some/folder/\t\t'x", [] { return ItsDir == "/some/folder/"; }},
         {"enam=Nec2d512", [] { return EngineExe == "Nec2d512"; }},
         {"necext=.nec", [] { return ModelExt == ".nec"; }},
         {"GPLDIR=*", [] { return GplDir.empty(); }},
@@ -272,12 +275,14 @@ TEST(SettingsRead, MissingListNumbersAreReportedByTheFieldReader) {
 
 TEST(SettingsRewrite, RecentFilesKeepTheirCaseAndPlace) {
     FreshSettings();
-    const std::vector<std::string> lines = {"mnu2 = /Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last"};
+    const std::vector<std::string> lines = {"mnu2 = /Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last",
+                                            "MNU3=/tmp/b.nec\t\t", "TABS=\t"};
     ReadLines(lines);
-    const std::vector<std::string> want = {"MNU2=/Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last"};
+    const std::vector<std::string> want = {"MNU2=/Home/Ann/Yagi.NEC", "MNU1=/tmp/a.nec\t'last",
+                                           "MNU3=/tmp/b.nec\t\t", "TABS=\t"};
     const std::vector<std::string> got = RewriteSettingLines(lines);
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 2), want);
+    ASSERT_GE(got.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + want.size()), want);
     // With MNU lines present none is appended.
     for (const std::string& line : got) EXPECT_FALSE(line.starts_with("MNU4")) << line;
 }

@@ -8,6 +8,7 @@
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -173,21 +174,25 @@ std::string PutLC(double x, double freq) {
     return pf > 9999 ? FmtNum(pf / 1000, 4) + " nF" : FmtNum(pf, 4) + " pF";
 }
 
-bool GetLC(const std::string& text, double freq, double& x) {
+std::string LcRefusal(const std::string& text, double freq, const std::string& name, double& x) {
     std::string unit = GetFld(text, -2, " ");
     for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const double n = Val(GetFld(text, -1, " "));
+    const double scale = unit == "pf"   ? -1e6
+                         : unit == "nf" ? -1e3
+                         : unit == "nh" ? 0.001
+                         : unit == "uh" ? 1
+                                        : 0;
+    if (scale == 0) return "Entered value must end with ' pF, nF, nH or uH'";
+    const std::string number = GetFld(text, -1, " ");
+    const TypedRange range{name, 0};
+    double n = 0;
+    const bool taken = TypedTakes(number, range, n);
+    // Coils: 2 pi f L; capacitors: -1 / (2 pi f C), open at 0.
     const double w = kTwoPi * freq;
-    if (unit == "pf") {
-        x = n == 0 ? -kOpenX : -1e6 / (n * w);
-    } else if (unit == "nf") {
-        x = n == 0 ? -kOpenX : -1e3 / (n * w);
-    } else if (unit == "nh") {
-        x = w * n * 0.001;
-    } else if (unit == "uh") {
-        x = w * n;
-    } else {
-        return true;
-    }
-    return false;
+    const double v = scale > 0 ? w * n * scale : n == 0 ? -kOpenX : scale / (n * w);
+    if (!taken || !std::isfinite(v)) return NotTakenText(number, range, ", followed by pF, nF, nH or uH");
+    x = v;
+    return {};
 }
+
+bool GetLC(const std::string& text, double freq, double& x) { return !LcRefusal(text, freq, "", x).empty(); }

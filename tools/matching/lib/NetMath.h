@@ -73,6 +73,11 @@ std::string PutLC(double x, double freq);
 
 // A typed component value ("12 pF", "3.3 uH"; number and unit apart by
 // blanks, any letter case) as a reactance at freq MHz. A capacitor of 0 is
-// open (-1e12), a coil of 0 a short. True when the text is rejected (any
-// other unit, or none): x is then untouched.
+// open (-1e12), a coil of 0 a short. Returns why the text is refused, ""
+// when it is taken (x is untouched otherwise): a unit other than pF, nF,
+// nH or uH (or none), or a number that is none from 0 up that a box takes
+// (shell/lib/Typed.h; the message names the box by name), or a value whose
+// reactance is no finite number.
+std::string LcRefusal(const std::string& text, double freq, const std::string& name, double& x);
+// The same as true when the text is refused.
 bool GetLC(const std::string& text, double freq, double& x);

@@ -168,12 +168,26 @@ TEST(NetMath, ComponentValuesAsText) {
         {"12,pF", true, 7},
         {"12", true, 7},
         {"12 pH", true, 7},
+        // The number must be one a box takes, from 0 up.
+        {"nan pF", true, 7},
+        {"1e999 uH", true, 7},
+        {"-5 pF", true, 7},
+        {"1,5 nF", true, 7},
+        {"0x10 nH", true, 7},
+        {"abc uH", true, 7},
+        {"1e-310 pF", true, 7},  // a capacitance whose reactance overflows
     };
     for (const auto& row : rows) {
         double x = 7;
         EXPECT_EQ(GetLC(row.text, 14, x), row.rejected) << row.text;
         EXPECT_NEAR(x, row.x, 1e-9 * std::abs(row.x)) << row.text;
     }
+    double x = 7;
+    EXPECT_EQ(
+        LcRefusal("nan pF", 14, "Pi - low pass Xs", x),
+        "Not taken for Pi - low pass Xs: nan\nIt takes a number from 0 to 1E+30, followed by pF, nF, nH or "
+        "uH.");
+    EXPECT_EQ(LcRefusal("12", 14, "Xs", x), "Entered value must end with ' pF, nF, nH or uH'");
     EXPECT_EQ(PutLC(3.3 * w, 14), "3.3 uH");
     EXPECT_EQ(PutLC(0.47 * w, 14), "470 nH");
     EXPECT_EQ(PutLC(-1e6 / (12 * w), 14), "12 pF");
