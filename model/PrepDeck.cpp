@@ -213,15 +213,14 @@ void CardPass::Wire() {
     const int old = WireTab.Segs[k];
     // A count written "+n" is the user's own and stays.
     if (GetFld(m_line, -3, "").rfind('+', 0) != 0) {
-        const double length = GsScale * Vector::Len3(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
+        const double length = GsFactorOf(k) * Vector::Len3(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
         WireTab.Segs[k] = SegsOnWire(length, old);
         if (WireTab.Segs[k] != old)
             Log("Segments wire" + Str(k) + " len " + FmtNum(length, 5) + " changed from" + Str(old) + " to" +
                 Str(WireTab.Segs[k]));
     }
-    // The table's radius is scaled by GS; the card's is not.
     m_line = Card2I("GW", WireTab.Tag[k], WireTab.Segs[k], p[0], p[1], p[2], p[3], p[4], p[5],
-                    WireTab.Rad[k] / GsScale, kSep);
+                    CardReal(m_line, -10), kSep);
 }
 
 // Copies and moves of wires, so that the tags they make and their segment
@@ -451,7 +450,6 @@ bool PrepNeeded(bool agt) {
 
 std::vector<std::string> PrepCards(const std::vector<std::string>& lines, bool agt,
                                    std::vector<std::string>& log) {
-    if (!(GsScale > 0)) GsScale = 1;
     return CardPass(agt, log).Run(lines);
 }
 
