@@ -18,6 +18,7 @@
 #include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadDeck.h"
+#include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
@@ -534,6 +535,78 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "EN"};
     DeckLines taperedThick = With(tapered, 2, "GW 1 10 0 0 1 0 0 5 0.002");
     taperedThick.erase(taperedThick.begin() + 3);
+    // Each GS card scales the wires before it: the first wire is read at
+    // 0.5 x 2, the second at 2; a GS card before the wires scales nothing.
+    const DeckLines gsTwo{"CM two GS cards",
+                          "CE",
+                          "GW 1 5 0 0 -0.5 0 0 0.5 0.001",
+                          "GS 0 0 0.5",
+                          "GW 2 5 0.3 0 -0.5 0.3 0 0.5 0.001",
+                          "GS 0 0 2",
+                          "GE 0",
+                          "EX 0 2 3 0 1 0",
+                          "FR 0 1 0 0 299.8 0",
+                          "XQ",
+                          "EN"};
+    DeckLines gsTwoLess = gsTwo;
+    gsTwoLess.erase(gsTwoLess.begin() + 2);
+    // The GS card of 0.5 before both wires, none after them.
+    DeckLines gsBefore = gsTwoLess;
+    gsBefore.erase(gsBefore.begin() + 4);
+    gsBefore.insert(gsBefore.begin() + 3, "GW 1 5 0 0 -0.5 0 0 0.5 0.001");
+    // Three GS cards and a GM copy between them: a changed copy is written
+    // as a GW card in the GM card's place, in the scale there (2; the
+    // copied wire stands after the 0.5).
+    const DeckLines gsThree{"CM three GS cards and a copy",
+                            "CE",
+                            "GS 0 0 3",
+                            "GW 1 5 0 -0.5 0 0 0.5 0 0.001",
+                            "GS 0 0 0.5",
+                            "GW 2 5 0.3 -0.5 0 0.3 0.5 0 0.001",
+                            "GM 10 1 0 0 0 0 0 0.5 2",
+                            "GS 0 0 2",
+                            "GE 0",
+                            "EX 0 2 3 0 1 0",
+                            "FR 0 1 0 0 299.8 0",
+                            "XQ",
+                            "EN"};
+    // Networks and a coupling by structure number (tag 0), by tag, and on a
+    // tag that two wires bear.
+    const DeckLines networks{"CM networks and a coupling",
+                             "CE",
+                             "GW 1 10 0 -1 0 0 1 0 0.001",
+                             "GW 2 11 0.3 -1 0 0.3 1 0 0.001",
+                             "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+                             "GE 0",
+                             "NT 0 11 0 22 0 0.01 0 0 0.02 0",
+                             "NT 2 6 3 6 0 -0.01 0 0 0 0.01",
+                             "CP 0 25 3 3",
+                             "EX 0 2 5 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "XQ",
+                             "EN"};
+    DeckLines networksLess = With(With(networks, 6, "NT 0 1 0 12 0 0.01 0 0 0.02 0"), 8, "CP 0 15 3 3");
+    networksLess.erase(networksLess.begin() + 2);
+    const DeckLines networksResegmented = With(With(With(networks, 2, "GW 1 7 0 -1 0 0 1 0 0.001"), 6,
+                                                    "NT 0 8 0 19 0 0.01 0 0 0.02 0"),
+                                               8, "CP 0 22 3 3");
+    const DeckLines networkOnCut = With(networks, 7, "NT 0 5 0 22 0 -0.01 0 0 0 0.01");
+    DeckLines networkOnCutLess = networksLess;
+    networkOnCutLess.erase(networkOnCutLess.begin() + 6);
+    const DeckLines repeated{"CM a network and a coupling on a tag of two wires",
+                             "CE",
+                             "GW 5 10 0 -1 0 0 1 0 0.001",
+                             "GW 5 10 0.3 -1 0 0.3 1 0 0.001",
+                             "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+                             "GE 0",
+                             "NT 5 11 3 6 0 0.01 0 0 0.02 0",
+                             "CP 5 15 3 3",
+                             "EX 0 3 5 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "XQ",
+                             "EN"};
+    DeckLines repeatedLess = With(With(repeated, 6, "NT 5 1 3 6 0 0.01 0 0 0.02 0"), 7, "CP 5 5 3 3");
+    repeatedLess.erase(repeatedLess.begin() + 2);
     struct Case {
         const char* name;
         DeckLines deck;
@@ -611,6 +684,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             DeckDirty = -1;
         };
     };
+    const auto resegment = [](int tag, int segs) {
+        return [=](Cad&) { ASSERT_TRUE(SetWireSegs(TagRow(tag), std::to_string(segs))); };
+    };
+    const auto stretchCopy = [](Cad&) {
+        WireTab.Y2[3] = 0.75;
+        DeckDirty = -1;
+    };
     const auto add = [](Cad& cad) {
         CadCore& c = cad.Core();
         c.ResizeSel();
@@ -646,6 +726,16 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"radials.nec", radials, radialCount, With(radials, 4, "GN 0 8 0 0 13 5.00000E-03 2.5 1.00000E-03")},
         {"secondon.nec", ground, secondOn, With(second, 5, "GD 2 0 0 0 5 0.001 10 2")},
         {"taperradius.nec", tapered, radius, taperedThick, true, "GC"},
+        {"gstwo.nec", gsTwo, stretch(1, 0.35), With(gsTwo, 2, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
+        {"gstwocut.nec", gsTwo, cut(1), gsTwoLess},
+        {"gstwosegs.nec", gsTwo, resegment(1, 7), With(gsTwo, 2, "GW 1 7 0 0 -0.5 0 0 0.5 0.001")},
+        {"gsbefore.nec", gsBefore, stretch(1, 0.35), With(gsBefore, 3, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
+        {"gsthree.nec", gsThree, stretchCopy,
+         With(gsThree, 6, "GW 12 5 0.3 -0.5 0.5 0.3 0.375 0.5 0.001"), true, "GM"},
+        {"networks.nec", networks, cut(1), networksLess},
+        {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
+        {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
+        {"repeated.nec", repeated, cut(5), repeatedLess},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
