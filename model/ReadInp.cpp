@@ -176,8 +176,7 @@ void SetCorner(int p, int c, double x, double y, double z) {
 // 0 or less scales nothing.
 void Scale(const std::string& line) {
     const double factor = CardReal(line, 4);
-    GsScale = factor > 0 ? factor : 1.0;
-    GsSteps.push_back({WirCnt, GsScale});
+    GsSteps.push_back({WirCnt, factor > 0 ? factor : 1.0});
     if (!(factor > 0)) return;
     for (int row = 1; row <= WirCnt; ++row)
         for (auto* field :
@@ -293,7 +292,6 @@ void FullReset(ReadState& st) {
     ZMin = -1e-9;
     ZMax = 1e-9;
     st.maxX = st.maxY = 1e-9;
-    GsScale = 1.0;
     ModSize = -1.0;
     CmpPatCnt = 0;
     PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;

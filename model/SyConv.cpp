@@ -212,9 +212,8 @@ void PartialView(const std::string& name, const std::string& out) {
     } else if (name == "GS") {
         // The engine scales what was built before the card.
         const double factor = CardReal(out, -4);
-        GsScale = factor > 0 ? factor : 1.0;
-        GsSteps.push_back({WirCnt, GsScale});
-        for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsScale;
+        GsSteps.push_back({WirCnt, factor > 0 ? factor : 1.0});
+        for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsSteps.back().factor;
     }
 }
 
@@ -282,7 +281,6 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     if (IsOutFolder(folder)) return true;
     Freq = 0;
     WirCnt = SrcCnt = LdCnt = TlCnt = 0;
-    GsScale = 1.0;
     GsSteps.clear();
     DeckSource source;
     if (!OpenSource(source, folder, file)) return false;

@@ -215,8 +215,11 @@ extern int
 extern double ModSize;     // size the views scale to, metres; -1 before a read
 extern double ZMin, ZMax;  // lowest and highest z, metres (ZMin never above 0 after a read)
 extern double Tol;         // shortest straight-wire segment length / 1000, metres
-extern double GsScale;     // the factor of the deck's last GS card, 1.0 when absent
 extern double MaxArea;     // largest patch area of the listing, m^2; 0 after a deck read
+// The grid editor's own length unit: metres per unit of its geometry grid,
+// the factor of its scale panel. The loader leaves it alone: the deck's GS
+// cards scale the model as it reads them (GsSteps).
+extern double GsScale;
 
 // The GS cards of the last read, in deck order: the wire rows read before
 // each (WirCnt then) and the factor by which it scaled them, as the engine

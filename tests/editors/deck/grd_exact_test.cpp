@@ -214,6 +214,32 @@ TEST_F(GrdTest, EachScaleCardScalesWhatItScaled) {
     }
 }
 
+// The grid editor runs the deck loader after an open and at each hand-over.
+// The loader used to set the grid's scale factor to the deck's last GS card:
+// with a row after that card, a save said "Structure is resized" and a unit
+// switch converted the rows from the wrong factor. Now the loader leaves the
+// grid's factor alone: the switch to feet computes as the deck did.
+TEST_F(GrdTest, TheLoaderLeavesTheGridsScaleAlone) {
+    REQUIRE_TOOL("nec2c");
+    const std::string text = testsupport::ReadFile(testsupport::DataPath("grd/gs-half-twice.nec"));
+    root.write("orig.nec", text);
+    const EngineRun original = RunNec2c(root / "orig.nec");
+    ASSERT_EQ(original.impedances.size(), 2u);
+    Read(text);
+    ModelDir = RootDir;
+    ModelName = "in";
+    ModelExt = ".nec";
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_FALSE(deck.LeaveScaleBox());
+    deck.ChooseScale(2);
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    const EngineRun saved = RunNec2c(root / "saved.nec");
+    ASSERT_EQ(saved.impedances.size(), 2u) << root.read("saved.nec");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(saved.impedances[i], original.impedances[i], 1e-5 * std::abs(original.impedances[i]))
+            << root.read("saved.nec");
+}
+
 // The segments nec2c built for the wires of a tag (centre, length, radius
 // as printed), in the listing's order.
 std::vector<std::vector<double>> TagSegments(const std::string& listing, int tag) {
