@@ -273,6 +273,7 @@ public:
             // patch: what follows is never read.
             if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) {
                 HeadEnd = Exec = i;
+                ReadEnds = Card[i] == "SC";
                 break;
             }
             if (IsPatCard(Card[i])) {
@@ -285,6 +286,7 @@ public:
 
     std::vector<std::string> Card;
     std::size_t End = 0, HeadEnd = 0, Exec = 0;
+    bool ReadEnds = false;  // the loader's read ends at HeadEnd (an SC card before any patch)
 
     // The factors that scale the lengths of a card standing before line at
     // (or in its place): those of the GS cards from there on.
@@ -678,9 +680,11 @@ bool KeepWires(Plan& plan, const Rows& was, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
     if (SameRows(now, was)) return false;
     const auto& card = plan.Card;
+    // The cards after the run gave the last rows, unless the loader's read
+    // ended before them: then they gave none and stay as read.
     std::vector<std::size_t> later;
     bool laterCopies = false;
-    for (std::size_t i = plan.HeadEnd; i < plan.End; ++i) {
+    for (std::size_t i = plan.HeadEnd; i < plan.End && !plan.ReadEnds; ++i) {
         if (IsWireCard(card[i])) later.push_back(i);
         if (IsCopyCard(card[i])) laterCopies = true;
     }
@@ -690,13 +694,8 @@ bool KeepWires(Plan& plan, const Rows& was, int& ek) {
         WriteWires(plan, lineOf, nullptr, true, plan.End, was, now, ek);
         return true;
     }
-    std::size_t first = nb - later.size();
-    std::optional<Origins> origins = HeadOrigins(plan, was, first);
-    if (!origins && !later.empty() && (origins = HeadOrigins(plan, was, nb))) {
-        // The loader stopped before the cards after the run (an SC card of
-        // no patch ends its read): they gave no rows and stay as read.
-        first = nb;
-    }
+    const std::size_t first = nb - later.size();
+    const std::optional<Origins> origins = HeadOrigins(plan, was, first);
     if (first < nb)
         std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
     if (origins)

@@ -965,6 +965,16 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "EX"},
+        // The loader ends the deck at an SC card before any patch, so the
+        // wire card after it gave no row, also where the cards before it do
+        // not give the rows read (a tag the pre-processor evaluates): the
+        // rows are written before the SC card, none into the card after it.
+        {"scsymbol.nec",
+         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0.001",
+          "GW 3 5 2 0 -1 2 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "GW 4 5 3 0 -1 3 0 1 0.001",
+          "EN"},
+         add,
+         ""},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
         {"scfreq.nec",
