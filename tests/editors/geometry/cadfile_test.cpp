@@ -479,12 +479,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "EN"};
     DeckLines taperedBlankMore = taperedBlank;
     taperedBlankMore.insert(taperedBlankMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
-    // A source before the wires, which the reader passes over.
+    // A source before the wires, which the reader passes over; the wires
+    // stand after the first run, and an added wire follows them.
     const DeckLines early{
         "CM a source before the wires", "CE", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14.2 0", "XQ",
         "GW 1 5 0 0 -1 0 0 1 0.001",    "EN"};
     DeckLines earlyMore = early;
-    earlyMore.insert(earlyMore.begin() + 4, "GW 2 5 1 0 0 1 0 5 0.001");
+    earlyMore.insert(earlyMore.begin() + 7, "GW 2 5 1 0 0 1 0 5 0.001");
     // A source counted over the whole structure (tag 0) on the second wire.
     const DeckLines absolute{"CM a source by its number in the structure",
                              "CE",
@@ -945,11 +946,13 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "FR 0 1 0 0 29 0", "XQ", "EN"},
          add,
          ""},
+        // A GC card after the run with no wire before it tapers nothing; an
+        // added wire follows the deck's wire, not the GC card.
         {"runtaper.nec",
          {"CM", "CE", "GE 0", "FR 0 1 0 0 29 0", "XQ", "GC 0 0 1.1 0.001 0.002", "GW 1 10 0 0 0 0 0 5 0.001",
           "EN"},
          add,
-         "GC"},
+         ""},
         {"scstop.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0",
           "RP 0 1 1 1000 0 0 0 0", "GW 2 5 0 1 -1 0 1 1 0.001", "EN"},
@@ -965,6 +968,13 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "EX"},
+        // A deck whose wires all stand after its first run: an added wire
+        // used to go before them, so that a source on tag 0 and segment 0
+        // (on the first wire) moved to it. It follows them now.
+        {"wiresafterrun.nec",
+         {"CM", "CE", "FR 0 1 0 0 29 0", "XQ", "GW 1 5 0 0 -1 0 0 1 0.001", "GE 0", "EX 0 0 0 0 1 0", "EN"},
+         add,
+         ""},
         // The loader ends the deck at an SC card before any patch, so the
         // wire card after it gave no row, also where the cards before it do
         // not give the rows read (a tag the pre-processor evaluates): the
@@ -992,7 +1002,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         root.write(k.name, Join(k.deck));
         Cad& cad = Open(root / k.name);
         k.edit(cad);
-        const CadDeck::Rows edited = CadRows(CadDeck::kWires);
+        const CadDeck::Rows edited = CadRows(CadDeck::kWires), sources = CadRows(CadDeck::kSources);
         const double freq = Freq;
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
@@ -1007,6 +1017,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         Open(root / k.name);
         const CadDeck::Rows read = CadRows(CadDeck::kWires);
         EXPECT_EQ(Freq, freq) << testsupport::ReadFile(root / k.name);
+        EXPECT_EQ(CadRows(CadDeck::kSources).Val, sources.Val) << testsupport::ReadFile(root / k.name);
         ASSERT_EQ(read.Val.size(), edited.Val.size()) << testsupport::ReadFile(root / k.name);
         for (std::size_t w = 0; w < read.Val.size(); ++w)
             for (std::size_t j = 0; j < read.Val[w].size(); ++j)
