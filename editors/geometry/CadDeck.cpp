@@ -855,6 +855,18 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     return false;
 }
 
+// Whether a reference whose card's tag is a symbol or an expression lies
+// elsewhere among the structure's segments now (row cur among wiresNow)
+// than as read (base among wires).
+bool SymbolRefMoved(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
+                    const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
+    const std::vector<double> was = OnCard(kind, line, base, wires, true),
+                              now = OnCard(kind, line, cur, wiresNow, true);
+    for (const Ref& r : RefsOf(kind))
+        if (!PlainField(line, r.field) && (was[r.tag] != now[r.tag] || was[r.seg] != now[r.seg])) return true;
+    return false;
+}
+
 // Whether a reference of the row that the user left alone (as read: base,
 // among the wires as read) lay on a wire the user deleted (wireNow: each
 // read wire's row now, -1 deleted). References on the wires that stay the
@@ -953,12 +965,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
                                       now = OnCard(kind, line, cur.Val[c], wiresNow);
             // A card whose tag is a symbol or an expression may count its
             // segment over the structure: where that number moved, the card
-            // cannot be told what to hold, and is named. So is one of tag 0
-            // and a number off the structure, where the wire the reader
-            // puts it on took another tag.
-            if (now == was && (OnCard(kind, line, base.Val[k], wires, true) !=
-                                   OnCard(kind, line, cur.Val[c], wiresNow, true) ||
-                               OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
+            // cannot be told what to hold, and is named (also where its
+            // other end is written anew). So is one of tag 0 and a number
+            // off the structure, where the wire the reader puts it on took
+            // another tag.
+            if (SymbolRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
+                (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
                 plan.Name(card);
             if (now != was) Rewrite(plan, at[k], card, was, now);
         }

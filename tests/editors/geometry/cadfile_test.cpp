@@ -594,6 +594,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     const DeckLines networkOnCut = With(networks, 7, "NT 0 5 0 22 0 -0.01 0 0 0 0.01");
     DeckLines networkOnCutLess = networksLess;
     networkOnCutLess.erase(networkOnCutLess.begin() + 6);
+    // A network end on a tag that a symbol gives cannot be told where its
+    // segment moved: the card is named, its other end written anew.
+    DeckLines networkSymbol = With(networks, 6, "NT 0 11 z 22 0 0.01 0 0 0.02 0");
+    networkSymbol.insert(networkSymbol.begin() + 2, "SY z=0");
+    const DeckLines networkSymbolSegs = With(With(With(networkSymbol, 3, "GW 1 8 0 -1 0 0 1 0 0.001"), 7,
+                                                  "NT 0 9 z 22 0 0.01 0 0 0.02 0"),
+                                             9, "CP 0 23 3 3");
     const DeckLines repeated{"CM a network and a coupling on a tag of two wires",
                              "CE",
                              "GW 5 10 0 -1 0 0 1 0 0.001",
@@ -737,6 +744,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
         {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
         {"repeated.nec", repeated, cut(5), repeatedLess},
+        {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true, "NT"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
