@@ -168,8 +168,11 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
 }
 
 // For each current row the kept row it stands for, -1 for a row the user
-// added: the same values in the same place first, then the same values,
-// then the same tag, then the same place (an arc only ever for an arc).
+// added: the same values in the same place first, then the same values (of
+// equal rows the first after the one the row before it stands for, so that
+// equal rows keep their order: of two equal wires the one deleted is the
+// one gone), then the same tag, then the same place (an arc only ever for
+// an arc).
 std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     const int nb = static_cast<int>(base.Val.size()), nn = static_cast<int>(now.Val.size());
     std::vector<int> to(nn, -1);
@@ -195,10 +198,21 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
         used[b] = true;
         return b;
     };
-    for (int c = 0; c < nn; ++c) {
-        if (to[c] >= 0) continue;
-        const auto it = same.find(key(now, c));
-        if (it != same.end()) to[c] = take(it->second);
+    // The first unused of q after base row `after`, else the first unused.
+    const auto takeAfter = [&](std::deque<int>& q, int after) {
+        for (const int b : q)
+            if (!used[b] && b > after) {
+                used[b] = true;
+                return b;
+            }
+        return take(q);
+    };
+    for (int c = 0, last = -1; c < nn; ++c) {
+        if (to[c] < 0) {
+            const auto it = same.find(key(now, c));
+            if (it != same.end()) to[c] = takeAfter(it->second, last);
+        }
+        if (to[c] >= 0) last = to[c];
     }
     for (int b = 0; b < nb; ++b)
         if (!used[b]) tagged[{base.Val[b][tagAt], base.Arc[b]}].push_back(b);
@@ -794,11 +808,11 @@ double NumberAmong(const Rows& wires, int row, int j, double tag) {
 // The segment references of a row of each kind: the value indexes of a tag
 // and its segment, and the card's tag field.
 struct Ref {
-    std::size_t tag, seg, field;
+    std::size_t tag, seg, field, segField;
 };
 const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
-    static const std::vector<Ref> sources{{1, 2, 3}}, loads{{1, 2, 3}, {1, 3, 3}},
-        ends{{0, 1, 2}, {2, 3, 4}};
+    static const std::vector<Ref> sources{{1, 2, 3, 4}}, loads{{1, 2, 3, 4}, {1, 3, 3, 5}},
+        ends{{0, 1, 2, 3}, {2, 3, 4, 5}};
     return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : ends;
 }
 
@@ -848,22 +862,38 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     for (const Ref& r : RefsOf(kind)) {
         const std::optional<double> tag = PlainField(line, r.field);
         if (tag && *tag != 0) continue;
-        const std::optional<double> n = PlainField(line, r.field + 1);
+        const std::optional<double> n = PlainField(line, r.segField);
         if (v[r.seg] < 1 && read.Val.front()[0] != first) return true;
         if (n && *n > total && read.Val.back()[0] != last) return true;
     }
     return false;
 }
 
-// Whether a reference whose card's tag is a symbol or an expression lies
-// elsewhere among the structure's segments now (row cur among wiresNow)
-// than as read (base among wires).
-bool SymbolRefMoved(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
-                    const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
+// The segment counts of the wires of a tag (of the structure for tag 0).
+std::vector<double> SegsOfTag(const Rows& wires, double tag) {
+    std::vector<double> segs;
+    for (const auto& w : wires.Val)
+        if (tag == 0 || w[0] == tag) segs.push_back(w[1]);
+    return segs;
+}
+
+// Whether a reference that the pre-processor resolves (a tag or a segment
+// that is a symbol or an expression, a percent position) comes out
+// elsewhere now (row cur among wiresNow) than as read (base among wires):
+// a tag's place among the structure's segments moved, or the row kept its
+// segment while the wires of its tag changed their counts (a position
+// along them then gives another segment).
+bool ResolvedRefMoved(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
+                      const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
     const std::vector<double> was = OnCard(kind, line, base, wires, true),
                               now = OnCard(kind, line, cur, wiresNow, true);
-    for (const Ref& r : RefsOf(kind))
+    for (const Ref& r : RefsOf(kind)) {
         if (!PlainField(line, r.field) && (was[r.tag] != now[r.tag] || was[r.seg] != now[r.seg])) return true;
+        const bool kept = base[r.tag] == cur[r.tag] && base[r.seg] == cur[r.seg];
+        if (!PlainField(line, r.segField) && kept &&
+            SegsOfTag(wires, base[r.tag]) != SegsOfTag(wiresNow, base[r.tag]))
+            return true;
+    }
     return false;
 }
 
@@ -964,12 +994,13 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
                                       now = OnCard(kind, line, cur.Val[c], wiresNow);
             // A card whose tag is a symbol or an expression may count its
-            // segment over the structure: where that number moved, the card
+            // segment over the structure, and a segment the pre-processor
+            // resolves follows the wires: where that number moved, the card
             // cannot be told what to hold, and is named (also where its
             // other end is written anew). So is one of tag 0 and a number
             // off the structure, where the wire the reader puts it on took
             // another tag.
-            if (SymbolRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
+            if (ResolvedRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
                 plan.Name(card);
             if (now != was) Rewrite(plan, at[k], card, was, now);

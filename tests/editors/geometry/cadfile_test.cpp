@@ -976,6 +976,32 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "EX"},
+        // Of two equal wires the first deleted: the network end on it goes,
+        // named; the one on its twin used to be taken for it.
+        {"twins.nec",
+         {"CM", "CE", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+          "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0", "NT 0 11 0 33 0 0.01 0 0 0.02 0", "EX 0 3 5 0 1 0",
+          "FR 0 1 0 0 150 0", "XQ", "EN"},
+         [](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.SetCon(0, 0);
+             c.CurWire = 1;
+             c.WireSel[1] = 3;
+             ASSERT_TRUE(CutWires(c));
+         },
+         "NT"},
+        // A load at a percent position on a tag no wire bore, which the
+        // wire added now bears: the position comes out on the new wire,
+        // where the editor's load is not; the card is named.
+        {"percent.nec",
+         {"CM", "CE", "GW 1 21 0 -5.2 0 0 5.2 0 0.001", "GE 0", "LD 0 2 50% 50% 10", "FR 0 1 0 0 14.2 0", "XQ",
+          "EN"},
+         [&add](Cad& cad) {
+             add(cad);
+             WireTab.Tag[WirCnt] = 2;
+         },
+         "LD"},
         // A deck whose wires all stand after its first run: an added wire
         // used to go before them, so that a source on tag 0 and segment 0
         // (on the first wire) moved to it. It follows them now.
@@ -1010,7 +1036,10 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         root.write(k.name, Join(k.deck));
         Cad& cad = Open(root / k.name);
         k.edit(cad);
-        const CadDeck::Rows edited = CadRows(CadDeck::kWires), sources = CadRows(CadDeck::kSources);
+        const CadDeck::Rows edited = CadRows(CadDeck::kWires);
+        std::vector<CadDeck::Rows> others;
+        for (const auto kind : {CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines, CadDeck::kNetworks})
+            others.push_back(CadRows(kind));
         const double freq = Freq;
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
@@ -1025,7 +1054,10 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         Open(root / k.name);
         const CadDeck::Rows read = CadRows(CadDeck::kWires);
         EXPECT_EQ(Freq, freq) << testsupport::ReadFile(root / k.name);
-        EXPECT_EQ(CadRows(CadDeck::kSources).Val, sources.Val) << testsupport::ReadFile(root / k.name);
+        for (const auto kind : {CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines, CadDeck::kNetworks})
+            EXPECT_EQ(CadRows(kind).Val, others[kind - CadDeck::kSources].Val)
+                << kind << "\n"
+                << testsupport::ReadFile(root / k.name);
         ASSERT_EQ(read.Val.size(), edited.Val.size()) << testsupport::ReadFile(root / k.name);
         for (std::size_t w = 0; w < read.Val.size(); ++w)
             for (std::size_t j = 0; j < read.Val[w].size(); ++j)
