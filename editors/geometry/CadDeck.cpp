@@ -806,7 +806,7 @@ double NumberAmong(const Rows& wires, int row, int j, double tag) {
 }
 
 // The segment references of a row of each kind: the value indexes of a tag
-// and its segment, and the card's tag field.
+// and its segment, and the card's fields of them.
 struct Ref {
     std::size_t tag, seg, field, segField;
 };
