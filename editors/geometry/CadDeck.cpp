@@ -877,6 +877,27 @@ std::vector<double> SegsOfTag(const Rows& wires, double tag) {
     return segs;
 }
 
+// The segments of a tag among the wires (of the structure for tag 0).
+double TagTotal(const Rows& wires, double tag) {
+    double total = 0;
+    for (const double segs : SegsOfTag(wires, tag)) total += segs;
+    return total;
+}
+
+// Whether a reference by structure number (the card's tag 0) now lies past
+// the last segment of its tag (row cur among wiresNow), where it did not
+// as read: its number would reach the next wire.
+bool PastItsWires(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
+                  const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
+    for (const Ref& r : RefsOf(kind)) {
+        const std::optional<double> tag = PlainField(line, r.field);
+        if (!tag || *tag != 0 || cur[r.tag] == 0) continue;
+        if (cur[r.seg] > TagTotal(wiresNow, cur[r.tag]) && base[r.seg] <= TagTotal(wires, base[r.tag]))
+            return true;
+    }
+    return false;
+}
+
 // Whether a reference that the pre-processor resolves (a tag or a segment
 // that is a symbol or an expression, a percent position) comes out
 // elsewhere now (row cur among wiresNow) than as read (base among wires):
@@ -997,10 +1018,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             // segment over the structure, and a segment the pre-processor
             // resolves follows the wires: where that number moved, the card
             // cannot be told what to hold, and is named (also where its
-            // other end is written anew). So is one of tag 0 and a number
+            // other end is written anew). So is one of tag 0 whose segment
+            // now lies past its wire's last, and one of tag 0 and a number
             // off the structure, where the wire the reader puts it on took
             // another tag.
             if (ResolvedRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
+                PastItsWires(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
                 plan.Name(card);
             if (now != was) Rewrite(plan, at[k], card, was, now);

@@ -189,20 +189,22 @@ int PassedOver(const std::vector<std::string>& lines) {
     return before;
 }
 
-// Whether a source, load, line or network card stands between wire cards
-// of the structure (before its GE card), where the loader counts its
-// segment numbers over the wires read so far: nec2c refuses such a deck,
-// and a wire rewritten or deleted before the card moves its references.
+// Whether a source, load, line, network or coupling card stands between
+// wire cards of the first run (also wire cards after its GE card), where the
+// loader counts its segment numbers over the wires read so far: nec2c
+// refuses such a deck, and a wire rewritten or deleted before the card moves
+// its references.
 bool AmongWires(const std::vector<std::string>& lines) {
     bool wire = false, control = false;
     for (const std::string& line : lines) {
         const std::string card = CardName(line);
-        if (card == "GE") break;
+        if (IsPatCard(card) || card == "NX") break;
         if (card == "GW" || card == "CW" || card == "GA" || card == "GH") {
             if (control) return true;
             wire = true;
         }
-        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT"));
+        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" ||
+                                       card == "CP"));
     }
     return false;
 }

@@ -1002,6 +1002,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "LD"},
+        // A network end by structure number on the first wire's last
+        // segment, the wire given fewer segments: the end keeps its number
+        // on the wire, past its last, which the number over the structure
+        // cannot say; the card is named.
+        {"pastwire.nec",
+         {"CM", "CE", "GW 1 10 0 -1 0 0 1 0 0.001", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0",
+          "NT 0 10 0 21 0 0.01 0 0 0.02 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
+         [](Cad&) { ASSERT_TRUE(SetWireSegs(1, "7")); },
+         "NT"},
         // A deck whose wires all stand after its first run: an added wire
         // used to go before them, so that a source on tag 0 and segment 0
         // (on the first wire) moved to it. It follows them now.
