@@ -32,8 +32,10 @@ bool CGnuPlot::StartGnuPlot() {
         ShowErr("gnuplot executable not found");
         return false;
     }
+    // Titles, labels and legends hold model and file names: plain text, so
+    // that "80m_zepp" is not read as "80m" and a subscript.
     return Send("# DO NOT CLOSE THIS WINDOW") && Send("# IT'S BEING USED BY ANOTHER PROGRAM") &&
-           Send("set term qt title 'gnuplot graph'");
+           Send("set term qt title 'gnuplot graph'") && Send("set termoption noenhanced");
 }
 
 bool CGnuPlot::Send(const std::string& line) {

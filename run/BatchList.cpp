@@ -14,6 +14,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Typed.h"
 
 int AoAsked = 0, AoAccepted = 0, EzAsked = 0, EzAccepted = 0;
 int SortCol = 0, SortAsc = 0;
@@ -93,8 +94,9 @@ std::string FreqCell(const std::vector<std::string>& lines) {
         // "FR0 1 0 0 14.2": the card name runs into its first field.
         if (line.size() > 2 && static_cast<unsigned char>(line[2]) >= '0') line.insert(2, " ");
         const std::string field = GetFld(line, -6, "");
-        const double value = Val(field);
-        return value > 0 ? FmtFix(value, "####0.0") : field;
+        // A field that is no frequency (a symbol, "1e999") shows as written.
+        double value = 0;
+        return TypedTakes(field, {"Freq", 0, kLargestTyped, true}, value) ? FmtFix(value, "####0.0") : field;
     }
     return kBatchNoFreq;
 }

@@ -112,9 +112,18 @@ void NoteRows(std::int64_t first, std::int64_t end);
 // The rows of a table that is not taken, passed over up to the line that
 // ends the table, which is then read as any other line.
 void SkipTable(OutRead& r, std::string& line);
+// A table whose rows from first on a reader has taken up to the line that
+// ends it (a blank line or a card echo, whatever count its header gave):
+// its rows are noted and that line is read as any other, as after
+// SkipTable, so that a later read passing over the table goes on from the
+// same line. A reader that took no row leaves the table to SkipTable.
+void TableRead(OutRead& r, std::string& line, std::int64_t first);
 
 // The message of MaxExceeded (shell/lib/Services.h), once for a listing.
 void MaxExceededOnce(long n, const std::string& what, const std::string& setting);
+// A warning (exclamation icon) once for a listing: a later read of the same
+// listing, as for another of its runs, does not give it again.
+void MessageOnce(const std::string& text);
 
 // Structure echo (model rebuilt in segment mode).
 void ReadStructure(OutRead& r, std::string& line);

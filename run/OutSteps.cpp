@@ -109,8 +109,11 @@ void AddStep(double f) {
     if (NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
     ++NrSteps;
     if (NrSteps == MaxFreqSteps) MaxExceededOnce(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
+    // Nothing of an earlier read stays in the step: a step without an
+    // input-parameter block or a budget shows none.
     FreqTab.StepFreq[NrSteps] = f;
-    FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = 0;
+    FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = FreqTab.Eff[NrSteps] = 0;
+    for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(NrSteps, i) = FreqTab.ZIm(NrSteps, i) = 0;
     if (OptMode <= 0) {
         FreqTab.FMin = std::min(FreqTab.FMin, f);
         FreqTab.FMax = std::max(FreqTab.FMax, f);
@@ -139,10 +142,9 @@ void FirstAsStep(const OutRead& r) {
             FreqTab.ZIm(1, i) = FreqTab.ZIm(0, i);
         }
     FreqTab.Eff[1] = FreqTab.Eff[0];
-    if (PntCnt > 0 && PatKind >= 0 && PatShape == 0) {
-        StepGains(r, 0);
-        PatStep = 1;
-    }
+    if (PntCnt == 0) return;
+    PatStep = 1;  // the table loaded is the first computation's
+    if (PatKind >= 0 && PatShape == 0) StepGains(r, 0);
 }
 
 }  // namespace
@@ -225,12 +227,14 @@ void ReadInputs(OutRead& r, std::string& line) {
         for (int s = 1; s <= 2; ++s) StoreImpedance(r, firstBlock, s, sumR, sumX);
 }
 
+// Every row up to the table's end: a PT card may print some segments only,
+// or none.
 void ReadCurrents(OutRead& r, std::string& line) {
     const bool taken = Executed(r) && CurMax <= -999;  // the first step's alone
     if (!SkipLines(r.nec4 ? 5 : 6, line)) return;
     if (!taken) return SkipTable(r, line);
     const std::int64_t rows = ListingOffset();
-    for (int k = 1; k <= WirCnt && NextLine(line); ++k) {
+    while (NextLine(line) && !PatTableEnd(line)) {
         const int s = IntAt(line, 1, 6);
         if (s < 1 || s > RowCap()) continue;
         const double mag = NumAt(line, 74, 11), pha = NumAt(line, 86, 8);
@@ -241,7 +245,7 @@ void ReadCurrents(OutRead& r, std::string& line) {
         PhaMax = std::max(PhaMax, pha);
         PhaMin = std::min(PhaMin, pha);
     }
-    NoteRows(rows, ListingOffset());
+    TableRead(r, line, rows);
 }
 
 void ReadAverageGain(OutRead& r, const std::string& line) {
@@ -295,11 +299,13 @@ void ReadBudget(OutRead& r, std::string& line) {
         r.savedScale = r.rawScale;
         if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
         const double scale = r.rawScale;
-        MainFields.TxtPoinp.Text = FmtNum(scale * input, 5);
-        MainFields.TxtPorad.Text = FmtNum(scale * radiated, 5);
-        MainFields.TxtPostlo.Text = FmtNum(scale * structureLoss, 5);
-        MainFields.TxtPonelo.Text = FmtNum(scale * networkLoss, 5);
-        MainFields.TxtPoeffi.Text = FmtNum(efficiency, 5);
+        // Each widened until it reads within a twentieth of itself: a
+        // structure loss of 3.72e-3 W is "3.7e-3", not "4.e-3".
+        MainFields.TxtPoinp.Text = FmtNumNear(scale * input, 5);
+        MainFields.TxtPorad.Text = FmtNumNear(scale * radiated, 5);
+        MainFields.TxtPostlo.Text = FmtNumNear(scale * structureLoss, 5);
+        MainFields.TxtPonelo.Text = FmtNumNear(scale * networkLoss, 5);
+        MainFields.TxtPoeffi.Text = FmtNumNear(efficiency, 5);
         MainFields.TxtPorad.Back = radiated > 0 ? kWhite : kRed;
     }
     PowScale = std::sqrt(r.rawScale / 2);
@@ -317,7 +323,7 @@ void ReadPatternTable(OutRead& r, std::string& line) {
     if (FarPat.points() <= 1) return SkipTable(r, line);
     const std::int64_t rows = ListingOffset();
     ReadPat(r.column);
-    NoteRows(rows, LastLineOffset());
+    TableRead(r, line, rows);
     if (PatShape == 0) PatStep = NrSteps;
     StepGains(r, first);
 }
@@ -333,5 +339,6 @@ void ReadNearTable(OutRead& r, std::string& line) {
     if (NearFld.points() <= 1) return SkipTable(r, line);
     const std::int64_t rows = ListingOffset();
     ReadNf(r.nec4 ? -1 : 0);
-    NoteRows(rows, LastLineOffset());
+    TableRead(r, line, rows);
+    PatStep = NrSteps;  // the step whose frequency the near field is of
 }

@@ -207,6 +207,9 @@ void EchoSource(OutRead& r, const std::array<int, 4>& i) {
     EchoSegment(tag, seg);
     SrcTab.Tag[s] = tag;
     SrcTab.Seg[s] = std::max(1, seg);
+    // Its voltage and impedance come from the listing's input parameters
+    // alone, not from a run read before.
+    SrcTab.VRe[s] = SrcTab.VIm[s] = SrcTab.ZRe[s] = SrcTab.ZIm[s] = 0;
     // A source on a port wire stands for a current source (moved back to
     // its segment by the network block); tag 9999 feeds a matching network.
     if (tag >= 9900 && tag <= 9998) SrcTab.Type[s] = 6;

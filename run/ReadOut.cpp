@@ -295,8 +295,14 @@ void ResetTables() {
     }
     WirCnt = WirLines = PatCnt = PntCnt = NrSteps = SrcCnt = LdCnt = TlCnt = 0;
     WireTable& w = WireTab;
-    for (int s = 1; s <= RowCap(); ++s)
+    // A segment whose current the listing does not print (a PT card), or
+    // whose row it lacks, shows none, not one of a listing or run read
+    // before.
+    for (int s = 1; s <= RowCap(); ++s) {
         w.Con1[s] = w.Con2[s] = w.JnCnt1[s] = w.JnCnt2[s] = w.Tag[s] = w.Flags[s] = 0;
+        w.CurMag[s] = w.CurPha[s] = 0;
+        w.X1[s] = w.Y1[s] = w.Z1[s] = w.X2[s] = w.Y2[s] = w.Z2[s] = w.Rad[s] = 0;
+    }
     GeFlag = NRadl = NgfUse = 0;
     GndType = -1;
     EkFlag = std::abs(EngineNo) == 3 ? -1 : 0;
@@ -309,6 +315,9 @@ void ResetTables() {
     if (CmpCount == 0) PatViewReset = -1;
     SegCheck(kSegCheckReset);
     if (OptNVar == 0) FwdThe = -999;
+    // A step whose gains are not computed (no sweep) shows none, not those
+    // of a listing or run read before.
+    FwdGain = BackGain = RearGain = 0;
     if (CmpCount == 0) ClearShownTexts();
 }
 
@@ -371,10 +380,14 @@ void ReadEnvironment(OutRead& r, std::string& line) {
 bool IsCardEcho(const std::string& line) { return KeyAt(line, 8, "INPU") || KeyAt(line, 8, "DATA"); }
 
 // The shown run begins: what it computes at comes from its own frequency
-// blocks, or, when it prints none, stays the one in force before it.
+// blocks, or, when it prints none, stays the one in force before it. A
+// sweep of a run before it is not repeated: without an FR card of its own
+// the engine computes once, at the sweep's last frequency.
 void EnterShownRun(OutRead& r) {
     r.inheritedFreq = Freq;
     Freq = 0;
+    if (OptMode == 0) r.sweep = false;
+    PatShape = 0;
 }
 
 // Cards after which the engine solves anew: sources, loads, ground,
@@ -404,14 +417,17 @@ void EndEchoGroup(OutRead& r) {
     r.echoGroup.clear();
 }
 
-// Another listing begins after results (the engine's listings of two runs
-// appended to one file): its runs follow those before it in the count, and
-// its first card echoes begin a run. A shown run in a listing before it is
-// read: nothing of this one is taken. Before it, what the earlier listing
-// left gives way (only its layout stays; a listing names its layout before
-// its comment block).
+// Another listing begins after card echoes (the engine's listings of two
+// runs appended to one file, or the structure after an NX card): its runs
+// follow those before it in the count, and its first card echoes begin a
+// run, unless the run before computed nothing (its last cards before EN),
+// whose number the first run of this listing takes. A shown run in a
+// listing before it is read: nothing of this one is taken. Before it, what
+// the earlier listing left gives way (only its layout stays; a listing
+// names its layout before its comment block).
 void NewListing(OutRead& r) {
-    if (r.run >= r.shown) {
+    const bool executed = r.executed;
+    if (r.run > r.shown || (r.run == r.shown && executed)) {
         r.past = true;
     } else {
         OutRead fresh;
@@ -427,7 +443,8 @@ void NewListing(OutRead& r) {
         ResetTables();
         MainFields.TxtTime.Text.clear();
     }
-    r.echoSeen = r.executed = r.listingStart = true;
+    r.echoSeen = r.listingStart = true;
+    r.executed = executed;
 }
 
 // Keywords tried only while the structure is read (not in the later
@@ -497,7 +514,7 @@ void GroupB(OutRead& r, std::string& line) {
         if (GndType == 3 && OptMode <= 1) AddEnvironment("(MiniNec solution)");
         MainFields.TxtTime.Text = std::string(FieldAt(line, 13, 9));
     } else if (EngineMessage(line)) {
-        MsgOut("NEC: " + LeftTrim(line), platform::MbExclamation);
+        MessageOnce("NEC: " + LeftTrim(line));
     }
 }
 
@@ -519,8 +536,9 @@ void Open(OutRead& r, double& result) {
     MainFields.TxtTime.Text.clear();
     GeoFields.SgeoEnabled = false;
     GeoFields.SgeoChecked = false;
+    for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(0, i) = FreqTab.ZIm(0, i) = 0;
     FreqTab.ZRe(0, 1) = kNoImpedance;
-    FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = 0;
+    FreqTab.StepFreq[0] = FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = FreqTab.Eff[0] = 0;
     PowScale = 1.0;
     if (OptMode > 0)
         r.sweep = true;
@@ -532,15 +550,19 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     platform::CloseFile(kOutFile);
     g_listing.Stop();
     MainFields.WaitCursor = false;
-    if (PatShape == 1) GridCnt[0] = NrSteps;
-    if (PatShape == 2) GridCnt[1] = NrSteps;
+    // The cuts of a swept run's steps form one grid (a near field taken
+    // instead keeps its own).
+    if (PatShape == 1 && PatKind >= 0) GridCnt[0] = NrSteps;
+    if (PatShape == 2 && PatKind >= 0) GridCnt[1] = NrSteps;
     if (Freq == 0 && r.pendingFreq > 0) TakeFrequency(r, r.pendingFreq);  // a frequency without results
     if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
     if (Freq == 0) Freq = 0.001;
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
     PowScale = std::sqrt(r.savedScale / 2);
-    if (MainFields.TxtTime.Text.empty() && result != 0) {
-        MsgOut("NEC error  ?\nCheck output (F8)", platform::MbExclamation);
+    // A run followed by another listing (a structure after NX) has ended,
+    // though the run time comes only at the end of the last one.
+    if (MainFields.TxtTime.Text.empty() && result != 0 && !r.past) {
+        MessageOnce("NEC error  ?\nCheck output (F8)");
         if (OptNVar != 0) result = 0;
     }
     // Only a full read has found the shortest segment afresh; the later
@@ -553,7 +575,9 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
     if (WirCap == 11001 && result != 0 && GetExe(count)) DimArrays(WirCap, 0);
     if (OptMode > 1) return;
     if (CmpCount == 0) {  // a compared pattern's listing is not the model's
-        RunCount = r.run;
+        // A last run that computed nothing (only a GN or LD card before EN)
+        // is none.
+        RunCount = r.executed || r.run == 1 ? r.run : r.run - 1;
         RunShown = std::min(r.shown, r.run);
         RunHasFar = r.farHeld;
         RunHasNear = r.nearHeld;
@@ -625,6 +649,10 @@ void MaxExceededOnce(long n, const std::string& what, const std::string& setting
     if (NotToldYet(MaxExceededText(n, what, setting))) MaxExceeded(n, what, setting);
 }
 
+void MessageOnce(const std::string& text) {
+    if (NotToldYet(text)) MsgOut(text, platform::MbExclamation);
+}
+
 std::int64_t ListingOffset() { return g_listing.Offset(); }
 std::int64_t LastLineOffset() { return g_listing.LastStart(); }
 
@@ -650,6 +678,14 @@ void SkipTable(OutRead& r, std::string& line) {
         NoteRows(first, LastLineOffset());
         return;
     }
+}
+
+void TableRead(OutRead& r, std::string& line, std::int64_t first) {
+    if (ListingOffset() <= first) return SkipTable(r, line);  // the reader took no row
+    g_listing.JumpTo(LastLineOffset());
+    if (!NextLine(line) || !PatTableEnd(line)) return;  // the listing ended within the table
+    NoteRows(first, LastLineOffset());
+    r.again = true;
 }
 
 bool InRange(double x, double lo, double hi) { return lo <= hi ? lo <= x && x <= hi : x >= lo || x <= hi; }

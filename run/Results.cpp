@@ -1,9 +1,11 @@
 #include "run/Results.h"
 
+#include <algorithm>
 #include <new>
 
 #include "run/ReadOut.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 
 FreqTable FreqTab;
@@ -25,6 +27,11 @@ int OptGainCol = 3;
 int RunCount = 1, RunShown = 1;
 bool RunHasFar = false, RunHasNear = false;
 int PatStep = 0;
+
+std::string StepFreqText(int k) {
+    if (FreqTab.steps() < 0) return {};
+    return FmtNum(FreqTab.StepFreq[std::clamp(k, 0, FreqTab.steps())], 5) + " MHz";
+}
 
 std::string RunText() {
     if (!OutLoaded || RunCount < 2) return {};

@@ -102,9 +102,13 @@ extern int RunCount, RunShown;
 enum class FieldKind { Far, Near };
 extern bool RunHasFar, RunHasNear;
 
-// The step (0..NrSteps) whose far-field table is loaded where each step's
-// table replaces the one before (PatShape 0): the pattern's frequency.
+// The step (0..NrSteps) whose field table is loaded: a near field's, or a
+// far field's where each step's table replaces the one before (PatShape
+// 0); the table's frequency.
 extern int PatStep;
+// The frequency of step k (held to the steps there are) as the pattern
+// windows caption it: "145 MHz".
+std::string StepFreqText(int k);
 
 // "run k of n" while a listing of several runs is loaded, else empty: how
 // the windows say which run they show.

@@ -192,10 +192,33 @@ std::vector<ChartItem> PlotYAxis(PicBox& pic, double ymin, double ymax, const st
     return PaintAxis(pic, std::move(items), leave);
 }
 
+AxisLabelReach AxisLabelsReach(PicBox& pic, double xmin, double xmax, double ymin, double ymax, int side,
+                               double m, double k) {
+    AxisLabelReach reach;
+    const double axis = -m * ChartScaleX;
+    const LabelRoom room = SurfaceRoom(pic, axis);
+    std::vector<ChartItem> y = YAxisItems(ymin, ymax, "", 0, side, false, m, false, k, room);
+    double widest = 0;
+    reach.top = -1e300;
+    EachTickLabel(y, false, [&](const ChartItem&, ChartItem& label) {
+        widest = std::max(widest, pic.TextWidth(label.text));
+        reach.top = std::max(reach.top, label.y1);
+    });
+    reach.overhang = widest - room.left;
+    std::vector<ChartItem> x = XAxisItems(xmin, xmax, "", 0, false, m, false, SurfaceRoom(pic));
+    reach.bottom = 1e300;
+    EachTickLabel(x, true, [&](const ChartItem&, ChartItem& label) {
+        reach.bottom = std::min(reach.bottom, label.y1 - pic.TextHeight(label.text));
+    });
+    return reach;
+}
+
 std::vector<ChartItem> ColLegend(PicBox& pic, double x1, double y1, double x2, double y2, double vmin,
-                                 double vmax, double unit, double k, const ChartFilter& leave) {
+                                 double vmax, double unit, double k, double right, const ChartFilter& leave) {
+    LabelRoom room = SurfaceRoom(pic);
+    room.left = right - (x2 + 0.005 * pic.ScaleWidth());
     std::vector<ChartItem> items =
-        LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight());
+        LegendItems(x1, y1, x2, y2, vmin, vmax, unit, k, pic.ScaleWidth(), pic.ScaleHeight(), room);
     if (leave) leave(items);
     PaintChart(pic, items);
     return items;

@@ -39,8 +39,22 @@ std::vector<ChartItem> PlotXAxis(platform::PicBox& pic, double xmin, double xmax
 std::vector<ChartItem> PlotYAxis(platform::PicBox& pic, double ymin, double ymax, const std::string& title,
                                  long colour, int side, bool grid, double m, bool log, double k = 0.5,
                                  const ChartFilter& leave = {});
+// Where the tick labels of a left y axis (side not 0, linear, as
+// PlotYAxis paints it) and of an x axis (linear, as PlotXAxis) reach on the
+// surface, for a window that makes room for them: how much wider the
+// widest y label is than the room left of the axis (0 or less where all
+// fit), the top of the highest y label and the lowest point of the x
+// labels, in the surface's units (y upwards).
+struct AxisLabelReach {
+    double overhang = 0, top = 0, bottom = 0;
+};
+AxisLabelReach AxisLabelsReach(platform::PicBox& pic, double xmin, double xmax, double ymin, double ymax,
+                               int side, double m, double k = 0.5);
+// The legend's labels end before right (the surface's units): they thin
+// out where they would not fit (LegendItems).
 std::vector<ChartItem> ColLegend(platform::PicBox& pic, double x1, double y1, double x2, double y2,
-                                 double vmin, double vmax, double unit, double k, const ChartFilter& leave = {});
+                                 double vmin, double vmax, double unit, double k, double right,
+                                 const ChartFilter& leave = {});
 
 // Paints a drawing list in order, as the primitives above draw.
 void PaintChart(platform::PicBox& pic, const std::vector<ChartItem>& items);

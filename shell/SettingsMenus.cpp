@@ -12,10 +12,10 @@
 #include "shell/M.h"
 #include "shell/MenuHandlers.h"
 #include "shell/lib/Cells.h"
-#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinSys.h"
 
@@ -33,12 +33,9 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// The answer's leading number, rounded (halves to even) and held to the
-// range of an int, so a huge answer cannot overflow.
-double RoundedNumber(const std::string& answer) {
-    return std::clamp(std::nearbyint(Val(answer)), -2147483648.0, 2147483647.0);
+// A whole number typed for a setting, named by the prompt that asks it.
+TypedRange WholeSetting(const std::string& prompt, double lo, double hi) {
+    return {PromptName(prompt), lo, hi, false, true};
 }
 
 int Flag(bool on) { return on ? -1 : 0; }
@@ -62,10 +59,10 @@ void AutoSegmentation(M& m) {
     if (AutoSeg != 0) {
         AutoSeg = 0;
     } else {
-        const std::string answer = platform::InputBox("Segments per half-wave (10 < segs < 500) :", "",
-                                                      std::to_string(SegsPerHalfWave));
-        if (!answer.empty()) {
-            SegsPerHalfWave = static_cast<int>(std::clamp(RoundedNumber(answer), 5.0, 500.0));
+        const char* const prompt = "Segments per half-wave (10 < segs < 500) :";
+        if (const auto segs =
+                AskTyped(prompt, "", std::to_string(SegsPerHalfWave), WholeSetting(prompt, 5, 500))) {
+            SegsPerHalfWave = static_cast<int>(*segs);
             AutoSeg = -1;
         }
     }
@@ -189,22 +186,21 @@ void LinearSteps(M& m) {
     OptLinStep = Flag(m.astp->isChecked());
 }
 
-// An optimizer step in percent; the number typed when it is positive, else
-// 0 (which no caller takes).
-double StepAnswer(const std::string& prompt, double current) {
-    const std::string answer = platform::InputBox(prompt, "", FmtDbl(current * 100));
-    const double v = Val(answer);
-    return v > 0 ? v / 100 : 0;
+// An optimizer step in percent, within the range; an empty answer keeps it.
+void StepAnswer(const std::string& prompt, double& step, TypedRange range) {
+    range.name = PromptName(prompt);
+    if (const auto v = AskTyped(prompt, "", FmtDbl(step * 100), range)) step = *v / 100;
 }
 
+// The first step is larger than the final one, which is above 0.
 void FirstStep() {
-    const double v = StepAnswer("Maximimum size (first) optimizer step(s) [%] :", OptMaxStep);
-    if (v > 0 && v > OptMinStep) OptMaxStep = v;
+    StepAnswer("Maximimum size (first) optimizer step(s) [%] :", OptMaxStep,
+               {"", std::max(0.0, OptMinStep * 100), kLargestTyped, true});
 }
 
 void FinalStep() {
-    const double v = StepAnswer("Final stepsize [%] to decide optimization done :", OptMinStep);
-    if (v > 0 && v < OptMaxStep) OptMinStep = v;
+    StepAnswer("Final stepsize [%] to decide optimization done :", OptMinStep,
+               {"", 0, OptMaxStep * 100, true, false, true});
 }
 
 void ItsProgram(M& m, int n) {
@@ -225,12 +221,11 @@ void FastDraw(M& m) {
     FastRedraw = Flag(m.fast->isChecked());
 }
 
-// A pattern scale's lowest dB: any number typed, held to the 16-bit range
-// in which the setting is stored.
+// A pattern scale's lowest dB: a whole number of the 16-bit range in
+// which the setting is stored.
 void ScaleLow(const std::string& prompt, int& value) {
-    const std::string answer = platform::InputBox(prompt, "", Str(value));
-    if (!answer.empty())
-        value = static_cast<int>(std::clamp(RoundedNumber(answer), double(kInt16Lo), double(kInt16Hi)));
+    if (const auto v = AskTyped(prompt, "", Str(value), WholeSetting(prompt, kInt16Lo, kInt16Hi)))
+        value = static_cast<int>(*v);
 }
 
 void ProgramPath(const std::string& prompt, const std::string& title, std::string& value) {
@@ -251,11 +246,9 @@ bool Folder(const std::string& prompt, const std::string& title, std::string& va
 }  // namespace
 
 int AskNum(const std::string& prompt, int current, int lo, bool restart, int hi) {
-    const std::string answer = platform::InputBox(prompt, "", Str(current));
-    if (IsBlank(answer)) return current;
-    const double v = RoundedNumber(answer);
-    if (v < lo) return current;
-    const int value = static_cast<int>(std::min(v, double(hi)));
+    const auto v = AskTyped(prompt, "", Str(current), WholeSetting(prompt, lo, hi));
+    if (!v) return current;
+    const int value = static_cast<int>(*v);
     if (restart) {
         if (platform::MsgBox("Are you sure ?", platform::MbYesNo + platform::MbExclamation,
                              "ZEMIO memory settings") != platform::AnsYes)

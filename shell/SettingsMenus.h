@@ -4,9 +4,9 @@
 // table capacities count from the next start, which the entry offers at
 // once by starting the exit.
 //
-// Input boxes never report bad input: an empty answer keeps the old value,
-// one below the lower bound keeps it too, one above the upper bound is cut
-// to it, and a text without a number counts as 0.
+// An empty answer to an input box keeps the old value; an answer that is
+// no number in the setting's range is refused with a message naming the
+// prompt and what was typed, and the question is asked again.
 #pragma once
 #include <string>
 
@@ -16,8 +16,9 @@
 
 // The input routine for whole-number settings: an input box with the
 // prompt and the current value (a blank before a non-negative one). Empty
-// or blank answers and answers below lo return current; the answer's
-// number is rounded (halves to even) and cut to hi. With restart set, the
+// or blank answers return current; the answer must be a number that
+// rounds (halves to even) to lo .. hi, and is asked again until it is or
+// the answer is empty. With restart set, the
 // user confirms ("Are you sure ?"); Yes says "Please restart Zemio" and
 // writes 27 into slot 0 of KeyQueue, which starts the exit; No returns
 // current.

@@ -316,12 +316,13 @@ std::string DeckWithEnd(std::string_view deck) {
     return out;
 }
 
-std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holdsError) {
+std::string FailureLine(const ProgramRun& run, const std::string& program, std::string_view tail,
+                        bool holdsError) {
     std::string how;
     if (run.signal != 0)
-        how = "nec2c was ended by signal " + std::to_string(run.signal);
+        how = program + " was ended by signal " + std::to_string(run.signal);
     else if (run.exitStatus != 0)
-        how = "nec2c stopped with exit status " + std::to_string(run.exitStatus);
+        how = program + " stopped with exit status " + std::to_string(run.exitStatus);
     else
         return {};
     std::string said = OneLine(run.errorText);
@@ -373,7 +374,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
                     kNoEngine);
     listing.Write(stream.Finish());
     if (!listing.Tail().empty() && listing.Tail().back() != '\n') listing.Write("\r\n");
-    const std::string failure = FailureLine(run, listing.Tail(), listing.HoldsError());
+    const std::string failure = FailureLine(run, program, listing.Tail(), listing.HoldsError());
     const std::string foreign = ForeignOutput(stream, program);
     listing.Write(ErrorLine(foreign, true) + failure);
     if (int settled = Settle(listing, listingPath); settled != kRunOk) return settled;

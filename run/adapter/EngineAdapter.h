@@ -41,8 +41,10 @@ std::string DeckWithEnd(std::string_view deck);
 // The line holding "ERROR" that is appended to the listing after a failed
 // run, so that the output reader shows the failure; empty after a good run
 // or when the listing already holds an "ERROR" line of the engine
-// (holdsError). tail is the listing's end, holding its last line.
-std::string FailureLine(const ProgramRun& run, std::string_view tail, bool holdsError);
+// (holdsError). It names the program that ran (nec2c, or the one
+// ZEMIO_NEC2C names). tail is the listing's end, holding its last line.
+std::string FailureLine(const ProgramRun& run, const std::string& program, std::string_view tail,
+                        bool holdsError);
 
 // The whole adapter: args without the program name, selfDir the folder
 // holding the adapter. Messages go to stderr. Returns an AdapterStatus.

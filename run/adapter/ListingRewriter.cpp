@@ -883,7 +883,9 @@ bool IsNec2cListing(std::string_view text) {
     // The rewrite keeps the banner but writes every section title anew.
     for (size_t pos = 0; pos < head.size();) {
         const size_t end = std::min(head.find('\n', pos), head.size());
-        if (!SectionTitle(head.substr(pos, end - pos)).empty()) return true;
+        std::string_view line = head.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a listing with CR LF line ends
+        if (!SectionTitle(line).empty()) return true;
         pos = end + 1;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "shell/lib/ChartMath.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "shell/lib/Colours.h"
@@ -27,6 +28,8 @@ constexpr int kMaxTicks = 1000;
 constexpr double kSlack = 1e-9;
 // The least room between two texts on a line, in text steps.
 constexpr double kTextGap = 0.5;
+// Number texts widen to tell values apart up to this many characters.
+constexpr int kWidestText = 10;
 // A linear tick this close to a whole multiple of its step (relative to the
 // step) lies on it: limits read from single-precision tables put the zero
 // tick of -0.2 .. 0.2 at -3e-9.
@@ -260,22 +263,28 @@ struct YTick {
     int i;
 };
 
-// The ticks of a linear y axis: from first a step at a time, downwards or
-// upwards, while within ymin..ymax.
-std::vector<YTick> LinearYTicks(double ymin, double ymax, double first, double step, bool downwards) {
+// The ticks of a linear y axis: the whole multiples of the step within
+// ymin..ymax (a range that starts off them, -0.041 .. 0.039, is ticked at
+// -0.04, not -0.041), from the top downwards or from the bottom upwards.
+std::vector<YTick> LinearYTicks(double ymin, double ymax, double step, bool downwards) {
+    std::vector<double> values = Multiples(ymin, ymax, step);
+    if (downwards) std::reverse(values.begin(), values.end());
     std::vector<YTick> ticks;
-    const double slack = kSlack * std::abs(step);
-    for (int n = 0; n < kMaxTicks; ++n) {
-        const double v = first + (downwards ? -1 : 1) * n * step;
-        if (!(v >= ymin - slack && v <= ymax + slack)) break;
-        ticks.push_back({v, 1});
-    }
+    for (double v : values) ticks.push_back({v, 1});
     return ticks;
+}
+
+// Whether a label reads back within near of the value.
+bool ReadsAs(const std::string& label, double v, double near) {
+    double read = 0;
+    const auto end = std::from_chars(label.data(), label.data() + label.size(), read);
+    return end.ec == std::errc() && end.ptr == label.data() + label.size() && std::abs(read - v) <= near;
 }
 
 // The labels of a linear y axis: FmtNum of 4 characters, a negative one of 5
 // so that -0.02 does not read "-0"; with distinct set they widen together
-// until no label equals its neighbour.
+// until no label equals its neighbour and each reads as its tick, within a
+// twentieth of the step.
 std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step, bool distinct) {
     constexpr int kMostExtra = 6;
     std::vector<std::string> labels;
@@ -285,16 +294,22 @@ std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double s
         for (const YTick& tick : ticks) {
             const double shown = Snapped(tick.v, step);
             labels.push_back(FmtNum(shown, (shown < 0 ? 5 : 4) + extra));
-            repeats = repeats || (labels.size() > 1 && labels.back() == labels[labels.size() - 2]);
+            repeats = repeats || (labels.size() > 1 && labels.back() == labels[labels.size() - 2]) ||
+                      !ReadsAs(labels.back(), shown, std::abs(step) / 20);
         }
         if (!distinct || !repeats || extra >= kMostExtra) return labels;
     }
 }
 
 // Whether the labels of a left y axis fit left of it, with ticks a step apart
-// on an axis of the span a line apart at least.
+// on an axis of the span a line apart at least, and read in the fixed form
+// (a step of 0.005 labelled "5.e-3" gives way to one of 0.01).
 bool FitLeft(const std::vector<std::string>& labels, double step, double span, const LabelRoom& room) {
-    return Widest(labels, room.width) <= room.left && ChartScaleY * step / std::abs(span) >= room.lineHeight;
+    const bool fixed = std::none_of(labels.begin(), labels.end(), [](const std::string& label) {
+        return label.find('e') != std::string::npos;
+    });
+    return fixed && Widest(labels, room.width) <= room.left &&
+           ChartScaleY * step / std::abs(span) >= room.lineHeight;
 }
 
 // The ticks of a logarithmic y axis: 1 .. 9 times each decade from first.
@@ -387,13 +402,12 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
     } else {
         const bool downwards = std::abs(ymin) < std::abs(ymax);
         const bool fit = left && room.width;
-        const double first = downwards ? ymax : ymin;
-        ticks = LinearYTicks(ymin, ymax, first, step, downwards);
+        ticks = LinearYTicks(ymin, ymax, step, downwards);
         labels = LinearYLabels(ticks, step, fit);
         for (int tries = 0; fit && tries < kMaxTicks && !FitLeft(labels, step, e, room); ++tries) {
             // Two ticks at least stay.
             const double wider = NiceStep(step * 1.5);
-            std::vector<YTick> fewer = LinearYTicks(ymin, ymax, first, wider, downwards);
+            std::vector<YTick> fewer = LinearYTicks(ymin, ymax, wider, downwards);
             if (fewer.size() < 2) break;
             step = wider;
             ticks = std::move(fewer);
@@ -431,29 +445,93 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
 }
 
 std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width) {
-    constexpr int kWidest = 10;
+    // Values closer than this (relative) are one value, which ten digits
+    // could not tell apart anyway: the totals of a uniform field, a rounding
+    // apart, must not widen to ten digits of noise.
+    constexpr double kSame = 1e-9;
     std::vector<std::string> texts;
     for (;; ++width) {
         texts.clear();
         bool repeats = false;
-        for (double v : values) {
-            texts.push_back(FmtNum(v, width));
-            repeats = repeats || (texts.size() > 1 && texts.back() == texts[texts.size() - 2]);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            texts.push_back(FmtNum(values[i], width));
+            if (i == 0 || texts[i] != texts[i - 1]) continue;
+            repeats = repeats || std::abs(values[i] - values[i - 1]) >
+                                     kSame * std::max(std::abs(values[i]), std::abs(values[i - 1]));
         }
-        if (!repeats || width >= kWidest) return texts;
+        if (!repeats || width >= kWidestText) return texts;
     }
 }
 
+std::vector<std::string> DistinctNearTexts(const std::vector<double>& values, int width) {
+    std::vector<std::string> texts = DistinctTexts(values, width);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = FmtNumNear(values[i], static_cast<int>(texts[i].size()));
+    return texts;
+}
+
+std::string DistinctText(double v, const std::vector<double>& neighbours, int width) {
+    for (;; ++width) {
+        std::string text = FmtNum(v, width);
+        const bool repeats = std::any_of(neighbours.begin(), neighbours.end(),
+                                         [&](double n) { return FmtNum(n, width) == text; });
+        if (!repeats || width >= kWidestText) return text;
+    }
+}
+
+namespace {
+
+// The labels of a graded legend at every every-th of its values.
+std::vector<std::string> LegendTexts(const std::vector<double>& values, int every) {
+    std::vector<double> shown;
+    for (std::size_t n = 0; n < values.size(); n += static_cast<std::size_t>(every))
+        shown.push_back(values[n]);
+    return DistinctNearTexts(shown, 4);
+}
+
+// Which borders of a graded legend (every 1st, 2nd, 4th ... of its values)
+// are labelled: without a measured room every one; with it those that leave
+// the most labels whole beside the bar, a line apart (a field of 70.02 ..
+// 70.03 needs eight characters at every border, five at the ends). Returns
+// every, and the labels in texts.
+int LegendLabels(const std::vector<double>& values, double height, const LabelRoom& room,
+                 std::vector<std::string>& texts) {
+    constexpr int kBands = 16;
+    texts = LegendTexts(values, 1);
+    if (!room.width) return 1;
+    int best = 1;
+    long most = -1;
+    for (int every = 1; every <= kBands; every *= 2) {
+        std::vector<std::string> labels = LegendTexts(values, every);
+        const long whole = std::count_if(labels.begin(), labels.end(),
+                                         [&](const std::string& t) { return room.width(t) <= room.left; });
+        const long shown = height * every / kBands >= room.lineHeight ? whole : 0;
+        if (shown > most) {
+            most = shown;
+            best = every;
+            texts = std::move(labels);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
-                                   double unit, double k, double scaleWidth, double scaleHeight) {
+                                   double unit, double k, double scaleWidth, double scaleHeight,
+                                   const LabelRoom& room) {
     std::vector<ChartItem> items;
     if (!(vmax > vmin)) return items;
     std::vector<double> values{vmin, vmax};
+    std::vector<std::string> texts;
+    int every = 1;
     if (unit != 0) {
         values.clear();
         for (int n = 0; n <= 16; ++n) values.push_back(ScaleVal(vmin / unit, vmax / unit, n / 16.0, k));
+        every = LegendLabels(values, std::abs(y2 - y1), room, texts);
+    } else {
+        texts = DistinctTexts(values, 4);
     }
-    const std::vector<std::string> texts = DistinctTexts(values, 4);
     auto label = [&](double y, std::size_t i) {
         ChartItem item;
         item.kind = ChartItem::Label;
@@ -483,7 +561,7 @@ std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, d
     }
     for (int n = 0; n <= 16; ++n) {
         const double f = n / 16.0;
-        label(level(f), static_cast<std::size_t>(n));
+        if (n % every == 0) label(level(f), static_cast<std::size_t>(n / every));
         if (n > 0)
             band(level((n - 1) / 16.0), level(f),
                  static_cast<long>(ColRgb[ColIdx((n - 1) / 16.0 + 1.0 / 32)]));

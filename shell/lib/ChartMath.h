@@ -98,15 +98,29 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
                                   bool grid, double m, bool log, double k = 0.5, const LabelRoom& room = {});
 // FmtNum(v, width) of each value, all widened together (up to 10
 // characters) until no text equals its neighbour's, so that a scale's
-// labels never repeat ("7.e4 7.e4" becomes "72000 70000").
+// labels never repeat ("7.e4 7.e4" becomes "72000 70000"); values within a
+// billionth of each other count as one.
 std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width);
+// DistinctTexts, each text then widened until it reads within a twentieth
+// of its value (NearWidth): a few values apart read as themselves too
+// (3642, 16821, 30000 read "3642 16821 3.e4", not "3642 2.e4 3.e4").
+std::vector<std::string> DistinctNearTexts(const std::vector<double>& values, int width);
+// FmtNum(v, width) widened (up to 10 characters) until no neighbour reads
+// the same in that width: a step's readout reads apart from the steps
+// beside it (300.05 MHz between 300 and 300.1 is "300.05", not "300.1").
+std::string DistinctText(double v, const std::vector<double>& neighbours, int width);
 // A vertical colour legend bar from y1 (vmin) to y2 (vmax) between x1 and
-// x2 with labels right of it (DistinctTexts of width 4); unit not 0: 16
+// x2 with labels right of it (DistinctNearTexts of width 4); unit not 0: 16
 // bands of the colour scheme labelled with ScaleVal(vmin / unit, vmax /
-// unit, f, k); unit 0: green, yellow and red thirds with vmin and vmax at
-// their borders. Nothing unless vmax > vmin. The surface's scale width and height place the labels.
+// unit, f, k) at their borders; unit 0: green, yellow and red thirds with
+// vmin and vmax at their borders. Nothing unless vmax > vmin. The
+// surface's scale width and height place the labels. With a measured room
+// (left: the width the labels may take right of the bar) the graded bar
+// labels every 2nd, 4th ... border where all would not fit or stand a line
+// apart, so that the fewer labels need fewer digits to differ.
 std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, double vmin, double vmax,
-                                   double unit, double k, double scaleWidth, double scaleHeight);
+                                   double unit, double k, double scaleWidth, double scaleHeight,
+                                   const LabelRoom& room = {});
 
 // A text's extent (or a box that texts keep off) in whatever units the
 // caller measures in: left < right and top < bottom.

@@ -134,10 +134,14 @@ std::string CplxStr(double re, double im, const std::string& unit, int width, in
 
 std::string CplxFit(double re, double im, const std::string& unit, int width, int form) {
     // A part this small beside the other is rounding left from a turn
-    // through the polar form (cos 90 degrees is not 0) and shows as 0.
+    // through the polar form (cos 90 degrees is not 0) and shows as 0. An
+    // infinite part leaves nothing to compare with: both parts show as
+    // they are ("inf + j 5", not "0 + j 0").
     constexpr double kNoise = 1e-12;
     const double size = Vector::Hypot(re, im);
-    const auto kept = [size](double v) { return std::abs(v) <= kNoise * size ? 0.0 : v; };
+    const auto kept = [size](double v) {
+        return std::isfinite(size) && std::abs(v) <= kNoise * size ? 0.0 : v;
+    };
     return ComplexText(kept(re), kept(im), unit, width, form, NearWidth);
 }
 

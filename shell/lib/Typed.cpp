@@ -67,7 +67,8 @@ bool TypedTakes(std::string_view text, const TypedRange& range, double& value) {
     double v = 0;
     if (!TypedNumber(text, v) || std::abs(v) > kLargestTyped) return false;
     if (range.whole) v = std::nearbyint(v);
-    if (!(range.above ? v > range.lo : v >= range.lo) || v > range.hi) return false;
+    if (!(range.above ? v > range.lo : v >= range.lo) || !(range.below ? v < range.hi : v <= range.hi))
+        return false;
     value = v;
     return true;
 }
@@ -75,6 +76,8 @@ bool TypedTakes(std::string_view text, const TypedRange& range, double& value) {
 std::string TypedRule(const TypedRange& range) {
     const std::string from = FmtDbl(range.lo), to = FmtDbl(range.hi);
     if (range.whole) return "a whole number from " + from + " to " + to;
+    if (range.below)
+        return std::string(range.above ? "a number above " : "a number from ") + from + ", below " + to;
     if (range.above) return "a number above " + from + ", up to " + to;
     if (range.lo > -kLargestTyped) return "a number from " + from + " to " + to;
     return "a number of at most " + to + " in size";

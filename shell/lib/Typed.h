@@ -13,13 +13,13 @@
 // nothing to the engine, and products of them overflow.
 constexpr double kLargestTyped = 1e30;
 
-// What a box takes: lo to hi (lo itself refused when above), the number
-// rounded to a whole one first when whole; name is the box's caption (or a
-// grid column's heading) in the message of a refusal.
+// What a box takes: lo to hi (lo itself refused when above, hi when below),
+// the number rounded to a whole one first when whole; name is the box's
+// caption (or a grid column's heading) in the message of a refusal.
 struct TypedRange {
     std::string name;
     double lo = -kLargestTyped, hi = kLargestTyped;
-    bool above = false, whole = false;
+    bool above = false, whole = false, below = false;
 };
 // Any number of at most kLargestTyped in size.
 inline TypedRange AnyTyped(std::string name) { return {std::move(name)}; }
@@ -41,7 +41,7 @@ bool NumberLike(std::string_view text);
 // a whole number when the range is whole), and is left alone otherwise.
 bool TypedTakes(std::string_view text, const TypedRange& range, double& value);
 // What the range takes, as the message says it: "a whole number from 1 to
-// 32767", "a number above 0, up to 1E+30", ...
+// 32767", "a number above 0, up to 1E+30", "a number above 0, below 20", ...
 std::string TypedRule(const TypedRange& range);
 // The message of a refusal: "Not taken for <name>: <text>" and, on a line
 // of its own, "It takes <rule>" followed by more and ".". A long text is

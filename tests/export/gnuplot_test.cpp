@@ -247,7 +247,8 @@ TEST(GplCompose, ItemsSplitOnlyOutsideQuotes) {
 }
 
 // Titles that would end the quoted text early, or run a command, are shown
-// as they are.
+// as they are, in the title, the axis label and the legend. Regression: a
+// model name "80m_zepp" showed as "80m" and a subscript "z".
 TEST_F(GnuplotTest, NamesReachGnuplotExactly) {
     const std::string touched = (root / "touched").string();
     const std::vector<std::string> names = {"it's",
@@ -256,7 +257,9 @@ TEST_F(GnuplotTest, NamesReachGnuplotExactly) {
                                             "x; y",
                                             "back\\slash",
                                             "two\nlines",
-                                            "a'; print system('touch " + touched + "'); x='"};
+                                            "a'; print system('touch " + touched + "'); x='",
+                                            "80m_zepp",
+                                            "x^2 {/Symbol a} @b_{1} ~c"};
     int n = 0;
     for (const std::string& name : names) {
         GplRequest r = Request2D("'plot/Plot.txt' ti '" + GplQuoted(name) + "'");
@@ -273,7 +276,11 @@ TEST_F(GnuplotTest, NamesReachGnuplotExactly) {
         std::string svg = Svg(i + 1);
         for (std::size_t at = svg.find("&#39;"); at != std::string::npos; at = svg.find("&#39;"))
             svg.replace(at, 5, "'");
-        EXPECT_NE(svg.find(">" + shown + "<"), std::string::npos) << shown;
+        int found = 0;
+        for (std::size_t at = svg.find(">" + shown + "<"); at != std::string::npos;
+             at = svg.find(">" + shown + "<", at + 1))
+            ++found;
+        EXPECT_EQ(found, 3) << shown << ": title, x label and legend";
     }
 }
 

@@ -6,15 +6,18 @@
 // compared pattern (one column into a further FarPat column). What was read
 // then goes on to the 3D view's field builders (far-field mesh in each
 // look, slice fan, near-field plane on each plane), without a device: no
-// vertex may be NaN and nothing may be written past the scene arrays. Any
-// crash, hang or sanitizer report is a fault; what the tables hold is the
-// unit tests' business.
+// vertex may be NaN and nothing may be written past the scene arrays. The
+// first two runs are read again after each other (as R reads them, passing
+// over the tables the reader noted) and must give the same tables as read
+// fresh, else the target aborts. Any crash, hang or sanitizer report is a
+// fault; what the tables hold is the unit tests' business.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "FuzzSupport.h"
+#include "tests/support/ReadSnapshot.h"
 #include "model/ReadInp.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -65,12 +68,9 @@ void BuildFields(int look, int fil, int plane) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SetUpOnce();
-    fuzzsupport::ModelFromInput(data, size, ".out");
-    // What the load step clears before it reads.
+// Run run of the listing, field kind far or near, after what the load step
+// clears before it reads.
+testsupport::ReadSnapshot Read(int run, FieldKind field) {
     WirCnt = PntCnt = NrSteps = 0;
     FwdThe = -999;
     FwdPhi = 0;
@@ -78,7 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CurPat = 3;
     WirCap = 11001;
     DimArrays(WirCap, 0);
-    ReadOut(0);
+    ReadOut(0, run, field);
+    return testsupport::TakeReadSnapshot();
+}
+
+// Runs 1 and 2 (far and near) read after one another give what each gives
+// read fresh.
+void CompareReads(const testsupport::ReadSnapshot& first) {
+    if (RunCount < 2 && !(RunHasFar && RunHasNear)) return;
+    ForgetListing();
+    const testsupport::ReadSnapshot second = Read(2, FieldKind::Near);
+    if (!(Read(1, FieldKind::Far) == first)) __builtin_trap();
+    if (!(Read(2, FieldKind::Near) == second)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetUpOnce();
+    fuzzsupport::ModelFromInput(data, size, ".out");
+    ForgetListing();  // nothing kept of the input before
+    const testsupport::ReadSnapshot first = Read(1, FieldKind::Far);
+    CompareReads(first);
+    Read(1, FieldKind::Far);
     static const bool buffers = (InitSceneBuffers(60000, false), true);
     (void)buffers;
     for (int look = 1; look <= 5; ++look) BuildFields(look, look % 4, look % 3);

@@ -110,8 +110,9 @@ inline void ExpectPatternPoints(const testsupport::Nec2cTable& own, std::initial
 }
 
 // The tables hold nec2c's near-field table on its grid, scaled to the
-// input power.
-inline void ExpectNearFieldPoints(const testsupport::Nec2cTable& own) {
+// input power (by the scale of the budget of its own computation, where
+// that is not the run's first).
+inline void ExpectNearFieldPoints(const testsupport::Nec2cTable& own, double scale = PowScale) {
     ASSERT_EQ(PntCnt, static_cast<int>(own.rows.size()));
     EXPECT_EQ(static_cast<std::size_t>(GridCnt[0] * GridCnt[1] * GridCnt[2]), own.rows.size());
     for (int p = 1; p <= PntCnt; ++p) {
@@ -119,7 +120,7 @@ inline void ExpectNearFieldPoints(const testsupport::Nec2cTable& own) {
         SCOPED_TRACE("point " + std::to_string(p));
         for (int e = 1; e <= 3; ++e) {
             EXPECT_FLOAT_EQ(NearFld.Pos(p, e), static_cast<float>(own.Number(row, e - 1)));
-            const double magnitude = PowScale * own.Number(row, 1 + 2 * e);
+            const double magnitude = scale * own.Number(row, 1 + 2 * e);
             EXPECT_NEAR(NearFld.Val(p, e), magnitude, 1e-4 * magnitude + 1e-9);
         }
     }

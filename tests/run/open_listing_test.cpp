@@ -23,6 +23,7 @@
 #include "run/ReadOut.h"
 #include "run/StartNec.h"
 #include "support/ForkedCopy.h"
+#include "support/ReadSnapshot.h"
 #include "support/Tools.h"
 
 namespace {
@@ -31,35 +32,7 @@ namespace fs = std::filesystem;
 
 // What a read leaves in the tables: the segments' geometry apart, since a
 // listing read without its deck has only nec2c's printed digits of it.
-struct Loaded {
-    std::vector<double> geometry;  // ends and radius of every segment
-    std::vector<double> numbers;   // counts, connections, currents, impedances, patterns
-    std::vector<std::string> texts;
-};
-
-void Add(std::vector<double>& to, std::initializer_list<double> values) { to.insert(to.end(), values); }
-
-Loaded Snapshot() {
-    Loaded l;
-    Add(l.numbers, {double(WirCnt), double(PatCnt), double(SrcCnt), double(LdCnt), double(TlCnt),
-                    double(NrSteps), double(PntCnt), Freq, PowScale});
-    const WireTable& w = WireTab;
-    for (int s = 1; s <= WirCnt; ++s) {
-        Add(l.geometry, {w.X1[s], w.Y1[s], w.Z1[s], w.X2[s], w.Y2[s], w.Z2[s], w.Rad[s]});
-        Add(l.numbers, {double(w.Tag[s]), double(w.Con1[s]), double(w.Con2[s]), w.CurMag[s], w.CurPha[s]});
-    }
-    for (int s = 1; s <= SrcCnt; ++s)
-        Add(l.numbers, {double(SrcTab.Tag[s]), double(SrcTab.Seg[s]), SrcTab.ZRe[s], SrcTab.ZIm[s]});
-    for (int k = 0; k <= std::min(NrSteps, FreqTab.steps()); ++k)
-        Add(l.numbers,
-            {FreqTab.StepFreq[k], FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), FreqTab.Fwd[k], FreqTab.Eff[k]});
-    for (int p = 1; p <= std::min(PntCnt, FarPat.points()); ++p)
-        for (int c = 1; c <= 5; ++c) l.numbers.push_back(FarPat.Val(p, c));
-    for (const std::string& text : DeckView.LstComm)
-        if (text.rfind("*.Out loading-time", 0) != 0) l.texts.push_back(text);
-    l.texts.insert(l.texts.end(), DeckView.LstEnvi.begin(), DeckView.LstEnvi.end());
-    return l;
-}
+using Loaded = testsupport::ReadSnapshot;
 
 // A root folder and one deck of the test data, whose run and whose own nec2c
 // listing are read.
@@ -94,7 +67,7 @@ protected:
         ModelName = m_name;
         ModelExt = extension;
         EXPECT_EQ(ReadOut(0), -1);
-        return Snapshot();
+        return testsupport::TakeReadSnapshot();
     }
 
     // nec2c's own listing in the user's folder (with or without the deck
@@ -129,12 +102,13 @@ TEST_P(OpenListingTest, ReadsAsTheProgramsOwnRun) {
     EXPECT_EQ(opened.numbers, run.numbers);
     EXPECT_EQ(opened.geometry, run.geometry);
     EXPECT_EQ(opened.texts, run.texts);
-    // Without its deck the segments have the digits nec2c printed.
+    // Without its deck the segments have the digits nec2c printed (and a
+    // load given per metre the length of such a segment).
     const Loaded alone = Open(false);
     EXPECT_EQ(alone.numbers, run.numbers);
     ASSERT_EQ(alone.geometry.size(), run.geometry.size());
     for (size_t i = 0; i < run.geometry.size(); ++i)
-        EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4) << i;
+        EXPECT_NEAR(alone.geometry[i], run.geometry[i], 1e-4 * std::max(1.0, std::abs(run.geometry[i]))) << i;
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 

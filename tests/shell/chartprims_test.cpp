@@ -95,7 +95,7 @@ TEST_F(ChartBox, LegendBandsHaveTheSchemesColours) {
     ColMax = 15;
     for (int i = 0; i <= 15; ++i) ColRgb[i] = RGB(16 * i, 255 - 16 * i, 128);
     const double x1 = ChartScaleX + 1200, x2 = ChartScaleX + 1500;
-    ColLegend(pic, x1, 0, x2, ChartScaleY, 0, 1, 1, 0.5);
+    ColLegend(pic, x1, 0, x2, ChartScaleY, 0, 1, 1, 0.5, pic.ScaleLeft() + pic.ScaleWidth());
     for (int n = 0; n < 16; ++n) {
         const QPoint p = pic.ToPixels((x1 + x2) / 2, ChartScaleY * (n + 0.5) / 16).toPoint();
         EXPECT_EQ(FromQColor(QColor(pic.image().pixel(p))), static_cast<long>(ColRgb[n])) << n;
@@ -144,7 +144,8 @@ TEST_F(ChartBox, SnapshotOfAWholeChart) {
         DrwLine(pic, (i - 1) / 20.0, 0.9 - 0.04 * (i - 1), i / 20.0, 0.9 - 0.04 * i);
     DrwCircle(pic, 0.5, 0.5, 90);
     pic.SetForeColor(0);
-    ColLegend(pic, ChartScaleX + 1200, 0, ChartScaleX + 1500, ChartScaleY, 0.001, 1, 0.001, 0.3);
+    ColLegend(pic, ChartScaleX + 1200, 0, ChartScaleX + 1500, ChartScaleY, 0.001, 1, 0.001, 0.3,
+              pic.ScaleLeft() + pic.ScaleWidth());
     ColMax = savedMax;
     ColRgb = savedRgb;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -24,8 +25,10 @@
 #include "run/ReadOut.h"
 #include "run/Results.h"
 #include "shell/DisMain.h"
+#include "shell/M.h"
 #include "shell/SrcGrid.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
 #include "support/Nec2c.h"
@@ -83,6 +86,7 @@ protected:
         OptMode = 0;
     }
     void TearDown() override {
+        M::Free();
         FrmWir::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -194,6 +198,68 @@ TEST_F(ReadoutsOfListings, EveryBoxReadsTheListingsNumbers) {
     }
     EXPECT_LT(least, 1e-18) << "the currents reach down to 1e-19 A";
     EXPECT_GT(most, 5) << "and up to amperes";
+}
+
+// The number after "=" on the listing's line holding key (the power
+// budget's "STRUCTURE LOSS= 3.7201E-03 Watts").
+double BudgetValue(const std::string& listing, const std::string& key) {
+    const std::size_t at = listing.find(key);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return 0;
+    return std::stod(listing.substr(listing.find('=', at) + 1));
+}
+
+// Regression: the power boxes kept five characters: a structure loss of
+// 3.72e-3 W read "4.e-3", 2.561e-7 W "3.e-7", 1.8953e-5 W "2.e-5", a
+// network loss of -1.2469e-2 W "-0.01". Each box reads within a twentieth
+// of nec2c's budget, whole in its box.
+TEST_F(ReadoutsOfListings, PowerBoxesReadTheBudget) {
+    const std::string pair = "GW 2 1 1 0 -.01 1 0 .01 .001\r\n";
+    const struct {
+        const char* name;
+        std::string deck;
+    } cases[] = {
+        {"resistor_2ohm", Dipole("EX 0 1 6 0 4.55 0\r\n", "", 144)},
+        {"copper", Dipole("EX 0 1 6 0 .1022 0\r\n", "", 144)},
+        {"resistor_01ohm", Dipole("EX 0 1 6 0 1.4154 0\r\n", "", 144)},
+        // A network of negative conductance gives power: a negative loss.
+        {"active_network", Dipole("NT 1 6 2 1 -.002 0 0 0 .001 0\r\nEX 0 1 6 0 3.5311 0\r\n", pair)},
+    };
+    const char* const loads[] = {"LD 0 1 6 6 2 0 0\r\n", "LD 5 1 1 11 5.8E7 0 0\r\n", "LD 0 1 6 6 .1 0 0\r\n",
+                                 ""};
+    double losses[4] = {};
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.name);
+        // The load goes after the geometry, before the frequency.
+        std::string deck = c.deck;
+        deck.insert(deck.find("FR "), loads[n]);
+        const std::string listing = Open(c.name, deck);
+        if (listing.empty()) return;
+        M& m = MainWin();
+        m.DisMain(-1);
+        const struct {
+            QLabel* box;
+            const char* key;
+        } boxes[] = {
+            {m.TxtPoinp, "INPUT POWER"},   {m.TxtPorad, "RADIATED POWER"}, {m.TxtPostlo, "STRUCTURE LOSS"},
+            {m.TxtPonelo, "NETWORK LOSS"}, {m.TxtPoeffi, "EFFICIENCY"},
+        };
+        for (const auto& b : boxes) {
+            const std::string text = b.box->text().toStdString();
+            Near(std::stod(text), BudgetValue(listing, b.key), 0, text);
+            auto* label = qobject_cast<platform::Label*>(b.box);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->Shown(), label->text()) << "cut in its box";
+        }
+        losses[n] = BudgetValue(listing, n < 3 ? "STRUCTURE LOSS" : "NETWORK LOSS");
+    }
+    // The cases are the powers that five characters made read as others.
+    const double issue[] = {3.72e-3, 2.561e-7, 1.8953e-5, -1.2469e-2};
+    for (std::size_t n = 0; n < std::size(issue); ++n) {
+        EXPECT_NEAR(losses[n], issue[n], std::abs(issue[n]) / 200) << n;
+        EXPECT_GT(std::abs(std::stod(FmtNum(issue[n], 5)) - issue[n]), std::abs(issue[n]) / 20) << n;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Settings menu on the real main window with scripted dialog answers:
-// every entry's key survives the settings rewrite and a fresh read, the
-// input boxes' rules for empty, low, high and non-numeric answers, the
+// every entry's key survives the settings rewrite and a fresh read, every
+// number asked refuses what is no number in its range and asks again, the
 // restart question of the memory limits, and the entries whose check marks
 // or messages follow rules of their own (angles, ItsHF stages, engines,
 // folders).
@@ -25,6 +25,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
+#include "support/Refusals.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -77,11 +78,11 @@ TEST_F(SettingsMenusTest, EveryEntryChangesItsKeyAndTheRewriteSavesIt) {
         {"MNSEGS count", SetMns, {"1000"}, {}, [] { return MinSegs == -1000; }},
         {"ENGINE waiting", SetWait, {}, {}, [] { return EngineNo == -2; }},
         {"MXPNTS", SetMxl, {"7000"}, {AnsYes}, [] { return IniCaps.Points == 7000; }},
-        {"MXFREQ", SetMxf, {"600"}, {AnsYes}, [] { return IniCaps.FreqSteps == 512; }},
+        {"MXFREQ", SetMxf, {"500"}, {AnsYes}, [] { return IniCaps.FreqSteps == 500; }},
         {"MXPATC", SetMxp, {"200"}, {AnsYes}, [] { return IniCaps.Patches == 200; }},
         {"MXLD", SetMld, {"40"}, {AnsYes}, [] { return IniCaps.Loads == 40; }},
         {"MXTL", SetMtl, {"50"}, {AnsYes}, [] { return IniCaps.TrLines == 50; }},
-        {"MXEX", SetMex, {"300"}, {AnsYes}, [] { return IniCaps.Sources == 256; }},
+        {"MXEX", SetMex, {"200"}, {AnsYes}, [] { return IniCaps.Sources == 200; }},
         {"MXVBUF", SetMx3, {"20000"}, {AnsYes}, [] { return IniCaps.Vertices == 20000; }},
         {"MXSY", SetMxSY, {"100"}, {AnsYes}, [] { return IniCaps.Symbols == 100; }},
         {"ABSS", SetAstp, {}, {}, [] { return OptLinStep == -1; }},
@@ -112,35 +113,98 @@ TEST_F(SettingsMenusTest, EveryEntryChangesItsKeyAndTheRewriteSavesIt) {
     }
 }
 
-TEST_F(SettingsMenusTest, InputBoxesKeepTheValueForEmptyOrLowAnswersAndCutHighOnes) {
-    const struct {
-        std::optional<std::string> answer;
-        int lo, hi, result;
-    } cases[] = {
-        {std::nullopt, 1, 500, 77},
-        {"", 1, 500, 77},
-        {"   ", 0, 500, 77},
-        {"abc", 1, 500, 77},
-        {"abc", 0, 500, 0},
-        {"-5", 0, 500, 77},
-        {"0", 0, 500, 0},
-        {"800", 1, 500, 500},
-        {"2.5", 1, 500, 2},
-        {"3.5", 1, 500, 4},
-        {"1e30", 1, 600000, 600000},
-        {" 12 ohm", 1, 500, 12},
+// Every number the menu asks: what no box takes and the values beyond the
+// setting's range are refused with a message naming the prompt, and asked
+// again; the good answer that follows is taken. An empty or blank answer
+// keeps the setting.
+TEST_F(SettingsMenusTest, NumbersAskedTakeOnlyNumbersInTheirRange) {
+    struct Case {
+        int item;
+        const char* name;
+        std::vector<std::string> outside;
+        std::string good;
+        std::function<double()> value;
+        bool restart = false;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer.value_or("(Cancel)"));
-        m_dialogs.inputAnswers = {c.answer};
-        EXPECT_EQ(AskNum("Characteristic impedance", 77, c.lo, false, c.hi), c.result);
+    const Case cases[] = {
+        {SetPwer,
+         "Power for current/near-field calculation",
+         {"-1", "1000001"},
+         "250",
+         [] { return InputPowerW; }},
+        {SetZ0i, "Characteristic impedance", {"0", "32768"}, "75", [] { return RefImpedance; }},
+        {SetMns,
+         "Number of seg's to set 'smallest' Nec-2 engine",
+         {"0", "11001"},
+         "1000",
+         [] { return MinSegs; }},
+        {SetAseg,
+         "Segments per half-wave (10 < segs < 500)",
+         {"4", "501"},
+         "120",
+         [] { return SegsPerHalfWave; }},
+        {SetMxl,
+         "Max-nr calculation points for far/near field",
+         {"0", "600001"},
+         "7000",
+         [] { return IniCaps.Points; },
+         true},
+        {SetMxf,
+         "Max steps frequency/evaluation loop",
+         {"0", "513"},
+         "500",
+         [] { return IniCaps.FreqSteps; },
+         true},
+        {SetMxp, "Max-nr of patches", {"0", "11001"}, "200", [] { return IniCaps.Patches; }, true},
+        {SetMld, "Max-nr LD cards", {"0", "1025"}, "40", [] { return IniCaps.Loads; }, true},
+        {SetMtl, "Max-nr TL cards", {"0", "257"}, "50", [] { return IniCaps.TrLines; }, true},
+        {SetMex, "Max-nr EX cards", {"0", "257"}, "200", [] { return IniCaps.Sources; }, true},
+        {SetMx3,
+         "Max-nr of points for 3D-viewer",
+         {"0", "600001"},
+         "20000",
+         [] { return IniCaps.Vertices; },
+         true},
+        {SetMxSY, "Max-nr of SYmbols", {"0", "1000"}, "100", [] { return IniCaps.Symbols; }, true},
+        // MAXS 0.1 and MINS 0.0001 from the settings file: the first step
+        // stays above the final one.
+        {SetIstp,
+         "Maximimum size (first) optimizer step(s) [%]",
+         {"0.01", "-3"},
+         "50",
+         [] { return OptMaxStep * 100; }},
+        {SetFstp,
+         "Final stepsize [%] to decide optimization done",
+         {"0", "50"},
+         "2",
+         [] { return OptMinStep * 100; }},
+        {SetMnlin, "Low-value LIN scale", {"-32769", "32768"}, "-40", [] { return MinLin; }},
+        {SetMnlog, "Low-value LOG scale", {"-32769", "32768"}, "-100", [] { return MinLog; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutoSeg = 0;
+        const double before = c.value();
+        for (const char* blank : {"", "\t", " "}) {
+            Click(c.item, {blank});
+            EXPECT_EQ(c.value(), before) << "a blank answer keeps it";
+        }
+        const std::vector<std::string> refused = testsupport::RefusedAnswers(c.outside);
+        Answers answers(refused.begin(), refused.end());
+        answers.push_back(c.good);
+        std::vector<int> buttons(refused.size(), platform::AnsOk);
+        if (c.restart) buttons.push_back(AnsYes);
+        Click(c.item, answers, buttons);
+        EXPECT_DOUBLE_EQ(c.value(), std::stod(c.good));
+        std::vector<std::string> said = Messages();
+        if (c.restart) said.resize(refused.size());  // the restart question and notice follow
+        testsupport::ExpectRefusals(said, c.name, refused);
+        KeyQueue[0] = 0;
     }
-    EXPECT_TRUE(Messages().empty()) << "bad input is never reported";
-    EXPECT_EQ(KeyQueue[0], 0);
 }
 
 TEST_F(SettingsMenusTest, MemoryLimitsAskForARestart) {
-    Click(SetMex, {"300"}, {AnsYes});
+    Click(SetMex, {"256"}, {AnsYes});
     EXPECT_EQ(IniCaps.Sources, 256);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure ?", "Please restart Zemio"}));
     EXPECT_EQ(m_dialogs.calls[1].title, "ZEMIO memory settings");
@@ -156,14 +220,17 @@ TEST_F(SettingsMenusTest, MemoryLimitsAskForARestart) {
 
     Click(SetMxl, {"0"});
     EXPECT_EQ(IniCaps.Points, 6000);
-    EXPECT_TRUE(Messages().empty()) << "an answer below 1 asks nothing";
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Not taken for Max-nr calculation points for far/near field: "
+                                       "0\nIt takes a whole number from 1 to 600000."})
+        << "an answer below 1 asks no restart";
 }
 
 TEST_F(SettingsMenusTest, AutoSegmentationAsksOnlyWhenSwitchedOn) {
     const struct {
         std::optional<std::string> answer;
         int aseg, segs;
-    } cases[] = {{"3", -1, 5}, {"800", -1, 500}, {"49.5", -1, 50}, {std::nullopt, 0, 0}};
+    } cases[] = {{"5", -1, 5}, {"500", -1, 500}, {"49.5", -1, 50}, {std::nullopt, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or("(Cancel)"));
         AutoSeg = 0;
@@ -188,7 +255,7 @@ TEST_F(SettingsMenusTest, PowerAndCircularPolarisationReloadTheModel) {
 
     Reload = 0;
     Click(SetPwer, {"-20"});
-    EXPECT_EQ(InputPowerW, 0) << "a negative answer keeps the power";
+    EXPECT_EQ(InputPowerW, 0) << "a negative answer is refused, Cancel then keeps the power";
     Click(SetPwer, {"100"});
     EXPECT_EQ(InputPowerW, 100);
     EXPECT_TRUE(Messages().empty());
@@ -316,7 +383,7 @@ TEST_F(SettingsMenusTest, AnEngineWithoutExecutableKeepsThePreviousOne) {
     Click(SetMan, {"Nec4D2K.exe"});
     EXPECT_EQ(EngineExe, "Nec4D2K.exe");
     EXPECT_EQ(m_dialogs.calls[0].text, "Name of Nec-4 executable");
-    Click(SetMns, {"20000"});
+    Click(SetMns, {"11000"});
     EXPECT_EQ(MinSegs, -11000);
     EXPECT_EQ(m_dialogs.calls[0].text, "Number of seg's to set Nec-2 engine");
     Click(SetMan);
@@ -372,9 +439,9 @@ TEST_F(SettingsMenusTest, ScaleLowValuesTakeAnyNumberWithinTheStoredRange) {
     EXPECT_EQ(MinLin, -56);
     Click(SetMnlin, {""});
     EXPECT_EQ(MinLin, -56);
-    // Beyond the 16-bit cell the value is held at its end, not wrapped.
+    // Beyond the 16-bit cell the value is refused, neither held nor wrapped.
     Click(SetMnlog, {"-99999"});
-    EXPECT_EQ(MinLog, -32768);
+    EXPECT_EQ(MinLog, -120);
 }
 
 }  // namespace

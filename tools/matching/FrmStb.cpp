@@ -15,6 +15,7 @@
 #include "platform/core/EventPump.h"
 #include "platform/ui/Color.h"
 #include "run/Results.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -100,6 +101,10 @@ const KindLook kLooks[] = {
 const char* MatchLineZ0(int ref) { return ref < 65 ? "75" : ref < 100 ? "50" : ref < 400 ? "300" : "450"; }
 const char* DefaultVf(double z0) { return z0 > 100 ? "0.95" : "0.66"; }
 
+// The result boxes by solution (CmbAB index - 1): L1, then L2.
+const char* const kChosen[][2] = {
+    {"TxtL1a", "TxtL2ao"}, {"TxtL1b", "TxtL2bo"}, {"TxtL1a", "TxtL2as"}, {"TxtL1b", "TxtL2bs"}};
+
 }  // namespace
 
 FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)"), {5220, 1000, 7800, 5700}) {
@@ -108,12 +113,7 @@ FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)")
     LeastSizeToControls();
     for (const char* name : kInputs)
         connect(Box(name), &QLineEdit::textChanged, this, [this] { GetMatch(); });
-    for (const char* name : {"TxtVF(1)", "TxtVF(2)"}) {
-        QLineEdit* box = Box(name);
-        connect(box, &QLineEdit::editingFinished, this, [box] {
-            box->setText(QString::fromStdString(FmtDbl(Val(box->text().toStdString()), "0.00")));
-        });
-    }
+    AddBoxes();
     for (const char* name : kResults) Box(name)->installEventFilter(this);
     connect(Control<QComboBox>("CmbTyp"), &QComboBox::currentIndexChanged, this, [this] { CmbTyp_Click(); });
     for (int i : {1, 2}) {
@@ -124,13 +124,69 @@ FrmStb::FrmStb() : SingleWindow(kMatching, QStringLiteral("Stub Matching (F10)")
     connect(Control<QPushButton>("CmdGen"), &QPushButton::clicked, this, [this] { CmdGen_Click(); });
     connect(Control<QPushButton>("CmdExit"), &QPushButton::clicked, this, [this] { close(); });
     connect(Control<QPushButton>("CmdNet"), &QPushButton::clicked, this, [this] {
+        // The antenna impedance goes over to the other tool.
+        if (!m_boxes->LeaveFocused()) return;
         SwitchTool(*this, []() -> CodeWindow& {
             auto& w = FrmNet::Load();
             w.ShowNormal();
             return w;
         });
     });
-    SetKeyPreview([this](QKeyEvent* event) { return MatchKey(event, *this, [this] { GetMatch(); }); });
+    SetKeyPreview([this](QKeyEvent* event) {
+        return MatchKey(
+            event, *this, [this] { GetMatch(); }, [this] { return m_boxes->LeaveFocused(); });
+    });
+}
+
+void FrmStb::AddBoxes() {
+    m_boxes = new TypedBoxes(this);
+    const auto caption = [this](const QString& name) {
+        return Control(name)->property("text").toString().toStdString();
+    };
+    m_boxes->Add(Box("TxtFr"), TypedRange{caption("LabFr"), 0, kLargestTyped, true});
+    // Line impedances are whole ohms of 16 bits on the TL cards.
+    m_boxes->Add(Box("TxtZsrc"), TypedRange{caption("LabZsrc"), 1, 32767});
+    m_boxes->Add(Box("TxtZant(1)"), AnyTyped(caption("LabZant")));
+    m_boxes->Add(Box("TxtZant(2)"), AnyTyped(caption("LabZant") + " " + caption("LabJ")));
+    for (int i : {1, 2}) {
+        const QString frame = QStringLiteral("FraLin(%1)").arg(i);
+        const auto named = [this, frame](const char* label) {
+            return Control<QGroupBox>(frame)->title().toStdString() + " " + label;
+        };
+        m_boxes->Add(Box(QStringLiteral("TxtZ0(%1)").arg(i)), [named] {
+            return TypedRange{named("Z0"), 1, 32767};
+        });
+        // A velocity factor shows two decimals: below 0.01 it would read 0.
+        QLineEdit* vf = Box(QStringLiteral("TxtVF(%1)").arg(i));
+        m_boxes->Add(
+            vf,
+            [named] {
+                return TypedRange{named("VF"), 0.01, 1};
+            },
+            [vf] { vf->setText(QString::fromStdString(FmtDbl(Val(vf->text().toStdString()), "0.00"))); });
+    }
+    // The lengths of the solutions, in the length unit.
+    const std::pair<const char*, const char*> results[] = {
+        {"TxtL1a", "L1 A"},  {"TxtL1b", "L1 B"},        {"TxtL2ao", "L2 A"},
+        {"TxtL2bo", "L2 B"}, {"TxtL2as", "L2 A short"}, {"TxtL2bs", "L2 B short"}};
+    for (const auto& [box, name] : results) {
+        const std::string n = name;
+        m_boxes->Add(Box(box), [this, n] {
+            const bool stub = Control<QComboBox>("CmbTyp")->currentIndex() != kSection;
+            const bool open = stub && n.rfind("L2", 0) == 0 && n.size() == 4;
+            return TypedRange{n + (open ? " open" : "") + " (" + LengthUnitText() + ")", 0, kLargestTyped};
+        });
+    }
+}
+
+bool FrmStb::Inputs(StubIn& in, bool say) {
+    double* const values[] = {&in.freq, &in.zsrc, &in.ra, &in.xa, &in.z1, &in.z2, &in.vf1, &in.vf2};
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit* box = Box(kInputs[i]);
+        if (!(say ? m_boxes->Holds(box, *values[i]) : m_boxes->Takes(box, *values[i]))) return false;
+    }
+    in.kind = Control<QComboBox>("CmbTyp")->currentIndex();
+    return true;
 }
 
 QLineEdit* FrmStb::Box(const QString& name) const { return Control<QLineEdit>(name); }
@@ -190,18 +246,12 @@ bool FrmStb::eventFilter(QObject* watched, QEvent* event) {
     return SingleWindow::eventFilter(watched, event);
 }
 
+// Computed only from inputs that are numbers in their ranges: while a box
+// holds a text on its way to one, or one it will refuse, the solutions
+// stay those of the last numbers.
 void FrmStb::GetMatch() {
-    if (!m_ready) return;
     StubIn in;
-    in.kind = Control<QComboBox>("CmbTyp")->currentIndex();
-    in.zsrc = Num("TxtZsrc");
-    in.ra = Num("TxtZant(1)");
-    in.xa = Num("TxtZant(2)");
-    in.z1 = Num("TxtZ0(1)");
-    in.vf1 = Num("TxtVF(1)");
-    in.z2 = Num("TxtZ0(2)");
-    in.vf2 = Num("TxtVF(2)");
-    in.freq = Num("TxtFr");
+    if (!m_ready || !Inputs(in, false)) return;
     const StubTexts t = StubResults(in);
     const std::string* texts[] = {&t.l1a, &t.l1b, &t.l2ao, &t.l2bo, &t.l2as, &t.l2bs};
     for (int i = 0; i < 6; ++i) Box(kResults[i])->setText(QString::fromStdString(*texts[i]));
@@ -284,6 +334,13 @@ void FrmStb::CmdGen_Click() {
     StubChoice c;
     c.kind = Control<QComboBox>("CmbTyp")->currentIndex();
     c.ab = Control<QComboBox>("CmbAB")->currentIndex();
+    // The hand-over takes the lengths of the chosen solution, edited or
+    // not, and the lines' impedances and velocity factors.
+    StubIn in;
+    if (c.ab > 0 && (!m_boxes->LeaveFocused() || !Inputs(in, true))) return;
+    if (c.ab > 0 && Box("TxtL1a")->text().trimmed() != QStringLiteral("None"))
+        for (const char* name : kChosen[c.ab - 1])
+            if (!m_boxes->Holds(Box(name))) return;
     auto text = [this](const char* name) { return Box(name)->text().toStdString(); };
     c.texts = {text("TxtL1a"),  text("TxtL1b"),  text("TxtL2ao"),
                text("TxtL2bo"), text("TxtL2as"), text("TxtL2bs")};

@@ -8,6 +8,8 @@
 #include "shell/CodeWindow.h"
 
 class QLineEdit;
+class TypedBoxes;
+struct StubIn;
 
 class FrmStb : public SingleWindow<FrmStb> {
     Q_OBJECT
@@ -26,6 +28,10 @@ private:
     FrmStb();
     QLineEdit* Box(const QString& name) const;
     double Num(const QString& name) const;
+    void AddBoxes();
+    // The inputs as numbers in their ranges; false (after a message when
+    // say is set) when a box holds none.
+    bool Inputs(StubIn& in, bool say);
     void CmbTyp_Click();
     void CmbLin_Click(int i);
     void CmbAB_Click();
@@ -34,4 +40,7 @@ private:
     void ShowUnits();
 
     int m_ready = 0;
+    // Every number box; a box being typed into is checked before the
+    // hand-over and a window change.
+    TypedBoxes* m_boxes = nullptr;
 };

@@ -19,10 +19,13 @@ constexpr int kEnter = 13, kEsc = 27, kOpen = 479, kSaveOut = 483, kCapture = 48
 constexpr int kGeometry = 114, kMatching = 121;
 }  // namespace
 
-bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute) {
+bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute,
+              const std::function<bool()>& boxLeft) {
     const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
     const bool modifierAlone = key.keyCode >= 16 && key.keyCode <= 18;
     const int code = modifierAlone ? 0 : key.keyCode + 200 * key.shift;
+    const bool leaves = code == kEnter || code == kOpen || code == kSaveOut || (code >= 112 && code <= 123);
+    if (leaves && boxLeft && !boxLeft()) return true;
     if (code == kEnter) {
         recompute();
     } else if (code == kEsc) {

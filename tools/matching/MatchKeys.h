@@ -9,7 +9,10 @@ class QKeyEvent;
 
 // Enter recomputes, Esc asks and unloads, Ctrl+P shows the capture window,
 // Ctrl+O, Ctrl+S and F1..F12 go into slot 0. True when the key was taken.
-bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute);
+// Before Enter and the codes for slot 0, boxLeft (when given) checks the
+// box being typed into; a refusal takes the key.
+bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>& recompute,
+              const std::function<bool()>& boxLeft = {});
 
 // A matching window unloads: no tool is loaded and the geometry window
 // takes over unless the caller writes another code afterwards.

@@ -35,6 +35,7 @@
 #include "shell/Gen.h"
 #include "run/Results.h"
 #include "shell/M.h"
+#include "shell/TypedBoxes.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
@@ -44,6 +45,7 @@
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 
 namespace {
@@ -191,6 +193,18 @@ double Num(const QComboBox* box) { return Val(S(box->currentText())); }
 int RoundInt(double x) {
     return static_cast<int>(std::clamp(std::nearbyint(x), -2147483647.0, 2147483647.0));
 }
+// A caption as the name of its box in messages: blanks run together, no
+// "=" at the end ("Surf-wave at distance = " names "Surf-wave at distance").
+std::string Named(const QString& caption) {
+    QString name = caption.simplified();
+    while (name.endsWith('=') || name.endsWith(' ')) name.chop(1);
+    return S(name);
+}
+// A stored field of a number box; a field never stored reads as 0 and
+// shows so.
+QString NumberField(const std::string& field) { return field.empty() ? QStringLiteral("0") : Q(field); }
+TypedRange Whole(std::string name, double lo, double hi) { return {std::move(name), lo, hi, false, true}; }
+TypedRange Frequency(std::string name) { return {std::move(name), 0, kLargestTyped, true}; }
 
 }  // namespace
 
@@ -212,6 +226,7 @@ Op::Op() : SingleWindow(kCode, QStringLiteral("Optimizer and Evaluator (F12)"), 
     SetFormFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     BuildControls();
     ConnectHandlers();
+    AddBoxes();
 }
 
 Op::~Op() {
@@ -364,7 +379,7 @@ void Op::ConnectHandlers() {
             TxtM[i]->selectAll();
         });
         connect(LstM[i], &QListWidget::itemClicked, this, [this, i] { TxtM[i]->setFocus(); });
-        connect(TxtM[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+        connect(TxtM[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (QListWidgetItem* item = LstM[i]->currentItem()) item->setText(text);
         });
     }
@@ -448,11 +463,11 @@ void Op::Form_Load() {
 void Op::LoadSettings() {
     // A string never stored yet (the shipped settings) gives empty boxes
     // without a report, as the Generate dialog's strings do.
-    for (int k = 1; k <= 7; ++k) TxtW[k]->setText(Q(SettingField(OptFomSet, k, true)));
-    TxtRes->setText(Q(SettingField(OptFomSet, 8, true)));
+    for (int k = 1; k <= 7; ++k) TxtW[k]->setText(NumberField(SettingField(OptFomSet, k, true)));
+    TxtRes->setText(NumberField(SettingField(OptFomSet, 8, true)));
     Xnda = RoundInt(Val(SettingField(GCRP, 2, true)));
     ChkSurf->setChecked(Val(SettingField(GCRP, 3, true)) != 0);
-    TxtDist->setText(Q(SettingField(GCRP, 4, true)));
+    TxtDist->setText(NumberField(SettingField(GCRP, 4, true)));
     PatNorm = Val(SettingField(GCRP, 5, true));
     SwZ = Val(SettingField(GCRP, 6, true));
     GainCol = RoundInt(Val(SettingField(GCRP, 7, true)));
@@ -470,10 +485,10 @@ void Op::LoadSettings() {
     }
     TxtT[0]->setText(Q(FmtDbl(CvtTheta(theta))));
     TxtP[0]->setText(Q(FmtDbl(CvtPhi(phi))));
-    TxtdT[0]->setText(Q(fr.dT[0]));
-    TxtdP[0]->setText(Q(fr.dP[0]));
-    TxtdT[1]->setText(Q(fr.dT[1]));
-    TxtdP[1]->setText(Q(fr.dP[1]));
+    TxtdT[0]->setText(NumberField(fr.dT[0]));
+    TxtdP[0]->setText(NumberField(fr.dP[0]));
+    TxtdT[1]->setText(NumberField(fr.dT[1]));
+    TxtdP[1]->setText(NumberField(fr.dP[1]));
     QLineEdit* const gaTexts[] = {TxtMaxG, TxtKeep, TxtPop, TxtSame, nullptr, TxtExp, nullptr, TxtSel,
                                   TxtRepl, nullptr, TxtXov, TxtXop,  nullptr, TxtMut, TxtMuP};
     QComboBox* const gaLists[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CmbSel, nullptr,
@@ -516,6 +531,8 @@ void Op::StoreSettings() {
 }
 
 void Op::Form_Unload() {
+    // A text being typed in is checked before the settings keep it.
+    m_boxes->LeaveFocused();
     VarName.resize(2);
     VarVal.resize(2);
     VarMin.resize(2);
@@ -731,8 +748,10 @@ void Op::ApplyTags() {
 // ---- Start, Stop, Resume ----
 
 void Op::CmdOpt_Click() {
+    const bool stop = CmdOpt->text() == QStringLiteral("Stop");
+    if (!stop && !m_boxes->LeaveFocused()) return;
     FraGA->hide();
-    if (CmdOpt->text() == QStringLiteral("Stop")) {
+    if (stop) {
         StopReq = kStop;
         return;
     }
@@ -740,6 +759,7 @@ void Op::CmdOpt_Click() {
         platform::MsgBox("No variable(s) selected.");
         return;
     }
+    if (!BoxesHold()) return;
     if (Fn() >= 2 && Num(TxtCnt) <= 0) {
         platform::MsgBox("Number of steps not set.");
         return;
@@ -787,8 +807,7 @@ void Op::CmdOpt_Click() {
         GainCol = CmbG->currentIndex() + 1;
     }
     if (Fn() == 0) {
-        const std::string error = GaSettingsError({Num(TxtPop), Num(TxtKeep), CmbSel->currentIndex(),
-                                                   Num(TxtSel), ChkExp->isChecked(), Num(TxtExp)});
+        const std::string error = GaSettingsError({Num(TxtPop), CmbSel->currentIndex(), Num(TxtSel)});
         if (!error.empty()) {
             platform::MsgBox(error, platform::MbExclamation);
             return;
@@ -867,17 +886,22 @@ bool Op::KeyDown(int code, int shift) {
         // selection stays while it exists.
         consumed = true;
     } else if (StopReq == 465) {
+        // An empty answer leaves the bounds to the proposals.
         std::string min, max;
         if (Fn() == 0) {
-            min = platform::InputBox("Enter 'min' value", kTitle, "0");
-            max = platform::InputBox("Enter 'max' value", kTitle, "1");
+            const auto ask = [](const char* prompt, const char* initial) {
+                const auto v = AskTyped(prompt, kTitle, initial, AnyTyped(PromptName(prompt)));
+                return v ? FmtDbl(*v) : std::string();
+            };
+            min = ask("Enter 'min' value", "0");
+            max = ask("Enter 'max' value", "1");
         }
         QStringList items;
         for (int i = 0; i < LstVar->count(); ++i) items << LstVar->item(i)->text();
         for (const QString& item : items) LstClick(S(item), min, max);
         consumed = true;
     } else if (StopReq == 479 || StopReq == 483 || (StopReq >= 112 && StopReq <= 122)) {
-        KeyQueue[0] = StopReq;
+        if (m_boxes->LeaveFocused()) KeyQueue[0] = StopReq;
         consumed = true;
     }
     StopReq = 0;
@@ -998,8 +1022,9 @@ void Op::SetVarColumns() {
 }
 
 void Op::WeightToggle(int k) {
-    if (OptMode > 0) return;
-    const double w = Num(TxtW[k]);
+    double w = 0;
+    // A text being typed in is no weight yet: it is checked when left.
+    if (OptMode > 0 || !m_boxes->Takes(TxtW[k], w)) return;
     if (w == 100) {
         TxtW[k]->setText("0");
     } else if (w == 0) {
@@ -1036,43 +1061,16 @@ void Op::GoalMenu(int k) {
         double shown = enough ? OptGoals.GoodEnough[k] : t;
         if (!enough && shown >= 9999) shown = OptGoals.RangeMax[j];
         if (!enough && shown <= -9999) shown = OptGoals.RangeMin[j];
-        const std::string answer = platform::InputBox(
+        // Beyond +-9999 a target would read as maximize or minimize.
+        const auto answer = AskTyped(
             (enough ? "Enter 'good enough' value for " : "Enter desired target value for ") + caption, kTitle,
-            enough && shown > 99999 ? "" : Str(shown));
-        if (answer.empty()) return;
-        (enough ? OptGoals.GoodEnough[k] : OptGoals.FomTarget[k]) = std::clamp(Val(answer), -9999.0, 9999.0);
+            enough && shown > 99999 ? "" : Str(shown), {caption, -9999, 9999});
+        if (!answer) return;
+        (enough ? OptGoals.GoodEnough[k] : OptGoals.FomTarget[k]) = *answer;
     }
     OptGoals.FomAggr[k] = aver[2]->isChecked() ? 2 : aver[1]->isChecked() ? 1 : 0;
     if (OptGoals.FomAggr[k] == 2 && OptGoals.RangeMax[k] < 999) OptGoals.RangeMax[k] = 999;
     TxtW[k]->setFocus();
-}
-
-void Op::ValueCheck(QLineEdit* box) {
-    auto limited = [box](int hi, const char* message) {
-        const int v = RoundInt(Num(box));
-        if (v < 0 || v > hi) {
-            platform::MsgBox(message);
-            box->setText("0");
-        }
-    };
-    if (box == TxtRes) {
-        limited(180, "0 <= Stepsize <= 180");
-        UpdFlds();
-    } else if (box == TxtdT[0] || box == TxtdT[1]) {
-        limited(90, "0 <= delta Theta <= 90");
-    } else if (box == TxtdP[0] || box == TxtdP[1]) {
-        limited(90, "0 <= delta Phi <= 90");
-    } else if (box == TxtT[0] || box == TxtT[1]) {
-        if (!box->isEnabled()) return;
-        box->setText(Q(FmtDbl(std::fabs(Norm180(Num(box))))));
-        if (box == TxtT[0]) UpdFlds();
-    } else if (box == TxtP[0] || box == TxtP[1]) {
-        if (!box->isEnabled()) return;
-        box->setText(Q(FmtDbl(Norm360(Num(box)))));
-        if (box == TxtP[0]) UpdFlds();
-    } else if (box == TxtCnt) {
-        box->setText(QString::number(std::min(RoundInt(Num(box)), MaxFreqSteps)));
-    }
 }
 
 // The form's key preview filters every event of the program, so the mouse
@@ -1087,8 +1085,6 @@ bool Op::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (mouse->button() == Qt::LeftButton) WeightToggle(k);
-        } else if (event->type() == QEvent::FocusOut && watched == TxtW[k]) {
-            UpdFlds();
         }
         return Form::eventFilter(watched, event);
     }
@@ -1101,7 +1097,104 @@ bool Op::eventFilter(QObject* watched, QEvent* event) {
         if (key == Qt::Key_Up && row > 0) LstM[i]->setCurrentRow(row - 1);
         return true;
     }
-    if (event->type() == QEvent::FocusOut)
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) ValueCheck(box);
     return Form::eventFilter(watched, event);
+}
+
+// ---- Number boxes ----
+
+void Op::AddBoxes() {
+    m_boxes = new TypedBoxes(this);
+    const auto caption = [this](const char* label) {
+        return Named(Control(label)->property("text").toString());
+    };
+    const auto named = [](QLabel* label) { return [label] { return AnyTyped(Named(label->text())); }; };
+    for (int i = 0; i < 2; ++i) {
+        m_boxes->Add(TxtM[i], AnyTyped(Named(Control<QLabel>(At("Label1", i))->text())));
+        m_boxes->Add(TxtT[i], named(LabT), [this, i] { LeftDirection(TxtT[i]); });
+        m_boxes->Add(TxtP[i], named(LabP), [this, i] { LeftDirection(TxtP[i]); });
+        m_boxes->Add(TxtdT[i], [this] { return Whole(Named(LabdT->text()), 0, 90); });
+        m_boxes->Add(TxtdP[i], [this] { return Whole(Named(LabdP->text()), 0, 90); });
+    }
+    for (int k = 1; k <= 7; ++k) m_boxes->Add(TxtW[k], named(LabW[k]), [this] { UpdFlds(); });
+    // Kilometres, metres in the run.
+    m_boxes->Add(TxtDist, TypedRange{caption("ChkSurf"), 0, kLargestTyped / 1000});
+    m_boxes->Add(TxtRes, Whole(caption("LabRes"), 0, 180), [this] { UpdFlds(); });
+    m_boxes->Add(TxtCnt, [caption] { return Whole(caption("LabCnt"), 0, MaxFreqSteps); });
+    for (int i = 0; i < 3; ++i)
+        m_boxes->Add(TxtFr[i], [this, i] { return Frequency(Named(LabFr[i]->text())); });
+    m_boxes->Add(CmbFr, Frequency("Frequency"));
+    m_boxes->Add(TxtMaxG, Whole(caption("LabMaxG"), 1, 32767));
+    m_boxes->Add(TxtKeep, Whole(caption("LabKeep"), 1, 32767));
+    m_boxes->Add(TxtPop, Whole(caption("LabPop"), 2, 998));
+    m_boxes->Add(TxtSame, TypedRange{caption("LabSame"), 0, 100});
+    m_boxes->Add(TxtExp, TypedRange{caption("LabExp"), 0, kLargestTyped, true});
+    m_boxes->Add(TxtSel, [this] {
+        const std::string name = Named(LabSel->text());
+        return Whole(name, 1, CmbSel->currentIndex() == 3 ? 100 : 32767);
+    });
+    m_boxes->Add(TxtRepl, Whole(caption("LabRepl"), 0, 32767));
+    m_boxes->Add(TxtXov, named(LabXov));
+    m_boxes->Add(TxtXop, TypedRange{caption("LabXop"), 0, 100});
+    m_boxes->Add(TxtMut, named(LabMut));
+    m_boxes->Add(TxtMuP, TypedRange{caption("LabMuP"), 0, 100});
+}
+
+// A direction left: the number normalised, as the run takes it; the
+// forward one moves the backward one with it.
+void Op::LeftDirection(QLineEdit* box) {
+    if (!box->isEnabled()) return;
+    const double v = Num(box);
+    const bool theta = box == TxtT[0] || box == TxtT[1];
+    box->setText(Q(FmtDbl(theta ? std::fabs(Norm180(v)) : Norm360(v))));
+    if (box == TxtT[0] || box == TxtP[0]) UpdFlds();
+}
+
+// The boxes of the GA frame that the Evolver reads with the chosen
+// operators.
+std::vector<QWidget*> Op::GaBoxesRead() const {
+    std::vector<QWidget*> boxes{TxtMaxG, TxtKeep, TxtPop, TxtSame, TxtRepl, TxtXop, TxtMuP};
+    if (ChkExp->isChecked()) boxes.push_back(TxtExp);
+    for (auto [label, box] : {std::pair{LabSel, TxtSel}, {LabXov, TxtXov}, {LabMut, TxtMut}})
+        if (!label->text().isEmpty()) boxes.push_back(box);
+    return boxes;
+}
+
+// Every box the chosen function reads holds a number in its range, texts
+// that came from the settings too; false after the message of the first
+// that does not, with the focus in it.
+bool Op::BoxesHold() {
+    std::vector<QWidget*> boxes{TxtT[0], TxtP[0], CmbFr};
+    if (Fn() >= 2) boxes.push_back(TxtCnt);
+    if (Fn() <= 1) boxes.insert(boxes.end(), TxtW.begin() + 1, TxtW.end());
+    for (QWidget* box : {TxtRes, TxtT[1], TxtP[1], TxtdT[0], TxtdT[1], TxtdP[0], TxtdP[1]})
+        if (box->isEnabled()) boxes.push_back(box);
+    if (ChkFr->isChecked() && ChkFr->isVisible()) boxes.insert(boxes.end(), TxtFr.begin(), TxtFr.end());
+    if (SurfOn()) boxes.push_back(TxtDist);
+    if (Fn() == 0) {
+        const std::vector<QWidget*> ga = GaBoxesRead();
+        boxes.insert(boxes.end(), ga.begin(), ga.end());
+    }
+    for (QWidget* box : boxes) {
+        double v = 0;
+        if (m_boxes->Takes(box, v)) continue;
+        if (FraGA->isAncestorOf(box)) FraGA->show();
+        return m_boxes->Holds(box);
+    }
+    return Fn() == 0 || Fn() == 2 ? BoundsHold() : true;
+}
+
+// The bounds of the selected variables, which the Evolver and the Sweeper
+// read from the two lists.
+bool Op::BoundsHold() {
+    for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < LstM[i]->count(); ++r) {
+            const std::string name =
+                Named(Control<QLabel>(At("Label1", i))->text()) + " of " + VarName[r + 1];
+            double v = 0;
+            if (TypedAccepted(S(LstM[i]->item(r)->text()), AnyTyped(name), v)) continue;
+            LstM[i]->setCurrentRow(r);
+            TxtM[i]->setFocus();
+            return false;
+        }
+    return true;
 }

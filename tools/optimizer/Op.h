@@ -27,6 +27,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class OpProgress;
+class TypedBoxes;
 namespace platform {
 class Grid;
 class PicBox;
@@ -140,7 +141,11 @@ private:
     void StoreSettings();
     void ApplyTags();
     bool KeyDown(int code, int shift);
-    void ValueCheck(QLineEdit* box);
+    void AddBoxes();
+    void LeftDirection(QLineEdit* box);
+    bool BoxesHold();
+    bool BoundsHold();
+    std::vector<QWidget*> GaBoxesRead() const;
     void StartRun();
     void EndRun();
     void SetVarColumns();
@@ -149,6 +154,9 @@ private:
     int Fn() const;
 
     QHash<QWidget*, QString> m_tags;
+    // Every number box; a box being typed into is checked before a run,
+    // a window change or the close.
+    TypedBoxes* m_boxes = nullptr;
     OptRows m_rowsR, m_rowsS, m_rowsO;
     OpProgress* m_progress = nullptr;
     std::string m_varText;  // the current variable as name=value (caption of an ItsHF run)

@@ -13,6 +13,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/WinSys.h"
 #include "tools/optimizer/Op.h"
 
@@ -76,9 +77,10 @@ void Op::CmdFile_Click() {
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     std::string source;
     if (OptMode == -1) {
-        const std::string answer = platform::InputBox("Generation: ", "Evolver", Str(GenCount));
-        const int g = static_cast<int>(std::nearbyint(Val(answer)));
-        if (g <= 0) return;
+        const auto answer =
+            AskTyped("Generation: ", "Evolver", Str(GenCount), {"Generation", 1, 32767, false, true});
+        if (!answer) return;
+        const int g = static_cast<int>(*answer);
         source = KeptDeck(OptDir, ModelName, g);
         if (source.empty()) {
             platform::MsgBox("No saved file for generation" + Str(g) + " found in " + OptDir,

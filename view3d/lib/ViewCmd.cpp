@@ -6,12 +6,11 @@
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
-#include "platform/core/Dialogs.h"
 #include "run/ChkGen.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
-#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 
 int RotCenter = 0;
@@ -48,11 +47,11 @@ bool IsList(Ctl c) { return c != Ctl::ChkAxis && c != Ctl::ChkLog && c != Ctl::S
 // "wire" in deck mode, "segment" once the engine output is loaded.
 std::string RowWord() { return OutLoaded != 0 ? "segment" : "wire"; }
 
-// An input box's answer as a row number: above 0 it is clamped to WirCnt
-// (as a double first, so no answer overflows); otherwise 0.
+// An input box's answer as a row number from 1 to WirCnt; 0 for an empty
+// answer or 0 (which change nothing).
 int AskRow(const std::string& prompt, int current) {
-    const double v = Val(platform::InputBox(prompt, "", std::to_string(current)));
-    return v > 0 ? static_cast<int>(std::min<double>(WirCnt, v)) : 0;
+    const TypedRange rows{PromptName(prompt), 0, double(WirCnt), false, true};
+    return static_cast<int>(AskTyped(prompt, "", std::to_string(current), rows).value_or(0));
 }
 
 void Identify(ViewHost& host) {
@@ -88,7 +87,10 @@ void NearMaximum() {
     const int c = std::clamp(CurPat, 1, 4);
     const double m = MinD(Ctl3D.NfMax, NearFld.Ext(c, 4));
     if (Ctl3D.NfMax == kNoNfMax) Ctl3D.NfMax = m;
-    const double answer = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(Ctl3D.NfMax, 5)));
+    // An empty answer, Cancel or 0 gives the largest value.
+    const char* const prompt = "Maximize field-strength to: ";
+    const double answer =
+        AskTyped(prompt, "", FmtNum(Ctl3D.NfMax, 5), {PromptName(prompt), 0, kLargestTyped}).value_or(0);
     Ctl3D.NfMax = answer != 0 ? answer : m;
     if (Ctl3D.NfMax < m) Ctl3D.NfScaleK = 0.5;
 }

@@ -335,11 +335,52 @@ void Im::PlaceFileName() {
     }
 }
 
+// The pixels each inked chart text of box b takes, with a blank after it.
+std::vector<QRectF> Im::TextRects(int b) const {
+    const platform::PicBox& box = *P[static_cast<std::size_t>(b)];
+    const double line = box.TextHeight("0"), blank = box.TextWidth(" ");
+    std::vector<QRectF> rects;
+    for (const ChartItem& item : m_picture.Box[static_cast<std::size_t>(b - 1)])
+        if (item.kind == ChartItem::Text && Inked(item.text))
+            rects.push_back(QRectF(box.ToPixels(item.x1, item.y1),
+                                   box.ToPixels(item.x1 + box.TextWidth(item.text) + blank, item.y1 - line))
+                                .normalized());
+    return rects;
+}
+
+namespace {
+
+// The left edge nearest to at's own at which at covers none of the texts
+// and stays within 0 .. width; at's own where none is.
+int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
+    const auto clear = [&](int left) {
+        const QRectF moved(at.translated(left - at.left(), 0));
+        return left >= 0 && left + at.width() <= width &&
+               std::none_of(texts.begin(), texts.end(), [&](const QRectF& t) { return t.intersects(moved); });
+    };
+    if (clear(at.left())) return at.left();
+    int best = at.left();
+    int distance = -1;
+    for (const QRectF& t : texts)
+        for (const int left :
+             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width()})
+            if (clear(left) && (distance < 0 || std::abs(left - at.left()) < distance)) {
+                best = left;
+                distance = std::abs(left - at.left());
+            }
+    return best;
+}
+
+}  // namespace
+
 // Each readout at its place in its box, kept whole inside the box (near the
-// right edge it turns to the left of its place) and clear of the readouts
-// placed before it there (it then moves below them).
+// right edge it turns to the left of its place), beside the chart's texts
+// on its line where it would print over one (the frequency over an axis'
+// title), and clear of the readouts placed before it there (it then moves
+// below them).
 void Im::PlaceLabels() {
     std::array<QRect, 6> placed{};
+    const std::array<std::vector<QRectF>, 2> texts{TextRects(1), TextRects(2)};
     for (std::size_t i = 0; i < Lab.size(); ++i) {
         const ImLabel& readout = m_picture.Lab[i];
         QLabel* label = Lab[i];
@@ -353,6 +394,7 @@ void Im::PlaceLabels() {
         const platform::PicBox* box = P[i < 3 ? 1 : 2];
         QRect at(box->ToPixels(readout.left, readout.top).toPoint(), label->size());
         at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
+        at.moveLeft(ClearLeft(at, texts[i < 3 ? 0 : 1], box->width()));
         for (std::size_t j = i < 3 ? 0 : 3; j < i; ++j)
             if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
         at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));

@@ -9,11 +9,13 @@
 // for its reset through ChartReset (model/DeckView.h).
 #pragma once
 #include <array>
+#include <vector>
 
 #include "shell/CodeWindow.h"
 #include "views/charts/ImChart.h"
 
 class QAction;
+class QRectF;
 class QLabel;
 class QMenu;
 
@@ -76,6 +78,7 @@ private:
     void DropCovered();
     void PlaceFileName();
     void PlaceLabels();
+    std::vector<QRectF> TextRects(int b) const;
     static void RunLoop();
 
     ImPicture m_picture;

@@ -192,8 +192,7 @@ private:
         if (!cursor.hasPoint) return;
         const int j = 3 * (pane - 1);
         ImLabel& freq = m_picture.Lab[static_cast<std::size_t>(j)];
-        freq = {true, cursor.x - kLabelGap, DrwScaleY + kLabelGap,
-                FmtNum(FreqTab.StepFreq[step], 5) + " " + m_unit, 0};
+        freq = {true, cursor.x - kLabelGap, DrwScaleY + kLabelGap, StepText(step) + " " + m_unit, 0};
         ImLabel& value = m_picture.Lab[static_cast<std::size_t>(j + position)];
         const double v = FreqTab.ChartSeries[step];
         value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap,
@@ -204,6 +203,14 @@ private:
         const double d = std::nearbyint(first.top - value.top);
         if (d > 0 && d < kLabelGap) value.top = first.top - kLabelGap;
         if (d < 0 && d > -kLabelGap) value.top = first.top + kLabelGap;
+    }
+
+    // The step's frequency, read apart from the steps beside it.
+    static std::string StepText(int step) {
+        std::vector<double> neighbours;
+        if (step > 1) neighbours.push_back(FreqTab.StepFreq[step - 1]);
+        if (step < NrSteps) neighbours.push_back(FreqTab.StepFreq[step + 1]);
+        return DistinctText(FreqTab.StepFreq[step], neighbours, 5);
     }
 
     ImDisplay& m_s;

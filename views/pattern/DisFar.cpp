@@ -178,12 +178,8 @@ bool FarCall::Enter() {
     w.structure->setChecked(s.ShowStruct != 0);
     w.info->setChecked(s.ShowInfo != 0);
     w.indi->setChecked(m_showMark != 0);
-    const auto freq = [](int step) {
-        const int k = std::clamp(step, 0, FreqTab.steps());
-        return FreqTab.steps() >= 0 ? FmtNum(FreqTab.StepFreq[k], 5) + " MHz" : std::string();
-    };
-    if (PatShape == 0) w.TxtFreq->setText(Q(freq(std::clamp(PatStep, 0, NrSteps))));
-    if (PatShape == 3) w.TxtFreq->setText(Q(freq(0)));
+    if (PatShape == 0) w.TxtFreq->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
+    if (PatShape == 3) w.TxtFreq->setText(Q(StepFreqText(0)));
     w.far->menuAction()->setEnabled(true);
     w.MnuOpf->menuAction()->setEnabled(true);
     w.comp->menuAction()->setEnabled(true);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "export/FrmCap.h"
 #include "model/DeckView.h"
@@ -28,6 +29,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
+#include "shell/lib/TypedAsk.h"
 #include "shell/lib/Units.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
@@ -79,6 +81,40 @@ TextBox MapPlace(const P& w) {
     return place;
 }
 
+// What the chart area of the map's box gives up (twips) where the axes'
+// labels need the room: side at its left and as much of its height (so
+// that the map stays square), bottom of that below it, the rest above it.
+struct Given {
+    double side = 0, bottom = 0;
+};
+
+// The chart area of the map's box (bw x bh twips) less what it gives up:
+// the scale of the chart primitives and the box's units, twips from the
+// chart's origin. It takes 82 % of the box, 12 % from its left and 10 % from
+// its bottom when it gives up nothing.
+void ChartArea(platform::PicBox& nf, double bw, double bh, const Given& given) {
+    DrwScaleX = static_cast<int>(std::lround(bw * 0.82 - given.side));
+    DrwScaleY = static_cast<int>(std::lround(bh * 0.82 - given.side));
+    nf.Scale(-0.12 * bw - given.side, 0.9 * bh - given.bottom, 0.88 * bw - given.side,
+             -0.1 * bh - given.bottom);
+}
+
+// The bottom of the captions over the upper half of the map's box and the
+// top of those over its lower half, in the box's units (its top and its
+// bottom where there are none).
+std::pair<double, double> CaptionsAround(const P& w) {
+    const TextBox box = w.Place(*w.nf);
+    const double middle = (box.top + box.bottom) / 2;
+    double upper = box.top, lower = box.bottom;
+    for (const TextBox& c : w.CaptionBoxes()) {
+        if (c.right <= box.left || c.left >= box.right) continue;
+        if (c.bottom > box.top && c.bottom < middle) upper = std::max(upper, c.bottom);
+        if (c.top > middle && c.top < box.bottom) lower = std::min(lower, c.top);
+    }
+    const platform::PicBox& nf = *w.nf;
+    return {nf.FromPixels(QPointF(0, upper - box.top)).y(), nf.FromPixels(QPointF(0, lower - box.top)).y()};
+}
+
 void SetColour(QLabel* label, long colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, platform::ToQColor(colour));
@@ -107,7 +143,7 @@ void NearCall::Enter() {
         w.TxtFreq->clear();
         w.Mpe->setChecked(false);
         w.structure->setChecked(false);
-        w.TxtNorm->setText(Q(DeckView.TxtFreq + " MHz"));
+        w.TxtNorm->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
         w.txtAng->setText(Q(WithRun(ModelName + ".out")));
         NfLogK = 0.5;
         NfMaxCap = kNoCap;
@@ -153,9 +189,7 @@ bool NearCall::Layout() {
     nf.setGeometry(platform::TwipsToPixels(0.11 * W), platform::TwipsToPixels(0.05 * H),
                    platform::TwipsToPixels(0.88 * W), platform::TwipsToPixels(0.88 * H));
     const double bw = 0.88 * W, bh = 0.88 * H;
-    DrwScaleX = static_cast<int>(std::lround(bw * 0.82));
-    DrwScaleY = static_cast<int>(std::lround(bh * 0.82));
-    nf.Scale(-0.12 * bw, 0.9 * bh, 0.88 * bw, -0.1 * bh);
+    ChartArea(nf, bw, bh, {});
     platform::PicBox& pic = *w.Pic;
     for (platform::PicBox* b : {&pic, &nf}) {
         b->SetAutoRedraw(true);
@@ -183,12 +217,6 @@ bool NearCall::Layout() {
         return false;
     }
     const NearPlane& n = m_plane;
-    m_sx = DrwScaleX / n.span;
-    m_sy = DrwScaleY / n.span;
-    m_hw = n.cols > 1 ? m_sx * 0.5 * (n.max1 - n.min1) / (n.cols - 1) : 0;
-    m_hh = n.rows > 1 ? m_sy * 0.5 * (n.max2 - n.min2) / (n.rows - 1) : 0;
-    if (m_hw == 0) m_hw = m_hh;
-    if (m_hh == 0) m_hh = m_hw;
 
     // The colour range starts from the first component's own extremes.
     const bool map = s.NfView != 0;
@@ -214,21 +242,32 @@ bool NearCall::Layout() {
                             : "Near Field in " + m_unit));
     if (map) PlaneRange();
     SetCaptions(w);
+    const double margin = 0.06;
+    FitChartArea(w, bw, bh, margin);
+    m_sx = DrwScaleX / n.span;
+    m_sy = DrwScaleY / n.span;
+    m_hw = n.cols > 1 ? m_sx * 0.5 * (n.max1 - n.min1) / (n.cols - 1) : 0;
+    m_hh = n.rows > 1 ? m_sy * 0.5 * (n.max2 - n.min2) / (n.rows - 1) : 0;
+    if (m_hw == 0) m_hw = m_hh;
+    if (m_hh == 0) m_hh = m_hw;
     w.ClearChartTexts();
     std::vector<TextBox> kept = w.CaptionBoxes();
     const auto leave = [&](platform::PicBox& surface) {
         return [&w, &surface, &kept](std::vector<ChartItem>& items) { w.DropCovered(surface, items, kept); };
     };
-    const double margin = 0.06;
     if (map) {
         m_yAxis = PlotYAxis(nf, n.y0, n.y0 + n.span, AxisLetter(n.a2), kBlack, -1, false, margin, false, 0.5,
                             leave(nf));
         m_xAxis =
             PlotXAxis(nf, n.x0, n.x0 + n.span, AxisLetter(n.a1), kBlack, false, margin, false, leave(nf));
-        kept.push_back(MapPlace(w));
+        const TextBox place = MapPlace(w);
+        kept.push_back(place);
         const bool mpe = w.Mpe->isChecked();
+        // The labels end before the map's picture (their trailing blank
+        // may reach into it).
+        const double right = pic.FromPixels(QPointF(place.left - P::Blank(pic), 0)).x();
         m_legend = ColLegend(pic, FormX(0.01), FormY(0.9), FormX(0.02), FormY(0.1), mpe ? m_pub : m_lo,
-                             mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, leave(pic));
+                             mpe ? m_occ : m_hi, mpe ? 0 : m_div, NfLogK, right, leave(pic));
     } else {
         m_yAxis = PlotYAxis(nf, m_lo / m_div, m_hi / m_div, m_letter, kBlack, 1, true, margin, false, NfLogK,
                             leave(nf));
@@ -256,6 +295,35 @@ bool NearCall::Layout() {
         nf.SetAutoRedraw(false);
     }
     return true;
+}
+
+// Where the axes' labels find no room (a small window), the chart area
+// gives up what they need: at its left for the vertical axis' labels
+// between the box's edge and the axis, at its bottom for the horizontal
+// axis' labels above the captions at the form's bottom, at its top for
+// the highest label below the captions at the form's top.
+void NearCall::FitChartArea(P& w, double bw, double bh, double margin) const {
+    constexpr double kMostGiven = 0.3;  // of the box's side
+    platform::PicBox& nf = *w.nf;
+    const NearPlane& n = m_plane;
+    const bool map = NearState().NfView != 0;
+    const double lo = map ? n.y0 : m_lo / m_div, hi = map ? n.y0 + n.span : m_hi / m_div;
+    const double most = kMostGiven * std::min(bw, bh);
+    Given given;
+    double top = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const AxisLabelReach reach =
+            AxisLabelsReach(nf, n.x0, n.x0 + n.span, lo, hi, map ? -1 : 1, margin, map ? 0.5 : NfLogK);
+        const auto [upper, lower] = CaptionsAround(w);
+        const double left = reach.overhang, below = lower - reach.bottom, above = reach.top - upper;
+        if (!(left > 0 || below > 0 || above > 0)) return;
+        given.bottom += std::max(0.0, std::ceil(below));
+        top += std::max(0.0, std::ceil(above));
+        given.side =
+            std::min(most, std::max({given.side + std::max(0.0, std::ceil(left)), given.bottom + top}));
+        given.bottom = std::min(given.bottom, given.side);
+        ChartArea(nf, bw, bh, given);
+    }
 }
 
 long NearCall::CellColour(double v) const {
@@ -395,8 +463,10 @@ void NearCall::SetCaptions(P& w) const {
     const NearPlane& n = m_plane;
     w.txtCut->setText(Q(PosCaption()));
     if (NearState().NfView != 0) {
-        w.txtMax[0]->setText(
-            Q(FmtNum(m_planeMin / m_div, 4) + " < " + m_unit + " < " + FmtNum(m_planeMax / m_div, 4)));
+        // Widened until they differ and read as themselves: 70.02 .. 70.03
+        // does not read "70 < [mV/m] < 70", 21295 not "2.e4".
+        const std::vector<std::string> range = DistinctNearTexts({m_planeMin / m_div, m_planeMax / m_div}, 4);
+        w.txtMax[0]->setText(Q(range[0] + " < " + m_unit + " < " + range[1]));
         const auto at = [this](int a) {
             return AxisLetter(a) + "=" + NfCoordText(m_maxPos[static_cast<std::size_t>(a)], NfStep(a), 3);
         };
@@ -435,7 +505,9 @@ void NearCall::Readout() {
 
 void NearCall::Ceiling() {
     if (NfMaxCap == kNoCap) NfMaxCap = m_hi;
-    NfMaxCap = Val(platform::InputBox("Maximize field-strength to: ", "", FmtNum(NfMaxCap, 5)));
+    // An empty answer, Cancel or 0 gives the top of the colour range.
+    const char* const prompt = "Maximize field-strength to: ";
+    NfMaxCap = AskTyped(prompt, "", FmtNum(NfMaxCap, 5), {PromptName(prompt), 0, kLargestTyped}).value_or(0);
     if (NfMaxCap == 0) NfMaxCap = m_hi;
     if (NfMaxCap < m_hi) NfLogK = 0.5;
 }

@@ -55,6 +55,7 @@ private:
     void PlaneRange();
     void PaintCells();
     void SetCaptions(P& w) const;
+    void FitChartArea(P& w, double bw, double bh, double margin) const;
 
     int m_mode;
     bool m_refused = false;

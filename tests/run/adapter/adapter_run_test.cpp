@@ -132,6 +132,30 @@ TEST_F(AdapterRun, Nec2cFromTheEnvironmentVariable) {
     EXPECT_EQ(Count(readerview::Read(Listing("D.out")), "RUN"), 1u);
 }
 
+// Regression: a failed run of another engine program read "nec2c was ended
+// by signal 11". The listing's last line names the program that ran.
+TEST_F(AdapterRun, FailedRunOfAnotherEngineNamesIt) {
+    const struct {
+        const char* script;  // the stand-in engine's shell commands
+        const char* how;
+    } cases[] = {
+        {"kill -SEGV $$", " was ended by signal 11"},
+        {"exit 3", " stopped with exit status 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        m_root.write("exe/my engine.sh", std::string("#!/bin/sh\n") + c.script + "\n");
+        fs::permissions(m_root / "exe/my engine.sh", fs::perms::owner_all);
+        const std::string program = (m_root / "exe/my engine.sh").string();
+        EnvVar engine("ZEMIO_NEC2C", program.c_str());
+        HandOver("dipole-rundeck-en", "E.inp", "E.out");
+        EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 1);
+        const std::string listing = Listing("E.out");
+        const std::string last = listing.substr(listing.rfind('\n', listing.size() - 3) + 1);
+        EXPECT_EQ(last, " ERROR: " + program + c.how + "\r\n");
+    }
+}
+
 TEST_F(AdapterRun, ModelNamesWithShellCharactersRunLikeAnyOther) {
     const std::string name = "it's a \"$HOME\"; touch x & y `z`";
     HandOver("dipole-rundeck-en", name + ".inp", name + ".out");

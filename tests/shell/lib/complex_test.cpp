@@ -200,6 +200,12 @@ TEST(Complex, FittedTextsReadAsTheirNumbers) {
         {0, 0, 0, "0 + j 0", "0 + j 0 A"},
         {9.7, -0.46, 0, "9.7 - j 0.46", "9.7 - j 0.46 A"},
         {0, -0.012, -1, "0.012 @ -90 \u00B0", "12 mA @ -90 \u00B0"},
+        // An infinite part is no rounding beside the other (it read "0 + j 0").
+        {HUGE_VAL, 5, 0, "inf + j 5", "inf + j 5 A"},
+        {-HUGE_VAL, -0.012, 0, "-inf - j 0.012", "-inf - j 0.012 A"},
+        {0.25, -HUGE_VAL, 0, "0.25 - j inf", "0.25 - j inf A"},
+        {HUGE_VAL, -HUGE_VAL, 0, "inf - j inf", "inf - j inf A"},
+        {HUGE_VAL, 0, 1, "inf // j inf", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ") form " << c.form);

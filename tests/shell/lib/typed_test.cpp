@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "platform/core/Dialogs.h"
+#include "shell/lib/TypedAsk.h"
+
 namespace {
 
 TEST(Typed, OnlyAWholeNumberInRangeIsTaken) {
@@ -57,9 +60,37 @@ TEST(Typed, RangesAndTheirMessages) {
               "Not taken for Rad: nan\nIt takes a number above 0, up to 1E+30.");
     EXPECT_EQ(NotTakenText("", depth, ", or more"),
               "Not taken for Depth: (empty)\nIt takes a number from 0 to 1E+30, or more.");
+    // A strict upper end: the final step stays below the first.
+    const TypedRange below{"Final", 0, 20, true, false, true};
+    EXPECT_TRUE(TypedTakes("19.99", below, v));
+    EXPECT_FALSE(TypedTakes("20", below, v));
+    EXPECT_EQ(NotTakenText("20", below), "Not taken for Final: 20\nIt takes a number above 0, below 20.");
     EXPECT_EQ(
         NotTakenText(std::string(400, '9'), AnyTyped("X1")),
         "Not taken for X1: " + std::string(40, '9') + "...\nIt takes a number of at most 1E+30 in size.");
+}
+
+// An input box asked for a number: each refused answer is named in a
+// message and the question asked again, with the same initial text; an
+// empty or blank answer, or Cancel, gives nothing.
+TEST(Typed, AskedAgainUntilANumberInRange) {
+    platform::ScriptedDialogs dialogs;
+    const TypedRange rows{PromptName("wire-number to identify"), 0, 7, false, true};
+    dialogs.inputAnswers = {"nan", "8", "2.6"};
+    EXPECT_EQ(AskTyped("wire-number to identify", "", "1", rows), 3);
+    ASSERT_EQ(dialogs.calls.size(), 5u);
+    EXPECT_EQ(dialogs.calls[1].text,
+              "Not taken for wire-number to identify: nan\nIt takes a whole number from 0 to 7.");
+    EXPECT_EQ(dialogs.calls[4].text, "wire-number to identify");
+    for (std::optional<std::string> nothing :
+         {std::optional<std::string>(""), std::optional<std::string>(" \t"), std::optional<std::string>()}) {
+        dialogs.inputAnswers = {nothing};
+        EXPECT_FALSE(AskTyped("wire-number to identify", "", "1", rows).has_value());
+    }
+    EXPECT_EQ(PromptName("Max-nr LD cards:"), "Max-nr LD cards");
+    EXPECT_EQ(PromptName("Segments per half-wave (10 < segs < 500) :"),
+              "Segments per half-wave (10 < segs < 500)");
+    EXPECT_EQ(PromptName("Value for SWR circle\n(zero to clear)"), "Value for SWR circle (zero to clear)");
 }
 
 }  // namespace

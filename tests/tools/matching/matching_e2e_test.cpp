@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <complex>
+#include <map>
 #include <sstream>
 
 #include "shell/EngineLoop.h"
 #include "shell/lib/Cells.h"
 #include "tools/matching/lib/StubMath.h"
 #include "support/Tools.h"
+#include "support/TypedBoxWalk.h"
 
 using namespace looptest;
 
@@ -271,4 +273,74 @@ TEST_F(MatchingLoopTest, StubsAndSectionsOverPerfectGround) {
     const cd bare = Bare(deck);
     ASSERT_GT(bare.real(), 1);
     Session("gnd", deck, Stubs(bare, 14.2, {50, 75}, {25, 100}), bare);
+}
+
+// Lengths and velocity factors typed into the stub window reach the run's
+// deck exactly (each length over its line's velocity factor, as the
+// hand-over puts it on the TL card); the refused texts typed before them
+// change nothing, and nec2c runs the deck with the stub.
+TEST_F(MatchingLoopTest, TypedStubLengthsReachTheRunDeck) {
+    root.write("models/typed.nec", Deck(14.2, false));
+    const fs::path out = root / "out/typed.out";
+    fs::file_time_type last;
+    QElapsedTimer settled;
+    std::string deck, listing;
+    std::vector<Step> steps = {
+        {"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
+        {"bare results", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
+        {"the stub", [] { return Shown(FrmNet::IfLoaded()) && KeyQueue[0] == 0; },
+         [&] {
+             FrmNet::IfLoaded()->Control<QPushButton>("CmdStb")->click();
+             FrmStb& w = *FrmStb::IfLoaded();
+             testsupport::ShowActive(w);
+             const auto box = [&w](const char* name) {
+                 return w.Control<QLineEdit>(QString::fromLatin1(name));
+             };
+             testsupport::WalkBox(dialogs, box("TxtVF(1)"), "Line (antenna to stub) VF", {"0", "1.5"}, "0.5");
+             testsupport::WalkBox(dialogs, box("TxtVF(2)"), "Stub (L2) VF", {"-0.5"}, "0.5");
+             w.Control<QComboBox>("CmbAB")->setCurrentIndex(1);
+             ASSERT_NE(box("TxtL1a")->text().toStdString(), "None");
+             testsupport::WalkBox(dialogs, box("TxtL1a"), "L1 A (mtr)", {"-1"}, "2.5");
+             testsupport::WalkBox(dialogs, box("TxtL2ao"), "L2 A open (mtr)", {"-1"}, "1.5");
+             last = fs::last_write_time(out);
+             w.Control<QPushButton>("CmdGen")->click();
+         }},
+        {"Generate with the stub", [] { return Shown(Gen::IfLoaded()); },
+         [] { ClickGenerate(kOriginalFile); }},
+        {"the stub's run",
+         [&] {
+             // Done once the loop waits with the stub window back for a while
+             // (the listing is moved into place while the engine runs).
+             std::error_code missing;
+             const fs::file_time_type written = fs::last_write_time(out, missing);
+             if (missing || written == last || Shown(Gen::IfLoaded()) || KeyQueue[0] != 0 ||
+                 KeyQueue[1] != 0 || MatchTool != 2 || OutLoaded != -1) {
+                 settled.invalidate();
+                 return false;
+             }
+             if (!settled.isValid()) settled.start();
+             return settled.elapsed() > 300;
+         },
+         [&] {
+             deck = root.read("out/typed.inp");
+             listing = root.read("out/typed.out");
+             FrmStb::IfLoaded()->Control<QPushButton>("CmdExit")->click();
+         }},
+        ExitWithYes([] { return WaitsIn(114) && MatchTool == 0; }),
+    };
+    Run((root / "models/typed.nec").string(), std::move(steps));
+    // The TL cards: tags and segments, the impedance, then the length.
+    std::map<std::string, double> lengths;
+    std::istringstream lines(deck);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream card(line);
+        std::string name, tag1, seg1, tag2, seg2, z0, len;
+        if (card >> name >> tag1 >> seg1 >> tag2 >> seg2 >> z0 >> len && name == "TL")
+            lengths[tag2] = std::stod(len);
+    }
+    EXPECT_EQ(lengths["999"], 5) << deck;
+    EXPECT_EQ(lengths["998"], 3) << deck;
+    EXPECT_NE(listing.find("TRANSMISSION LINE"), std::string::npos);
+    EXPECT_GT(ShownImpedance().real(), 0);
 }

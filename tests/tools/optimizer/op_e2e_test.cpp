@@ -26,6 +26,7 @@
 #include "shell/lib/Settings.h"
 #include "support/KillDuringRun.h"
 #include "support/Tools.h"
+#include "support/TypedBoxWalk.h"
 
 using namespace looptest;
 
@@ -280,6 +281,36 @@ TEST_F(OptimizerLoopTest, SweepAndConvTestFillTheSweepTables) {
     EXPECT_EQ(segments[0], 21);
     EXPECT_GT(segments[1], segments[0]);
     EXPECT_GT(segments[2], segments[1]);
+}
+
+// Values typed into the boxes reach the run exactly, after the refused
+// texts before them changed nothing: the sweep of the bounds in the steps
+// typed, at the frequency typed, which the reference deck's FR card holds
+// and nec2c computes.
+TEST_F(OptimizerLoopTest, TypedValuesReachTheRunExactly) {
+    std::string ref;
+    std::vector<double> lengths;
+    double freq = 0;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        testsupport::ShowActive(op);
+        Select(op, "Sweep");
+        testsupport::WalkBox(dialogs, op.TxtM[0], "Min.", {}, "10.2");
+        testsupport::WalkBox(dialogs, op.TxtM[1], "Max.", {}, "10.3");
+        testsupport::WalkBox(dialogs, op.TxtCnt, "Nr. of steps", {"-1", "101"}, "1");
+        testsupport::WalkBox(dialogs, op.CmbFr, "Frequency", {"0", "-14"}, "21.07");
+        op.CmdOpt->click();
+        ref = root.read("models/opt/dip.ref");
+        for (int s = 1; s <= NrSteps; ++s) lengths.push_back(FreqTab.StepFreq[s]);
+        freq = Freq;
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_NE(ref.find("FR 0 1 0 0 21.07 0"), std::string::npos) << ref;
+    EXPECT_NEAR(freq, 21.07, 1e-9) << "the listing's frequency";
+    ASSERT_EQ(lengths.size(), 2u);
+    EXPECT_NEAR(lengths[0], 10.2, 1e-9);
+    EXPECT_NEAR(lengths[1], 10.3, 1e-9);
 }
 
 // A surface-wave tick that the chosen function did not show (ticked under

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 
 #include "model/ReadInp.h"
 #include "model/Symbols.h"
@@ -35,6 +36,7 @@
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
 #include "support/TestRoot.h"
+#include "support/TypedBoxWalk.h"
 #include "shell/Gen.h"
 #include "tools/optimizer/Op.h"
 
@@ -85,7 +87,7 @@ TEST_F(OpWindowTest, SettingsStringsRoundTrip) {
     OptFomSet = "1,2";
     Op& again = Op::Load();
     EXPECT_EQ(m_dialogs.messages().size(), 6u);
-    EXPECT_EQ(again.TxtW[3]->text().toStdString(), "");
+    EXPECT_EQ(again.TxtW[3]->text().toStdString(), "0") << "read as 0, and shown so";
     Op::Unload();
     EXPECT_EQ(OptFomSet, "1,2");
     EXPECT_EQ(Reload, -1);
@@ -252,59 +254,250 @@ TEST_F(OpWindowTest, GaFrameShowsTheOperatorsParameters) {
     EXPECT_TRUE(op.FraGA->isVisible());
 }
 
-// Settings the Evolver cannot run with stop Start before the log is
-// opened; a population's variables stay selected.
-TEST_F(OpWindowTest, EvolverStartChecksItsSettings) {
+// Every number box, typed into and left with TAB: what no box takes and
+// the values beyond each box's range are refused with a message naming the
+// box, which keeps what it held; then a good value is taken.
+TEST_F(OpWindowTest, NumberBoxesTakeOnlyNumbersInTheirRange) {
     OptGaSet = "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4";
     Op& op = Op::Load();
-    op.CmbFnc->setCurrentText("Evolve");
+    testsupport::ShowActive(op);
+    // Optimize with the pattern goals and the backward direction weighted
+    // and a resolution: every direction and sector box is open.
+    const auto optimize = [](Op& o) {
+        o.CmbFnc->setCurrentText("Optimize");
+        o.CmbFnc_Click();
+        for (int k = 1; k <= 7; ++k) o.TxtW[k]->setText(k <= 4 ? "100" : "0");
+        o.TxtRes->setText("5");
+        o.ChkSurf->setChecked(false);
+        o.ChkFr->setChecked(false);
+        o.UpdFlds();
+    };
+    const auto sweepFreqs = [&](Op& o) {
+        optimize(o);
+        o.ChkFr->setChecked(true);
+        o.UpdFlds();
+    };
+    const auto surface = [&](Op& o) {
+        optimize(o);
+        o.ChkSurf->setChecked(true);
+        o.UpdFlds();
+    };
+    const auto evolve = [](Op& o) {
+        o.CmbFnc->setCurrentText("Evolve");
+        o.CmbFnc_Click();
+        if (OptNVar == 0) o.LstClick("a=8", "", "");
+    };
+    const auto operators = [&](int sel, int xov, int mut) {
+        return [&, sel, xov, mut](Op& o) {
+            evolve(o);
+            o.CmbSel->setCurrentIndex(sel);
+            o.CmbSel_Click();
+            o.CmbXov->setCurrentIndex(xov);
+            o.CmbXov_Click();
+            o.CmbMut->setCurrentIndex(mut);
+            o.CmbMut_Click();
+            o.ChkExp->setChecked(true);
+            o.ChkExp_Click();
+        };
+    };
+    const auto sweep = [](Op& o) {
+        o.CmbFnc->setCurrentText("Sweep");
+        o.CmbFnc_Click();
+        if (OptNVar == 0) o.LstClick("a=8", "", "");
+    };
+    const std::string pastSteps = std::to_string(MaxFreqSteps + 1);
+    struct Box {
+        std::function<void(Op&)> prepare;
+        QWidget* box;
+        const char* name;
+        std::vector<std::string> outside;
+        const char* good;
+    };
+    const Box boxes[] = {
+        {optimize, op.TxtW[1], "SWR", {}, "50"},
+        {optimize, op.TxtW[2], "Gain", {}, "100"},
+        {optimize, op.TxtW[3], "F/B", {}, "30"},
+        {optimize, op.TxtW[4], "F/R", {}, "30"},
+        {optimize, op.TxtW[5], "R-in", {}, "10"},
+        {optimize, op.TxtW[6], "X-in", {}, "10"},
+        {optimize, op.TxtW[7], "Rad.", {}, "5"},
+        {optimize, op.TxtT[0], "Theta", {}, "30"},
+        {optimize, op.TxtT[1], "Theta", {}, "150"},
+        {optimize, op.TxtP[0], "Phi", {}, "90"},
+        {optimize, op.TxtP[1], "Phi", {}, "270"},
+        {optimize, op.TxtRes, "Resolution", {"-1", "181"}, "10"},
+        {optimize, op.TxtdT[0], "d-Thet", {"-1", "91"}, "20"},
+        {optimize, op.TxtdT[1], "d-Thet", {"-1", "91"}, "20"},
+        {optimize, op.TxtdP[0], "d-Phi", {"-1", "91"}, "30"},
+        {optimize, op.TxtdP[1], "d-Phi", {"-1", "91"}, "30"},
+        {optimize, op.CmbFr, "Frequency", {"0", "-14"}, "21.05"},
+        {sweepFreqs, op.TxtFr[0], "Start", {"0", "-14"}, "14"},
+        {sweepFreqs, op.TxtFr[1], "Stop", {"0", "-14"}, "14.35"},
+        {sweepFreqs, op.TxtFr[2], "Step", {"0", "-0.05"}, "0.05"},
+        {surface, op.TxtDist, "Surf-wave at distance", {"-1", "1e28"}, "10"},
+        {evolve, op.TxtM[0], "Min.", {}, "3"},
+        {evolve, op.TxtM[1], "Max.", {}, "20"},
+        {evolve, op.TxtMaxG, "Max-generation", {"0", "32768"}, "12"},
+        {evolve, op.TxtKeep, "Save best file for last generations", {"0", "32768"}, "3"},
+        {evolve, op.TxtPop, "Population size", {"1", "999"}, "24"},
+        {evolve, op.TxtSame, "Halt if % same Fitness", {"-1", "101"}, "90"},
+        {evolve, op.TxtRepl, "Chro's to re-use", {"-1", "32768"}, "2"},
+        {evolve, op.TxtXop, "Crossover Prob.", {"-1", "101"}, "60"},
+        {evolve, op.TxtMuP, "Mutation Prob.", {"-1", "101"}, "5"},
+        {operators(2, 0, 2), op.TxtSel, "Tour-size", {"0", "32768"}, "3"},
+        {operators(3, 3, 3), op.TxtSel, "Percent.", {"0", "101"}, "20"},
+        {operators(2, 0, 2), op.TxtXov, "Alpha", {}, "0.4"},
+        {operators(2, 3, 2), op.TxtXov, "Spread", {}, "3"},
+        {operators(2, 0, 2), op.TxtMut, "Sigma", {}, "1.5"},
+        {operators(2, 0, 3), op.TxtMut, "Depend.", {}, "0.7"},
+        {operators(2, 0, 2), op.TxtExp, "'Exponentiality'", {"0", "-1"}, "1.5"},
+        {sweep, op.TxtCnt, "Nr. of steps", {"-1", pastSteps}, "12"},
+    };
+    for (const Box& b : boxes) {
+        b.prepare(op);
+        ASSERT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.name;
+        testsupport::WalkBox(m_dialogs, b.box, b.name, b.outside, b.good);
+    }
+    // A bound follows its box into the list, and back when refused.
+    evolve(op);
+    const std::string bound = op.LstM[1]->item(0)->text().toStdString();
+    testsupport::TypeOver(op.TxtM[1], "1e999");
+    EXPECT_EQ(op.LstM[1]->item(0)->text().toStdString(), "1e999");
+    testsupport::TabOut();
+    EXPECT_EQ(op.LstM[1]->item(0)->text().toStdString(), bound);
+    // Out of its range, a direction is taken as the angle it is.
+    optimize(op);
+    testsupport::TypeOver(op.TxtP[0], "-90");
+    testsupport::TabOut();
+    EXPECT_EQ(op.TxtP[0]->text().toStdString(), "270");
+}
+
+// Start, F12 and the keys that hand over to another window check the box
+// being typed into first: a refused text starts nothing and posts nothing.
+// Texts the settings brought in are checked where the run reads them.
+TEST_F(OpWindowTest, StartAndWindowKeysCheckTheBoxBeingTypedInto) {
+    OptGaSet = "10,2,abc,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4";
+    Op& op = Op::Load();
+    testsupport::ShowActive(op);
+    op.CmbFnc->setCurrentText("Optimize");
     op.CmbFnc_Click();
     op.LstClick("a=8", "", "");
     op.TxtW[1]->setText("100");
+    op.UpdFlds();
+    op.CmbFr->setEditText("14.2");
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
     struct Case {
-        QLineEdit* box;
-        const char* text;
+        QWidget* box;
+        const char* typed;
+        Qt::Key key;
         const char* message;
     };
     const Case cases[] = {
-        {op.TxtPop, "1", "Population size must be from 2 to 998."},
-        {op.TxtKeep, "0", "Save best file for last generations must be 1 or more."},
-        {op.TxtSel, "0", "Tour-size must be 1 or more."},
-        {op.TxtExp, "0", "'Exponentiality' must be above 0."},
+        {op.CmbFr, "1e999", Qt::Key_F12, "Not taken for Frequency: 1e999"},
+        {op.TxtW[1], "1,5", Qt::Key_Return, "Not taken for SWR: 1,5"},
+        {op.TxtW[1], "nan", Qt::Key_F7, "Not taken for SWR: nan"},
+        {op.CmbFr, "-14", Qt::Key_F3, "Not taken for Frequency: -14"},
     };
     for (const Case& c : cases) {
-        op.CmdDef_Click();
-        op.TxtPop->setText("20");
-        op.TxtKeep->setText("2");
-        if (c.box == op.TxtSel) {
-            op.CmbSel->setCurrentIndex(2);
-            op.CmbSel_Click();
-        }
-        if (c.box == op.TxtExp) {
-            op.ChkExp->setChecked(true);
-            op.ChkExp_Click();
-        }
-        c.box->setText(c.text);
-        m_dialogs.calls.clear();
-        op.CmdOpt_Click();
-        ASSERT_FALSE(m_dialogs.messages().empty()) << c.message;
-        EXPECT_EQ(m_dialogs.messages().back(), c.message);
-        EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log")) << c.message;
+        SCOPED_TRACE(c.typed);
+        const QString before = testsupport::EditOf(c.box)->text();
+        testsupport::TypeOver(c.box, c.typed);
+        KeyQueue[0] = 0;
+        press(c.key);
+        ASSERT_FALSE(m_dialogs.messages().empty());
+        EXPECT_EQ(m_dialogs.messages().back().rfind(std::string(c.message) + "\n", 0), 0u);
+        EXPECT_EQ(testsupport::EditOf(c.box)->text(), before);
+        EXPECT_EQ(KeyQueue[0], 0) << "no window change";
+        EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log"));
         EXPECT_EQ(op.CmdOpt->text().toStdString(), "Start");
     }
+    // The population size the settings held is no number: the Evolver's
+    // Start names it and shows its frame.
+    op.CmbFnc->setCurrentText("Evolve");
+    op.CmbFnc_Click();
+    op.FraGA->hide();
+    op.CmdOpt_Click();
+    EXPECT_EQ(m_dialogs.messages().back().rfind("Not taken for Population size: abc\n", 0), 0u);
+    EXPECT_TRUE(op.FraGA->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log"));
+    // With every box a number, the settings that cannot run together are
+    // named: a top share of no chromosome.
+    op.TxtPop->setText("20");
+    op.CmbSel->setCurrentIndex(3);
+    op.CmbSel_Click();
+    op.TxtSel->setText("4");
+    op.CmdOpt_Click();
+    EXPECT_EQ(m_dialogs.messages().back().rfind("Percent. must be 5 or more", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log"));
+    // A bound that is no number is named with its variable.
+    op.TxtSel->setText("10");
+    op.LstM[0]->item(0)->setText("abc");
+    op.CmdOpt_Click();
+    EXPECT_EQ(m_dialogs.messages().back().rfind("Not taken for Min. of a: abc\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(ModelDir + "Optimizer.log"));
+    // Closed while a box is typed into: the settings keep what it held.
+    op.FraGA->show();
+    testsupport::TypeOver(op.TxtMaxG, "1e999");
+    Op::Unload();
+    EXPECT_EQ(m_dialogs.messages().back().rfind("Not taken for Max-generation: 1e999\n", 0), 0u);
+    EXPECT_EQ(SettingField(OptGaSet, 1, false), "10");
+}
 
-    // Ctrl+A leaves the selection of a population's variables alone.
-    op.GenCount = 1;
-    m_dialogs.calls.clear();
+// The input boxes of the window: Ctrl+A's bounds, the goal menu's target
+// and the generation to update from. An answer that is no number in range
+// is refused and asked again; an empty one keeps the Part's meaning.
+TEST_F(OpWindowTest, InputBoxesAskAgainUntilANumberInRange) {
+    Op& op = Op::Load();
+    testsupport::ShowActive(op);
+    op.CmbFnc->setCurrentText("Evolve");
+    op.CmbFnc_Click();
+    // Ctrl+A: min refused twice, then 2; max emptied: the proposal.
+    m_dialogs.inputAnswers = {"abc", "1e999", "2", ""};
     QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
     QCoreApplication::sendEvent(&op, &ctrlA);
-    EXPECT_EQ(OptNVar, 1);
+    EXPECT_EQ(OptNVar, 2);
+    EXPECT_EQ(op.LstM[0]->item(0)->text().toStdString() + "," + op.LstM[1]->item(0)->text().toStdString(),
+              "2,16");
+    testsupport::ExpectRefusals(m_dialogs.messages(), "Enter 'min' value", {"abc", "1e999"});
+    // A population's variables stay selected.
+    op.GenCount = 1;
+    m_dialogs.calls.clear();
+    QCoreApplication::sendEvent(&op, &ctrlA);
+    EXPECT_EQ(OptNVar, 2);
     EXPECT_TRUE(m_dialogs.calls.empty());
     op.GenCount = 0;
-    m_dialogs.inputAnswers = {"1", "10"};
-    QCoreApplication::sendEvent(&op, &ctrlA);
-    EXPECT_EQ(OptNVar, 1) << "a deselected, b selected";
-    EXPECT_EQ(op.VarName[1], "b");
+
+    // The goal menu of R-in, a set target: beyond +-9999 a target would read
+    // as maximize, so 20000 is refused.
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    timer.start(20);
+    m_dialogs.calls.clear();
+    m_dialogs.inputAnswers = {"20000", "nan", "75"};
+    op.GoalMenu(5);
+    EXPECT_EQ(OptGoals.FomTarget[5], 75);
+    ASSERT_EQ(m_dialogs.messages().size(), 2u);
+    EXPECT_EQ(m_dialogs.messages()[0], "Not taken for R-in: 20000\nIt takes a number from -9999 to 9999.");
+    m_dialogs.inputAnswers = {""};
+    op.GoalMenu(5);
+    EXPECT_EQ(OptGoals.FomTarget[5], 75) << "an empty answer changes nothing";
+    timer.stop();
+
+    // "Update NEC-file" after an Evolver run asks for a generation.
+    OptMode = -1;
+    op.GenCount = 3;
+    m_dialogs.calls.clear();
+    m_dialogs.inputAnswers = {"0", "1,5", ""};
+    op.CmdFile_Click();
+    ASSERT_EQ(m_dialogs.messages().size(), 2u);
+    EXPECT_EQ(m_dialogs.messages()[0],
+              "Not taken for Generation: 0\nIt takes a whole number from 1 to 32767.");
+    EXPECT_TRUE(m_dialogs.fileRequests.empty()) << "nothing chosen, nothing saved";
 }
 
 // However many rows the grid's height holds, the newest result row stays in

@@ -15,6 +15,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
+#include "support/Refusals.h"
 
 namespace {
 
@@ -144,14 +145,32 @@ TEST_F(ViewCmdTest, IdentificationWrapsAndClampsAnswers) {
     EXPECT_EQ(Ctl3D.IdentNr, 0);  // past the last row: none (FrmWir hides at the rebuild)
     EXPECT_EQ(m_host.wires, 1);
 
-    // Answers are read as numbers and clamped before they become rows.
-    for (const auto& [answer, want] : std::vector<std::pair<std::string, int>>{
-             {"3", 3}, {"99999999999999999999", 7}, {"-2", 7}, {"", 7}, {"2", 2}, {"1e300", 7}}) {
-        m_dialogs.inputAnswers.push_back(answer);
-        Run(191);
-        EXPECT_EQ(Ctl3D.IdentNr, want) << answer;
+    // A row number from 1 to the last row: what no box takes and rows that
+    // do not exist are refused and asked again; an empty answer or 0 change
+    // nothing.
+    struct Case {
+        int code;
+        const char* prompt;
+        int* row;
+    };
+    for (const Case& c : {Case{191, "wire-number to identify", &Ctl3D.IdentNr},
+                          Case{836, "wire to set as rot-center", &RotCenter}}) {
+        SCOPED_TRACE(c.prompt);
+        const std::vector<std::string> refused =
+            testsupport::RefusedAnswers({"-2", "8", "99999999999999999999"});
+        m_dialogs.calls.clear();
+        m_dialogs.inputAnswers.assign(refused.begin(), refused.end());
+        m_dialogs.inputAnswers.push_back("3");
+        Run(c.code);
+        EXPECT_EQ(*c.row, 3);
+        testsupport::ExpectRefusals(m_dialogs.messages(), c.prompt, refused);
+        EXPECT_EQ(m_dialogs.calls.front().text, c.prompt);
+        for (const char* nothing : {"", "\t", "0"}) {
+            m_dialogs.inputAnswers.push_back(nothing);
+            Run(c.code);
+            EXPECT_EQ(*c.row, 3) << "'" << nothing << "'";
+        }
     }
-    EXPECT_EQ(m_dialogs.calls.front().text, "wire-number to identify");
     OutLoaded = -1;
     m_dialogs.inputAnswers.push_back("5");
     Run(836);
@@ -269,10 +288,12 @@ TEST_F(ViewCmdTest, NearFieldMaximum) {
     NearFld.assign(4);
     CurPat = 4;
     NearFld.Ext(4, 4) = 2.5;
-    m_dialogs.inputAnswers.push_back("1.5");
+    m_dialogs.inputAnswers = {"nan", "1e999", "-1", "0x10", "1.5"};
     Run(46);
-    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    ASSERT_EQ(m_dialogs.calls.size(), 9u) << "refused four times, asked five";
     EXPECT_EQ(m_dialogs.calls[0].text, "Maximize field-strength to: ");
+    EXPECT_EQ(m_dialogs.calls[5].text,
+              "Not taken for Maximize field-strength to: -1\nIt takes a number from 0 to 1E+30.");
     EXPECT_EQ(Ctl3D.NfMax, 1.5);
     m_dialogs.inputAnswers.push_back("");
     Run(46);

@@ -58,6 +58,7 @@ enum class Sweep {
     NoGain,      // the dipole's own deck with a frequency sweep and no pattern
     OnePoint,    // a sweep whose pattern request asks a single direction
     NarrowBand,  // a 300 MHz dipole swept from 300.00000001 to 300.3 MHz
+    FineSteps,   // the same dipole in 7 steps of 0.05 MHz from 300.00000001 MHz
 };
 
 // A two-source deck: two parallel half-wave dipoles 5 m apart.
@@ -79,6 +80,9 @@ inline const char* const kOnePoint =
 inline const char* const kNarrowBand =
     "CM dipole, narrow band\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
     "EX 0 1 6 0 1 0\r\nFR 0 31 0 0 300.00000001 .01\r\nEN\r\n";
+inline const char* const kFineSteps =
+    "CM dipole, fine steps\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 7 0 0 300.00000001 .05\r\nEN\r\n";
 
 struct SweepRun {
     std::string listing;                               // the program's listing of the run
@@ -145,7 +149,8 @@ inline SweepRun RunSweep(Sweep sweep) {
         const std::map<Sweep, const char*> decks = {{Sweep::TwoSources, kTwoSources},
                                                     {Sweep::NoGain, kNoGain},
                                                     {Sweep::OnePoint, kOnePoint},
-                                                    {Sweep::NarrowBand, kNarrowBand}};
+                                                    {Sweep::NarrowBand, kNarrowBand},
+                                                    {Sweep::FineSteps, kFineSteps}};
         deck = decks.at(sweep);
         root.write("models/sweep.nec", deck);
     }

@@ -123,6 +123,44 @@ TEST_F(ImScreens, NarrowBandFrequencyLabelsDiffer) {
     Save("narrow_band", {kCurve1});
 }
 
+// Regression: on a sweep of 0.05 MHz steps from 300.00000001 MHz the
+// cursor read 300.05 and 300.1 both as "300.1 MHz", and its label printed
+// over the lower box's title "Refl coef [dB] ( 50 ohm)". Stepped with the
+// arrow keys, each step's frequency reads as itself and apart from its
+// neighbours', in both boxes, and no text prints over another.
+TEST_F(ImScreens, CursorFrequenciesOfNeighbouringStepsDiffer) {
+    if (!Load(Sweep::FineSteps)) return;
+    ASSERT_EQ(NrSteps, 7);
+    Shown();
+    std::vector<std::string> read;
+    const auto check = [&read] {
+        const int step = ImState().CursorStep;
+        SCOPED_TRACE("step " + std::to_string(step));
+        Im& im = *Im::IfLoaded();
+        const std::string upper = im.Lab[0]->text().toStdString(), lower = im.Lab[3]->text().toStdString();
+        EXPECT_EQ(upper, lower);
+        ASSERT_EQ(upper.substr(upper.size() - 4), " MHz");
+        EXPECT_NEAR(Val(upper), FreqTab.StepFreq[step], 0.0025) << upper;
+        if (!read.empty()) {
+            EXPECT_NE(upper, read.back());
+        }
+        read.push_back(upper);
+        std::vector<std::string> faults;
+        const auto over = testsupport::TextOverlaps(ShownTexts(faults));
+        faults.insert(faults.end(), over.begin(), over.end());
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    };
+    std::vector<std::function<void()>> actions;
+    for (int step = 1; step <= NrSteps; ++step) {
+        actions.push_back(Post(39));
+        actions.push_back(check);
+    }
+    actions.push_back([] { Save("cursor_fine_steps", {kCursor}); });
+    EXPECT_EQ(Drive(actions), 27);
+    ASSERT_EQ(read.size(), 7u);
+    EXPECT_EQ(read[1], "300.05 MHz");
+}
+
 // Regression: the chart could be made 134 x 134 pixels, with "narrow.out"
 // over "SWR ( 50 ohm)", the value labels piled up, "300300.1" and a cut
 // "Refl coef [dB] ( 50 oh". At the default size and at the least size, told

@@ -25,6 +25,8 @@
 #include "shell/FrameSizes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
+#include "shell/lib/Fields.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -384,6 +386,53 @@ TEST_F(SmithWindowTest, AnImportShowsItsPointsAtOnce) {
     GamToZ(0.5, 30, r, x);
     EXPECT_EQ(Label(w.TxtZ1a), "Imp. : " + CplxStr(50 * r, 50 * x, "ohm", 4, 0));
     EXPECT_EQ(KeyQueue[0], 36) << "the label scale still switches when the window's loop runs";
+}
+
+// Regression: after an import that replaced the sweep, a small black ring
+// stayed at the last model's point through every redraw, and the import's
+// steps 0.05 MHz apart read 300.05 and 300.1 both "Freq : 300.1 Mhz". The
+// arrow keys step through the imported points, each read as itself and
+// apart from its neighbours; no ring stands at the last model's point.
+TEST_F(SmithWindowTest, AnImportSteppedWithTheArrowKeys) {
+    FreqTab.ZRe(0, 1) = 73;  // the last model's own point
+    FreqTab.ZIm(0, 1) = 42;
+    std::string file = "# MHz S MA R 50\r\n";
+    for (int i = 0; i < 7; ++i) file += FmtDbl(300.00000001 + 0.05 * i) + " 0.5 " + FmtDbl(10 * i) + "\r\n";
+    root.write("plot/fine.txt", file);
+    dialogs.fileAnswers.push_back(RootDir + "plot/fine.txt");
+    dialogs.msgAnswers.push_back(platform::AnsYes);
+    Sm& w = Shown();
+    const auto ringAtRowZero = [] {
+        double m, a;
+        ZtoRho(73.0 / 50, 42.0 / 50, m, a);
+        const double x = m * std::cos((a - 90) * M_PI / 180), y = m * std::sin((a - 90) * M_PI / 180);
+        for (const ChartItem& item : Sm::IfLoaded()->Overlay())
+            if (item.kind == ChartItem::Circle && std::hypot(item.x1 - x, item.y1 - y) < 1e-9) return true;
+        return false;
+    };
+    std::vector<std::string> read;
+    bool ring = false;
+    std::vector<std::function<void()>> actions = {[&] { w.MnuImp[0]->trigger(); }};
+    for (int i = 0; i < 7; ++i) {
+        actions.push_back(Post(39));
+        actions.push_back([&] {
+            read.push_back(Label(Sm::IfLoaded()->TxtFr));
+            ring = ring || ringAtRowZero();
+        });
+    }
+    Drive(actions);
+    ASSERT_EQ(NrSteps, 7);
+    ASSERT_EQ(read.size(), 7u);
+    EXPECT_FALSE(ring);
+    // Right from the last step wraps to the first: read[6] is step 1.
+    for (int i = 0; i < 7; ++i) {
+        const std::string& text = read[static_cast<std::size_t>((i + 6) % 7)];
+        SCOPED_TRACE(text);
+        ASSERT_EQ(text.rfind("Freq : ", 0), 0u);
+        EXPECT_NEAR(Val(text.substr(7)), 300.00000001 + 0.05 * i, 0.0025);
+    }
+    for (std::size_t i = 1; i < read.size(); ++i) EXPECT_NE(read[i], read[i - 1]);
+    EXPECT_EQ(read[0], "Freq : 300.05 Mhz");
 }
 
 TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {

@@ -73,6 +73,57 @@ TEST(SmithOverlay, ReadoutsOfTheSelectedPoint) {
     EXPECT_EQ(readout.fr, "Freq : 14.2 Mhz") << "row 0 reads the model's frequency";
 }
 
+// Regression: on a sweep of 0.05 MHz steps from 300.00000001 MHz, 300.05
+// and 300.1 both read "Freq : 300.1 Mhz", in an imported series too. Each
+// step's frequency reads apart from the steps the locus joins it to, and
+// as itself.
+TEST(SmithOverlay, NeighbouringStepsReadApart) {
+    SmithPass pass;
+    pass.points.push_back({300.00000001, 50, 0, 0});
+    for (int i = 1; i <= 7; ++i)
+        pass.points.push_back({300.00000001 + 0.05 * (i - 1), 40.0 + i, 5.0 * i, 98});
+    pass.nrSteps = 7;
+    for (int i = 0; i < 7; ++i) pass.points.push_back({300.00000001 + 0.05 * i, 20, -10.0 + i, -2});
+    std::vector<std::string> texts;
+    for (pass.cur = 1; pass.cur < static_cast<int>(pass.points.size()); ++pass.cur) {
+        SmithReadout readout;
+        SmithOverlayItems(pass, readout);
+        const std::string number = readout.fr.substr(7, readout.fr.size() - 11);
+        EXPECT_NEAR(std::stod(number), pass.points[pass.cur].freq, 0.0025) << readout.fr;
+        if (!texts.empty()) {
+            EXPECT_NE(readout.fr, texts.back()) << pass.cur;
+        }
+        texts.push_back(readout.fr);
+    }
+    EXPECT_EQ(texts[1], "Freq : 300.05 Mhz");
+    EXPECT_EQ(texts[7], "Freq : 300 Mhz") << "the first imported point, joined to none before it";
+}
+
+// Regression: after an import that cleared the sweep, the last model's
+// point (row 0) stayed on the chart as a small black ring. Row 0 is drawn
+// only without a sweep, where it is the model's one point.
+TEST(SmithOverlay, RowZeroOnlyWithoutASweep) {
+    SmithPass pass;
+    pass.points = {{144, 73, 42, 0}, {300, 25, 0, -2}, {300.1, 30, 10, -2}};
+    const auto ringsAtRowZero = [&pass] {
+        double m, a, x, y;
+        ZtoRho(73.0 / 50, 42.0 / 50, m, a);
+        x = m * std::cos((a - 90) * M_PI / 180);
+        y = m * std::sin((a - 90) * M_PI / 180);
+        SmithReadout readout;
+        int n = 0;
+        for (const ChartItem& item : SmithOverlayItems(pass, readout))
+            n += item.kind == ChartItem::Circle && std::hypot(item.x1 - x, item.y1 - y) < 1e-9;
+        return n;
+    };
+    pass.nrSteps = 2;  // the import took the place of the sweep
+    pass.cur = 1;
+    EXPECT_EQ(ringsAtRowZero(), 0);
+    pass.nrSteps = 0;  // points added to a model of one frequency
+    pass.cur = 0;
+    EXPECT_EQ(ringsAtRowZero(), 2) << "its ring and the selected point";
+}
+
 TEST(SmithOverlay, LineMoveTurnsTowardTheGenerator) {
     double r, x;
     LineMove(25, 0, 25, 50, r, x);  // 1/8 wavelength

@@ -14,6 +14,7 @@
 #include "shell/lib/Colours.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Units.h"
+#include "support/Refusals.h"
 #include "support/Tools.h"
 #include "views/pattern/NearCall.h"
 #include "views/pattern/NearLimits.h"
@@ -123,7 +124,12 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
         EXPECT_EQ(picture.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << "map at " << gap.x() << ", " << gap.y();
     }
 
-    dialogs.inputAnswers = {std::nullopt, std::string("0.0001")};
+    // The ceiling: Cancel, then what no box takes and a negative field are
+    // refused and asked again before 0.0001 is taken.
+    const std::vector<std::string> refused = testsupport::RefusedAnswers({"-1"});
+    dialogs.inputAnswers = {std::nullopt};
+    dialogs.inputAnswers.insert(dialogs.inputAnswers.end(), refused.begin(), refused.end());
+    dialogs.inputAnswers.push_back(std::string("0.0001"));
     double ceilingHi = 0;
     const int left =
         Drive({Post(39),
@@ -210,6 +216,7 @@ TEST_F(NearTest, ElectricFieldMapOfTheEngineListing) {
                }},
               DisNear);
     EXPECT_EQ(left, 27);
+    testsupport::ExpectRefusals(dialogs.messages(), "Maximize field-strength to", refused);
 }
 
 TEST_F(NearTest, MagneticFieldTextsAndExportsToGnuplot) {
@@ -484,11 +491,16 @@ std::vector<std::pair<ChartItem, const ChartItem*>> Ticks(const std::vector<Char
 // every point has Y=0.01; they left the ticks near the end of 0 .. 0.08
 // and the negative ticks of -0.2 .. 0.2 without labels though there was
 // room, labelled z = 0.08 .. 0.12 "0.12 0.12 0.11 0.11", ran "-0.05" into
-// the ticks and stood "0" left of its tick. The captions read the
-// listing's coordinates; each label shown reads its tick and stands
-// centred on it (x) or a blank before the axis (y), clear of every other
-// text; at the default size of a 1600-pixel screen (500 pixels high) every
-// tick is labelled, at the least size those that fit.
+// the ticks and stood "0" left of its tick. Later, a line at Z = -1e-3
+// ticked its vertical axis at -0.041 and read it "-0.04"; at the least size
+// the vertical axes of 0.06 .. 0.14 had no label at all, the ticks near the
+// bottom captions none; a field of 72.332 .. 72.338 read "8.72 < [V/m] <
+// 8.72" with a legend of unnumbered bands. The captions read the listing's
+// coordinates; each label reads its tick and stands centred on it (x) or
+// a blank before the axis (y), clear of every other text; at the default
+// size of a 1600-pixel screen (500 pixels high) and at the least size
+// every tick is labelled; the plane's range and the legend's labels read
+// apart and as their values.
 TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
     const std::string head =
         "CM 144 MHz dipole, near field along one line\r\nCE\r\nGW 1 11 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n"
@@ -503,6 +515,10 @@ TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
         {"lineX_ym1e3", "NE 0 9 1 1 0 -.001 .1 .01 0 0", 2},
         {"lineX_y1234", "NE 0 9 1 1 0 1234.5 .1 .01 0 0", 2},
         {"lineY", "NE 0 1 5 1 .1 -.02 .1 0 .01 0", 1},
+        {"lineX_y1234_zm1e3", "NE 0 9 1 1 0 1234.5 -.001 .01 0 0", 2},
+        {"lineY_xm1e3", "NE 0 1 5 1 -.001 -.02 0 0 .01 0", 1},
+        // A field of 72.332 .. 72.338 mV/m: it varies in its fifth digit.
+        {"lineZ_x8", "NE 0 1 1 9 8 0 0 0 0 .01", 1},
         {"lineZ", "NE 0 1 1 9 .001 .01 -.2 0 0 .05", 1},
     };
     for (const auto& c : cases) {
@@ -545,7 +561,7 @@ TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
                     const double at =
                         xAxis ? n.x0 + tick.x2 / DrwScaleX * n.span : n.y0 + tick.y1 / DrwScaleY * n.span;
                     if (!label) {
-                        EXPECT_TRUE(least) << "tick at " << at << " without a label";
+                        ADD_FAILURE() << "tick at " << at << " without a label";
                         continue;
                     }
                     EXPECT_NEAR(Val(label->text), at, 1e-9 * n.span) << label->text;
@@ -555,6 +571,30 @@ TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
                     else
                         EXPECT_LE(label->x1 + nf.TextWidth(label->text), tick.x2 - nf.TextWidth(" ") / 2)
                             << label->text;
+                }
+            }
+            // The plane's range (a one-plane grid: the colour range) and the
+            // legend's labels, in the unit shown.
+            const std::string range = Text(Win().txtMax[0]);
+            const std::size_t first = range.find(" < "), last = range.rfind(" < ");
+            ASSERT_NE(first, last) << range;
+            double div = 1;
+            FldUnit(0, call.Hi(), div);
+            const double lo = call.Lo() / div, hi = call.Hi() / div;
+            EXPECT_NEAR(Val(range), lo, lo / 20) << range;
+            EXPECT_NEAR(Val(range.substr(last + 3)), hi, hi / 20) << range;
+            if (lo < hi) {
+                EXPECT_NE(range.substr(0, first), range.substr(last + 3));
+                std::vector<std::string> legend;
+                for (const ChartItem& item : call.Legend())
+                    if (item.kind == ChartItem::Label) legend.push_back(item.text);
+                if (!least) {
+                    EXPECT_GE(legend.size(), 2u);
+                }
+                for (std::size_t i = 1; i < legend.size(); ++i) EXPECT_NE(legend[i], legend[i - 1]);
+                for (const std::string& label : legend) {
+                    EXPECT_GE(Val(label), lo - lo / 20) << label;
+                    EXPECT_LE(Val(label), hi + hi / 20) << label;
                 }
             }
             EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});

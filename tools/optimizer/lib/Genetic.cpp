@@ -59,15 +59,11 @@ int GaPopSize(double boxValue) {
 
 std::string GaSettingsError(const GaBoxes& boxes) {
     const int pop = GaPopSize(boxes.pop);
-    if (pop < 2) return "Population size must be from 2 to 998.";
-    if (RoundInt(boxes.keep) < 1) return "Save best file for last generations must be 1 or more.";
-    if (boxes.selection == 2 && RoundInt(boxes.selParam) < 1) return "Tour-size must be 1 or more.";
     if (boxes.selection == 3 && static_cast<long long>(RoundInt(boxes.selParam)) * pop < 100) {
         const int least = (100 + pop - 1) / pop;
         return "Percent. must be " + std::to_string(least) +
                " or more, so that the top list holds a chromosome.";
     }
-    if (boxes.exponential && !(boxes.exponent > 0)) return "'Exponentiality' must be above 0.";
     return {};
 }
 

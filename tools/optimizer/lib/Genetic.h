@@ -59,17 +59,15 @@ GaTable MakeGaTable(int pop, int genes);
 // at most 998, made even (31 gives 32, 5 gives 4).
 int GaPopSize(double boxValue);
 
-// The settings a run needs, as the GA frame's boxes read.
+// The settings a run needs together, as the GA frame's boxes read (each
+// box holds a number in its own range).
 struct GaBoxes {
     double pop = 0;       // "Population size"
-    double keep = 0;      // kept generations
     int selection = 0;    // selection list index
     double selParam = 0;  // "Tour-size" or "Percent."
-    bool exponential = false;
-    double exponent = 0;  // "'Exponentiality'"
 };
-// The message naming the first box outside its working range, empty when
-// every setting can be run.
+// The message when the settings cannot run together (a top share of no
+// chromosome), empty when they can.
 std::string GaSettingsError(const GaBoxes& boxes);
 
 // The operators with the settings they read. One object lives as long as

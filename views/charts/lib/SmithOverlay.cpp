@@ -56,9 +56,12 @@ void Point(double r, double x, int z0, double& px, double& py) {
     ToRect(m, a - 90, px, py);
 }
 
+// Row 0, the deck's own frequency, only without a sweep: with one it is
+// the sweep's first step, or after an import that cleared the sweep the
+// last model's point, which no key selects.
 void Locus(const SmithPass& pass, std::vector<ChartItem>& items) {
     double lastX = 0, lastY = 0;
-    for (int i = 0; i < static_cast<int>(pass.points.size()); ++i) {
+    for (int i = pass.nrSteps > 0 ? 1 : 0; i < static_cast<int>(pass.points.size()); ++i) {
         const SmithPoint& p = pass.points[i];
         double px, py;
         Point(p.r, p.x, pass.z0, px, py);
@@ -87,6 +90,16 @@ void WavelengthRing(double a, std::vector<ChartItem>& items) {
         lastX = px;
         lastY = py;
     }
+}
+
+// The frequencies of the points the locus joins to point s: a step's
+// frequency reads apart from those of the steps beside it.
+std::vector<double> JoinedFreqs(const SmithPass& pass, int s) {
+    std::vector<double> freqs;
+    const int last = static_cast<int>(pass.points.size()) - 1;
+    if (JoinsPrevious(pass.points, s, pass.nrSteps)) freqs.push_back(pass.points[s - 1].freq);
+    if (s < last && JoinsPrevious(pass.points, s + 1, pass.nrSteps)) freqs.push_back(pass.points[s + 1].freq);
+    return freqs;
 }
 
 }  // namespace
@@ -122,7 +135,7 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     const double f = s == 0 ? pass.freq0 : sel.freq;
     double m, a;
     ZtoRho(sel.r / Z0Of(pass.z0), sel.x / Z0Of(pass.z0), m, a);
-    readout.fr = "Freq : " + FmtNum(f, 5) + " Mhz";
+    readout.fr = "Freq : " + (s == 0 ? FmtNum(f, 5) : DistinctText(f, JoinedFreqs(pass, s), 5)) + " Mhz";
     // The open circuit is kept as a very large resistance; it reads as the
     // infinity it is.
     const double shownR = sel.r / Z0Of(pass.z0) >= kOpenResistance ? HUGE_VAL : sel.r;

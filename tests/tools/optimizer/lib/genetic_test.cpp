@@ -324,17 +324,12 @@ TEST(GeneticSettings, PopulationSizeAndWorkingRanges) {
         const char* message;  // its start, empty for none
     };
     const Case cases[] = {
-        {{20, 2, 0, 0, false, 0}, ""},
-        {{1, 2, 0, 0, false, 0}, "Population size must be from 2 to 998."},
-        {{-50, 2, 0, 0, false, 0}, "Population size"},
-        {{20, 0.4, 0, 0, false, 0}, "Save best file for last generations must be 1 or more."},
-        {{20, 2, 2, 0, false, 0}, "Tour-size must be 1 or more."},
-        {{20, 2, 4, 0, false, 0}, ""},  // random choice reads no size
-        {{20, 2, 3, 4, false, 0}, "Percent. must be 5 or more"},
-        {{20, 2, 3, 5, false, 0}, ""},
-        {{30, 2, 3, 10, true, 1.25}, ""},
-        {{20, 2, 0, 0, true, 0}, "'Exponentiality' must be above 0."},
-        {{20, 2, 0, 0, false, -3}, ""},  // read only with exponential ranking
+        {{20, 0, 0}, ""},
+        {{20, 4, 0}, ""},  // random choice reads no size
+        {{20, 3, 4}, "Percent. must be 5 or more"},
+        {{20, 3, 5}, ""},
+        {{31, 3, 3}, "Percent. must be 4 or more"},  // 31 runs as 32: 96 %
+        {{34, 3, 3}, ""},
     };
     for (const Case& c : cases) {
         const std::string error = GaSettingsError(c.boxes);
