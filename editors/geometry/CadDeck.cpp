@@ -408,6 +408,12 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
     return gc;
 }
 
+// A wire card of a port or matching wire (a reserved tag), whose row the
+// editor leaves out of its rows: the card stays as read.
+bool ReservedWire(const Plan& plan, std::size_t i) {
+    return IsWireCard(plan.Card[i]) && FieldInt(plan.Text(i), 2) >= kFirstReservedTag;
+}
+
 // Drops the wire and copy cards (and GC cards) before end, naming every
 // card but a GW card of the first run; the first place dropped, or
 // kNoLine.
@@ -416,6 +422,7 @@ std::size_t DropWireCards(Plan& plan, std::size_t end) {
     std::size_t at = kNoLine;
     for (std::size_t i = 0; i < end; ++i) {
         if (card[i] != "GW" && card[i] != "CW" && !IsCopyCard(card[i]) && card[i] != "GC") continue;
+        if (ReservedWire(plan, i)) continue;
         if (i < plan.HeadEnd) at = std::min(at, i);
         plan.Drop(i);
         if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i]);
@@ -491,12 +498,14 @@ std::optional<std::vector<long long>> Copies(const std::string& card, const std:
 // The origins of the first rows rows (was) from the first run's wire and
 // copy cards, their tags followed card by card. Nothing when they do not
 // come out as read: a symbol in a tag, a count or a tag selection (which
-// the pre-processor alone evaluates), or an arc where a GW card stands.
+// the pre-processor alone evaluates), an arc where a GW card stands, or a
+// wire of a reserved tag (which has no row here).
 std::optional<Origins> HeadOrigins(const Plan& plan, const Rows& was, std::size_t rows) {
     Origins o;
     std::vector<long long> tags;
     for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
         const std::string& card = plan.Card[i];
+        if (ReservedWire(plan, i)) return std::nullopt;
         if (IsWireCard(card)) {
             o.line.push_back(i);
             o.copy.push_back(-1);
@@ -705,7 +714,7 @@ bool KeepWires(Plan& plan, const Rows& was, int& ek) {
     std::vector<std::size_t> later;
     bool laterCopies = false;
     for (std::size_t i = plan.HeadEnd; i < plan.End && !plan.ReadEnds; ++i) {
-        if (IsWireCard(card[i])) later.push_back(i);
+        if (IsWireCard(card[i]) && !ReservedWire(plan, i)) later.push_back(i);
         if (IsCopyCard(card[i])) laterCopies = true;
     }
     const std::size_t nb = was.Val.size();

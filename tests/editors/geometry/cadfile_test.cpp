@@ -947,6 +947,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         DeckLines deck;
         std::function<void(Cad&)> edit;
         const char* named;
+        const char* kept = "";  // a card the saved deck still holds
     };
     const std::vector<Case> cases{
         {"fartaper.nec",
@@ -1030,6 +1031,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          ""},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
+        // A wire of a tag the loader keeps for its ports has no row in the
+        // editor: the save used to drop its card with the wire cards it
+        // writes anew; it stays as read.
+        {"reserved.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "GW 9900 5 1 0 -1 1 0 1 0.001", "GE 0", "EX 0 1 3 0 1 0",
+          "FR 0 1 0 0 29 0", "XQ", "EN"},
+         lift,
+         "",
+         "GW 9900 5 1 0 -1 1 0 1 0.001"},
         {"scfreq.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [](Cad&) {
@@ -1059,6 +1069,10 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
             continue;
         }
         EXPECT_EQ(CardQuestion(), "");
+        if (*k.kept) {
+            EXPECT_NE(testsupport::ReadFile(root / k.name).find(k.kept), std::string::npos)
+                << testsupport::ReadFile(root / k.name);
+        }
         ResetModelTables();
         Open(root / k.name);
         const CadDeck::Rows read = CadRows(CadDeck::kWires);
