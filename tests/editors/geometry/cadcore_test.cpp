@@ -327,7 +327,7 @@ TEST_F(CadCoreTest, DrawingListByMode) {
 // and a line end past the first wire's segments are drawn on the next wire
 // of the tag; a number past the tag's last, or a tag no wire bears, on the
 // last segment there is.
-TEST_F(CadCoreTest, SegmentsOfARepeatedTagCountOnOverItsWires) {
+TEST_F(CadCoreTest, MarksOnARepeatedTagAreDrawnOnTheWireTheyCountTo) {
     Wire({0, -0.5, 0}, {0, 0.5, 0}, 1, 5);
     Wire({0, -0.5, 0.5}, {0, 0.5, 0.5}, 2, 5);
     Wire({0, -0.5, 1}, {0, 0.5, 1}, 1, 5);
