@@ -598,20 +598,21 @@ std::string MovedLine(const std::string& line, const std::string& card, const st
 
 // Where wires the user added go (at: the place a write of all wires as GW
 // cards chose, else kNoLine): after the first run's last wire or copy card
-// (and the GC cards that taper it); in a deck whose wires all stand after
-// its first run, after the last of them, so that an added wire stays the
-// last row (before them it would take the first place, which the cards
+// (and the GC cards that taper it); in a deck with wires after its first
+// run, after the last of them, so that an added wire stays the last row
+// (before them it would take the place of one of theirs, which the cards
 // counting segments over the structure refer to); else before the first
 // run's ground and later cards; never before a source or load that the
 // reader passes over because no wire stands before it.
 std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
-    if (at == kNoLine) {
+    const bool chosen = at != kNoLine;
+    if (!chosen) {
         for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
             if (IsWireCard(plan.Card[i])) at = AfterTaper(plan, i);
             if (IsCopyCard(plan.Card[i])) at = i + 1;
         }
     }
-    if (at == kNoLine && !plan.ReadEnds)
+    if (!chosen && !plan.ReadEnds)
         for (std::size_t i = plan.HeadEnd; i < plan.End; ++i)
             if (IsWireCard(plan.Card[i]) || IsCopyCard(plan.Card[i])) at = AfterTaper(plan, i);
     if (at == kNoLine) at = plan.Anchor({}, Union({"GE"}, LateCards()));

@@ -1019,6 +1019,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "FR 0 1 0 0 29 0", "XQ", "GW 1 5 0 0 -1 0 0 1 0.001", "GE 0", "EX 0 0 0 0 1 0", "EN"},
          add,
          ""},
+        // A deck with wires before and after its first run's end: an added
+        // wire used to go before the later ones, so that a network end by
+        // number over the structure moved to it. It follows them now.
+        {"wiresbothsides.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001", "GE 0",
+          "NT 0 7 0 3 0 0.01 0 0 0.02 0", "EN"},
+         add,
+         ""},
         // The loader ends the deck at an SC card before any patch, so the
         // wire card after it gave no row, also where the cards before it do
         // not give the rows read (a tag the pre-processor evaluates): the
