@@ -409,9 +409,14 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
 }
 
 // A wire card of a port or matching wire (a reserved tag), whose row the
-// editor leaves out of its rows: the card stays as read.
+// editor leaves out of its rows: the card stays as read. The tag must be a
+// number as written; other text the pre-processor reads its own way.
 bool ReservedWire(const Plan& plan, std::size_t i) {
-    return IsWireCard(plan.Card[i]) && FieldInt(plan.Text(i), 2) >= kFirstReservedTag;
+    if (!IsWireCard(plan.Card[i])) return false;
+    const std::string& text = plan.Text(i);
+    const std::vector<FieldSpan> spans = Fields(text);
+    return spans.size() >= 2 && IsNumeral(text.substr(spans[1].at, spans[1].size)) &&
+           FieldInt(text, 2) >= kFirstReservedTag;
 }
 
 // Drops the wire and copy cards (and GC cards) before end, naming every

@@ -1048,6 +1048,12 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          lift,
          "",
          "GW 9900 5 1 0 -1 1 0 1 0.001"},
+        // A tag that is no number but begins with a reserved one: the
+        // loader gives it a row of its own, so its card is no port's.
+        {"garbledtag.nec",
+         {"CM", "CE", "GW 99999s2 5 0 0 -1 0 0 1 0.001", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         add,
+         ""},
         {"scfreq.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [](Cad&) {
