@@ -279,13 +279,16 @@ public:
         End = std::find(Card.begin(), Card.end(), "EN") - Card.begin();
         for (std::size_t i = 0; i < End && m_gs.size() < gs.size(); ++i)
             if (Card[i] == "GS") m_gs.push_back({i, gs[m_gs.size()]});
-        HeadEnd = Exec = End;
+        HeadEnd = Exec = Stop = End;
         bool patch = false;
-        for (std::size_t i = 0; i < End; ++i) {
+        // The loader ends the deck at NX, and at an SC card before any
+        // patch: what follows is never read.
+        for (std::size_t i = 0; i < End && Stop == End; ++i) {
             patch = patch || Card[i] == "SP" || Card[i] == "SM";
-            // The loader ends the deck at NX, and at an SC card before any
-            // patch: what follows is never read.
-            if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) {
+            if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) Stop = i;
+        }
+        for (std::size_t i = 0; i < End; ++i) {
+            if (i == Stop) {
                 HeadEnd = Exec = i;
                 ReadEnds = Card[i] == "SC";
                 break;
@@ -300,6 +303,7 @@ public:
 
     std::vector<std::string> Card;
     std::size_t End = 0, HeadEnd = 0, Exec = 0;
+    std::size_t Stop = 0;  // where the loader's read ends (End where it reads to the end)
     bool ReadEnds = false;  // the loader's read ends at HeadEnd (an SC card before any patch)
 
     // The factors that scale the lengths of a card standing before line at
@@ -385,14 +389,14 @@ void Thick(const std::vector<double>& v, int& ek) {
 
 constexpr std::size_t kNoLine = std::string::npos;
 
-// The line after the last GC card from line from up to the next wire card,
-// from itself when there is none: the reader applies each GC card up to
-// the next wire card to the wire read last (nec2c takes one only right
-// after it, blank lines between), so a wire added before such a card
-// would take it.
+// The line after the last GC card from line from up to the next wire card
+// (or the card that ends the read), from itself when there is none: the
+// reader applies each GC card up to the next wire card to the wire read
+// last (nec2c takes one only right after it, blank lines between), so a
+// wire added before such a card would take it.
 std::size_t TaperEnd(const Plan& plan, std::size_t from) {
     std::size_t end = from;
-    for (std::size_t j = from; j < plan.End && !IsWireCard(plan.Card[j]); ++j)
+    for (std::size_t j = from; j < plan.Stop && !IsWireCard(plan.Card[j]); ++j)
         if (plan.Card[j] == "GC") end = j + 1;
     return end;
 }
@@ -604,9 +608,10 @@ std::string MovedLine(const std::string& line, const std::string& card, const st
 // Where wires the user added go (at: the place a write of all wires as GW
 // cards chose, else kNoLine): after the first run's last wire or copy card
 // (and the GC cards that taper it); in a deck with wires after its first
-// run, after the last of them, so that an added wire stays the last row
-// (before them it would take the place of one of theirs, which the cards
-// counting segments over the structure refer to); else before the first
+// run, after the last of them the loader reads (and never past the card
+// that ends its read), so that an added wire stays the last row (before
+// them it would take the place of one of theirs, which the cards counting
+// segments over the structure refer to); else before the first
 // run's ground and later cards; never before a source or load that the
 // reader passes over because no wire stands before it.
 std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
@@ -618,7 +623,7 @@ std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
         }
     }
     if (!chosen && !plan.ReadEnds)
-        for (std::size_t i = plan.HeadEnd; i < plan.End; ++i)
+        for (std::size_t i = plan.HeadEnd; i < plan.Stop; ++i)
             if (IsWireCard(plan.Card[i]) || IsCopyCard(plan.Card[i])) at = AfterTaper(plan, i);
     if (at == kNoLine) at = plan.Anchor({}, Union({"GE"}, LateCards()));
     for (std::size_t i = 0; i < plan.End && !IsWireCard(plan.Card[i]); ++i)

@@ -1048,6 +1048,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          lift,
          "",
          "GW 9900 5 1 0 -1 1 0 1 0.001"},
+        // The same with an SC card before any patch after the later wire,
+        // where the loader's read ends, and a GC card behind it: the added
+        // wire used to follow the GC card, where nothing reads it.
+        {"wiresbeforestop.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001",
+          "SC 0 0 1 1 1", "GE 0", "GC 0 0 1.1 0.001 0.002", "EN"},
+         add,
+         ""},
         // A tag that is no number but begins with a reserved one: the
         // loader gives it a row of its own, so its card is no port's.
         {"garbledtag.nec",
