@@ -720,11 +720,11 @@ bool KeepWires(Plan& plan, const Rows& was, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
     if (SameRows(now, was)) return false;
     const auto& card = plan.Card;
-    // The cards after the run gave the last rows, unless the loader's read
-    // ended before them: then they gave none and stay as read.
+    // The cards after the run gave the last rows, up to the card where the
+    // loader's read ends: those behind it gave none and stay as read.
     std::vector<std::size_t> later;
     bool laterCopies = false;
-    for (std::size_t i = plan.HeadEnd; i < plan.End && !plan.ReadEnds; ++i) {
+    for (std::size_t i = plan.HeadEnd; i < plan.Stop; ++i) {
         if (IsWireCard(card[i]) && !ReservedWire(plan, i)) later.push_back(i);
         if (IsCopyCard(card[i])) laterCopies = true;
     }

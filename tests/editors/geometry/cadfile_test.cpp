@@ -1056,6 +1056,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "SC 0 0 1 1 1", "GE 0", "GC 0 0 1.1 0.001 0.002", "EN"},
          add,
          ""},
+        // A wire card behind an SC card after the run, where the read ends,
+        // gave no row; it used to be taken for the last row, the wire of
+        // the first run, whose card then went as deleted.
+        {"wirebehindstop.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "SC 0 0 1 1 1",
+          "GW 2 5 1 0 -1 1 0 1 0.001", "EN"},
+         add,
+         ""},
         // A tag that is no number but begins with a reserved one: the
         // loader gives it a row of its own, so its card is no port's.
         {"garbledtag.nec",
