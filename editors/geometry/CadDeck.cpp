@@ -281,16 +281,16 @@ public:
             if (Card[i] == "GS") m_gs.push_back({i, gs[m_gs.size()]});
         HeadEnd = Exec = Stop = End;
         bool patch = false;
-        // The loader ends the deck at NX, and at an SC card before any
-        // patch: what follows is never read.
+        // The loader ends the deck at an SC card before any patch: what
+        // follows is never read. NX ends the first run.
         for (std::size_t i = 0; i < End && Stop == End; ++i) {
             patch = patch || Card[i] == "SP" || Card[i] == "SM";
-            if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) Stop = i;
+            if (Card[i] == "SC" && !patch) Stop = i;
         }
         for (std::size_t i = 0; i < End; ++i) {
-            if (i == Stop) {
+            if (Card[i] == "NX" || i == Stop) {
                 HeadEnd = Exec = i;
-                ReadEnds = Card[i] == "SC";
+                ReadEnds = i == Stop;
                 break;
             }
             if (IsPatCard(Card[i])) {
