@@ -1064,6 +1064,12 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "GW 2 5 1 0 -1 1 0 1 0.001", "EN"},
          add,
          ""},
+        // An NX card ends the first run, not the read: the wires after it
+        // keep their cards.
+        {"nxfirst.nec",
+         {"CM", "CE", "NX", "GW 1 5 0 0 -1 0 0 1 0.001", "GW 2 5 1 0 -1 1 0 1 0.001", "GE 0", "EN"},
+         add,
+         ""},
         // A tag that is no number but begins with a reserved one: the
         // loader gives it a row of its own, so its card is no port's.
         {"garbledtag.nec",
