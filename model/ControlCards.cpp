@@ -117,9 +117,28 @@ bool ReadTl(const std::string& line) {
     return true;
 }
 
-// Only the ports of a matching network are kept; the deck's own networks
-// go to the engine unread.
+// NT and CP: the ends of the card (a tag of 0 counted over the structure),
+// which the geometry editor keeps on their segments.
+void ReadEnds(const std::string& name, const std::string& line) {
+    if (NtCpCnt >= NtCpCap) return;
+    const int i = ++NtCpCnt;
+    if (static_cast<int>(NtCpTab.Tag1.size()) <= i) NtCpTab.resize(std::min(NtCpCap, 2 * i));
+    NtCpTab.Card[i] = name;
+    int tag = CardInt(line, 2), seg = CardInt(line, 3);
+    ResolveTagZero(tag, seg);
+    NtCpTab.Tag1[i] = tag;
+    NtCpTab.Seg1[i] = seg;
+    tag = CardInt(line, 4);
+    seg = CardInt(line, 5);
+    ResolveTagZero(tag, seg);
+    NtCpTab.Tag2[i] = tag;
+    NtCpTab.Seg2[i] = seg;
+}
+
+// Of the deck's networks only the ports of a matching network take part in
+// the tables: a source on a port drives its far end.
 void ReadNt(const std::string& line) {
+    ReadEnds("NT", line);
     const int tag = CardInt(line, 2);
     if (tag < kFirstPortTag) return;
     const Port port{tag, CardInt(line, 4), CardInt(line, 5)};
@@ -230,8 +249,8 @@ void ReferenceChecks() {
 void ResetPorts() { g_ports.clear(); }
 
 bool IsControlCard(const std::string& name) {
-    static const std::array<const char*, 11> names{"EK", "EX", "LD", "TL", "NT", "GN",
-                                                   "GD", "FR", "RP", "NE", "NH"};
+    static const std::array<const char*, 12> names{"EK", "EX", "LD", "TL", "NT", "CP",
+                                                   "GN", "GD", "FR", "RP", "NE", "NH"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -241,6 +260,7 @@ bool ReadControlCard(const std::string& name, const std::string& line) {
     if (name == "LD") return ReadLd(line);
     if (name == "TL") return ReadTl(line);
     if (name == "NT") ReadNt(line);
+    if (name == "CP") ReadEnds(name, line);
     if (name == "GN") ReadGn(line);
     if (name == "GD") ReadGd(line);
     if (name == "FR") ReadFr(line);

@@ -158,7 +158,6 @@ private:
 
 CardPass::CardPass(bool agt, std::vector<std::string>& log, Output output)
     : m_agt(agt), m_aseg(AutoSeg != 0), m_pct(HasPercentRefs()), m_log(log), m_output(std::move(output)) {
-    if (!(GsScale > 0)) GsScale = 1;
     if (Freq > 0) m_halfWave = kLightMHz / (2 * Freq);
     // The dummy wires are 0.00051 wavelength long, at the engine's default
     // frequency when the deck has none.
@@ -215,15 +214,14 @@ void CardPass::Wire() {
     const int old = WireTab.Segs[k];
     // A count written "+n" is the user's own and stays.
     if (GetFld(m_line, -3, "").rfind('+', 0) != 0) {
-        const double length = GsScale * Vector::Len3(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
+        const double length = GsFactorOf(k) * Vector::Len3(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
         WireTab.Segs[k] = SegsOnWire(length, old);
         if (WireTab.Segs[k] != old)
             Log("Segments wire" + Str(k) + " len " + FmtNum(length, 5) + " changed from" + Str(old) + " to" +
                 Str(WireTab.Segs[k]));
     }
-    // The table's radius is scaled by GS; the card's is not.
     m_line = Card2I("GW", WireTab.Tag[k], WireTab.Segs[k], p[0], p[1], p[2], p[3], p[4], p[5],
-                    WireTab.Rad[k] / GsScale, kSep);
+                    CardReal(m_line, -10), kSep);
 }
 
 // Copies and moves of wires, so that the tags they make and their segment

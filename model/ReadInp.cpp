@@ -171,6 +171,22 @@ void SetCorner(int p, int c, double x, double y, double z) {
     PatchTab.Z[p][c] = z;
 }
 
+// GS: the engine scales the structure built so far (wires with their radii,
+// patches) by the factor; later cards build at their own size. A factor of
+// 0 or less scales nothing.
+void Scale(const std::string& line) {
+    const double factor = CardReal(line, 4);
+    GsSteps.push_back({WirCnt, factor > 0 ? factor : 1.0});
+    if (!(factor > 0)) return;
+    for (int row = 1; row <= WirCnt; ++row)
+        for (auto* field :
+             {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2, &WireTab.Rad})
+            (*field)[row] *= factor;
+    for (int p = 1; p <= PatCnt; ++p)
+        for (int c = 1; c <= 4; ++c)
+            SetCorner(p, c, PatchTab.X[p][c] * factor, PatchTab.Y[p][c] * factor, PatchTab.Z[p][c] * factor);
+}
+
 // Begins a patch row for SP, SM and a chained SC.
 Step BeginPatch(const std::string& name, const std::string& line) {
     if (PatCnt >= PatchRows()) return CapacityStop(MaxPatches, "patches");
@@ -241,7 +257,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "GC") {
         if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
     } else if (name == "GS") {
-        GsScale = CardReal(line, 4);
+        Scale(line);
     } else if (name == "GF") {
         const std::string file = std::abs(EngineNo) != 1 ? GetFld(line, -2, "") : "";
         DeckView.LstEnvi.push_back("Green's file (NGF) found: " + file);
@@ -271,7 +287,6 @@ void FullReset(ReadState& st) {
     ZMin = -1e-9;
     ZMax = 1e-9;
     st.maxX = st.maxY = 1e-9;
-    GsScale = 1.0;
     ModSize = -1.0;
     CmpPatCnt = 0;
     PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
@@ -293,19 +308,16 @@ void FullReset(ReadState& st) {
     MaxArea = 0;
     Freq = 0;
     GeoFields.SgeoEnabled = GeoFields.SgeoChecked = false;
-    LdCnt = SrcCnt = TlCnt = NrSteps = PntCnt = 0;
+    LdCnt = SrcCnt = TlCnt = NtCpCnt = NrSteps = PntCnt = 0;
     DeckView.TxtFile = " " + ModelName + ModelExt;
     if (WirCap < 11000) DimArrays(11001, 0);
 }
 
-// The GS scale and the extents: patches first, then the wires (straight
-// wires of the deck and their copies, not the matching element's wires).
-void ScaleAndMeasure(ReadState& st) {
-    if (!(GsScale > 0)) GsScale = 1.0;
+// The extents: patches first, then the wires (straight wires of the deck
+// and their copies, not the matching element's wires).
+void Measure(ReadState& st) {
     for (int p = 1; p <= PatCnt; ++p)
         for (int c = 1; c <= 4; ++c) {
-            SetCorner(p, c, PatchTab.X[p][c] * GsScale, PatchTab.Y[p][c] * GsScale,
-                      PatchTab.Z[p][c] * GsScale);
             st.maxX = std::max(st.maxX, std::abs(PatchTab.X[p][c]));
             st.maxY = std::max(st.maxY, std::abs(PatchTab.Y[p][c]));
             ZMax = std::max(ZMax, PatchTab.Z[p][c]);
@@ -313,9 +325,6 @@ void ScaleAndMeasure(ReadState& st) {
         }
     Tol = 9999;
     for (int row = 1; row <= WirCnt; ++row) {
-        for (auto* field :
-             {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2, &WireTab.Rad})
-            (*field)[row] *= GsScale;
         WireTab.Flags[row] = 0;
         if (WireTab.Tag[row] >= kMatchTags || WireTab.Orig[row] <= 0) continue;
         st.maxX = std::max({st.maxX, std::abs(WireTab.X1[row]), std::abs(WireTab.X2[row])});
@@ -344,7 +353,7 @@ void Finish(ReadState& st) {
     DeckView.TxtFreq = FmtNum(Freq, 5);
     DeckView.TxtWavl = FmtNum(kLightMHz / Freq, 5);
     DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
-    ScaleAndMeasure(st);
+    Measure(st);
     CntSegs();
     TagChecks(st.mode <= 0);
     if (st.comments > static_cast<long long>(kCommentRows))
@@ -418,6 +427,7 @@ bool ReadInp(int mode) {
     st.envi = DeckView.LstEnvi;
     Cut().read.clear();
     WirCnt = WirLines = PatCnt = 0;
+    GsSteps.clear();
     // The rows the pre-processing began are no model of their own.
     if (!prepared) SrcCnt = LdCnt = TlCnt = 0;
     if (mode <= 0) FullReset(st);

@@ -205,8 +205,10 @@ void PartialView(const std::string& name, const std::string& out) {
     } else if (name == "GN") {
         GndType = CardInt(out, -2);
     } else if (name == "GS") {
-        GsScale = CardReal(out, -4);
-        for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsScale;
+        // The engine scales what was built before the card.
+        const double factor = CardReal(out, -4);
+        GsSteps.push_back({WirCnt, factor > 0 ? factor : 1.0});
+        for (int row = 1; row <= WirCnt; ++row) WireTab.Rad[row] *= GsSteps.back().factor;
     }
 }
 
@@ -274,7 +276,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     if (IsOutFolder(folder)) return true;
     Freq = 0;
     WirCnt = SrcCnt = LdCnt = TlCnt = 0;
-    GsScale = 1.0;
+    GsSteps.clear();
     DeckSource source;
     if (!OpenSource(source, folder, file)) return false;
     DeckSink sink;

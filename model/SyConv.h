@@ -5,7 +5,8 @@
 // EN are added where missing. On the way it leaves a partial view of the
 // model in the tables for the run preparation: wire rows (Tag, Segs, Rad),
 // source rows (Type, Tag, Seg), load rows (Type, Tag, Seg1, Seg2), line rows
-// (ends of TL and NT cards), Freq, GsScale and the GN card's GndType;
+// (ends of TL and NT cards), Freq, the GS cards' GsSteps and the GN card's
+// GndType;
 // segment fields hold segment codes (model/SegRef.h).
 #pragma once
 #include <string>

@@ -10,6 +10,7 @@ PatchTable PatchTab;
 LoadTable LoadTab;
 SrcTable SrcTab;
 TlTable TlTab;
+NtCpTable NtCpTab;
 NetTable NetTab;
 FarPatTable FarPat;
 NearFldTable NearFld;
@@ -27,6 +28,7 @@ int WirLines = 0;
 int PatCnt = 0;
 int LdCnt = 0;
 int TlCnt = 0;
+int NtCpCnt = 0;
 int SrcCnt = 0;
 int PntCnt = 0;
 int NrSteps = 0;
@@ -54,6 +56,7 @@ double ZMin = 0, ZMax = 0;
 double Tol = 0;
 double GsScale = 1.0;
 double MaxArea = 0;
+std::vector<GsStep> GsSteps;
 
 namespace {
 
@@ -78,6 +81,15 @@ void LoadTable::resize(int n) { ResizeAll(n, Type, Tag, Seg1, Seg2, V1, V2, V3);
 void SrcTable::resize(int n) { ResizeAll(n, Type, Tag, Seg, VRe, VIm, ZRe, ZIm); }
 
 void TlTable::resize(int n) { ResizeAll(n, Z0, Tag1, Seg1, Tag2, Seg2, Len, Shunt); }
+
+void NtCpTable::resize(int n) { ResizeAll(n, Card, Tag1, Seg1, Tag2, Seg2); }
+
+double GsFactorOf(int row) {
+    double factor = 1;
+    for (const GsStep& step : GsSteps)
+        if (step.rows >= row) factor *= step.factor;
+    return factor;
+}
 
 void NetTable::resize(int n) { ResizeAll(n, Tag1, Seg1, Tag2, Seg2, Y11, Y12, Y22); }
 
@@ -192,7 +204,7 @@ void ResetModelTables() {
     MaxSources = 30;
     PntCap = 6000;
     MaxFreqSteps = 100;
-    WirCnt = WirLines = PatCnt = LdCnt = TlCnt = SrcCnt = PntCnt = NrSteps = 0;
+    WirCnt = WirLines = PatCnt = LdCnt = TlCnt = NtCpCnt = SrcCnt = PntCnt = NrSteps = 0;
     GndType = -1;
     NRadl = GeFlag = NgfUse = EkFlag = 0;
     Epsr = Sig = Epsr2 = Sig2 = Clt = Cht = RadLen = RadRad = 0;
@@ -205,12 +217,14 @@ void ResetModelTables() {
     ModSize = -1.0;
     ZMin = ZMax = Tol = MaxArea = 0;
     GsScale = 1.0;
+    GsSteps.clear();
     // Start from empty tables so no row of an earlier model survives.
     WireTab = {};
     PatchTab = {};
     LoadTab = {};
     SrcTab = {};
     TlTab = {};
+    NtCpTab = {};
     NetTab = {};
     FarPat = {};
     NearFld = {};

@@ -109,6 +109,18 @@ struct TlTable {
     void resize(int n);
 };
 
+// The ends of the deck's NT (network) and CP (coupling) cards, one row per
+// card in deck order, up to NtCpCap rows; a tag of 0 on the card is counted
+// over the structure as read (like TlTab's ends). The engine gets the cards
+// as written; the geometry editor numbers their ends anew after it
+// re-segments or deletes wires, as it does for line ends.
+struct NtCpTable {
+    std::vector<std::string> Card;            // "NT" or "CP"
+    std::vector<int> Tag1, Seg1, Tag2, Seg2;  // both ends
+
+    void resize(int n);
+};
+
 // The matching network of the matching tools as a two-port, NetCap rows.
 struct NetTable {
     std::vector<int> Tag1, Seg1, Tag2, Seg2;
@@ -147,6 +159,7 @@ extern PatchTable PatchTab;
 extern LoadTable LoadTab;
 extern SrcTable SrcTab;
 extern TlTable TlTab;
+extern NtCpTable NtCpTab;
 extern NetTable NetTab;
 extern FarPatTable FarPat;
 extern NearFldTable NearFld;
@@ -162,6 +175,9 @@ extern int MaxSources;    // MXEX, 30
 extern int PntCap;        // MXPNTS, 6000 (32-bit)
 extern int MaxFreqSteps;  // MXFREQ, 100
 constexpr int NetCap = 1;
+// More NT and CP cards than a deck written by hand holds; later ones are
+// not kept (a deck of millions of them costs no memory).
+constexpr int NtCpCap = 10000;
 
 // Counts.
 extern int WirCnt;    // wire rows in use, at most WirCap
@@ -169,6 +185,7 @@ extern int WirLines;  // structure wires as the engine numbers them
 extern int PatCnt;
 extern int LdCnt;
 extern int TlCnt;
+extern int NtCpCnt;  // rows of NtCpTab in use
 extern int SrcCnt;
 extern int PntCnt;   // pattern or near-field points loaded (32-bit)
 extern int NrSteps;  // frequency steps of the run
@@ -198,8 +215,25 @@ extern int
 extern double ModSize;     // size the views scale to, metres; -1 before a read
 extern double ZMin, ZMax;  // lowest and highest z, metres (ZMin never above 0 after a read)
 extern double Tol;         // shortest straight-wire segment length / 1000, metres
-extern double GsScale;     // the deck's GS factor, 1.0 when absent
 extern double MaxArea;     // largest patch area of the listing, m^2; 0 after a deck read
+// The grid editor's own length unit: metres per unit of its geometry grid,
+// the factor of its scale panel. The loader leaves it alone: the deck's GS
+// cards scale the model as it reads them (GsSteps).
+extern double GsScale;
+
+// The GS cards of the last read, in deck order: the wire rows read before
+// each (WirCnt then) and the factor by which it scaled them, as the engine
+// scales the structure built so far at each GS card (1 for a factor of 0 or
+// less, which scales nothing). The SY pre-processor's partial view fills it
+// too, counting its GW rows.
+struct GsStep {
+    int rows = 0;
+    double factor = 1;
+};
+extern std::vector<GsStep> GsSteps;
+// The product of the factors of the GS steps after wire row `row` was read:
+// what took the numbers of the row's card to metres.
+double GsFactorOf(int row);
 
 // Sizes the wire table to wirCap rows and the patch and load tables to
 // MaxPatches and MaxLoads rows, keeping rows 1..min(old, new) of each; lowers

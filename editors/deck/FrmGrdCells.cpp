@@ -614,7 +614,7 @@ void FrmGrd::RowOp(int code) {
     if (code == 446 && !multi) {
         CloseEdit(g);
         const int row = grid->Row();
-        clipboard->setText(Q(m_deck.DelRow(g, row)));
+        clipboard->setText(Q(m_deck.CutRow(g, row)));
         m_deck.LastRow[g] -= 1;
         refresh(row);
         EnterCell(g);

@@ -45,8 +45,9 @@ int FieldInt(const std::string& line, std::size_t n) {
 
 // Where a row value goes on its card and how it is written: 'i' a whole
 // number, 'z' a whole number, below 0 written 0 (the editor's marks of a
-// whole-structure or whole-wire load), 'l' a length in the deck's own
-// scale, 'r' a number, 'p' a number, below 0 written 0.
+// whole-structure or whole-wire load), 'l' a length of the structure, which
+// the GS cards after the card scale, 'r' a number, 'p' a number, below 0
+// written 0.
 struct Place {
     int value, field;
     char how;
@@ -62,6 +63,8 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
                                        {4, 6, 'r'}, {5, 7, 'r'}, {6, 8, 'r'}};
     static const std::vector<Place> tl{{0, 2, 'i'}, {1, 3, 'i'}, {2, 4, 'i'}, {3, 5, 'i'},
                                        {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
+    // NT and CP: the two ends of a network or coupling.
+    static const std::vector<Place> ends(tl.begin(), tl.begin() + 4);
     static const std::vector<Place> fr{{0, 6, 'r'}};
     static const std::vector<Place> ge{{0, 2, 'i'}};
     static const std::vector<Place> gn{{0, 2, 'i'}, {1, 3, 'i'}, {2, 6, 'r'},
@@ -72,6 +75,7 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     if (card == "EX") return ex;
     if (card == "LD") return ld;
     if (card == "TL") return tl;
+    if (card == "NT" || card == "CP") return ends;
     if (card == "FR") return fr;
     if (card == "GE") return ge;
     if (card == "GN") return gn;
@@ -79,26 +83,36 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     return gw;
 }
 
-// A length of v metres in a deck of this GS scale: the shortest text whose
-// number nec2c scales back to exactly v (0.9 feet, not 0.8999999999999999),
-// else v rounded to 15 digits, which is all a decimal text holds of a
-// double (a copy's 0.3 + 0.6 is written 0.9).
-std::string ScaledText(double v, double scale) {
+// The factors of the GS cards that scale a card's lengths, in the order the
+// engine (and the loader) multiplies by them.
+using Factors = std::vector<double>;
+
+double Scaled(double x, const Factors& scale) {
+    for (double factor : scale) x *= factor;
+    return x;
+}
+
+// A length of v metres on a card that these GS factors scale: the shortest
+// text whose number the factors bring back to exactly v (0.9 feet, not
+// 0.8999999999999999), else v rounded to 15 digits, which is all a decimal
+// text holds of a double (a copy's 0.3 + 0.6 is written 0.9).
+std::string ScaledText(double v, const Factors& scale) {
     if (!std::isfinite(v)) return FmtShortest(v);
+    const double unit = Scaled(1, scale);
     char buf[40];
     std::string text;
     for (int digits = 1; digits <= 15; ++digits) {
         const auto end =
-            std::to_chars(buf, buf + sizeof buf, v / scale, std::chars_format::scientific, digits - 1).ptr;
+            std::to_chars(buf, buf + sizeof buf, v / unit, std::chars_format::scientific, digits - 1).ptr;
         double rounded = 0;
         std::from_chars(buf, end, rounded);
         text = FmtShortest(rounded);
-        if (Val(text) * scale == v) break;
+        if (Scaled(Val(text), scale) == v) break;
     }
     return text;
 }
 
-std::string ValueText(char how, double v, double scale) {
+std::string ValueText(char how, double v, const Factors& scale) {
     switch (how) {
         case 'i':
             return std::to_string(std::llround(v));
@@ -121,7 +135,7 @@ std::string ValueText(char how, double v, double scale) {
 // Without base or line every field of now is written (a row shorter than
 // the card's places ends the card early).
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
-                    const std::vector<double>& now, double scale) {
+                    const std::vector<double>& now, const Factors& scale) {
     const std::string sep = TabLine(line) ? "\t" : DeckSep();
     if (!base || line.empty()) {
         std::string text = card;
@@ -154,8 +168,11 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
 }
 
 // For each current row the kept row it stands for, -1 for a row the user
-// added: the same values in the same place first, then the same values,
-// then the same tag, then the same place (an arc only ever for an arc).
+// added: the same values in the same place first, then the same values (of
+// equal rows the first after the one the row before it stands for, so that
+// equal rows keep their order: of two equal wires the one deleted is the
+// one gone), then the same tag, then the same place (an arc only ever for
+// an arc).
 std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
     const int nb = static_cast<int>(base.Val.size()), nn = static_cast<int>(now.Val.size());
     std::vector<int> to(nn, -1);
@@ -181,10 +198,21 @@ std::vector<int> Match(const Rows& base, const Rows& now, std::size_t tagAt) {
         used[b] = true;
         return b;
     };
-    for (int c = 0; c < nn; ++c) {
-        if (to[c] >= 0) continue;
-        const auto it = same.find(key(now, c));
-        if (it != same.end()) to[c] = take(it->second);
+    // The first unused of q after base row `after`, else the first unused.
+    const auto takeAfter = [&](std::deque<int>& q, int after) {
+        for (const int b : q)
+            if (!used[b] && b > after) {
+                used[b] = true;
+                return b;
+            }
+        return take(q);
+    };
+    for (int c = 0, last = -1; c < nn; ++c) {
+        if (to[c] < 0) {
+            const auto it = same.find(key(now, c));
+            if (it != same.end()) to[c] = takeAfter(it->second, last);
+        }
+        if (to[c] >= 0) last = to[c];
     }
     for (int b = 0; b < nb; ++b)
         if (!used[b]) tagged[{base.Val[b][tagAt], base.Arc[b]}].push_back(b);
@@ -217,6 +245,7 @@ bool OnGoneTag(CadDeck::Kind kind, const std::vector<double>& v, const std::set<
         case CadDeck::kLoads:
             return Gone(v[1], read);
         case CadDeck::kLines:
+        case CadDeck::kNetworks:
             return Gone(v[0], read) || Gone(v[2], read);
         default:
             return false;
@@ -243,18 +272,25 @@ const Cards& LateCards() {
 // before each of them, and the names for the question.
 class Plan {
 public:
-    Plan(const std::vector<std::string>& lines, std::vector<std::string>* named)
+    // gs: the factors of the GS cards the loader read, in deck order.
+    Plan(const std::vector<std::string>& lines, std::vector<std::string>* named, const Factors& gs)
         : m_text(lines), m_drop(lines.size(), false), m_before(lines.size() + 1), m_named(named) {
         for (const std::string& line : lines) Card.push_back(CardName(line));
         End = std::find(Card.begin(), Card.end(), "EN") - Card.begin();
-        HeadEnd = Exec = End;
+        for (std::size_t i = 0; i < End && m_gs.size() < gs.size(); ++i)
+            if (Card[i] == "GS") m_gs.push_back({i, gs[m_gs.size()]});
+        HeadEnd = Exec = Stop = End;
         bool patch = false;
-        for (std::size_t i = 0; i < End; ++i) {
+        // The loader ends the deck at an SC card before any patch: what
+        // follows is never read. NX ends the first run.
+        for (std::size_t i = 0; i < End && Stop == End; ++i) {
             patch = patch || Card[i] == "SP" || Card[i] == "SM";
-            // The loader ends the deck at NX, and at an SC card before any
-            // patch: what follows is never read.
-            if (Card[i] == "NX" || (Card[i] == "SC" && !patch)) {
+            if (Card[i] == "SC" && !patch) Stop = i;
+        }
+        for (std::size_t i = 0; i < End; ++i) {
+            if (Card[i] == "NX" || i == Stop) {
                 HeadEnd = Exec = i;
+                ReadEnds = i == Stop;
                 break;
             }
             if (IsPatCard(Card[i])) {
@@ -267,7 +303,17 @@ public:
 
     std::vector<std::string> Card;
     std::size_t End = 0, HeadEnd = 0, Exec = 0;
+    std::size_t Stop = 0;  // where the loader's read ends (End where it reads to the end)
+    bool ReadEnds = false;  // the loader's read ends at HeadEnd (an SC card before any patch)
 
+    // The factors that scale the lengths of a card standing before line at
+    // (or in its place): those of the GS cards from there on.
+    Factors ScaleAt(std::size_t at) const {
+        Factors scale;
+        for (const auto& [line, factor] : m_gs)
+            if (line >= at) scale.push_back(factor);
+        return scale;
+    }
     void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
     void Drop(std::size_t i) { m_drop[i] = true; }
     void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
@@ -300,6 +346,7 @@ private:
     std::vector<bool> m_drop;
     std::vector<std::vector<std::string>> m_before;
     std::vector<std::string>* m_named;
+    std::vector<std::pair<std::size_t, double>> m_gs;  // the GS lines and their factors
 };
 
 Cards Union(Cards a, const Cards& b) {
@@ -342,14 +389,14 @@ void Thick(const std::vector<double>& v, int& ek) {
 
 constexpr std::size_t kNoLine = std::string::npos;
 
-// The line after the last GC card from line from up to the next wire card,
-// from itself when there is none: the reader applies each GC card up to
-// the next wire card to the wire read last (nec2c takes one only right
-// after it, blank lines between), so a wire added before such a card
-// would take it.
+// The line after the last GC card from line from up to the next wire card
+// (or the card that ends the read), from itself when there is none: the
+// reader applies each GC card up to the next wire card to the wire read
+// last (nec2c takes one only right after it, blank lines between), so a
+// wire added before such a card would take it.
 std::size_t TaperEnd(const Plan& plan, std::size_t from) {
     std::size_t end = from;
-    for (std::size_t j = from; j < plan.End && !IsWireCard(plan.Card[j]); ++j)
+    for (std::size_t j = from; j < plan.Stop && !IsWireCard(plan.Card[j]); ++j)
         if (plan.Card[j] == "GC") end = j + 1;
     return end;
 }
@@ -365,6 +412,17 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
     return gc;
 }
 
+// A wire card of a port or matching wire (a reserved tag), whose row the
+// editor leaves out of its rows: the card stays as read. The tag must be a
+// number as written; other text the pre-processor reads its own way.
+bool ReservedWire(const Plan& plan, std::size_t i) {
+    if (!IsWireCard(plan.Card[i])) return false;
+    const std::string& text = plan.Text(i);
+    const std::vector<FieldSpan> spans = Fields(text);
+    return spans.size() >= 2 && IsNumeral(text.substr(spans[1].at, spans[1].size)) &&
+           FieldInt(text, 2) >= kFirstReservedTag;
+}
+
 // Drops the wire and copy cards (and GC cards) before end, naming every
 // card but a GW card of the first run; the first place dropped, or
 // kNoLine.
@@ -373,6 +431,7 @@ std::size_t DropWireCards(Plan& plan, std::size_t end) {
     std::size_t at = kNoLine;
     for (std::size_t i = 0; i < end; ++i) {
         if (card[i] != "GW" && card[i] != "CW" && !IsCopyCard(card[i]) && card[i] != "GC") continue;
+        if (ReservedWire(plan, i)) continue;
         if (i < plan.HeadEnd) at = std::min(at, i);
         plan.Drop(i);
         if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i]);
@@ -448,12 +507,14 @@ std::optional<std::vector<long long>> Copies(const std::string& card, const std:
 // The origins of the first rows rows (was) from the first run's wire and
 // copy cards, their tags followed card by card. Nothing when they do not
 // come out as read: a symbol in a tag, a count or a tag selection (which
-// the pre-processor alone evaluates), or an arc where a GW card stands.
+// the pre-processor alone evaluates), an arc where a GW card stands, or a
+// wire of a reserved tag (which has no row here).
 std::optional<Origins> HeadOrigins(const Plan& plan, const Rows& was, std::size_t rows) {
     Origins o;
     std::vector<long long> tags;
     for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
         const std::string& card = plan.Card[i];
+        if (ReservedWire(plan, i)) return std::nullopt;
         if (IsWireCard(card)) {
             o.line.push_back(i);
             o.copy.push_back(-1);
@@ -511,8 +572,7 @@ std::vector<bool> Expanded(const Origins& o, const std::vector<bool>& touched) {
 // copy of an arc or helix, or of a tapered wire, has no GW card that makes
 // it: it is named.
 void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expanded,
-                  const std::vector<int>& from, const Rows& now, double scale, int& ek,
-                  std::vector<bool>& whole) {
+                  const std::vector<int>& from, const Rows& now, int& ek, std::vector<bool>& whole) {
     for (std::size_t c = 0; c < o.cards.size(); ++c) {
         if (!expanded[c]) continue;
         const CopyCard& card = o.cards[c];
@@ -529,7 +589,8 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
             plan.Name("GA/GH");
             continue;
         }
-        plan.Insert(o.cards[o.copy[k]].line, Rewrite("", "GW", nullptr, v, scale));
+        const std::size_t at = o.cards[o.copy[k]].line;
+        plan.Insert(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)));
         Thick(v, ek);
     }
 }
@@ -537,7 +598,7 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
 // A wire's line with its tag and ends written anew, as the move of a GM
 // card written out left them, besides the fields the user changed.
 std::string MovedLine(const std::string& line, const std::string& card, const std::vector<double>& was,
-                      const std::vector<double>& now, double scale) {
+                      const std::vector<double>& now, const Factors& scale) {
     std::vector<double> base = was;
     base[0] = now[0] + 1;
     for (std::size_t j = 2; j < 8; ++j) base[j] = std::numeric_limits<double>::quiet_NaN();
@@ -546,16 +607,24 @@ std::string MovedLine(const std::string& line, const std::string& card, const st
 
 // Where wires the user added go (at: the place a write of all wires as GW
 // cards chose, else kNoLine): after the first run's last wire or copy card
-// (and the GC cards that taper it), else before its ground and later
-// cards; never before a source or load that the reader passes over
-// because no wire stands before it.
+// (and the GC cards that taper it); in a deck with wires after its first
+// run, after the last of them the loader reads (and never past the card
+// that ends its read), so that an added wire stays the last row (before
+// them it would take the place of one of theirs, which the cards counting
+// segments over the structure refer to); else before the first
+// run's ground and later cards; never before a source or load that the
+// reader passes over because no wire stands before it.
 std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
-    if (at == kNoLine) {
+    const bool chosen = at != kNoLine;
+    if (!chosen) {
         for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
             if (IsWireCard(plan.Card[i])) at = AfterTaper(plan, i);
             if (IsCopyCard(plan.Card[i])) at = i + 1;
         }
     }
+    if (!chosen && !plan.ReadEnds)
+        for (std::size_t i = plan.HeadEnd; i < plan.Stop; ++i)
+            if (IsWireCard(plan.Card[i]) || IsCopyCard(plan.Card[i])) at = AfterTaper(plan, i);
     if (at == kNoLine) at = plan.Anchor({}, Union({"GE"}, LateCards()));
     for (std::size_t i = 0; i < plan.End && !IsWireCard(plan.Card[i]); ++i)
         if (plan.Card[i] == "EX" || plan.Card[i] == "LD") at = std::max(at, i + 1);
@@ -571,7 +640,7 @@ std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
 // of its wire and copy cards (dropEnd: of all before it). An arc or helix
 // has no card that takes a move, nor one to be written anew: it is named.
 void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origins* origins, bool asGw,
-                std::size_t dropEnd, const Rows& was, const Rows& now, double scale, int& ek) {
+                std::size_t dropEnd, const Rows& was, const Rows& now, int& ek) {
     const auto& card = plan.Card;
     const std::vector<int> to = Match(was, now, 0);
     std::vector<int> from(was.Val.size(), -1);
@@ -579,8 +648,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
     std::vector<bool> whole(lineOf.size(), false), copied(lineOf.size(), false);
     if (origins) {
-        ExpandCopies(plan, *origins, Expanded(*origins, Touched(from, was, now)), from, now, scale, ek,
-                     whole);
+        ExpandCopies(plan, *origins, Expanded(*origins, Touched(from, was, now)), from, now, ek, whole);
         for (std::size_t k = 0; k < origins->copy.size(); ++k) copied[k] = origins->copy[k] >= 0;
     }
     std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
@@ -604,6 +672,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             plan.Name("GA/GH");  // an arc's card cannot take a move
             continue;
         }
+        const Factors scale = plan.ScaleAt(i);
         plan.Replace(i, whole[k] ? MovedLine(plan.Text(i), card[i], was.Val[k], v, scale)
                                  : Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
         if (!now.Arc[c]) Thick(v, ek);
@@ -625,7 +694,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
                                   : v != was.Val[k]);
             if (moved) plan.Name("GA/GH");
         } else if (!inPlace) {
-            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], scale));
+            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(at)));
             Thick(now.Val[c], ek);
             // A GC card before the next wire card, which tapered no wire,
             // now tapers the wire added before it.
@@ -647,35 +716,32 @@ bool ArcsAgree(const Plan& plan, const std::vector<std::size_t>& lines, const Ro
 // before them, so the rows of the cards after the first run's end (which
 // the engine never reads as structure) are the last ones, unless copies
 // stand among those cards too.
-bool KeepWires(Plan& plan, const Rows& was, double scale, int& ek) {
+bool KeepWires(Plan& plan, const Rows& was, int& ek) {
     const Rows now = CadRows(CadDeck::kWires);
     if (SameRows(now, was)) return false;
     const auto& card = plan.Card;
+    // The cards after the run gave the last rows, up to the card where the
+    // loader's read ends: those behind it gave none and stay as read.
     std::vector<std::size_t> later;
     bool laterCopies = false;
-    for (std::size_t i = plan.HeadEnd; i < plan.End; ++i) {
-        if (IsWireCard(card[i])) later.push_back(i);
+    for (std::size_t i = plan.HeadEnd; i < plan.Stop; ++i) {
+        if (IsWireCard(card[i]) && !ReservedWire(plan, i)) later.push_back(i);
         if (IsCopyCard(card[i])) laterCopies = true;
     }
     const std::size_t nb = was.Val.size();
     std::vector<std::size_t> lineOf(nb, kNoLine);
     if (laterCopies || later.size() > nb || !ArcsAgree(plan, later, was, nb - later.size())) {
-        WriteWires(plan, lineOf, nullptr, true, plan.End, was, now, scale, ek);
+        WriteWires(plan, lineOf, nullptr, true, plan.End, was, now, ek);
         return true;
     }
-    std::size_t first = nb - later.size();
-    std::optional<Origins> origins = HeadOrigins(plan, was, first);
-    if (!origins && !later.empty() && (origins = HeadOrigins(plan, was, nb))) {
-        // The loader stopped before the cards after the run (an SC card of
-        // no patch ends its read): they gave no rows and stay as read.
-        first = nb;
-    }
+    const std::size_t first = nb - later.size();
+    const std::optional<Origins> origins = HeadOrigins(plan, was, first);
     if (first < nb)
         std::copy(later.begin(), later.end(), lineOf.begin() + static_cast<std::ptrdiff_t>(first));
     if (origins)
         for (std::size_t k = 0; k < first; ++k)
             if (origins->copy[k] < 0) lineOf[k] = origins->line[k];
-    WriteWires(plan, lineOf, origins ? &*origins : nullptr, !origins, plan.HeadEnd, was, now, scale, ek);
+    WriteWires(plan, lineOf, origins ? &*origins : nullptr, !origins, plan.HeadEnd, was, now, ek);
     return true;
 }
 
@@ -697,7 +763,7 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         const int flag = touches && GndType >= 0 ? 1 : 0;
         const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
         if (read[0] == 0 ? flag != 0 : GndType < 0) {
-            plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, 1));
+            plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, {}));
             plan.Name("GE");
         }
     }
@@ -716,21 +782,22 @@ void KeepKernel(Plan& plan, int ek, int was) {
     if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
 }
 
-// Card i of a row that changed from was to now, written anew in its place.
-// A source the loader drives through a port (its card on a reserved tag)
-// stands on the far end of the port, its value turned for a current source:
-// its card cannot take the row, and is named instead.
+// Card i of a row that changed from was to now, written anew in its place
+// (these cards hold no lengths of the structure). A source the loader drives
+// through a port (its card on a reserved tag) stands on the far end of the
+// port, its value turned for a current source: its card cannot take the
+// row, and is named instead.
 void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
-             const std::vector<double>& now, double scale) {
+             const std::vector<double>& now) {
     if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag) {
         plan.Name("EX");
     } else if (card == "LD" && FieldInt(plan.Text(i), 2) != was[0]) {
         // An LC trap or a coating, which the loader turns into the RLC load
         // the row holds: the card is written anew as that load.
         plan.Name("LD");
-        plan.Replace(i, Rewrite("", card, nullptr, now, scale));
+        plan.Replace(i, Rewrite("", card, nullptr, now, {}));
     } else {
-        plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, scale));
+        plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, {}));
     }
 }
 
@@ -759,14 +826,14 @@ double NumberAmong(const Rows& wires, int row, int j, double tag) {
 }
 
 // The segment references of a row of each kind: the value indexes of a tag
-// and its segment, and the card's tag field.
+// and its segment, and the card's fields of them.
 struct Ref {
-    std::size_t tag, seg, field;
+    std::size_t tag, seg, field, segField;
 };
 const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
-    static const std::vector<Ref> sources{{1, 2, 3}}, loads{{1, 2, 3}, {1, 3, 3}},
-        lines{{0, 1, 2}, {2, 3, 4}};
-    return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : lines;
+    static const std::vector<Ref> sources{{1, 2, 3, 4}}, loads{{1, 2, 3, 4}, {1, 3, 3, 5}},
+        ends{{0, 1, 2, 3}, {2, 3, 4, 5}};
+    return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : ends;
 }
 
 // The number a card's field holds as the reader takes it: a plain number,
@@ -815,9 +882,58 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     for (const Ref& r : RefsOf(kind)) {
         const std::optional<double> tag = PlainField(line, r.field);
         if (tag && *tag != 0) continue;
-        const std::optional<double> n = PlainField(line, r.field + 1);
+        const std::optional<double> n = PlainField(line, r.segField);
         if (v[r.seg] < 1 && read.Val.front()[0] != first) return true;
         if (n && *n > total && read.Val.back()[0] != last) return true;
+    }
+    return false;
+}
+
+// The segment counts of the wires of a tag (of the structure for tag 0).
+std::vector<double> SegsOfTag(const Rows& wires, double tag) {
+    std::vector<double> segs;
+    for (const auto& w : wires.Val)
+        if (tag == 0 || w[0] == tag) segs.push_back(w[1]);
+    return segs;
+}
+
+// The segments of a tag among the wires (of the structure for tag 0).
+double TagTotal(const Rows& wires, double tag) {
+    double total = 0;
+    for (const double segs : SegsOfTag(wires, tag)) total += segs;
+    return total;
+}
+
+// Whether a reference by structure number (the card's tag 0) now lies past
+// the last segment of its tag (row cur among wiresNow), where it did not
+// as read: its number would reach the next wire.
+bool PastItsWires(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
+                  const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
+    for (const Ref& r : RefsOf(kind)) {
+        const std::optional<double> tag = PlainField(line, r.field);
+        if (!tag || *tag != 0 || cur[r.tag] == 0) continue;
+        if (cur[r.seg] > TagTotal(wiresNow, cur[r.tag]) && base[r.seg] <= TagTotal(wires, base[r.tag]))
+            return true;
+    }
+    return false;
+}
+
+// Whether a reference that the pre-processor resolves (a tag or a segment
+// that is a symbol or an expression, a percent position) comes out
+// elsewhere now (row cur among wiresNow) than as read (base among wires):
+// a tag's place among the structure's segments moved, or the row kept its
+// segment while the wires of its tag changed their counts (a position
+// along them then gives another segment).
+bool ResolvedRefMoved(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
+                      const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
+    const std::vector<double> was = OnCard(kind, line, base, wires, true),
+                              now = OnCard(kind, line, cur, wiresNow, true);
+    for (const Ref& r : RefsOf(kind)) {
+        if (!PlainField(line, r.field) && (was[r.tag] != now[r.tag] || was[r.seg] != now[r.seg])) return true;
+        const bool kept = base[r.tag] == cur[r.tag] && base[r.seg] == cur[r.seg];
+        if (!PlainField(line, r.segField) && kept &&
+            SegsOfTag(wires, base[r.tag]) != SegsOfTag(wiresNow, base[r.tag]))
+            return true;
     }
     return false;
 }
@@ -836,15 +952,43 @@ bool OnDeletedWire(CadDeck::Kind kind, const std::vector<double>& base, const st
     return false;
 }
 
-// Lines, loads or sources: the k-th card of the kind in the deck (later
-// runs included) gave row k; rows the user added follow the first run's
-// cards of the kind.
-void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires, double scale) {
+// The card names of a kind's rows (NT and CP cards both give network rows).
+bool OfKind(CadDeck::Kind kind, const std::string& card) {
+    switch (kind) {
+        case CadDeck::kSources:
+            return card == "EX";
+        case CadDeck::kLoads:
+            return card == "LD";
+        case CadDeck::kLines:
+            return card == "TL";
+        default:
+            return card == "NT" || card == "CP";
+    }
+}
+
+// A network or coupling card (NT, CP) on a wire the user deleted goes,
+// named; where the cards and the rows do not pair up, these are all that
+// the write can tell of them.
+void DropNetworksOnGone(Plan& plan, const Rows& wires) {
+    const std::set<double> read = TagsOf(wires);
+    for (std::size_t i = 0; i < plan.End; ++i)
+        if (OfKind(CadDeck::kNetworks, plan.Card[i]) &&
+            (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read))) {
+            plan.Drop(i);
+            plan.Name(plan.Card[i]);
+        }
+}
+
+// Lines, loads, sources or networks: the k-th card of the kind in the deck
+// (later runs included) gave row k; rows the user added (no network: the
+// editor adds none) follow the first run's cards of the kind.
+void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wires) {
     const Rows cur = CadRows(kind), wiresNow = CadRows(CadDeck::kWires);
     const std::set<double> read = TagsOf(wires);
     const auto onGone = [&](const std::vector<double>& v) { return OnGoneTag(kind, v, &read); };
     const bool same = SameRows(cur, base) && std::none_of(cur.Val.begin(), cur.Val.end(), onGone);
     if (same && SameRows(wiresNow, wires)) return;
+    const bool networks = kind == CadDeck::kNetworks;
     const std::string name = kind == CadDeck::kLines ? "TL" : kind == CadDeck::kLoads ? "LD" : "EX";
     const Cards own = kind == CadDeck::kLines ? Cards{"TL", "NT"} : Cards{name};
     const Cards later = kind == CadDeck::kLines   ? Union({"LD", "EX"}, LateCards())
@@ -852,17 +996,21 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
                                                   : LateCards();
     // The reader passes over sources and loads before the first wire.
     const auto firstWire = std::find_if(plan.Card.begin(), plan.Card.end(), IsWireCard) - plan.Card.begin();
+    const bool anywhere = kind == CadDeck::kLines || networks;
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < plan.End; ++i) {
-        if (plan.Card[i] != name || (kind != CadDeck::kLines && i < static_cast<std::size_t>(firstWire)))
-            continue;
+        if (!OfKind(kind, plan.Card[i]) || (!anywhere && i < static_cast<std::size_t>(firstWire))) continue;
         const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
-    const std::size_t anchor = plan.Anchor(own, later);
     std::vector<int> to(cur.Val.size(), -1);
     if (at.size() == base.Val.size()) {
-        to = Match(base, cur, kind == CadDeck::kLines ? 0 : 1);
+        if (networks) {
+            // The editor keeps every network row in its place.
+            for (std::size_t c = 0; c < to.size() && c < at.size(); ++c) to[c] = static_cast<int>(c);
+        } else {
+            to = Match(base, cur, kind == CadDeck::kLines ? 0 : 1);
+        }
         std::vector<int> from(base.Val.size(), -1), wireNow(wires.Val.size(), -1);
         for (std::size_t c = 0; c < to.size(); ++c)
             if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
@@ -871,6 +1019,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             if (wireTo[c] >= 0) wireNow[wireTo[c]] = static_cast<int>(c);
         for (std::size_t k = 0; k < at.size(); ++k) {
             const int c = from[k];
+            const std::string& card = plan.Card[at[k]];
             if (c < 0) {
                 plan.Drop(at[k]);
                 continue;
@@ -878,25 +1027,31 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             // A card on a deleted wire goes, named: the user deleted the
             // wire, not the card.
             if (onGone(cur.Val[c]) || OnDeletedWire(kind, base.Val[k], cur.Val[c], wires, wireNow)) {
-                plan.Name(name);
+                plan.Name(card);
                 plan.Drop(at[k]);
                 continue;
             }
             const std::string& line = plan.Text(at[k]);
             const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
-                                      card = OnCard(kind, line, cur.Val[c], wiresNow);
+                                      now = OnCard(kind, line, cur.Val[c], wiresNow);
             // A card whose tag is a symbol or an expression may count its
-            // segment over the structure: where that number moved, the card
-            // cannot be told what to hold, and is named. So is one of tag 0
-            // and a number off the structure, where the wire the reader
-            // puts it on took another tag.
-            if (card == was && (OnCard(kind, line, base.Val[k], wires, true) !=
-                                    OnCard(kind, line, cur.Val[c], wiresNow, true) ||
-                                OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
-                plan.Name(name);
-            if (card != was) Rewrite(plan, at[k], name, was, card, scale);
+            // segment over the structure, and a segment the pre-processor
+            // resolves follows the wires: where that number moved, the card
+            // cannot be told what to hold, and is named (also where its
+            // other end is written anew). So is one of tag 0 whose segment
+            // now lies past its wire's last, and one of tag 0 and a number
+            // off the structure, where the wire the reader puts it on took
+            // another tag.
+            if (ResolvedRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
+                PastItsWires(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
+                (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
+                plan.Name(card);
+            if (now != was) Rewrite(plan, at[k], card, was, now);
         }
     } else if (same) {
+        return;
+    } else if (networks) {
+        DropNetworksOnGone(plan, wires);
         return;
     } else {
         // The cards and the rows do not pair up: the first run's cards of
@@ -905,21 +1060,10 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
         for (std::size_t i : at)
             if (i < plan.HeadEnd) plan.Drop(i);
     }
+    const std::size_t anchor = plan.Anchor(own, later);
     for (std::size_t c = 0; c < cur.Val.size(); ++c)
         if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
-            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], scale));
-}
-
-// A network (NT card, which the tables do not hold) on a wire the user
-// deleted goes, named.
-void KeepNetworks(Plan& plan, const Rows& wires) {
-    const std::set<double> read = TagsOf(wires);
-    for (std::size_t i = 0; i < plan.End; ++i)
-        if (plan.Card[i] == "NT" &&
-            (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read))) {
-            plan.Drop(i);
-            plan.Name("NT");
-        }
+            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], {}));
 }
 
 // A ground card's fields from the ground cells (in CadGround's order): GN
@@ -969,24 +1113,24 @@ void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<do
             }
         if (first == plan.HeadEnd) first = plan.Anchor({}, Union({"FR"}, LateCards()));
         for (int k = 0; k < 2; ++k)
-            if (!after[k].empty()) plan.Insert(first, Rewrite("", names[k], nullptr, after[k], 1));
+            if (!after[k].empty()) plan.Insert(first, Rewrite("", names[k], nullptr, after[k], {}));
         return;
     }
     if (after[0] != before[0])
         plan.Replace(at[0], Rewrite(after[0][0] == before[0][0] ? plan.Text(at[0]) : "", "GN", &before[0],
-                                    after[0], 1));
+                                    after[0], {}));
     if (after[1] == before[1]) return;
     if (after[1].empty())
         plan.Drop(at[1]);
     else if (at[1] == kNoLine)
-        plan.Insert(at[0] + 1, Rewrite("", "GD", nullptr, after[1], 1));
+        plan.Insert(at[0] + 1, Rewrite("", "GD", nullptr, after[1], {}));
     else
-        plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], 1));
+        plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], {}));
 }
 
 // The frequency: the first run's first FR card with its frequency changed,
 // its count and step as read; a deck without one gets one.
-void KeepFrequency(Plan& plan, double was, double scale) {
+void KeepFrequency(Plan& plan, double was) {
     const auto begin = plan.Card.begin(), end = begin + static_cast<std::ptrdiff_t>(plan.HeadEnd);
     const auto it = std::find(begin, end, "FR");
     if (it == end) {
@@ -996,7 +1140,7 @@ void KeepFrequency(Plan& plan, double was, double scale) {
     }
     const std::size_t i = static_cast<std::size_t>(it - begin);
     const std::vector<double> before{was}, now{Freq};
-    plan.Replace(i, Rewrite(plan.Text(i), "FR", &before, now, scale));
+    plan.Replace(i, Rewrite(plan.Text(i), "FR", &before, now, {}));
 }
 
 }  // namespace
@@ -1031,12 +1175,18 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
                     false);
             }
             break;
-        default:
+        case CadDeck::kLines:
             for (int i = 1; i <= TlCnt; ++i) {
                 const auto& t = TlTab;
                 add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i]), double(t.Z0[i]),
                      t.Len[i], t.Shunt[i][1], t.Shunt[i][2]},
                     false);
+            }
+            break;
+        default:
+            for (int i = 1; i <= NtCpCnt; ++i) {
+                const auto& t = NtCpTab;
+                add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i])}, false);
             }
     }
     return r;
@@ -1052,7 +1202,8 @@ void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
     for (int k = 0; k < kKinds; ++k) m_rows[k] = CadRows(static_cast<Kind>(k));
     m_ground = CadGround();
     m_freq = Freq;
-    m_scale = GsScale > 0 ? GsScale : 1.0;
+    m_gs.clear();
+    for (const GsStep& step : GsSteps) m_gs.push_back(step.factor);
     m_ek = EkFlag;
     m_held = true;
 }
@@ -1064,20 +1215,18 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
 }
 
 bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const {
-    Plan plan(m_lines, named);
+    Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
     int ek = EkFlag;
-    const bool wiresChanged = KeepWires(plan, m_rows[kWires], m_scale, ek);
+    const bool wiresChanged = KeepWires(plan, m_rows[kWires], ek);
     const bool groundChanged = CadGround() != m_ground;
     KeepGe(plan, wiresChanged || groundChanged, writing);
     if (writing) EkFlag = ek;
     KeepKernel(plan, ek, m_ek);
-    KeepRows(plan, kLines, m_rows[kLines], m_rows[kWires], m_scale);
-    KeepRows(plan, kLoads, m_rows[kLoads], m_rows[kWires], m_scale);
-    KeepRows(plan, kSources, m_rows[kSources], m_rows[kWires], m_scale);
-    KeepNetworks(plan, m_rows[kWires]);
+    for (const Kind kind : {kLines, kLoads, kSources, kNetworks})
+        KeepRows(plan, kind, m_rows[kind], m_rows[kWires]);
     if (groundChanged) KeepGround(plan, m_ground, CadGround());
-    if (Freq != m_freq) KeepFrequency(plan, m_freq, m_scale);
+    if (Freq != m_freq) KeepFrequency(plan, m_freq);
     return writing ? plan.Out(out) : true;
 }

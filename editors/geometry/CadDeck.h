@@ -2,10 +2,12 @@
 // held then, so that writing the model back keeps what the editor did not
 // change: the line of every wire, source, load and line the user left alone
 // as read (its numbers, symbols and comment), the cards the tables cannot
-// hold (GA, GH, GM, GR, GX, patches, NT, plane-wave sources, pattern and
+// hold (GA, GH, GM, GR, GX, GS, patches, plane-wave sources, pattern and
 // execution cards, later runs) in their places, and of an item the user
-// changed the fields that changed only. Items the user added follow the
-// deck's own cards of their kind. Widget-free.
+// changed the fields that changed only (a wire's lengths in the scale of the
+// GS cards after its card; the ends of NT and CP cards numbered anew as the
+// editor renumbered them). Items the user added follow the deck's own cards
+// of their kind. Widget-free.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,15 +32,16 @@ public:
     // The names a write would give, nothing written.
     std::vector<std::string> Named(const std::string& comment) const;
 
-    // A wire, source, load or line row as compared and written: wires Tag,
-    // Segs, X1..Z2, Rad (metres; an arc's ends are 0 as read); sources Type, Tag,
-    // Seg, VRe, VIm; loads Type, Tag, Seg1, Seg2, V1..V3; lines Tag1, Seg1,
-    // Tag2, Seg2, Z0, Len, both shunts.
+    // A wire, source, load, line or network row as compared and written:
+    // wires Tag, Segs, X1..Z2, Rad (metres; an arc's ends are 0 as read);
+    // sources Type, Tag, Seg, VRe, VIm; loads Type, Tag, Seg1, Seg2, V1..V3;
+    // lines Tag1, Seg1, Tag2, Seg2, Z0, Len, both shunts; networks (NT and
+    // CP cards) Tag1, Seg1, Tag2, Seg2.
     struct Rows {
         std::vector<std::vector<double>> Val;
         std::vector<bool> Arc;
     };
-    enum Kind { kWires, kSources, kLoads, kLines, kKinds };
+    enum Kind { kWires, kSources, kLoads, kLines, kNetworks, kKinds };
 
 private:
     bool m_held = false;
@@ -46,7 +49,8 @@ private:
     std::string m_comment;
     Rows m_rows[kKinds];
     std::vector<double> m_ground;
-    double m_freq = 0, m_scale = 1;
+    double m_freq = 0;
+    std::vector<double> m_gs;  // the factors of the GS cards as read, in deck order
     int m_ek = 0;
 };
 

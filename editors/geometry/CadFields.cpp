@@ -98,6 +98,10 @@ bool RetagWire(int w, const std::string& text) {
         if (TlTab.Tag1[i] == old) TlTab.Tag1[i] = tag;
         if (TlTab.Tag2[i] == old) TlTab.Tag2[i] = tag;
     }
+    for (int i = 1; i <= NtCpCnt; ++i) {
+        if (NtCpTab.Tag1[i] == old) NtCpTab.Tag1[i] = tag;
+        if (NtCpTab.Tag2[i] == old) NtCpTab.Tag2[i] = tag;
+    }
     DeckDirty = -1;
     return true;
 }

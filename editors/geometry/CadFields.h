@@ -36,9 +36,10 @@ bool TypedRadius(const std::string& text, const std::string& name, double& metre
 // segments, 3..8 the ends, 9 the radius) is a value in range for it;
 // false after a message naming the column by its heading.
 bool GridCellTakes(int col, const std::string& heading, const std::string& text);
-// Gives wire w the typed tag, carrying the sources, loads and line ends of
-// its old tag; "Duplicate Tag-nr" when another wire bears it. A text that
-// is not a whole number in range changes nothing (after a message).
+// Gives wire w the typed tag, carrying the sources, loads, line ends and
+// network ends (NT, CP) of its old tag; "Duplicate Tag-nr" when another wire
+// bears it. A text that is not a whole number in range changes nothing
+// (after a message).
 bool RetagWire(int w, const std::string& text);
 // Segment count of wire w (at least 1): the references on w keep their
 // segment numbers on it, those on the other wires of its tag their segment.

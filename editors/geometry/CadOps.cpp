@@ -52,7 +52,8 @@ double Lambda() { return Freq > 0 ? 299.8 / Freq : 0; }
 
 bool Missing(const std::string& field) { return field == "*"; }
 
-// A segment reference of a source, load or line end, and where it lies.
+// A segment reference of a source, load, line end or network end, and
+// where it lies.
 struct Ref {
     int tag;
     int* seg;
@@ -77,6 +78,10 @@ std::vector<Ref> RefsOver(const std::vector<int>& tags) {
     for (int i = 1; i <= TlCnt; ++i) {
         take(TlTab.Tag1[i], TlTab.Seg1[i]);
         take(TlTab.Tag2[i], TlTab.Seg2[i]);
+    }
+    for (int i = 1; i <= NtCpCnt; ++i) {
+        take(NtCpTab.Tag1[i], NtCpTab.Seg1[i]);
+        take(NtCpTab.Tag2[i], NtCpTab.Seg2[i]);
     }
     return refs;
 }
@@ -572,6 +577,7 @@ void ResequenceTags() {
     // to an earlier wire's new tag is not taken twice. A load on the whole
     // structure keeps its negated tag, as in retagging a single wire.
     std::vector<char> src(SrcCnt + 1), load(LdCnt + 1), end1(TlCnt + 1), end2(TlCnt + 1);
+    std::vector<char> net1(NtCpCnt + 1), net2(NtCpCnt + 1);
     const auto carry = [](std::vector<int>& tags, std::vector<char>& done, int count, int from, int to) {
         for (int k = 1; k <= count; ++k)
             if (!done[k] && tags[k] == from) {
@@ -585,6 +591,8 @@ void ResequenceTags() {
         carry(LoadTab.Tag, load, LdCnt, b, t);
         carry(TlTab.Tag1, end1, TlCnt, b, t);
         carry(TlTab.Tag2, end2, TlCnt, b, t);
+        carry(NtCpTab.Tag1, net1, NtCpCnt, b, t);
+        carry(NtCpTab.Tag2, net2, NtCpCnt, b, t);
         WireTab.Tag[i] = t;
     }
     DeckDirty = -1;

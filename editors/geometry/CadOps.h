@@ -19,12 +19,12 @@
 int SetSegs(int w);
 // Re-segments wire w after its length changed (nothing when c.NoAutoSeg):
 // a wire that must grow takes the next multiple of its count, and the
-// sources, loads and line ends on it keep their relative place.
+// sources, loads, line and network ends on it keep their relative place.
 void SegsUpd(const CadCore& c, int w);
-// Gives wire w segs segments. The sources, loads and line ends on the other
-// wires of its tag (or counted over the structure, tag 0) keep their
-// segment, renumbered as the engine counts; those on w keep their place
-// along it (keepPlace) or their segment number on it.
+// Gives wire w segs segments. The sources, loads, line and network ends
+// (NT, CP) on the other wires of its tag (or counted over the structure,
+// tag 0) keep their segment, renumbered as the engine counts; those on w
+// keep their place along it (keepPlace) or their segment number on it.
 void ReSegment(int w, int segs, bool keepPlace);
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
@@ -82,8 +82,8 @@ void ReverseWire(CadCore& c);
 // Splits the current wire into n pieces (asked; the last answer is the
 // next default).
 void SplitWire(CadCore& c);
-// Renumbers all tags from a start asked for, carrying sources, loads and
-// line ends along.
+// Renumbers all tags from a start asked for, carrying sources, loads, line
+// and network ends along.
 void ResequenceTags();
 
 // ---- rotate, move and rescale ----

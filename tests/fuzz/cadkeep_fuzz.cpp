@@ -2,15 +2,15 @@
 // (CadDeck), as the editor opens a deck, draws every source, load and line
 // as current item, and saves. The first byte picks an edit (none, a wire
 // end, a load, a source or a line value, the frequency, the comment, an
-// added wire, a deleted wire) and the item it applies to; the rest is the
-// deck.
+// added wire, a deleted wire, a re-segmented wire) and the item it applies
+// to; the rest is the deck.
 //
 // Faults, besides crashes, hangs and sanitizer reports: a save without an
 // edit that asks a question or writes other lines than it read; a save
 // with an edit and no question whose deck (of plain text) reads back as
 // another model than the one edited (wires, sources, loads, lines, ground,
-// frequency); a
-// comment edit that leaves comment cards behind the structure.
+// frequency, network and coupling ends); a comment edit that leaves
+// comment cards behind the structure.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -116,7 +116,7 @@ bool Typed(double& cell, double value) {
     return true;
 }
 
-// Applies edit (1..8) to item n of its kind; false when there is none.
+// Applies edit (1..9) to item n of its kind; false when there is none.
 bool Edit(int edit, int n, std::string& comment) {
     const auto pick = [n](int count) { return count > 0 ? 1 + n % count : 0; };
     switch (edit) {
@@ -152,6 +152,14 @@ bool Edit(int edit, int n, std::string& comment) {
             c.WireSel[w] = 3;
             return CutWires(c);
         }
+        case 9: {
+            // A new segment count, as typed (the references keep their
+            // number on the wire) or as a stretch gives it (their place).
+            const int w = pick(WirCnt);
+            if (w == 0 || WireTab.Tag[w] >= kFirstReservedTag) return false;
+            ReSegment(w, WireTab.Segs[w] > 3 ? WireTab.Segs[w] - 2 : WireTab.Segs[w] + 4, n % 2 == 1);
+            return true;
+        }
         default: {
             // (Without wires the loader passes over sources and loads, so a
             // first wire would bring those of the deck to life.)
@@ -181,20 +189,22 @@ int PassedOver(const std::vector<std::string>& lines) {
     return before;
 }
 
-// Whether a source, load, line or network card stands between wire cards
-// of the structure (before its GE card), where the loader counts its
-// segment numbers over the wires read so far: nec2c refuses such a deck,
-// and a wire rewritten or deleted before the card moves its references.
+// Whether a source, load, line, network or coupling card stands between
+// wire cards of the first run (also wire cards after its GE card), where the
+// loader counts its segment numbers over the wires read so far: nec2c
+// refuses such a deck, and a wire rewritten or deleted before the card moves
+// its references.
 bool AmongWires(const std::vector<std::string>& lines) {
     bool wire = false, control = false;
     for (const std::string& line : lines) {
         const std::string card = CardName(line);
-        if (card == "GE") break;
+        if (IsPatCard(card) || card == "NX") break;
         if (card == "GW" || card == "CW" || card == "GA" || card == "GH") {
             if (control) return true;
             wire = true;
         }
-        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT"));
+        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" ||
+                                       card == "CP"));
     }
     return false;
 }
@@ -234,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // engine's largest size is left undrawn here.
     if (SegTotal() <= kLargestEngineSize) DrawAll();
 
-    const int edit = data[0] % 9;
-    if (edit != 0 && !Edit(edit, data[0] / 9, comment)) return 0;
+    const int edit = data[0] % 10;
+    if (edit != 0 && !Edit(edit, data[0] / 10, comment)) return 0;
     const Model edited = Take();
     const bool asked = !deck.Named(comment).empty();
     std::vector<std::string> written;

@@ -1,14 +1,11 @@
-// The engine is the judge: the wires that the geometry cards build in the
-// tables must be the wires the NEC engine builds from the same deck. Each
-// segment of the engine's listing (centre, length, radius, tag) is compared
-// with the segment the table rows give, to the listing's printed precision.
-// Arc and helix rows carry no end points; for them tag, radius and segment
-// count are compared.
+// The engine is the judge: the wires that the deck loader builds in the
+// tables from the geometry cards must be the wires the NEC engine builds
+// from the same deck. Each segment of the engine's listing (centre, length,
+// radius, tag) is compared with the segment the table rows give, to the
+// listing's printed precision. Arc and helix rows carry no end points; for
+// them tag, radius and segment count are compared.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,20 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "model/CardFields.h"
-#include "model/GeoCards.h"
+#include "DeckTestSupport.h"
+#include "model/ReadInp.h"
 #include "model/Tables.h"
-#include "platform/core/Dialogs.h"
-#include "shell/lib/Cells.h"
-#include "support/TestRoot.h"
-#include "support/Tools.h"
 
 namespace {
 
-struct Segment {
-    double x, y, z, length, radius;
-    int tag;
-};
+using decktest::ListedSegment;
 
 struct ListedPatch {
     double x, y, z, nx, ny, nz, area;
@@ -38,72 +28,6 @@ struct ListedPatch {
 // Half a unit of the listing's last printed digit (4 decimals), plus slack
 // for the binary value behind the printed one.
 constexpr double kPrinted = 0.5e-4 + 1e-9;
-
-// SP begins a patch: its shape from NS (0 arbitrary: centre, normal and
-// area), corners 1 and 2; SC gives corners 3 and 4 (a rectangle completes
-// corner 4 from the other three).
-void ReadPatch(const std::string& name, const std::string& line) {
-    const int p = name == "SP" ? ++PatCnt : PatCnt;
-    const int first = name == "SP" ? 1 : 3;
-    if (name == "SP") {
-        PatchTab.Shape[p] = "PRTQ"[std::clamp(CardInt(line, -3), 0, 3)];
-        PatchTab.Nx[p] = PatchTab.Ny[p] = 1;
-    }
-    for (int k = 0; k < 2; ++k) {
-        PatchTab.X[p][first + k] = CardReal(line, -(4 + 3 * k));
-        PatchTab.Y[p][first + k] = CardReal(line, -(5 + 3 * k));
-        PatchTab.Z[p][first + k] = CardReal(line, -(6 + 3 * k));
-    }
-    if (PatchTab.Shape[p] == 'P') SetPatch(p);
-    if (name == "SC" && PatchTab.Shape[p] == 'R')
-        for (auto* c : {&PatchTab.X, &PatchTab.Y, &PatchTab.Z})
-            (*c)[p][4] = (*c)[p][3] + (*c)[p][1] - (*c)[p][2];
-}
-
-// Reads the geometry cards of a deck into the tables as the deck loader
-// does: GW rows with their ends, GA and GH rows without, SP and SC patches,
-// the card actions for GM, GR and GX, and the GS scale applied after the
-// last card.
-void LoadGeometry(const std::string& deck) {
-    ResetModelTables();
-    OutLoaded = 0;
-    std::istringstream in(deck);
-    std::string line;
-    double scale = 1;
-    while (std::getline(in, line)) {
-        const std::string name = line.substr(0, 2);
-        if (name == "GW" || name == "GA" || name == "GH") {
-            const int row = ++WirCnt;
-            WireTab.Tag[row] = CardInt(line, -2);
-            WireTab.Segs[row] = std::max(1, CardInt(line, -3));
-            const bool straight = name == "GW";
-            WireTab.Orig[row] = straight ? row : -row;
-            WireTab.X1[row] = straight ? CardReal(line, -4) : 0;
-            WireTab.Y1[row] = straight ? CardReal(line, -5) : 0;
-            WireTab.Z1[row] = straight ? CardReal(line, -6) : 0;
-            WireTab.X2[row] = straight ? CardReal(line, -7) : 0;
-            WireTab.Y2[row] = straight ? CardReal(line, -8) : 0;
-            WireTab.Z2[row] = straight ? CardReal(line, -9) : 0;
-            WireTab.Rad[row] = CardReal(line, name == "GA" ? -7 : -10);
-        } else if (name == "SP" || name == "SC") {
-            ReadPatch(name, line);
-        } else if (name == "GM") {
-            ASSERT_EQ(CardGM(line), kCardDone) << line;
-        } else if (name == "GR") {
-            ASSERT_EQ(CardGR(line), kCardDone) << line;
-        } else if (name == "GX") {
-            ASSERT_EQ(CardGX(line), kCardDone) << line;
-        } else if (name == "GS") {
-            scale = CardReal(line, -4);
-        } else if (name == "GE") {
-            break;
-        }
-    }
-    for (int row = 1; row <= WirCnt; ++row)
-        for (auto* field :
-             {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2, &WireTab.Rad})
-            (*field)[row] *= scale;
-}
 
 // The lines of a listing after the line holding caption and the number of
 // lines given (the column captions).
@@ -114,23 +38,6 @@ std::istringstream TableAfter(const std::string& listing, const std::string& cap
     }
     for (int i = 0; i < skip; ++i) std::getline(in, line);
     return in;
-}
-
-// The segment table of an engine listing ("SEG  COORDINATES OF SEGM CENTER").
-std::vector<Segment> ListedSegments(const std::string& listing) {
-    std::vector<Segment> segments;
-    std::istringstream in = TableAfter(listing, "COORDINATES OF SEGM CENTER", 1);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        double seg, x, y, z, length, alpha, beta, radius, before, self, after;
-        int tag;
-        if (!(row >> seg >> x >> y >> z >> length >> alpha >> beta >> radius >> before >> self >> after >>
-              tag))
-            break;
-        segments.push_back({x, y, z, length, radius, tag});
-    }
-    return segments;
 }
 
 // The patch table of an engine listing ("SURFACE PATCH DATA").
@@ -172,7 +79,7 @@ void ComparePatches(const std::vector<ListedPatch>& listed) {
     }
 }
 
-void CompareWithListing(const std::vector<Segment>& listed) {
+void CompareWithListing(const std::vector<ListedSegment>& listed) {
     int total = 0;
     for (int row = 1; row <= WirCnt; ++row) total += WireTab.Segs[row];
     ASSERT_EQ(static_cast<int>(listed.size()), total);
@@ -184,7 +91,7 @@ void CompareWithListing(const std::vector<Segment>& listed) {
         const double dz = WireTab.Z2[row] - WireTab.Z1[row];
         for (int k = 1; k <= n; ++k, ++i) {
             SCOPED_TRACE("row " + std::to_string(row) + ", segment " + std::to_string(i + 1));
-            const Segment& s = listed[i];
+            const ListedSegment& s = listed[i];
             EXPECT_EQ(WireTab.Tag[row], s.tag);
             EXPECT_NEAR(WireTab.Rad[row], s.radius, kPrinted);
             if (WireTab.Orig[row] < 0) {
@@ -202,47 +109,42 @@ void CompareWithListing(const std::vector<Segment>& listed) {
 
 using testsupport::ReadFile;
 
-class EngineGeometryTest : public ::testing::TestWithParam<const char*> {
+class EngineGeometryTest : public decktest::DeckTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void TearDown() override { OutLoaded = 0; }
-    platform::ScriptedDialogs dialogs;
+    // The deck read as a model is read.
+    void Load(const std::string& deck) {
+        Model(deck);
+        ASSERT_TRUE(ReadInp(0));
+    }
 };
 
 // The engine's own listing, kept with the deck.
-TEST(EngineGeometry, StoredListingOfGrAndGm) {
-    platform::ScriptedDialogs dialogs;
-    LoadGeometry(ReadFile(testsupport::DataPath("model/engine/geom-gm-gr.nec")));
+TEST_F(EngineGeometryTest, StoredListingOfGrAndGm) {
+    Load(ReadFile(testsupport::DataPath("model/engine/geom-gm-gr.nec")));
     EXPECT_EQ(WirCnt, 10);
-    CompareWithListing(ListedSegments(ReadFile(testsupport::DataPath("model/engine/geom-gm-gr.out"))));
+    CompareWithListing(decktest::ListedSegments(ReadFile(testsupport::DataPath("model/engine/geom-gm-gr.out"))));
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
 // The engine run live on decks written for the cards' corners: GX flags,
 // GM rotations about all axes with tag selections and moves in place, arcs
-// and helices among copies, a GS scale, and patches (SP by centre, normal
-// and area, SP with SC) copied and reflected.
+// and helices among copies, patches (SP by centre, normal and area, SP with
+// SC) copied and reflected, and GS cards, each scaling the structure built
+// before it: one after the wires, one between them, one before them, two and
+// three with GR, GM and GX copies after them, a quad as other programs write
+// it.
 TEST_P(EngineGeometryTest, LiveEngineRun) {
-    REQUIRE_TOOL("nec2c");
-    const QString engine = QStandardPaths::findExecutable("nec2c");
     const std::string name = GetParam();
-    testsupport::TempRoot root;
-    const std::string deck = ReadFile(testsupport::DataPath("model/engine/" + name + ".nec"));
-    root.write("out/" + name + ".nec", deck);
-    const QString in = QString::fromStdString((root / ("out/" + name + ".nec")).string());
-    const QString out = QString::fromStdString((root / ("out/" + name + ".out")).string());
-    QProcess run;
-    run.start(engine, QStringList{"-i", in, "-o", out});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    LoadGeometry(deck);
-    const std::string listing = root.read("out/" + name + ".out");
-    CompareWithListing(ListedSegments(listing));
+    Load(ReadFile(testsupport::DataPath("model/engine/" + name + ".nec")));
+    const std::string listing = RunEngine("test");
+    ASSERT_FALSE(listing.empty());
+    CompareWithListing(decktest::ListedSegments(listing));
     ComparePatches(ListedPatches(listing));
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, EngineGeometryTest,
-                         ::testing::Values("geom-gm-gr", "gx-planes", "gm-rotate", "arcs-helix-gs",
-                                           "patches"));
+                         ::testing::Values("geom-gm-gr", "gx-planes", "gm-rotate", "arcs-helix-gs", "patches",
+                                           "gs-between", "gs-before", "gs-two", "gs-three-copies", "gs-quad"));
 
 }  // namespace

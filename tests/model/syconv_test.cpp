@@ -155,7 +155,9 @@ TEST_F(SyConvTest, LeavesThePartialModelView) {
     EXPECT_EQ(WireTab.Segs[1], 9);
     EXPECT_DOUBLE_EQ(WireTab.Rad[1], 0.002);  // radii so far times the GS factor
     EXPECT_EQ(WireTab.Rad[2], 0);
-    EXPECT_DOUBLE_EQ(GsScale, 2);
+    ASSERT_EQ(GsSteps.size(), 1u);  // after both wires
+    EXPECT_EQ(GsSteps[0].rows, 2);
+    EXPECT_DOUBLE_EQ(GsSteps[0].factor, 2);
     EXPECT_DOUBLE_EQ(Freq, 7.1);  // the Generate dialog's frequency wins for a far-field run
     ASSERT_EQ(SrcCnt, 2);
     EXPECT_EQ(SrcTab.Seg[1], -5001);

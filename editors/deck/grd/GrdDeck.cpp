@@ -786,10 +786,36 @@ std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kin
     return {};
 }
 
-std::string GrdDeck::CopyRows(int grid, int first, int n) const {
+std::string GrdDeck::CopyRows(int grid, int first, int n) {
     std::string text;
     for (int r = first; r < first + n; ++r) text += (r > first ? "\r\n" : "") + GetRow(grid, r, 1);
+    Remember(grid, first, n, text);
     return text;
+}
+
+std::string GrdDeck::CutRow(int grid, int row) {
+    const bool data = row >= 1 && row < Grd[grid].Rows() - 1;
+    Remember(grid, row, data ? 1 : 0, data ? GetRow(grid, row, 1) : "");
+    return DelRow(grid, row);
+}
+
+void GrdDeck::Remember(int grid, int first, int n, const std::string& text) {
+    m_copied = {grid, text, {}};
+    if (grid == 1)
+        for (int r = first; r < first + n; ++r) m_copied.scale.push_back(RowScale(r));
+}
+
+double GrdDeck::RowScale(int row) const {
+    double scale = LengthScale(4);
+    const GrdGrid& g = Grd[1];
+    for (int r = std::max(row, 1); r < g.Rows(); ++r)
+        for (const std::string& line : g.AfterOf(r)) {
+            const std::vector<std::string> fields = EngineFields(line, 3);
+            const std::string factor = fields.size() == 3 ? fields[2] : "";
+            if (!PlainNumber(factor) || !(Val(factor) > 0)) return 0;
+            scale *= Val(factor);
+        }
+    return scale;
 }
 
 int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
@@ -809,12 +835,41 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
     }
     if (!line.empty()) lines.push_back(line);
     const int n = std::min<int>(100, static_cast<int>(lines.size()));
+    const int first = std::clamp(row, 1, Grd[grid].Rows() - 1);
     for (int i = 0; i < n; ++i) {
         const int r = row + i;
         InsRow(grid, r, std::to_string(r) + "\t" + lines[i]);
     }
+    if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
     if (n > 0) DeckDirty = -1;
     return n;
+}
+
+// The nec2c engine scales at each GS card what stands before it, so the
+// same numbers make another wire under other GS cards: the lengths of the
+// pasted rows first..first+n-1 are written for where they stand now.
+void GrdDeck::KeepCopiedSize(int first, int n) {
+    GrdGrid& g = Grd[1];
+    const double unit = LengthScale(4);
+    for (int i = 0; i < n && i < static_cast<int>(m_copied.scale.size()); ++i) {
+        const int r = first + i;
+        const double from = m_copied.scale[static_cast<std::size_t>(i)], to = RowScale(r);
+        if (from == 0 || to == 0 || from == to) continue;
+        for (int c : LengthColumns(CardNum(1, r))) {
+            if (c >= g.Cols - 1) continue;
+            std::string& text = g.Cell(r, c);
+            if (Trim(text).empty()) continue;
+            if (PlainNumber(text)) {
+                // The source holds the copied text in the unit of the rows
+                // under no GS card of their own, as a unit switch keeps it.
+                LengthSource& source = g.SourceOf(r, c);
+                source = {Trim(text), from * unit / to};
+                text = Shown(source, unit);
+            } else {
+                text = "(" + Trim(text) + ")*" + FmtShortest(from / to);
+            }
+        }
+    }
 }
 
 std::string GrdDeck::TipFor(const std::string& card, const std::string& typeChar, const std::string& field,

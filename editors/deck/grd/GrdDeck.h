@@ -256,10 +256,24 @@ public:
     bool DataWrite(const std::string& file);
 
     // Rows as text: rows first..first+n-1 from column 1, joined by CR LF.
-    std::string CopyRows(int grid, int first, int n) const;
+    // The text is remembered with the metres per unit of each geometry
+    // row's lengths, so that a paste of it keeps the wires' size.
+    std::string CopyRows(int grid, int first, int n);
+    // Removes a data row as DelRow does, its text remembered as CopyRows
+    // remembers it.
+    std::string CutRow(int grid, int row);
     // Inserts the lines of text (split at CR LF, CR or LF; at most 100)
-    // before row; returns the number inserted.
+    // before row; returns the number inserted. Geometry rows of the text
+    // last copied or cut that land under other GS cards than they stood
+    // under keep their size: their lengths are written for their new place
+    // (a number shown to 6 characters and written exactly, an expression
+    // multiplied by the ratio).
     int PasteRows(int grid, int row, const std::string& text);
+    // Metres per unit of the lengths of geometry row `row`: the factor of
+    // the scale panel times those of the GS cards standing after the row
+    // (each scales the rows before it); 0 when one of them is no plain
+    // number above 0.
+    double RowScale(int row) const;
     // The selection operations: 0 make, 1 add, 2 multiply the cells of the
     // block between (r0, c0) and (r1, c1) by input. Columns 2..Cols-2 only.
     // A new text a cell would not take (CellRefusal; a sum or product may
@@ -299,7 +313,18 @@ private:
     std::string Refusal(const std::string& text, const std::string& value, const TypedRange& range,
                         bool emptyTaken, const std::string& closing) const;
 
+    // The rows CopyRows or CutRow last gave as text, with RowScale of each
+    // geometry row then.
+    struct CopiedRows {
+        int grid = -1;
+        std::string text;
+        std::vector<double> scale;
+    };
+    void Remember(int grid, int first, int n, const std::string& text);
+    void KeepCopiedSize(int first, int n);
+
     double m_boxFreq = 0;  // MHz: the frequency box's value when last read or left
+    CopiedRows m_copied;
 };
 
 // Splits text at every sep (an empty item between two separators counts).

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "GrdTestSupport.h"
+#include "model/DeckTestSupport.h"
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -211,6 +212,102 @@ TEST_F(GrdTest, EachScaleCardScalesWhatItScaled) {
             EXPECT_TRUE(lines[i] == unedited[i] || (*c.changed != 0 && lines[i].starts_with(c.changed)))
                 << lines[i] << " for " << unedited[i];
     }
+}
+
+// The grid editor runs the deck loader after an open and at each hand-over.
+// The loader used to set the grid's scale factor to the deck's last GS card:
+// with a row after that card, a save said "Structure is resized" and a unit
+// switch converted the rows from the wrong factor. Now the loader leaves the
+// grid's factor alone: the switch to feet computes as the deck did.
+TEST_F(GrdTest, TheLoaderLeavesTheGridsScaleAlone) {
+    REQUIRE_TOOL("nec2c");
+    const std::string text = testsupport::ReadFile(testsupport::DataPath("grd/gs-half-twice.nec"));
+    root.write("orig.nec", text);
+    const EngineRun original = RunNec2c(root / "orig.nec");
+    ASSERT_EQ(original.impedances.size(), 2u);
+    Read(text);
+    ModelDir = RootDir;
+    ModelName = "in";
+    ModelExt = ".nec";
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_FALSE(deck.LeaveScaleBox());
+    deck.ChooseScale(2);
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    const EngineRun saved = RunNec2c(root / "saved.nec");
+    ASSERT_EQ(saved.impedances.size(), 2u) << root.read("saved.nec");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(saved.impedances[i], original.impedances[i], 1e-5 * std::abs(original.impedances[i]))
+            << root.read("saved.nec");
+}
+
+// The segments nec2c built for the wires of a tag (centre, length, radius
+// as printed), in the listing's order.
+std::vector<std::vector<double>> TagSegments(const std::string& listing, int tag) {
+    std::vector<std::vector<double>> segments;
+    for (const decktest::ListedSegment& s : decktest::ListedSegments(listing))
+        if (s.tag == tag) segments.push_back({s.x, s.y, s.z, s.length, s.radius});
+    return segments;
+}
+
+// A row copied or cut and pasted elsewhere among several GS cards used to
+// take the scale of the place it landed: two rows of the same numbers
+// were two wires of other sizes in nec2c. Now a pasted row is the wire it
+// copies, its numbers written for its new place (shown to 6 characters,
+// written exactly; an expression multiplied): copied, several rows at
+// once, cut and pasted back before another row, pasted onto an inserted
+// row; text that no copy gave is taken as it stands.
+TEST_F(GrdTest, APastedRowIsTheWireItCopies) {
+    REQUIRE_TOOL("nec2c");
+    // Rows 1..3: tag 2 at 0.5 x 0.5, tag 3 at 0.5, tag 1 unscaled.
+    const std::string text = testsupport::ReadFile(testsupport::DataPath("grd/gs-half-twice.nec"));
+    root.write("orig.nec", text);
+    const EngineRun original = RunNec2c(root / "orig.nec");
+    struct Case {
+        const char* what;
+        std::function<void(GrdDeck&)> edit;
+        std::vector<int> copies;  // of the wires of tags 1, 2 and 3 in the saved deck
+    };
+    const Case cases[] = {
+        {"copied and pasted before the driven wire",
+         [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 1)); }, {1, 2, 1}},
+        {"two rows of two scales",
+         [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 2)); }, {1, 2, 2}},
+        {"cut and pasted before the driven wire",
+         [](GrdDeck& d) { d.PasteRows(1, 2, d.CutRow(1, 1)); }, {1, 1, 1}},
+        {"pasted onto an inserted row",
+         [](GrdDeck& d) {
+             const std::string copied = d.CopyRows(1, 2, 1);
+             d.InsRow(1, 4, "");
+             d.PasteRows(1, 4, copied);
+         },
+         {1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Read(text);
+        c.edit(deck);
+        ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+        const EngineRun saved = RunNec2c(root / "saved.nec");
+        ASSERT_EQ(saved.status, 0) << root.read("saved.nec");
+        for (int tag = 1; tag <= 3; ++tag) {
+            const auto wire = TagSegments(original.listing, tag), all = TagSegments(saved.listing, tag);
+            ASSERT_EQ(all.size(), wire.size() * c.copies[tag - 1]) << tag << "\n" << root.read("saved.nec");
+            for (std::size_t i = 0; i < all.size(); ++i)
+                EXPECT_EQ(all[i], wire[i % wire.size()]) << tag << "\n" << root.read("saved.nec");
+        }
+    }
+    // The pasted reflector shows its numbers in the scale of its place.
+    Read(text);
+    deck.PasteRows(1, 3, deck.CopyRows(1, 1, 1));
+    EXPECT_EQ(deck.GetCel(1, 3, 4), FmtNum(1.5, 6));
+    EXPECT_EQ(deck.GetCel(1, 3, 9), FmtNum(2.4, 6));
+    // An expression is multiplied; text from elsewhere is taken as it stands.
+    Read("SY h=9.6\r\n" + text.substr(text.find("CE")));
+    deck.PutCel(1, 1, 9, "h");
+    deck.PasteRows(1, 3, deck.CopyRows(1, 1, 1));
+    EXPECT_EQ(deck.GetCel(1, 3, 9), "(h)*0.25");
+    deck.PasteRows(1, 3, "Wire\t7\t21\t6\t0\t-9.6\t6\t0\t9.6\t0.008");
+    EXPECT_EQ(deck.GetCel(1, 3, 9), "9.6");
 }
 
 TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {

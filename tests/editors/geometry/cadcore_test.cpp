@@ -323,21 +323,20 @@ TEST_F(CadCoreTest, DrawingListByMode) {
 }
 
 // Segments of a tag that several wires bear count on from wire to wire,
-// as the engine counts them: a source, a load and a line end past the first
-// wire's segments are drawn on the next wire of the tag.
-TEST_F(CadCoreTest, SegmentsOfARepeatedTagCountOnOverItsWires) {
+// as the engine counts them (model/SegRef, tested there): a source, a load
+// and a line end past the first wire's segments are drawn on the next wire
+// of the tag; a number past the tag's last, or a tag no wire bears, on the
+// last segment there is.
+TEST_F(CadCoreTest, MarksOnARepeatedTagAreDrawnOnTheWireTheyCountTo) {
     Wire({0, -0.5, 0}, {0, 0.5, 0}, 1, 5);
     Wire({0, -0.5, 0.5}, {0, 0.5, 0.5}, 2, 5);
     Wire({0, -0.5, 1}, {0, 0.5, 1}, 1, 5);
     View(1);
     int w = 0, s = 0;
-    for (const auto& [tag, seg, row, on] :
-         {std::array{1, 7, 3, 2}, {1, 5, 1, 5}, {2, 3, 2, 3}, {1, 99, 3, 5}, {0, 12, 3, 2}, {7, 2, 3, 5}}) {
+    for (const auto& [tag, seg, row, on] : {std::array{1, 99, 3, 5}, {7, 2, 3, 5}}) {
         CadCore::SegOfTag(tag, seg, w, s);
         EXPECT_EQ(std::pair(w, s), std::pair(row, on)) << tag << " " << seg;
     }
-    EXPECT_EQ(TagSegOf(3, 2), 7);
-    EXPECT_EQ(TagSegOf(2, 2), 2);
     const auto at = [this](int row, double seg) {
         double x = 0, y = 0;
         c.Project(Vector::SegPnt(row, seg), x, y);

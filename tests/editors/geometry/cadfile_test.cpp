@@ -21,6 +21,7 @@
 #include "TypeKeys.h"
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadDeck.h"
+#include "editors/geometry/CadFields.h"
 #include "editors/geometry/CadFrames.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
@@ -483,12 +484,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "EN"};
     DeckLines taperedBlankMore = taperedBlank;
     taperedBlankMore.insert(taperedBlankMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
-    // A source before the wires, which the reader passes over.
+    // A source before the wires, which the reader passes over; the wires
+    // stand after the first run, and an added wire follows them.
     const DeckLines early{
         "CM a source before the wires", "CE", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14.2 0", "XQ",
         "GW 1 5 0 0 -1 0 0 1 0.001",    "EN"};
     DeckLines earlyMore = early;
-    earlyMore.insert(earlyMore.begin() + 4, "GW 2 5 1 0 0 1 0 5 0.001");
+    earlyMore.insert(earlyMore.begin() + 7, "GW 2 5 1 0 0 1 0 5 0.001");
     // A source counted over the whole structure (tag 0) on the second wire.
     const DeckLines absolute{"CM a source by its number in the structure",
                              "CE",
@@ -539,6 +541,85 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                             "EN"};
     DeckLines taperedThick = With(tapered, 2, "GW 1 10 0 0 1 0 0 5 0.002");
     taperedThick.erase(taperedThick.begin() + 3);
+    // Each GS card scales the wires before it: the first wire is read at
+    // 0.5 x 2, the second at 2; a GS card before the wires scales nothing.
+    const DeckLines gsTwo{"CM two GS cards",
+                          "CE",
+                          "GW 1 5 0 0 -0.5 0 0 0.5 0.001",
+                          "GS 0 0 0.5",
+                          "GW 2 5 0.3 0 -0.5 0.3 0 0.5 0.001",
+                          "GS 0 0 2",
+                          "GE 0",
+                          "EX 0 2 3 0 1 0",
+                          "FR 0 1 0 0 299.8 0",
+                          "XQ",
+                          "EN"};
+    DeckLines gsTwoLess = gsTwo;
+    gsTwoLess.erase(gsTwoLess.begin() + 2);
+    // The GS card of 0.5 before both wires, none after them.
+    DeckLines gsBefore = gsTwoLess;
+    gsBefore.erase(gsBefore.begin() + 4);
+    gsBefore.insert(gsBefore.begin() + 3, "GW 1 5 0 0 -0.5 0 0 0.5 0.001");
+    // Three GS cards and a GM copy between them: a changed copy is written
+    // as a GW card in the GM card's place, in the scale there (2; the
+    // copied wire stands after the 0.5).
+    const DeckLines gsThree{"CM three GS cards and a copy",
+                            "CE",
+                            "GS 0 0 3",
+                            "GW 1 5 0 -0.5 0 0 0.5 0 0.001",
+                            "GS 0 0 0.5",
+                            "GW 2 5 0.3 -0.5 0 0.3 0.5 0 0.001",
+                            "GM 10 1 0 0 0 0 0 0.5 2",
+                            "GS 0 0 2",
+                            "GE 0",
+                            "EX 0 2 3 0 1 0",
+                            "FR 0 1 0 0 299.8 0",
+                            "XQ",
+                            "EN"};
+    // Networks and a coupling by structure number (tag 0), by tag, and on a
+    // tag that two wires bear.
+    const DeckLines networks{"CM networks and a coupling",
+                             "CE",
+                             "GW 1 10 0 -1 0 0 1 0 0.001",
+                             "GW 2 11 0.3 -1 0 0.3 1 0 0.001",
+                             "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+                             "GE 0",
+                             "NT 0 11 0 22 0 0.01 0 0 0.02 0",
+                             "NT 2 6 3 6 0 -0.01 0 0 0 0.01",
+                             "CP 0 25 3 3",
+                             "EX 0 2 5 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "XQ",
+                             "EN"};
+    DeckLines networksLess = With(With(networks, 6, "NT 0 1 0 12 0 0.01 0 0 0.02 0"), 8, "CP 0 15 3 3");
+    networksLess.erase(networksLess.begin() + 2);
+    const DeckLines networksResegmented = With(With(With(networks, 2, "GW 1 7 0 -1 0 0 1 0 0.001"), 6,
+                                                    "NT 0 8 0 19 0 0.01 0 0 0.02 0"),
+                                               8, "CP 0 22 3 3");
+    const DeckLines networkOnCut = With(networks, 7, "NT 0 5 0 22 0 -0.01 0 0 0 0.01");
+    DeckLines networkOnCutLess = networksLess;
+    networkOnCutLess.erase(networkOnCutLess.begin() + 6);
+    // A network end on a tag that a symbol gives cannot be told where its
+    // segment moved: the card is named, its other end written anew.
+    DeckLines networkSymbol = With(networks, 6, "NT 0 11 z 22 0 0.01 0 0 0.02 0");
+    networkSymbol.insert(networkSymbol.begin() + 2, "SY z=0");
+    const DeckLines networkSymbolSegs = With(With(With(networkSymbol, 3, "GW 1 8 0 -1 0 0 1 0 0.001"), 7,
+                                                  "NT 0 9 z 22 0 0.01 0 0 0.02 0"),
+                                             9, "CP 0 23 3 3");
+    const DeckLines repeated{"CM a network and a coupling on a tag of two wires",
+                             "CE",
+                             "GW 5 10 0 -1 0 0 1 0 0.001",
+                             "GW 5 10 0.3 -1 0 0.3 1 0 0.001",
+                             "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+                             "GE 0",
+                             "NT 5 11 3 6 0 0.01 0 0 0.02 0",
+                             "CP 5 15 3 3",
+                             "EX 0 3 5 0 1 0",
+                             "FR 0 1 0 0 150 0",
+                             "XQ",
+                             "EN"};
+    DeckLines repeatedLess = With(With(repeated, 6, "NT 5 1 3 6 0 0.01 0 0 0.02 0"), 7, "CP 5 5 3 3");
+    repeatedLess.erase(repeatedLess.begin() + 2);
     struct Case {
         const char* name;
         DeckLines deck;
@@ -616,6 +697,13 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             DeckDirty = -1;
         };
     };
+    const auto resegment = [](int tag, int segs) {
+        return [=](Cad&) { ASSERT_TRUE(SetWireSegs(TagRow(tag), std::to_string(segs))); };
+    };
+    const auto stretchCopy = [](Cad&) {
+        WireTab.Y2[3] = 0.75;
+        DeckDirty = -1;
+    };
     const auto add = [](Cad& cad) {
         CadCore& c = cad.Core();
         c.ResizeSel();
@@ -651,6 +739,17 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"radials.nec", radials, radialCount, With(radials, 4, "GN 0 8 0 0 13 5.00000E-03 2.5 1.00000E-03")},
         {"secondon.nec", ground, secondOn, With(second, 5, "GD 2 0 0 0 5 0.001 10 2")},
         {"taperradius.nec", tapered, radius, taperedThick, true, "GC"},
+        {"gstwo.nec", gsTwo, stretch(1, 0.35), With(gsTwo, 2, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
+        {"gstwocut.nec", gsTwo, cut(1), gsTwoLess},
+        {"gstwosegs.nec", gsTwo, resegment(1, 7), With(gsTwo, 2, "GW 1 7 0 0 -0.5 0 0 0.5 0.001")},
+        {"gsbefore.nec", gsBefore, stretch(1, 0.35), With(gsBefore, 3, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
+        {"gsthree.nec", gsThree, stretchCopy,
+         With(gsThree, 6, "GW 12 5 0.3 -0.5 0.5 0.3 0.375 0.5 0.001"), true, "GM"},
+        {"networks.nec", networks, cut(1), networksLess},
+        {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
+        {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
+        {"repeated.nec", repeated, cut(5), repeatedLess},
+        {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true, "NT"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -853,6 +952,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         DeckLines deck;
         std::function<void(Cad&)> edit;
         const char* named;
+        const char* kept = "";  // a card the saved deck still holds
     };
     const std::vector<Case> cases{
         {"fartaper.nec",
@@ -860,11 +960,13 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "FR 0 1 0 0 29 0", "XQ", "EN"},
          add,
          ""},
+        // A GC card after the run with no wire before it tapers nothing; an
+        // added wire follows the deck's wire, not the GC card.
         {"runtaper.nec",
          {"CM", "CE", "GE 0", "FR 0 1 0 0 29 0", "XQ", "GC 0 0 1.1 0.001 0.002", "GW 1 10 0 0 0 0 0 5 0.001",
           "EN"},
          add,
-         "GC"},
+         ""},
         {"scstop.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0",
           "RP 0 1 1 1000 0 0 0 0", "GW 2 5 0 1 -1 0 1 1 0.001", "EN"},
@@ -880,8 +982,105 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "EX"},
+        // Of two equal wires the first deleted: the network end on it goes,
+        // named; the one on its twin used to be taken for it.
+        {"twins.nec",
+         {"CM", "CE", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
+          "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0", "NT 0 11 0 33 0 0.01 0 0 0.02 0", "EX 0 3 5 0 1 0",
+          "FR 0 1 0 0 150 0", "XQ", "EN"},
+         [](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.SetCon(0, 0);
+             c.CurWire = 1;
+             c.WireSel[1] = 3;
+             ASSERT_TRUE(CutWires(c));
+         },
+         "NT"},
+        // A load at a percent position on a tag no wire bore, which the
+        // wire added now bears: the position comes out on the new wire,
+        // where the editor's load is not; the card is named.
+        {"percent.nec",
+         {"CM", "CE", "GW 1 21 0 -5.2 0 0 5.2 0 0.001", "GE 0", "LD 0 2 50% 50% 10", "FR 0 1 0 0 14.2 0", "XQ",
+          "EN"},
+         [&add](Cad& cad) {
+             add(cad);
+             WireTab.Tag[WirCnt] = 2;
+         },
+         "LD"},
+        // A network end by structure number on the first wire's last
+        // segment, the wire given fewer segments: the end keeps its number
+        // on the wire, past its last, which the number over the structure
+        // cannot say; the card is named.
+        {"pastwire.nec",
+         {"CM", "CE", "GW 1 10 0 -1 0 0 1 0 0.001", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0",
+          "NT 0 10 0 21 0 0.01 0 0 0.02 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
+         [](Cad&) { ASSERT_TRUE(SetWireSegs(1, "7")); },
+         "NT"},
+        // A deck whose wires all stand after its first run: an added wire
+        // used to go before them, so that a source on tag 0 and segment 0
+        // (on the first wire) moved to it. It follows them now.
+        {"wiresafterrun.nec",
+         {"CM", "CE", "FR 0 1 0 0 29 0", "XQ", "GW 1 5 0 0 -1 0 0 1 0.001", "GE 0", "EX 0 0 0 0 1 0", "EN"},
+         add,
+         ""},
+        // A deck with wires before and after its first run's end: an added
+        // wire used to go before the later ones, so that a network end by
+        // number over the structure moved to it. It follows them now.
+        {"wiresbothsides.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001", "GE 0",
+          "NT 0 7 0 3 0 0.01 0 0 0.02 0", "EN"},
+         add,
+         ""},
+        // The loader ends the deck at an SC card before any patch, so the
+        // wire card after it gave no row, also where the cards before it do
+        // not give the rows read (a tag the pre-processor evaluates): the
+        // rows are written before the SC card, none into the card after it.
+        {"scsymbol.nec",
+         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0.001",
+          "GW 3 5 2 0 -1 2 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "GW 4 5 3 0 -1 3 0 1 0.001",
+          "EN"},
+         add,
+         ""},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
+        // A wire of a tag the loader keeps for its ports has no row in the
+        // editor: the save used to drop its card with the wire cards it
+        // writes anew; it stays as read.
+        {"reserved.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "GW 9900 5 1 0 -1 1 0 1 0.001", "GE 0", "EX 0 1 3 0 1 0",
+          "FR 0 1 0 0 29 0", "XQ", "EN"},
+         lift,
+         "",
+         "GW 9900 5 1 0 -1 1 0 1 0.001"},
+        // The same with an SC card before any patch after the later wire,
+        // where the loader's read ends, and a GC card behind it: the added
+        // wire used to follow the GC card, where nothing reads it.
+        {"wiresbeforestop.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001",
+          "SC 0 0 1 1 1", "GE 0", "GC 0 0 1.1 0.001 0.002", "EN"},
+         add,
+         ""},
+        // A wire card behind an SC card after the run, where the read ends,
+        // gave no row; it used to be taken for the last row, the wire of
+        // the first run, whose card then went as deleted.
+        {"wirebehindstop.nec",
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "SC 0 0 1 1 1",
+          "GW 2 5 1 0 -1 1 0 1 0.001", "EN"},
+         add,
+         ""},
+        // An NX card ends the first run, not the read: the wires after it
+        // keep their cards.
+        {"nxfirst.nec",
+         {"CM", "CE", "NX", "GW 1 5 0 0 -1 0 0 1 0.001", "GW 2 5 1 0 -1 1 0 1 0.001", "GE 0", "EN"},
+         add,
+         ""},
+        // A tag that is no number but begins with a reserved one: the
+        // loader gives it a row of its own, so its card is no port's.
+        {"garbledtag.nec",
+         {"CM", "CE", "GW 99999s2 5 0 0 -1 0 0 1 0.001", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         add,
+         ""},
         {"scfreq.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [](Cad&) {
@@ -898,6 +1097,9 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         Cad& cad = Open(root / k.name);
         k.edit(cad);
         const CadDeck::Rows edited = CadRows(CadDeck::kWires);
+        std::vector<CadDeck::Rows> others;
+        for (const auto kind : {CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines, CadDeck::kNetworks})
+            others.push_back(CadRows(kind));
         const double freq = Freq;
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
@@ -908,10 +1110,18 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
             continue;
         }
         EXPECT_EQ(CardQuestion(), "");
+        if (*k.kept) {
+            EXPECT_NE(testsupport::ReadFile(root / k.name).find(k.kept), std::string::npos)
+                << testsupport::ReadFile(root / k.name);
+        }
         ResetModelTables();
         Open(root / k.name);
         const CadDeck::Rows read = CadRows(CadDeck::kWires);
         EXPECT_EQ(Freq, freq) << testsupport::ReadFile(root / k.name);
+        for (const auto kind : {CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines, CadDeck::kNetworks})
+            EXPECT_EQ(CadRows(kind).Val, others[kind - CadDeck::kSources].Val)
+                << kind << "\n"
+                << testsupport::ReadFile(root / k.name);
         ASSERT_EQ(read.Val.size(), edited.Val.size()) << testsupport::ReadFile(root / k.name);
         for (std::size_t w = 0; w < read.Val.size(); ++w)
             for (std::size_t j = 0; j < read.Val[w].size(); ++j)
