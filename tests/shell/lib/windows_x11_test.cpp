@@ -143,7 +143,9 @@ TEST_F(WindowsX11Test, ActivateAppMakesTheWindowActive) {
     if (!m_x.Ready()) return;
     const int longer = Show("Plot window");
     Show("Plot");
-    ASSERT_TRUE(testsupport::FocusSettledOn("Plot"));
+    // "Plot window" also begins with "Plot": wait for the window titled
+    // exactly so, listed and focused by the window manager.
+    ASSERT_TRUE(testsupport::PollUntil([] { return Window(platform::x11::ActiveWindow()).title == "Plot"; }));
     EXPECT_EQ(ActivateApp(longer, "", 10), -1);
     EXPECT_EQ(platform::x11::ActiveWindow(), Id("Plot window"));
     EXPECT_EQ(ActivateApp(0, "PLOT", 10), -1);
