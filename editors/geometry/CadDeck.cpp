@@ -412,15 +412,20 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
     return gc;
 }
 
-// A wire card of a port or matching wire (a reserved tag), whose row the
-// editor leaves out of its rows: the card stays as read. The tag must be a
-// number as written; other text the pre-processor reads its own way.
-bool ReservedWire(const Plan& plan, std::size_t i) {
-    if (!IsWireCard(plan.Card[i])) return false;
-    const std::string& text = plan.Text(i);
+// Whether the first tag of a card (field 2) is a reserved one, a port's or
+// the matching network's, as written: its row is none of the editor's. The
+// tag must be a number as written; other text the pre-processor reads its
+// own way.
+bool ReservedTag(const std::string& text) {
     const std::vector<FieldSpan> spans = Fields(text);
     return spans.size() >= 2 && IsNumeral(text.substr(spans[1].at, spans[1].size)) &&
            FieldInt(text, 2) >= kFirstReservedTag;
+}
+
+// A wire card of a port or matching wire, whose row the editor leaves out
+// of its rows: the card stays as read.
+bool ReservedWire(const Plan& plan, std::size_t i) {
+    return IsWireCard(plan.Card[i]) && ReservedTag(plan.Text(i));
 }
 
 // Drops the wire and copy cards (and GC cards) before end, naming every
@@ -967,16 +972,20 @@ bool OfKind(CadDeck::Kind kind, const std::string& card) {
 }
 
 // A network or coupling card (NT, CP) on a wire the user deleted goes,
-// named; where the cards and the rows do not pair up, these are all that
-// the write can tell of them.
+// named.
+void DropNetworkOnGone(Plan& plan, std::size_t i, const std::set<double>& read) {
+    if (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read)) {
+        plan.Drop(i);
+        plan.Name(plan.Card[i]);
+    }
+}
+
+// Where the cards and the rows do not pair up, the deleted wires are all
+// that the write can tell of the cards.
 void DropNetworksOnGone(Plan& plan, const Rows& wires) {
     const std::set<double> read = TagsOf(wires);
     for (std::size_t i = 0; i < plan.End; ++i)
-        if (OfKind(CadDeck::kNetworks, plan.Card[i]) &&
-            (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read))) {
-            plan.Drop(i);
-            plan.Name(plan.Card[i]);
-        }
+        if (OfKind(CadDeck::kNetworks, plan.Card[i])) DropNetworkOnGone(plan, i, read);
 }
 
 // Lines, loads, sources or networks: the k-th card of the kind in the deck
@@ -1000,6 +1009,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < plan.End; ++i) {
         if (!OfKind(kind, plan.Card[i]) || (!anywhere && i < static_cast<std::size_t>(firstWire))) continue;
+        // A port's or matching network's card has no row: it stays as read,
+        // as its wire's, unless its far end's wire went.
+        if (networks && ReservedTag(plan.Text(i))) {
+            DropNetworkOnGone(plan, i, read);
+            continue;
+        }
         const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
@@ -1186,6 +1201,7 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
         default:
             for (int i = 1; i <= NtCpCnt; ++i) {
                 const auto& t = NtCpTab;
+                if (t.Tag1[i] >= kFirstReservedTag) continue;
                 add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i])}, false);
             }
     }
