@@ -841,16 +841,17 @@ const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
     return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : ends;
 }
 
-// The number a card's field holds as the reader takes it: a plain number,
-// a number with a unit, or 0 for a field the card lacks; nothing for a
-// symbol or an expression, which the pre-processor alone evaluates.
-std::optional<double> PlainField(const std::string& line, std::size_t n) {
+// The whole number a card's tag or segment field holds as the reader
+// takes it (rounded: a tag written .02 is tag 0): a plain number, a number
+// with a unit, or 0 for a field the card lacks; nothing for a symbol or an
+// expression, which the pre-processor alone evaluates.
+std::optional<int> PlainField(const std::string& line, std::size_t n) {
     const std::string text = FieldText(line, n);
     double value = 0;
-    if (text == "*") return 0.0;
+    if (text == "*") return 0;
     const int kind = UnitVal(text, value);
-    if (kind == -1) return Val(text);
-    if (kind == 1) return value;
+    if (kind == -1) return Int16Of(Val(text));
+    if (kind == 1) return Int16Of(value);
     return std::nullopt;
 }
 
@@ -862,7 +863,7 @@ std::optional<double> PlainField(const std::string& line, std::size_t n) {
 std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vector<double> v,
                            const Rows& wires, bool whole = false) {
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (v[r.tag] == 0 || (tag ? *tag != 0 : !whole)) continue;
         const SegPlace p = PlaceAmong(wires, v[r.tag], static_cast<long long>(v[r.seg]));
         if (p.row < 0) continue;
@@ -885,9 +886,9 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     double total = 0;
     for (const auto& w : read.Val) total += w[1];
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (tag && *tag != 0) continue;
-        const std::optional<double> n = PlainField(line, r.segField);
+        const std::optional<int> n = PlainField(line, r.segField);
         if (v[r.seg] < 1 && read.Val.front()[0] != first) return true;
         if (n && *n > total && read.Val.back()[0] != last) return true;
     }
@@ -915,7 +916,7 @@ double TagTotal(const Rows& wires, double tag) {
 bool PastItsWires(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
                   const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (!tag || *tag != 0 || cur[r.tag] == 0) continue;
         if (cur[r.seg] > TagTotal(wiresNow, cur[r.tag]) && base[r.seg] <= TagTotal(wires, base[r.tag]))
             return true;

@@ -973,6 +973,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         WireTab.Z2[1] = 1.5;
         DeckDirty = -1;
     };
+    const auto cutFirst = [](Cad& cad) {
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.SetCon(0, 0);
+        c.CurWire = 1;
+        c.WireSel[1] = 3;
+        ASSERT_TRUE(CutWires(c));
+    };
     struct Case {
         const char* name;
         DeckLines deck;
@@ -1014,14 +1022,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
           "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0", "NT 0 11 0 33 0 0.01 0 0 0.02 0", "EX 0 3 5 0 1 0",
           "FR 0 1 0 0 150 0", "XQ", "EN"},
-         [](Cad& cad) {
-             CadCore& c = cad.Core();
-             c.ResizeSel();
-             c.SetCon(0, 0);
-             c.CurWire = 1;
-             c.WireSel[1] = 3;
-             ASSERT_TRUE(CutWires(c));
-         },
+         cutFirst,
          "NT"},
         // A load at a percent position on a tag no wire bore, which the
         // wire added now bears: the position comes out on the new wire,
@@ -1034,6 +1035,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "LD"},
+        // A line end on a tag written .02, which the reader takes as tag 0,
+        // and segment 0, off the structure: the reader put it on the first
+        // wire's tag, which the delete of that wire changes; the card is
+        // named.
+        {"fractiontag.nec",
+         {"CM", "CE", "GW 0 5 0 -1 0 0 1 0 0.001", "GW 9 7 0.3 -1 0 0.3 1 0 0.001", "GE 0", "TL 9 3 .02",
+          "EX 0 9 4 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
+         cutFirst,
+         "TL"},
         // A network end by structure number on the first wire's last
         // segment, the wire given fewer segments: the end keeps its number
         // on the wire, past its last, which the number over the structure
