@@ -316,6 +316,7 @@ public:
     }
     void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
     void Drop(std::size_t i) { m_drop[i] = true; }
+    bool Dropped(std::size_t i) const { return m_drop[i]; }
     void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
     const std::string& Text(std::size_t i) const { return m_text[i]; }
     void Name(const std::string& card) {
@@ -393,11 +394,16 @@ constexpr std::size_t kNoLine = std::string::npos;
 // (or the card that ends the read), from itself when there is none: the
 // reader applies each GC card up to the next wire card to the wire read
 // last (nec2c takes one only right after it, blank lines between), so a
-// wire added before such a card would take it.
-std::size_t TaperEnd(const Plan& plan, std::size_t from) {
+// wire added before such a card would take it. written: as the written
+// deck has it, the lines dropped left out (wire cards written anew before
+// them leave the GC cards after them to the last wire written).
+std::size_t TaperEnd(const Plan& plan, std::size_t from, bool written = false) {
     std::size_t end = from;
-    for (std::size_t j = from; j < plan.Stop && !IsWireCard(plan.Card[j]); ++j)
+    for (std::size_t j = from; j < plan.Stop; ++j) {
+        if (written && plan.Dropped(j)) continue;
+        if (IsWireCard(plan.Card[j])) break;
         if (plan.Card[j] == "GC") end = j + 1;
+    }
     return end;
 }
 
@@ -701,9 +707,10 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         } else if (!inPlace) {
             plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(at)));
             Thick(now.Val[c], ek);
-            // A GC card before the next wire card, which tapered no wire,
-            // now tapers the wire added before it.
-            if (TaperEnd(plan, at) > at) plan.Name("GC");
+            // A GC card before the next wire card, which tapered no wire
+            // or one now written before the added ones, now tapers the
+            // wire added before it.
+            if (TaperEnd(plan, at, true) > at) plan.Name("GC");
         }
     }
 }

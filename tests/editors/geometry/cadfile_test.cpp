@@ -1078,6 +1078,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "EN"},
          add,
          ""},
+        // A GC card after the run tapers the wire read last; where the
+        // first run's wires are written anew (a tag the pre-processor
+        // evaluates), an added wire is the last written before it, and the
+        // GC card is named.
+        {"symboltaper.nec",
+         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0", "GE 0", "FR 0 1 0 0 29 0",
+          "XQ", "GC 0 0 1.1 0.001 0.002", "GW 3 5 2 0 -1 2 0 1 0.001", "EN"},
+         add,
+         "GC"},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
         // A wire of a tag the loader keeps for its ports has no row in the
