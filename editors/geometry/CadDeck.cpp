@@ -316,6 +316,7 @@ public:
     }
     void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
     void Drop(std::size_t i) { m_drop[i] = true; }
+    bool Dropped(std::size_t i) const { return m_drop[i]; }
     void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
     const std::string& Text(std::size_t i) const { return m_text[i]; }
     void Name(const std::string& card) {
@@ -393,11 +394,16 @@ constexpr std::size_t kNoLine = std::string::npos;
 // (or the card that ends the read), from itself when there is none: the
 // reader applies each GC card up to the next wire card to the wire read
 // last (nec2c takes one only right after it, blank lines between), so a
-// wire added before such a card would take it.
-std::size_t TaperEnd(const Plan& plan, std::size_t from) {
+// wire added before such a card would take it. written: as the written
+// deck has it, the lines dropped left out (wire cards written anew before
+// them leave the GC cards after them to the last wire written).
+std::size_t TaperEnd(const Plan& plan, std::size_t from, bool written = false) {
     std::size_t end = from;
-    for (std::size_t j = from; j < plan.Stop && !IsWireCard(plan.Card[j]); ++j)
+    for (std::size_t j = from; j < plan.Stop; ++j) {
+        if (written && plan.Dropped(j)) continue;
+        if (IsWireCard(plan.Card[j])) break;
         if (plan.Card[j] == "GC") end = j + 1;
+    }
     return end;
 }
 
@@ -412,15 +418,20 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
     return gc;
 }
 
-// A wire card of a port or matching wire (a reserved tag), whose row the
-// editor leaves out of its rows: the card stays as read. The tag must be a
-// number as written; other text the pre-processor reads its own way.
-bool ReservedWire(const Plan& plan, std::size_t i) {
-    if (!IsWireCard(plan.Card[i])) return false;
-    const std::string& text = plan.Text(i);
+// Whether the first tag of a card (field 2) is a reserved one, a port's or
+// the matching network's, as written: its row is none of the editor's. The
+// tag must be a number as written; other text the pre-processor reads its
+// own way.
+bool ReservedTag(const std::string& text) {
     const std::vector<FieldSpan> spans = Fields(text);
     return spans.size() >= 2 && IsNumeral(text.substr(spans[1].at, spans[1].size)) &&
            FieldInt(text, 2) >= kFirstReservedTag;
+}
+
+// A wire card of a port or matching wire, whose row the editor leaves out
+// of its rows: the card stays as read.
+bool ReservedWire(const Plan& plan, std::size_t i) {
+    return IsWireCard(plan.Card[i]) && ReservedTag(plan.Text(i));
 }
 
 // Drops the wire and copy cards (and GC cards) before end, naming every
@@ -696,9 +707,10 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         } else if (!inPlace) {
             plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(at)));
             Thick(now.Val[c], ek);
-            // A GC card before the next wire card, which tapered no wire,
-            // now tapers the wire added before it.
-            if (TaperEnd(plan, at) > at) plan.Name("GC");
+            // A GC card before the next wire card, which tapered no wire
+            // or one now written before the added ones, now tapers the
+            // wire added before it.
+            if (TaperEnd(plan, at, true) > at) plan.Name("GC");
         }
     }
 }
@@ -836,16 +848,17 @@ const std::vector<Ref>& RefsOf(CadDeck::Kind kind) {
     return kind == CadDeck::kSources ? sources : kind == CadDeck::kLoads ? loads : ends;
 }
 
-// The number a card's field holds as the reader takes it: a plain number,
-// a number with a unit, or 0 for a field the card lacks; nothing for a
-// symbol or an expression, which the pre-processor alone evaluates.
-std::optional<double> PlainField(const std::string& line, std::size_t n) {
+// The whole number a card's tag or segment field holds as the reader
+// takes it (rounded: a tag written .02 is tag 0): a plain number, a number
+// with a unit, or 0 for a field the card lacks; nothing for a symbol or an
+// expression, which the pre-processor alone evaluates.
+std::optional<int> PlainField(const std::string& line, std::size_t n) {
     const std::string text = FieldText(line, n);
     double value = 0;
-    if (text == "*") return 0.0;
+    if (text == "*") return 0;
     const int kind = UnitVal(text, value);
-    if (kind == -1) return Val(text);
-    if (kind == 1) return value;
+    if (kind == -1) return Int16Of(Val(text));
+    if (kind == 1) return Int16Of(value);
     return std::nullopt;
 }
 
@@ -857,7 +870,7 @@ std::optional<double> PlainField(const std::string& line, std::size_t n) {
 std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vector<double> v,
                            const Rows& wires, bool whole = false) {
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (v[r.tag] == 0 || (tag ? *tag != 0 : !whole)) continue;
         const SegPlace p = PlaceAmong(wires, v[r.tag], static_cast<long long>(v[r.seg]));
         if (p.row < 0) continue;
@@ -880,9 +893,9 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     double total = 0;
     for (const auto& w : read.Val) total += w[1];
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (tag && *tag != 0) continue;
-        const std::optional<double> n = PlainField(line, r.segField);
+        const std::optional<int> n = PlainField(line, r.segField);
         if (v[r.seg] < 1 && read.Val.front()[0] != first) return true;
         if (n && *n > total && read.Val.back()[0] != last) return true;
     }
@@ -910,7 +923,7 @@ double TagTotal(const Rows& wires, double tag) {
 bool PastItsWires(CadDeck::Kind kind, const std::string& line, const std::vector<double>& base,
                   const Rows& wires, const std::vector<double>& cur, const Rows& wiresNow) {
     for (const Ref& r : RefsOf(kind)) {
-        const std::optional<double> tag = PlainField(line, r.field);
+        const std::optional<int> tag = PlainField(line, r.field);
         if (!tag || *tag != 0 || cur[r.tag] == 0) continue;
         if (cur[r.seg] > TagTotal(wiresNow, cur[r.tag]) && base[r.seg] <= TagTotal(wires, base[r.tag]))
             return true;
@@ -967,16 +980,20 @@ bool OfKind(CadDeck::Kind kind, const std::string& card) {
 }
 
 // A network or coupling card (NT, CP) on a wire the user deleted goes,
-// named; where the cards and the rows do not pair up, these are all that
-// the write can tell of them.
+// named.
+void DropNetworkOnGone(Plan& plan, std::size_t i, const std::set<double>& read) {
+    if (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read)) {
+        plan.Drop(i);
+        plan.Name(plan.Card[i]);
+    }
+}
+
+// Where the cards and the rows do not pair up, the deleted wires are all
+// that the write can tell of the cards.
 void DropNetworksOnGone(Plan& plan, const Rows& wires) {
     const std::set<double> read = TagsOf(wires);
     for (std::size_t i = 0; i < plan.End; ++i)
-        if (OfKind(CadDeck::kNetworks, plan.Card[i]) &&
-            (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read))) {
-            plan.Drop(i);
-            plan.Name(plan.Card[i]);
-        }
+        if (OfKind(CadDeck::kNetworks, plan.Card[i])) DropNetworkOnGone(plan, i, read);
 }
 
 // Lines, loads, sources or networks: the k-th card of the kind in the deck
@@ -1000,6 +1017,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < plan.End; ++i) {
         if (!OfKind(kind, plan.Card[i]) || (!anywhere && i < static_cast<std::size_t>(firstWire))) continue;
+        // A port's or matching network's card has no row: it stays as read,
+        // as its wire's, unless its far end's wire went.
+        if (networks && ReservedTag(plan.Text(i))) {
+            DropNetworkOnGone(plan, i, read);
+            continue;
+        }
         const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
@@ -1186,6 +1209,7 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
         default:
             for (int i = 1; i <= NtCpCnt; ++i) {
                 const auto& t = NtCpTab;
+                if (t.Tag1[i] >= kFirstReservedTag) continue;
                 add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i])}, false);
             }
     }

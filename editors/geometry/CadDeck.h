@@ -54,8 +54,9 @@ private:
     int m_ek = 0;
 };
 
-// The current rows of one kind from the model tables (the wires the loader
-// adds for ports and matching left out).
+// The current rows of one kind from the model tables (the wires and
+// networks the loader adds for ports and matching left out: the run
+// preparation adds them, the deck has no card for them).
 CadDeck::Rows CadRows(CadDeck::Kind kind);
 // The ground cells a save compares.
 std::vector<double> CadGround();

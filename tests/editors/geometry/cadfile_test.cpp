@@ -26,6 +26,7 @@
 #include "editors/geometry/CadOps.h"
 #include "model/DeckTestSupport.h"
 #include "model/Parser.h"
+#include "model/PrepDeck.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
 #include "model/SyConv.h"
@@ -184,12 +185,13 @@ protected:
         return lines;
     }
     // The input impedances and the gains nec2c prints for a deck (through
-    // the SY pre-processor, as a run has it).
+    // the SY pre-processor and the run preparation, as a run has it).
     std::vector<std::string> Results(const fs::path& deck) {
         const int open = EditorOpen;
         EditorOpen = 0;
         const std::string name = deck.stem().string();
         EXPECT_TRUE(SyConv(deck.parent_path().string() + "/", deck.filename().string(), name + ".inp"));
+        EXPECT_TRUE(PrepDeck(name, ".inp", ".inp"));
         EditorOpen = open;
         const std::string listing =
             testsupport::Nec2cListing(root / ("out/" + name + ".inp"), root / ("out/" + name + ".out"));
@@ -620,6 +622,24 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                              "EN"};
     DeckLines repeatedLess = With(With(repeated, 6, "NT 5 1 3 6 0 0.01 0 0 0.02 0"), 7, "CP 5 5 3 3");
     repeatedLess.erase(repeatedLess.begin() + 2);
+    // A current source, whose port network the run preparation adds to the
+    // deck's own: the deck's cards still pair with their own rows.
+    DeckLines ported = repeated, portedLess = repeatedLess;
+    ported.insert(ported.begin() + 8, "EX 6 3 3 0 1 0");
+    portedLess.insert(portedLess.begin() + 7, "EX 6 3 3 0 1 0");
+    // The same deck as prepared, its port wire, network and source its own
+    // cards: they stay as read.
+    DeckLines ownPort = repeated, ownPortLess = repeatedLess;
+    for (DeckLines* deck : {&ownPort, &ownPortLess}) {
+        const auto ge = std::find(deck->begin(), deck->end(), "GE 0");
+        deck->insert(deck->insert(ge, "GW 9901 1 -0.001 0 9901 0.001 0 9901 5e-5") + 2,
+                     "NT 9901 1 3 3 0 0 0 1");
+        deck->insert(std::find(deck->begin(), deck->end(), "EX 0 3 5 0 1 0"), "EX 0 9901 1 0 0 1");
+    }
+    // A retagged wire takes its network end and its source along.
+    const DeckLines networksRetagged =
+        With(With(With(networks, 3, "GW 4 11 0.3 -1 0 0.3 1 0 0.001"), 7, "NT 4 6 3 6 0 -0.01 0 0 0 0.01"), 9,
+             "EX 0 4 5 0 1 0");
     struct Case {
         const char* name;
         DeckLines deck;
@@ -700,6 +720,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     const auto resegment = [](int tag, int segs) {
         return [=](Cad&) { ASSERT_TRUE(SetWireSegs(TagRow(tag), std::to_string(segs))); };
     };
+    const auto retag = [](int tag, int to) {
+        return [=](Cad&) { ASSERT_TRUE(RetagWire(TagRow(tag), std::to_string(to))); };
+    };
     const auto stretchCopy = [](Cad&) {
         WireTab.Y2[3] = 0.75;
         DeckDirty = -1;
@@ -749,6 +772,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
         {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
         {"repeated.nec", repeated, cut(5), repeatedLess},
+        {"ported.nec", ported, cut(5), portedLess},
+        {"ownport.nec", ownPort, cut(5), ownPortLess},
+        {"networkretag.nec", networks, retag(2, 4), networksRetagged},
         {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true, "NT"},
     };
     for (const Case& k : cases) {
@@ -947,6 +973,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         WireTab.Z2[1] = 1.5;
         DeckDirty = -1;
     };
+    const auto cutFirst = [](Cad& cad) {
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.SetCon(0, 0);
+        c.CurWire = 1;
+        c.WireSel[1] = 3;
+        ASSERT_TRUE(CutWires(c));
+    };
     struct Case {
         const char* name;
         DeckLines deck;
@@ -988,14 +1022,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GW 3 11 -0.3 -1 0 -0.3 1 0 0.001",
           "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0", "NT 0 11 0 33 0 0.01 0 0 0.02 0", "EX 0 3 5 0 1 0",
           "FR 0 1 0 0 150 0", "XQ", "EN"},
-         [](Cad& cad) {
-             CadCore& c = cad.Core();
-             c.ResizeSel();
-             c.SetCon(0, 0);
-             c.CurWire = 1;
-             c.WireSel[1] = 3;
-             ASSERT_TRUE(CutWires(c));
-         },
+         cutFirst,
          "NT"},
         // A load at a percent position on a tag no wire bore, which the
         // wire added now bears: the position comes out on the new wire,
@@ -1008,6 +1035,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              WireTab.Tag[WirCnt] = 2;
          },
          "LD"},
+        // A line end on a tag written .02, which the reader takes as tag 0,
+        // and segment 0, off the structure: the reader put it on the first
+        // wire's tag, which the delete of that wire changes; the card is
+        // named.
+        {"fractiontag.nec",
+         {"CM", "CE", "GW 0 5 0 -1 0 0 1 0 0.001", "GW 9 7 0.3 -1 0 0.3 1 0 0.001", "GE 0", "TL 9 3 .02",
+          "EX 0 9 4 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
+         cutFirst,
+         "TL"},
         // A network end by structure number on the first wire's last
         // segment, the wire given fewer segments: the end keeps its number
         // on the wire, past its last, which the number over the structure
@@ -1042,6 +1078,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "EN"},
          add,
          ""},
+        // A GC card after the run tapers the wire read last; where the
+        // first run's wires are written anew (a tag the pre-processor
+        // evaluates), an added wire is the last written before it, and the
+        // GC card is named.
+        {"symboltaper.nec",
+         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0", "GE 0", "FR 0 1 0 0 29 0",
+          "XQ", "GC 0 0 1.1 0.001 0.002", "GW 3 5 2 0 -1 2 0 1 0.001", "EN"},
+         add,
+         "GC"},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
         // A wire of a tag the loader keeps for its ports has no row in the
