@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include "shell/lib/TypedAsk.h"
@@ -32,7 +33,11 @@ void KeepRefusedBox(QWidget* box) {
     auto* eater = new PressEater;
     qApp->installEventFilter(eater);
     QTimer::singleShot(0, qApp, [eater] { delete eater; });
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    // Back into the box once the focus change under way is done, unless the
+    // caller put the focus back already or it moved on since.
+    QTimer::singleShot(0, box, [box, taker = QPointer<QWidget>(QApplication::focusWidget())] {
+        if (QApplication::focusWidget() == taker) box->setFocus();
+    });
 }
 
 QLineEdit* TypedBoxes::Edit(QWidget* box) {

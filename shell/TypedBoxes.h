@@ -25,7 +25,8 @@ class QWidget;
 // After a box refused the text it was left with: the click under way that
 // took the focus from it is eaten (a Save or Run button neither saves nor
 // runs with the box's old value the user did not mean), and the box gets
-// the focus back once the focus change under way is done.
+// the focus back once the focus change under way is done (unless the focus
+// moved on meanwhile).
 void KeepRefusedBox(QWidget* box);
 
 class TypedBoxes : public QObject {
