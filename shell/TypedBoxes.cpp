@@ -1,11 +1,44 @@
 #include "shell/TypedBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include "shell/lib/TypedAsk.h"
+
+namespace {
+
+// Eats the mouse presses of the program while it lives. A click gives the
+// focus before its press reaches the widget clicked, so the press of the
+// click that left a box comes after the box's check; a button that never
+// went down ignores the release that follows.
+class PressEater : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+}  // namespace
+
+void KeepRefusedBox(QWidget* box) {
+    // Checked where it is still being typed into (a save by key): no focus
+    // is leaving it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == box || box->isAncestorOf(focus))) return;
+    // The press under way is delivered before the event loop turns again.
+    auto* eater = new PressEater;
+    qApp->installEventFilter(eater);
+    QTimer::singleShot(0, qApp, [eater] { delete eater; });
+    // Back into the box once the focus change under way is done, unless the
+    // caller put the focus back already or it moved on since.
+    QTimer::singleShot(0, box, [box, taker = QPointer<QWidget>(QApplication::focusWidget())] {
+        if (QApplication::focusWidget() == taker) box->setFocus();
+    });
+}
 
 QLineEdit* TypedBoxes::Edit(QWidget* box) {
     if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
@@ -49,8 +82,7 @@ bool TypedBoxes::eventFilter(QObject* watched, QEvent* event) {
     } else if (reason == Qt::ActiveWindowFocusReason) {
         return false;
     } else if (box->entered && !Leave(*box)) {
-        // Back into the refused box, once the focus change under way is done.
-        QTimer::singleShot(0, box->widget, [widget = box->widget] { widget->setFocus(); });
+        KeepRefusedBox(box->widget);
     } else {
         box->entered = false;
     }

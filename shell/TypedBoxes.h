@@ -3,7 +3,8 @@
 // held when it got the focus is checked: a text that is no number in the
 // box's range is refused with a message naming the box and what was typed
 // ("Not taken for <box>: ..."), and the box gets back the text it held and
-// keeps the focus. A run, a save or a window change while a box is being
+// keeps the focus; a click that took the focus from it does nothing else
+// (KeepRefusedBox). A run, a save or a window change while a box is being
 // typed into checks that box first (LeaveFocused). Texts the window put in
 // itself (from the settings, say) are checked where a run reads them
 // (Holds). Leaving the window for another program's checks nothing: the
@@ -20,6 +21,13 @@
 
 class QLineEdit;
 class QWidget;
+
+// After a box refused the text it was left with: the click under way that
+// took the focus from it is eaten (a Save or Run button neither saves nor
+// runs with the box's old value the user did not mean), and the box gets
+// the focus back once the focus change under way is done (unless the focus
+// moved on meanwhile).
+void KeepRefusedBox(QWidget* box);
 
 class TypedBoxes : public QObject {
     Q_OBJECT

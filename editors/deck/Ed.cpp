@@ -197,9 +197,9 @@ void Ed::BuildForm() {
         DoKey(446, 0);
         Lst->setFocus();
     });
+    // A box that refused its text keeps the focus.
     connect(CmdSave, &QPushButton::clicked, this, [this] {
-        Save_Click();
-        Lst->setFocus();
+        if (Save_Click()) Lst->setFocus();
     });
     // The run takes the deck as shown: a field typed but not yet stored too.
     connect(CmdCalc, &QPushButton::clicked, this, [this] {
@@ -897,8 +897,10 @@ bool Ed::AskSave() {
     return true;
 }
 
-void Ed::Save_Click() {
-    if (StoreLine()) SaveDeck();
+bool Ed::Save_Click() {
+    if (!StoreLine()) return false;
+    SaveDeck();
+    return true;
 }
 
 void Ed::SaveAs_Click() {

@@ -61,7 +61,8 @@ public:
     // Menu handlers of the File and Options menus.
     void New_Click();
     void Open_Click();
-    void Save_Click();
+    // Stores the line shown and saves: false when a box refused its text.
+    bool Save_Click();
     void SaveAs_Click();
     void MnuS_Click(int i);
 

@@ -118,7 +118,7 @@ private:
     // A panel text box; range: it holds a deck value, checked when left,
     // which as a number takes range.
     void PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range);
-    void LeaveBox(std::string& cell, const TypedRange& range);
+    void LeaveBox(QLineEdit* box, std::string& cell, const TypedRange& range);
     // The box being typed into checked as if left: false when it refused
     // its text (after the message).
     bool LeaveFocusedBox();

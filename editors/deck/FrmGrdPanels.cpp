@@ -17,6 +17,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/ui/Grid.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Units.h"
@@ -124,14 +125,16 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRan
     if (!range) return;
     box->setProperty("value", true);
     box->installEventFilter(this);
-    connect(box, &QLineEdit::editingFinished, this, [this, &cell, range = *range] { LeaveBox(cell, range); });
+    connect(box, &QLineEdit::editingFinished, this,
+            [this, box, &cell, range = *range] { LeaveBox(box, cell, range); });
 }
 
 // A typed text that the deck could not read as one value (two numbers
 // apart would be two fields to the engine), a number out of range or an
 // emptied box is refused with a message, and the box gets back what it
-// held when it got the focus.
-void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
+// held when it got the focus and keeps it (a click that left it does
+// nothing else).
+void FrmGrd::LeaveBox(QLineEdit* box, std::string& cell, const TypedRange& range) {
     if (m_syncing) return;
     const std::string refusal = m_deck.ValueRefusal(cell, range, m_boxBefore);
     if (refusal.empty()) return;
@@ -139,6 +142,7 @@ void FrmGrd::LeaveBox(std::string& cell, const TypedRange& range) {
     m_boxRefused = true;
     ShowPanels();
     platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
+    KeepRefusedBox(box);
 }
 
 // A box still being typed into when the deck is saved counts as left.

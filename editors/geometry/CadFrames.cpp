@@ -17,6 +17,7 @@
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadFields.h"
 #include "model/Tables.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Colours.h"
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
@@ -318,6 +319,9 @@ void CadFrames::Refused(QWidget* box) {
     } else {
         Fill();
     }
+    // The box keeps the focus, at once (a save's check finds it there); a
+    // click that left it does nothing else.
+    KeepRefusedBox(box);
     box->setFocus();
 }
 

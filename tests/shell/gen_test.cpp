@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "shell/lib/Typed.h"
 #include "support/Nonsense.h"
 #include "support/TestRoot.h"
+#include "support/TypedBoxWalk.h"
 
 namespace {
 
@@ -447,6 +449,34 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
         EXPECT_FALSE(Gen::Loaded());
         EXPECT_TRUE(b.stored());
     }
+}
+
+// A click on Generate while a box holds a text it refuses: the box's
+// message and nothing else (no run, nothing stored, the dialog stays), and
+// the box keeps the focus; then a good value typed, the click generates
+// with it.
+TEST_F(GenTest, AClickOnGenerateAfterARefusedTextDoesOnlyRefuse) {
+    GCFR = "14,14.4,.1,90,0,0,0,0,0";
+    Gen& gen = Open(1);
+    testsupport::ShowActive(gen);
+    const double freq = GenFreq;
+    testsupport::TypeOver(gen.CmbFr, "0x10");
+    KeyQueue[0] = 0;
+    QTest::mouseClick(gen.CmdGen, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0], NotTakenText("0x10", FreqTyped("Freq")));
+    EXPECT_NE(KeyQueue[0], 13) << "no run";
+    ASSERT_TRUE(Gen::Loaded());
+    EXPECT_TRUE(testsupport::PollUntil([&] { return gen.CmbFr->hasFocus() || EditOf(gen.CmbFr)->hasFocus(); }))
+        << "the box keeps the focus";
+    EXPECT_EQ(GenFreq, freq);
+
+    testsupport::TypeOver(gen.CmbFr, "14.1");
+    QTest::mouseClick(gen.CmdGen, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_FALSE(Gen::Loaded());
+    EXPECT_EQ(KeyQueue[0], 13);
+    EXPECT_EQ(GenFreq, 14.1);
 }
 
 TEST_F(GenTest, LoadChains) {

@@ -160,9 +160,9 @@ FrmNet::FrmNet() : SingleWindow(kMatching, QStringLiteral("RLC Matching (F10)"),
         QLineEdit* box = LC(index);
         connect(box, &QLineEdit::textEdited, this, [this, index] { txtLC_test(index, false); });
         // Leaving a box with a value it cannot take says so and keeps the
-        // focus there.
+        // focus there; a click that left it does nothing else.
         connect(box, &QLineEdit::editingFinished, this, [this, index, box] {
-            if (txtLC_test(index, true)) box->setFocus();
+            if (txtLC_test(index, true)) KeepRefusedBox(box);
         });
     }
     auto* typ = Control<QComboBox>("CmbTyp");
@@ -352,6 +352,9 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
     if (pos == 2) x = &p.XPos2[kind];
     if (pos == 3) x = m_design.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
     if (!x) return false;
+    // The text the component shows as stands for its value unrounded: a box
+    // only passed through, or given back its text, moves no network.
+    if (LC(index)->text().toStdString() == PutLC(*x, m_netFreq)) return false;
     const std::string refusal = LcRefusal(LC(index)->text().toStdString(), m_netFreq, LcName(index), *x);
     const bool rejected = !refusal.empty();
     if (rejected && withMessage) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "support/Nec2c.h"
 #include "support/Nonsense.h"
 #include "support/Tools.h"
+#include "support/TypedBoxWalk.h"
 #include "views/geometry/GeoIdent.h"
 
 using namespace edtest;
@@ -750,6 +752,19 @@ TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
     EXPECT_EQ(KeyQueue[0], 0);
     refused(segs, "abc", [&] { ed.DoKey(114, 0); });
     EXPECT_EQ(KeyQueue[0], 0);
+    // Save and Run clicked take the focus from the box: the refusal and
+    // nothing else, and the box keeps the focus.
+    testsupport::ShowActive(ed);
+    for (QPushButton* button : {ed.CmdSave, ed.CmdCalc}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        refused(segs, "1,5", [&] {
+            Box(ed, segs.n)->setFocus();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        EXPECT_EQ(ModelFile(), file);
+        EXPECT_EQ(KeyQueue[0], 0);
+        EXPECT_TRUE(testsupport::PollUntil([&] { return Box(ed, segs.n)->hasFocus(); }));
+    }
     // A blank and a TAB: the field as the line holds a blank.
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("\t"));
@@ -759,7 +774,7 @@ TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
     Box(ed, 6)->setText(QStringLiteral("10.5"));
     ed.DoKey(13, 0);
 
-    ASSERT_TRUE(ed.SaveDeck());
+    QTest::mouseClick(ed.CmdSave, Qt::LeftButton);
     const std::string saved = ModelFile();
     for (const char* line : {"GW\t1\t23\t0.1\t-5.1\t10.5\t0.1\t5.1\t10.5\t0.002\r\n",
                              "EX\t0\t1\t12\t0\t2\t0.5\t75\r\n", "LD\t0\t1\t10\t10\t20\t2e-6\t2e-12\r\n",

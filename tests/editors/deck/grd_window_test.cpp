@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 #include <set>
 
@@ -19,6 +21,7 @@
 #include "shell/lib/Settings.h"
 #include "support/Nonsense.h"
 #include "support/Tools.h"
+#include "support/TypedBoxWalk.h"
 
 namespace grdtest {
 namespace {
@@ -346,6 +349,50 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     ASSERT_TRUE(w.SaveDeck());
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\td/2");
+}
+
+// A click on Save or Run while a box holds a text it refuses: the box's
+// message and nothing else (the deck untouched, no run), and the box keeps
+// the focus; then a good value typed, the click saves it, and nec2c runs
+// the saved deck at that frequency.
+TEST_F(GrdWindow, AClickOnSaveOrRunAfterARefusedTextDoesOnlyRefuse) {
+    REQUIRE_TOOL("nec2c");
+    FrmGrd& w = Open(kYagi);
+    testsupport::ShowActive(w);
+    w.Tabs()->setCurrentIndex(3);
+    QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
+    const auto typeAndClick = [&](const char* text, const char* button) {
+        freq->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }));
+        freq->selectAll();
+        for (const char c : std::string(text)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(freq, &key);
+        }
+        KeyQueue = {0, 0};
+        dialogs.calls.clear();
+        QTest::mouseClick(Child<QPushButton>(w, button), Qt::LeftButton);
+    };
+    const std::string opened = root.read("models/model.nec");
+    for (const char* button : {"CmdSave", "CmdCalc"}) {
+        SCOPED_TRACE(button);
+        typeAndClick("0x10", button);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for Frequency: 0x10\n"))
+            << dialogs.messages()[0];
+        EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); })) << "the box keeps the focus";
+        EXPECT_EQ(freq->text(), "14.15");
+        EXPECT_EQ(root.read("models/model.nec"), opened);
+        EXPECT_EQ(KeyQueue[0], 0) << "no run";
+    }
+    typeAndClick("14.2", "CmdSave");
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0];
+    const std::string saved = root.read("models/model.nec");
+    EXPECT_NE(saved.find("FR\t0\t1\t0\t0\t14.2\t0\r\n"), std::string::npos) << saved;
+    const EngineRun run = RunNec2c(root / "models/model.nec");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.listing.find("FREQUENCY : 1.4200E+01 MHz"), std::string::npos) << run.listing;
+    EXPECT_FALSE(run.impedances.empty());
 }
 
 TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QString>
+#include <QTest>
 #include <QTextCursor>
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +49,7 @@
 #include "support/Nec2c.h"
 #include "support/Nonsense.h"
 #include "support/TestRoot.h"
+#include "support/TypedBoxWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -1659,7 +1662,20 @@ TEST_F(CadFileTest, ASaveWhileABoxIsTypedIntoChecksItFirst) {
         EXPECT_EQ(LoadTab.V3[1], 0);
         EXPECT_EQ(QApplication::focusWidget(), box);
     }
-    cadtest::Type(cad.Frames().TxtRLC[1], "33.25", cadtest::Leave::Stay);
+    // Generate clicked takes the focus from the box: the refusal and nothing
+    // else, no run, and the box keeps the focus.
+    testsupport::ShowActive(cad);
+    QLineEdit* r = cad.Frames().TxtRLC[1];
+    cadtest::Type(r, "1e31", cadtest::Leave::Stay);
+    KeyQueue[0] = 0;
+    const std::size_t count = dialogs.messages().size();
+    QTest::mouseClick(cad.CmdGen, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), count + 1);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for ")) << dialogs.messages().back();
+    EXPECT_NE(KeyQueue[0], 118);
+    EXPECT_EQ(LoadTab.V1[1], 10);
+    EXPECT_TRUE(testsupport::PollUntil([&] { return r->hasFocus(); }));
+    cadtest::Type(r, "33.25", cadtest::Leave::Stay);
     ASSERT_EQ(cad.SavNec(), -1);
     const std::vector<std::string> saved = Lines(root / "load.nec");
     const auto ld =

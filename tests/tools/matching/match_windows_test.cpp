@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
@@ -126,15 +127,20 @@ TEST_F(MatchWindowsTest, StubBoxesTakeOnlyNumbersInTheirRange) {
     }
     EXPECT_EQ(box("TxtVF(1)")->text().toStdString(), "0.80") << "shown with two decimals";
 
-    // The hand-over and the keys that leave the window check the box being
-    // typed into first: nothing is handed over, nothing posted.
-    for (Qt::Key key : {Qt::Key_unknown, Qt::Key_F7, Qt::Key_Return}) {
+    // The hand-over (its button pressed with the box still focused, or
+    // clicked, which leaves the box) and the keys that leave the window
+    // check the box being typed into first: nothing is handed over, nothing
+    // posted, and the box keeps the focus.
+    QPushButton* handOver = w.Control<QPushButton>("CmdGen");
+    for (Qt::Key key : {Qt::Key_unknown, Qt::Key_Launch0, Qt::Key_F7, Qt::Key_Return}) {
         const QString before = box("TxtFr")->text();
         testsupport::TypeOver(box("TxtFr"), "1e999");
         KeyQueue[0] = 0;
         dialogs.calls.clear();
         if (key == Qt::Key_unknown) {
-            w.Control<QPushButton>("CmdGen")->click();
+            handOver->click();
+        } else if (key == Qt::Key_Launch0) {
+            QTest::mouseClick(handOver, Qt::LeftButton);
         } else {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
@@ -144,6 +150,7 @@ TEST_F(MatchWindowsTest, StubBoxesTakeOnlyNumbersInTheirRange) {
         EXPECT_EQ(box("TxtFr")->text(), before);
         EXPECT_EQ(MatchPend, 0);
         EXPECT_EQ(KeyQueue[0], 0);
+        EXPECT_TRUE(testsupport::PollUntil([&] { return box("TxtFr")->hasFocus(); }));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -33,6 +34,7 @@
 #include "shell/lib/WinPos.h"
 #include "support/Nec2c.h"
 #include "support/Nonsense.h"
+#include "support/Poll.h"
 #include "support/TestRoot.h"
 #include "tools/matching/FrmNet.h"
 #include "tools/matching/lib/NetMath.h"
@@ -223,20 +225,29 @@ TEST_F(NetWindowTest, TheValuesTypedReachTheRunsDeck) {
     Type(w.Control<QLineEdit>("TxtLC(32)"), "120 pF");
     Leave(w);
     ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
-    // Typed into and not left: the hand-over checks the box first.
-    for (const char* control : {"TxtZant(1)", "TxtLC(31)"}) {
-        SCOPED_TRACE(control);
-        const QString before = w.Control<QLineEdit>(control)->text();
-        Type(w.Control<QLineEdit>(control), "nan pF");
-        w.Control<QPushButton>("CmdGen")->click();
-        EXPECT_EQ(MatchPend, 0);
-        EXPECT_NE(KeyQueue[0], 118);
-        ASSERT_FALSE(dialogs.messages().empty());
-        EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for ")) << dialogs.messages().back();
-        EXPECT_EQ(w.Control<QLineEdit>(control)->text(), before);
-    }
+    // Typed into and not left: the hand-over checks the box first. Clicked,
+    // the button takes the focus from the box: the click then does nothing
+    // but the refusal, and the box keeps the focus.
+    QPushButton* use = w.Control<QPushButton>("CmdGen");
+    for (const bool mouse : {false, true})
+        for (const char* control : {"TxtZant(1)", "TxtLC(31)"}) {
+            SCOPED_TRACE(std::string(control) + (mouse ? " clicked" : ""));
+            QLineEdit* box = w.Control<QLineEdit>(control);
+            const QString before = box->text();
+            Type(box, "nan pF");
+            if (mouse)
+                QTest::mouseClick(use, Qt::LeftButton);
+            else
+                use->click();
+            EXPECT_EQ(MatchPend, 0);
+            EXPECT_NE(KeyQueue[0], 118);
+            ASSERT_FALSE(dialogs.messages().empty());
+            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for ")) << dialogs.messages().back();
+            EXPECT_EQ(box->text(), before);
+            EXPECT_TRUE(testsupport::PollUntil([&] { return box->hasFocus(); }));
+        }
     ResetMailbox();
-    w.Control<QPushButton>("CmdGen")->click();
+    use->click();
     EXPECT_EQ(MatchPend, 2);
     EXPECT_EQ(KeyQueue[0], 118);
 
