@@ -53,7 +53,8 @@ bool Refuse(const std::string& text, int icon = platform::MbExclamation) {
 
 // The checks every hand-over of an element makes on the model first.
 bool SourceAndTagsFit() {
-    if (SrcTab.Type[1] != 0) return Refuse("First source must be V-src (EX-type 0)");
+    // Without a source there is no feed segment to put the element on.
+    if (SrcCnt < 1 || SrcTab.Type[1] != 0) return Refuse("First source must be V-src (EX-type 0)");
     if (SrcCnt > 1) return Refuse("Only one V-source allowed when matching");
     if (const int tag = ReservedTagInUse()) {
         return Refuse("Tag " + std::to_string(tag) +

@@ -207,6 +207,7 @@ TEST(HandOver, RefusalsChangeNothing) {
     } rows[] = {
         {"no solution", [](StubChoice& c) { c.texts.l1a = "None"; }, "No solution possible"},
         {"current source", [](StubChoice&) { SrcTab.Type[1] = 6; }, "First source must be V-src (EX-type 0)"},
+        {"no source", [](StubChoice&) { SrcCnt = 0; }, "First source must be V-src (EX-type 0)"},
         {"two sources", [](StubChoice&) { SrcCnt = 2; }, "Only one V-source allowed when matching"},
         {"reserved tag", [](StubChoice&) { WireTab.Tag[5] = 998; }, "Tag 998 is reserved"},
         {"velocity factor 0", [](StubChoice& c) { c.vfMatch = 0; }, "Velocity factors must be above 0"},
