@@ -50,6 +50,12 @@ public:
     void SignalWindowManager(int signal) {
         if (m_wm <= 0) return;
         kill(m_wm, signal);
+        // A signal takes effect when the process is next scheduled: wait
+        // until it has stopped or ended, as a busy machine may take a while.
+        if (signal == SIGSTOP) {
+            waitpid(m_wm, nullptr, WUNTRACED);
+            return;
+        }
         if (signal != SIGKILL && signal != SIGTERM) return;
         waitpid(m_wm, nullptr, 0);
         m_wm = 0;
