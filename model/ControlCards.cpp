@@ -40,6 +40,14 @@ void ResolveTagZero(int& tag, int& seg) {
     if (tag == 0) SegToTag(seg, tag, seg);
 }
 
+// One end of a TL, NT or CP card: its tag in the field given, its segment in
+// the next.
+void ReadEnd(const std::string& line, int tagField, int& tag, int& seg) {
+    tag = CardInt(line, tagField);
+    seg = CardInt(line, tagField + 1);
+    ResolveTagZero(tag, seg);
+}
+
 // Source i, read on a network port, drives the port's far end. A current
 // source's port carries the voltage j I (its transfer admittance is j1 S):
 // the source holds the current, -j times that voltage.
@@ -105,15 +113,8 @@ bool ReadTl(const std::string& line) {
     TlTab.Z0[i] = CardInt(line, 6);
     TlTab.Len[i] = CardReal(line, -7);
     TlTab.Shunt[i] = {0, CardReal(line, -8), CardReal(line, -10)};
-    int tag = CardInt(line, 2), seg = CardInt(line, 3);
-    ResolveTagZero(tag, seg);
-    TlTab.Tag1[i] = tag;
-    TlTab.Seg1[i] = seg;
-    tag = CardInt(line, 4);
-    seg = CardInt(line, 5);
-    ResolveTagZero(tag, seg);
-    TlTab.Tag2[i] = tag;
-    TlTab.Seg2[i] = seg;
+    ReadEnd(line, 2, TlTab.Tag1[i], TlTab.Seg1[i]);
+    ReadEnd(line, 4, TlTab.Tag2[i], TlTab.Seg2[i]);
     return true;
 }
 
@@ -124,15 +125,8 @@ void ReadEnds(const std::string& name, const std::string& line) {
     const int i = ++NtCpCnt;
     if (static_cast<int>(NtCpTab.Tag1.size()) <= i) NtCpTab.resize(std::min(NtCpCap, 2 * i));
     NtCpTab.Card[i] = name;
-    int tag = CardInt(line, 2), seg = CardInt(line, 3);
-    ResolveTagZero(tag, seg);
-    NtCpTab.Tag1[i] = tag;
-    NtCpTab.Seg1[i] = seg;
-    tag = CardInt(line, 4);
-    seg = CardInt(line, 5);
-    ResolveTagZero(tag, seg);
-    NtCpTab.Tag2[i] = tag;
-    NtCpTab.Seg2[i] = seg;
+    ReadEnd(line, 2, NtCpTab.Tag1[i], NtCpTab.Seg1[i]);
+    ReadEnd(line, 4, NtCpTab.Tag2[i], NtCpTab.Seg2[i]);
 }
 
 // Of the deck's networks only the ports of a matching network take part in
