@@ -318,6 +318,29 @@ TEST(SettingsRead, NonsenseValuesKeepTheOldValueAndAreListed) {
     }
 }
 
+// Every number key refuses each kind of nonsense, with TABs and a comment
+// after it too, and keeps its value.
+TEST(SettingsRead, EveryNumberKeyRefusesNonsense) {
+    const char* const nonsense[] = {"1,5", "1 5", "5 W", "nan", "-inf", "1e", "1.5.5", "0x10", "+", "1e999"};
+    for (const SettingKey& k : SettingKeys()) {
+        if (k.type == SettingType::Text || k.type == SettingType::Path) continue;
+        for (const char* text : nonsense) {
+            const std::string line = std::string(k.name) + "=" + text + "\t\t'comment";
+            SCOPED_TRACE(line);
+            FreshSettings();
+            std::vector<SettingProblem> problems;
+            ReadSettingLines({line}, problems);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].reason, "not a number");
+            if (auto* d = std::get_if<double*>(&k.cell)) {
+                EXPECT_EQ(**d, k.numDefault);
+            } else {
+                EXPECT_EQ(*std::get<int*>(k.cell), k.numDefault);
+            }
+        }
+    }
+}
+
 // A text value that the program's check refuses is listed with its reason
 // and keeps the value read before; the check sees the value in upper case.
 TEST(SettingsRead, TextValuesGoThroughTheCheckGiven) {
