@@ -40,6 +40,7 @@
 #include "model/Tables.h"
 #include "model/WritNec.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 
@@ -310,8 +311,11 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
     // cards all kept, and the operation moves no wire.
     const bool plain = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
         const std::string card = CardName(line);
+        // (A source's segment below 1, which the engine refuses, the
+        // loader puts on the first of its tag's.)
+        const std::vector<std::string> f = EngineFields(line, 3);
         return card == "SY" || card == "GS" || card == "SP" || card == "SM" || card == "SC" || card == "GM" ||
-               card == "GR" || card == "GX";
+               card == "GR" || card == "GX" || (card == "EX" && (f.size() < 3 || Val(f[2]) < 1));
     });
     if (!Read("saved")) return;
     if (!kept || !plain || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
