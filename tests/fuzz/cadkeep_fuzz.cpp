@@ -312,10 +312,12 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
     const bool plain = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
         const std::string card = CardName(line);
         // (A source's segment below 1, which the engine refuses, the
-        // loader puts on the first of its tag's.)
+        // loader puts on the first of its tag's; a tag or segment that is
+        // no plain number the editor leaves as written.)
         const std::vector<std::string> f = EngineFields(line, 3);
+        const bool source = card == "EX" && (f.size() < 3 || !IsNum(f[1]) || !IsNum(f[2]) || Val(f[2]) < 1);
         return card == "SY" || card == "GS" || card == "SP" || card == "SM" || card == "SC" || card == "GM" ||
-               card == "GR" || card == "GX" || (card == "EX" && (f.size() < 3 || Val(f[2]) < 1));
+               card == "GR" || card == "GX" || source;
     });
     if (!Read("saved")) return;
     if (!kept || !plain || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
