@@ -316,8 +316,11 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
         // no plain number the editor leaves as written.)
         const std::vector<std::string> f = EngineFields(line, 3);
         const bool source = card == "EX" && (f.size() < 3 || !IsNum(f[1]) || !IsNum(f[2]) || Val(f[2]) < 1);
+        // (Nor does it follow wires whose tag or count is no plain number.)
+        const bool wire = (card == "GW" || card == "CW" || card == "GA" || card == "GH") &&
+                          (f.size() < 2 || !IsNum(f[0]) || !IsNum(f[1]));
         return card == "SY" || card == "GS" || card == "SP" || card == "SM" || card == "SC" || card == "GM" ||
-               card == "GR" || card == "GX" || source;
+               card == "GR" || card == "GX" || source || wire;
     });
     if (!Read("saved")) return;
     if (!kept || !plain || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
