@@ -235,16 +235,23 @@ int LateComments(const std::vector<std::string>& lines) {
     return late;
 }
 
-// Each source as the wire it stands on (its ends to a millionth) and its
-// segment on that wire, sorted.
+// A wire as its ends (to a millionth) and its segment count.
+std::vector<double> WireKey(int w) {
+    std::vector<double> key;
+    for (const auto* v : {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2})
+        key.push_back(std::round((*v)[w] * 1e6) + 0.0);
+    key.push_back(WireTab.Segs[w]);
+    return key;
+}
+
+// Each source as the wire it stands on (WireKey) and its segment on that
+// wire, sorted.
 std::vector<std::vector<double>> SourcePlaces() {
     std::vector<std::vector<double>> places;
     for (int i = 1; i <= SrcCnt; ++i) {
         const SegPlace p = SegOfTag(SrcTab.Tag[i], SrcTab.Seg[i]);
         if (p.row < 1 || p.row > WirCnt) continue;
-        std::vector<double> place;
-        for (const auto* v : {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2})
-            place.push_back(std::round((*v)[p.row] * 1e6));
+        std::vector<double> place = WireKey(p.row);
         place.push_back(p.seg);
         places.push_back(place);
     }
@@ -252,22 +259,20 @@ std::vector<std::vector<double>> SourcePlaces() {
     return places;
 }
 
-// The wires' ends to a millionth.
+// The wires (WireKey), sorted.
 std::vector<std::vector<double>> WireEnds() {
     std::vector<std::vector<double>> ends;
-    for (int w = 1; w <= WirCnt; ++w) {
-        std::vector<double> e;
-        for (const auto* v : {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2})
-            e.push_back(std::round((*v)[w] * 1e6));
-        ends.push_back(e);
-    }
+    for (int w = 1; w <= WirCnt; ++w) ends.push_back(WireKey(w));
+    std::sort(ends.begin(), ends.end());
     return ends;
 }
 
 // The grid editor's row operation op on geometry row n of the deck read,
 // saved and read again (see the head of the file).
 void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
-    const std::vector<std::vector<double>> before = SourcePlaces();
+    const std::vector<std::vector<double>> before = SourcePlaces(), wires = WireEnds();
+    // Two wires alike leave a source's wire unknown.
+    const bool alike = std::adjacent_find(wires.begin(), wires.end()) != wires.end();
     static GrdDeck grid;
     static bool listed = false;
     if (!listed) grid.LoadLists();
@@ -323,7 +328,7 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
                card == "GR" || card == "GX" || source || wire;
     });
     if (!Read("saved")) return;
-    if (!kept || !plain || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
+    if (!kept || !plain || alike || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
     const std::vector<std::vector<double>> ends = WireEnds();
     std::vector<std::vector<double>> expected;
     for (const auto& place : before) {
