@@ -106,6 +106,10 @@ private:
     void GridKeyPress(int g, int key);
     void TabStep(int g);
     void FocusGrid();
+    // Shows the source, load and line grids and the panels again where a
+    // change of the geometry numbered their segments anew.
+    void ShowRenumbered();
+    void RowOpOn(int code);
     void ShowTip(bool fromGrid, const QString& tag = {});
     void RowOp(int code);
     void SameValue(int kind);
@@ -164,8 +168,9 @@ private:
     int m_editSlot = 0;
     int m_curCol = 1;
     bool m_gridReady = false;
+    int m_shownRenumbered = 0;  // the deck's Renumbered when the grids were last shown
     bool m_keepTip = false;
-    bool m_syncing = false;  // panels being shown: their handlers stay quiet
+    bool m_syncing = false;   // panels being shown: their handlers stay quiet
     std::string m_boxBefore;  // a panel value box's text when it got the focus
     std::string m_enterRowText, m_enterCellText;
 };

@@ -434,6 +434,7 @@ void FrmGrd::CloseEdit(int g) {
     if (m_editKind == 5 || ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text))) return;
     m_deck.PutCel(g, row, col, text);
     ShowCell(g, row, col);
+    ShowRenumbered();
     if (Trim(text) != before && m_editKind != 2) DeckDirty = -1;
     if (col == 1 && Trim(text) != before) {
         m_deck.CurGrid = g;
@@ -584,7 +585,19 @@ void FrmGrd::ShowTip(bool fromGrid, const QString& tag) {
     LabTip->setText(Q(m_deck.TipFor(card, typeChar, field, fromGrid && m_deck.CurGrid == 1)));
 }
 
+void FrmGrd::ShowRenumbered() {
+    if (m_deck.Renumbered == m_shownRenumbered) return;
+    m_shownRenumbered = m_deck.Renumbered;
+    for (int g = 2; g <= 4; ++g) ShowGrid(g);
+    ShowPanels();
+}
+
 void FrmGrd::RowOp(int code) {
+    RowOpOn(code);
+    ShowRenumbered();
+}
+
+void FrmGrd::RowOpOn(int code) {
     const int g = m_deck.CurGrid;
     platform::Grid* grid = Grd[g];
     QClipboard* clipboard = QApplication::clipboard();
@@ -698,6 +711,7 @@ void FrmGrd::SameValue(int kind) {
         m_deck.SameValue(g, grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel(), kind, answer);
     if (!refusal.empty()) platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     ShowGrid(g);
+    ShowRenumbered();
 }
 
 bool FrmGrd::eventFilter(QObject* watched, QEvent* event) {

@@ -72,7 +72,7 @@ constexpr double kPickTol = 4;  // picture units
 // kDesignPanel wide and spread over kSidePanel, so that every caption
 // shows whole in this system's fonts.
 constexpr int kDesignPanel = 2490, kSidePanel = 3200;
-constexpr int kPanelPoints = 8;                     // the panel's font size
+constexpr int kPanelPoints = 8;  // the panel's font size
 // The least size holds the picture and the whole panel beside it.
 constexpr int kMinWidth = 10000, kMinHeight = 8850;  // twips
 constexpr int kDefaultWidth = 10200, kDefaultHeight = kMinHeight;
@@ -338,7 +338,8 @@ void Cad::WidenPanel() {
     QWidget* side = Control(QStringLiteral("Side"));
     QFont font = side->font();
     font.setPointSize(kPanelPoints);
-    for (QWidget* part : {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
+    for (QWidget* part :
+         {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
         part->setFont(font);
         Spread(part, kDesignPanel, kSidePanel);
     }
@@ -1591,15 +1592,20 @@ Cad::Then Cad::Release() {
         }
         if (!currentInside) c.CurWire = first;
     } else if (c.EditAct == 0 && c.CurWire > 0) {
-        DeckDirty = -1;
+        // The wire dragged comes back to where the press found it; a click
+        // that moves and places nothing (a second click on the selected
+        // wire) leaves the deck unchanged.
+        if (c.ObjType == 1) {
+            CadCore::SetEnd(m_copy1, c.CurWire, 1);
+            CadCore::SetEnd(m_copy2, c.CurWire, 2);
+        }
+        const std::vector<CadDeck::Rows> before = EditedRows();
         const bool moved = Hypot(c.MouseX - m_anchorX, c.MouseY - m_anchorY) > 3;
         const bool act = moved || (c.SnapGridOn && c.ViewPlane > 0);
         int w = 0, s = 0;
         const bool onSeg = c.ObjType >= 2 && c.ObjType <= 4 && c.SnapSeg(c.MouseX, c.MouseY, w, s) && act;
         switch (c.ObjType) {
             case 1:
-                CadCore::SetEnd(m_copy1, c.CurWire, 1);
-                CadCore::SetEnd(m_copy2, c.CurWire, 2);
                 if (act &&
                     c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), true, true))
                     und->setEnabled(true);
@@ -1635,11 +1641,20 @@ Cad::Then Cad::Release() {
             default:
                 break;
         }
+        if (EditedRows() != before) DeckDirty = -1;
     }
     c.DragState = 0;
     Pic->SetAutoRedraw(true);
     ShowCursor();
     return Then::Redraw;
+}
+
+// The wire, source, load and line rows a drag in the picture edits.
+std::vector<CadDeck::Rows> Cad::EditedRows() {
+    std::vector<CadDeck::Rows> rows;
+    for (const CadDeck::Kind kind : {CadDeck::kWires, CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines})
+        rows.push_back(CadRows(kind));
+    return rows;
 }
 
 // ---- adding objects ----
@@ -1693,8 +1708,7 @@ Cad::Then Cad::AddPress() {
         case 4: {
             int w = 0, seg = 0;
             if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
-            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance))
-                return Then::Redraw;
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance)) return Then::Redraw;
             c.CurWire = 0;
             c.CurLine = TlCnt + 1;
             c.LineEnd = 2;

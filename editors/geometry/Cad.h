@@ -163,6 +163,7 @@ private:
     void Grab();
     Then Drag();
     Then Release();
+    static std::vector<CadDeck::Rows> EditedRows();
     Then HandOver(int code);
     // A value typed into a box of the frames and not yet taken is taken
     // first, as leaving the box takes it: false when the box refused it

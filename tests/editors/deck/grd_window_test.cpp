@@ -46,8 +46,9 @@ TEST_F(GrdWindow, ShowsTheYagi) {
 // 5.57042301 as "7042301" and X1 -85.416667 as ".416667". Every cell shows
 // its number whole, or its start with a visible mark.
 TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
-    FrmGrd& w = Open("", "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
-                         "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
+                     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
     const platform::Grid* grid = w.GridCtl(1);
     ASSERT_EQ(grid->TextMatrix(0, 4), "X1");
     EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
@@ -133,8 +134,9 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
 // expression, a percent on a segment and a pick-list name are taken.
 TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     REQUIRE_TOOL("nec2c");
-    const std::string deck = "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                             "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
+    const std::string deck =
+        "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+        "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
     FrmGrd& w = Open("", deck);
     platform::Grid* grid = w.GridCtl(1);
     auto type = [&](const QString& keys) {
@@ -156,9 +158,11 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(w.SaveDeck());
-    root.write("models/by-hand.nec", "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                                     "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
-    const EngineRun saved = RunNec2c(root / "models/model.nec"), byHand = RunNec2c(root / "models/by-hand.nec");
+    root.write("models/by-hand.nec",
+               "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+               "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
+    const EngineRun saved = RunNec2c(root / "models/model.nec"),
+                    byHand = RunNec2c(root / "models/by-hand.nec");
     ASSERT_FALSE(saved.impedances.empty()) << root.read("models/model.nec");
     ASSERT_FALSE(byHand.impedances.empty());
     EXPECT_EQ(saved.impedances, byHand.impedances) << root.read("models/model.nec");
@@ -270,8 +274,9 @@ TEST_F(GrdWindow, AnEditKeepsExpressionsWholeWithEverySeparator) {
 // box where it is) resizes the structure before the save, with the message;
 // the scale box shows the new factor, and leaving the box then says nothing.
 TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
-    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
-                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                     "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
     ASSERT_EQ(w.Deck().GsOption, 1);
     w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
@@ -426,8 +431,9 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     FrmGrd& w = Open("", deck);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(dialogs.messages().back(),
-              "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(
+        dialogs.messages().back(),
+        "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
@@ -436,6 +442,34 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     const std::size_t asked = dialogs.calls.size();
     EXPECT_TRUE(w.SaveDeck());
     EXPECT_EQ(dialogs.calls.size(), asked);
+}
+
+// "Del." on a wire that a load, a line, a coupling and a print card
+// stand on: the save names them before it leaves them out, and renumbers
+// the network end that counts over the structure.
+TEST_F(GrdWindow, ADeletedWiresCardsAreNamedBeforeTheSave) {
+    const std::string deck =
+        "CM four wires\r\nCE\r\nGW 1 11 -0.5 0 -0.25 -0.5 0 0.25 0.001\r\n"
+        "GW 2 11 0 0 -0.25 0 0 0.25 0.001\r\nGW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001\r\n"
+        "GW 4 11 1 0 -0.25 1 0 0.25 0.001\r\nGE 0\r\nLD 4 3 6 6 10 5\r\n"
+        "EX 0 2 6 0 1 0\r\nNT 2 4 0 36 0 0 0 0.01 0 0\r\nTL 3 3 4 3 75 0.3 0 0 0 0\r\n"
+        "CP 0 17 0 28\r\nFR 0 1 0 0 300\r\nPT 0 3 1 11\r\nXQ\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    w.GridCtl(1)->SetRow(3);
+    QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
+    EXPECT_EQ(DeckDirty, -1);
+    dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_FALSE(w.SaveDeck());
+    EXPECT_EQ(dialogs.messages().back(),
+              "The grid editor cannot keep these cards of the deck: LD, TL, CP, PT. "
+              "Saving leaves them out of the file.");
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+    dialogs.msgAnswers = {platform::AnsOk};
+    EXPECT_TRUE(w.SaveDeck());
+    const std::string saved = root.read("models/model.nec");
+    for (const char* card : {"LD", "TL", "CP", "PT"}) EXPECT_EQ(saved.find(card), std::string::npos) << saved;
+    EXPECT_NE(saved.find("NT\t2\t4\t0\t25"), std::string::npos) << saved;
+    EXPECT_EQ(w.GridCtl(3)->Rows(), 2);  // the load row went from the grid too
 }
 
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
