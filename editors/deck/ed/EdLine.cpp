@@ -163,7 +163,8 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     while (last > 1 && blank(boxes[last])) --last;
     // A line whose boxes hold an expression with blanks is kept a TAB line
     // whatever the chosen separator, so that it reads back as its boxes.
-    const bool tabs = last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
+    const bool tabs =
+        last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
     const std::string joint = frameCls == kCommentFrame ? " " : tabs ? "\t" : sep;
     std::string text;
     for (int j = 1; j <= last; ++j) {
@@ -174,20 +175,20 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     return text;
 }
 
-TypedRange BoxRange(const std::string& label) {
-    if (label == "Segs") return WholeTyped(label, 1);
+TypedRange BoxRange(int frameCls, int n, const std::string& label) {
+    const bool integer = frameCls == kGeometryFrame ? n == 2 || n == 3 || label == "From tag"
+                                                    : frameCls == kControlFrame && n >= 2 && n <= 5;
+    if (integer) return IntFieldTyped(label, label == "Segs" ? 1 : -32768);
     if (label == "Start MHz") return FreqTyped(label);
     return AnyTyped(label);
 }
 
-std::string BoxRefusal(const std::string& label, const std::string& text, const std::string& kept,
-                       const std::vector<std::string>& symbols) {
-    const TypedRange range = BoxRange(label);
-    std::string unknown;
-    if (text.find_first_not_of(" \t") == std::string::npos || DeckValueTaken(text, range, symbols, unknown))
-        return {};
-    return DeckValueRefusal(text, range, unknown) +
-           (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
+std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
+                       const std::string& kept, const std::vector<SyAssignment>& symbols) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return {};
+    const std::string refusal = DeckValueRefusal(text, text, BoxRange(frameCls, n, label), symbols);
+    if (refusal.empty()) return {};
+    return refusal + (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
 }
 
 std::string DeckBlank(std::string line) {

@@ -11,7 +11,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <tuple>
 
 #include "GrdWindowSupport.h"
 #include "model/SyConv.h"
@@ -19,6 +21,8 @@
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/Typed.h"
+#include "support/Nec2c.h"
 #include "support/Nonsense.h"
 #include "support/Tools.h"
 #include "support/TypedBoxWalk.h"
@@ -46,8 +50,9 @@ TEST_F(GrdWindow, ShowsTheYagi) {
 // 5.57042301 as "7042301" and X1 -85.416667 as ".416667". Every cell shows
 // its number whole, or its start with a visible mark.
 TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
-    FrmGrd& w = Open("", "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
-                         "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
+                     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
     const platform::Grid* grid = w.GridCtl(1);
     ASSERT_EQ(grid->TextMatrix(0, 4), "X1");
     EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
@@ -133,8 +138,9 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
 // expression, a percent on a segment and a pick-list name are taken.
 TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     REQUIRE_TOOL("nec2c");
-    const std::string deck = "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                             "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
+    const std::string deck =
+        "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+        "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
     FrmGrd& w = Open("", deck);
     platform::Grid* grid = w.GridCtl(1);
     auto type = [&](const QString& keys) {
@@ -156,9 +162,11 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(w.SaveDeck());
-    root.write("models/by-hand.nec", "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                                     "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
-    const EngineRun saved = RunNec2c(root / "models/model.nec"), byHand = RunNec2c(root / "models/by-hand.nec");
+    root.write("models/by-hand.nec",
+               "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+               "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
+    const EngineRun saved = RunNec2c(root / "models/model.nec"),
+                    byHand = RunNec2c(root / "models/by-hand.nec");
     ASSERT_FALSE(saved.impedances.empty()) << root.read("models/model.nec");
     ASSERT_FALSE(byHand.impedances.empty());
     EXPECT_EQ(saved.impedances, byHand.impedances) << root.read("models/model.nec");
@@ -270,8 +278,9 @@ TEST_F(GrdWindow, AnEditKeepsExpressionsWholeWithEverySeparator) {
 // box where it is) resizes the structure before the save, with the message;
 // the scale box shows the new factor, and leaving the box then says nothing.
 TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
-    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
-                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                     "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
     ASSERT_EQ(w.Deck().GsOption, 1);
     w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
@@ -325,7 +334,7 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(root.read("models/model.nec"), opened);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Not taken for nPhi: (empty)\nIt takes a whole number from "
-                                       "-32768 to 32767, or an expression of numbers and "
+                                       "-32768 to 32767 in digits, or an expression of numbers and "
                                        "symbols.\nThe box keeps '37'."});
     ASSERT_TRUE(w.SaveDeck());
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
@@ -426,8 +435,9 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     FrmGrd& w = Open("", deck);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(dialogs.messages().back(),
-              "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(
+        dialogs.messages().back(),
+        "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
@@ -555,96 +565,71 @@ TEST_F(GrdWindow, KeysOnTheGrid) {
 // 400 digits ...) with a message naming its column or box, and keeps its
 // text; a second edit and a save then give the deck that the second edit
 // alone gives: nothing refused reaches the deck.
-TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
-    const std::string deck =
-        "CM every card\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGW 2 11 1 0 -2 1 0 2 0.01\r\n"
-        "GE 0\r\nLD 0 1 5 5 10 1e-6 1e-12\r\nEX 0 1 11 0 1 0\r\nTL 1 1 2 6 50 0 0 0 0 0\r\n"
-        "NT 1 3 2 3 0.01 0.001 0 0 0.02 0\r\nGN 2 0 0 0 11 0.0033\r\n"
-        "GD 2 0 0 0 7 0.0021 10 2\r\nFR 0 1 0 0 14 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n";
-    const std::string screen = [&deck] {
-        const std::string ground = "GN 2 0 0 0 11 0.0033\r\nGD 2 0 0 0 7 0.0021 10 2";
-        std::string d = deck;
-        d.replace(d.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
-        return d;
-    }();
-    // A cell (grid, row, col) or a panel box (grid 0 and its name).
-    struct Place {
-        int grid, row, col;
-        const char* box;
+// A number's text one digit longer: a zero after its last decimal. Other
+// text (a pick list's name) stays.
+std::string OneMoreDigit(const std::string& text) {
+    double value = 0;
+    if (!TypedNumber(text, value)) return text;
+    const std::size_t e = text.find_first_of("eE");
+    std::string longer = text;
+    longer.insert(std::min(e, text.size()), text.find('.') < e ? "0" : ".0");
+    return longer;
+}
+
+// The engine's integer fields among a grid's columns: I1, I2 of the
+// geometry cards (GX: I1; its I2 is three check boxes) and the tag GM
+// reads from its F7; I1 .. I3 of sources and loads (column 1 is the type),
+// I1 .. I4 of lines and networks.
+bool IntegerField(int grid, const std::string& card, int col) {
+    if (grid == 1)
+        return !card.starts_with("SP") && card != "SC" &&
+               (col == 2 || (col == 3 && card != "GX") || (card == "GM" && col == 10));
+    return col >= 2 && col <= (grid == 4 ? 5 : 4);
+}
+
+// Every value cell of every page, and every number box of the panels, takes
+// only what nec2c reads as its value: each refused text is named, the cell
+// or box keeps its text, and a save then writes the deck as it was opened.
+// Good values typed after (numbers written with one more digit) are saved,
+// and nec2c computes the saved deck as the deck opened.
+TEST_F(GrdWindow, EveryCellAndBoxTakesOnlyWhatNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::string deck = testsupport::ReadFile(testsupport::DataPath("deck/every-cell.nec"));
+    const std::string ground = "GN 0 0 0 0 11 0.0033\r\nGD 0 0 0 0 7 0.0021 10 2";
+    std::string screen = deck;
+    screen.replace(screen.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
+    // Makes a cell the current one, as a click does (its row's headings
+    // and its editor follow).
+    const auto selectCell = [&](FrmGrd& w, int g, int row, int col) {
+        w.Tabs()->setCurrentIndex(g <= 1 ? g : 2);
+        platform::Grid* grid = w.GridCtl(g);
+        grid->setFocus();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        platform::PumpEvents();
     };
-    struct Case {
-        Place place;
-        const char* name;  // as the message names it
-        Place second;
-        const char* good;
-        std::vector<std::string> beyond = {};  // numbers out of its range
-        const std::string* text = nullptr;     // the deck (the one above when not given)
-    };
-    const auto cell = [](int g, int row, int col) { return Place{g, row, col, nullptr}; };
-    const auto box = [](const char* name) { return Place{0, 0, 0, name}; };
-    std::vector<Case> cases;
-    const char* const wire[] = {"Tag", "Segs", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "Radius"};
-    for (int col = 2; col <= 10; ++col)
-        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05",
-                         col == 3 ? std::vector<std::string>{"0", "-21"} : std::vector<std::string>{}});
-    const std::pair<int, const char*> source[] = {{2, "Tag"},  {3, "Seg"},  {5, "Real"},
-                                                  {6, "Imag"}, {7, "Magn"}, {8, "Phase"}};
-    for (const auto& [col, name] : source) cases.push_back({cell(2, 1, col), name, cell(4, 1, 6), "75"});
-    const char* const load[] = {"Tag", "First", "Last", "R (ohm)", "L (Henry)", "C (Farad)"};
-    for (int col = 2; col <= 7; ++col) cases.push_back({cell(3, 1, col), load[col - 2], cell(4, 1, 6), "75"});
-    const char* const line[] = {"Tag-1", "Seg-1", "Tag-2", "Seg-2", "Z0", "Len"};
-    for (int col = 2; col <= 7; ++col) cases.push_back({cell(4, 1, col), line[col - 2], cell(3, 1, 5), "33"});
-    const char* const network[] = {"Y11-R", "Y11-I", "Y12-R", "Y12-I", "Y22-R", "Y22-I"};
-    for (int col = 6; col <= 11; ++col)
-        cases.push_back({cell(4, 2, col), network[col - 6], cell(3, 1, 5), "33"});
-    const std::pair<const char*, const char*> boxes[] = {{"TxtFr(0)", "Frequency"},
-                                                         {"TxtCond(0)", "Conductivity"},
-                                                         {"TxtDiel(0)", "Di\u00ebl constant"},
-                                                         {"TxtCond(1)", "Conductivity"},
-                                                         {"TxtDiel(1)", "Di\u00ebl constant"},
-                                                         {"TxtGD(0)", "Distance"},
-                                                         {"TxtGD(1)", "Depth"},
-                                                         {"TxtRP(1)", "RP"},
-                                                         {"TxtRP(2)", "nThe"},
-                                                         {"TxtRP(3)", "nPhi"},
-                                                         {"TxtRP(4)", "XNDA"},
-                                                         {"TxtRP(5)", "TheS"},
-                                                         {"TxtRP(6)", "PhiS"},
-                                                         {"TxtRP(7)", "dThe"},
-                                                         {"TxtRP(8)", "dPhi"},
-                                                         {"TxtRP(9)", "Rfld"},
-                                                         {"TxtRP(10)", "gNorm"}};
-    for (const auto& [name, caption] : boxes)
-        cases.push_back({box(name), caption,
-                         std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6",
-                         std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
-                                                         : std::vector<std::string>{}});
-    // The ground screen's boxes.
-    const std::pair<const char*, const char*> radials[] = {
-        {"txtScr(0)", "Nr of radials"}, {"txtScr(1)", "Radial length"}, {"txtScr(2)", "Wire radius"}};
-    for (const auto& [name, caption] : radials)
-        cases.push_back({box(name), caption, box("TxtRP(7)"), "6", {}, &screen});
-    // Types text into a place and leaves it as a user does (Enter in a
-    // cell, the box left); returns what the place shows after.
-    const auto type = [&](FrmGrd& w, const Place& at, const std::string& text) {
-        if (!at.box) {
-            w.Tabs()->setCurrentIndex(at.grid == 1 ? 1 : 2);
-            platform::Grid* grid = w.GridCtl(at.grid);
-            grid->setFocus();
-            grid->SetRow(at.row);
-            grid->SetCol(at.col);
-            platform::PumpEvents();
-            w.OpenEdit(at.grid, 0);
-            EXPECT_TRUE(w.TxtE->isVisible());
+    // Types text into a cell and leaves it with Enter (a combo box: the
+    // cell left); returns what the cell holds after.
+    const auto typeCell = [&](FrmGrd& w, int g, int row, int col, const std::string& text) {
+        selectCell(w, g, row, col);
+        w.OpenEdit(g, 0);
+        if (w.EditKind() == 3) {
+            w.CmbE->setEditText(QString::fromStdString(text));
+            w.CloseEdit(g);
+        } else {
             w.TxtE->setText(QString::fromStdString(text));
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             QApplication::sendEvent(w.TxtE, &enter);
-            platform::PumpEvents();
-            return w.Deck().GetCel(at.grid, at.row, at.col);
         }
-        QLineEdit* edit = Child<QLineEdit>(w, at.box);
-        w.Tabs()->setCurrentIndex(std::string(at.box).starts_with("TxtRP") ? 4 : 3);
-        EXPECT_TRUE(edit->isVisible() && edit->isEnabled());
+        platform::PumpEvents();
+        EXPECT_EQ(Cell(w, g, row, col), w.Deck().GetCel(g, row, col)) << "the grid shows what the deck holds";
+        return w.Deck().GetCel(g, row, col);
+    };
+    // Types text into a panel box as keys and leaves it.
+    const auto typeBox = [&](FrmGrd& w, const char* name, int page, const std::string& text) {
+        QLineEdit* edit = Child<QLineEdit>(w, name);
+        w.Tabs()->setCurrentIndex(page);
+        EXPECT_TRUE(edit->isVisible() && edit->isEnabled()) << name;
         edit->setFocus();
         platform::PumpEvents();
         edit->selectAll();
@@ -657,46 +642,104 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         Q_EMIT edit->editingFinished();
         return edit->text().toStdString();
     };
-    const auto save = [&](const Case& k, bool typed) {
-        FrmGrd& w = Open("", k.text ? *k.text : deck);
+    struct Box {
+        const char* name;
+        int page;
+        const char* caption;
+        bool whole;
+        std::vector<std::string> outside;
+    };
+    const std::vector<Box> boxes = {
+        {"TxtGS", 0, "Factor", false, {"1e30*2"}},
+        {"TxtFr(0)", 3, "Frequency", false, {"0", "-14", "-14+0"}},
+        {"TxtFr(1)", 3, "Nr steps", true, {"40000", "40000+0"}},
+        {"TxtFr(2)", 3, "Stepsize", false, {"1e30*2"}},
+        {"TxtCond(0)", 3, "Conductivity", false, {"1e30*2"}},
+        {"TxtDiel(0)", 3, "Di\u00ebl constant", false, {"1e30*2"}},
+        {"TxtCond(1)", 3, "Conductivity", false, {"1e30*2"}},
+        {"TxtDiel(1)", 3, "Di\u00ebl constant", false, {"1e30*2"}},
+        {"TxtGD(0)", 3, "Distance", false, {"1e30*2"}},
+        {"TxtGD(1)", 3, "Depth", false, {"1e30*2"}},
+        {"TxtCP(0)", 4, "Tag-1", true, {"40000"}},
+        {"TxtCP(1)", 4, "Seg-1", true, {"40000"}},
+        {"TxtCP(2)", 4, "Tag-2", true, {"40000"}},
+        {"TxtCP(3)", 4, "Seg-2", true, {"40000"}},
+        {"TxtKH", 4, "Interaction range", false, {"1e30*2"}},
+        {"TxtRP(1)", 4, "RP", true, {"40000"}},
+        {"TxtRP(2)", 4, "nThe", true, {"40000"}},
+        {"TxtRP(3)", 4, "nPhi", true, {"40000"}},
+        {"TxtRP(4)", 4, "XNDA", true, {"40000"}},
+        {"TxtRP(5)", 4, "TheS", false, {"1e30*2"}},
+        {"TxtRP(6)", 4, "PhiS", false, {"1e30*2"}},
+        {"TxtRP(7)", 4, "dThe", false, {"1e30*2"}},
+        {"TxtRP(8)", 4, "dPhi", false, {"1e30*2"}},
+        {"TxtRP(9)", 4, "Rfld", false, {"1e30*2"}},
+        {"TxtRP(10)", 4, "gNorm", false, {"1e30*2"}},
+    };
+    const std::vector<Box> radials = {
+        {"txtScr(0)", 3, "Nr of radials", true, {"-1", "40000"}},
+        {"txtScr(1)", 3, "Radial length", false, {"1e30*2"}},
+        {"txtScr(2)", 3, "Wire radius", false, {"1e30*2"}},
+    };
+    for (const auto& [text, panels, cells] :
+         {std::tuple{deck, boxes, true}, std::tuple{screen, radials, false}}) {
+        FrmGrd& w = Open("", text);
         for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
             if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
-        dialogs.calls.clear();
-        std::string kept;
-        std::vector<std::string> bad = testsupport::NonsenseTyped();
-        bad.insert(bad.end(), k.beyond.begin(), k.beyond.end());
-        for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
-            SCOPED_TRACE("typed " + text.substr(0, 8));
-            const std::size_t count = dialogs.messages().size();
-            const std::string shown = type(w, k.place, text);
-            EXPECT_EQ(dialogs.messages().size(), count + 1);
-            if (dialogs.messages().size() != count + 1) continue;
-            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(k.name) + ": "))
-                << dialogs.messages().back();
-            if (kept.empty()) kept = shown;
-            EXPECT_EQ(shown, kept);
-            EXPECT_NE(shown, text);
-            // The grid shows what the deck holds.
-            if (!k.place.box) EXPECT_EQ(Cell(w, k.place.grid, k.place.row, k.place.col), shown);
+        ASSERT_TRUE(w.SaveDeck());
+        const std::string opened = root.read("models/model.nec");
+        root.write("models/opened.nec", opened);
+        // Each value cell (a text or combo box editor, under a heading)
+        // and each box, with the good value it takes after.
+        std::vector<std::function<void()>> goods;
+        std::set<std::string> cards;
+        for (int g = 1; g <= 4 && cells; ++g)
+            for (int row = 1; row <= w.Deck().Grd[g].Rows() - 2; ++row)
+                for (int col = 2; col <= w.Deck().Grd[g].Cols - 2; ++col) {
+                    selectCell(w, g, row, col);
+                    const std::string held = w.Deck().GetCel(g, row, col);
+                    const std::string heading = Cell(w, g, 0, col), card = w.Deck().CardNum(g, row);
+                    if (heading.find_first_not_of(' ') == std::string::npos ||
+                        (w.EditKind() != 1 && w.EditKind() != 3))
+                        continue;
+                    SCOPED_TRACE(card + " row " + std::to_string(row) + " col " + std::to_string(col));
+                    cards.insert(card);
+                    const bool whole = IntegerField(g, card, col);
+                    std::vector<std::string> outside = whole ? std::vector<std::string>{"40000", "40000+0"}
+                                                             : std::vector<std::string>{"1e30*2"};
+                    if (heading == "Segs") outside = {"0", "-21", "40000", "0+0"};
+                    testsupport::WalkRefusals(
+                        dialogs, heading, testsupport::RefusedTexts(outside, whole, !held.empty()), held,
+                        [&](const std::string& typed) { return typeCell(w, g, row, col, typed); });
+                    if (!held.empty())
+                        goods.push_back([&, g, row, col, good = whole ? held : OneMoreDigit(held)] {
+                            EXPECT_EQ(typeCell(w, g, row, col, good), good);
+                        });
+                }
+        for (const Box& box : panels) {
+            const std::string held = Child<QLineEdit>(w, box.name)->text().toStdString();
+            testsupport::WalkRefusals(
+                dialogs, box.caption, testsupport::RefusedTexts(box.outside, box.whole), held,
+                [&](const std::string& typed) { return typeBox(w, box.name, box.page, typed); });
+            goods.push_back([&, box, good = box.whole ? held : OneMoreDigit(held)] {
+                EXPECT_EQ(typeBox(w, box.name, box.page, good), good) << box.name;
+            });
         }
-        EXPECT_EQ(type(w, k.second, k.good), k.good);
-        EXPECT_TRUE(w.SaveDeck());
-        EXPECT_EQ(dialogs.messages().size(), typed ? bad.size() : 0u);
+        if (cells)
+            EXPECT_EQ(cards, (std::set<std::string>{"GW", "GA", "GX", "GH", "GM", "GR", "SP0", "SM", "EX0",
+                                                    "LD0", "LD1", "LD2", "LD3", "LD4", "LD5", "TL", "NT"}));
+        ASSERT_TRUE(w.SaveDeck());
+        EXPECT_EQ(root.read("models/model.nec"), opened) << "nothing refused reached the deck";
+        const std::size_t said = dialogs.messages().size();
+        for (const auto& good : goods) good();
+        ASSERT_TRUE(w.SaveDeck());
+        EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
+        EXPECT_NE(root.read("models/model.nec"), opened);
+        EXPECT_EQ(testsupport::Nec2cListingUntimed(root / "models/model.nec", root / "models/model.out"),
+                  testsupport::Nec2cListingUntimed(root / "models/opened.nec", root / "models/opened.out"));
         DeckDirty = 0;
         FrmGrd::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return root.read("models/model.nec");
-    };
-    std::set<std::string> run;  // each deck's form goes to nec2c once
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.name) + (k.place.box ? std::string(" ") + k.place.box : ""));
-        const std::string alone = save(k, false);
-        EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
-        EXPECT_EQ(save(k, true), alone);
-        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second)
-            continue;
-        const EngineRun saved = RunNec2c(root / "models/model.nec");
-        EXPECT_FALSE(saved.impedances.empty()) << alone;
     }
 }
 
