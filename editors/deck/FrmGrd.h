@@ -167,7 +167,7 @@ private:
     int m_curCol = 1;
     bool m_gridReady = false;
     bool m_keepTip = false;
-    bool m_syncing = false;   // panels being shown: their handlers stay quiet
+    bool m_syncing = false;  // panels being shown: their handlers stay quiet
     std::string m_boxBefore;  // a panel value box's text when it got the focus
     std::string m_enterRowText, m_enterCellText;
 };

@@ -163,8 +163,7 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     while (last > 1 && blank(boxes[last])) --last;
     // A line whose boxes hold an expression with blanks is kept a TAB line
     // whatever the chosen separator, so that it reads back as its boxes.
-    const bool tabs =
-        last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
+    const bool tabs = last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
     const std::string joint = frameCls == kCommentFrame ? " " : tabs ? "\t" : sep;
     std::string text;
     for (int j = 1; j <= last; ++j) {

@@ -421,7 +421,7 @@ TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
 
 std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) const {
     const std::string before = GetCel(0, row, col);
-    if (Trim(text) == before || Trim(text).empty()) return {};
+    if (Trim(text) == before || (Trim(text).empty() && before.empty())) return {};
     const std::vector<SyAssignment> cell =
         Definitions(text) ? SyAssignments(text) : std::vector<SyAssignment>{};
     if (cell.empty() ||
@@ -433,7 +433,7 @@ std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) co
     std::vector<SyAssignment> symbols = Symbols();
     symbols.insert(symbols.end(), cell.begin(), cell.end());
     for (const SyAssignment& a : cell) {
-        const std::string refusal = DeckValueRefusal(a.text, a.text, AnyTyped(Trim(a.name)), symbols);
+        const std::string refusal = DeckValueRefusal(text, a.text, AnyTyped(Trim(a.name)), symbols);
         if (!refusal.empty()) return refusal + "\n" + Keeps("cell", before);
     }
     return {};
@@ -572,8 +572,7 @@ int GrdDeck::CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad
     }
     // A conversion from or into wavelengths needs a frequency.
     if ((oldUnit == 1 || newUnit == 1) && Freq <= 0) return 0;
-    return ConvertLengths(grid, LengthScale(oldUnit), LengthScale(newUnit),
-                          newUnit != oldUnit || newUnit == 4);
+    return ConvertLengths(grid, LengthScale(oldUnit), LengthScale(newUnit), newUnit != oldUnit || newUnit == 4);
 }
 
 int GrdDeck::ConvertLengths(int grid, double from, double to, bool convert) {

@@ -234,8 +234,7 @@ TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
 }
 
 TEST_F(GrdTest, RowsAndSameValue) {
-    Read(
-        "SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
+    Read("SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
     EXPECT_EQ(deck.DelRow(1, deck.Grd[1].Rows() - 1), "");
     deck.InsRow(1, 2, "");
     EXPECT_EQ(deck.GetCel(1, 3, 0), "3");

@@ -1,6 +1,7 @@
 // The grid editor window headless: the deck shown, the hand-over to the
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -50,9 +51,8 @@ TEST_F(GrdWindow, ShowsTheYagi) {
 // 5.57042301 as "7042301" and X1 -85.416667 as ".416667". Every cell shows
 // its number whole, or its start with a visible mark.
 TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
-    FrmGrd& w = Open("",
-                     "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
-                     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
+    FrmGrd& w = Open("", "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
+                         "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
     const platform::Grid* grid = w.GridCtl(1);
     ASSERT_EQ(grid->TextMatrix(0, 4), "X1");
     EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
@@ -138,9 +138,8 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
 // expression, a percent on a segment and a pick-list name are taken.
 TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     REQUIRE_TOOL("nec2c");
-    const std::string deck =
-        "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-        "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
+    const std::string deck = "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                             "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
     FrmGrd& w = Open("", deck);
     platform::Grid* grid = w.GridCtl(1);
     auto type = [&](const QString& keys) {
@@ -162,11 +161,9 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(w.SaveDeck());
-    root.write("models/by-hand.nec",
-               "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-               "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
-    const EngineRun saved = RunNec2c(root / "models/model.nec"),
-                    byHand = RunNec2c(root / "models/by-hand.nec");
+    root.write("models/by-hand.nec", "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                                     "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
+    const EngineRun saved = RunNec2c(root / "models/model.nec"), byHand = RunNec2c(root / "models/by-hand.nec");
     ASSERT_FALSE(saved.impedances.empty()) << root.read("models/model.nec");
     ASSERT_FALSE(byHand.impedances.empty());
     EXPECT_EQ(saved.impedances, byHand.impedances) << root.read("models/model.nec");
@@ -278,9 +275,8 @@ TEST_F(GrdWindow, AnEditKeepsExpressionsWholeWithEverySeparator) {
 // box where it is) resizes the structure before the save, with the message;
 // the scale box shows the new factor, and leaving the box then says nothing.
 TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
-    FrmGrd& w = Open("",
-                     "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
-                     "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
     ASSERT_EQ(w.Deck().GsOption, 1);
     w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
@@ -360,47 +356,146 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\td/2");
 }
 
-// A click on Save or Run while a box holds a text it refuses: the box's
-// message and nothing else (the deck untouched, no run), and the box keeps
-// the focus; then a good value typed, the click saves it, and nec2c runs
-// the saved deck at that frequency.
-TEST_F(GrdWindow, AClickOnSaveOrRunAfterARefusedTextDoesOnlyRefuse) {
+// Save (a click or Ctrl+S), Run (a click) or F7 while a box or a cell
+// editor holds a text it refuses: the message and nothing else (the deck
+// untouched, no run), and the box keeps the focus; then good values typed,
+// a click saves them, and nec2c runs the saved deck as typed.
+TEST_F(GrdWindow, SaveRunOrF7AfterARefusedTextDoesOnlyRefuse) {
     REQUIRE_TOOL("nec2c");
     FrmGrd& w = Open(kYagi);
     testsupport::ShowActive(w);
-    w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
-    const auto typeAndClick = [&](const char* text, const char* button) {
-        freq->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }));
-        freq->selectAll();
-        for (const char c : std::string(text)) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
-            QApplication::sendEvent(freq, &key);
+    const auto typeKeys = [](QWidget* box, const std::string& text) {
+        for (const char c : text) {
+            QKeyEvent key(QEvent::KeyPress, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(box, &key);
         }
-        KeyQueue = {0, 0};
-        dialogs.calls.clear();
-        QTest::mouseClick(Child<QPushButton>(w, button), Qt::LeftButton);
+    };
+    // The frequency box, or the first wire's segment cell, being typed into.
+    const std::function<QWidget*(const std::string&)> typeFreq = [&](const std::string& text) {
+        w.Tabs()->setCurrentIndex(3);
+        freq->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }));
+        freq->selectAll();
+        typeKeys(freq, text);
+        return static_cast<QWidget*>(freq);
+    };
+    const std::function<QWidget*(const std::string&)> typeSegs = [&](const std::string& text) {
+        w.Tabs()->setCurrentIndex(1);
+        platform::Grid* grid = w.GridCtl(1);
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(3);
+        platform::PumpEvents();
+        w.OpenEdit(1, 0);
+        EXPECT_TRUE(w.TxtE->isVisible());
+        typeKeys(w.TxtE, text);
+        return static_cast<QWidget*>(w.TxtE);
+    };
+    QAction* save = nullptr;
+    for (QAction* action : w.findChildren<QAction*>())
+        if (action->text() == "&Save") save = action;
+    ASSERT_NE(save, nullptr);
+    const std::function<void(QWidget*)> acts[] = {
+        [&](QWidget*) { QTest::mouseClick(Child<QPushButton>(w, "CmdSave"), Qt::LeftButton); },
+        [&](QWidget*) { QTest::mouseClick(Child<QPushButton>(w, "CmdCalc"), Qt::LeftButton); },
+        [&](QWidget*) { save->trigger(); },
+        [&](QWidget* box) {
+            QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+            QApplication::sendEvent(box, &f7);
+        },
     };
     const std::string opened = root.read("models/model.nec");
-    for (const char* button : {"CmdSave", "CmdCalc"}) {
-        SCOPED_TRACE(button);
-        typeAndClick("0x10", button);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for Frequency: 0x10\n"))
-            << dialogs.messages()[0];
-        EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); })) << "the box keeps the focus";
-        EXPECT_EQ(freq->text(), "14.15");
-        EXPECT_EQ(root.read("models/model.nec"), opened);
-        EXPECT_EQ(KeyQueue[0], 0) << "no run";
-    }
-    typeAndClick("14.2", "CmdSave");
+    const std::string segs = w.Deck().GetCel(1, 1, 3);
+    for (const auto& [type, name, text] :
+         {std::tuple{typeFreq, "Frequency", "1e"}, std::tuple{typeSegs, "Segs", "1e1"},
+          std::tuple{typeSegs, "Segs", "1.5"}})
+        for (std::size_t i = 0; i < std::size(acts); ++i) {
+            SCOPED_TRACE(std::string(name) + " '" + text + "', action " + std::to_string(i));
+            KeyQueue = {0, 0};
+            dialogs.calls.clear();
+            QWidget* box = type(text);
+            acts[i](box);
+            platform::PumpEvents();
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(
+                dialogs.messages()[0].starts_with("Not taken for " + std::string(name) + ": " + text + "\n"))
+                << dialogs.messages()[0];
+            EXPECT_EQ(root.read("models/model.nec"), opened);
+            EXPECT_EQ(KeyQueue[0], 0) << "no run";
+            EXPECT_EQ(freq->text(), "14.15");
+            EXPECT_EQ(w.Deck().GetCel(1, 1, 3), segs);
+            if (box == freq) {
+                EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }))
+                    << "the box keeps the focus";
+            }
+        }
+    dialogs.calls.clear();
+    typeSegs("+" + segs);
+    typeFreq("14.2");
+    QTest::mouseClick(Child<QPushButton>(w, "CmdSave"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0];
     const std::string saved = root.read("models/model.nec");
     EXPECT_NE(saved.find("FR\t0\t1\t0\t0\t14.2\t0\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 3), "+" + segs);
     const EngineRun run = RunNec2c(root / "models/model.nec");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.listing.find("FREQUENCY : 1.4200E+01 MHz"), std::string::npos) << run.listing;
+    EXPECT_FALSE(run.impedances.empty());
+}
+
+// A symbol cell takes definitions whose values are numbers or expressions
+// of the deck's symbols, and an expression elsewhere is held to its cell's
+// range with the symbols' values: each refusal is named and changes no
+// cell. The good values typed after reach the deck the program hands
+// nec2c as typed.
+TEST_F(GrdWindow, SymbolsAndExpressionsAreTakenByTheirValues) {
+    REQUIRE_TOOL("nec2c");
+    FrmGrd& w = Open("",
+                     "CM s\r\nCE\r\nSY len=10, n=11\r\nGW 1 n 0 0 -len/2 0 0 len/2 0.001\r\nGE 0\r\n"
+                     "EX 0 1 6 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n");
+    const auto typeCell = [&](int g, int row, int col, const std::string& text) {
+        w.Tabs()->setCurrentIndex(g);
+        platform::Grid* grid = w.GridCtl(g);
+        grid->setFocus();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        platform::PumpEvents();
+        w.OpenEdit(g, 0);
+        w.TxtE->setText(QString::fromStdString(text));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w.TxtE, &enter);
+        platform::PumpEvents();
+        return w.Deck().GetCel(g, row, col);
+    };
+    ASSERT_EQ(w.Deck().GetCel(0, 1, 1), "len=10, n=11");
+    const auto walk = [&](const std::string& name, int g, int col, const std::vector<std::string>& texts) {
+        testsupport::WalkRefusals(dialogs, name, texts, w.Deck().GetCel(g, 1, col),
+                                  [&](const std::string& text) { return typeCell(g, 1, col, text); });
+    };
+    walk("Symbols and equations", 0, 1,
+         testsupport::RefusedTexts({"=5", "len=", "2len=5", "sin=5", "a=1=2"}));
+    walk("len", 0, 1,
+         {"len=nan, n=11", "len=1e, n=11", "len=1e31, n=11", "len=abc, n=11", "len=0x10, n=11",
+          "len=1/0, n=11", "len=1e30*2, n=11"});
+    walk("n", 0, 1, {"len=10, n=len+1e", "len=10, n=len*1e30"});
+    walk("Segs", 1, 3, {"n-11", "n*4000", "n/25"});  // 0, 44000 and 0.44, written 0
+    walk("Tag", 1, 2, {"n*3000", "-n*3000"});
+    walk("Z2", 1, 9, {"len*1e30"});
+    const std::size_t said = dialogs.messages().size();
+    EXPECT_EQ(typeCell(0, 1, 1, "len=10.5, n=11"), "len=10.5, n=11");
+    EXPECT_EQ(typeCell(1, 1, 3, "n/2.2 + 0.5"), "n/2.2 + 0.5");  // 5.5, written 6
+    EXPECT_EQ(typeCell(1, 1, 2, "n-10"), "n-10");
+    EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
+    ASSERT_TRUE(w.SaveDeck());
+    const int open = EditorOpen;
+    EditorOpen = 0;
+    ASSERT_TRUE(SyConv(RootDir + "models/", "model.nec", "model.inp"));
+    EditorOpen = open;
+    const std::string inp = root.read("out/model.inp");
+    EXPECT_NE(inp.find("GW 1 6 0 0 -5.25 0 0 5.25 0.001"), std::string::npos) << inp;
+    const EngineRun run = RunNec2c(root / "out/model.inp");
+    EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.impedances.empty());
 }
 
@@ -435,9 +530,8 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     FrmGrd& w = Open("", deck);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(
-        dialogs.messages().back(),
-        "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(dialogs.messages().back(),
+              "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
