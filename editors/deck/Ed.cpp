@@ -653,14 +653,14 @@ bool Ed::BoxesTaken() {
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
     const FrameView view = ShowFrame(m_descs, Cur);
-    const std::vector<std::string> symbols = DeckSymbols(Lines());
+    const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
     for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
         const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
         QLineEdit* box = Box(n);
         if (box->text().contains(QLatin1Char('\t')))
             box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
         if (box->text() == Shown(kept)) continue;
-        const std::string refusal = BoxRefusal(view.Labels[n], BoxBytes(n), kept, symbols);
+        const std::string refusal = BoxRefusal(Cur.FrameCls, n, view.Labels[n], BoxBytes(n), kept, symbols);
         if (refusal.empty()) continue;
         platform::MsgBox(refusal, platform::MbExclamation, kTitle);
         box->setText(Shown(kept));

@@ -73,11 +73,11 @@ FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"),
     WirePanels();
     // The grids and cell editors handle their own keys (Esc asks about
     // unsaved changes first); from any other control only the window keys
-    // F1..F12 go to the mailbox.
-    SetKeyPreview([](QKeyEvent* event) {
+    // F1..F12 go to the mailbox, once the box being typed into took its text.
+    SetKeyPreview([this](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         if (key.shift != 0 || key.keyCode < 112 || key.keyCode > 123) return false;
-        KeyQueue[0] = key.keyCode;
+        if (LeaveFocusedBox()) KeyQueue[0] = key.keyCode;
         return true;
     });
 }
@@ -477,13 +477,10 @@ void FrmGrd::BuildMenus() {
     });
     connect(CmdIns, &QPushButton::clicked, this, code(445));
     connect(CmdDel, &QPushButton::clicked, this, code(446));
-    connect(CmdSave, &QPushButton::clicked, this, [this] {
-        CloseEdit(m_deck.CurGrid);
-        SaveDeck();
-    });
+    connect(CmdSave, &QPushButton::clicked, this, [this] { SaveDeck(); });
+    // A cell editor's refused text runs nothing.
     connect(CmdCalc, &QPushButton::clicked, this, [this] {
-        CloseEdit(m_deck.CurGrid);
-        KeyQueue[0] = kGenerateCode;
+        if (CloseEdit(m_deck.CurGrid)) KeyQueue[0] = kGenerateCode;
     });
 }
 
@@ -575,7 +572,6 @@ bool FrmGrd::SaveDeck() {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".out") return false;
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
-    CloseEdit(m_deck.CurGrid);
     if (!m_deck.LeftOut().empty() && !DropQuestion()) return false;
     std::string folder = ModelDir, name = ModelName, extension = ModelExt;
     const bool saveAs = m_deck.SaveAsFlag != 0;

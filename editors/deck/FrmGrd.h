@@ -57,8 +57,10 @@ public:
     void ShowDeck();
     // Key handling of the grids and cell editors (code and shift mask).
     void KeyDown(int& keyCode, int shift);
-    // Writes an open cell editor back into its cell and hides it.
-    void CloseEdit(int grid);
+    // Writes an open cell editor back into its cell and hides it: false
+    // when the cell refused the editor's text (after the message; the cell
+    // keeps its text).
+    bool CloseEdit(int grid);
     // Opens the cell editor of the current cell (key: the character typed, 0 a click).
     void OpenEdit(int grid, int key);
     int EditKind() const { return m_editKind; }
@@ -123,8 +125,8 @@ private:
     // which as a number takes range.
     void PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range);
     void LeaveBox(QLineEdit* box, std::string& cell, const TypedRange& range);
-    // The box being typed into checked as if left: false when it refused
-    // its text (after the message).
+    // The box being typed into checked as if left, and an open cell editor
+    // closed: false when either refused its text (after the message).
     bool LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();

@@ -401,14 +401,14 @@ void FrmGrd::OpenEdit(int g, int key) {
     editor->setFocus();
 }
 
-void FrmGrd::CloseEdit(int g) {
-    if (g < 0 || g > 4) return;
+bool FrmGrd::CloseEdit(int g) {
+    if (g < 0 || g > 4) return true;
     QWidget* editor = m_editKind == 2   ? static_cast<QWidget*>(LstE)
                       : m_editKind == 3 ? static_cast<QWidget*>(CmbE)
                       : m_editKind == 4 ? static_cast<QWidget*>(ChkE)
                       : m_editKind == 5 ? static_cast<QWidget*>(CmdE)
                                         : static_cast<QWidget*>(TxtE);
-    if (!editor->isVisible()) return;
+    if (!editor->isVisible()) return true;
     platform::Grid* grid = Grd[g];
     const int row = grid->Row(), col = grid->Col();
     const std::string before = m_deck.GetCel(g, row, col);
@@ -431,7 +431,8 @@ void FrmGrd::CloseEdit(int g) {
             break;
     }
     editor->hide();
-    if (m_editKind == 5 || ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text))) return;
+    if (m_editKind == 5) return true;
+    if ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text)) return false;
     m_deck.PutCel(g, row, col, text);
     ShowCell(g, row, col);
     ShowRenumbered();
@@ -442,6 +443,7 @@ void FrmGrd::CloseEdit(int g) {
         m_deck.UpdHeading();
         ShowHeadings(g);
     }
+    return true;
 }
 
 bool FrmGrd::EditorFocused() const {
@@ -529,8 +531,9 @@ void FrmGrd::KeyDown(int& keyCode, int shift) {
             KeyQueue[0] = 27;
             return;
         default:
+            // A window key hands the deck over only with the cell's text taken.
             if (code >= 112 && code <= 123) {
-                KeyQueue[0] = code;
+                if (CloseEdit(g)) KeyQueue[0] = code;
                 break;
             }
             return;

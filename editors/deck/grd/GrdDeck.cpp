@@ -9,6 +9,7 @@
 #include <map>
 
 #include "model/DeckValue.h"
+#include "model/Parser.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
@@ -380,6 +381,27 @@ std::string Keeps(const std::string& holder, const std::string& kept) {
     return "The " + holder + (kept.empty() ? " stays empty." : " keeps '" + kept + "'.");
 }
 
+// Whether text is SY definitions: pieces apart by commas, each a text, "="
+// and a text (blank pieces aside).
+bool Definitions(const std::string& text) {
+    for (const std::string& piece : SplitExact(text, ',')) {
+        if (Trim(piece).empty()) continue;
+        const std::size_t at = piece.find('=');
+        if (at == std::string::npos || piece.find('=', at + 1) != std::string::npos ||
+            Trim(piece.substr(0, at)).empty() || Trim(piece.substr(at + 1)).empty())
+            return false;
+    }
+    return true;
+}
+
+// Whether text is one name of the deck's language (no unit word, function,
+// keyword or number).
+bool OneName(const std::string& text) {
+    const std::string name = Trim(text);
+    return !name.empty() &&
+           PARSER::UnknownName(name, [](const std::string&) { return false; }) == Lower(name);
+}
+
 // The magnitude and phase of a source, which the grid works out from the
 // real and imaginary parts and back: plain numbers only.
 bool PolarColumn(int grid, const std::string& card, int col) {
@@ -388,20 +410,19 @@ bool PolarColumn(int grid, const std::string& card, int col) {
 
 }  // namespace
 
-std::vector<std::string> GrdDeck::SymbolNames() const {
-    std::vector<std::string> names;
+std::vector<SyAssignment> GrdDeck::Symbols() const {
+    std::vector<SyAssignment> symbols;
     for (int r = 1; r <= Grd[0].Rows() - 2; ++r)
         for (int c = 1; c < Grd[0].Cols; ++c)
-            for (const SyAssignment& a : SyAssignments(GetCel(0, r, c))) names.push_back(Trim(a.name));
-    return names;
+            for (const SyAssignment& a : SyAssignments(GetCel(0, r, c))) symbols.push_back(a);
+    return symbols;
 }
 
 std::string GrdDeck::Refusal(const std::string& text, const std::string& value, const TypedRange& range,
                              bool emptyTaken, const std::string& closing) const {
-    std::string unknown;
-    if ((Trim(value).empty() && emptyTaken) || DeckValueTaken(value, range, SymbolNames(), unknown))
-        return {};
-    return DeckValueRefusal(text, range, unknown) + "\n" + closing;
+    if (Trim(value).empty() && emptyTaken) return {};
+    const std::string refusal = DeckValueRefusal(text, value, range, Symbols());
+    return refusal.empty() ? refusal : refusal + "\n" + closing;
 }
 
 TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
@@ -410,11 +431,32 @@ TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
     if (name.empty()) name = "column " + std::to_string(col);
     // A wire, an arc or a helix has one segment at the least.
     const bool segments = grid == 1 && col == 3 && (card == "GW" || card == "GA" || card == "GH");
-    return IntegerColumn(grid, card, col) ? WholeTyped(name, segments ? 1 : -32768) : AnyTyped(name);
+    return IntegerColumn(grid, card, col) ? IntFieldTyped(name, segments ? 1 : -32768) : AnyTyped(name);
+}
+
+std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) const {
+    const std::string before = GetCel(0, row, col);
+    if (Trim(text) == before || (Trim(text).empty() && before.empty())) return {};
+    const std::vector<SyAssignment> cell =
+        Definitions(text) ? SyAssignments(text) : std::vector<SyAssignment>{};
+    if (cell.empty() ||
+        !std::all_of(cell.begin(), cell.end(), [](const SyAssignment& a) { return OneName(a.name); })) {
+        const std::string head = NotTakenText(text, AnyTyped(ColumnHeading(0, "", false, 1)));
+        return head.substr(0, head.find('\n')) + "\nIt takes definitions name=value, apart by commas.\n" +
+               Keeps("cell", before);
+    }
+    std::vector<SyAssignment> symbols = Symbols();
+    symbols.insert(symbols.end(), cell.begin(), cell.end());
+    for (const SyAssignment& a : cell) {
+        const std::string refusal = DeckValueRefusal(text, a.text, AnyTyped(Trim(a.name)), symbols);
+        if (!refusal.empty()) return refusal + "\n" + Keeps("cell", before);
+    }
+    return {};
 }
 
 std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& text,
                                  const std::vector<std::string>& picks) const {
+    if (grid == 0 && col >= 1 && col < Grd[0].Cols - 1) return SymbolRefusal(row, col, text);
     if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return {};
     const std::string before = GetCel(grid, row, col);
     std::string value = Trim(text);

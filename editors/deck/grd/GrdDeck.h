@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/SegFollow.h"
+#include "model/Symbols.h"
 #include "model/WritNec.h"
 #include "shell/lib/Typed.h"
 
@@ -166,28 +167,34 @@ public:
     void PutCel(int grid, int row, int col, const std::string& text);
     std::string GetRow(int grid, int row, int startCol) const;
     // What a value cell takes where it holds a number: named by its
-    // column's heading, a whole number of 16 bits in a card's integer
-    // field, else any number of at most kLargestTyped in size.
+    // column's heading, a whole number of 16 bits in digits in a card's
+    // integer field, else any number of at most kLargestTyped in size.
     TypedRange CellRange(int grid, int row, int col) const;
     // Why a typed text may not stand in a cell: "" when it may, else the
     // message of its refusal, which names the cell, what it takes and the
-    // text it keeps. The symbol grid, the type and the comment columns take
-    // any text; every other cell its own text, a name its pick list offers
-    // (picks: the list's items), a number in its range (CellRange; a
-    // segment column also a percent), or another expression that the deck
-    // reader can read and whose names are symbols (model/DeckValue.h: the
-    // symbol grid's, or predefined); an empty text only where the cell was
-    // empty or its column is no field of the card (no heading). A text the
-    // engine reads as a number ("1e999", "nan") is a number. A source's
-    // magnitude and phase take plain numbers only.
+    // text it keeps. The type and the comment columns take any text; a
+    // symbol cell its definitions (SymbolRefusal); every other cell its own
+    // text, a name its pick list offers (picks: the list's items), a number
+    // in its range (CellRange; a segment column also a percent), or another
+    // expression that the deck reader can read, whose names are symbols
+    // (model/DeckValue.h: the symbol grid's, or predefined) and whose value
+    // lies in the range; an empty text only where the cell was empty or its
+    // column is no field of the card (no heading). A text the engine reads
+    // as a number ("1e999", "nan") is a number. A source's magnitude and
+    // phase take plain numbers only.
     std::string CellRefusal(int grid, int row, int col, const std::string& text,
                             const std::vector<std::string>& picks) const;
+    // A symbol cell's text: definitions name=value apart by commas, each
+    // name one name and each value a deck value of at most kLargestTyped
+    // in size, worked out with the symbol grid's definitions; emptied only
+    // where it was empty (the cells that use a symbol would read 0).
+    std::string SymbolRefusal(int row, int col, const std::string& text) const;
     // The same for a panel box of a deck value that held before when it
     // got the focus.
     std::string ValueRefusal(const std::string& text, const TypedRange& range,
                              const std::string& before) const;
-    // The names the symbol grid's rows define.
-    std::vector<std::string> SymbolNames() const;
+    // The assignments of the symbol grid's rows, in order.
+    std::vector<SyAssignment> Symbols() const;
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.

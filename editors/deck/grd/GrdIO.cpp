@@ -310,7 +310,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Pan.ChkEK = true;
         } else if (card == "KH") {
             Pan.ChkKH = true;
-            Pan.TxtKH = Field(f, 1, true);
+            // The engine reads the range from the card's first real field
+            // (field 5); a card of one field (as this editor wrote it
+            // before, which the engine refuses) has it in field 1.
+            Pan.TxtKH = Optional(f, 5).empty() ? Field(f, 1, true) : Optional(f, 5);
         } else if (card == "CP") {
             Pan.ChkCP = true;
             for (int k = 1; k <= 4; ++k) Pan.TxtCP[k - 1] = Field(f, k, true);
@@ -633,7 +636,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                       ExactLength(Pan.TxtGD[1], Pan.GdSource[1], lenScale, 1.0)},
                      6, note("GD")));
     if (Pan.ChkEK) put(CardLine("EK", {}, 0, note("EK")));
-    if (Pan.ChkKH) put(CardLine("KH", {Pan.TxtKH}, 1, note("KH")));
+    if (Pan.ChkKH) put(CardLine("KH", {"0", "0", "0", "0", Pan.TxtKH}, 5, note("KH")));
     if (Pan.ChkCP && !RowGone(5, 0))
         put(CardLine("CP", {Pan.TxtCP[0], Pan.TxtCP[1], Pan.TxtCP[2], Pan.TxtCP[3]}, 4, note("CP")));
 
