@@ -218,9 +218,10 @@ private:
         freq = {true, cursor.x - kLabelGap, DrwScaleY + kLabelGap, StepText(step) + " " + m_unit, 0};
         ImLabel& value = m_picture.Lab[static_cast<std::size_t>(j + position)];
         const double v = FreqTab.ChartSeries[step];
-        value = {
-            true,    cursor.x + kLabelShift, cursor.y + kLabelGap, ValueText(v) + " ", colour, true, cursor.x,
-            cursor.y};
+        value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap, ValueText(v) + " ", colour};
+        value.beside = true;  // beside the curve's point, where it covers no curve
+        value.x = cursor.x;
+        value.y = cursor.y;
         // The second readout keeps clear of the first.
         const ImLabel& first = m_picture.Lab[static_cast<std::size_t>(j + 1)];
         if (position != 2 || !first.shown) return;
