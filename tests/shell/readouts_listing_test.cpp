@@ -218,6 +218,7 @@ TEST_F(ReadoutsOfListings, ASourceThatDrawsNoCurrentReadsInfinite) {
     EXPECT_EQ(t.TxtImp, "inf + j 0");
     EXPECT_EQ(t.TxtPar, "inf // j inf");
     EXPECT_EQ(t.TxtSWR, "999");
+    EXPECT_EQ(t.TxtPcom, "0") << "no reactance to cancel";
 }
 
 // The number after "=" on the listing's line holding key (the power
