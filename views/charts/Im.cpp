@@ -373,11 +373,14 @@ std::vector<QRectF> Im::TextRects(int b) const {
 
 namespace {
 
-// The left edge nearest to at's own at which at covers none of the texts
-// and stays within 0 .. width; at's own where none is.
-int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
+// The left edge nearest to at's own at which at, with a blank after it,
+// covers none of the texts and stays within 0 .. width; at's own where
+// none is.
+int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width, int blank) {
     const auto clear = [&](int left) {
-        const QRectF moved(at.translated(left - at.left(), 0));
+        // A blank after it too, so that it does not read on into a text
+        // ("3.01 MHzX (ohm)").
+        const QRectF moved = QRectF(at.translated(left - at.left(), 0)).adjusted(0, 0, blank, 0);
         return left >= 0 && left + at.width() <= width &&
                std::none_of(texts.begin(), texts.end(), [&](const QRectF& t) { return t.intersects(moved); });
     };
@@ -386,7 +389,7 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
     int distance = -1;
     for (const QRectF& t : texts)
         for (const int left :
-             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width()})
+             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width() - blank})
             if (clear(left) && (distance < 0 || std::abs(left - at.left()) < distance)) {
                 best = left;
                 distance = std::abs(left - at.left());
@@ -428,12 +431,13 @@ bool Crosses(const QLineF& line, const QRectF& rect) {
 }
 
 // A place beside the readout's point where the readout (at: its own place,
-// right of the point) stands whole in the box and covers none of
-// the curves and none of the texts: right or left of the point, above or
-// below it, a line further off at most twice. False where none is.
+// right of the point) stands whole in the box and covers none of the
+// curves and none of the texts: right or left of the point, above or below
+// it, nearest first; a line further off at most twice, and sideways by
+// half its width at most twice. False where none is.
 bool BesidePoint(const ImLabel& readout, const platform::PicBox& box, const CurvePixels& curves,
                  const std::vector<QRectF>& texts, QRect& at) {
-    constexpr int kLinesOff = 3;
+    constexpr int kLinesOff = 3, kShifts = 3;
     const QPointF point = box.ToPixels(readout.x, readout.y);
     const double gap = std::max(1.0, at.left() - point.x());  // from the point, either way
     const auto clear = [&](const QRectF& r) {
@@ -445,17 +449,19 @@ bool BesidePoint(const ImLabel& readout, const platform::PicBox& box, const Curv
                             [&r](const QLineF& l) { return Crosses(l, r); });
     };
     for (int off = 0; off < kLinesOff; ++off)
-        for (const bool right : {true, false})
-            for (const bool above : {true, false}) {
-                const double left = right ? point.x() + gap : point.x() - gap - at.width();
-                const double top =
-                    above ? point.y() - gap - at.height() * (off + 1) : point.y() + gap + at.height() * off;
-                const QRect r(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                              at.width(), at.height());
-                if (!clear(QRectF(r))) continue;
-                at = r;
-                return true;
-            }
+        for (int shift = 0; shift < kShifts; ++shift)
+            for (const bool right : {true, false})
+                for (const bool above : {true, false}) {
+                    const double aside = gap + shift * at.width() / 2.0;
+                    const double left = right ? point.x() + aside : point.x() - aside - at.width();
+                    const double top = above ? point.y() - gap - at.height() * (off + 1)
+                                             : point.y() + gap + at.height() * off;
+                    const QRect r(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                                  at.width(), at.height());
+                    if (!clear(QRectF(r))) continue;
+                    at = r;
+                    return true;
+                }
     return false;
 }
 
@@ -491,7 +497,7 @@ void Im::PlaceLabels() {
             if (!placed[j].isNull()) taken.push_back(QRectF(placed[j]));
         if (!readout.beside || !BesidePoint(readout, *box, curves[b], taken, at)) {
             at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
-            at.moveLeft(ClearLeft(at, texts[b], box->width()));
+            at.moveLeft(ClearLeft(at, texts[b], box->width(), label->fontMetrics().horizontalAdvance(' ')));
             for (std::size_t j = 3 * b; j < i; ++j)
                 if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
             at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));

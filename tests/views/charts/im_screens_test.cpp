@@ -66,8 +66,12 @@ protected:
         for (QLabel* label : im.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QPoint at = label->mapTo(&im, QPoint(0, 0));
+            // A blank after its text (a value readout ends in one), or after
+            // the part shown of a text cut.
+            const QString text = label->text().endsWith(' ') ? label->text() : label->text() + " ";
+            const QFontMetrics& metrics = label->fontMetrics();
             const int width =
-                std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text() + " "));
+                std::min(label->width() + metrics.horizontalAdvance(' '), metrics.horizontalAdvance(text));
             texts.push_back({testsupport::Upright(at.x(), at.y(), at.x() + width, at.y() + label->height()),
                              "label \"" + label->text().toStdString() + "\""});
         }
@@ -241,44 +245,60 @@ TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
 
 // Regression: the cursor's value readout stood right of and above its
 // point whatever the curve did there, and printed over its own curve
-// ("-6.e-10" in blue on the blue markers). At every step of the impedance
-// and the SWR chart each readout stands clear of every curve of its box.
+// ("-6.e-10" in blue on the blue markers); at the least size the last
+// step's frequency read on into the right axis' title ("3.01 MHzX (ohm)").
+// At every step of the impedance and the SWR chart, at the default and the
+// least size, each readout stands clear of every curve of its box and no
+// text prints over another.
 TEST_F(ImScreens, CursorReadoutsKeepOffTheCurves) {
     for (const Sweep sweep : {Sweep::Yagi, Sweep::Mismatch}) {
         if (!Load(sweep)) return;
-        Shown();
-        int checked = 0;
-        const auto check = [&checked] {
-            Im& im = *Im::IfLoaded();
-            for (std::size_t i : {1, 2, 4, 5}) {
-                const QLabel* label = im.Lab[i];
-                if (!label->isVisible()) continue;
-                const std::size_t b = i < 3 ? 1 : 2;
-                const platform::PicBox& box = *im.P[b];
-                const QRectF shown(label->geometry());
-                for (const ChartItem& item : Drawn().Curves[b - 1]) {
-                    const QPointF from = box.ToPixels(item.x1, item.y1);
-                    const QPointF to = item.kind == ChartItem::Line ? box.ToPixels(item.x2, item.y2) : from;
-                    bool over = false;
-                    for (double f = 0; f <= 1; f += 1.0 / 64)
-                        over = over || shown.contains(from + f * (to - from));
-                    EXPECT_FALSE(over) << label->text().toStdString() << " over its box's curve at step "
-                                       << ImState().CursorStep;
+        Im& im = Shown();
+        for (const bool least : {false, true}) {
+            SCOPED_TRACE(least ? "least size" : "default size");
+            if (least) {
+                im.resize(1, 1);
+                platform::PumpEvents();
+            }
+            int checked = 0;
+            const auto check = [&checked] {
+                Im& im = *Im::IfLoaded();
+                std::vector<std::string> faults;
+                const auto over = testsupport::TextOverlaps(ShownTexts(faults));
+                faults.insert(faults.end(), over.begin(), over.end());
+                EXPECT_EQ(faults, std::vector<std::string>{}) << "step " << ImState().CursorStep;
+                for (std::size_t i : {1, 2, 4, 5}) {
+                    const QLabel* label = im.Lab[i];
+                    if (!label->isVisible()) continue;
+                    const std::size_t b = i < 3 ? 1 : 2;
+                    const platform::PicBox& box = *im.P[b];
+                    const QRectF shown(label->geometry());
+                    for (const ChartItem& item : Drawn().Curves[b - 1]) {
+                        const QPointF from = box.ToPixels(item.x1, item.y1);
+                        const QPointF to =
+                            item.kind == ChartItem::Line ? box.ToPixels(item.x2, item.y2) : from;
+                        bool over = false;
+                        for (double f = 0; f <= 1; f += 1.0 / 64)
+                            over = over || shown.contains(from + f * (to - from));
+                        EXPECT_FALSE(over) << label->text().toStdString() << " over its box's curve at step "
+                                           << ImState().CursorStep;
+                    }
+                    ++checked;
                 }
-                ++checked;
+            };
+            std::vector<std::function<void()>> actions;
+            for (int kind : {73, 83}) {
+                actions.push_back(Post(kind));
+                for (int step = 1; step <= NrSteps; ++step) {
+                    actions.push_back(Post(39));
+                    actions.push_back(check);
+                }
+                actions.push_back(Post(39));  // the cursor off again
             }
-        };
-        std::vector<std::function<void()>> actions;
-        for (int kind : {73, 83}) {
-            actions.push_back(Post(kind));
-            for (int step = 1; step <= NrSteps; ++step) {
-                actions.push_back(Post(39));
-                actions.push_back(check);
-            }
-            actions.push_back(Post(39));  // the cursor off again
+            EXPECT_EQ(Drive(actions), 27);
+            EXPECT_GE(checked, 6 * NrSteps) << "the readouts were shown";
+            if (least) Save(sweep == Sweep::Mismatch ? "cursor_mismatch_least" : "cursor_yagi_least", {});
         }
-        EXPECT_EQ(Drive(actions), 27);
-        EXPECT_GE(checked, 2 * NrSteps + 2 * NrSteps) << "the readouts were shown";
         Im::Unload();
     }
 }
