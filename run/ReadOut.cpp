@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
+#include <limits>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -68,7 +69,7 @@ struct ListingMemo {
     std::string path;
     std::vector<platform::FileStamp> stamps;  // the listing's, then the decks' beside it
     bool rewritten = false;
-    std::string text;                                      // the rewrite of a nec2c listing
+    std::string text;                                     // the rewrite of a nec2c listing
     std::unordered_map<std::int64_t, std::int64_t> rows;  // a table's first row -> the line ending it
     std::set<std::string> told;
 
@@ -194,9 +195,11 @@ private:
     // The first CR or LF in [begin, end), else end. Both searches run a
     // machine word or more at a time; a CR mostly stands just before the LF.
     static const char* LineEnd(const char* begin, const char* end) {
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
         const char* stop = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+        const auto* cr =
+            static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
         return cr ? cr : stop;
     }
 
@@ -599,7 +602,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
 }  // namespace
 
 // A block of the solution (input parameters, currents, budget, fields):
-// the current run has printed results. True when the block is to be taken.
+// the current run has printed results. True when the block is to be taken:
+// the shown run's, of a step the table holds.
 // The first result after a frequency block begins a step at that
 // frequency; a shown run that solves at the frequency in force before it
 // prints its first results without one.
@@ -612,7 +616,7 @@ bool Executed(OutRead& r) {
         BeginStep(r, std::exchange(r.pendingFreq, 0.0));
     else if (r.steps == 0 && r.inheritedFreq > 0)
         BeginStep(r, r.inheritedFreq);
-    return true;
+    return !r.dropped;
 }
 
 int RowCap() { return std::min(WirCap, WireTab.capacity()); }
@@ -732,9 +736,30 @@ double NumAt(std::string_view line, int c, int w) {
     return cache.Value(FieldAt(line, c, w));
 }
 
-int IntAt(std::string_view line, int c, int w) {
-    return Int32Of(NumAt(line, c, w));
+void ClearForLoad() {
+    constexpr int kTotalGain = 3;
+    CmpCount = 0;
+    WirCnt = 0;
+    PntCnt = 0;
+    NrSteps = 0;
+    FwdThe = -999;
+    FwdPhi = 0;
+    OutLoaded = 0;
+    OptMode = 0;
+    CurPat = kTotalGain;
 }
+
+double ValueAt(std::string_view line, int c, int w) {
+    std::string_view field = FieldAt(line, c, w);
+    field.remove_prefix(std::min(field.size(), field.find_first_not_of(' ')));
+    const bool negative = !field.empty() && field.front() == '-';
+    if (negative || (!field.empty() && field.front() == '+')) field.remove_prefix(1);
+    if (field.starts_with("INF") || field.starts_with("inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return NumAt(line, c, w);
+}
+
+int IntAt(std::string_view line, int c, int w) { return Int32Of(NumAt(line, c, w)); }
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {
     return FieldAt(line, c, static_cast<int>(word.size())) == word;

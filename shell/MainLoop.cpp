@@ -212,15 +212,7 @@ Step CommandLoop::Load() {
     // gives meanwhile (a key, a menu item) takes the mark's place and is
     // acted on after the step.
     KeyQueue = {kLoadMark, 0};
-    CmpPatCnt = 0;
-    WirCnt = 0;
-    PntCnt = 0;
-    NrSteps = 0;
-    FwdThe = -999;  // no forward direction: the reader takes the maximum's
-    FwdPhi = 0;
-    OutLoaded = 0;
-    OptMode = 0;
-    CurPat = kTotalGain;
+    ClearForLoad();
 
     M& main = M::Load();
     ShowPumped(main);
