@@ -431,8 +431,9 @@ Next CommandLoop::SaveListing() {
 
 Next CommandLoop::Edit() {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
-    // The text editor still runs on the deck: the box said so, and the deck
-    // stays its own (the text editor's own road checks in Notepad).
+    // Another editor has the deck (the text editor still running on it, or
+    // another deck editor): the box said so, and the deck stays its own
+    // (the text editor's own road checks in Notepad).
     if (EditorChoice >= CardEditor && EditorChoice <= GridEditor &&
         !EditorMayOpen(ModelPath(), EditorChoice)) {
         KeyQueue[0] = m_curWin;

@@ -475,7 +475,7 @@ bool EditorMayOpen(const std::string& path, int kind) {
     std::string holder;
     if (kind != 0 && RunningEditor(path) != 0)
         holder = kTextEditorName;
-    else if (kind == 0 && EditorOpen >= 1 && EditorOpen <= 3 &&
+    else if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
              FileKey(path) == FileKey(ModelDir + ModelName + ModelExt))
         holder = deckEditors[EditorOpen];
     if (holder.empty()) return true;

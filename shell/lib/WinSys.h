@@ -165,14 +165,15 @@ void StartDoc(const std::string& path);
 bool Notepad(const std::string& path);
 bool WordPad(const std::string& path);
 
-// One editor on a file at a time, so that neither saves over the other's
+// One editor on a file at a time, so that none saves over another's
 // changes: whether the editor of the kind (0 the text editor, 1 the card,
 // 2 the geometry, 3 the grid editor) may open on the file. The text editor
 // that Notepad or WordPad started on it holds the file while it runs (and
 // gives way to none of the three editors; Notepad brings it to the front);
-// the open deck editor (EditorOpen) holds the model's deck. A file named by
-// another path (a link, "..") is the same file. When another editor holds
-// the file, a box names it and the answer is false.
+// the open deck editor (EditorOpen) holds the model's deck against the
+// others. A file named by another path (a link, "..") is the same file.
+// When another editor holds the file, a box names it and the answer is
+// false.
 bool EditorMayOpen(const std::string& path, int kind);
 
 // System name and release; "No valid OS" after a box when unknown.

@@ -313,8 +313,8 @@ TEST_F(WinSysTest, AnEditorEndedByASignalShowedTheFile) {
 // runs (the user came back to the program), none of the three deck editors
 // may open on it, under any name of the file; the text editor may (it is
 // brought to the front). Once it has ended they may. An open deck editor
-// holds the model's deck against the text editor, which is then not started,
-// while other files still open in it.
+// holds the model's deck against the text editor, which is then not started
+// (other files still open in it), and against the other deck editors.
 TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
     Script("bin/l3afpad", "echo \"$1\" >> shown.txt; echo $$ > pid.txt; exec sleep 60");
     setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
@@ -345,14 +345,15 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
     ModelExt = ".nec";
     EditorOpen = 3;  // the grid editor
     fs::remove(m_root / "shown.txt");
+    const std::string gridHolds =
+        "\nis open in the grid editor.\nClose it there before opening the file in another editor.";
     EXPECT_FALSE(Notepad(P("models/../models/d.nec")));
-    EXPECT_EQ(
-        m_dialogs.messages(),
-        std::vector<std::string>{"The file\n" + P("models/../models/d.nec") +
-                                 "\nis open in the grid editor.\nClose it there before opening the file "
-                                 "in another editor."});
+    EXPECT_EQ(m_dialogs.messages(),
+              std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds});
     EXPECT_EQ(m_root.read("shown.txt"), "") << "the text editor started over the grid editor";
     EXPECT_TRUE(EditorMayOpen(deck, 3));
+    EXPECT_FALSE(EditorMayOpen(deck, 1));
+    EXPECT_EQ(m_dialogs.messages().back(), "The file\n" + deck + gridHolds);
     fs::remove(m_root / "pid.txt");
     OnceWritten("pid.txt", [] { PostCmd(114); });
     EXPECT_TRUE(Notepad(P("models/d.log")));
