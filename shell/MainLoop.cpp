@@ -17,6 +17,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileStamp.h"
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -139,6 +140,7 @@ private:
     Next NextRun();
     Next OtherField();
     Step Exit();
+    bool ReadDeck();
 
     int m_curWin = 0;        // the window the loop showed last
     bool m_runDone = false;  // a Generate run was started in this pass
@@ -152,6 +154,7 @@ private:
     // Of a run that holds a far field and a near field, the one the loads
     // read (F4 in the pattern window turns to the other).
     FieldKind m_field = FieldKind::Far;
+    platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -235,11 +238,11 @@ Step CommandLoop::Load() {
         if (ModelExtIs(".ez") && !ConvEz(-1)) return Step::Choose;
     }
     if (Reload == 1) {
-        if (!ReadInp(0)) return Step::Choose;
+        if (!ReadDeck()) return Step::Choose;
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
     } else if (ReadOut(0, m_run, m_field) != -1) {
-        if (!ReadInp(0)) return Step::Choose;
+        if (!ReadDeck()) return Step::Choose;
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
     }
@@ -420,20 +423,30 @@ Next CommandLoop::SaveListing() {
 
 Next CommandLoop::Edit() {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
+    // Another editor has the deck (the text editor still running on it, or
+    // another deck editor): the box said so, and the deck stays its own
+    // (the text editor's own road checks in Notepad).
+    if (EditorChoice >= CardEditor && EditorChoice <= GridEditor &&
+        !EditorMayOpen(ModelPath(), EditorChoice)) {
+        KeyQueue[0] = m_curWin;
+        return Next::Tail;
+    }
     if (EditorChoice == 0) {
         // A deck the editor never showed is unchanged: the results stay.
         if (!Notepad(ModelPath())) {
             KeyQueue[0] = m_curWin;
             return Next::Tail;
         }
-        if (!ReadInp(0)) return Next::Choose;
+        if (!ReadDeck()) return Next::Choose;
         KeyQueue[0] = kGeometry;
         return Next::Tail;
     }
     if (EditorChoice < CardEditor || EditorChoice > GridEditor) return Next::Tail;
-    if (OutLoaded) {
-        // The editors work on the deck, not on the listing's segments.
-        if (!ReadInp(0)) return Next::Choose;
+    if (OutLoaded || (EditorOpen == 0 && platform::StampOf(ModelPath()) != m_readDeck)) {
+        // The editors work on the deck, not on the listing's segments, and
+        // on the deck as it is now: another program (the text editor) may
+        // have saved it since it was read.
+        if (!ReadDeck()) return Next::Choose;
         int once = -1;
         G::Load().DisGeo(once);
     }
@@ -571,6 +584,13 @@ Next CommandLoop::Optimize() {
     ActWin = kOptimizer;
     KeyQueue[1] = 0;
     return Next::Tail;
+}
+
+// Reads the model's deck into the tables (ReadInp), noting the version of
+// the file it read.
+bool CommandLoop::ReadDeck() {
+    m_readDeck = platform::StampOf(ModelPath());
+    return ReadInp(0);
 }
 
 Step CommandLoop::Exit() {
