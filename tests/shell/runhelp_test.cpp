@@ -102,12 +102,13 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
     m_root.write("models/Build.nec", "CM stale\n");
     StandIn("exe/build.exe",
             "[ -e \"$1\" ] && echo stale >> '" + RootDir + "started.log'\necho 'GW 1 1' > \"$1\"\n");
+    m_dialogs.msgAnswers = {platform::AnsOk};  // the old deck may go
     RunMenuClick(RunBuild);
     const std::string deck = ModelDir + "Build.nec";
     EXPECT_EQ(Started(), (std::vector<std::string>{"build.exe|" + m_root.path().string() + "|" + deck,
                                                    "editor|" + m_root.path().string() + "|" + deck}))
         << "the old deck is gone before the builder starts";
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"File '" + deck + "' already exists, overwrite ?"});
 
     // Without the builder the user's deck stays as it was, and nothing opens.
     Clear();
