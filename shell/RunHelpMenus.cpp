@@ -81,7 +81,7 @@ void GeometryBuilder() {
 void ItsRun(int n) {
     std::error_code ec;
     if (!fs::is_directory(ItsDir, ec)) {
-        platform::MsgBox("ItsHF main folder '" + ItsDir + "' not found.", platform::MbExclamation);
+        platform::MsgBox(ItsDirMissing(), platform::MbExclamation);
         return;
     }
     const std::string bin = ItsDir + "bin_win/";
