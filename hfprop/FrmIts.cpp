@@ -203,7 +203,7 @@ void FrmIts::LoadFace() {
         for (const char* folder : kPlaceFolders) {
             const std::string path = ItsDir + folder;
             if (!QDir(Q(path)).exists()) {
-                MsgOut("ItsHF main folder '" + ItsDir + "' not found.", platform::MbCritical);
+                MsgOut(ItsDirMissing(), platform::MbCritical);
                 break;
             }
             for (const QString& file : Entries(path, QDir::Files)) CmbSel->addItem(Q(folder) + "/" + file);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 
@@ -25,6 +26,7 @@
 #include "shell/FrmBat.h"
 #include "shell/Gen.h"
 #include "shell/M.h"
+#include "shell/MenuHandlers.h"
 #include "shell/ProgramWindows.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
@@ -46,7 +48,7 @@ namespace {
 
 // Window codes (F1..F12) and the other codes the loop acts on.
 enum Code {
-    kWait = 112,
+    kHelp = 112,  // F1
     kMain = 113,
     kGeometry = 114,
     kPattern = 115,
@@ -68,9 +70,8 @@ enum Code {
     kBatchButton = 1,  // its "Batch"
 };
 
-// Slot 0 during a load step: F1's code, the wait, which no window posts for
-// itself.
-constexpr int kLoadMark = kWait;
+// Slot 0 during a load step: F1's code, which no window posts for itself.
+constexpr int kLoadMark = kHelp;
 constexpr const char* kTitle = "Zemio";
 constexpr int kLoadWirCap = 11001;
 constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
@@ -327,8 +328,11 @@ Next CommandLoop::Dispatch(int code) {
             return OpenModel();
         case kSaveOut:
             return SaveListing();
-        case kWait:
-            WaitKey(kLoopStepMs);
+        case kHelp:
+            // F1: the help page. It is shown once the window that had
+            // control is in front again, so that it stays in sight.
+            QTimer::singleShot(0, [] { HelpMenuClick(HelpGeneral); });
+            KeyQueue[0] = m_curWin;
             return Next::Tail;
         case kMain: {
             m_curWin = kMain;

@@ -246,6 +246,13 @@ int FilExist(const std::string& path) {
     return 0;
 }
 
+bool MayOverwrite(const std::string& path, const std::string& shown) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    return platform::MsgBox("File '" + shown + "' already exists, overwrite ?", platform::MbOkCancel) ==
+           platform::AnsOk;
+}
+
 void Ren_File(const std::string& source, const std::string& target) {
     if (SamePath(source, target) && fs::exists(source)) return;
     std::error_code ec;

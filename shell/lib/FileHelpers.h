@@ -29,6 +29,12 @@ bool CloseF(int n);
 // in the last part of the path matches any entry of its folder; else 0.
 int FilExist(const std::string& path);
 
+// Whether a file the user did not name may be written at path: true when
+// nothing is there, else the user's answer to "File '<shown>' already
+// exists, overwrite ?" (OK or Cancel). A file the user named in the save
+// dialog was asked about there already.
+bool MayOverwrite(const std::string& path, const std::string& shown);
+
 // Moves source to target, replacing the target only once the moved file is
 // in place (so a failure loses neither file); across file systems it
 // copies, then removes the source. A move onto the same path is done.

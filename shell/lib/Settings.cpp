@@ -526,3 +526,10 @@ std::string ProblemText(const std::string& fileName, const std::vector<SettingPr
         text += "\nline " + std::to_string(p.lineNo) + ": " + p.line + "  (" + p.reason + ")";
     return text;
 }
+
+std::string ItsDirMissing() {
+    const std::string where = "Settings > Folders > ItsHF folder";
+    if (ItsDir.empty()) return "ItsHF main folder not set: choose it under " + where + ".";
+    return "ItsHF main folder '" + ItsDir +
+           "' not found: install the ItsHF package there, or choose its folder under " + where + ".";
+}

@@ -177,5 +177,9 @@ void ReadSettingLines(const std::vector<std::string>& lines, std::vector<Setting
 // lack (ITS, ITSFR, XMT, RCV, BOLD, MNU4..MNU1, FK01, GRD0..GRD4).
 std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines);
 
+// What to say when the ItsHF main folder (ItsDir) is not there: that it is
+// not set, or not found, and where to set it.
+std::string ItsDirMissing();
+
 // One message that names every problem line, for the user.
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems);

@@ -16,6 +16,7 @@
 #include "LoopScript.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
+#include "shell/HelpWin.h"
 #include "shell/IniHooks.h"
 #include "shell/lib/Settings.h"
 #include "support/ProcessState.h"
@@ -29,6 +30,12 @@ namespace {
 // The card editor is shown and the main loop waits: its activation makes
 // it the active window (117), which the loop then waits in.
 bool EditorWaits() { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(Ed::IfLoaded()); }
+
+// The help window shows the help page.
+bool HelpShown() {
+    const HelpWin* help = HelpWin::IfLoaded();
+    return Shown(help) && help->Document().ends_with("/Zemio.html");
+}
 
 const char* const kDipole =
     "CM Half-wave dipole for 14.2 MHz in free space\r\n"
@@ -68,9 +75,11 @@ protected:
         m_oldDir = fs::current_path();
         FreshStart(root.path().string() + "/");
         root.write("models/dipole.nec", kDipole);
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
     }
     void TearDown() override {
         UnloadAllWindows();
+        HelpWin::Unload();
         fs::current_path(m_oldDir);
     }
 
@@ -163,8 +172,8 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             {"Smith chart", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); }, Post(113)},
             {"main window", [] { return WaitsIn(113) && Shown(M::IfLoaded()); }, Post(120)},
             {"3D notice, then geometry", [&] { return WaitsIn(114) && Said(kNo3D); }, Post(112)},
-            {"F1 waits", [] { return WaitsIn(kLoopWaits); }, Post('A')},
-            {"a code nobody takes: geometry", [] { return WaitsIn(114); }, Post(121)},
+            // F1 shows the help page over the window that keeps control.
+            {"F1: help", [&] { return WaitsIn(114) && HelpShown(); }, Post(121)},
             {"F10 before a run: Generate", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdCan)},
             {"Generate's Exit", [] { return WaitsIn(114); }, Post(118)},
             {"F7", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdGen)},
@@ -213,8 +222,9 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             // The editor's unload asks for the deck to be re-read, which
             // hands control to the geometry window.
             {"the deck re-read", [] { return WaitsIn(114) && !Ed::IfLoaded(); }, Post(123)},
-            {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post(114)},
-            {"Ctrl+S without a listing", [] { return WaitsIn(114); }, Post(483)},
+            {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post('A')},
+            {"a code nobody takes: geometry, then Ctrl+S without a listing", [] { return WaitsIn(114); },
+             Post(483)},
             {"Ctrl+O", [&] { return WaitsIn(114) && Said("No output-file available"); },
              [&] {
                  dialogs.fileAnswers.push_back(Model("dipole.nec"));
