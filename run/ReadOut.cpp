@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -68,7 +68,7 @@ struct ListingMemo {
     std::string path;
     std::vector<platform::FileStamp> stamps;  // the listing's, then the decks' beside it
     bool rewritten = false;
-    std::string text;                                      // the rewrite of a nec2c listing
+    std::string text;                                     // the rewrite of a nec2c listing
     std::unordered_map<std::int64_t, std::int64_t> rows;  // a table's first row -> the line ending it
     std::set<std::string> told;
 
@@ -135,7 +135,7 @@ public:
         for (;;) {
             const char* begin = m_data + m_pos;
             const char* end = m_data + m_len;
-            const char* p = LineEnd(begin, end);
+            const char* p = platform::LineEnd(begin, end);
             line.append(begin, p);
             if (p == end) {
                 m_pos = m_len;
@@ -189,15 +189,6 @@ private:
         } while (Fill());
         memo.text += stream.Finish();
         memo.rewritten = true;
-    }
-
-    // The first CR or LF in [begin, end), else end. Both searches run a
-    // machine word or more at a time; a CR mostly stands just before the LF.
-    static const char* LineEnd(const char* begin, const char* end) {
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-        const char* stop = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
-        return cr ? cr : stop;
     }
 
     // The next chunk of the file into the buffer; false when the file is
@@ -547,7 +538,13 @@ void Open(OutRead& r, double& result) {
 }
 
 void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_clock::time_point start) {
-    platform::CloseFile(kOutFile);
+    // A listing whose read failed is not taken (the box has named it): what
+    // was read of it is only a part, and nothing of it is kept.
+    if (!CloseF(kOutFile)) {
+        result = 0;
+        OutLoaded = 0;
+        if (g_reading) *g_reading = ListingMemo{};
+    }
     g_listing.Stop();
     MainFields.WaitCursor = false;
     // The cuts of a swept run's steps form one grid (a near field taken
@@ -732,9 +729,7 @@ double NumAt(std::string_view line, int c, int w) {
     return cache.Value(FieldAt(line, c, w));
 }
 
-int IntAt(std::string_view line, int c, int w) {
-    return Int32Of(NumAt(line, c, w));
-}
+int IntAt(std::string_view line, int c, int w) { return Int32Of(NumAt(line, c, w)); }
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {
     return FieldAt(line, c, static_cast<int>(word.size())) == word;

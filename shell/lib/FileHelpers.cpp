@@ -88,11 +88,12 @@ bool CopyReplace(const std::string& source, const std::string& target, std::stri
     }
     std::vector<char> chunk(std::size_t{1} << 20);
     for (std::int64_t left = platform::Lof(in); left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
         if (!platform::Get(in, chunk.data(), n)) {
             platform::DiscardFile(out);
-            platform::CloseFile(in);
-            reason = "The file got shorter while it was copied";
+            reason = platform::CloseFile(in, &error) ? "The file got shorter while it was copied"
+                                                     : "Read failed - " + error.text;
             return false;
         }
         platform::Put(out, chunk.data(), n);
@@ -188,6 +189,12 @@ void WriteFailedBox(const std::string& path, const std::string& cause) {
              "\nCurDir=" + CurDir());
 }
 
+// The one box of a file that could not be read to its end.
+void ReadFailedBox(const std::string& path, const std::string& cause) {
+    ErrorBox("Read failed - " + cause + "\nThe file could not be read to its end.\nFile  =" + path +
+             "\nCurDir=" + CurDir());
+}
+
 }  // namespace
 
 int OpenF(int n, const std::string& path, int mode) {
@@ -227,7 +234,10 @@ bool CloseF(int n) {
     platform::FileError error;
     if (platform::CloseFile(n, &error)) return true;
     platform::PumpEvents();
-    WriteFailedBox(path, error.text);
+    if (error.reading)
+        ReadFailedBox(path, error.text);
+    else
+        WriteFailedBox(path, error.text);
     return false;
 }
 
@@ -298,7 +308,7 @@ bool TextFileOrSay(const std::string& path) {
     if (n == 0 || !platform::OpenNumbered(n, path, platform::FileMode::Input, error)) return true;
     std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(platform::Lof(n), 0, kJudged)), '\0');
     const bool read = platform::Get(n, bytes.data(), bytes.size());
-    platform::CloseFile(n);
+    if (!CloseF(n)) return false;  // a read failed: the box names the file
     if (!read || LooksLikeText(bytes)) return true;
     MsgOut(path + "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read.",
            platform::MbCritical, "ERROR");

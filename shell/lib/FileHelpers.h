@@ -22,7 +22,9 @@ int OpenF(int n, const std::string& path, int mode);
 // When a write, the flush or the close failed, one box titled "ERROR"
 // names the file and the cause, the old file is left as it was, and the
 // result is false. Every writer closes its files through CloseF and passes
-// the result on, so that nothing unsaved is taken as saved.
+// the result on, so that nothing unsaved is taken as saved. A file read
+// through n (modes 1 and -1) whose read failed gives one box "Read failed"
+// naming the file and the cause, and false: what was read is only a part.
 bool CloseF(int n);
 
 // -1 when a file or folder of that name exists, or when a "*"/"?" pattern
@@ -48,8 +50,9 @@ void KillFile(const std::string& path);
 bool LooksLikeText(std::string_view bytes);
 
 // Whether the file at path looks like text, judged on its first 64 KB.
-// When it does not, one box names the file and says it is not read; a file
-// that cannot be read counts as text here (its reader reports that).
+// When it does not, one box names the file and says it is not read; so
+// does the box of a read that failed (CloseF). A file that cannot be
+// opened counts as text here (its reader reports that).
 bool TextFileOrSay(const std::string& path);
 
 // The first eight characters of name, trimmed, blanks replaced by "_": the
