@@ -21,6 +21,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 double GenFreq = 0;
@@ -52,7 +53,14 @@ public:
         }
         // A deck of millions of lines leaves the windows served.
         platform::PumpWhileBusy();
-        return platform::LineInput(m_file, line);
+        return platform::LineInput(m_file, line, kLineKept);
+    }
+    // False, after one box naming the file, when a read of it failed: the
+    // lines taken are only a part of the deck.
+    bool Close() {
+        const bool read = CloseF(m_file);
+        m_file = 0;
+        return read;
     }
 
 private:
@@ -314,6 +322,8 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
             PartialView(name, out);
         }
     }
+    // A deck cut short by a failed read is no engine input: the old one stays.
+    if (!source.Close()) return false;
     if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
     sink.Write("EN");
     return sink.Close();
