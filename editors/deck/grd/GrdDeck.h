@@ -207,12 +207,12 @@ public:
     int ConvertLengths(int grid, double from, double to, bool convert);
 
     // Panel handlers: what a user's choice in the control does.
-    void ChooseScale(int option);           // OptGS(option)
+    void ChooseScale(int option);  // OptGS(option)
     // The option a read deck's GS factor stands for, shown without a change
     // of the factor as written (a factor within 0.1 % of a wavelength stays
     // as it is, so that a save leaves it alone).
     void ShowScale(int option);
-    bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
+    bool LeaveScaleBox();  // TxtGS: true when the structure is resized
     // TxtFr(0): true when the structure is resized. With the geometry in
     // wavelengths a new frequency makes the GS factor the wavelength at it
     // (the grid's numbers stay, so the structure keeps its size in
@@ -236,7 +236,9 @@ public:
     // Reads a deck (after ClearData). opened: whether the file was there.
     void DataRead(const std::vector<std::string>& lines, bool opened = true);
     // Reads the deck file at path (a missing file reads as an empty deck).
-    void DataReadFile(const std::string& path);
+    // False when the file is there but could not be read whole (a box has
+    // said why): nothing is read then.
+    bool DataReadFile(const std::string& path);
     // One row's cells first..last as card fields: the cells as written
     // (a length with a source: its exact value), an empty cell "0" up to
     // the last field the card needs (its heading names a value that is not
