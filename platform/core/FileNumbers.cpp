@@ -417,13 +417,21 @@ int FreeFile() {
 }
 
 const char* LineEnd(const char* begin, const char* end) {
-    // Both searches run a machine word or more at a time; a CR mostly
-    // stands just before the LF.
-    const auto size = [](const char* from, const char* to) { return static_cast<std::size_t>(to - from); };
-    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size(begin, end)));
-    const char* stop = lf ? lf : end;
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size(begin, stop)));
-    return cr ? cr : stop;
+    // Searched in windows that double in size: a line costs its own length
+    // (a lone CR never sends the search for an LF to the end of what was
+    // read), and a long one is searched a machine word or more at a time.
+    for (std::size_t window = 128; begin < end; window *= 2) {
+        const char* stop = begin + std::min(window, static_cast<std::size_t>(end - begin));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+        const char* before = lf ? lf : stop;
+        const auto* cr =
+            static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(before - begin)));
+        if (cr) return cr;
+        if (lf) return lf;
+        begin = stop;
+    }
+    return end;
 }
 
 bool LineInput(int n, std::string& line, std::size_t limit, bool* cut) {

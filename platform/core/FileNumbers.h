@@ -85,7 +85,8 @@ bool LineInput(int n, std::string& line, std::size_t limit = kWholeLine, bool* c
 // True when nothing is left to read, also after a failed read and when n is
 // not open.
 bool Eof(int n);
-// The first CR or LF in [begin, end), else end.
+// The first CR or LF in [begin, end), else end; found in the time of the
+// bytes before it.
 const char* LineEnd(const char* begin, const char* end);
 // Writes text as it is / followed by CR LF. False when the write failed;
 // the first failure is kept for CloseFile, which then keeps the old file.
