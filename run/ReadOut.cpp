@@ -17,6 +17,7 @@
 #include "model/ReadInp.h"
 #include "model/SegCheck.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
 #include "platform/core/FileStamp.h"
@@ -537,7 +538,22 @@ void Open(OutRead& r, double& result) {
         StepUnit = "Freq";
 }
 
-void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_clock::time_point start) {
+// The reader's own time since its start: the boxes it showed meanwhile
+// waited for the user, not for the reader.
+class ReadClock {
+public:
+    double Seconds() const {
+        const std::chrono::duration<double> took =
+            std::chrono::steady_clock::now() - m_start - (platform::TimeInBoxes() - m_boxes);
+        return took.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration m_boxes = platform::TimeInBoxes();
+};
+
+void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock) {
     // A listing whose read failed is not taken (the box has named it): what
     // was read of it is only a part, and nothing of it is kept.
     if (!CloseF(kOutFile)) {
@@ -579,8 +595,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
         RunHasFar = r.farHeld;
         RunHasNear = r.nearHeld;
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
+    DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(clock.Seconds(), 5));
     if (OptMode == 1)
         OptMode = 2;
     else if (PatKind != -1 && PatKind != -2 && GridCnt[0] < 3 && GridCnt[1] < 3)
@@ -743,7 +758,7 @@ std::string OutPath() {
 namespace {
 
 double ReadRun(int column, int run, FieldKind field) {
-    const auto start = std::chrono::steady_clock::now();
+    const ReadClock clock;
     MainFields.WaitCursor = true;
     platform::PumpEvents();
     MainFields.LabAver.Text = "Radiat-eff.";
@@ -759,7 +774,7 @@ double ReadRun(int column, int run, FieldKind field) {
     r.field = field;
     double result = 0;
     if (!TablesSized()) {
-        Finish(r, result, savedOptMode, start);
+        Finish(r, result, savedOptMode, clock);
         return result;
     }
     if (OptMode <= 1) ResetTables();
@@ -785,7 +800,7 @@ double ReadRun(int column, int run, FieldKind field) {
         }
         if (!r.echoGroup.empty()) EndEchoGroup(r);
     }
-    Finish(r, result, savedOptMode, start);
+    Finish(r, result, savedOptMode, clock);
     g_reading = nullptr;
     return result;
 }
