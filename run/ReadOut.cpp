@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <set>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -69,7 +69,7 @@ struct ListingMemo {
     std::string path;
     std::vector<platform::FileStamp> stamps;  // the listing's, then the decks' beside it
     bool rewritten = false;
-    std::string text;                                     // the rewrite of a nec2c listing
+    std::string text;                                      // the rewrite of a nec2c listing
     std::unordered_map<std::int64_t, std::int64_t> rows;  // a table's first row -> the line ending it
     std::set<std::string> told;
 
@@ -744,7 +744,9 @@ double NumAt(std::string_view line, int c, int w) {
     return cache.Value(FieldAt(line, c, w));
 }
 
-int IntAt(std::string_view line, int c, int w) { return Int32Of(NumAt(line, c, w)); }
+int IntAt(std::string_view line, int c, int w) {
+    return Int32Of(NumAt(line, c, w));
+}
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {
     return FieldAt(line, c, static_cast<int>(word.size())) == word;

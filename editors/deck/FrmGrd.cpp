@@ -2,13 +2,13 @@
 // hand-over to the model and the File menu.
 #include "editors/deck/FrmGrd.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -358,8 +358,7 @@ void PlaceRows(QGroupBox* frame, const std::vector<std::vector<Place>>& rows, in
 
 void FrmGrd::ArrangePanels() {
     auto label = [this](const char* name) { return Control<QLabel>(QString::fromLatin1(name)); };
-    PlaceRows(FraGS,
-              {{{OptGS[0]}, {OptGS[1]}, {OptGS[2]}, {OptGS[3]}, {OptGS[4]}, {label("LabGS")}, {TxtGS}}});
+    PlaceRows(FraGS, {{{OptGS[0]}, {OptGS[1]}, {OptGS[2]}, {OptGS[3]}, {OptGS[4]}, {label("LabGS")}, {TxtGS}}});
     PlaceRows(FraFr, {{{LabFr[0]}, {TxtFr[0]}, {label("LabMhz")}, {ChkFr}},
                       {{LabFr[1]}, {TxtFr[1]}, {LabFr[2]}, {TxtFr[2]}}});
     PlaceRows(FraEnv, {{{label("LabGN")}, {CmbGN}}, {{ChkGE, 2}}});
@@ -683,9 +682,7 @@ void FrmGrd::Activate() {
 // all six page tabs in view.
 void FrmGrd::SetLeastSize() {
     auto twips = [](int pixels) { return platform::PixelsToTwips(pixels); };
-    auto high = [&](QGroupBox* frame, int design) {
-        return std::max(design, twips(frame->minimumSizeHint().height()));
-    };
+    auto high = [&](QGroupBox* frame, int design) { return std::max(design, twips(frame->minimumSizeHint().height())); };
     int column = 0, full = 0;
     for (QGroupBox* frame : {FraFr, FraEnv, FraGN, FraScr, FraGD})
         column = std::max(column, twips(frame->minimumSizeHint().width()));
@@ -695,8 +692,8 @@ void FrmGrd::SetLeastSize() {
     const int strip = std::max({2 * (column + 180), full + 240, tabs});
     const int left = high(FraFr, 1300) + high(FraEnv, 1100) + high(FraGN, 2100) + 2 * 90;
     const int right = high(FraScr, 1450) + high(FraGD, 2950) + 90;
-    const int others = high(FraEK, 650) + high(FraCP, 900) + high(FraKH, 900) + high(FraGF, 900) +
-                       high(FraRP, 1000) + 4 * 90;
+    const int others =
+        high(FraEK, 650) + high(FraCP, 900) + high(FraKH, 900) + high(FraGF, 900) + high(FraRP, 1000) + 4 * 90;
     const int pages = std::max({left, right, others}) + 240 + twips(SSTab->tabBar()->sizeHint().height());
     Client()->setMinimumSize(platform::TwipsToPixels(strip + 200), platform::TwipsToPixels(420 + pages));
 }

@@ -72,7 +72,7 @@ constexpr double kPickTol = 4;  // picture units
 // kDesignPanel wide and spread over kSidePanel, so that every caption
 // shows whole in this system's fonts.
 constexpr int kDesignPanel = 2490, kSidePanel = 3200;
-constexpr int kPanelPoints = 8;  // the panel's font size
+constexpr int kPanelPoints = 8;                     // the panel's font size
 // The least size holds the picture and the whole panel beside it.
 constexpr int kMinWidth = 10000, kMinHeight = 8850;  // twips
 constexpr int kDefaultWidth = 10200, kDefaultHeight = kMinHeight;
@@ -338,8 +338,7 @@ void Cad::WidenPanel() {
     QWidget* side = Control(QStringLiteral("Side"));
     QFont font = side->font();
     font.setPointSize(kPanelPoints);
-    for (QWidget* part :
-         {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
+    for (QWidget* part : {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
         part->setFont(font);
         Spread(part, kDesignPanel, kSidePanel);
     }
@@ -1705,7 +1704,8 @@ Cad::Then Cad::AddPress() {
         case 4: {
             int w = 0, seg = 0;
             if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
-            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance)) return Then::Redraw;
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance))
+                return Then::Redraw;
             c.CurWire = 0;
             c.CurLine = TlCnt + 1;
             c.LineEnd = 2;

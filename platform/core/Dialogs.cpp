@@ -8,8 +8,9 @@ int DefaultAnswer(int buttons) {
     const int set = buttons & 7;
     const int which = (buttons & MbDefaultButton3) ? 3 : (buttons & MbDefaultButton2) ? 2 : 1;
     static const int answers[6][3] = {
-        {AnsOk, AnsOk, AnsOk},      {AnsOk, AnsCancel, AnsCancel}, {AnsAbort, AnsRetry, AnsIgnore},
-        {AnsYes, AnsNo, AnsCancel}, {AnsYes, AnsNo, AnsNo},        {AnsRetry, AnsCancel, AnsCancel},
+        {AnsOk, AnsOk, AnsOk},          {AnsOk, AnsCancel, AnsCancel},
+        {AnsAbort, AnsRetry, AnsIgnore}, {AnsYes, AnsNo, AnsCancel},
+        {AnsYes, AnsNo, AnsNo},          {AnsRetry, AnsCancel, AnsCancel},
     };
     return set < 6 ? answers[set][which - 1] : AnsOk;
 }

@@ -38,12 +38,12 @@ int DefaultAnswer(int buttons);
 struct FileDialogRequest {
     bool save = false;
     std::string title;
-    std::string folder;    // start folder, ending in "/"
-    std::string fileName;  // proposed name, may be empty
+    std::string folder;     // start folder, ending in "/"
+    std::string fileName;   // proposed name, may be empty
     // Filter pairs, caption and pattern: "Nec files|*.nec|All files|*.*".
     std::string filter;
-    int filterIndex = 1;     // 1-based pair chosen first
-    std::string defaultExt;  // without the dot; added to a name typed without one
+    int filterIndex = 1;    // 1-based pair chosen first
+    std::string defaultExt; // without the dot; added to a name typed without one
 };
 
 class DialogLayer {
@@ -72,8 +72,7 @@ int MsgBox(const std::string& text, int buttons = MbOkOnly, const std::string& t
 // a minute is no minute of work.
 std::chrono::steady_clock::duration TimeInBoxes();
 // Returns the typed text, or an empty text when cancelled.
-std::string InputBox(const std::string& prompt, const std::string& title = "",
-                     const std::string& initial = "");
+std::string InputBox(const std::string& prompt, const std::string& title = "", const std::string& initial = "");
 // The installed layer's ActiveWindowId.
 std::intptr_t ActiveWindowId();
 
@@ -88,7 +87,7 @@ public:
         int buttons = 0;
     };
 
-    ScriptedDialogs();            // installs itself
+    ScriptedDialogs();   // installs itself
     ~ScriptedDialogs() override;  // restores the fallback layer
 
     int MsgBox(const std::string& text, int buttons, const std::string& title) override;

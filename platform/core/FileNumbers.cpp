@@ -93,15 +93,12 @@ constexpr std::size_t kTempLetters = 6;
 
 std::string TemporaryHead(const std::string& name) { return "." + name + kTempMark; }
 
-bool IsLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
     const std::string head = TemporaryHead(name);
     if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(),
-                       IsLetterOrDigit);
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(), IsLetterOrDigit);
 }
 
 // A temporary name that is free now: head followed by six random letters
@@ -180,8 +177,7 @@ void RemoveStaleTemporaries(const std::string& target) {
         const std::string path = folder + entry->d_name;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
-        struct stat st {
-        }, now{};
+        struct stat st {}, now {};
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev)
             unlink(path.c_str());

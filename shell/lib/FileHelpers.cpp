@@ -88,8 +88,7 @@ bool CopyReplace(const std::string& source, const std::string& target, std::stri
     }
     std::vector<char> chunk(std::size_t{1} << 20);
     for (std::int64_t left = platform::Lof(in); left > 0;) {
-        const auto n =
-            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
         if (!platform::Get(in, chunk.data(), n)) {
             platform::DiscardFile(out);
             reason = platform::CloseFile(in, &error) ? "The file got shorter while it was copied"

@@ -4,13 +4,13 @@
 // the program's own output folder alone, so the loader is seen by itself.
 #include "model/ReadInp.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -393,8 +393,7 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
         const bool read = ReadInp(0);
         bool told = false;
         for (const std::string& message : dialogs.messages())
-            told |=
-                message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
+            told |= message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
         return Report{read, told};
     });
     ASSERT_GT(copy.pid, 0);

@@ -207,12 +207,12 @@ public:
     int ConvertLengths(int grid, double from, double to, bool convert);
 
     // Panel handlers: what a user's choice in the control does.
-    void ChooseScale(int option);  // OptGS(option)
+    void ChooseScale(int option);           // OptGS(option)
     // The option a read deck's GS factor stands for, shown without a change
     // of the factor as written (a factor within 0.1 % of a wavelength stays
     // as it is, so that a save leaves it alone).
     void ShowScale(int option);
-    bool LeaveScaleBox();  // TxtGS: true when the structure is resized
+    bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
     // TxtFr(0): true when the structure is resized. With the geometry in
     // wavelengths a new frequency makes the GS factor the wavelength at it
     // (the grid's numbers stay, so the structure keeps its size in

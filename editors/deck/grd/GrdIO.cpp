@@ -63,8 +63,7 @@ int IntVal(const std::string& text) { return static_cast<int>(std::clamp(Val(tex
 // the first `needed` fields and up to the last filled one; empty fields
 // after both are left out, so the loader finds every field it needs and a
 // value written as 0 stays 0. The comment follows as TAB, "'" and its text.
-std::string JoinFields(const std::vector<std::string>& fields, std::size_t needed,
-                       const std::string& comment) {
+std::string JoinFields(const std::vector<std::string>& fields, std::size_t needed, const std::string& comment) {
     std::size_t count = std::min(needed, fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (!Trim(fields[i]).empty()) count = std::max(count, i + 1);
@@ -333,8 +332,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
         if (grid > 0) PutCel(grid, r, 1, CardStr(grid, r));
-        if (grid > 0 && GetCel(grid, r, 1).empty())
-            Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
+        if (grid > 0 && GetCel(grid, r, 1).empty()) Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
         CompleteRow(grid, r, card);
         if (r == 1) {
             CurGrid = grid;
@@ -511,8 +509,7 @@ std::vector<std::string> GrdDeck::RowFields(int grid, int row, int first, int la
 }
 
 std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withComment) const {
-    return JoinFields(RowFields(grid, row, first, last),
-                      static_cast<std::size_t>(Needed(grid, row, first, last)),
+    return JoinFields(RowFields(grid, row, first, last), static_cast<std::size_t>(Needed(grid, row, first, last)),
                       withComment ? GetCel(grid, row, Grd[grid].Cols - 1) : "");
 }
 
@@ -525,8 +522,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         return it == Pan.CardComment.end() ? std::string() : it->second;
     };
     // A card of a grid row: fixed fields in front, then the row's columns.
-    auto row = [&](const std::string& card, std::vector<std::string> front, int grid, int r, int first,
-                   int last, bool withComment = true) {
+    auto row = [&](const std::string& card, std::vector<std::string> front, int grid, int r, int first, int last,
+                   bool withComment = true) {
         const std::size_t needed = front.size() + static_cast<std::size_t>(Needed(grid, r, first, last));
         for (const std::string& f : RowFields(grid, r, first, last)) front.push_back(f);
         return CardLine(card, front, needed, withComment ? comment(grid, r) : "");
@@ -610,8 +607,9 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         // Without radials the fields after the ground values would describe
         // a second medium, so a screen of no radials writes none.
         const bool screen = Pan.ChkScr && !IsZero(Pan.txtScr[0]);
-        for (const std::string& f : {screen ? Pan.txtScr[0] : std::string("0"), std::string("0"),
-                                     std::string("0"), Pan.TxtDiel[0], Pan.TxtCond[0]})
+        for (const std::string& f :
+             {screen ? Pan.txtScr[0] : std::string("0"), std::string("0"), std::string("0"), Pan.TxtDiel[0],
+              Pan.TxtCond[0]})
             gn.push_back(f);
         if (screen) {
             gn.push_back(ExactLength(Pan.txtScr[1], Pan.ScrSource[1], lenScale, 1.0));
