@@ -74,7 +74,7 @@ void Rewrite(const std::string& model) {
         writer.Write(Rewritten(line));
         return true;
     };
-    if (!EachLine(model, 1, take, &cut)) return;
+    if (!EachLine(model, 1, take, &cut, &writer)) return;
     if (!cut) {
         writer.Close();
         return;

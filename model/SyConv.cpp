@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -56,9 +57,10 @@ public:
         return platform::LineInput(m_file, line, kLineKept);
     }
     // False, after one box naming the file, when a read of it failed: the
-    // lines taken are only a part of the deck.
-    bool Close() {
-        const bool read = CloseF(m_file);
+    // lines taken are only a part of the deck. beforeBox drops what was
+    // written of them.
+    bool Close(const std::function<void()>& beforeBox) {
+        const bool read = CloseF(m_file, beforeBox);
         m_file = 0;
         return read;
     }
@@ -74,7 +76,12 @@ private:
 class DeckSink {
 public:
     enum class Kind { File, List, Log };
-    ~DeckSink() { platform::DiscardFile(m_file); }
+    ~DeckSink() { Drop(); }
+    // Drops what was written; the old file stays.
+    void Drop() {
+        platform::DiscardFile(m_file);
+        m_file = 0;
+    }
     bool Open(Kind kind, const std::string& path) {
         m_kind = kind;
         m_path = path;
@@ -101,8 +108,7 @@ public:
     // written (a deck cut short must not be read as the model).
     bool Close() {
         if (m_failed) {
-            platform::DiscardFile(m_file);
-            m_file = 0;
+            Drop();
             MsgOut("Write failure on " + m_path, platform::MbCritical, "ERROR");
             return false;
         }
@@ -323,7 +329,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
         }
     }
     // A deck cut short by a failed read is no engine input: the old one stays.
-    if (!source.Close()) return false;
+    if (!source.Close([&sink] { sink.Drop(); })) return false;
     if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
     sink.Write("EN");
     return sink.Close();

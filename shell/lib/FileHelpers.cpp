@@ -228,10 +228,13 @@ int OpenF(int n, const std::string& path, int mode) {
     return 0;
 }
 
-bool CloseF(int n) {
+bool CloseF(int n) { return CloseF(n, {}); }
+
+bool CloseF(int n, const std::function<void()>& beforeBox) {
     const std::string path = platform::OpenPath(n);
     platform::FileError error;
     if (platform::CloseFile(n, &error)) return true;
+    if (beforeBox) beforeBox();
     platform::PumpEvents();
     if (error.reading)
         ReadFailedBox(path, error.text);

@@ -6,6 +6,7 @@
 // Files opened by OpenF are read and written through platform/core/
 // FileNumbers.h (LineInput, PrintLine, Get, Put, Eof, CloseFile ...).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ int OpenF(int n, const std::string& path, int mode);
 // through n (modes 1 and -1) whose read failed gives one box "Read failed"
 // naming the file and the cause, and false: what was read is only a part.
 bool CloseF(int n);
+// CloseF, with beforeBox run first when there is a failure to show: a
+// stage that writes what it reads drops its temporary file before the box.
+bool CloseF(int n, const std::function<void()>& beforeBox);
 
 // -1 when a file or folder of that name exists, or when a "*"/"?" pattern
 // in the last part of the path matches any entry of its folder; else 0.

@@ -9,9 +9,10 @@ namespace {
 // The lines of the file to take, until it returns false, each held to
 // limit bytes (cut set from the first line cut on); serve: the windows are
 // served between the lines now and then. False when the file could not be
-// opened or a read failed (CloseF has said which file).
+// opened or a read failed (CloseF has said which file, after into dropped
+// what it wrote).
 bool ReadEach(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
-              bool serve, std::size_t limit, bool* cut) {
+              bool serve, std::size_t limit, bool* cut, LineWriter* into) {
     const int n = platform::FreeFile();
     if (OpenF(n, path, mode) == 0) return false;
     std::string line;
@@ -21,7 +22,9 @@ bool ReadEach(const std::string& path, int mode, const std::function<bool(const 
         if (serve) platform::PumpWhileBusy();
         if (!take(line)) break;
     }
-    return CloseF(n);
+    return CloseF(n, [into] {
+        if (into) into->Discard();
+    });
 }
 
 }  // namespace
@@ -32,17 +35,22 @@ bool LoadLines(const std::string& path, int mode, std::vector<std::string>& line
         read.push_back(line);
         return true;
     };
-    if (!ReadEach(path, mode, keep, false, platform::kWholeLine, nullptr)) return false;
+    if (!ReadEach(path, mode, keep, false, platform::kWholeLine, nullptr, nullptr)) return false;
     lines = std::move(read);
     return true;
 }
 
 bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
-              bool* cut) {
-    return ReadEach(path, mode, take, true, kLineKept, cut);
+              bool* cut, LineWriter* into) {
+    return ReadEach(path, mode, take, true, kLineKept, cut, into);
 }
 
-LineWriter::~LineWriter() { platform::DiscardFile(m_file); }
+LineWriter::~LineWriter() { Discard(); }
+
+void LineWriter::Discard() {
+    platform::DiscardFile(m_file);
+    m_file = 0;
+}
 
 bool LineWriter::Open(const std::string& path) {
     m_file = platform::FreeFile();

@@ -27,9 +27,11 @@ inline constexpr std::size_t kLineKept = std::size_t{1} << 20;
 // then (platform::PumpWhileBusy), so a deck of millions of lines leaves
 // none of them blank. False when it could not be opened, or after one box
 // naming the file when a read failed: what take was handed is then only a
-// part of the file.
+// part of the file, and what into (when given: the writer of what was read)
+// wrote is dropped before the box.
+class LineWriter;
 bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
-              bool* cut = nullptr);
+              bool* cut = nullptr, LineWriter* into = nullptr);
 
 // A file written a line at a time through OpenF and CloseF, as SaveLines
 // writes it whole: the old file is replaced only by the complete new one.
@@ -45,6 +47,8 @@ public:
     // False, after one message, when a line could not be written; the old
     // file is then left as it was.
     bool Close();
+    // Drops what was written; the old file is left as it was.
+    void Discard();
 
 private:
     int m_file = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <utility>
 
 #include "platform/core/FileNumbers.h"
 #include "support/TestRoot.h"
@@ -55,6 +56,35 @@ std::vector<std::string> LeftTemporaries(const fs::path& folder) {
     return left;
 }
 
+// The dialog layer of a stage under test, passed on to the test's own; it
+// notes the temporary files that are there while a "Read failed" box shows.
+class BoxWatch : public platform::DialogLayer {
+public:
+    BoxWatch(platform::ScriptedDialogs& inner, fs::path root) : m_inner(inner), m_root(std::move(root)) {
+        platform::SetDialogLayer(this);
+    }
+    ~BoxWatch() override { platform::SetDialogLayer(&m_inner); }
+    int MsgBox(const std::string& text, int buttons, const std::string& title) override {
+        if (text.starts_with("Read failed")) {
+            const std::vector<std::string> left = LeftTemporaries(m_root);
+            leftAtBox.insert(leftAtBox.end(), left.begin(), left.end());
+        }
+        return m_inner.MsgBox(text, buttons, title);
+    }
+    bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
+                  std::string& answer) override {
+        return m_inner.InputBox(prompt, title, initial, answer);
+    }
+    bool FileDialog(const platform::FileDialogRequest& request, std::string& path) override {
+        return m_inner.FileDialog(request, path);
+    }
+    std::vector<std::string> leftAtBox;
+
+private:
+    platform::ScriptedDialogs& m_inner;
+    fs::path m_root;
+};
+
 }  // namespace
 
 void EachReadFails(const ReadStage& stage, const std::vector<fs::path>& watched, const fs::path& root,
@@ -74,10 +104,12 @@ void EachReadFails(const ReadStage& stage, const std::vector<fs::path>& watched,
         SCOPED_TRACE("read " + std::to_string(at) + " of " + std::to_string(count) + " fails");
         start();
         reads.FailAt(at);
+        BoxWatch watch(dialogs, root);
         EXPECT_FALSE(stage.run());
         ASSERT_FALSE(reads.Failed().empty());
         EXPECT_EQ(ReadFile(stage.file), stage.text);
         EXPECT_EQ(LeftTemporaries(root), std::vector<std::string>{});
+        EXPECT_EQ(watch.leftAtBox, std::vector<std::string>{}) << "a temporary file while the box showed";
         const std::vector<std::string> said = dialogs.messages();
         const bool named = std::any_of(said.begin(), said.end(), [&](const std::string& text) {
             return text.starts_with("Read failed - Input/output error") &&

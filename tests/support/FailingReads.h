@@ -50,8 +50,8 @@ struct ReadStage {
 // run the user's file holds its text again and restart puts the rest in
 // place (dialogs' record is cleared). After each failing run the stage has
 // not gone through, the user's file holds its text byte for byte, no
-// temporary file of a save is left below root, and a "Read failed" box
-// names the file whose read failed.
+// temporary file of a save is left below root (nor there while the box
+// shows), and a "Read failed" box names the file whose read failed.
 void EachReadFails(const ReadStage& stage, const std::vector<std::filesystem::path>& watched,
                    const std::filesystem::path& root, platform::ScriptedDialogs& dialogs,
                    const std::function<void()>& restart);
