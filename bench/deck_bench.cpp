@@ -136,8 +136,9 @@ void BM_GridEditorRead(benchmark::State& state) {
 BENCHMARK(BM_GridEditorRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The program's state for opening models/<name>.nec in root, every
-// question answered at once; the peak memory measured from here on.
-void OpenState(const benchsupport::BenchRoot& root, const std::string& name) {
+// question answered at once (by its default, unless the dialogs returned
+// are given answers); the peak memory measured from here on.
+platform::ScriptedDialogs& OpenState(const benchsupport::BenchRoot& root, const std::string& name) {
     static platform::ScriptedDialogs dialogs;
     const std::string folder = root.path().string() + "/";
     fs::current_path(folder);
@@ -148,6 +149,7 @@ void OpenState(const benchsupport::BenchRoot& root, const std::string& name) {
     ModelName = name;
     ModelExt = ".nec";
     std::ofstream("/proc/self/clear_refs") << "5";  // the high water mark starts from here
+    return dialogs;
 }
 
 constexpr const char* kDipole[] = {
@@ -199,8 +201,9 @@ void BM_OpenLineEnds(benchmark::State& state) {
         for (long i = 0; i < lines; ++i) deck << line;
         AddDipole(deck, end);
     }
-    OpenState(root, "ends");
+    platform::ScriptedDialogs& dialogs = OpenState(root, "ends");
     for (auto _ : state) {
+        dialogs.msgAnswers = {platform::AnsNo};
         CvtUnix(-1);
         if (!ReadInp(0) || WirCnt != 1) state.SkipWithError("the deck did not load");
     }
