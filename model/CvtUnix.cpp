@@ -79,6 +79,7 @@ void Rewrite(const std::string& model) {
         writer.Close();
         return;
     }
+    writer.Discard();
     MsgOut(model + "\n\nholds a line longer than" + Str(static_cast<double>(kLineKept)) +
                " bytes; it is not converted and stays as it is.",
            platform::MbExclamation, "Zemio");
