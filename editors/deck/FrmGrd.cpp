@@ -499,7 +499,12 @@ void FrmGrd::Form_Load() {
     }
     ChkUpd->setChecked(false);
     m_deck.ClearData();
-    m_deck.DataReadFile(ModelDir + ModelName + ModelExt);
+    // A deck that could not be read whole is not edited: the editor closes
+    // rather than offer a part that Save would write over the deck.
+    if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     EditorOpen = GridEditor;
     ShowDeck();
     SSTab->setCurrentIndex(1);
@@ -635,7 +640,10 @@ void FrmGrd::MnuOpe() {
         CvtUnix(-1);
         if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
         m_deck.ClearData();
-        m_deck.DataReadFile(ModelDir + ModelName + ModelExt);
+        if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+            close();
+            return;
+        }
         ShowDeck();
         EditorOpen = 0;
         if (ReadInp(0)) break;

@@ -502,7 +502,9 @@ void Cad::Form_Load() {
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
-    KeepDeck();
+    // A deck that could not be read whole is not edited: the editor closes
+    // rather than save without the cards it could not keep.
+    if (!KeepDeck()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 namespace {
@@ -515,15 +517,17 @@ std::string ModelExtLower() {
 
 }  // namespace
 
-void Cad::KeepDeck() {
+bool Cad::KeepDeck() {
     // Only a deck file is kept: other model files are no NEC cards.
     const std::string ext = ModelExtLower();
     const bool deck = ext != ".out" && ext != ".ant" && ext != ".ez";
+    const std::string path = ModelDir + ModelName + ModelExt;
     std::vector<std::string> lines;
-    if (deck && OutLoaded == 0 && !ModelName.empty() && LoadLines(ModelDir + ModelName + ModelExt, 1, lines))
-        m_deck.Take(std::move(lines), m_comment);
-    else
-        m_deck.Clear();
+    m_deck.Clear();
+    if (!deck || OutLoaded != 0 || ModelName.empty()) return true;
+    if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
+    m_deck.Take(std::move(lines), m_comment);
+    return true;
 }
 
 void Cad::SetComment(const std::string& text) {
@@ -581,8 +585,9 @@ int Cad::SavNec() {
         }
     }
     if (ModelExtLower() == ".ant") m_saveAsNext = true;
-    // The model as a deck again (a listing's segments are no wires to write).
-    if (OutLoaded) ReadInp(0);
+    // The model as a deck again (a listing's segments are no wires to write);
+    // a deck that could not be read whole is not written from its part.
+    if (OutLoaded && !ReadInp(0)) return 0;
     if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
     std::vector<std::string> written;
     // A deck that could not be written is not saved: the changes stay
@@ -639,8 +644,11 @@ bool Cad::KeepDroppedCards() const {
     if (m_deck.Held()) {
         dropped = m_deck.Named(m_comment);
     } else {
+        // A deck that is there but could not be read (a box has said why)
+        // is not replaced: what it holds is not known.
+        const std::string path = ModelDir + ModelName + ModelExt;
         std::vector<std::string> deck;
-        if (!LoadLines(ModelDir + ModelName + ModelExt, 1, deck)) return true;
+        if (!LoadLines(path, 1, deck)) return FilExist(path) == 0;
         dropped = DroppedCards(deck);
     }
     if (dropped.empty()) return true;
@@ -712,7 +720,10 @@ void Cad::Open_Click() {
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
-    KeepDeck();
+    if (!KeepDeck()) {
+        close();
+        return;
+    }
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;

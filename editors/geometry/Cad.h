@@ -184,8 +184,10 @@ private:
     bool WriteLines(const DeckLineWriter& out) const;
     // Writes the model into file; lines (when given) receives what was written.
     bool WriteDeck(const std::string& file, std::vector<std::string>* lines = nullptr) const;
-    // Holds the model file's lines beside the tables as they are now.
-    void KeepDeck();
+    // Holds the model file's lines beside the tables as they are now. False
+    // when the file is there but could not be read whole (a box has said
+    // why); nothing is held then.
+    bool KeepDeck();
     void DeleteItem();
     void GrdBuild();
     void GrdMenu(QMenu* menu);

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
@@ -515,6 +519,26 @@ TEST_F(ReaderTest, ListingsCutAnywhereStillRead) {
         EXPECT_LE(WirCnt, WirCap);
         EXPECT_TRUE(std::isfinite(PowScale));
     }
+}
+
+// A listing that the engine's death cut (the engine adapter's ERROR line
+// after its last row) shows two boxes while it is read; the time they wait
+// for the user is no reading time.
+TEST_F(ReaderTest, TheLoadingTimeLeavesOutTheWaitOfItsBoxes) {
+    struct SlowUser : platform::ScriptedDialogs {
+        int MsgBox(const std::string& text, int buttons, const std::string& title) override {
+            std::this_thread::sleep_for(std::chrono::seconds(2));  // the user reading the box
+            return ScriptedDialogs::MsgBox(text, buttons, title);
+        }
+    } user;
+    const std::string full = ReadFile(DataPath("reader/dipole-sweep.out"));
+    const std::size_t cut = full.find("\r\n", full.size() / 3) + 2;
+    EXPECT_EQ(LoadText(full.substr(0, cut) + " ERROR: nec2c was ended by signal 9\r\n"), -1);
+    ASSERT_FALSE(user.messages().empty());
+    EXPECT_EQ(user.messages().back(), kNoRunTime);
+    const std::string& time = DeckView.LstComm.back();
+    ASSERT_TRUE(time.starts_with("*.Out loading-time=")) << time;
+    EXPECT_LT(std::stod(time.substr(19)), 2.0) << time;
 }
 
 TEST_F(ReaderTest, TextThatIsNoListing) {

@@ -249,7 +249,9 @@ public:
     // Reads a deck (after ClearData). opened: whether the file was there.
     void DataRead(const std::vector<std::string>& lines, bool opened = true);
     // Reads the deck file at path (a missing file reads as an empty deck).
-    void DataReadFile(const std::string& path);
+    // False when the file is there but could not be read whole (a box has
+    // said why): nothing is read then.
+    bool DataReadFile(const std::string& path);
     // One row's cells first..last as card fields: the cells as written
     // (a length with a source: its exact value), an empty cell "0" up to
     // the last field the card needs (its heading names a value that is not

@@ -183,10 +183,12 @@ std::string GrdDeck::DataGet(std::string& line, std::string& card, std::string& 
     return joined;
 }
 
-void GrdDeck::DataReadFile(const std::string& path) {
+bool GrdDeck::DataReadFile(const std::string& path) {
     std::vector<std::string> lines;
     const bool opened = LoadLines(path, 1, lines);
+    if (!opened && FilExist(path)) return false;
     DataRead(lines, opened);
+    return true;
 }
 
 void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
