@@ -252,6 +252,7 @@ void Ed::BuildForm() {
         }
         return false;
     });
+    m_watch = watch;
     for (int i = 1; i <= 27; ++i) Txt[i]->installEventFilter(watch);
     TxtC->installEventFilter(watch);
     Lst->installEventFilter(watch);
@@ -342,6 +343,8 @@ void Ed::ReadPickers() {
     fill(CmbLD5, "<enter value>", "conduc.txt", m_ld5Cond, nullptr);
     fill(CmbLD7, "<enter value>", "dielec.txt", m_ld7Diel, nullptr);
 }
+
+Ed::~Ed() { delete m_watch; }
 
 void Ed::Form_Load() {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -100,6 +100,7 @@ protected:
 private:
     friend class SingleWindow<Ed>;
     Ed();
+    ~Ed() override;
 
     void BuildForm();
     void BuildMenus();
@@ -183,6 +184,10 @@ private:
     QComboBox* m_openPicker = nullptr;  // the ground or material picker open
     int m_openIndex = -1;               // its entry and text when it opened
     QString m_openText;
+    // The filter of the controls' focus and mouse events; it goes first
+    // when the window goes, before the controls whose focus-out it would
+    // take for this editor's.
+    QObject* m_watch = nullptr;
     bool m_openChosen = false;  // an entry was chosen since
     bool m_loaded = false;      // the set-up ran to its end
     std::string m_clipBytes;    // the lines put on the clipboard, as bytes
