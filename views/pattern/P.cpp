@@ -145,9 +145,18 @@ void P::Form_Load() {
     // The places are the window's inner size (menu bar included): square
     // below the menu bar.
     const int inner = height - WinMetrics.CaptionHeight - 2 * WinMetrics.BorderWidth;
-    const QPoint place = ClearOfMain({20, screenHeight - height - 30}, height - WinMetrics.MenuHeight, height,
-                                     screenHeight);
+    const QPoint place =
+        ClearOfMain({20, screenHeight - height - 30}, height - WinMetrics.MenuHeight, height, screenHeight);
     GetPos(kCode, this, inner, inner - WinMetrics.MenuHeight, place.y(), place.x());
+    // A place stored on another screen need not be square: it becomes square
+    // at its smaller side now, still on the screen, rather than grow past
+    // the screen's edge when it is first shown and squares itself.
+    const int menu = Height() - ScaleHeight();
+    const int side = std::min(Width(), Height() - menu);
+    if (side != Width() || side != Height() - menu) {
+        Move(Left(), Top(), side, side + menu);
+        KeepOnScreen(this);
+    }
     m_lastHeight = Height();
 }
 
@@ -270,7 +279,8 @@ std::vector<TextBox> P::CaptionBoxes() const {
         const QRect r(Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0))), label->size());
         const int gap = label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
         boxes.push_back({static_cast<double>(r.left()), static_cast<double>(r.top()),
-                         static_cast<double>(r.left() + r.width() + gap), static_cast<double>(r.top() + r.height())});
+                         static_cast<double>(r.left() + r.width() + gap),
+                         static_cast<double>(r.top() + r.height())});
     }
     return boxes;
 }
@@ -281,8 +291,8 @@ double P::Blank(const platform::PicBox& surface) {
 
 TextBox P::Place(const QWidget& widget) const {
     const QPoint at = Pic->mapFromGlobal(widget.mapToGlobal(QPoint(0, 0)));
-    return {static_cast<double>(at.x()), static_cast<double>(at.y()), static_cast<double>(at.x() + widget.width()),
-            static_cast<double>(at.y() + widget.height())};
+    return {static_cast<double>(at.x()), static_cast<double>(at.y()),
+            static_cast<double>(at.x() + widget.width()), static_cast<double>(at.y() + widget.height())};
 }
 
 TextBox P::TextPlace(platform::PicBox& surface, const ChartItem& item) const {
