@@ -237,10 +237,19 @@ const std::vector<std::string>& GrdGrid::AfterOf(int row) const {
     return static_cast<int>(RowAfter.size()) == Rows() ? RowAfter[static_cast<std::size_t>(row)] : none;
 }
 
-long long GrdGrid::IdOf(int row) {
+void GrdGrid::SyncIds() {
     while (static_cast<int>(RowId.size()) < Rows()) RowId.push_back(NextId++);
     RowId.resize(static_cast<std::size_t>(Rows()));
+}
+
+long long GrdGrid::IdOf(int row) {
+    SyncIds();
     return RowId[static_cast<std::size_t>(row)];
+}
+
+void GrdGrid::SetId(int row, long long id) {
+    SyncIds();
+    RowId[static_cast<std::size_t>(row)] = id;
 }
 
 // The sources and kept fields move with their rows; they are dropped when
@@ -248,18 +257,18 @@ long long GrdGrid::IdOf(int row) {
 void GrdGrid::SetRows(int rows) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
-    IdOf(0);
+    SyncIds();
     Text.resize(static_cast<std::size_t>(Cols) * rows);
     if (sources) Source.resize(Text.size());
     if (keeps) RowKeep.resize(static_cast<std::size_t>(rows));
     if (after) RowAfter.resize(static_cast<std::size_t>(rows));
-    IdOf(0);
+    SyncIds();
 }
 
 void GrdGrid::InsertRow(int row) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
-    IdOf(0);
+    SyncIds();
     Text.insert(Text.begin() + Cols * row, Cols, std::string());
     if (sources) Source.insert(Source.begin() + Cols * row, Cols, LengthSource());
     if (keeps) RowKeep.insert(RowKeep.begin() + row, std::string());
@@ -270,7 +279,7 @@ void GrdGrid::InsertRow(int row) {
 void GrdGrid::RemoveRow(int row) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
-    IdOf(0);
+    SyncIds();
     RowId.erase(RowId.begin() + row);
     Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1));
     if (sources) Source.erase(Source.begin() + Cols * row, Source.begin() + Cols * (row + 1));
@@ -919,10 +928,7 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
     for (int i = 0; i < n; ++i) {
         const int r = std::clamp(row + i, 1, g.Rows() - 1);
         InsRow(grid, r, "");
-        if (i < static_cast<int>(ids.size())) {
-            g.IdOf(r);
-            g.RowId[static_cast<std::size_t>(r)] = ids[static_cast<std::size_t>(i)];
-        }
+        if (i < static_cast<int>(ids.size())) g.SetId(r, ids[static_cast<std::size_t>(i)]);
         PutRow(grid, r, std::to_string(r) + "\t" + lines[i]);
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);

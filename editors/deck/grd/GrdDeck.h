@@ -60,7 +60,11 @@ struct GrdGrid {
     const std::string& KeepOf(int row) const;
     std::vector<std::string>& AfterOf(int row);
     const std::vector<std::string>& AfterOf(int row) const;
+    // Ids for rows that have none yet (RowId sized to the rows), then the
+    // row's; SetId gives a row the id of a row it stands for again.
+    void SyncIds();
     long long IdOf(int row);
+    void SetId(int row, long long id);
     void SetRows(int rows);
     void InsertRow(int row);
     void RemoveRow(int row);
