@@ -67,9 +67,6 @@ enum Code {
     kBatchButton = 1,  // its "Batch"
 };
 
-// Slot 0 during a load step: F1's code, the wait, which no window posts for
-// itself.
-constexpr int kLoadMark = kWait;
 constexpr const char* kTitle = "Zemio";
 constexpr int kLoadWirCap = 11001;
 constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
@@ -91,6 +88,9 @@ std::string ModelPath() { return ModelDir + ModelName + ModelExt; }
 
 std::string ListingPath() { return RootDir + "out/" + ModelName + ".out"; }
 
+// A listing with a feed impedance is loaded: something to match.
+bool Matchable() { return OutLoaded && HaveImpedance(); }
+
 void Inform(const std::string& text) { platform::MsgBox(text, platform::MbInformation, kTitle); }
 
 // The main window has been closed: its unload has rewritten the settings
@@ -100,9 +100,14 @@ bool MainWindowClosed() {
     return ActWin < 0 || !main || !main->isVisible();
 }
 
-// Shows a window of the loop, pumping the events afterwards.
+// Shows a window of the loop, pumping the events afterwards. It comes up
+// behind the window the user works in: only the window the loop hands
+// control to comes to the front and takes the keys (ToFront), so that keys
+// typed meanwhile (R, R, R in the main window) stay where they are typed.
 void ShowPumped(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
     platform::PumpEvents();
 }
 
@@ -129,6 +134,7 @@ public:
 
 private:
     void Refresh();
+    void DrawDeck();
     Next Dispatch(int code);
     Next OpenModel();
     Next SaveListing();
@@ -206,12 +212,7 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
-    // While the step reads the model and draws the windows, slot 0 holds a
-    // mark: the windows it brings up post nothing for themselves (their
-    // activation handlers take only an empty mailbox), while a code the user
-    // gives meanwhile (a key, a menu item) takes the mark's place and is
-    // acted on after the step.
-    KeyQueue = {kLoadMark, 0};
+    MarkBusy();  // while the step reads the model and draws the windows
     CmpPatCnt = 0;
     WirCnt = 0;
     PntCnt = 0;
@@ -260,10 +261,25 @@ Step CommandLoop::Load() {
     }
     Reload = 0;
     m_loadedName = ModelName;
+    // A window without data to show hands control on, the matching tools
+    // too (they would only ask for a run).
     if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
     if (m_curWin == kPattern && PntCnt == 0) m_curWin = kGeometry;
+    if (m_curWin == kMatching && !Matchable()) m_curWin = kGeometry;
     Refresh();
     return Step::Pass;
+}
+
+// A deck read over a listing's results: the geometry window and the 3D
+// view show the deck, under its name, at once. A code the user gives
+// meanwhile waits in slot 1 for the window that runs next.
+void CommandLoop::DrawDeck() {
+    MarkBusy();
+    int once = -1;
+    G::Load().DisGeo(once);
+    once = -1;
+    View3D(once);
+    KeyQueue = {0, EndBusy(0)};
 }
 
 // Draws once every window that has data, except the one about to run, then
@@ -303,7 +319,7 @@ void CommandLoop::Refresh() {
     }
     // The window that was active gets control again first, and takes the
     // code the user gave while the windows were drawn next.
-    KeyQueue = {m_curWin, KeyQueue[0] != kLoadMark && KeyQueue[0] != m_curWin ? KeyQueue[0] : 0};
+    KeyQueue = {m_curWin, EndBusy(m_curWin)};
 }
 
 Step CommandLoop::Pass() {
@@ -373,8 +389,12 @@ Next CommandLoop::Dispatch(int code) {
             return Next::Tail;
         case kView3D:
             m_curWin = kView3D;
+            MarkBusy();
             Show3DWindow();
             if (!D3DReady) StartD3D();
+            // A code given while the view started is its first, as a code
+            // pending in slot 1 is a wait's.
+            KeyQueue = {0, EndBusy(kView3D)};
             View3D(mode);
             return Next::Tail;
         case kMatching:
@@ -435,6 +455,7 @@ Next CommandLoop::Edit() {
             return Next::Tail;
         }
         if (!ReadInp(0)) return Next::Choose;
+        DrawDeck();
         KeyQueue[0] = kGeometry;
         return Next::Tail;
     }
@@ -442,8 +463,7 @@ Next CommandLoop::Edit() {
     if (OutLoaded) {
         // The editors work on the deck, not on the listing's segments.
         if (!ReadInp(0)) return Next::Choose;
-        int once = -1;
-        G::Load().DisGeo(once);
+        DrawDeck();
     }
     switch (EditorChoice) {
         case CardEditor:
@@ -499,6 +519,8 @@ Next CommandLoop::Generate() {
 // Key R of the main window: the next run of a listing of several, shown
 // in every window after a load.
 Next CommandLoop::NextRun() {
+    // The main window, where R is pressed, keeps control after the load.
+    m_curWin = kMain;
     KeyQueue[0] = kMain;
     if (!OutLoaded || RunCount < 2) return Next::Tail;
     m_run = RunShown % RunCount + 1;
@@ -520,7 +542,7 @@ Next CommandLoop::OtherField() {
 }
 
 Next CommandLoop::Match() {
-    if (!OutLoaded || !HaveImpedance()) {
+    if (!Matchable()) {
         // An open matching window has nothing to work on: it steps aside
         // (keeping its values), or the focus the Generate dialog hands back
         // would bring it, and this box, back at once. F10 after a run shows

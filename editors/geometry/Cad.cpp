@@ -44,6 +44,7 @@
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/FrmCol.h"
+#include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
@@ -479,8 +480,12 @@ void Cad::BuildMenus() {
 void Cad::Form_Load() {
     SingleWindow<Cad>::Form_Load();
     // A stored place too small for the picture and its panel (held up to
-    // the smallest size) gives way to the default size.
-    if (Width() < kMinWidth || Height() < kMinHeight) Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+    // the smallest size) gives way to the default size, still on the screen
+    // (the card editor's place, which the editors share, lies at its foot).
+    if (Width() < kMinWidth || Height() < kMinHeight) {
+        Move(Left(), Top(), kDefaultWidth, kDefaultHeight);
+        KeepOnScreen(this);
+    }
     EditorOpen = GeometryEditor;
     CadViewReset = -1;
     const std::string separators = "\t, ";

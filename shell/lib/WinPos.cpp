@@ -38,6 +38,20 @@ bool PlaceFits(const WinPlace& p, int screenHeight, int screenWidth, const Frame
            p.top >= -c;
 }
 
+WinPlace PlaceWithin(const WinPlace& place, const WinPlace& area, const FrameMetrics& metrics) {
+    const int border = metrics.BorderWidth;
+    // One side along an axis: the frame's start at or after the area's,
+    // its end at or before the area's; as large as the area at most.
+    const auto within = [](int& start, int& size, int frame, int areaStart, int areaSize) {
+        size = std::min(size, areaSize - frame);
+        start = std::clamp(start, areaStart, areaStart + areaSize - size - frame);
+    };
+    WinPlace p = place;
+    within(p.left, p.width, 2 * border, area.left, area.width);
+    within(p.top, p.height, metrics.CaptionHeight + 2 * border, area.top, area.height);
+    return p;
+}
+
 void ReadPlaceText(int slot, const std::string& text) {
     // Optional fields: a missing one is "*", whose value is 0.
     auto field = [&text](int n) { return WholeTwips(Val(GetFld(text, -n, ","))); };

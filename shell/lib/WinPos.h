@@ -46,6 +46,12 @@ void StorePlace(int slot, const WinPlace& place);
 // and with enough of its caption on the screen to be grabbed.
 bool PlaceFits(const WinPlace& place, int screenHeight, int screenWidth, const FrameMetrics& metrics);
 
+// The place moved, and shrunk where it is larger, so that the window with
+// its frame (the border on every side, the caption above) lies wholly
+// within the area: a window opens where all of it can be seen and grabbed.
+// Place and area in twips; the area's height, width, top and left.
+WinPlace PlaceWithin(const WinPlace& place, const WinPlace& area, const FrameMetrics& metrics);
+
 // The settings text of a slot: "top,left,height,width" in twips. Reading
 // takes missing or non-numeric numbers as 0 without a message.
 void ReadPlaceText(int slot, const std::string& text);

@@ -22,7 +22,11 @@ constexpr WinPlace kDefaults{4500, 6000, 300, 450};
 // A window with a window code: placed when it loads, stored when it closes.
 class CodedWindow : public platform::Form {
 public:
-    CodedWindow() { GetPos(kCode, this, kDefaults.height, kDefaults.width, kDefaults.top, kDefaults.left); }
+    // leastHeight: the least height (twips) the window keeps, 0 for none.
+    explicit CodedWindow(int leastHeight = 0) {
+        if (leastHeight > 0) setMinimumHeight(platform::TwipsToPixels(leastHeight));
+        GetPos(kCode, this, kDefaults.height, kDefaults.width, kDefaults.top, kDefaults.left);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -75,25 +79,41 @@ TEST_F(WinPlaceTest, StoredPlaceIsRestoredAndStoredAgainOnClose) {
     ExpectPlace(StoredPlace(kSlot), {250 * 15, 400 * 15, 30 * 15, 20 * 15});
 }
 
-TEST_F(WinPlaceTest, RefusedPlacesOpenAtTheDefaults) {
+TEST_F(WinPlaceTest, RefusedPlacesOpenAtTheDefaultsAndUsedOnesWhollyOnTheScreen) {
     const int c = WinMetrics.CaptionHeight;
+    // The frame around the place: a border at each side, the caption above.
+    const int frameHeight = c + 2 * WinMetrics.BorderWidth;
     struct PlaceCase {
         const char* name;
         WinPlace stored;
-        bool used;
+        WinPlace opened;
     } const cases[] = {
-        {"never stored", {0, 0, 0, 0}, false},
-        {"200 twips beyond the right screen edge", {3000, 4500, 600, m_screenWidth + 200}, false},
-        {"caption height above the screen", {3000, 4500, -c, 750}, true},
-        {"one twip higher", {3000, 4500, -c - 1, 750}, false},
-        {"higher than the screen", {m_screenHeight + 15, 4500, 0, 0}, false},
+        {"never stored", {0, 0, 0, 0}, kDefaults},
+        {"200 twips beyond the right screen edge", {3000, 4500, 600, m_screenWidth + 200}, kDefaults},
+        {"one twip higher than a caption above the screen", {3000, 4500, -c - 1, 750}, kDefaults},
+        {"higher than the screen", {m_screenHeight + 15, 4500, 0, 0}, kDefaults},
+        // Used, but moved until the whole window shows.
+        {"caption height above the screen", {3000, 4500, -c, 750}, {3000, 4500, 0, 750}},
+        {"lower part below the screen",
+         {3000, 4500, m_screenHeight - 1500, 750},
+         {3000, 4500, m_screenHeight - 3000 - frameHeight, 750}},
     };
     for (const PlaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
         StorePlace(kSlot, pc.stored);
         CodedWindow w;
-        ExpectPlace(PlaceOf(w), pc.used ? pc.stored : kDefaults);
+        ExpectPlace(PlaceOf(w), pc.opened);
     }
+}
+
+// The three editors share one place: a window whose least size is higher
+// than the place stored at the screen's foot opens higher up, whole.
+TEST_F(WinPlaceTest, AWindowHeldToItsLeastSizeStaysOnTheScreen) {
+    const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
+    StorePlace(kSlot, {3000, 4500, m_screenHeight - 3000 - frameHeight, 0});
+    CodedWindow w(6000);
+    EXPECT_EQ(w.Height(), 6000);
+    EXPECT_EQ(w.Top(), m_screenHeight - 6000 - frameHeight);
 }
 
 TEST_F(WinPlaceTest, MaximisedWindowKeepsItsEarlierPlace) {

@@ -148,6 +148,15 @@ void P::Form_Load() {
     const QPoint place = ClearOfMain({20, screenHeight - height - 30}, height - WinMetrics.MenuHeight, height,
                                      screenHeight);
     GetPos(kCode, this, inner, inner - WinMetrics.MenuHeight, place.y(), place.x());
+    // A place stored on another screen need not be square: it becomes square
+    // at its smaller side now, still on the screen, rather than grow past
+    // the screen's edge when it is first shown and squares itself.
+    const int menu = Height() - ScaleHeight();
+    const int side = std::min(Width(), Height() - menu);
+    if (side != Width() || side != Height() - menu) {
+        Move(Left(), Top(), side, side + menu);
+        KeepOnScreen(this);
+    }
     m_lastHeight = Height();
 }
 

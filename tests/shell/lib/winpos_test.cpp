@@ -73,4 +73,30 @@ TEST(WinPos, PlaceMustStillFitTheScreen) {
     }
 }
 
+TEST(WinPos, APlaceIsMovedWhollyOntoTheArea) {
+    // Area 12000 x 9000 twips; a frame of 60 at each side and a caption of
+    // 300: 120 wide and 420 high around the place.
+    const FrameMetrics m{60, 300, 300};
+    const WinPlace screen{9000, 12000, 0, 0};
+    struct WithinCase {
+        const char* name;
+        WinPlace area, place, within;  // height, width, top, left
+    } const cases[] = {
+        {"inside stays", screen, {3000, 4000, 100, 200}, {3000, 4000, 100, 200}},
+        {"touching the corner stays", screen, {3000, 4000, 5580, 7880}, {3000, 4000, 5580, 7880}},
+        {"lower part below the screen", screen, {3000, 4000, 8000, 200}, {3000, 4000, 5580, 200}},
+        {"beyond the right edge", screen, {3000, 4000, 100, 11000}, {3000, 4000, 100, 7880}},
+        {"caption above the screen", screen, {3000, 4000, -300, 200}, {3000, 4000, 0, 200}},
+        {"left of the screen", screen, {3000, 4000, 100, -3700}, {3000, 4000, 100, 0}},
+        {"higher than the screen", screen, {9500, 4000, 100, 200}, {8580, 4000, 0, 200}},
+        {"wider than the screen", screen, {3000, 13000, 100, 200}, {3000, 11880, 100, 0}},
+        {"below a panel at the top", {8550, 12000, 450, 0}, {3000, 4000, 0, 0}, {3000, 4000, 450, 0}},
+    };
+    for (const WithinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WinPlace p = PlaceWithin(c.place, c.area, m);
+        EXPECT_TRUE(p == c.within) << p.height << "," << p.width << "," << p.top << "," << p.left;
+    }
+}
+
 }  // namespace
