@@ -3,8 +3,9 @@
 // reading of the same geometry. The engine's deck holds no frequency,
 // source or pattern card, so nec2c stops after the geometry (its structure
 // echo and segment connections). The grid editor reads the same deck into
-// its model and fills its five grids as the window shows them. And a deck
-// of 1 GB of comment lines, loaded in bounded memory.
+// its model and fills its five grids as the window shows them. And decks
+// opened in bounded memory and time: 1 GB of comment lines, up to a million
+// lines with each kind of line end, one line of 100 MB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include "BenchSupport.h"
 #include "editors/deck/grd/GrdDeck.h"
+#include "model/CvtUnix.h"
 #include "model/DeckView.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
@@ -133,6 +135,37 @@ void BM_GridEditorRead(benchmark::State& state) {
 }
 BENCHMARK(BM_GridEditorRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
+// The program's state for opening models/<name>.nec in root, every
+// question answered at once (by its default, unless the dialogs returned
+// are given answers); the peak memory measured from here on.
+platform::ScriptedDialogs& OpenState(const benchsupport::BenchRoot& root, const std::string& name) {
+    static platform::ScriptedDialogs dialogs;
+    const std::string folder = root.path().string() + "/";
+    fs::current_path(folder);
+    ResetModelTables();
+    PARSER::Init();
+    RootDir = TempDir = folder;
+    ModelDir = folder + "models/";
+    ModelName = name;
+    ModelExt = ".nec";
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high water mark starts from here
+    return dialogs;
+}
+
+constexpr const char* kDipole[] = {
+    "CE", "GW 1 11 0 0 -5 0 0 5 .001", "GE 0", "EX 0 1 6 0 1 0", "FR 0 1 0 0 14", "EN"};
+
+// The dipole's cards after the comment lines, each ended by end.
+void AddDipole(std::ofstream& deck, const std::string& end) {
+    for (const char* card : kDipole) deck << card << end;
+}
+
+// The load's counters: its peak resident memory and the comment list.
+void CountLoad(benchmark::State& state) {
+    state.counters["peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
+    state.counters["list_lines"] = static_cast<double>(DeckView.LstComm.size());
+}
+
 // A deck of 1 GB of comments: 11.6 million CM lines of 86 bytes, then a
 // dipole. The loader keeps the first 10000 for the comment list and says
 // so; the counters give the peak memory of the load (the process's high
@@ -144,23 +177,63 @@ void BM_LoadCommentDeck(benchmark::State& state) {
         std::ofstream deck(root.path() / "models/comments.nec", std::ios::binary);
         const std::string line = "CM " + std::string(81, 'c') + "\r\n";
         for (long i = 0; i < kLines; ++i) deck << line;
-        deck << "CE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 14\r\nEN\r\n";
+        AddDipole(deck, "\r\n");
     }
-    platform::ScriptedDialogs dialogs;
-    const std::string folder = root.path().string() + "/";
-    fs::current_path(folder);
-    ResetModelTables();
-    PARSER::Init();
-    RootDir = TempDir = folder;
-    ModelDir = folder + "models/";
-    ModelName = "comments";
-    ModelExt = ".nec";
-    std::ofstream("/proc/self/clear_refs") << "5";  // the high water mark starts from here
+    OpenState(root, "comments");
     for (auto _ : state)
         if (!ReadInp(0) || WirCnt != 1) state.SkipWithError("the deck did not load");
-    state.counters["peak_MB"] = static_cast<double>(benchsupport::PeakKiB()) / 1024;
-    state.counters["list_lines"] = static_cast<double>(DeckView.LstComm.size());
+    CountLoad(state);
 }
 BENCHMARK(BM_LoadCommentDeck)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Opening a deck of range(1) comment lines (40 bytes), then a dipole, whose
+// lines end in CR LF (range(0) 0), LF (1) or a lone CR (2): the check for
+// LF line ends and the full load, as the program opens a model (the
+// question about LF line ends answered No).
+void BM_OpenLineEnds(benchmark::State& state) {
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    const std::string end = kEnds[state.range(0)];
+    const long lines = state.range(1);
+    const benchsupport::BenchRoot root({"out", "models"});
+    {
+        std::ofstream deck(root.path() / "models/ends.nec", std::ios::binary);
+        const std::string line = "CM " + std::string(35, 'c') + end;
+        for (long i = 0; i < lines; ++i) deck << line;
+        AddDipole(deck, end);
+    }
+    platform::ScriptedDialogs& dialogs = OpenState(root, "ends");
+    for (auto _ : state) {
+        dialogs.msgAnswers = {platform::AnsNo};
+        CvtUnix(-1);
+        if (!ReadInp(0) || WirCnt != 1) state.SkipWithError("the deck did not load");
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_OpenLineEnds)
+    ->ArgsProduct({{0, 1, 2}, {10000, 100000, 1000000}})
+    ->ArgNames({"end", "lines"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One comment line of 100 MB, then a dipole: the line is held to its first
+// MiB and the list shows its first 1000 bytes and "…".
+void BM_LoadLongLine(benchmark::State& state) {
+    const benchsupport::BenchRoot root({"out", "models"});
+    {
+        std::ofstream deck(root.path() / "models/long.nec", std::ios::binary);
+        deck << "CM ";
+        const std::string piece(1 << 20, 'c');
+        for (int i = 0; i < 100; ++i) deck << piece;
+        deck << "\r\n";
+        AddDipole(deck, "\r\n");
+    }
+    OpenState(root, "long");
+    for (auto _ : state)
+        if (!ReadInp(0) || WirCnt != 1) state.SkipWithError("the deck did not load");
+    CountLoad(state);
+    state.counters["list_bytes"] =
+        DeckView.LstComm.empty() ? 0 : static_cast<double>(DeckView.LstComm[0].size());
+}
+BENCHMARK(BM_LoadLongLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -69,6 +70,7 @@ constexpr int kDesignHeight = 3660;
 // A press and release closer than this (pixels) on the selection view cuts
 // nothing.
 constexpr int kMinSelection = 10;
+constexpr int kPrintDpi = 1200;  // a printer's high resolution, also of the PDF without one
 // The legend's default colours (LegendPal indices), bottom up.
 constexpr std::array<int, 7> kDesignLegend{1, 2, 3, 4, 5, 6, 7};
 
@@ -109,6 +111,22 @@ bool SavePicture(const QImage& picture, const std::string& path) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "BMP");
     return SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// Prints the picture on the device's page, turned to the picture's
+// orientation, fitted to the page or at its own size (a screen pixel is
+// 1/96 inch). False when the device did not take the page.
+bool PrintPage(QPagedPaintDevice& device, int dpi, const QImage& picture, bool fit) {
+    const bool landscape = FitPage(picture.width(), picture.height(), 1, 1, false).landscape;
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const QRect page = device.pageLayout().paintRectPixels(dpi);
+    const double scale = dpi / 96.0;
+    const PrintFit place =
+        FitPage(picture.width() * scale, picture.height() * scale, page.width(), page.height(), fit);
+    painter.drawImage(QRectF(0, 0, place.width, place.height), picture);
+    return painter.end();
 }
 
 }  // namespace
@@ -536,40 +554,50 @@ void FrmCap::Save() {
     std::string folder = m_saveDir, ext = ".bmp";
     if (!SaveDlg(folder, name, ext)) return;
     m_saveDir = folder;
+    // The dialog asked about the file it named; a file written under
+    // another name (".bmp" for another extension, a number added) is asked
+    // about here.
+    const std::string named = folder + name + ext;
     if (n == 0) {
-        SavePicture(*shown, folder + name + ".bmp");
+        const std::string file = name + ".bmp";
+        if (folder + file != named && !MayOverwrite(folder + file, file)) return;
+        SavePicture(*shown, folder + file);
         Enable();
         return;
     }
     for (int i = 0; i < n; ++i) {
         const std::string file = SaveAllName(name, i) + ".bmp";
-        if (i > 0 && std::filesystem::exists(folder + file) &&
-            platform::MsgBox("File '" + file + "' already exists, overwrite ?", platform::MbOkCancel) !=
-                platform::AnsOk)
-            return;
+        if (folder + file != named && !MayOverwrite(folder + file, file)) return;
         if (!SavePicture(m_images[i], folder + file)) return;
     }
 }
 
+// With a printer the page is printed there. Without one it goes to
+// <model>.pdf in the save folder, a file the user did not name: an existing
+// one is replaced only on an OK, and the box says where the page went.
 void FrmCap::Print() {
     const QImage* shown = Shown();
     if (!shown) return;
-    const QImage& picture = *shown;
-    QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(m_saveDir + ModelName + ".pdf"));
-    }
     const bool fit = Control<QCheckBox>("ChkFit")->isChecked();
-    const bool landscape = FitPage(picture.width(), picture.height(), 1, 1, false).landscape;
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter painter(&printer);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    // Its own size: a screen pixel is 15 twips, 1/96 inch.
-    const double scale = printer.resolution() / 96.0;
-    const PrintFit place =
-        FitPage(picture.width() * scale, picture.height() * scale, page.width(), page.height(), fit);
-    painter.drawImage(QRectF(0, 0, place.width, place.height), picture);
-    painter.end();
-    platform::MsgBox("Ready.");
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!PrintPage(printer, printer.resolution(), *shown, fit)) {
+            ErrorBox("Print failed: the printer '" + printer.printerName().toStdString() +
+                     "' did not take the page.");
+            return;
+        }
+        platform::MsgBox("Ready.");
+        return;
+    }
+    const std::string path = m_saveDir + ModelName + ".pdf";
+    if (!MayOverwrite(path, path)) return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kPrintDpi);
+    if (!PrintPage(pdf, kPrintDpi, *shown, fit) ||
+        !SaveBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return;
+    platform::MsgBox("Ready.\nNo printer found: the page was written to '" + path + "'.");
 }

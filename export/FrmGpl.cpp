@@ -285,5 +285,9 @@ void FrmGpl::RemPlot() {
 void FrmGpl::SavePlot() {
     std::string folder = RootDir + "plot/", name = ModelName, ext = ".plt";
     if (!SaveDlg(folder, name, ext)) return;
-    for (const std::string& line : SavePlotLines(GplMode, name)) GplSend(m_gnuplot, line);
+    // gnuplot writes the plot and its settings where the dialog said. The
+    // dialog asked about the file it named; a .plt file under a name given
+    // another extension is asked about here.
+    if (ext != ".plt" && !MayOverwrite(folder + name + ".plt", name + ".plt")) return;
+    for (const std::string& line : SavePlotLines(GplMode, folder + name)) GplSend(m_gnuplot, line);
 }

@@ -233,8 +233,8 @@ void RemGplItem(GplOptions& o, GplPlotState& st) {
     }
 }
 
-std::vector<std::string> SavePlotLines(int mode, const std::string& name) {
-    const std::string file = "plot/" + GplQuoted(name);
+std::vector<std::string> SavePlotLines(int mode, const std::string& stem) {
+    const std::string file = GplQuoted(stem);
     std::vector<std::string> out;
     if (mode != 0) out.push_back("set surface");
     out.push_back("set table '" + file + ".plt'; replot; unset table");

@@ -72,8 +72,9 @@ void RemGplItem(GplOptions& options, GplPlotState& state);
 // v brought into 1..m: the Color bar wraps when plots are added or removed.
 int mdu(int v, int m);
 
-// Save plot: the lines that make gnuplot write plot/<name>.plt and .sav.
-std::vector<std::string> SavePlotLines(int mode, const std::string& name);
+// Save plot: the lines that make gnuplot write <stem>.plt and <stem>.sav
+// (stem: the folder and the name, without an extension).
+std::vector<std::string> SavePlotLines(int mode, const std::string& stem);
 
 // Open plot: mode, title and labels read from a saved .sav text.
 struct GplSaved {

@@ -15,6 +15,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/Gen.h"
+#include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -99,9 +100,11 @@ FrmIts::FrmIts(ItsSettingsTarget& target, const ItsFace& face) : m_target(target
     CmbNois = Control<QComboBox>(QStringLiteral("CmbNois"));
     LabNois = Control<QLabel>(QStringLiteral("LabNois"));
     for (QLabel* box : {LabSNR, LabNois}) box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_boxes = new TypedBoxes(this);
     for (int i = 0; i < 8; ++i) {
         TxtFr[i] = Control<QLineEdit>(QStringLiteral("TxtFr(%1)").arg(i + 1));
         TxtFr[i]->setAlignment(Qt::AlignCenter);
+        m_boxes->Add(TxtFr[i], TypedRange{"Extra frequency " + std::to_string(i + 1), 0});
     }
     CmdHam = Control<QPushButton>(QStringLiteral("CmdHam"));
     CmdBC = Control<QPushButton>(QStringLiteral("CmdBC"));
@@ -200,7 +203,7 @@ void FrmIts::LoadFace() {
         for (const char* folder : kPlaceFolders) {
             const std::string path = ItsDir + folder;
             if (!QDir(Q(path)).exists()) {
-                MsgOut("ItsHF main folder '" + ItsDir + "' not found.", platform::MbCritical);
+                MsgOut(ItsDirMissing(), platform::MbCritical);
                 break;
             }
             for (const QString& file : Entries(path, QDir::Files)) CmbSel->addItem(Q(folder) + "/" + file);
@@ -306,8 +309,14 @@ void FrmIts::Presets(const double (&values)[8]) {
 }
 
 void FrmIts::CmdOK_Click() {
+    // Every box holds a frequency it takes, the one being typed into first.
+    if (!m_boxes->LeaveFocused()) return;
     std::array<float, 8> freqs{};
-    for (int i = 0; i < 8; ++i) freqs[i] = static_cast<float>(Val(TxtFr[i]->text().toStdString()));
+    for (int i = 0; i < 8; ++i) {
+        double mhz = 0;
+        if (!m_boxes->Holds(TxtFr[i], mhz)) return;
+        freqs[i] = static_cast<float>(mhz);
+    }
     m_target.SetCircuit(CmbSNR->currentIndex(), CmbNois->currentIndex(), freqs);
     Finish();
 }

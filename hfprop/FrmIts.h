@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TypedBoxes;
 namespace platform {
 class Grid;
 }
@@ -64,6 +65,8 @@ private:
     void Presets(const double (&values)[8]);
     void Finish();
 
+    // The frequency boxes, each a number of 0 MHz or more (0: none).
+    TypedBoxes* m_boxes = nullptr;
     ItsSettingsTarget& m_target;
     ItsFace m_face;
     std::vector<ItsRow> m_rows;

@@ -22,6 +22,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Units.h"
 #include "shell/lib/Vector.h"
 
 namespace {
@@ -54,6 +55,43 @@ bool EndsInUnit(const std::string& value) {
     const std::size_t before = value.find_last_not_of(' ', value.size() - 3);
     return before != std::string::npos &&
            (std::isdigit(static_cast<unsigned char>(value[before])) || value[before] == '.');
+}
+
+bool NameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\'' || c == '"';
+}
+
+// The whole number of 1 or 2 digits at value[at] that a gauge names, with
+// nothing of a name or number right after it; -1 when there is none or it
+// lies beyond the gauge table (0..20).
+int GaugeNumber(const std::string& value, std::size_t at, std::size_t& end) {
+    end = at;
+    while (end < value.size() && end - at < 3 && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
+    if (end == at || end - at > 2 || (end < value.size() && (NameChar(value[end]) || value[end] == '.')))
+        return -1;
+    const int n = std::stoi(value.substr(at, end - at));
+    return n <= 20 ? n : -1;
+}
+
+// Writes every wire gauge of the value as its diameter in millimetres: "#12",
+// and "AWG12" (in any case) where the file defines no symbol of that name;
+// after an "=" only, where the value is a symbol line. True when one was.
+bool GaugeDiameters(std::string& value) {
+    bool any = false;
+    const std::size_t eq = value.find('=');
+    for (std::size_t i = eq == std::string::npos ? 0 : eq + 1; i < value.size(); ++i) {
+        const bool hash = value[i] == '#';
+        const bool awg = !hash && Lower(value.substr(i, 3)) == "awg" && (i == 0 || !NameChar(value[i - 1]));
+        if (!hash && !awg) continue;
+        std::size_t end = 0;
+        const int n = GaugeNumber(value, i + (hash ? 1 : 3), end);
+        if (n < 0 || (awg && SymFind(value.substr(i, end - i)) > SymPre)) continue;
+        const std::string diameter = FmtDbl(2 * AwgTab[n + 1] / 0.001) + "mm";
+        value.replace(i, end - i, diameter);
+        i += diameter.size() - 1;
+        any = true;
+    }
+    return any;
 }
 
 // A shift (slots 0..2, X Y Z) or rotation (slots 3..5) waiting for its GM
@@ -354,8 +392,9 @@ void AoUnit(const std::string& unit, std::string& value) {
     if (const auto p = value.find('\'');
         p != std::string::npos && p > 0 && std::isdigit(static_cast<unsigned char>(value[p - 1])))
         value = value.substr(0, p) + "ft";
+    const bool gauge = GaugeDiameters(value);
     if (unit.empty()) return;
-    if (Has(value, "#") || EndsInUnit(value)) value += "/" + unit;
+    if (gauge || Has(value, "#") || EndsInUnit(value)) value += "/" + unit;
 }
 
 double CvtAO(int ask) {

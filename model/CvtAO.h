@@ -24,8 +24,11 @@
 double CvtAO(int ask);
 
 // The unit marks of one value, in place: from a double quote on the text
-// becomes "in", from an apostrophe right after a digit "ft". With a file
-// unit ("ft", "in", "cm" or "mm"), a value that carries its own unit (a
-// number ending in in, ft, cm or mm in any case, or a "#" gauge) is divided
-// by the file unit, which the deck's GS card multiplies back.
+// becomes "in", from an apostrophe right after a digit "ft". A wire gauge,
+// "#12" or "AWG12" (a predefined symbol, not one the file defines), is the
+// gauge's diameter: its millimetres ("2.05...mm"), after an "=" only where
+// the value is a symbol line. With a file unit ("ft", "in", "cm" or "mm"), a
+// value that carries its own unit (a number ending in in, ft, cm or mm in
+// any case, or a gauge) is divided by the file unit, which the deck's GS
+// card multiplies back.
 void AoUnit(const std::string& unit, std::string& value);

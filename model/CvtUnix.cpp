@@ -10,6 +10,7 @@
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/TextLines.h"
@@ -27,8 +28,9 @@ std::string Lower(std::string s) {
 
 // Whether the file is text with a bare LF (one not preceded by CR), read a
 // piece at a time until one is found: a deck of a gigabyte costs no more
-// memory than a piece. False also when it cannot be opened (a missing file
-// is silent, other failures are reported by OpenF).
+// memory than a piece. False also when it cannot be opened or read to the
+// end of what was judged (a missing file is silent, other failures are
+// reported by OpenF and CloseF).
 bool TextWithBareLf(const std::string& path) {
     const int n = platform::FreeFile();
     if (n == 0 || OpenF(n, path, 1) == 0) return false;
@@ -49,8 +51,8 @@ bool TextWithBareLf(const std::string& path) {
         }
         platform::PumpWhileBusy();
     }
-    platform::CloseFile(n);
-    return found;
+    // A read that failed is named; the file is then not converted.
+    return CloseF(n) && found;
 }
 
 // The plot cards PP and PL have no meaning here: they become comments.
@@ -60,16 +62,27 @@ std::string Rewritten(const std::string& line) {
 }
 
 // Rewrites the model file a line at a time (CR LF, CR and LF each end a
-// line; the text after the last line end is a line of its own); a failed
-// write leaves it as it was (LineWriter says so).
+// line; the text after the last line end is a line of its own). A failed
+// read or write leaves it as it was (EachLine and LineWriter say so), and
+// so does a line too long to be held, which could not be written whole.
 void Rewrite(const std::string& model) {
     LineWriter writer;
     if (!writer.Open(model)) return;
-    const auto take = [&writer](const std::string& line) {
+    bool cut = false;
+    const auto take = [&writer, &cut](const std::string& line) {
+        if (cut) return false;
         writer.Write(Rewritten(line));
         return true;
     };
-    if (EachLine(model, 1, take)) writer.Close();
+    if (!EachLine(model, 1, take, &cut, &writer)) return;
+    if (!cut) {
+        writer.Close();
+        return;
+    }
+    writer.Discard();
+    MsgOut(model + "\n\nholds a line longer than" + Str(static_cast<double>(kLineKept)) +
+               " bytes; it is not converted and stays as it is.",
+           platform::MbExclamation, "Zemio");
 }
 
 }  // namespace

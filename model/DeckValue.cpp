@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 
 #include "model/Parser.h"
 #include "model/ReadInp.h"
-#include "model/Symbols.h"
+#include "shell/lib/Format.h"
 
 namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -22,33 +17,78 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string Key(const std::string& name) {
+    std::string key = Trim(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+bool Predefined(const std::string& name) {
+    const int slot = SymFind(name);
+    return slot > 0 && slot <= SymPre;
+}
+
+// The value of an expression with the deck's symbols worked out in deck
+// order, each from those before it, as the SY pre-processor does (a name
+// no symbol defines reads 0 there); a deck's symbol comes before a
+// predefined one of the same name. False when it cannot be worked out.
+bool ExpressionValue(const std::string& text, const std::vector<SyAssignment>& symbols, double& value) {
+    std::map<std::string, double> defined;
+    const std::function<double(const std::string&)> names = [&defined](const std::string& name) {
+        if (const auto it = defined.find(Key(name)); it != defined.end()) return it->second;
+        return Predefined(name) ? SymTab.Val[SymFind(name)] : 0.0;
+    };
+    for (const SyAssignment& a : symbols) {
+        double v = 0;
+        defined[Key(a.name)] = PARSER::EvalApart(a.text, names, v) ? v : 0.0;
+    }
+    return PARSER::EvalApart(text, names, value);
+}
+
+// The judgement of a text: taken, or why not (the name no symbol defines,
+// or a line on an expression's value; both empty when the rule says all).
+struct Verdict {
+    bool taken = false;
+    std::string unknown, note;
+};
+
+Verdict Judge(const std::string& text, const TypedRange& range, const std::vector<SyAssignment>& symbols) {
+    double v = 0;
+    if (NumberLike(text)) return {TypedTakes(text, range, v), {}, {}};
+    if (Trim(text).empty() || !PARSER::Readable(text)) return {};
+    const std::string unknown = PARSER::UnknownName(text, [&symbols](const std::string& name) {
+        return Predefined(name) ||
+               std::any_of(symbols.begin(), symbols.end(),
+                           [&name](const SyAssignment& a) { return Key(a.name) == Key(name); });
+    });
+    if (!unknown.empty()) return {false, unknown, "'" + unknown + "' is no symbol of the deck."};
+    if (!ExpressionValue(text, symbols, v)) return {false, "", "The expression cannot be worked out."};
+    if (range.whole) v = std::round(v);
+    if (InTypedRange(v, range)) return {true, {}, {}};
+    return {false, "", "The expression gives " + FmtDbl(v) + "."};
+}
+
 }  // namespace
 
-bool DeckValueTaken(const std::string& text, const TypedRange& range, const std::vector<std::string>& symbols,
-                    std::string& unknown) {
-    unknown.clear();
-    double v = 0;
-    if (NumberLike(text)) return TypedTakes(text, range, v);
-    if (Trim(text).empty() || !PARSER::Readable(text)) return false;
-    unknown = PARSER::UnknownName(text, [&symbols](const std::string& name) {
-        const int slot = SymFind(name);
-        if (slot > 0 && slot <= SymPre) return true;
-        return std::any_of(symbols.begin(), symbols.end(),
-                           [&name](const std::string& s) { return SameName(Trim(s), name); });
-    });
-    return unknown.empty();
+bool DeckValueTaken(const std::string& text, const TypedRange& range,
+                    const std::vector<SyAssignment>& symbols, std::string& unknown) {
+    const Verdict verdict = Judge(text, range, symbols);
+    unknown = verdict.unknown;
+    return verdict.taken;
 }
 
-std::string DeckValueRefusal(const std::string& text, const TypedRange& range, const std::string& unknown) {
-    std::string message = NotTakenText(text, range, ", or an expression of numbers and symbols");
-    if (!unknown.empty()) message += "\n'" + unknown + "' is no symbol of the deck.";
-    return message;
+std::string DeckValueRefusal(const std::string& text, const std::string& value, const TypedRange& range,
+                             const std::vector<SyAssignment>& symbols) {
+    const Verdict verdict = Judge(value, range, symbols);
+    if (verdict.taken) return {};
+    const std::string message = NotTakenText(text, range, ", or an expression of numbers and symbols");
+    return verdict.note.empty() ? message : message + "\n" + verdict.note;
 }
 
-std::vector<std::string> DeckSymbols(const std::vector<std::string>& lines) {
-    std::vector<std::string> names;
+std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines) {
+    std::vector<SyAssignment> symbols;
     for (const std::string& line : lines)
         if (CardName(line) == "SY")
-            for (const SyAssignment& a : SyAssignments(line.substr(2))) names.push_back(Trim(a.name));
-    return names;
+            for (const SyAssignment& a : SyAssignments(line.substr(2))) symbols.push_back(a);
+    return symbols;
 }

@@ -10,6 +10,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 
 namespace PARSER {
@@ -31,9 +32,11 @@ std::string g_kind;     // kind of the current token ("num", "con", "fun", keywo
 std::string g_tok;      // text of the current token
 int g_depth = 0;        // Expr calls in progress
 bool g_formOnly = false;  // Readable: only the text's form is judged
+// EvalApart: where names get their values (set only while it runs).
+const std::function<double(const std::string&)>* g_apartNames = nullptr;
 
 void Message(const std::string& text) {
-    if (!g_formOnly) MsgOut(text, platform::MbOkOnly, "");
+    if (!g_formOnly && !g_apartNames) MsgOut(text, platform::MbOkOnly, "");
 }
 
 // The first error of an evaluation sets ParseErr and shows its message;
@@ -172,7 +175,7 @@ Random g_random;
 
 double Operand() {
     if (g_kind == "num") {
-        if (g_formOnly && !IsNumeral(g_tok)) {
+        if (g_formOnly && !NumberLike(g_tok)) {
             SyntaxError(false);
             return 0;
         }
@@ -289,6 +292,7 @@ double GetCon(const std::string& name) {
     for (const auto& [word, factor] : kQuoteUnits)
         if (name == word) return factor;
     if (const double factor = UnitFactor(name); factor != 0) return factor;
+    if (g_apartNames) return (*g_apartNames)(name);
     if (const int slot = SymFind(name)) return SymTab.Val[slot];
     ++ParseMsgCnt;
     if (ParseMsgCnt < kMsgCap) Message("Parser: Constant '" + name + "' not found.");
@@ -360,6 +364,19 @@ bool Readable(const std::string& text) {
     g_formOnly = false;
     ParseErr = saved;
     return readable;
+}
+
+bool EvalApart(const std::string& text, const std::function<double(const std::string&)>& names,
+               double& value) {
+    const int savedErr = ParseErr, savedCount = ParseMsgCnt;
+    const Random savedRandom = g_random;
+    g_apartNames = &names;
+    const bool read = Eval(Lower(text), value);
+    g_apartNames = nullptr;
+    ParseErr = savedErr;
+    ParseMsgCnt = savedCount;
+    g_random = savedRandom;
+    return read;
 }
 
 std::string UnknownName(const std::string& text, const std::function<bool(const std::string&)>& known) {

@@ -30,8 +30,16 @@ bool Eval(const std::string& text, double& value);
 // numbers, names (symbols, unit words), operators and functions. Only its
 // form is judged: a name need not be defined and no value is worked out,
 // so nothing is shown and the symbol table and ParseErr stay as they were.
-// A number must be a plain one with a digit ("0.450.5" and "." are none).
+// A number must be a whole plain one ("0.450.5", "." and "1e" are none).
 bool Readable(const std::string& text);
+
+// Evaluates the whole text as Eval does, apart from the program's state:
+// nothing is shown, no name is added to the symbol table, and ParseErr,
+// ParseMsgCnt and the rnd sequence are as they were after it. A name other
+// than a unit word takes the value that names gives it. False when the
+// evaluation failed (a syntax error, an overflow, a division by zero).
+bool EvalApart(const std::string& text, const std::function<double(const std::string&)>& names,
+               double& value);
 
 // The first name of text (lower case, as the parser reads it) that is no
 // unit word ("mm", "ft", "'", ...) and that known does not answer for; ""

@@ -443,7 +443,8 @@ void SteppedRadiusStage(const std::string& shortName, const std::string& ext) {
         if (CorCard(line, commentsEnded, card)) srt.Write(card);
         return true;
     };
-    if (FilExist(base + ".cor") && srt.Open(base + ".srt") && EachLine(base + ".cor", 1, take) && srt.Close())
+    if (FilExist(base + ".cor") && srt.Open(base + ".srt") &&
+        EachLine(base + ".cor", 1, take, nullptr, &srt) && srt.Close())
         Ren_File(base + ".srt", base + ext);
     KillFile(base + ".srt");
     KillFile(base + ".cor");
@@ -462,7 +463,7 @@ bool PrepFile(const std::string& base, const std::string& inExt, const std::stri
         pass.Feed(line);
         return true;
     };
-    if (!EachLine(base + inExt, -1, take)) return false;
+    if (!EachLine(base + inExt, -1, take, nullptr, &cor)) return false;
     if (!cor.Close()) {
         KillFile(base + ".cor");
         return false;

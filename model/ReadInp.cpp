@@ -42,6 +42,9 @@ constexpr double kLightMHz = 299.8;
 // Comment lines the comment list takes: more than any deck written by hand
 // holds, few enough that a deck of millions of them costs no memory.
 constexpr std::size_t kCommentRows = 10000;
+// Bytes of a comment line the list takes: more than a window shows, few
+// enough that its rows stay small however long the deck's lines are.
+constexpr std::size_t kCommentBytes = 1000;
 
 enum class Step { Next, Stop };
 
@@ -113,6 +116,16 @@ Step ControlCardStop(const std::string& name) {
     if (name == "LD") Cut().read = MaxExceededText(MaxLoads, "loading cards", "LD cards");
     if (name == "TL") Cut().read = MaxExceededText(MaxTrLines, "Trans-lines", "TL cards");
     return Step::Stop;
+}
+
+// A comment as the list holds it: a longer one cut where a character
+// begins, at most kCommentBytes, and ended by "…".
+std::string Held(std::string text) {
+    if (text.size() <= kCommentBytes) return text;
+    std::size_t end = kCommentBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + "\xE2\x80\xA6";
 }
 
 // A new wire row with nothing of an earlier model in it.
@@ -245,7 +258,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
         std::string text = line.substr(2);
         text.erase(0, text.find_first_not_of(' '));
         if (st.mode != 0 || text.empty()) return Step::Next;
-        if (++st.comments <= static_cast<long long>(kCommentRows)) DeckView.LstComm.push_back(text);
+        if (++st.comments <= static_cast<long long>(kCommentRows)) DeckView.LstComm.push_back(Held(text));
         return Step::Next;
     }
     if (name == "GW" || name == "CW") return Wire(st, name, line);

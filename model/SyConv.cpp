@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -21,6 +22,7 @@
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 
 double GenFreq = 0;
@@ -52,7 +54,15 @@ public:
         }
         // A deck of millions of lines leaves the windows served.
         platform::PumpWhileBusy();
-        return platform::LineInput(m_file, line);
+        return platform::LineInput(m_file, line, kLineKept);
+    }
+    // False, after one box naming the file, when a read of it failed: the
+    // lines taken are only a part of the deck. beforeBox drops what was
+    // written of them.
+    bool Close(const std::function<void()>& beforeBox) {
+        const bool read = CloseF(m_file, beforeBox);
+        m_file = 0;
+        return read;
     }
 
 private:
@@ -66,7 +76,12 @@ private:
 class DeckSink {
 public:
     enum class Kind { File, List, Log };
-    ~DeckSink() { platform::DiscardFile(m_file); }
+    ~DeckSink() { Drop(); }
+    // Drops what was written; the old file stays.
+    void Drop() {
+        platform::DiscardFile(m_file);
+        m_file = 0;
+    }
     bool Open(Kind kind, const std::string& path) {
         m_kind = kind;
         m_path = path;
@@ -93,8 +108,7 @@ public:
     // written (a deck cut short must not be read as the model).
     bool Close() {
         if (m_failed) {
-            platform::DiscardFile(m_file);
-            m_file = 0;
+            Drop();
             MsgOut("Write failure on " + m_path, platform::MbCritical, "ERROR");
             return false;
         }
@@ -314,6 +328,8 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
             PartialView(name, out);
         }
     }
+    // A deck cut short by a failed read is no engine input: the old one stays.
+    if (!source.Close([&sink] { sink.Drop(); })) return false;
     if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
     sink.Write("EN");
     return sink.Close();

@@ -286,7 +286,8 @@ bool RewriteDeck(const std::string& shortName) {
     LineWriter writer;
     if (!writer.Open(output)) return false;
     CardRewrite rewrite([&writer](const std::string& line) { writer.Write(line); });
-    if (!EachLine(input, 1, [&rewrite](const std::string& line) { return rewrite.Feed(line); })) return false;
+    const auto take = [&rewrite](const std::string& line) { return rewrite.Feed(line); };
+    if (!EachLine(input, 1, take, nullptr, &writer)) return false;
     rewrite.Finish();
     if (!writer.Close()) return false;
     Ren_File(output, input);

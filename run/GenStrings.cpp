@@ -6,6 +6,7 @@
 
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Typed.h"
 
 namespace {
 
@@ -37,6 +38,32 @@ private:
     bool m_required;
 };
 
+// The shape of a settings string: its fields in order, "n" one that holds
+// a number, "t" one that holds a text; required when a non-empty string
+// must have every field.
+struct StringShape {
+    const char* key;
+    const char* fields;
+    bool required;
+};
+constexpr StringShape kShapes[] = {
+    {"GCRP", "nnnnnnn", true},
+    {"GCFR", "nnnnnnnnn", true},
+    {"GCNEH", "nnnnnnnnn", true},
+    {"OPT", "nnnnnnnn", true},
+    {"OPGA", "nnnnnnnnnnnnnnn", false},
+    {"ITS", "tnnnnnnnnttnnn", false},
+    {"ITSFR", "nnnnnnnn", false},
+    {"XMT", "ttttn", false},
+    {"RCV", "ttttn", false},
+};
+
+// The text without the blanks and TABs around it.
+std::string Trimmed(const std::string& raw) {
+    const std::size_t first = raw.find_first_not_of(" \t");
+    return first == std::string::npos ? "" : raw.substr(first, raw.find_last_not_of(" \t") - first + 1);
+}
+
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
@@ -49,10 +76,7 @@ std::string JoinSettingFields(const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) text += ',';
         // Trimmed as the reader trims, so that blanks alone count as empty.
-        const std::string& raw = fields[i];
-        const std::size_t first = raw.find_first_not_of(" \t");
-        const std::string field =
-            first == std::string::npos ? "" : raw.substr(first, raw.find_last_not_of(" \t") - first + 1);
+        const std::string field = Trimmed(fields[i]);
         text += field.empty() ? "*" : field;
     }
     return text;
@@ -154,4 +178,28 @@ std::string WriteSite(const SiteFields& f) {
 SiteFields ReadSite(const std::string& text) {
     const Reader r(text, false);
     return {r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(kSiteFields)};
+}
+
+std::string SettingStringProblem(const std::string& key, const std::string& text) {
+    const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                    [&](const StringShape& sh) { return key == sh.key; });
+    if (shape == std::end(kShapes)) return {};
+    // The fields as the field reader finds them: a run of "," counts as
+    // one, blanks and TABs around a field are no part of it; "*" is an
+    // empty field.
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        if (std::string field = Trimmed(text.substr(at, end - at)); !field.empty()) fields.push_back(field);
+        at = end + 1;
+    }
+    const std::string_view kinds = shape->fields;
+    for (std::size_t i = 0; i < std::min(fields.size(), kinds.size()); ++i) {
+        double x = 0;
+        if (kinds[i] == 'n' && fields[i] != "*" && !TypedNumber(fields[i], x))
+            return "field " + std::to_string(i + 1) + " is not a number: " + fields[i];
+    }
+    if (shape->required && !fields.empty() && fields.size() < kinds.size())
+        return std::to_string(kinds.size()) + " fields needed, " + std::to_string(fields.size()) + " found";
+    return {};
 }

@@ -22,6 +22,14 @@ std::string JoinSettingFields(const std::vector<std::string>& fields);
 // empty (never stored yet).
 std::string SettingField(const std::string& text, int n, bool required);
 
+// What is wrong with the settings string of the key (GCRP, GCFR, GCNEH,
+// OPT, OPGA, ITS, ITSFR, XMT, RCV), "" when nothing or for another key: a
+// field that holds a number for the windows must be one plain number or
+// empty ("*"), never "NAN" or "1,5"-like pieces; and a string the windows
+// read with every field required (GCRP, GCFR, GCNEH, OPT) must have them
+// all, unless it is empty. Says nothing itself.
+std::string SettingStringProblem(const std::string& key, const std::string& text);
+
 // GCRP: the far-field fields.
 struct GcrpFields {
     std::string res;   // TxtRes: resolution, degrees

@@ -57,6 +57,7 @@ struct OutRead {
     bool again = false;         // the line read last is dispatched once more
     double inheritedFreq = 0;   // MHz: the frequency in force when the shown run began
     int steps = 0;              // computations of the shown run begun
+    bool dropped = false;       // the computation begun last lies past the step table: nothing of it is taken
     double pendingFreq = 0;     // MHz: a frequency block of the shown run that no result followed yet
     std::vector<std::string> echoGroup;        // the card echoes read since the last other line
     std::vector<std::string> lastEnvironment;  // of the runs before the shown one

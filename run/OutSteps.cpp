@@ -104,11 +104,15 @@ bool TakesTable(OutRead& r, FieldKind kind) {
     return true;
 }
 
-// Step NrSteps + 1 at frequency f (MHz), while the table has room.
-void AddStep(double f) {
-    if (NrSteps >= MaxFreqSteps) return;  // later steps write into the last one
+// Step NrSteps + 1 at frequency f (MHz), while the table has room; false
+// for a step past it, which is dropped (the first one dropped says so), so
+// that the last step kept keeps its own results.
+bool AddStep(double f) {
+    if (NrSteps >= MaxFreqSteps) {
+        MaxExceededOnce(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
+        return false;
+    }
     ++NrSteps;
-    if (NrSteps == MaxFreqSteps) MaxExceededOnce(MaxFreqSteps, "Freq-steps", "Freq/eval steps");
     // Nothing of an earlier read stays in the step: a step without an
     // input-parameter block or a budget shows none.
     FreqTab.StepFreq[NrSteps] = f;
@@ -118,6 +122,7 @@ void AddStep(double f) {
         FreqTab.FMin = std::min(FreqTab.FMin, f);
         FreqTab.FMax = std::max(FreqTab.FMax, f);
     }
+    return true;
 }
 
 // The forward, back and rear gain of the far-field table just read (points
@@ -182,7 +187,7 @@ void BeginStep(OutRead& r, double f) {
         r.sweep = true;
         if (NrSteps == 0) FirstAsStep(r);
     }
-    AddStep(f);
+    r.dropped = !AddStep(f);
 }
 
 void ReadInputs(OutRead& r, std::string& line) {
@@ -196,8 +201,8 @@ void ReadInputs(OutRead& r, std::string& line) {
         if (i < MaxSources) ++i;
         double re = 0, im = 0;
         if (tag < 9900 || tag == 9999) {
-            re = NumAt(line, 61, 12);
-            im = NumAt(line, 73, 12);
+            re = ValueAt(line, 61, 12);
+            im = ValueAt(line, 73, 12);
             if (firstBlock) {
                 SrcTab.VRe[i] = NumAt(line, 13, 12);
                 SrcTab.VIm[i] = NumAt(line, 25, 12);
@@ -207,8 +212,8 @@ void ReadInputs(OutRead& r, std::string& line) {
             // unit inverter (transfer admittance j1 S), so the port's
             // admittance in siemens is the segment's impedance in ohms and
             // the segment's voltage is -j times the port current.
-            re = NumAt(line, 85, 12);
-            im = NumAt(line, 97, 12);
+            re = ValueAt(line, 85, 12);
+            im = ValueAt(line, 97, 12);
             if (firstBlock)
                 CMul(0, -1, NumAt(line, 37, 12), NumAt(line, 49, 12), SrcTab.VRe[i], SrcTab.VIm[i]);
         }

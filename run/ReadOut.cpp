@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
+#include <limits>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
@@ -17,6 +18,7 @@
 #include "model/ReadInp.h"
 #include "model/SegCheck.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
 #include "platform/core/FileStamp.h"
@@ -68,7 +70,7 @@ struct ListingMemo {
     std::string path;
     std::vector<platform::FileStamp> stamps;  // the listing's, then the decks' beside it
     bool rewritten = false;
-    std::string text;                                      // the rewrite of a nec2c listing
+    std::string text;                                     // the rewrite of a nec2c listing
     std::unordered_map<std::int64_t, std::int64_t> rows;  // a table's first row -> the line ending it
     std::set<std::string> told;
 
@@ -135,7 +137,7 @@ public:
         for (;;) {
             const char* begin = m_data + m_pos;
             const char* end = m_data + m_len;
-            const char* p = LineEnd(begin, end);
+            const char* p = platform::LineEnd(begin, end);
             line.append(begin, p);
             if (p == end) {
                 m_pos = m_len;
@@ -189,15 +191,6 @@ private:
         } while (Fill());
         memo.text += stream.Finish();
         memo.rewritten = true;
-    }
-
-    // The first CR or LF in [begin, end), else end. Both searches run a
-    // machine word or more at a time; a CR mostly stands just before the LF.
-    static const char* LineEnd(const char* begin, const char* end) {
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-        const char* stop = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
-        return cr ? cr : stop;
     }
 
     // The next chunk of the file into the buffer; false when the file is
@@ -546,8 +539,29 @@ void Open(OutRead& r, double& result) {
         StepUnit = "Freq";
 }
 
-void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_clock::time_point start) {
-    platform::CloseFile(kOutFile);
+// The reader's own time since its start: the boxes it showed meanwhile
+// waited for the user, not for the reader.
+class ReadClock {
+public:
+    double Seconds() const {
+        const std::chrono::duration<double> took =
+            std::chrono::steady_clock::now() - m_start - (platform::TimeInBoxes() - m_boxes);
+        return took.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration m_boxes = platform::TimeInBoxes();
+};
+
+void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock) {
+    // A listing whose read failed is not taken (the box has named it): what
+    // was read of it is only a part, and nothing of it is kept.
+    if (!CloseF(kOutFile)) {
+        result = 0;
+        OutLoaded = 0;
+        if (g_reading) *g_reading = ListingMemo{};
+    }
     g_listing.Stop();
     MainFields.WaitCursor = false;
     // The cuts of a swept run's steps form one grid (a near field taken
@@ -582,8 +596,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
         RunHasFar = r.farHeld;
         RunHasNear = r.nearHeld;
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(took.count(), 5));
+    DeckView.LstComm.push_back("*.Out loading-time=" + FmtNum(clock.Seconds(), 5));
     if (OptMode == 1)
         OptMode = 2;
     else if (PatKind != -1 && PatKind != -2 && GridCnt[0] < 3 && GridCnt[1] < 3)
@@ -599,7 +612,8 @@ void Finish(OutRead& r, double& result, int savedOptMode, std::chrono::steady_cl
 }  // namespace
 
 // A block of the solution (input parameters, currents, budget, fields):
-// the current run has printed results. True when the block is to be taken.
+// the current run has printed results. True when the block is to be taken:
+// the shown run's, of a step the table holds.
 // The first result after a frequency block begins a step at that
 // frequency; a shown run that solves at the frequency in force before it
 // prints its first results without one.
@@ -612,7 +626,7 @@ bool Executed(OutRead& r) {
         BeginStep(r, std::exchange(r.pendingFreq, 0.0));
     else if (r.steps == 0 && r.inheritedFreq > 0)
         BeginStep(r, r.inheritedFreq);
-    return true;
+    return !r.dropped;
 }
 
 int RowCap() { return std::min(WirCap, WireTab.capacity()); }
@@ -732,9 +746,30 @@ double NumAt(std::string_view line, int c, int w) {
     return cache.Value(FieldAt(line, c, w));
 }
 
-int IntAt(std::string_view line, int c, int w) {
-    return Int32Of(NumAt(line, c, w));
+void ClearForLoad() {
+    constexpr int kTotalGain = 3;
+    CmpCount = 0;
+    WirCnt = 0;
+    PntCnt = 0;
+    NrSteps = 0;
+    FwdThe = -999;
+    FwdPhi = 0;
+    OutLoaded = 0;
+    OptMode = 0;
+    CurPat = kTotalGain;
 }
+
+double ValueAt(std::string_view line, int c, int w) {
+    std::string_view field = FieldAt(line, c, w);
+    field.remove_prefix(std::min(field.size(), field.find_first_not_of(' ')));
+    const bool negative = !field.empty() && field.front() == '-';
+    if (negative || (!field.empty() && field.front() == '+')) field.remove_prefix(1);
+    if (field.starts_with("INF") || field.starts_with("inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return NumAt(line, c, w);
+}
+
+int IntAt(std::string_view line, int c, int w) { return Int32Of(NumAt(line, c, w)); }
 
 bool KeyAt(std::string_view line, int c, std::string_view word) {
     return FieldAt(line, c, static_cast<int>(word.size())) == word;
@@ -748,7 +783,7 @@ std::string OutPath() {
 namespace {
 
 double ReadRun(int column, int run, FieldKind field) {
-    const auto start = std::chrono::steady_clock::now();
+    const ReadClock clock;
     MainFields.WaitCursor = true;
     platform::PumpEvents();
     MainFields.LabAver.Text = "Radiat-eff.";
@@ -764,7 +799,7 @@ double ReadRun(int column, int run, FieldKind field) {
     r.field = field;
     double result = 0;
     if (!TablesSized()) {
-        Finish(r, result, savedOptMode, start);
+        Finish(r, result, savedOptMode, clock);
         return result;
     }
     if (OptMode <= 1) ResetTables();
@@ -790,7 +825,7 @@ double ReadRun(int column, int run, FieldKind field) {
         }
         if (!r.echoGroup.empty()) EndEchoGroup(r);
     }
-    Finish(r, result, savedOptMode, start);
+    Finish(r, result, savedOptMode, clock);
     g_reading = nullptr;
     return result;
 }

@@ -37,6 +37,13 @@ constexpr int kOutFile = 1;
 // run time while the optimizer runs.
 double ReadOut(int column, int run = 1, FieldKind field = FieldKind::Far);
 
+// What loading a model starts from, in the main loop's load step and the
+// batch window's row load alike: no compared pattern (the listing read next
+// is the model's own, not one to compare), no model, steps or points, no
+// forward direction (the reader takes the pattern maximum's), nothing read
+// yet, the optimizer idle and the total gain shown.
+void ClearForLoad();
+
 // Forgets what the reader keeps of the listing it read last (its rewrite,
 // where its tables lie, the messages it gave), as at start.
 void ForgetListing();
@@ -65,6 +72,9 @@ bool InRange(double x, double lo, double hi);
 // number by the lenient parse (0 when the line is shorter or has none).
 std::string_view FieldAt(std::string_view line, int c, int w);
 double NumAt(std::string_view line, int c, int w);
+// NumAt, with an infinity as printf writes it ("INF", "-INF": the engine's
+// impedance of a source that draws no current) read as infinite.
+double ValueAt(std::string_view line, int c, int w);
 // The same number rounded to the nearest integer, halves to even, held to
 // the int range.
 int IntAt(std::string_view line, int c, int w);

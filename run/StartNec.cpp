@@ -290,13 +290,15 @@ bool RunPossible(const std::string& inName) {
         MsgOut(size, platform::MbCritical);
         return false;
     }
-    // A deck that cannot be read is left to the engine, whose listing says
-    // why. It is read a line at a time: it may hold millions.
+    // A deck that is missing is left to the engine, whose listing says why;
+    // one that is there but could not be read whole (a box has said why)
+    // is not run. It is read a line at a time: it may hold millions.
     bool readable = true;
     const std::string why = EngineCannotCompute([&](const std::function<bool(const std::string&)>& take) {
         readable = EachLine(OutFile(inName), 1, take) && readable;
     });
-    if (!readable || why.empty()) return true;
+    if (!readable) return FilExist(OutFile(inName)) == 0;
+    if (why.empty()) return true;
     MsgOut(why, platform::MbCritical);
     return false;
 }

@@ -100,19 +100,6 @@ void PaintChart(PicBox& pic, const std::vector<ChartItem>& items) {
 
 namespace {
 
-// Each tick label of an axis list (a text right after a tick line, which
-// runs across the axis: vertical on the x axis, horizontal on a y axis) with
-// its tick.
-template <class F>
-void EachTickLabel(std::vector<ChartItem>& items, bool xAxis, F f) {
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        const ChartItem& tick = items[i - 1];
-        ChartItem& label = items[i];
-        if (label.kind != ChartItem::Text || tick.kind != ChartItem::Line) continue;
-        if (xAxis ? tick.x1 == tick.x2 : tick.y1 == tick.y2) f(tick, label);
-    }
-}
-
 // Paints an axis list after leave, and returns what it painted.
 std::vector<ChartItem> PaintAxis(PicBox& pic, std::vector<ChartItem> items, const ChartFilter& leave) {
     if (items.empty()) return items;

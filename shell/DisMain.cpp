@@ -1,5 +1,6 @@
 #include "shell/DisMain.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "model/SegRef.h"
@@ -24,6 +25,12 @@ bool SplitFeed(int s1) {
 
 double CompValue(double x, double f, std::string& unit) {
     const double pi = std::numbers::pi;
+    // No reactance to cancel in parallel (SerPar's vanishing admittance):
+    // no element, not the 1.1e-96 pF of a reactance of 1e99 ohm.
+    if (std::abs(x) >= kNoPart) {
+        unit = "pF";
+        return 0;
+    }
     if (x > 0) {
         unit = "pF";
         return 1e6 / (2 * x * pi * f);

@@ -19,5 +19,6 @@ struct FeedTexts {
 bool FeedValues(FeedTexts& texts);
 
 // The element that cancels the reactance x (ohm) at f MHz: a capacitance in
-// pF for x > 0, otherwise an inductance in uH (positive). unit gets its name.
+// pF for x > 0, otherwise an inductance in uH (positive); none (0 pF) for a
+// reactance of kNoPart or more. unit gets its name.
 double CompValue(double x, double f, std::string& unit);

@@ -431,6 +431,9 @@ void FrmBat::RunBatch(int fromFirst) {
     if (Sm* smith = Sm::IfLoaded()) smith->hide();
     Op::Unload();
     platform::PumpEvents();
+    // The rows are the models run, not a pattern compared before (whose
+    // file the deck loader would read in the first row's place).
+    ClearForLoad();
 
     bool halted = false;
     for (int row = first; row <= m_list.Count(); ++row) {
@@ -503,6 +506,7 @@ void FrmBat::LoadRow() {
     if (row < 1 || row > m_list.Count() || !TakeModelName(m_list.Row(row))) return;
     ModelExt = Lower(ModelExt);
     RowLoading = -1;
+    ClearForLoad();  // a pattern compared before is left, as by any other load
     WirCap = kLoadWirCap;
     DimArrays(WirCap, 0);
     const auto giveBackFocus = [this] {

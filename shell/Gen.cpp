@@ -780,10 +780,7 @@ void Gen::OptFnc_Click(int i) {
         PatOpt = 4;
         for (int k = 3; k >= 0; --k)
             if (OptMap[k]->isChecked()) PatOpt = k;
-        if (FilExist(ItsDir) == 0)
-            Message("ItsHF main folder '" + ItsDir +
-                        "' not found.\n\nUse 'Settings -> Folders' or install ItsHF software.",
-                    platform::MbExclamation);
+        if (FilExist(ItsDir) == 0) Message(ItsDirMissing(), platform::MbExclamation);
     }
     SetLayout();
 }

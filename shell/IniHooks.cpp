@@ -7,6 +7,7 @@
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/ui/Fonts.h"
+#include "run/GenStrings.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 
@@ -50,5 +51,6 @@ void InstallIniHooks(std::function<void()> storePlaces) {
     hooks.loadSymbols = LoadSymbols;
     hooks.fontExists = FontExists;
     hooks.aboutFont = AboutFont;
+    hooks.checkValue = SettingStringProblem;
     SetIniHooks(std::move(hooks));
 }

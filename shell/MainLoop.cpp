@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 
@@ -17,6 +18,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileStamp.h"
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -24,6 +26,7 @@
 #include "shell/FrmBat.h"
 #include "shell/Gen.h"
 #include "shell/M.h"
+#include "shell/MenuHandlers.h"
 #include "shell/ProgramWindows.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
@@ -45,7 +48,7 @@ namespace {
 
 // Window codes (F1..F12) and the other codes the loop acts on.
 enum Code {
-    kWait = 112,
+    kHelp = 112,  // F1
     kMain = 113,
     kGeometry = 114,
     kPattern = 115,
@@ -145,6 +148,7 @@ private:
     Next NextRun();
     Next OtherField();
     Step Exit();
+    bool ReadDeck();
 
     int m_curWin = 0;        // the window the loop showed last
     bool m_runDone = false;  // a Generate run was started in this pass
@@ -158,6 +162,7 @@ private:
     // Of a run that holds a far field and a near field, the one the loads
     // read (F4 in the pattern window turns to the other).
     FieldKind m_field = FieldKind::Far;
+    platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -213,15 +218,7 @@ Step CommandLoop::Choose() {
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
     MarkBusy();  // while the step reads the model and draws the windows
-    CmpPatCnt = 0;
-    WirCnt = 0;
-    PntCnt = 0;
-    NrSteps = 0;
-    FwdThe = -999;  // no forward direction: the reader takes the maximum's
-    FwdPhi = 0;
-    OutLoaded = 0;
-    OptMode = 0;
-    CurPat = kTotalGain;
+    ClearForLoad();
 
     M& main = M::Load();
     ShowPumped(main);
@@ -244,11 +241,11 @@ Step CommandLoop::Load() {
         if (ModelExtIs(".ez") && !ConvEz(-1)) return Step::Choose;
     }
     if (Reload == 1) {
-        if (!ReadInp(0)) return Step::Choose;
+        if (!ReadDeck()) return Step::Choose;
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
     } else if (ReadOut(0, m_run, m_field) != -1) {
-        if (!ReadInp(0)) return Step::Choose;
+        if (!ReadDeck()) return Step::Choose;
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
     }
@@ -348,8 +345,11 @@ Next CommandLoop::Dispatch(int code) {
             return OpenModel();
         case kSaveOut:
             return SaveListing();
-        case kWait:
-            WaitKey(kLoopStepMs);
+        case kHelp:
+            // F1: the help page. It is shown once the window that had
+            // control is in front again, so that it stays in sight.
+            QTimer::singleShot(0, [] { HelpMenuClick(HelpGeneral); });
+            KeyQueue[0] = m_curWin;
             return Next::Tail;
         case kMain: {
             m_curWin = kMain;
@@ -448,21 +448,31 @@ Next CommandLoop::SaveListing() {
 
 Next CommandLoop::Edit() {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
+    // Another editor has the deck (the text editor still running on it, or
+    // another deck editor): the box said so, and the deck stays its own
+    // (the text editor's own road checks in Notepad).
+    if (EditorChoice >= CardEditor && EditorChoice <= GridEditor &&
+        !EditorMayOpen(ModelPath(), EditorChoice)) {
+        KeyQueue[0] = m_curWin;
+        return Next::Tail;
+    }
     if (EditorChoice == 0) {
         // A deck the editor never showed is unchanged: the results stay.
         if (!Notepad(ModelPath())) {
             KeyQueue[0] = m_curWin;
             return Next::Tail;
         }
-        if (!ReadInp(0)) return Next::Choose;
+        if (!ReadDeck()) return Next::Choose;
         DrawDeck();
         KeyQueue[0] = kGeometry;
         return Next::Tail;
     }
     if (EditorChoice < CardEditor || EditorChoice > GridEditor) return Next::Tail;
-    if (OutLoaded) {
-        // The editors work on the deck, not on the listing's segments.
-        if (!ReadInp(0)) return Next::Choose;
+    if (OutLoaded || (EditorOpen == 0 && platform::StampOf(ModelPath()) != m_readDeck)) {
+        // The editors work on the deck, not on the listing's segments, and
+        // on the deck as it is now: another program (the text editor) may
+        // have saved it since it was read.
+        if (!ReadDeck()) return Next::Choose;
         DrawDeck();
     }
     switch (EditorChoice) {
@@ -601,6 +611,13 @@ Next CommandLoop::Optimize() {
     ActWin = kOptimizer;
     KeyQueue[1] = 0;
     return Next::Tail;
+}
+
+// Reads the model's deck into the tables (ReadInp), noting the version of
+// the file it read.
+bool CommandLoop::ReadDeck() {
+    m_readDeck = platform::StampOf(ModelPath());
+    return ReadInp(0);
 }
 
 Step CommandLoop::Exit() {

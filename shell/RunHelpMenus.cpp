@@ -61,14 +61,15 @@ void RunTool(const std::string& what, const std::string& title, const std::strin
 }
 
 // The builder writes a fresh Build.nec, so the old one goes first; but
-// only once the builder is known to be there: without it the user's file
-// stays. A builder still open is brought to the front instead, and what it
-// has written stays.
+// only once the builder is known to be there and the user agreed, as the
+// deck may have been edited since: otherwise the user's file stays. A
+// builder still open is brought to the front instead, and what it has
+// written stays.
 void GeometryBuilder() {
     if (ToolToFront("Build")) return;
     const std::string deck = ModelDir + "Build.nec";
     const std::string path = RootDir + "exe/build.exe";
-    if (!ToolInstalled("Geometry builder", path)) return;
+    if (!ToolInstalled("Geometry builder", path) || !MayOverwrite(deck, deck)) return;
     KillFile(deck);
     RunAndWait({path, deck}, "Build");
     if (FilExist(deck)) Notepad(deck);
@@ -80,7 +81,7 @@ void GeometryBuilder() {
 void ItsRun(int n) {
     std::error_code ec;
     if (!fs::is_directory(ItsDir, ec)) {
-        platform::MsgBox("ItsHF main folder '" + ItsDir + "' not found.", platform::MbExclamation);
+        platform::MsgBox(ItsDirMissing(), platform::MbExclamation);
         return;
     }
     const std::string bin = ItsDir + "bin_win/";

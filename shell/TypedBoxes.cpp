@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/core/Dialogs.h"
 #include "shell/lib/TypedAsk.h"
 
 namespace {
@@ -65,6 +66,23 @@ void TypedBoxes::Add(QWidget* box, const TypedRange& range, std::function<void()
         box, [range] { return range; }, std::move(left));
 }
 
+void TypedBoxes::Judge(QWidget* box, std::function<std::string(double)> judge) {
+    if (Box* entry = m_watched.value(box)) entry->judge = std::move(judge);
+}
+
+bool TypedBoxes::Accepts(const Box& box, const QString& text, double& value, bool say) {
+    const std::string typed = text.toStdString();
+    const TypedRange range = box.range();
+    double v = 0;
+    if (!TypedTakes(typed, range, v)) return say ? TypedAccepted(typed, range, value) : false;
+    if (const std::string more = box.judge ? box.judge(v) : ""; !more.empty()) {
+        if (say) platform::MsgBox(NotTakenText(typed, range, more), platform::MbExclamation);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 bool TypedBoxes::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
@@ -94,7 +112,7 @@ bool TypedBoxes::Leave(Box& box) {
     const QString text = edit->text();
     if (text == box.before) return true;
     double value = 0;
-    if (!TypedAccepted(text.toStdString(), box.range(), value)) {
+    if (!Accepts(box, text, value, true)) {
         edit->setText(box.before);
         return false;
     }
@@ -111,13 +129,14 @@ bool TypedBoxes::LeaveFocused() {
 
 bool TypedBoxes::Takes(QWidget* box, double& value) const {
     const Box* entry = m_watched.value(box);
-    return entry && TypedTakes(Edit(box)->text().toStdString(), entry->range(), value);
+    return entry && Accepts(*entry, Edit(box)->text(), value, false);
 }
 
 bool TypedBoxes::Holds(QWidget* box, double& value) {
     const Box* entry = m_watched.value(box);
-    const TypedRange range = entry ? entry->range() : AnyTyped(box->objectName().toStdString());
-    if (TypedAccepted(Edit(box)->text().toStdString(), range, value)) return true;
-    box->setFocus();
-    return false;
+    const bool held = entry ? Accepts(*entry, Edit(box)->text(), value, true)
+                            : TypedAccepted(Edit(box)->text().toStdString(),
+                                            AnyTyped(box->objectName().toStdString()), value);
+    if (!held) box->setFocus();
+    return held;
 }

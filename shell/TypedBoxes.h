@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/lib/Typed.h"
@@ -40,6 +41,12 @@ public:
     void Add(QWidget* box, std::function<TypedRange()> range, std::function<void()> left = {});
     void Add(QWidget* box, const TypedRange& range, std::function<void()> left = {});
 
+    // A further rule for a value in the box's range: judge answers "" when
+    // the value is taken, else the words that follow the range in the
+    // refusal ("It takes <rule><words>."). Asked at every check, so that it
+    // may follow the window's other values.
+    void Judge(QWidget* box, std::function<std::string(double)> judge);
+
     // The box being typed into, checked as if it were left: false when its
     // text was refused (the box then holds its old text again).
     bool LeaveFocused();
@@ -61,12 +68,16 @@ private:
         QWidget* widget = nullptr;
         std::function<TypedRange()> range;
         std::function<void()> left;
+        std::function<std::string(double)> judge;
         QString before;        // the text when the box got the focus
         bool entered = false;  // being typed into
     };
     // The line edit of a box; null for one being destroyed.
     static QLineEdit* Edit(QWidget* box);
     bool Leave(Box& box);
+    // Whether the box takes text (value receives it); with say, a refusal
+    // is said in a message naming the box.
+    static bool Accepts(const Box& box, const QString& text, double& value, bool say);
 
     QHash<QObject*, Box*> m_watched;  // the box and, of a combo box, its line edit
     std::vector<std::unique_ptr<Box>> m_boxes;

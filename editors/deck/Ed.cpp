@@ -347,13 +347,13 @@ void Ed::Form_Load() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenH = screen ? platform::PixelsToTwips(screen->availableGeometry().height()) : 6360;
     GetPos(kCode, this, 6360, 11625, std::max(0, screenH - 6360), 0);
-    if (!ReadCardDescs()) {
-        // Without its card descriptions the editor cannot show a line; it
-        // closes rather than offer a list that Save would write back empty.
+    // Without its card descriptions the editor cannot show a line, without
+    // the whole deck it holds only a part: it closes rather than offer a
+    // list that Save would write back empty or cut.
+    if (!ReadCardDescs() || !LoadDeck(ModelDir, ModelName, ModelExt)) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    LoadDeck(ModelDir, ModelName, ModelExt);
     if (Lst->count() == 0) new QListWidgetItem(Lst);  // the end line
     m_narrowW = 9195;
     m_wideW = 11475;
@@ -503,9 +503,10 @@ void Ed::LinesRemoved(const std::vector<int>& rows) {
 
 void Ed::RemSel() { Lst->clearSelection(); }
 
-void Ed::LoadDeck(const std::string& folder, const std::string& name, const std::string& ext) {
+bool Ed::LoadDeck(const std::string& folder, const std::string& name, const std::string& ext) {
     std::vector<std::string> lines;
-    if (!LoadLines(folder + name + ext, 1, lines)) return;
+    const std::string path = folder + name + ext;
+    if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
     Lst->clear();
     for (const std::string& line : lines) {
         new QListWidgetItem(Lst);
@@ -513,6 +514,7 @@ void Ed::LoadDeck(const std::string& folder, const std::string& name, const std:
     }
     new QListWidgetItem(Lst);  // the end line
     DeckDirty = 0;
+    return true;
 }
 
 // --- showing a line ---
@@ -653,14 +655,14 @@ bool Ed::BoxesTaken() {
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
     const FrameView view = ShowFrame(m_descs, Cur);
-    const std::vector<std::string> symbols = DeckSymbols(Lines());
+    const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
     for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
         const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
         QLineEdit* box = Box(n);
         if (box->text().contains(QLatin1Char('\t')))
             box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
         if (box->text() == Shown(kept)) continue;
-        const std::string refusal = BoxRefusal(view.Labels[n], BoxBytes(n), kept, symbols);
+        const std::string refusal = BoxRefusal(Cur.FrameCls, n, view.Labels[n], BoxBytes(n), kept, symbols);
         if (refusal.empty()) continue;
         platform::MsgBox(refusal, platform::MbExclamation, kTitle);
         box->setText(Shown(kept));
@@ -938,7 +940,12 @@ void Ed::Open_Click() {
         if (!OpenDlg(ModelDir, ModelName, ModelExt)) return;
         CvtUnix(-1);
         if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
-        LoadDeck(ModelDir, ModelName, ModelExt);
+        // A deck that could not be read whole is not edited: the editor
+        // closes rather than save the list it held under the deck's name.
+        if (!LoadDeck(ModelDir, ModelName, ModelExt)) {
+            close();
+            return;
+        }
         KeyQueue[0] = 0;
         PendLine = 0;
         SetCaret(0);

@@ -46,7 +46,9 @@ public:
     void RemSel();
 
     // Reads a deck file into Lst; nothing changes when it cannot be opened.
-    void LoadDeck(const std::string& folder, const std::string& name, const std::string& ext);
+    // False when the file is there but could not be read whole (a box has
+    // said why): the editor then holds no deck it could save.
+    bool LoadDeck(const std::string& folder, const std::string& name, const std::string& ext);
     // Writes Lst (but the end line); true when the whole file was written.
     bool WriteDeck(const std::string& folder, const std::string& name, const std::string& ext);
     // Saves, asking for a name when needed; true only when the deck reached

@@ -2,13 +2,13 @@
 // hand-over to the model and the File menu.
 #include "editors/deck/FrmGrd.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,11 +73,11 @@ FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"),
     WirePanels();
     // The grids and cell editors handle their own keys (Esc asks about
     // unsaved changes first); from any other control only the window keys
-    // F1..F12 go to the mailbox.
-    SetKeyPreview([](QKeyEvent* event) {
+    // F1..F12 go to the mailbox, once the box being typed into took its text.
+    SetKeyPreview([this](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         if (key.shift != 0 || key.keyCode < 112 || key.keyCode > 123) return false;
-        KeyQueue[0] = key.keyCode;
+        if (LeaveFocusedBox()) KeyQueue[0] = key.keyCode;
         return true;
     });
 }
@@ -358,7 +358,8 @@ void PlaceRows(QGroupBox* frame, const std::vector<std::vector<Place>>& rows, in
 
 void FrmGrd::ArrangePanels() {
     auto label = [this](const char* name) { return Control<QLabel>(QString::fromLatin1(name)); };
-    PlaceRows(FraGS, {{{OptGS[0]}, {OptGS[1]}, {OptGS[2]}, {OptGS[3]}, {OptGS[4]}, {label("LabGS")}, {TxtGS}}});
+    PlaceRows(FraGS,
+              {{{OptGS[0]}, {OptGS[1]}, {OptGS[2]}, {OptGS[3]}, {OptGS[4]}, {label("LabGS")}, {TxtGS}}});
     PlaceRows(FraFr, {{{LabFr[0]}, {TxtFr[0]}, {label("LabMhz")}, {ChkFr}},
                       {{LabFr[1]}, {TxtFr[1]}, {LabFr[2]}, {TxtFr[2]}}});
     PlaceRows(FraEnv, {{{label("LabGN")}, {CmbGN}}, {{ChkGE, 2}}});
@@ -476,13 +477,10 @@ void FrmGrd::BuildMenus() {
     });
     connect(CmdIns, &QPushButton::clicked, this, code(445));
     connect(CmdDel, &QPushButton::clicked, this, code(446));
-    connect(CmdSave, &QPushButton::clicked, this, [this] {
-        CloseEdit(m_deck.CurGrid);
-        SaveDeck();
-    });
+    connect(CmdSave, &QPushButton::clicked, this, [this] { SaveDeck(); });
+    // A cell editor's refused text runs nothing.
     connect(CmdCalc, &QPushButton::clicked, this, [this] {
-        CloseEdit(m_deck.CurGrid);
-        KeyQueue[0] = kGenerateCode;
+        if (CloseEdit(m_deck.CurGrid)) KeyQueue[0] = kGenerateCode;
     });
 }
 
@@ -501,7 +499,12 @@ void FrmGrd::Form_Load() {
     }
     ChkUpd->setChecked(false);
     m_deck.ClearData();
-    m_deck.DataReadFile(ModelDir + ModelName + ModelExt);
+    // A deck that could not be read whole is not edited: the editor closes
+    // rather than offer a part that Save would write over the deck.
+    if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     EditorOpen = GridEditor;
     ShowDeck();
     SSTab->setCurrentIndex(1);
@@ -569,13 +572,12 @@ int FrmGrd::AskSave() {
 
 bool FrmGrd::SaveDeck() {
     if (!LeaveFocusedBox()) return false;
-    if (Val(TxtGS->text().toStdString()) != GsScale) LeaveScale();
+    if (ScaleOf(TxtGS->text().toStdString()) != GsScale) LeaveScale();
     std::string ext = ModelExt;
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".out") return false;
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
-    CloseEdit(m_deck.CurGrid);
-    if (!m_deck.Dropped.empty() && !DropQuestion()) return false;
+    if (!m_deck.LeftOut().empty() && !DropQuestion()) return false;
     std::string folder = ModelDir, name = ModelName, extension = ModelExt;
     const bool saveAs = m_deck.SaveAsFlag != 0;
     if (saveAs && !SaveDlg(folder, name, extension)) {
@@ -585,7 +587,12 @@ bool FrmGrd::SaveDeck() {
     // A deck that could not be written keeps the model's name and its
     // changes marked, so that the save question still guards them.
     const bool saved = m_deck.DataWrite(folder + name + extension);
-    if (saved) m_deck.Dropped.clear();
+    if (saved && !m_deck.LeftOut().empty()) {
+        // The rows and cards left out go from the grids and panels too.
+        m_deck.ForgetLeftOut();
+        ++m_deck.Renumbered;
+        ShowRenumbered();
+    }
     if (saved && saveAs) {
         ModelDir = folder;
         ModelName = name;
@@ -599,7 +606,7 @@ bool FrmGrd::SaveDeck() {
 bool FrmGrd::DropQuestion() {
     std::vector<std::string> seen;
     std::string names;
-    for (const std::string& card : m_deck.Dropped) {
+    for (const std::string& card : m_deck.LeftOut()) {
         if (std::find(seen.begin(), seen.end(), card) != seen.end()) continue;
         seen.push_back(card);
         names += (names.empty() ? "" : ", ") + card;
@@ -633,7 +640,10 @@ void FrmGrd::MnuOpe() {
         CvtUnix(-1);
         if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
         m_deck.ClearData();
-        m_deck.DataReadFile(ModelDir + ModelName + ModelExt);
+        if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+            close();
+            return;
+        }
         ShowDeck();
         EditorOpen = 0;
         if (ReadInp(0)) break;
@@ -674,7 +684,9 @@ void FrmGrd::Activate() {
 // all six page tabs in view.
 void FrmGrd::SetLeastSize() {
     auto twips = [](int pixels) { return platform::PixelsToTwips(pixels); };
-    auto high = [&](QGroupBox* frame, int design) { return std::max(design, twips(frame->minimumSizeHint().height())); };
+    auto high = [&](QGroupBox* frame, int design) {
+        return std::max(design, twips(frame->minimumSizeHint().height()));
+    };
     int column = 0, full = 0;
     for (QGroupBox* frame : {FraFr, FraEnv, FraGN, FraScr, FraGD})
         column = std::max(column, twips(frame->minimumSizeHint().width()));
@@ -684,8 +696,8 @@ void FrmGrd::SetLeastSize() {
     const int strip = std::max({2 * (column + 180), full + 240, tabs});
     const int left = high(FraFr, 1300) + high(FraEnv, 1100) + high(FraGN, 2100) + 2 * 90;
     const int right = high(FraScr, 1450) + high(FraGD, 2950) + 90;
-    const int others =
-        high(FraEK, 650) + high(FraCP, 900) + high(FraKH, 900) + high(FraGF, 900) + high(FraRP, 1000) + 4 * 90;
+    const int others = high(FraEK, 650) + high(FraCP, 900) + high(FraKH, 900) + high(FraGF, 900) +
+                       high(FraRP, 1000) + 4 * 90;
     const int pages = std::max({left, right, others}) + 240 + twips(SSTab->tabBar()->sizeHint().height());
     Client()->setMinimumSize(platform::TwipsToPixels(strip + 200), platform::TwipsToPixels(420 + pages));
 }

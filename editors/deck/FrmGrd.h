@@ -57,8 +57,10 @@ public:
     void ShowDeck();
     // Key handling of the grids and cell editors (code and shift mask).
     void KeyDown(int& keyCode, int shift);
-    // Writes an open cell editor back into its cell and hides it.
-    void CloseEdit(int grid);
+    // Writes an open cell editor back into its cell and hides it: false
+    // when the cell refused the editor's text (after the message; the cell
+    // keeps its text).
+    bool CloseEdit(int grid);
     // Opens the cell editor of the current cell (key: the character typed, 0 a click).
     void OpenEdit(int grid, int key);
     int EditKind() const { return m_editKind; }
@@ -106,6 +108,10 @@ private:
     void GridKeyPress(int g, int key);
     void TabStep(int g);
     void FocusGrid();
+    // Shows the source, load and line grids and the panels again where a
+    // change of the geometry numbered their segments anew.
+    void ShowRenumbered();
+    void RowOpOn(int code);
     void ShowTip(bool fromGrid, const QString& tag = {});
     void RowOp(int code);
     void SameValue(int kind);
@@ -119,8 +125,8 @@ private:
     // which as a number takes range.
     void PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRange> range);
     void LeaveBox(QLineEdit* box, std::string& cell, const TypedRange& range);
-    // The box being typed into checked as if left: false when it refused
-    // its text (after the message).
+    // The box being typed into checked as if left, and an open cell editor
+    // closed: false when either refused its text (after the message).
     bool LeaveFocusedBox();
     void LeaveScale();
     void LeaveFreq();
@@ -164,8 +170,9 @@ private:
     int m_editSlot = 0;
     int m_curCol = 1;
     bool m_gridReady = false;
+    int m_shownRenumbered = 0;  // the deck's Renumbered when the grids were last shown
     bool m_keepTip = false;
-    bool m_syncing = false;  // panels being shown: their handlers stay quiet
+    bool m_syncing = false;   // panels being shown: their handlers stay quiet
     std::string m_boxBefore;  // a panel value box's text when it got the focus
     std::string m_enterRowText, m_enterCellText;
 };

@@ -401,14 +401,14 @@ void FrmGrd::OpenEdit(int g, int key) {
     editor->setFocus();
 }
 
-void FrmGrd::CloseEdit(int g) {
-    if (g < 0 || g > 4) return;
+bool FrmGrd::CloseEdit(int g) {
+    if (g < 0 || g > 4) return true;
     QWidget* editor = m_editKind == 2   ? static_cast<QWidget*>(LstE)
                       : m_editKind == 3 ? static_cast<QWidget*>(CmbE)
                       : m_editKind == 4 ? static_cast<QWidget*>(ChkE)
                       : m_editKind == 5 ? static_cast<QWidget*>(CmdE)
                                         : static_cast<QWidget*>(TxtE);
-    if (!editor->isVisible()) return;
+    if (!editor->isVisible()) return true;
     platform::Grid* grid = Grd[g];
     const int row = grid->Row(), col = grid->Col();
     const std::string before = m_deck.GetCel(g, row, col);
@@ -431,9 +431,11 @@ void FrmGrd::CloseEdit(int g) {
             break;
     }
     editor->hide();
-    if (m_editKind == 5 || ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text))) return;
+    if (m_editKind == 5) return true;
+    if ((m_editKind == 1 || m_editKind == 3) && !TakesText(g, row, col, text)) return false;
     m_deck.PutCel(g, row, col, text);
     ShowCell(g, row, col);
+    ShowRenumbered();
     if (Trim(text) != before && m_editKind != 2) DeckDirty = -1;
     if (col == 1 && Trim(text) != before) {
         m_deck.CurGrid = g;
@@ -441,6 +443,7 @@ void FrmGrd::CloseEdit(int g) {
         m_deck.UpdHeading();
         ShowHeadings(g);
     }
+    return true;
 }
 
 bool FrmGrd::EditorFocused() const {
@@ -528,8 +531,9 @@ void FrmGrd::KeyDown(int& keyCode, int shift) {
             KeyQueue[0] = 27;
             return;
         default:
+            // A window key hands the deck over only with the cell's text taken.
             if (code >= 112 && code <= 123) {
-                KeyQueue[0] = code;
+                if (CloseEdit(g)) KeyQueue[0] = code;
                 break;
             }
             return;
@@ -584,7 +588,19 @@ void FrmGrd::ShowTip(bool fromGrid, const QString& tag) {
     LabTip->setText(Q(m_deck.TipFor(card, typeChar, field, fromGrid && m_deck.CurGrid == 1)));
 }
 
+void FrmGrd::ShowRenumbered() {
+    if (m_deck.Renumbered == m_shownRenumbered) return;
+    m_shownRenumbered = m_deck.Renumbered;
+    for (int g = 2; g <= 4; ++g) ShowGrid(g);
+    ShowPanels();
+}
+
 void FrmGrd::RowOp(int code) {
+    RowOpOn(code);
+    ShowRenumbered();
+}
+
+void FrmGrd::RowOpOn(int code) {
     const int g = m_deck.CurGrid;
     platform::Grid* grid = Grd[g];
     QClipboard* clipboard = QApplication::clipboard();
@@ -698,6 +714,7 @@ void FrmGrd::SameValue(int kind) {
         m_deck.SameValue(g, grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel(), kind, answer);
     if (!refusal.empty()) platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     ShowGrid(g);
+    ShowRenumbered();
 }
 
 bool FrmGrd::eventFilter(QObject* watched, QEvent* event) {

@@ -145,12 +145,13 @@ void FrmGrd::LeaveBox(QLineEdit* box, std::string& cell, const TypedRange& range
     KeepRefusedBox(box);
 }
 
-// A box still being typed into when the deck is saved counts as left.
+// A box still being typed into when the deck is saved or handed over
+// counts as left.
 bool FrmGrd::LeaveFocusedBox() {
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
     m_boxRefused = false;
     if (box && box->property("value").isValid()) Q_EMIT box->editingFinished();
-    return !m_boxRefused;
+    return !m_boxRefused && CloseEdit(m_deck.CurGrid);
 }
 
 void FrmGrd::WirePanels() {
@@ -164,21 +165,21 @@ void FrmGrd::WirePanels() {
     PanelText(TxtGS, p.TxtGS, AnyTyped(Control<QLabel>(QStringLiteral("LabGS"))->text().toStdString()));
     for (int i = 0; i < 3; ++i) {
         const std::string fr = caption("LabFr", i);
-        PanelText(TxtFr[i], p.TxtFr[i], i == 0 ? FreqTyped(fr) : i == 1 ? WholeTyped(fr) : AnyTyped(fr));
+        PanelText(TxtFr[i], p.TxtFr[i], i == 0 ? FreqTyped(fr) : i == 1 ? IntFieldTyped(fr) : AnyTyped(fr));
         PanelText(txtScr[i], p.txtScr[i],
-                  i == 0 ? WholeTyped(caption("LabScr", i), 0) : AnyTyped(caption("LabScr", i)));
+                  i == 0 ? IntFieldTyped(caption("LabScr", i), 0) : AnyTyped(caption("LabScr", i)));
     }
     for (int i = 0; i < 2; ++i) {
         PanelText(TxtCond[i], p.TxtCond[i], AnyTyped(caption("LabCond", i)));
         PanelText(TxtDiel[i], p.TxtDiel[i], AnyTyped(caption("LabDiel", i)));
         PanelText(TxtGD[i], p.TxtGD[i], AnyTyped(caption("LabGD", i)));
     }
-    for (int i = 0; i < 4; ++i) PanelText(TxtCP[i], p.TxtCP[i], WholeTyped(caption("LabCP", i)));
+    for (int i = 0; i < 4; ++i) PanelText(TxtCP[i], p.TxtCP[i], IntFieldTyped(caption("LabCP", i)));
     PanelText(TxtKH, p.TxtKH, AnyTyped(FraKH->title().toStdString()));
     PanelText(TxtGF, p.TxtGF, std::nullopt);
     for (int k = 1; k <= 10; ++k)
         PanelText(TxtRP[k], p.TxtRP[k],
-                  k <= 4 ? WholeTyped(caption("LabRP", k)) : AnyTyped(caption("LabRP", k)));
+                  k <= 4 ? IntFieldTyped(caption("LabRP", k)) : AnyTyped(caption("LabRP", k)));
     connect(TxtCM, &QPlainTextEdit::textChanged, this, [this] {
         if (m_syncing) return;
         QString text = TxtCM->toPlainText();

@@ -73,7 +73,7 @@ constexpr double kPickTol = 4;  // picture units
 // kDesignPanel wide and spread over kSidePanel, so that every caption
 // shows whole in this system's fonts.
 constexpr int kDesignPanel = 2490, kSidePanel = 3200;
-constexpr int kPanelPoints = 8;                     // the panel's font size
+constexpr int kPanelPoints = 8;  // the panel's font size
 // The least size holds the picture and the whole panel beside it.
 constexpr int kMinWidth = 10000, kMinHeight = 8850;  // twips
 constexpr int kDefaultWidth = 10200, kDefaultHeight = kMinHeight;
@@ -339,7 +339,8 @@ void Cad::WidenPanel() {
     QWidget* side = Control(QStringLiteral("Side"));
     QFont font = side->font();
     font.setPointSize(kPanelPoints);
-    for (QWidget* part : {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
+    for (QWidget* part :
+         {side, static_cast<QWidget*>(m_frames->FraGD), static_cast<QWidget*>(m_frames->FraScr)}) {
         part->setFont(font);
         Spread(part, kDesignPanel, kSidePanel);
     }
@@ -506,7 +507,9 @@ void Cad::Form_Load() {
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
-    KeepDeck();
+    // A deck that could not be read whole is not edited: the editor closes
+    // rather than save without the cards it could not keep.
+    if (!KeepDeck()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 namespace {
@@ -519,15 +522,17 @@ std::string ModelExtLower() {
 
 }  // namespace
 
-void Cad::KeepDeck() {
+bool Cad::KeepDeck() {
     // Only a deck file is kept: other model files are no NEC cards.
     const std::string ext = ModelExtLower();
     const bool deck = ext != ".out" && ext != ".ant" && ext != ".ez";
+    const std::string path = ModelDir + ModelName + ModelExt;
     std::vector<std::string> lines;
-    if (deck && OutLoaded == 0 && !ModelName.empty() && LoadLines(ModelDir + ModelName + ModelExt, 1, lines))
-        m_deck.Take(std::move(lines), m_comment);
-    else
-        m_deck.Clear();
+    m_deck.Clear();
+    if (!deck || OutLoaded != 0 || ModelName.empty()) return true;
+    if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
+    m_deck.Take(std::move(lines), m_comment);
+    return true;
 }
 
 void Cad::SetComment(const std::string& text) {
@@ -585,8 +590,9 @@ int Cad::SavNec() {
         }
     }
     if (ModelExtLower() == ".ant") m_saveAsNext = true;
-    // The model as a deck again (a listing's segments are no wires to write).
-    if (OutLoaded) ReadInp(0);
+    // The model as a deck again (a listing's segments are no wires to write);
+    // a deck that could not be read whole is not written from its part.
+    if (OutLoaded && !ReadInp(0)) return 0;
     if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
     std::vector<std::string> written;
     // A deck that could not be written is not saved: the changes stay
@@ -643,8 +649,11 @@ bool Cad::KeepDroppedCards() const {
     if (m_deck.Held()) {
         dropped = m_deck.Named(m_comment);
     } else {
+        // A deck that is there but could not be read (a box has said why)
+        // is not replaced: what it holds is not known.
+        const std::string path = ModelDir + ModelName + ModelExt;
         std::vector<std::string> deck;
-        if (!LoadLines(ModelDir + ModelName + ModelExt, 1, deck)) return true;
+        if (!LoadLines(path, 1, deck)) return FilExist(path) == 0;
         dropped = DroppedCards(deck);
     }
     if (dropped.empty()) return true;
@@ -716,7 +725,10 @@ void Cad::Open_Click() {
     m_deckSymCount = SymCnt - SymPre;
     m_comment = CommentBoxText(DeckView.LstComm);
     m_cut = ModelCut();
-    KeepDeck();
+    if (!KeepDeck()) {
+        close();
+        return;
+    }
     m_saveAsNext = false;
     CadViewReset = -1;
     EditorOpen = GeometryEditor;
@@ -1596,15 +1608,20 @@ Cad::Then Cad::Release() {
         }
         if (!currentInside) c.CurWire = first;
     } else if (c.EditAct == 0 && c.CurWire > 0) {
-        DeckDirty = -1;
+        // The wire dragged comes back to where the press found it; a click
+        // that moves and places nothing (a second click on the selected
+        // wire) leaves the deck unchanged.
+        if (c.ObjType == 1) {
+            CadCore::SetEnd(m_copy1, c.CurWire, 1);
+            CadCore::SetEnd(m_copy2, c.CurWire, 2);
+        }
+        const std::vector<CadDeck::Rows> before = EditedRows();
         const bool moved = Hypot(c.MouseX - m_anchorX, c.MouseY - m_anchorY) > 3;
         const bool act = moved || (c.SnapGridOn && c.ViewPlane > 0);
         int w = 0, s = 0;
         const bool onSeg = c.ObjType >= 2 && c.ObjType <= 4 && c.SnapSeg(c.MouseX, c.MouseY, w, s) && act;
         switch (c.ObjType) {
             case 1:
-                CadCore::SetEnd(m_copy1, c.CurWire, 1);
-                CadCore::SetEnd(m_copy2, c.CurWire, 2);
                 if (act &&
                     c.MoveSel(c.ScrToMod(m_anchorX, m_anchorY), c.ScrToMod(c.MouseX, c.MouseY), true, true))
                     und->setEnabled(true);
@@ -1640,11 +1657,20 @@ Cad::Then Cad::Release() {
             default:
                 break;
         }
+        if (EditedRows() != before) DeckDirty = -1;
     }
     c.DragState = 0;
     Pic->SetAutoRedraw(true);
     ShowCursor();
     return Then::Redraw;
+}
+
+// The wire, source, load and line rows a drag in the picture edits.
+std::vector<CadDeck::Rows> Cad::EditedRows() {
+    std::vector<CadDeck::Rows> rows;
+    for (const CadDeck::Kind kind : {CadDeck::kWires, CadDeck::kSources, CadDeck::kLoads, CadDeck::kLines})
+        rows.push_back(CadRows(kind));
+    return rows;
 }
 
 // ---- adding objects ----
@@ -1698,8 +1724,7 @@ Cad::Then Cad::AddPress() {
         case 4: {
             int w = 0, seg = 0;
             if (!c.SnapSeg(c.MouseX, c.MouseY, w, seg)) return Then::Wait;
-            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance))
-                return Then::Redraw;
+            if (!NewLine(TlCnt + 1, WireTab.Tag[w], TagSegOf(w, seg), RefImpedance)) return Then::Redraw;
             c.CurWire = 0;
             c.CurLine = TlCnt + 1;
             c.LineEnd = 2;

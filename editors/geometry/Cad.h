@@ -163,6 +163,7 @@ private:
     void Grab();
     Then Drag();
     Then Release();
+    static std::vector<CadDeck::Rows> EditedRows();
     Then HandOver(int code);
     // A value typed into a box of the frames and not yet taken is taken
     // first, as leaving the box takes it: false when the box refused it
@@ -183,8 +184,10 @@ private:
     bool WriteLines(const DeckLineWriter& out) const;
     // Writes the model into file; lines (when given) receives what was written.
     bool WriteDeck(const std::string& file, std::vector<std::string>* lines = nullptr) const;
-    // Holds the model file's lines beside the tables as they are now.
-    void KeepDeck();
+    // Holds the model file's lines beside the tables as they are now. False
+    // when the file is there but could not be read whole (a box has said
+    // why); nothing is held then.
+    bool KeepDeck();
     void DeleteItem();
     void GrdBuild();
     void GrdMenu(QMenu* menu);

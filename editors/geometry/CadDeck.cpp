@@ -16,6 +16,7 @@
 #include "model/CardFields.h"
 #include "model/GeoCards.h"
 #include "model/ReadInp.h"
+#include "model/SegFollow.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -65,6 +66,8 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
                                        {4, 6, 'i'}, {5, 7, 'p'}, {6, 8, 'r'}, {7, 10, 'r'}};
     // NT and CP: the two ends of a network or coupling.
     static const std::vector<Place> ends(tl.begin(), tl.begin() + 4);
+    // PT and PQ: the tag and the first and last segment printed.
+    static const std::vector<Place> prints{{0, 3, 'i'}, {1, 4, 'i'}, {2, 5, 'i'}};
     static const std::vector<Place> fr{{0, 6, 'r'}};
     static const std::vector<Place> ge{{0, 2, 'i'}};
     static const std::vector<Place> gn{{0, 2, 'i'}, {1, 3, 'i'}, {2, 6, 'r'},
@@ -76,6 +79,7 @@ const std::vector<Place>& PlacesOf(const std::string& card) {
     if (card == "LD") return ld;
     if (card == "TL") return tl;
     if (card == "NT" || card == "CP") return ends;
+    if (card == "PT" || card == "PQ") return prints;
     if (card == "FR") return fr;
     if (card == "GE") return ge;
     if (card == "GN") return gn;
@@ -264,7 +268,8 @@ bool IsCopyCard(const std::string& c) { return c == "GM" || c == "GR" || c == "G
 
 // Cards that follow the transmission lines, loads and sources in a run.
 const Cards& LateCards() {
-    static const Cards late{"GN", "GD", "FR", "KH", "CP", "PT", "PQ", "RP", "NE", "NH", "XQ", "NX", "WG", "EN"};
+    static const Cards late{"GN", "GD", "FR", "KH", "CP", "PT", "PQ",
+                            "RP", "NE", "NH", "XQ", "NX", "WG", "EN"};
     return late;
 }
 
@@ -303,7 +308,7 @@ public:
 
     std::vector<std::string> Card;
     std::size_t End = 0, HeadEnd = 0, Exec = 0;
-    std::size_t Stop = 0;  // where the loader's read ends (End where it reads to the end)
+    std::size_t Stop = 0;   // where the loader's read ends (End where it reads to the end)
     bool ReadEnds = false;  // the loader's read ends at HeadEnd (an SC card before any patch)
 
     // The factors that scale the lengths of a card standing before line at
@@ -378,8 +383,22 @@ void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
         }
     }
     if (first == std::string::npos) first = 0;
-    for (const std::string& line : CommentLines(now)) plan.Insert(first, line);
-    plan.Insert(first, "CE");
+    // The CE card's own text ends the comment as read: while the comment
+    // still ends with it, its line stays as it was.
+    std::vector<std::string> lines = CommentLines(now);
+    std::string end = "CE";
+    for (std::size_t i = first; i < plan.HeadEnd && plan.Dropped(i); ++i) {
+        if (card[i] != "CE") continue;
+        std::string text = plan.Text(i).substr(2);
+        text.erase(0, text.find_first_not_of(' '));
+        if (!text.empty() && !lines.empty() && lines.back() == "CM " + text) {
+            lines.pop_back();
+            end = plan.Text(i);
+        }
+        break;
+    }
+    for (const std::string& line : lines) plan.Insert(first, line);
+    plan.Insert(first, end);
 }
 
 // A straight wire written anew that is thick for its length asks for the
@@ -459,10 +478,11 @@ std::string FieldText(const std::string& line, std::size_t n) {
 
 // A copy card of the first run (GM, GR, GX) as the loader applied it: its
 // line, the rows there were before and after it (the same for a GM of no
-// copies, which moves rows in place), and the rows such a GM moved.
+// copies, which moves rows in place), the rows it copies or moves, and the
+// rows such a GM moved.
 struct CopyCard {
     std::size_t line = 0, before = 0, after = 0;
-    std::vector<std::size_t> moved;
+    std::vector<std::size_t> taken, moved;
 };
 
 // How the loader made the first run's wire rows: per row the card line
@@ -474,47 +494,6 @@ struct Origins {
     std::vector<CopyCard> cards;
 };
 
-// A copy's tag: the engine keeps tag 0 (no tag) on every copy.
-long long CopyTag(long long tag, long long increment) { return tag == 0 ? 0 : tag + increment; }
-
-// The tags of the rows copy card c (its line text) adds to the rows of
-// these tags, as the loader adds them (a GM of no copies changes the tags
-// of the rows it moves instead); nothing when they would be more than room.
-std::optional<std::vector<long long>> Copies(const std::string& card, const std::string& text,
-                                             std::vector<long long>& tags, CopyCard& c, std::size_t room) {
-    const long long increment = FieldInt(text, 2), count = FieldInt(text, 3);
-    std::vector<long long> made;
-    if (card == "GM") {
-        TagSelection select(FieldText(text, 10));
-        std::vector<std::size_t> taken;
-        for (std::size_t r = 0; r < tags.size(); ++r)
-            if (select.Takes(static_cast<int>(tags[r]))) taken.push_back(r);
-        if (count == 0) c.moved = taken;
-        for (std::size_t r : c.moved) tags[r] = CopyTag(tags[r], increment);
-        if (count > 0 && taken.size() * static_cast<std::size_t>(count) > room) return std::nullopt;
-        for (long long k = 1; k <= count; ++k)
-            for (std::size_t r : taken) made.push_back(CopyTag(tags[r], k * increment));
-    } else if (card == "GR") {
-        if (count > 1 && tags.size() * static_cast<std::size_t>(count - 1) > room) return std::nullopt;
-        for (long long k = 2; k <= count; ++k)
-            for (long long tag : tags) made.push_back(CopyTag(tag, (k - 1) * increment));
-    } else {
-        // Each plane reflects everything there is then, with twice the
-        // increment of the plane before.
-        const std::array<bool, 3> planes = PlaneFlags(FieldText(text, 3));
-        std::vector<long long> all = tags;
-        long long step = increment;
-        for (int axis = 2; axis >= 0; --axis) {
-            if (!planes[axis]) continue;
-            if (all.size() * 2 > tags.size() + room) return std::nullopt;
-            for (std::size_t r = 0, n = all.size(); r < n; ++r) all.push_back(CopyTag(all[r], step));
-            step *= 2;
-        }
-        made.assign(all.begin() + static_cast<std::ptrdiff_t>(tags.size()), all.end());
-    }
-    return made;
-}
-
 // The origins of the first rows rows (was) from the first run's wire and
 // copy cards, their tags followed card by card. Nothing when they do not
 // come out as read: a symbol in a tag, a count or a tag selection (which
@@ -522,32 +501,34 @@ std::optional<std::vector<long long>> Copies(const std::string& card, const std:
 // wire of a reserved tag (which has no row here).
 std::optional<Origins> HeadOrigins(const Plan& plan, const Rows& was, std::size_t rows) {
     Origins o;
-    std::vector<long long> tags;
+    WireRun wires;
     for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
         const std::string& card = plan.Card[i];
         if (ReservedWire(plan, i)) return std::nullopt;
         if (IsWireCard(card)) {
             o.line.push_back(i);
             o.copy.push_back(-1);
-            tags.push_back(FieldInt(plan.Text(i), 2));
+            wires.push_back({FieldInt(plan.Text(i), 2), 0, {static_cast<long long>(i)}});
         } else if (IsCopyCard(card)) {
             CopyCard c;
             c.line = i;
-            c.before = tags.size();
-            const auto made = Copies(card, plan.Text(i), tags, c, rows - std::min(rows, tags.size()));
-            if (!made) return std::nullopt;
-            tags.insert(tags.end(), made->begin(), made->end());
-            o.line.insert(o.line.end(), made->size(), i);
-            o.copy.insert(o.copy.end(), made->size(), static_cast<int>(o.cards.size()));
-            c.after = tags.size();
+            c.before = wires.size();
+            const std::size_t room = rows - std::min(rows, wires.size());
+            if (!AddCopies(card, plan.Text(i), static_cast<long long>(i), wires, room, &c.taken))
+                return std::nullopt;
+            if (card == "GM" && FieldInt(plan.Text(i), 3) == 0) c.moved = c.taken;
+            const std::size_t made = wires.size() - c.before;
+            o.line.insert(o.line.end(), made, i);
+            o.copy.insert(o.copy.end(), made, static_cast<int>(o.cards.size()));
+            c.after = wires.size();
             o.cards.push_back(c);
         }
-        if (tags.size() > rows) return std::nullopt;
+        if (wires.size() > rows) return std::nullopt;
     }
-    if (tags.size() != rows) return std::nullopt;
+    if (wires.size() != rows) return std::nullopt;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::string& card = plan.Card[o.line[r]];
-        if (tags[r] != was.Val[r][0] || (o.copy[r] < 0 && was.Arc[r] != (card == "GA" || card == "GH")))
+        if (wires[r].tag != was.Val[r][0] || (o.copy[r] < 0 && was.Arc[r] != (card == "GA" || card == "GH")))
             return std::nullopt;
     }
     return o;
@@ -560,18 +541,35 @@ std::vector<bool> Touched(const std::vector<int>& from, const Rows& was, const R
     return touched;
 }
 
+// Whether kept row k still stands with the tag it was read with: a copy
+// card that did not take it then does not take it now.
+std::vector<bool> SameTag(const std::vector<int>& from, const Rows& was, const Rows& now) {
+    std::vector<bool> same(from.size());
+    for (std::size_t k = 0; k < from.size(); ++k)
+        same[k] = from[k] < 0 || now.Val[from[k]][0] == was.Val[k][0];
+    return same;
+}
+
 // The copy cards a write must replace by what they made: from the first
-// one whose rows (those before it and those it made) hold a row the user
-// touched, each of them (a later card copies or moves what it copied);
-// every one when a GM of no copies among them moved rows, whose lines then
-// take the move (a card before it made some of them).
-std::vector<bool> Expanded(const Origins& o, const std::vector<bool>& touched) {
+// one whose rows (those it copies or moves, and those it made) hold a row
+// the user touched, each of them (a later card copies or moves what it
+// copied); every one when a GM of no copies among them moved rows, whose
+// lines then take the move (a card before it made some of them). A row the
+// card does not take, changed or deleted with its tag left alone, does not
+// change what the card makes.
+std::vector<bool> Expanded(const Origins& o, const std::vector<bool>& touched,
+                           const std::vector<bool>& sameTag) {
     std::vector<bool> out(o.cards.size(), false);
     bool moves = false;
     for (std::size_t c = 0; c < o.cards.size(); ++c) {
+        const CopyCard& card = o.cards[c];
         out[c] = c > 0 && out[c - 1];
-        for (std::size_t r = 0; r < o.cards[c].after && !out[c]; ++r) out[c] = touched[r];
-        moves = moves || (out[c] && !o.cards[c].moved.empty());
+        for (std::size_t r = 0; r < card.after && !out[c]; ++r) {
+            const bool takes = r >= card.before || !sameTag[r] ||
+                               std::find(card.taken.begin(), card.taken.end(), r) != card.taken.end();
+            out[c] = touched[r] && takes;
+        }
+        moves = moves || (out[c] && !card.moved.empty());
     }
     if (moves) out.assign(out.size(), true);
     return out;
@@ -659,7 +657,8 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         if (to[c] >= 0) from[to[c]] = static_cast<int>(c);
     std::vector<bool> whole(lineOf.size(), false), copied(lineOf.size(), false);
     if (origins) {
-        ExpandCopies(plan, *origins, Expanded(*origins, Touched(from, was, now)), from, now, ek, whole);
+        ExpandCopies(plan, *origins, Expanded(*origins, Touched(from, was, now), SameTag(from, was, now)),
+                     from, now, ek, whole);
         for (std::size_t k = 0; k < origins->copy.size(); ++k) copied[k] = origins->copy[k] >= 0;
     }
     std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
@@ -766,7 +765,8 @@ bool KeepWires(Plan& plan, const Rows& was, int& ek) {
 void KeepGe(Plan& plan, bool changed, bool writing) {
     const Rows now = CadRows(CadDeck::kWires);
     const bool arcs = std::find(now.Arc.begin(), now.Arc.end(), true) != now.Arc.end();
-    const auto at = std::find(plan.Card.begin(), plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.HeadEnd), "GE");
+    const auto at =
+        std::find(plan.Card.begin(), plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.HeadEnd), "GE");
     const std::size_t i = static_cast<std::size_t>(at - plan.Card.begin());
     if (i == plan.HeadEnd) return;
     if (changed && !arcs) {
@@ -813,28 +813,14 @@ void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vect
     }
 }
 
-// Where segment s of a tag lay among the wire rows (tag 0: counted over
-// all of them, as the engine counts): the row index and the segment on it,
-// past the tag's last on its last row; row -1 when no row bears the tag.
-SegPlace PlaceAmong(const Rows& wires, double tag, long long s) {
-    SegPlace last{-1, 0};
-    for (std::size_t r = 0; r < wires.Val.size() && s >= 1; ++r) {
-        if (tag != 0 && wires.Val[r][0] != tag) continue;
-        const long long n = static_cast<long long>(wires.Val[r][1]);
-        last = {static_cast<int>(r), static_cast<int>(std::min<long long>(s, INT_MAX))};
-        if (s <= n) return last;
-        s -= n;
-    }
-    return last;
-}
-
-// The number of segment j of row among the segments of a tag (tag 0:
-// among all of them).
-double NumberAmong(const Rows& wires, int row, int j, double tag) {
-    double n = j;
-    for (int r = 0; r < row; ++r)
-        if (tag == 0 || wires.Val[r][0] == tag) n += wires.Val[r][1];
-    return n;
+// The wire rows as a structure whose wires are keyed by their row index.
+WireRun RunOf(const Rows& wires) {
+    WireRun run;
+    for (std::size_t r = 0; r < wires.Val.size(); ++r)
+        run.push_back({static_cast<int>(wires.Val[r][0]),
+                       static_cast<int>(wires.Val[r][1]),
+                       {static_cast<long long>(r)}});
+    return run;
 }
 
 // The segment references of a row of each kind: the value indexes of a tag
@@ -872,9 +858,10 @@ std::vector<double> OnCard(CadDeck::Kind kind, const std::string& line, std::vec
     for (const Ref& r : RefsOf(kind)) {
         const std::optional<int> tag = PlainField(line, r.field);
         if (v[r.tag] == 0 || (tag ? *tag != 0 : !whole)) continue;
-        const SegPlace p = PlaceAmong(wires, v[r.tag], static_cast<long long>(v[r.seg]));
+        const WireRun run = RunOf(wires);
+        const SegPlace p = PlaceAmong(run, static_cast<int>(v[r.tag]), static_cast<long long>(v[r.seg]));
         if (p.row < 0) continue;
-        v[r.seg] = NumberAmong(wires, p.row, p.seg, 0);
+        v[r.seg] = static_cast<double>(NumberAmong(run, p.row, p.seg, 0));
         v[r.tag] = 0;
     }
     return v;
@@ -889,7 +876,8 @@ bool OffStructure(CadDeck::Kind kind, const std::string& line, const std::vector
     // (A load on tag 0 and no segment is on every segment.)
     if (kind == CadDeck::kLoads || read.Val.empty()) return false;
     // With no wire left the reader keeps tag 0.
-    const double first = now.Val.empty() ? 0 : now.Val.front()[0], last = now.Val.empty() ? 0 : now.Val.back()[0];
+    const double first = now.Val.empty() ? 0 : now.Val.front()[0],
+                 last = now.Val.empty() ? 0 : now.Val.back()[0];
     double total = 0;
     for (const auto& w : read.Val) total += w[1];
     for (const Ref& r : RefsOf(kind)) {
@@ -959,7 +947,8 @@ bool OnDeletedWire(CadDeck::Kind kind, const std::vector<double>& base, const st
                    const Rows& read, const std::vector<int>& wireNow) {
     for (const Ref& r : RefsOf(kind)) {
         if (cur[r.tag] != base[r.tag] || cur[r.seg] != base[r.seg]) continue;
-        const SegPlace p = PlaceAmong(read, base[r.tag], static_cast<long long>(base[r.seg]));
+        const SegPlace p =
+            PlaceAmong(RunOf(read), static_cast<int>(base[r.tag]), static_cast<long long>(base[r.seg]));
         if (p.row >= 0 && wireNow[p.row] < 0) return true;
     }
     return false;
@@ -1089,6 +1078,45 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], {}));
 }
 
+// The print cards (PT, PQ) name the segments of a tag, or over the
+// structure: each follows its wires as the wires as read (matched to the
+// rows now) give them, and one on a wire the user deleted goes, named. A
+// tag or segment the pre-processor resolves is its own matter.
+void KeepPrints(Plan& plan, const Rows& wires) {
+    const Rows now = CadRows(CadDeck::kWires);
+    if (SameRows(now, wires)) return;
+    const std::vector<int> to = Match(wires, now, 0);
+    const WireRun before = RunOf(wires);
+    WireRun after;
+    for (std::size_t c = 0; c < now.Val.size(); ++c)
+        after.push_back({static_cast<int>(now.Val[c][0]),
+                         static_cast<int>(now.Val[c][1]),
+                         {to[c] >= 0 ? to[c] : -1 - static_cast<long long>(c)}});
+    for (std::size_t i = 0; i < plan.End; ++i) {
+        if ((plan.Card[i] != "PT" && plan.Card[i] != "PQ") || plan.Dropped(i)) continue;
+        const std::string& line = plan.Text(i);
+        const std::optional<int> tag = PlainField(line, 3), first = PlainField(line, 4),
+                                 last = PlainField(line, 5);
+        if (!tag || !first || !last) continue;
+        const std::vector<double> was{double(*tag), double(*first), double(*last)};
+        std::vector<double> moved = was;
+        bool gone = false;
+        for (std::size_t k = 1; k <= 2; ++k) {
+            if (was[k] < 1) continue;
+            const Followed f = Follow(before, after, *tag, static_cast<long long>(was[k]), false);
+            gone = gone || f.gone;
+            moved[0] = f.tag;
+            moved[k] = static_cast<double>(f.seg);
+        }
+        if (gone) {
+            plan.Drop(i);
+            plan.Name(plan.Card[i]);
+        } else if (moved != was) {
+            plan.Replace(i, Rewrite(line, plan.Card[i], &was, moved, {}));
+        }
+    }
+}
+
 // A ground card's fields from the ground cells (in CadGround's order): GN
 // its type, radials, dielectric constant, conductivity, radial length and
 // radius (the last two only with a radial screen; a perfect ground or free
@@ -1158,7 +1186,8 @@ void KeepFrequency(Plan& plan, double was) {
     const auto it = std::find(begin, end, "FR");
     if (it == end) {
         const std::string sep = DeckSep();
-        plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
+        plan.Insert(plan.Exec,
+                    "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
         return;
     }
     const std::size_t i = static_cast<std::size_t>(it - begin);
@@ -1179,8 +1208,8 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
             for (int d = 1; d <= WirCnt; ++d) {
                 const auto& w = WireTab;
                 if (w.Tag[d] >= kFirstReservedTag) continue;
-                add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d], w.Z2[d],
-                     w.Rad[d]},
+                add({double(w.Tag[d]), double(w.Segs[d]), w.X1[d], w.Y1[d], w.Z1[d], w.X2[d], w.Y2[d],
+                     w.Z2[d], w.Rad[d]},
                     w.Orig[d] < 0);
             }
             break;
@@ -1193,16 +1222,16 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
         case CadDeck::kLoads:
             for (int i = 1; i <= LdCnt; ++i) {
                 const auto& t = LoadTab;
-                add({double(t.Type[i]), double(t.Tag[i]), double(t.Seg1[i]), double(t.Seg2[i]), t.V1[i], t.V2[i],
-                     t.V3[i]},
+                add({double(t.Type[i]), double(t.Tag[i]), double(t.Seg1[i]), double(t.Seg2[i]), t.V1[i],
+                     t.V2[i], t.V3[i]},
                     false);
             }
             break;
         case CadDeck::kLines:
             for (int i = 1; i <= TlCnt; ++i) {
                 const auto& t = TlTab;
-                add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i]), double(t.Z0[i]),
-                     t.Len[i], t.Shunt[i][1], t.Shunt[i][2]},
+                add({double(t.Tag1[i]), double(t.Seg1[i]), double(t.Tag2[i]), double(t.Seg2[i]),
+                     double(t.Z0[i]), t.Len[i], t.Shunt[i][1], t.Shunt[i][2]},
                     false);
             }
             break;
@@ -1217,7 +1246,8 @@ CadDeck::Rows CadRows(CadDeck::Kind kind) {
 }
 
 std::vector<double> CadGround() {
-    return {double(GndType), double(NRadl), Epsr, Sig, RadLen, RadRad, Epsr2, Sig2, Clt, Cht, double(PatKind)};
+    return {double(GndType), double(NRadl), Epsr, Sig, RadLen,         RadRad,
+            Epsr2,           Sig2,          Clt,  Cht, double(PatKind)};
 }
 
 void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
@@ -1238,7 +1268,8 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
     return named;
 }
 
-bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const {
+bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment,
+                    std::vector<std::string>* named) const {
     Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
@@ -1250,6 +1281,7 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepKernel(plan, ek, m_ek);
     for (const Kind kind : {kLines, kLoads, kSources, kNetworks})
         KeepRows(plan, kind, m_rows[kind], m_rows[kWires]);
+    KeepPrints(plan, m_rows[kWires]);
     if (groundChanged) KeepGround(plan, m_ground, CadGround());
     if (Freq != m_freq) KeepFrequency(plan, m_freq);
     return writing ? plan.Out(out) : true;

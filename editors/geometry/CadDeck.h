@@ -40,6 +40,7 @@ public:
     struct Rows {
         std::vector<std::vector<double>> Val;
         std::vector<bool> Arc;
+        bool operator==(const Rows&) const = default;
     };
     enum Kind { kWires, kSources, kLoads, kLines, kNetworks, kKinds };
 

@@ -41,6 +41,8 @@ constexpr int kShift = 1, kCtrl = 2;
 // A value cell's model value and the text shown for it (roles the grid itself
 // does not use).
 constexpr int kExactRole = Qt::UserRole + 16, kShownRole = Qt::UserRole + 17;
+// On a row's number cell: the wire the row was loaded from.
+constexpr int kWireRole = Qt::UserRole + 18;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -235,7 +237,9 @@ void Cad::GrdLoad() {
     QTableWidget* table = GrdE->Table();
     for (int c = 3; c < kGridCols; ++c)
         if (QTableWidgetItem* item = table->item(WirCnt + 1, c)) item->setData(kExactRole, QVariant());
+    if (QTableWidgetItem* item = table->item(WirCnt + 1, 0)) item->setData(kWireRole, QVariant());
     for (int d = 1; d <= WirCnt; ++d) {
+        if (QTableWidgetItem* item = table->item(d, 0)) item->setData(kWireRole, d);
         const double exact[] = {WireTab.X1[d], WireTab.Y1[d], WireTab.Z1[d], WireTab.X2[d],
                                 WireTab.Y2[d], WireTab.Z2[d], WireTab.Rad[d]};
         for (int c = 3; c < kGridCols; ++c) {
@@ -253,17 +257,24 @@ void Cad::GrdUnload() {
     GrdCommit();
     std::vector<GridRow> rows(std::max(0, GrdE->Rows() - 2));
     std::vector<GridKept> kept(rows.size());
-    const QTableWidget* table = GrdE->Table();
+    std::vector<int> wires(rows.size(), 0);
+    QTableWidget* table = GrdE->Table();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         for (int c = 0; c < kGridCols; ++c) rows[i][c] = GrdGetCel(r, c);
+        if (const QTableWidgetItem* item = table->item(r, 0)) wires[i] = item->data(kWireRole).toInt();
         for (int c = 3; c < kGridCols; ++c) {
             const QTableWidgetItem* item = table->item(r, c);
             if (item && item->data(kExactRole).isValid() && item->data(kShownRole).toString() == item->text())
                 kept[i][c] = item->data(kExactRole).toDouble();
         }
     }
-    GrdWrite(rows, kept);
+    GrdWrite(rows, kept, wires);
+    // The rows now stand for the wires written from them, in order.
+    int wire = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (QTableWidgetItem* item = table->item(static_cast<int>(i) + 1, 0))
+            item->setData(kWireRole, rows[i][1].empty() || wire >= WirCnt ? QVariant() : QVariant(++wire));
     m_core.ResizeSel();
 }
 

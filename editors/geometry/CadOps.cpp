@@ -7,6 +7,7 @@
 
 #include "editors/geometry/CadFields.h"
 #include "model/GeoCards.h"
+#include "model/SegFollow.h"
 #include "model/SegRef.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -52,38 +53,11 @@ double Lambda() { return Freq > 0 ? 299.8 / Freq : 0; }
 
 bool Missing(const std::string& field) { return field == "*"; }
 
-// A segment reference of a source, load, line end or network end, and
-// where it lies.
-struct Ref {
-    int tag;
-    int* seg;
-    SegPlace at;
-};
-
-// The references that count over wires of these tags: the tags', and tag
-// 0's over the whole structure. Plain numbers only: 0 and codes keep no
-// segment.
-std::vector<Ref> RefsOver(const std::vector<int>& tags) {
-    std::vector<Ref> refs;
-    const auto take = [&](int t, int& s) {
-        if ((t != 0 && std::find(tags.begin(), tags.end(), t) == tags.end()) || s < 1) return;
-        const SegPlace at = SegOfTag(t, s);
-        if (at.row != 0) refs.push_back({t, &s, at});
-    };
-    for (int i = 1; i <= SrcCnt; ++i) take(SrcTab.Tag[i], SrcTab.Seg[i]);
-    for (int i = 1; i <= LdCnt; ++i) {
-        take(LoadTab.Tag[i], LoadTab.Seg1[i]);
-        take(LoadTab.Tag[i], LoadTab.Seg2[i]);
-    }
-    for (int i = 1; i <= TlCnt; ++i) {
-        take(TlTab.Tag1[i], TlTab.Seg1[i]);
-        take(TlTab.Tag2[i], TlTab.Seg2[i]);
-    }
-    for (int i = 1; i <= NtCpCnt; ++i) {
-        take(NtCpTab.Tag1[i], NtCpTab.Seg1[i]);
-        take(NtCpTab.Tag2[i], NtCpTab.Seg2[i]);
-    }
-    return refs;
+// The wire rows as a structure, each wire keyed by its row.
+WireRun TableRun() {
+    WireRun run;
+    for (int d = 1; d <= WirCnt; ++d) run.push_back({WireTab.Tag[d], WireTab.Segs[d], {d}});
+    return run;
 }
 
 }  // namespace
@@ -107,15 +81,38 @@ void SegsUpd(const CadCore& c, int w) {
 }
 
 void ReSegment(int w, int segs, bool keepPlace) {
-    const std::vector<Ref> refs = RefsOver({WireTab.Tag[w]});
-    const int before = WireTab.Segs[w];
+    const WireRun before = TableRun();
     WireTab.Segs[w] = segs;
     // Each keeps its wire and its segment there (on wire w its place along
-    // it when asked), numbered anew over the tag's wires. One past the
-    // tag's last lies past its last wire: on w a kept place is w's last.
-    for (const Ref& r : refs) {
-        const bool moves = keepPlace && r.at.row == w;
-        *r.seg = TagSegOf(r.at.row, moves ? KeepPlace(r.at.seg, before, segs) : r.at.seg, r.tag);
+    // it when asked), numbered anew over the tag's wires.
+    FollowWires(before, TableRun(), keepPlace);
+}
+
+void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
+    const auto follow = [&](int& tag, int& seg) {
+        // 0 (no segment, a whole wire) and position codes keep no number.
+        if (seg < 1) return;
+        const Followed f = Follow(before, after, tag, seg, keepPlace);
+        if (f.gone) return;
+        tag = f.tag;
+        seg = static_cast<int>(std::clamp<long long>(f.seg, 1, kMaxShort));
+    };
+    // Both segments of a load stand on its one tag.
+    const auto followLoad = [&](int i) {
+        int tag1 = LoadTab.Tag[i], tag2 = LoadTab.Tag[i];
+        follow(tag1, LoadTab.Seg1[i]);
+        follow(tag2, LoadTab.Seg2[i]);
+        LoadTab.Tag[i] = LoadTab.Seg1[i] >= 1 ? tag1 : tag2;
+    };
+    for (int i = 1; i <= SrcCnt; ++i) follow(SrcTab.Tag[i], SrcTab.Seg[i]);
+    for (int i = 1; i <= LdCnt; ++i) followLoad(i);
+    for (int i = 1; i <= TlCnt; ++i) {
+        follow(TlTab.Tag1[i], TlTab.Seg1[i]);
+        follow(TlTab.Tag2[i], TlTab.Seg2[i]);
+    }
+    for (int i = 1; i <= NtCpCnt; ++i) {
+        follow(NtCpTab.Tag1[i], NtCpTab.Seg1[i]);
+        follow(NtCpTab.Tag2[i], NtCpTab.Seg2[i]);
     }
 }
 
@@ -459,14 +456,13 @@ bool CutWires(CadCore& c) {
     // Only what the clipboard holds is removed, so Undo delete brings back
     // every wire that went.
     if (!CopyWires(c)) return false;
-    std::vector<int> tags, rowNow(WirCnt + 1, 0);
-    for (int i = 1; i <= WirCnt; ++i)
-        if (c.WireSel[i] == 3) tags.push_back(WireTab.Tag[i]);
-    const std::vector<Ref> refs = RefsOver(tags);
+    const WireRun before = TableRun();
+    WireRun after;
     int kept = 0;
     for (int i = 1; i <= WirCnt; ++i) {
         if (c.WireSel[i] == 3) continue;
-        rowNow[i] = ++kept;
+        after.push_back(before[static_cast<std::size_t>(i - 1)]);
+        ++kept;
         if (kept != i) {
             WirCop(i, kept);
             c.WireSel[kept] = c.WireSel[i];
@@ -476,8 +472,7 @@ bool CutWires(CadCore& c) {
     // The references on the wires that stay keep their segment there,
     // numbered anew over the tag's wires (the structure's for tag 0); those
     // on the wires that went keep their number, which the save names.
-    for (const Ref& r : refs)
-        if (rowNow[r.at.row] != 0) *r.seg = TagSegOf(rowNow[r.at.row], r.at.seg, r.tag);
+    FollowWires(before, after, false);
     c.CurWire = c.ClipCount > 1 ? 0 : std::max(0, c.CurWire - 1);
     c.SetCon(0, 0);
     if (c.CurWire > 0) c.WireSel[c.CurWire] = 3;
@@ -672,8 +667,11 @@ std::vector<std::string> PasteLines(const std::string& text) {
     return lines;
 }
 
-int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept) {
+int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept,
+             const std::vector<int>& wires) {
     WireTable& w = WireTab;
+    const WireRun before = TableRun();
+    WireRun after;
     int n = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const GridRow& row = rows[k];
@@ -691,7 +689,10 @@ int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept
         for (int i = 0; i < 6; ++i) *ends[i] = cell(3 + i, ToMtr(Val(row[3 + i])));
         w.Rad[r] = cell(9, RadIn(row[9]));
         if (r > WirCnt) w.Orig[r] = r;
+        const int wire = k < wires.size() ? wires[k] : 0;
+        after.push_back({w.Tag[r], w.Segs[r], {wire > 0 ? wire : -1 - static_cast<long long>(k)}});
     }
     WirCnt = n;
+    if (!wires.empty()) FollowWires(before, after, false);
     return n;
 }

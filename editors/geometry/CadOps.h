@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editors/geometry/CadCore.h"
+#include "model/SegFollow.h"
 
 // ---- segmentation ----
 
@@ -26,6 +27,11 @@ void SegsUpd(const CadCore& c, int w);
 // tag 0) keep their segment, renumbered as the engine counts; those on w
 // keep their place along it (keepPlace) or their segment number on it.
 void ReSegment(int w, int segs, bool keepPlace);
+// Numbers the sources, loads, line and network ends anew for the wires as
+// they are now (after), each kept on its wire as the wires were before
+// (model/SegFollow.h); those on a wire that went keep their number, which
+// the save names.
+void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace);
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
 // range." otherwise.
@@ -119,5 +125,8 @@ using GridKept = std::array<std::optional<double>, kGridCols>;
 // Writes the rows back into WireTab: rows with an empty Tag cell are
 // skipped, at most WirCap rows are written, WirCnt becomes the number
 // written (returned). A cell with a kept value gets that value, not its
-// rounded text.
-int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept = {});
+// rounded text. wires: per row the wire it was loaded from (0 a row typed
+// or pasted); given, the sources, loads, lines and networks follow their
+// wires as a new tag or segment count in the Wires frame has them.
+int GrdWrite(const std::vector<GridRow>& rows, const std::vector<GridKept>& kept = {},
+             const std::vector<int>& wires = {});

@@ -262,7 +262,7 @@ bool RunPackage(const ItsRun& r) {
 
 int RunIts(int step, const std::string& label) {
     if (!FilExist(ItsDir)) {
-        MsgOut("ItsHF main folder '" + ItsDir + "' not found.", platform::MbCritical);
+        MsgOut(ItsDirMissing(), platform::MbCritical);
         return 0;
     }
     AntennaFolders();

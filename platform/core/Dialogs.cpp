@@ -37,6 +37,7 @@ public:
 
 FallbackDialogs g_fallback;
 DialogLayer* g_layer = &g_fallback;
+std::chrono::steady_clock::duration g_inBoxes{};  // the waits of the boxes shown
 
 }  // namespace
 
@@ -44,8 +45,13 @@ DialogLayer& Dialogs() { return *g_layer; }
 void SetDialogLayer(DialogLayer* layer) { g_layer = layer ? layer : &g_fallback; }
 
 int MsgBox(const std::string& text, int buttons, const std::string& title) {
-    return Dialogs().MsgBox(text, buttons, title);
+    const auto shown = std::chrono::steady_clock::now();
+    const int answer = Dialogs().MsgBox(text, buttons, title);
+    g_inBoxes += std::chrono::steady_clock::now() - shown;
+    return answer;
 }
+
+std::chrono::steady_clock::duration TimeInBoxes() { return g_inBoxes; }
 
 std::intptr_t ActiveWindowId() { return Dialogs().ActiveWindowId(); }
 

@@ -3,6 +3,7 @@
 // start, tests install ScriptedDialogs, and with neither a box is printed to
 // stderr and answered with its default button, so nothing can block.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -66,6 +67,10 @@ void SetDialogLayer(DialogLayer* layer);
 
 // Shorthands through the installed layer.
 int MsgBox(const std::string& text, int buttons = MbOkOnly, const std::string& title = "");
+// How long the boxes shown through MsgBox have waited for their answers,
+// all together: work that is timed leaves it out, as a box answered after
+// a minute is no minute of work.
+std::chrono::steady_clock::duration TimeInBoxes();
 // Returns the typed text, or an empty text when cancelled.
 std::string InputBox(const std::string& prompt, const std::string& title = "", const std::string& initial = "");
 // The installed layer's ActiveWindowId.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -21,9 +22,20 @@ namespace platform {
 namespace {
 
 constexpr int kMaxNumber = 511;
+// Bytes an Input file reads ahead at a time.
+constexpr std::size_t kAheadBytes = 64 * 1024;
+
+// What an Input file has read ahead of its place.
+struct Ahead {
+    std::unique_ptr<char[]> data;  // kAheadBytes, taken at the first read
+    std::size_t pos = 0, len = 0;  // the next byte, the bytes held
+    bool end = false;              // the file was read to its end
+};
 
 struct OpenFile {
-    std::FILE* f = nullptr;
+    std::FILE* f = nullptr;  // Output, Append, Binary
+    int fd = -1;             // Input: read through ahead
+    Ahead ahead;
     FileMode mode = FileMode::Input;
     bool writing = false;  // last access wrote: a read must reposition first
     std::string path;      // as opened
@@ -31,7 +43,7 @@ struct OpenFile {
     std::string temp;      // Output: the temporary file being written
     int lock = -1;         // Output: a second descriptor of it that holds its lock until the rename
     off_t kept = 0;        // Append: the length the file had when opened
-    int failure = 0;       // errno of the first failed write, 0 none
+    int failure = 0;       // errno of the first failed write (Input: read), 0 none
     bool wrote = false;    // something was written through the number
 };
 std::map<int, OpenFile> g_files;
@@ -217,18 +229,61 @@ int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly, OpenF
     return -1;
 }
 
+// The stream of a file written (Input files are read without one).
 const char* StreamMode(FileMode mode, bool readOnly) {
-    switch (mode) {
-        case FileMode::Input:
-            return "rb";
-        case FileMode::Output:
-            return "wb";
-        case FileMode::Append:
-            return "ab";
-        case FileMode::Binary:
-            return readOnly ? "rb" : "r+b";
+    if (mode == FileMode::Output) return "wb";
+    if (mode == FileMode::Append) return "ab";
+    return readOnly ? "rb" : "r+b";
+}
+
+// The call Input files are read through; empty: read(2).
+ReadCall& Reading() {
+    static ReadCall call;
+    return call;
+}
+
+// Up to size bytes of an Input file at its place (a signal's interruption
+// read again); 0 at the end, -1 after a failure, which the file keeps.
+std::ptrdiff_t ReadSome(OpenFile& file, char* data, std::size_t size) {
+    for (;;) {
+        errno = 0;
+        const std::ptrdiff_t got = Reading() ? Reading()(file.fd, data, size) : read(file.fd, data, size);
+        if (got > 0) return got;
+        if (got == 0) {
+            file.ahead.end = true;
+            return 0;
+        }
+        if (errno == EINTR) continue;
+        file.failure = errno != 0 ? errno : EIO;
+        return -1;
     }
-    return "rb";
+}
+
+// Whether an Input file has a byte ready at its place: the next piece is
+// read when the last is used up. False at the end and after a failed read.
+bool Ready(OpenFile& file) {
+    Ahead& a = file.ahead;
+    if (a.pos < a.len) return true;
+    if (a.end || file.failure != 0) return false;
+    if (!a.data) a.data = std::make_unique<char[]>(kAheadBytes);
+    const std::ptrdiff_t got = ReadSome(file, a.data.get(), kAheadBytes);
+    a.pos = 0;
+    a.len = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got > 0;
+}
+
+// Up to size bytes of an Input file into data: first what was read ahead,
+// then straight from the file. Fewer at the end or after a failed read.
+std::size_t ReadAhead(OpenFile& file, char* data, std::size_t size) {
+    Ahead& a = file.ahead;
+    std::size_t got = std::min(size, a.len - a.pos);
+    if (got > 0) std::memcpy(data, a.data.get() + a.pos, got);
+    a.pos += got;
+    while (got < size && !a.end && file.failure == 0) {
+        const std::ptrdiff_t more = ReadSome(file, data + got, size - got);
+        if (more > 0) got += static_cast<std::size_t>(more);
+    }
+    return got;
 }
 
 }  // namespace
@@ -266,8 +321,12 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.kept = st.st_size;
-    file.f = fdopen(fd, StreamMode(mode, readOnly));
-    if (!file.f) return abandon(errno);
+    if (mode == FileMode::Input) {
+        file.fd = fd;
+    } else {
+        file.f = fdopen(fd, StreamMode(mode, readOnly));
+        if (!file.f) return abandon(errno);
+    }
     if (mode == FileMode::Output) file.lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     file.mode = mode;
     file.writing = mode == FileMode::Output || mode == FileMode::Append;
@@ -286,8 +345,13 @@ std::string OpenPath(int n) {
 namespace {
 
 // Flushes what was written to the disk and closes the stream; the errno of
-// the first failure (an earlier failed write first), 0 when all went well.
+// the first failure (an earlier failed write first; for an Input file its
+// failed read), 0 when all went well.
 int Finish(OpenFile& file) {
+    if (!file.f) {
+        close(file.fd);
+        return file.failure;
+    }
     int code = file.failure;
     const auto note = [&code](bool failed) {
         if (failed && code == 0) code = errno != 0 ? errno : EIO;
@@ -325,7 +389,10 @@ bool CloseNumber(int n, bool commit, FileError* error) {
     g_files.erase(it);
     const int code = Close(file, commit);
     if (code == 0) return true;
-    if (error) Fail(*error, code);
+    if (error) {
+        Fail(*error, code);
+        error->reading = file.mode == FileMode::Input;
+    }
     return false;
 }
 
@@ -345,34 +412,59 @@ int FreeFile() {
     return 0;
 }
 
-bool LineInput(int n, std::string& line) {
-    OpenFile* file = Find(n);
-    line.clear();
-    if (!file) return false;
-    Switch(*file, false);
-    // Listings run to hundreds of megabytes: the C library finds the line
-    // feed a buffer at a time. A lone CR also ends a line; the stream then
-    // steps back to the character after it.
-    static char* buffer = nullptr;
-    static std::size_t capacity = 0;
-    const ssize_t got = getline(&buffer, &capacity, file->f);
-    if (got <= 0) return false;
-    std::size_t len = static_cast<std::size_t>(got);
-    if (buffer[len - 1] == '\n') --len;
-    const void* cr = std::memchr(buffer, '\r', len);
-    if (cr) {
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer);
-        const std::size_t rest = static_cast<std::size_t>(got) - at - 1;
-        if (at + 1 < len) std::fseek(file->f, -static_cast<long>(rest), SEEK_CUR);
-        len = at;
+const char* LineEnd(const char* begin, const char* end) {
+    // Searched in windows that double in size: a line costs its own length
+    // (a lone CR never sends the search for an LF to the end of what was
+    // read), and a long one is searched a machine word or more at a time.
+    for (std::size_t window = 128; begin < end; window *= 2) {
+        const char* stop = begin + std::min(window, static_cast<std::size_t>(end - begin));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+        const char* before = lf ? lf : stop;
+        const auto* cr =
+            static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(before - begin)));
+        if (cr) return cr;
+        if (lf) return lf;
+        begin = stop;
     }
-    line.assign(buffer, len);
+    return end;
+}
+
+bool LineInput(int n, std::string& line, std::size_t limit, bool* cut) {
+    line.clear();
+    if (cut) *cut = false;
+    OpenFile* file = Find(n);
+    if (!file || file->f || !Ready(*file)) return false;
+    Ahead& a = file->ahead;
+    bool over = false;
+    for (;;) {
+        const char* begin = a.data.get() + a.pos;
+        const char* end = a.data.get() + a.len;
+        const char* stop = LineEnd(begin, end);
+        const auto size = static_cast<std::size_t>(stop - begin);
+        const std::size_t room = limit - std::min(limit, line.size());
+        line.append(begin, std::min(size, room));
+        over = over || size > room;
+        a.pos = static_cast<std::size_t>(stop - a.data.get());
+        if (stop != end) {
+            ++a.pos;
+            // CR LF is one line end, also where the LF begins the next piece.
+            if (*stop == '\r' && Ready(*file) && a.data[a.pos] == '\n') ++a.pos;
+            break;
+        }
+        if (!Ready(*file)) {
+            if (file->failure != 0) return false;  // the line's rest could not be read
+            break;                                 // a last line without its line end
+        }
+    }
+    if (cut) *cut = over;
     return true;
 }
 
 bool Eof(int n) {
     OpenFile* file = Find(n);
     if (!file) return true;
+    if (!file->f) return !Ready(*file);
     Switch(*file, false);
     const int c = std::getc(file->f);
     if (c == EOF) return true;
@@ -383,7 +475,7 @@ bool Eof(int n) {
 namespace {
 
 bool Write(OpenFile* file, const void* data, std::size_t size) {
-    if (!file) return false;
+    if (!file || !file->f) return false;  // not open, or open for Input
     Switch(*file, true);
     file->wrote = true;
     errno = 0;
@@ -400,12 +492,13 @@ bool PrintLine(int n, std::string_view text) { return Print(n, text) && Print(n,
 
 bool Get(int n, void* data, std::size_t size) {
     OpenFile* file = Find(n);
-    if (!file) {
-        std::memset(data, 0, size);
-        return false;
+    std::size_t got = 0;
+    if (file && !file->f) {
+        got = ReadAhead(*file, static_cast<char*>(data), size);
+    } else if (file) {
+        Switch(*file, false);
+        got = std::fread(data, 1, size, file->f);
     }
-    Switch(*file, false);
-    const std::size_t got = std::fread(data, 1, size, file->f);
     std::memset(static_cast<char*>(data) + got, 0, size - got);
     return got == size;
 }
@@ -415,6 +508,12 @@ bool Put(int n, const void* data, std::size_t size) { return Write(Find(n), data
 bool Seek(int n, std::int64_t pos) {
     OpenFile* file = Find(n);
     if (!file || pos < 0) return false;
+    if (!file->f) {
+        if (lseek(file->fd, static_cast<off_t>(pos), SEEK_SET) < 0) return false;
+        file->ahead.pos = file->ahead.len = 0;
+        file->ahead.end = false;
+        return true;
+    }
     file->writing = false;
     return fseeko(file->f, static_cast<off_t>(pos), SEEK_SET) == 0;
 }
@@ -422,9 +521,11 @@ bool Seek(int n, std::int64_t pos) {
 std::int64_t Lof(int n) {
     OpenFile* file = Find(n);
     if (!file) return -1;
-    std::fflush(file->f);
+    if (file->f) std::fflush(file->f);
     struct stat st {};
-    return fstat(fileno(file->f), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+    return fstat(file->f ? fileno(file->f) : file->fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
+
+void SetReadCall(ReadCall call) { Reading() = std::move(call); }
 
 }  // namespace platform

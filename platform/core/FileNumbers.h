@@ -17,6 +17,10 @@
 // succeed.
 // Only regular files are opened: a folder, FIFO, socket or device is
 // refused at once (error says which), without waiting on it.
+// A file opened for Input is read through a buffer of its own: a line costs
+// its own length whichever line end it has, and a read that fails is never
+// taken for the end of the file (LineInput, Get and Eof stop there, and
+// CloseFile reports it).
 // A file its owner marked read-only (no owner write bit) is never written
 // by Output or Append, whoever runs the program (also root, whom the
 // system's own permission check would let through).
@@ -25,6 +29,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +46,7 @@ struct FileError {
     int code = 0;           // errno value, 0 none
     std::string text;       // the platform's description
     bool readOnly = false;  // a write refused because the file is marked read-only
+    bool reading = false;   // a read failed (not a write)
     // The file or a folder on its path does not exist.
     bool Missing() const;
 };
@@ -55,7 +61,9 @@ std::string OpenPath(int n);
 // Closes n. For a file written through n (Output, Append, Binary) false
 // when a write, the flush to the disk, the close or the rename failed:
 // error (when given) then holds the first cause, and the old file is left
-// as it was. Closing a number that is not open does nothing (true).
+// as it was. For a file opened for Input false when a read failed (error
+// then says why, with reading set). Closing a number that is not open does
+// nothing (true).
 bool CloseFile(int n, FileError* error = nullptr);
 // Closes n and drops what was written through it: Output leaves the old
 // file, Append cuts the file back to the length it had when opened.
@@ -65,23 +73,40 @@ void CloseAllFiles();
 // The lowest number not in use, 0 when all are.
 int FreeFile();
 
-// Reads the next line without its line end. False at the end of the file
-// (a last line without line end is still read) or when n is not open.
-bool LineInput(int n, std::string& line);
-// True when nothing is left to read (also when n is not open).
+// Every byte count: a line is kept whole.
+inline constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
+
+// Reads the next line of a file opened for Input, without its line end.
+// False at the end of the file (a last line without line end is still
+// read), when a read failed (CloseFile then says so) or when n is not open
+// for Input. Of a line longer than limit bytes the first limit are kept and
+// the rest is passed over; cut (when given) tells whether that happened.
+bool LineInput(int n, std::string& line, std::size_t limit = kWholeLine, bool* cut = nullptr);
+// True when nothing is left to read, also after a failed read and when n is
+// not open.
 bool Eof(int n);
+// The first CR or LF in [begin, end), else end; found in the time of the
+// bytes before it.
+const char* LineEnd(const char* begin, const char* end);
 // Writes text as it is / followed by CR LF. False when the write failed;
 // the first failure is kept for CloseFile, which then keeps the old file.
 bool Print(int n, std::string_view text);
 bool PrintLine(int n, std::string_view text);
 
 // Binary records at the current place, which then moves past them. Get is
-// false when fewer than size bytes were left (the rest of data is zeroed).
+// false when fewer than size bytes were left or a read failed (the rest of
+// data is zeroed).
 bool Get(int n, void* data, std::size_t size);
 bool Put(int n, const void* data, std::size_t size);
 // Moves to byte offset pos (0 the first byte). False when n is not open.
 bool Seek(int n, std::int64_t pos);
 // Length of the file in bytes, -1 when n is not open.
 std::int64_t Lof(int n);
+
+// The call through which files opened for Input are read: read(2), unless
+// a test has put another in its place to make a chosen read fail. An empty
+// call puts read(2) back.
+using ReadCall = std::function<std::ptrdiff_t(int fd, void* buffer, std::size_t size)>;
+void SetReadCall(ReadCall call);
 
 }  // namespace platform

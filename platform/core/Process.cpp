@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,16 +26,25 @@ namespace platform {
 
 namespace {
 
-// Exit statuses of children collected by a poll, until the id is reused.
-std::map<int, int> g_ended;
+// How a child collected by a poll ended.
+struct Ending {
+    int code = -1;          // as ExitCode gives it
+    bool bySignal = false;  // a signal ended it
+};
+// The endings of children collected by a poll, until the id is reused.
+std::map<int, Ending> g_ended;
 // Children nobody waits for any more; collected by later calls.
 std::vector<int> g_forgotten;
 
-int StatusCode(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+Ending EndingOf(int status) {
+    if (WIFEXITED(status)) return {WEXITSTATUS(status), false};
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), true};
+    return {};
 }
+
+// A descriptor that becomes readable when the process ends; -1 where the
+// kernel offers none.
+int EndDescriptor(int pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 void CollectForgotten() {
     std::erase_if(g_forgotten, [](int pid) {
@@ -176,20 +188,24 @@ bool ProcessEnded(int pid) {
     do r = waitpid(pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
     if (r == 0) return false;
-    g_ended[pid] = r == pid ? StatusCode(status) : -1;
+    g_ended[pid] = r == pid ? EndingOf(status) : Ending{};
     return true;
 }
 
 int ExitCode(int pid) {
     const auto it = g_ended.find(pid);
-    return it == g_ended.end() ? -1 : it->second;
+    return it == g_ended.end() ? -1 : it->second.code;
+}
+
+bool EndedBySignal(int pid) {
+    const auto it = g_ended.find(pid);
+    return it != g_ended.end() && it->second.bySignal;
 }
 
 bool WaitProcessFor(int pid, int ms) {
     if (ProcessEnded(pid)) return true;
-    // A process descriptor becomes readable when the process ends; kernels
-    // without one are polled every 10 ms.
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    // Kernels without a process descriptor are polled every 10 ms.
+    const int fd = EndDescriptor(pid);
     if (fd >= 0) {
         pollfd p{fd, POLLIN, 0};
         while (poll(&p, 1, ms) < 0 && errno == EINTR) {
@@ -237,10 +253,33 @@ bool ProgramRuns(int leader) {
     return !ProcessEnded(leader) || kill(-leader, 0) == 0 || errno == EPERM;
 }
 
+namespace {
+
+// Collects the forgotten children as soon as this one ends: the event loop
+// (which the program's waits pump, and a message box runs) notices its
+// process descriptor becoming readable. Without an event loop in this
+// thread, or a descriptor, the next start or poll collects it.
+void CollectWhenEnded(int pid) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    const int fd = EndDescriptor(pid);
+    if (fd < 0) return;
+    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(ended, &QSocketNotifier::activated, [ended, fd] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        close(fd);
+        CollectForgotten();
+    });
+}
+
+}  // namespace
+
 void ForgetProcess(int pid) {
     if (pid <= 0 || g_ended.erase(pid)) return;
     g_forgotten.push_back(pid);
     CollectForgotten();
+    if (std::find(g_forgotten.begin(), g_forgotten.end(), pid) != g_forgotten.end()) CollectWhenEnded(pid);
 }
 
 }  // namespace platform

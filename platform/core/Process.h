@@ -55,6 +55,10 @@ bool ProcessEnded(int pid);
 // when a signal ended it, -1 while it runs or when unknown.
 int ExitCode(int pid);
 
+// Whether a signal ended the child (a kill by the user or by the system, as
+// for want of memory); false while it runs or when unknown.
+bool EndedBySignal(int pid);
+
 // Waits up to ms milliseconds for the end, without pumping events; returns
 // as soon as the process ends. True when it has ended.
 bool WaitProcessFor(int pid, int ms);
@@ -80,8 +84,9 @@ bool OfProgram(int pid, int leader);
 // process of its group (a program an opener started and left running).
 bool ProgramRuns(int leader);
 
-// No longer waits for this child: once it has ended it is collected by the
-// next start or poll of any process, so it never lingers as a finished one.
+// No longer waits for this child: it is collected as soon as it ends while
+// the program serves its events (else by the next start or poll of any
+// process), so it never lingers as a finished one.
 void ForgetProcess(int pid);
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "run/adapter/ListingFields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace adapter {
 
@@ -111,6 +113,13 @@ bool IsPlainDecimal(std::string_view t) {
 bool IsNumber(std::string_view token) {
     double value;
     return IsPlainDecimal(token) || ToNumber(token, value);
+}
+
+bool IsNonFinite(std::string_view token) {
+    if (!token.empty() && (token.front() == '-' || token.front() == '+')) token.remove_prefix(1);
+    std::string word(token);
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+    return word == "INF" || word == "NAN";
 }
 
 bool ToInteger(std::string_view token, long& value) {

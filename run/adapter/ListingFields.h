@@ -28,6 +28,11 @@ bool ToNumber(std::string_view token, double& value);
 // plain decimal as nec2c prints them (the big tables have many thousand).
 bool IsNumber(std::string_view token);
 
+// Whether the token is printf's text of an infinity or a NaN ("INF",
+// "-NAN"), as nec2c prints a quotient by zero: the impedance of a source
+// that draws no current.
+bool IsNonFinite(std::string_view token);
+
 // A whole token read as an integer; false otherwise.
 bool ToInteger(std::string_view token, long& value);
 

@@ -76,12 +76,17 @@ bool Integers(const Tokens& tokens, size_t first, size_t count, std::vector<long
 }
 
 // The tokens of a row of exactly count numbers, the first intCount of them
-// integers; false for any other line.
-bool NumberRow(std::string_view line, size_t count, size_t intCount, Tokens& tokens) {
+// integers; false for any other line. With nonFinite the others may also be
+// an infinity or a NaN as printf writes them (kept as they are in their
+// fields).
+bool NumberRow(std::string_view line, size_t count, size_t intCount, Tokens& tokens, bool nonFinite = false) {
     tokens = SplitBlanks(line);
     std::vector<long> ints;
-    std::vector<double> values;
-    return tokens.size() == count && Integers(tokens, 0, intCount, ints) && Numbers(tokens, 0, count, values);
+    double value = 0;
+    return tokens.size() == count && Integers(tokens, 0, intCount, ints) &&
+           std::all_of(
+               tokens.begin() + static_cast<std::ptrdiff_t>(intCount), tokens.end(),
+               [&](const Token& t) { return ToNumber(t.text, value) || (nonFinite && IsNonFinite(t.text)); });
 }
 
 // The title of a nec2c section header such as "------ POWER BUDGET ------",
@@ -743,9 +748,11 @@ bool Rewriter::NetworkRow(std::string_view line) {
     return true;
 }
 
+// A source that draws no current has an infinite impedance ("INF"), or
+// none at all ("-NAN") where its voltage is 0 too.
 bool Rewriter::InputRow(std::string_view line) {
     Tokens t;
-    if (!NumberRow(line, 11, 2, t)) return false;
+    if (!NumberRow(line, 11, 2, t, true)) return false;
     std::string out = I(t[0].text, 5) + " " + I(t[1].text, 5);
     for (size_t i = 2; i < 11; ++i) out += " " + E(t[i].text, 11, 4);
     Emit(out);

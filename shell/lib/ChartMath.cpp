@@ -282,10 +282,10 @@ bool ReadsAs(const std::string& label, double v, double near) {
 }
 
 // The labels of a linear y axis: FmtNum of 4 characters, a negative one of 5
-// so that -0.02 does not read "-0"; with distinct set they widen together
-// until no label equals its neighbour and each reads as its tick, within a
-// twentieth of the step.
-std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step, bool distinct) {
+// so that -0.02 does not read "-0", widened together until no label equals
+// its neighbour and each reads as its tick, within a twentieth of the step
+// (ticks -1e-8, -1.2e-8 and -1.4e-8 read so, not "-1e-8" three times).
+std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step) {
     constexpr int kMostExtra = 6;
     std::vector<std::string> labels;
     for (int extra = 0;; ++extra) {
@@ -297,7 +297,7 @@ std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double s
             repeats = repeats || (labels.size() > 1 && labels.back() == labels[labels.size() - 2]) ||
                       !ReadsAs(labels.back(), shown, std::abs(step) / 20);
         }
-        if (!distinct || !repeats || extra >= kMostExtra) return labels;
+        if (!repeats || extra >= kMostExtra) return labels;
     }
 }
 
@@ -403,7 +403,7 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
         const bool downwards = std::abs(ymin) < std::abs(ymax);
         const bool fit = left && room.width;
         ticks = LinearYTicks(ymin, ymax, step, downwards);
-        labels = LinearYLabels(ticks, step, fit);
+        labels = LinearYLabels(ticks, step);
         for (int tries = 0; fit && tries < kMaxTicks && !FitLeft(labels, step, e, room); ++tries) {
             // Two ticks at least stay.
             const double wider = NiceStep(step * 1.5);
@@ -411,7 +411,7 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
             if (fewer.size() < 2) break;
             step = wider;
             ticks = std::move(fewer);
-            labels = LinearYLabels(ticks, step, fit);
+            labels = LinearYLabels(ticks, step);
         }
     }
     ListPen pen(items);

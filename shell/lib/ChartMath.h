@@ -90,12 +90,25 @@ std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& u
 // labels FmtNum(v, 4) and a dashed zero line when the range spans 0;
 // logarithmic only when log is set and both limits have the same sign.
 // Side exactly 1 places the ticks on the compressed scale of k (the
-// near-field graph), with finer steps near the lower end for small k. With
-// a measured room a linear left axis widens its labels together until none
-// equals its neighbour ("0.115", not "0.12" twice), and its ticks thin out
-// until they fit.
+// near-field graph), with finer steps near the lower end for small k. A
+// linear axis widens its labels together until none equals its neighbour
+// and each reads as its tick ("0.115", not "0.12" twice); with a measured
+// room the ticks of a left one thin out until they fit.
 std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& title, long colour, int side,
                                   bool grid, double m, bool log, double k = 0.5, const LabelRoom& room = {});
+// Each tick label of an axis list (a text right after a tick line, which
+// runs across the axis: vertical on the x axis, horizontal on a y axis) with
+// its tick.
+template <class F>
+void EachTickLabel(std::vector<ChartItem>& items, bool xAxis, F f) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const ChartItem& tick = items[i - 1];
+        ChartItem& label = items[i];
+        if (label.kind != ChartItem::Text || tick.kind != ChartItem::Line) continue;
+        if (xAxis ? tick.x1 == tick.x2 : tick.y1 == tick.y2) f(tick, label);
+    }
+}
+
 // FmtNum(v, width) of each value, all widened together (up to 10
 // characters) until no text equals its neighbour's, so that a scale's
 // labels never repeat ("7.e4 7.e4" becomes "72000 70000"); values within a

@@ -61,6 +61,7 @@ void CDiv(double re1, double im1, double re2, double im2, double& re, double& im
 }
 
 double CalcSwr(int z0, double r, double x) {
+    if (std::isinf(r) || std::isinf(x)) return 999;  // an open reflects everything
     // |R + jX - z0| / |R + jX + z0| through Hypot, which cannot overflow for
     // large finite R or X (the squares of the plain formula can).
     const double num = Vector::Hypot(r - z0, x);

@@ -19,8 +19,9 @@ void ToRectTyped(double mag, double ang, double& re, double& im);
 void CMul(double re1, double im1, double re2, double im2, double& re, double& im);
 void CDiv(double re1, double im1, double re2, double im2, double& re, double& im);
 
-// Standing-wave ratio of R + jX against z0 ohms: 999 at total reflection,
-// negative when |reflection| exceeds 1 (a negative resistance).
+// Standing-wave ratio of R + jX against z0 ohms: 999 at total reflection
+// (an infinite part too), negative when |reflection| exceeds 1 (a negative
+// resistance).
 double CalcSwr(int z0, double r, double x);
 
 // What SerPar gives for a part of the admittance that vanishes.

@@ -91,8 +91,8 @@ bool CopyReplace(const std::string& source, const std::string& target, std::stri
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
         if (!platform::Get(in, chunk.data(), n)) {
             platform::DiscardFile(out);
-            platform::CloseFile(in);
-            reason = "The file got shorter while it was copied";
+            reason = platform::CloseFile(in, &error) ? "The file got shorter while it was copied"
+                                                     : "Read failed - " + error.text;
             return false;
         }
         platform::Put(out, chunk.data(), n);
@@ -188,6 +188,12 @@ void WriteFailedBox(const std::string& path, const std::string& cause) {
              "\nCurDir=" + CurDir());
 }
 
+// The one box of a file that could not be read to its end.
+void ReadFailedBox(const std::string& path, const std::string& cause) {
+    ErrorBox("Read failed - " + cause + "\nThe file could not be read to its end.\nFile  =" + path +
+             "\nCurDir=" + CurDir());
+}
+
 }  // namespace
 
 int OpenF(int n, const std::string& path, int mode) {
@@ -222,12 +228,18 @@ int OpenF(int n, const std::string& path, int mode) {
     return 0;
 }
 
-bool CloseF(int n) {
+bool CloseF(int n) { return CloseF(n, {}); }
+
+bool CloseF(int n, const std::function<void()>& beforeBox) {
     const std::string path = platform::OpenPath(n);
     platform::FileError error;
     if (platform::CloseFile(n, &error)) return true;
+    if (beforeBox) beforeBox();
     platform::PumpEvents();
-    WriteFailedBox(path, error.text);
+    if (error.reading)
+        ReadFailedBox(path, error.text);
+    else
+        WriteFailedBox(path, error.text);
     return false;
 }
 
@@ -244,6 +256,13 @@ int FilExist(const std::string& path) {
     if (ec && !SilentLookupFailure(ec))
         ErrorBox("Exist: " + ec.message() + "\nFile=" + path + "\nCurDir=" + CurDir());
     return 0;
+}
+
+bool MayOverwrite(const std::string& path, const std::string& shown) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    return platform::MsgBox("File '" + shown + "' already exists, overwrite ?", platform::MbOkCancel) ==
+           platform::AnsOk;
 }
 
 void Ren_File(const std::string& source, const std::string& target) {
@@ -298,7 +317,7 @@ bool TextFileOrSay(const std::string& path) {
     if (n == 0 || !platform::OpenNumbered(n, path, platform::FileMode::Input, error)) return true;
     std::string bytes(static_cast<std::size_t>(std::clamp<std::int64_t>(platform::Lof(n), 0, kJudged)), '\0');
     const bool read = platform::Get(n, bytes.data(), bytes.size());
-    platform::CloseFile(n);
+    if (!CloseF(n)) return false;  // a read failed: the box names the file
     if (!read || LooksLikeText(bytes)) return true;
     MsgOut(path + "\n\nis not a text file (it holds binary data, not the lines of a model); it is not read.",
            platform::MbCritical, "ERROR");

@@ -6,6 +6,7 @@
 // Files opened by OpenF are read and written through platform/core/
 // FileNumbers.h (LineInput, PrintLine, Get, Put, Eof, CloseFile ...).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,23 @@ int OpenF(int n, const std::string& path, int mode);
 // When a write, the flush or the close failed, one box titled "ERROR"
 // names the file and the cause, the old file is left as it was, and the
 // result is false. Every writer closes its files through CloseF and passes
-// the result on, so that nothing unsaved is taken as saved.
+// the result on, so that nothing unsaved is taken as saved. A file read
+// through n (modes 1 and -1) whose read failed gives one box "Read failed"
+// naming the file and the cause, and false: what was read is only a part.
 bool CloseF(int n);
+// CloseF, with beforeBox run first when there is a failure to show: a
+// stage that writes what it reads drops its temporary file before the box.
+bool CloseF(int n, const std::function<void()>& beforeBox);
 
 // -1 when a file or folder of that name exists, or when a "*"/"?" pattern
 // in the last part of the path matches any entry of its folder; else 0.
 int FilExist(const std::string& path);
+
+// Whether a file the user did not name may be written at path: true when
+// nothing is there, else the user's answer to "File '<shown>' already
+// exists, overwrite ?" (OK or Cancel). A file the user named in the save
+// dialog was asked about there already.
+bool MayOverwrite(const std::string& path, const std::string& shown);
 
 // Moves source to target, replacing the target only once the moved file is
 // in place (so a failure loses neither file); across file systems it
@@ -48,8 +60,9 @@ void KillFile(const std::string& path);
 bool LooksLikeText(std::string_view bytes);
 
 // Whether the file at path looks like text, judged on its first 64 KB.
-// When it does not, one box names the file and says it is not read; a file
-// that cannot be read counts as text here (its reader reports that).
+// When it does not, one box names the file and says it is not read; so
+// does the box of a read that failed (CloseF). A file that cannot be
+// opened counts as text here (its reader reports that).
 bool TextFileOrSay(const std::string& path);
 
 // The first eight characters of name, trimmed, blanks replaced by "_": the

@@ -94,7 +94,10 @@ void GnuPlot(int mode, const std::string& title, const std::string& items, const
     }
     // The data file lies in the root folder's plot/, whatever the model's folder.
     const std::string data = RootDir + "plot/Plot.txt";
-    platform::MsgBox("wGnuPlot.exe not found, see Zemio.rtf or use F1\rData exported to '" + data + "'",
-                     platform::MbInformation, "");
+    platform::MsgBox(
+        "gnuplot not found: install gnuplot (the Debian package gnuplot-qt), or name the folder whose bin/ "
+        "holds it under Settings > Folders > GnuPlot folder.\nData exported to '" +
+            data + "'",
+        platform::MbInformation, "");
     Notepad(data);
 }

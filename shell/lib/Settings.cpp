@@ -10,6 +10,7 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/StartTables.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
 
@@ -150,9 +151,10 @@ std::string RecentEntry(int n) { return g_recentLink.entry ? g_recentLink.entry(
 // Takes a number value into its cell; false with a reason when it is no
 // number or out of bounds (the cell then keeps its value).
 bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reason) {
-    std::size_t used = 0;
-    const double x = Val(value, &used);
-    if (used == 0 && !IsBlankText(value)) {
+    // The whole value is the number: "1,5" is not 1, "1 5" not 15. An
+    // empty value reads 0.
+    double x = 0;
+    if (!IsBlankText(value) && !TypedNumber(value, x)) {
         reason = "not a number";
         return false;
     }
@@ -171,9 +173,11 @@ bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reas
 }
 
 // Takes a value into the key's cell; false with a reason when it cannot.
-bool ReadKey(const SettingKey& k, std::string value, std::string& reason) {
+bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check, std::string& reason) {
     if (k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double) return ReadNumber(k, value, reason);
     if (k.type == T::Text) value = Upper(value);
+    if (check) reason = check(std::string(k.name), value);
+    if (!reason.empty()) return false;
     std::string& cell = *std::get<std::string*>(k.cell);
     IniStr(value, -1, cell);
     if (k.name == "NECDIR") cell = ModelFolder(cell);
@@ -199,6 +203,23 @@ std::string KeyText(const SettingKey& k) {
 // Field n of a comma list as a number; a missing field is reported by the
 // field reader and reads 0.
 double ListNumber(const std::string& value, int n) { return Val(GetFld(value, n, ",")); }
+
+// The first field of a family's comma list that is there and is no plain
+// number, as a reason; "" when there is none. Missing fields read 0.
+std::string ListNumbersProblem(const Family& f, const std::string& value) {
+    if (f.kind == 'R') return {};
+    const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : f.kind == 'F' ? 4 : 1000;
+    for (int n = 1; n <= count; ++n) {
+        const std::string field = GetFld(value, -n, ",");
+        if (field == "*") {
+            if (f.kind == 'G') break;
+            continue;
+        }
+        double x = 0;
+        if (!TypedNumber(field, x)) return "field " + std::to_string(n) + " is not a number: " + field;
+    }
+    return {};
+}
 
 void ReadFamily(const Family& f, const std::string& value, const std::string& rawValue) {
     switch (f.kind) {
@@ -446,17 +467,24 @@ void ValStr(std::string& text, int flag, double& value) {
 
 void SetRecentFileLink(const RecentFileLink& link) { g_recentLink = link; }
 
-void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems) {
+void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems,
+                      const SettingValueCheck& check) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ParsedLine p = Parse(lines[i]);
+        std::string reason;
         if (const SettingKey* k = FindKey(p.key)) {
-            std::string reason;
-            if (!ReadKey(*k, p.value, reason))
+            if (!ReadKey(*k, p.value, check, reason))
                 problems.push_back({static_cast<int>(i + 1), lines[i], reason});
             continue;
         }
         const Family f = FindFamily(p.key);
-        if (f.kind) ReadFamily(f, Upper(p.value), p.value);
+        if (!f.kind) continue;
+        reason = ListNumbersProblem(f, Upper(p.value));
+        if (reason.empty()) {
+            ReadFamily(f, Upper(p.value), p.value);
+        } else {
+            problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+        }
     }
 }
 
@@ -497,4 +525,11 @@ std::string ProblemText(const std::string& fileName, const std::vector<SettingPr
     for (const SettingProblem& p : problems)
         text += "\nline " + std::to_string(p.lineNo) + ": " + p.line + "  (" + p.reason + ")";
     return text;
+}
+
+std::string ItsDirMissing() {
+    const std::string where = "Settings > Folders > ItsHF folder";
+    if (ItsDir.empty()) return "ItsHF main folder not set: choose it under " + where + ".";
+    return "ItsHF main folder '" + ItsDir +
+           "' not found: install the ItsHF package there, or choose its folder under " + where + ".";
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -157,15 +158,28 @@ struct SettingProblem {
     std::string reason;
 };
 
+// What is wrong with the value of a text key (in upper case, or as read for
+// a key that keeps its case), "" when nothing: the program judges the lists
+// its windows read (GCRP, ITSFR, ...) through it.
+using SettingValueCheck = std::function<std::string(const std::string& key, const std::string& value)>;
+
 // Takes the value of every known key of the lines into its cell, in file
-// order. Values that are no number, or outside their bounds, leave the
-// cell as it was and are listed in problems.
-void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems);
+// order. A number value must be one plain number, blanks around it aside
+// ("1,5", "1 5" or "250 W" are none); the numbers of the MAT, COL, FK and
+// GRD lists too. Values that are no number, or outside their bounds, and
+// text values that check refuses, leave the cell as it was and are listed
+// in problems.
+void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems,
+                      const SettingValueCheck& check = {});
 
 // The lines of the rewritten file: each known key with the value of its
 // cell, every other line as it was, then the appended keys that the lines
 // lack (ITS, ITSFR, XMT, RCV, BOLD, MNU4..MNU1, FK01, GRD0..GRD4).
 std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines);
+
+// What to say when the ItsHF main folder (ItsDir) is not there: that it is
+// not set, or not found, and where to set it.
+std::string ItsDirMissing();
 
 // One message that names every problem line, for the user.
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems);

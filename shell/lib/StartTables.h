@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shell/lib/EngineSize.h"
+#include "shell/lib/Settings.h"
 
 // The settings file, relative to the root folder.
 inline constexpr const char* kIniFile = "exe/Zemio.ini";
@@ -67,6 +68,11 @@ struct IniHooks {
     // Empties and sizes the symbol table (capacity IniCaps.Symbols), then
     // stores the predefined symbols of the file at path; returns their count.
     std::function<int(const std::string& path)> loadSymbols;
+    // What is wrong with a text value that the windows read as a list of
+    // fields (the Generate dialog's, the optimizer's and the propagation
+    // settings), "" when nothing; such a value is listed in the start
+    // message and the key keeps its value.
+    SettingValueCheck checkValue;
 };
 void SetIniHooks(IniHooks hooks);
 

@@ -6,19 +6,25 @@
 
 namespace {
 
-// The lines of the file to take, until it returns false; serve: the
-// windows are served between the lines now and then.
+// The lines of the file to take, until it returns false, each held to
+// limit bytes (cut set from the first line cut on); serve: the windows are
+// served between the lines now and then. False when the file could not be
+// opened or a read failed (CloseF has said which file, after into dropped
+// what it wrote).
 bool ReadEach(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
-              bool serve) {
+              bool serve, std::size_t limit, bool* cut, LineWriter* into) {
     const int n = platform::FreeFile();
     if (OpenF(n, path, mode) == 0) return false;
     std::string line;
-    while (platform::LineInput(n, line)) {
+    bool over = false;
+    while (platform::LineInput(n, line, limit, &over)) {
+        if (over && cut) *cut = true;
         if (serve) platform::PumpWhileBusy();
         if (!take(line)) break;
     }
-    platform::CloseFile(n);
-    return true;
+    return CloseF(n, [into] {
+        if (into) into->Discard();
+    });
 }
 
 }  // namespace
@@ -29,16 +35,22 @@ bool LoadLines(const std::string& path, int mode, std::vector<std::string>& line
         read.push_back(line);
         return true;
     };
-    if (!ReadEach(path, mode, keep, false)) return false;
+    if (!ReadEach(path, mode, keep, false, platform::kWholeLine, nullptr, nullptr)) return false;
     lines = std::move(read);
     return true;
 }
 
-bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take) {
-    return ReadEach(path, mode, take, true);
+bool EachLine(const std::string& path, int mode, const std::function<bool(const std::string&)>& take,
+              bool* cut, LineWriter* into) {
+    return ReadEach(path, mode, take, true, kLineKept, cut, into);
 }
 
-LineWriter::~LineWriter() { platform::DiscardFile(m_file); }
+LineWriter::~LineWriter() { Discard(); }
+
+void LineWriter::Discard() {
+    platform::DiscardFile(m_file);
+    m_file = 0;
+}
 
 bool LineWriter::Open(const std::string& path) {
     m_file = platform::FreeFile();

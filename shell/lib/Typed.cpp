@@ -1,5 +1,6 @@
 #include "shell/lib/Typed.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -41,6 +42,12 @@ bool NumberForm(std::string_view text) {
     return true;
 }
 
+// Whether text (trimmed) is a sign and digits alone.
+bool DigitsForm(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 }  // namespace
 
 bool TypedNumber(std::string_view text, double& value) {
@@ -65,17 +72,22 @@ bool NumberLike(std::string_view text) {
 
 bool TypedTakes(std::string_view text, const TypedRange& range, double& value) {
     double v = 0;
-    if (!TypedNumber(text, v) || std::abs(v) > kLargestTyped) return false;
+    if (!TypedNumber(text, v) || (range.digits && !DigitsForm(Trimmed(text)))) return false;
     if (range.whole) v = std::nearbyint(v);
-    if (!(range.above ? v > range.lo : v >= range.lo) || !(range.below ? v < range.hi : v <= range.hi))
-        return false;
+    if (!InTypedRange(v, range)) return false;
     value = v;
     return true;
 }
 
+bool InTypedRange(double value, const TypedRange& range) {
+    return std::isfinite(value) && std::abs(value) <= kLargestTyped &&
+           (range.above ? value > range.lo : value >= range.lo) &&
+           (range.below ? value < range.hi : value <= range.hi);
+}
+
 std::string TypedRule(const TypedRange& range) {
     const std::string from = FmtDbl(range.lo), to = FmtDbl(range.hi);
-    if (range.whole) return "a whole number from " + from + " to " + to;
+    if (range.whole) return "a whole number from " + from + " to " + to + (range.digits ? " in digits" : "");
     if (range.below)
         return std::string(range.above ? "a number above " : "a number from ") + from + ", below " + to;
     if (range.above) return "a number above " + from + ", up to " + to;

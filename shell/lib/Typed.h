@@ -14,18 +14,25 @@
 constexpr double kLargestTyped = 1e30;
 
 // What a box takes: lo to hi (lo itself refused when above, hi when below),
-// the number rounded to a whole one first when whole; name is the box's
+// the number rounded to a whole one first when whole; digits: a sign and
+// digits alone, as an integer field of a deck is read by the engine (which
+// refuses "1e1" there and reads "1.5" as no number); name is the box's
 // caption (or a grid column's heading) in the message of a refusal.
 struct TypedRange {
     std::string name;
     double lo = -kLargestTyped, hi = kLargestTyped;
-    bool above = false, whole = false, below = false;
+    bool above = false, whole = false, below = false, digits = false;
 };
 // Any number of at most kLargestTyped in size.
 inline TypedRange AnyTyped(std::string name) { return {std::move(name)}; }
 // A whole number of 16 bits, as tags, segments and counts are.
 inline TypedRange WholeTyped(std::string name, double lo = -32768) {
     return {std::move(name), lo, 32767, false, true};
+}
+// An integer field of a deck card: a whole number of 16 bits written in
+// digits.
+inline TypedRange IntFieldTyped(std::string name, double lo = -32768) {
+    return {std::move(name), lo, 32767, false, true, false, true};
 }
 // A frequency in MHz: above 0 (the engine never ends on one at or below
 // 0), up to kLargestTyped.
@@ -43,8 +50,13 @@ bool NumberLike(std::string_view text);
 // Whether text is a number that range takes; value receives it (rounded to
 // a whole number when the range is whole), and is left alone otherwise.
 bool TypedTakes(std::string_view text, const TypedRange& range, double& value);
+// Whether a value worked out otherwise (an expression's) lies in range:
+// finite, at most kLargestTyped in size, between the range's ends. A whole
+// range's caller rounds it first.
+bool InTypedRange(double value, const TypedRange& range);
 // What the range takes, as the message says it: "a whole number from 1 to
-// 32767", "a number above 0, up to 1E+30", "a number above 0, below 20", ...
+// 32767" (of digits: "... in digits"), "a number above 0, up to 1E+30", "a
+// number above 0, below 20", ...
 std::string TypedRule(const TypedRange& range);
 // The message of a refusal: "Not taken for <name>: <text>" and, on a line
 // of its own, "It takes <rule>" followed by more and ".". A long text is

@@ -33,6 +33,7 @@ constexpr int kActivateMs = 5000;
 constexpr int kReturnStepMs = 200;  // wait step for the user's return from a window brought to the front
 constexpr int kSecondAnswerMs = 50;
 constexpr std::size_t kTitleChars = 127;  // of a window title, as FindWinTitle reads it
+constexpr const char* kTextEditorName = "a text editor";
 using platform::kDesktopOpener;
 using platform::x11::TopWindow;
 
@@ -85,17 +86,26 @@ std::uint32_t WindowTitled(const std::string& text, int program) {
     });
 }
 
-// The programs started to show a file (the editors), by the file's path;
-// the editor's window for a file is looked for among theirs first.
+// The programs started to show a file (the editors), by the file's path
+// with its links resolved (FileKey); the editor's window for a file is
+// looked for among theirs first.
 std::map<std::string, int>& ShowingPrograms() {
     static std::map<std::string, int> started;
     return started;
 }
 
+// The path under which a file is known whichever way it was named:
+// absolute, its links and "." and ".." resolved (as far as it exists).
+std::string FileKey(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : key.string();
+}
+
 // The program this program started to show the file, while it runs; 0 when
 // none runs.
 int RunningEditor(const std::string& path) {
-    const auto started = ShowingPrograms().find(path);
+    const auto started = ShowingPrograms().find(FileKey(path));
     if (started == ShowingPrograms().end()) return 0;
     if (platform::ProgramRuns(started->second)) return started->second;
     ShowingPrograms().erase(started);
@@ -229,28 +239,43 @@ std::string DocumentProblem(const std::string& path) {
     return folder.empty() || fs::is_directory(folder, ec) ? "File not found" : "Path not found";
 }
 
+// How a program given a file to show came out of it.
+struct ShowEnd {
+    bool started = false;   // false: error says why it could not be started
+    int status = 0;         // exit status; 0 also while it still runs
+    bool bySignal = false;  // a signal ended it
+};
+
 // Shows path in program and waits as ShellWait does: slot 0 is cleared
 // before and after, so that a code left by the key that chose the menu
-// entry does not end the wait at once. The exit status, 0 also when the
-// program still runs when the user came back (it shows the file); -1 with
-// error set when it could not be started. Such a program says why it
-// failed on its standard error only, which nobody sees.
-int ShowWith(const std::string& program, const std::string& path, std::string& error) {
+// entry does not end the wait at once. A program still running when the
+// user came back shows the file, and is collected once it ends. Such a
+// program says why it failed on its standard error only, which nobody sees.
+ShowEnd ShowWith(const std::string& program, const std::string& path, std::string& error) {
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
-    if (pid == 0) return -1;
-    ShowingPrograms()[path] = pid;
+    if (pid == 0) return {};
+    ShowingPrograms()[FileKey(path)] = pid;
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
     KeyQueue[0] = 0;
-    if (ended) return platform::ExitCode(pid);
+    if (ended) return {true, platform::ExitCode(pid), platform::EndedBySignal(pid)};
     platform::ForgetProcess(pid);
-    return 0;
+    return {true};
 }
 
-// Whether program showed path.
+// Whether program showed path: it still runs, ended well, or was ended by
+// a signal (the user's, or the system's for want of memory): it had the
+// file then, and another program would show it a second time. One that
+// ended with a failure status (an editor that finds no display) did not.
 bool Shown(const std::string& program, const std::string& path) {
     std::string error;
-    return ShowWith(program, path, error) == 0;
+    const ShowEnd end = ShowWith(program, path, error);
+    return end.started && (end.status == 0 || end.bySignal);
+}
+
+// The start of the box that says which editor has the file open.
+std::string OpenIn(const std::string& path, const std::string& editor) {
+    return "The file\n" + path + "\nis open in " + editor;
 }
 
 // What became of the editor's window that shows a file.
@@ -275,6 +300,7 @@ Front EditorToFront(const std::string& path, const std::string& editor) {
 // failed, which also names an editor that is not installed. True when the
 // file was shown.
 bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
+    if (!EditorMayOpen(path, 0)) return false;
     const std::string editor = platform::TextEditorFor(setting);
     const Front front = EditorToFront(path, editor);
     if (front == Front::Brought) {
@@ -284,10 +310,9 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     }
     if (front == Front::Stuck) {
         const char* why = platform::x11::WindowManagerAnswers() ? "" : " (no window manager answered)";
-        platform::MsgBox("The file\n" + path +
-                             "\nis open in a text editor, but its window could not be brought "
-                             "to the front" +
-                             why + ".\nSwitch to it yourself.",
+        platform::MsgBox(OpenIn(path, kTextEditorName) +
+                             ", but its window could not be brought to the front" + why +
+                             ".\nSwitch to it yourself.",
                          platform::MbExclamation);
         return false;
     }
@@ -435,23 +460,38 @@ void StartDoc(const std::string& path) {
     if (reason.empty() && platform::FindProgram(kDesktopOpener).empty()) reason = OpenerReason(3);
     if (reason.empty()) {
         std::string error;
-        const int status = ShowWith(kDesktopOpener, path, error);
-        if (!error.empty())
+        const ShowEnd end = ShowWith(kDesktopOpener, path, error);
+        if (!end.started)
             reason = error;
-        else if (status != 0)
-            reason = OpenerReason(status);
+        else if (end.status != 0)
+            reason = OpenerReason(end.status);
     }
     if (!reason.empty()) ErrorBox("StartDoc: " + reason + "\rFile=" + path + "\rCurDir=" + CurDir());
 }
 
+bool EditorMayOpen(const std::string& path, int kind) {
+    static const char* const deckEditors[] = {"", "the card editor", "the geometry editor",
+                                              "the grid editor"};
+    std::string holder;
+    if (kind != 0 && RunningEditor(path) != 0)
+        holder = kTextEditorName;
+    else if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
+             FileKey(path) == FileKey(ModelDir + ModelName + ModelExt))
+        holder = deckEditors[EditorOpen];
+    if (holder.empty()) return true;
+    platform::MsgBox(OpenIn(path, holder) + ".\nClose it there before opening the file in another editor.",
+                     platform::MbExclamation);
+    return false;
+}
+
 bool Notepad(const std::string& path) {
     return ShowInEditor(NotepadExe, path,
-                 "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
+                        "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
 }
 
 bool WordPad(const std::string& path) {
     return ShowInEditor(WordpadExe, path,
-                 "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
+                        "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
 }
 
 std::string GetOsName() {

@@ -58,9 +58,9 @@ struct RunEnd {
 // What the engine runner starts, and how it waits.
 struct RunRequest {
     CmdLine command;
-    std::string folder;    // working folder; empty: the current one
-    std::string input;     // read as its standard input, "\n" line ends; empty: ours
-    bool progress = true;  // false: no progress, no memory use and no Abort while it runs
+    std::string folder;                  // working folder; empty: the current one
+    std::string input;                   // read as its standard input, "\n" line ends; empty: ours
+    bool progress = true;                // false: no progress, no memory use and no Abort while it runs
     std::vector<std::string> answers{};  // typed answers, as ShellRun's answer1 and answer2
 };
 
@@ -148,9 +148,12 @@ void StartDoc(const std::string& path);
 
 // Shows a text file in the text editor the settings name (NPAD, WPAD;
 // Notepad and WordPad stand for the installed editor, platform/core/
-// Viewers.h), or, when that editor cannot be found or fails, in the
-// desktop's program for it; waits as ShellWait does. When a window of the
-// editor shows the file already (ActivateWnd), it is brought to the front
+// Viewers.h), or, when that editor cannot be found or fails (ends with a
+// failure status), in the desktop's program for it; waits as ShellWait
+// does. An editor that a signal ended (the user's, or the system's for want
+// of memory) had the file: nothing else is started then. The model's deck
+// opens only when no deck editor holds it (EditorMayOpen). When a window of
+// the editor shows the file already (ActivateWnd), it is brought to the front
 // instead and the wait is for the user's return; when the window manager
 // does not bring it, or the editor started on the file still runs but its
 // window is not found (no window manager lists it), a box says so and no
@@ -161,6 +164,17 @@ void StartDoc(const std::string& path);
 // file was shown.
 bool Notepad(const std::string& path);
 bool WordPad(const std::string& path);
+
+// One editor on a file at a time, so that none saves over another's
+// changes: whether the editor of the kind (0 the text editor, 1 the card,
+// 2 the geometry, 3 the grid editor) may open on the file. The text editor
+// that Notepad or WordPad started on it holds the file while it runs (and
+// gives way to none of the three editors; Notepad brings it to the front);
+// the open deck editor (EditorOpen) holds the model's deck against the
+// others. A file named by another path (a link, "..") is the same file.
+// When another editor holds the file, a box names it and the answer is
+// false.
+bool EditorMayOpen(const std::string& path, int kind);
 
 // System name and release; "No valid OS" after a box when unknown.
 std::string GetOsName();

@@ -1,6 +1,8 @@
 // Both programs start headless without arguments, make the root folder
 // their working folder, and end cleanly (status 0) when the desktop asks
 // them to terminate: the request reaches the main loop as the exit code 27.
+// They run in a copy of the laid-out root folder: what they write there
+// (the settings at the end, a deck's run files) never reaches the build's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "support/Poll.h"
@@ -30,10 +33,31 @@ bool CatchesTerm(qint64 pid) {
     return false;
 }
 
+// A root folder of the test's own: a copy of the laid-out one, programs
+// included (they take the folder above their own for the root), removed
+// again when the object goes.
+class OwnRoot {
+public:
+    OwnRoot() {
+        if (!m_dir.isValid()) return;
+        std::filesystem::copy(
+            ZEMIO_ROOT_DIR, m_dir.path().toStdString(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    }
+    bool Ready() const { return m_dir.isValid(); }
+    QString Program(const char* name) const { return m_dir.filePath(QString("exe/") + name); }
+    QString Path() const { return QDir(m_dir.path()).canonicalPath(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 // The process's working folder.
 QString WorkingFolder(qint64 pid) { return QFileInfo(QString("/proc/%1/cwd").arg(pid)).symLinkTarget(); }
 
 TEST(Start, ProgramsEndCleanlyOnTermination) {
+    const OwnRoot root;
+    ASSERT_TRUE(root.Ready());
     for (const char* name : {"Zemio", "ZemioX"}) {
         SCOPED_TRACE(name);
         QProcess program;
@@ -41,15 +65,14 @@ TEST(Start, ProgramsEndCleanlyOnTermination) {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QString(ZEMIO_ROOT_DIR "/exe/") + name, {});
+        program.start(root.Program(name), {});
         ASSERT_TRUE(program.waitForStarted(60000));
 
         const qint64 pid = program.processId();
         ASSERT_TRUE(
             testsupport::PollUntil([&] { return CatchesTerm(pid) || program.state() == QProcess::NotRunning; }));
         ASSERT_EQ(program.state(), QProcess::Running) << "ended before it was asked to";
-        const QString root = QDir(ZEMIO_ROOT_DIR).canonicalPath();
-        EXPECT_TRUE(testsupport::PollUntil([&] { return WorkingFolder(pid) == root; }))
+        EXPECT_TRUE(testsupport::PollUntil([&] { return WorkingFolder(pid) == root.Path(); }))
             << WorkingFolder(pid).toStdString();
 
         program.terminate();  // SIGTERM
@@ -76,8 +99,9 @@ long long CpuTicks(qint64 pid) {
 // for an answer: a deck with a card short of its fields gives one as the
 // program opens it at start, and the program then sits idle in the box.
 TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
+    const OwnRoot root;
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(root.Ready() && folder.isValid());
     const QString deck = folder.filePath("short.nec");
     QFile file(deck);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -88,7 +112,7 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QString(ZEMIO_ROOT_DIR "/exe/Zemio"), {deck});
+    program.start(root.Program("Zemio"), {deck});
     ASSERT_TRUE(program.waitForStarted(60000));
     const qint64 pid = program.processId();
     ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));

@@ -136,7 +136,8 @@ TEST_F(FrmCapTest, PrintWithoutPrinterWritesALandscapePdf) {
     double x0, y0, x1, y1;
     ASSERT_EQ(std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
     EXPECT_GT(x1 - x0, y1 - y0);
-    EXPECT_EQ(dialogs.calls.back().text, "Ready.");
+    EXPECT_EQ(dialogs.calls.back().text,
+              "Ready.\nNo printer found: the page was written to '" + ModelDir + "test.pdf'.");
 }
 
 TEST_F(FrmCapTest, FirstActivationCapturesTheActiveProgramWindow) {

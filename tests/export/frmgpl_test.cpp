@@ -27,29 +27,11 @@ using platform::ScriptedDialogs;
 
 namespace {
 
-// Keeps the lines in record.txt and gives gnuplot an svg terminal in place
-// of the interactive one, one plot-<n>.svg per plot.
-const std::string kRecorder = std::string(R"(#!/usr/bin/python3
-import subprocess, sys, os
-rec = open('record.txt', 'w')
-err = open('stderr.txt', 'w')
-gp = subprocess.Popen(['/usr/bin/gnuplot'], stdin=subprocess.PIPE, stderr=err, text=True)
-n = 0
-for line in sys.stdin:
-    rec.write(line); rec.flush()
-    if line.startswith('set term qt') or line.startswith('raise'):
-        continue
-    if line.startswith('plot ') or line.startswith('splot '):
-        n += 1
-        gp.stdin.write("set term svg\nset output 'plot-%d.svg'\n" % n)
-    gp.stdin.write(line); gp.stdin.flush()
-)") + gplrecorder::kEnd;
-
 class FrmGplTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_TOOL("gnuplot");
-        root.write("gpl/bin/gnuplot", kRecorder);
+        root.write("gpl/bin/gnuplot", gplrecorder::kSvgRecorder);
         fs::permissions(root / "gpl/bin/gnuplot", fs::perms::owner_all);
         root.write("plot/Plot.txt", "# seg\tI\n1\t.5\n2\t.9\n3\t1\n4\t.8\n");
         RootDir = root.path().string() + "/";

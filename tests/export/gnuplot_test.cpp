@@ -203,7 +203,7 @@ TEST_F(GnuplotTest, AddRemoveOpenAndSavePlots) {
               std::string::npos)
         << plot;
     EXPECT_NE(plot.find("lt 3"), std::string::npos) << plot;
-    for (const std::string& line : SavePlotLines(0, "saved")) GplSend(gnuplot, line);
+    for (const std::string& line : SavePlotLines(0, "plot/saved")) GplSend(gnuplot, line);
     RemGplItem(options, state);
     RemGplItem(options, state);
     RemGplItem(options, state);  // nothing added is left: no change
@@ -222,7 +222,7 @@ TEST_F(GnuplotTest, AddRemoveOpenAndSavePlots) {
     EXPECT_EQ(splot.find("'plot/Grid.txt' ti 'H' w"),
               splot.rfind(" w ") - std::string("'plot/Grid.txt' ti 'H'").size())
         << splot;
-    for (const std::string& line : SavePlotLines(-1, "surf")) GplSend(gnuplot, line);
+    for (const std::string& line : SavePlotLines(-1, "plot/surf")) GplSend(gnuplot, line);
     EXPECT_EQ(Finish(), "");
 
     const GplSaved flat = ReadGplSav(root.read("plot/saved.sav"), -1);

@@ -5,6 +5,14 @@
 // added wire, a deleted wire, a re-segmented wire) and the item it applies
 // to; the rest is the deck.
 //
+// A first byte of 200 and more opens the deck in the grid editor instead
+// (GrdDeck) and applies one of its row operations to the geometry grid
+// (delete, cut and paste after the last row, a copy pasted before the
+// first, an inserted row typed in, a new segment count, a new tag, a unit
+// switch) to the row the byte picks; the deck it saves must read, and every
+// source the deck had stands on the same segment of the same wire (by its
+// ends) unless its wire went.
+//
 // Faults, besides crashes, hangs and sanitizer reports: a save without an
 // edit that asks a question or writes other lines than it read; a save
 // with an edit and no question whose deck (of plain text) reads back as
@@ -22,14 +30,17 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "editors/deck/grd/GrdDeck.h"
 #include "editors/geometry/CadCore.h"
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
+#include "model/SegRef.h"
 #include "model/Tables.h"
 #include "model/WritNec.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
 
@@ -203,8 +214,8 @@ bool AmongWires(const std::vector<std::string>& lines) {
             if (control) return true;
             wire = true;
         }
-        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" ||
-                                       card == "CP"));
+        control = control ||
+                  (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" || card == "CP"));
     }
     return false;
 }
@@ -222,6 +233,109 @@ int LateComments(const std::vector<std::string>& lines) {
             structure = true;
     }
     return late;
+}
+
+// A wire as its ends (to a millionth) and its segment count.
+std::vector<double> WireKey(int w) {
+    std::vector<double> key;
+    for (const auto* v : {&WireTab.X1, &WireTab.Y1, &WireTab.Z1, &WireTab.X2, &WireTab.Y2, &WireTab.Z2})
+        key.push_back(std::round((*v)[w] * 1e6) + 0.0);
+    key.push_back(WireTab.Segs[w]);
+    return key;
+}
+
+// Each source as the wire it stands on (WireKey) and its segment on that
+// wire, sorted.
+std::vector<std::vector<double>> SourcePlaces() {
+    std::vector<std::vector<double>> places;
+    for (int i = 1; i <= SrcCnt; ++i) {
+        const SegPlace p = SegOfTag(SrcTab.Tag[i], SrcTab.Seg[i]);
+        if (p.row < 1 || p.row > WirCnt) continue;
+        std::vector<double> place = WireKey(p.row);
+        place.push_back(p.seg);
+        places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The wires (WireKey), sorted.
+std::vector<std::vector<double>> WireEnds() {
+    std::vector<std::vector<double>> ends;
+    for (int w = 1; w <= WirCnt; ++w) ends.push_back(WireKey(w));
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
+// The grid editor's row operation op on geometry row n of the deck read,
+// saved and read again (see the head of the file).
+void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
+    const std::vector<std::vector<double>> before = SourcePlaces(), wires = WireEnds();
+    // Two wires alike leave a source's wire unknown.
+    const bool alike = std::adjacent_find(wires.begin(), wires.end()) != wires.end();
+    static GrdDeck grid;
+    static bool listed = false;
+    if (!listed) grid.LoadLists();
+    listed = true;
+    grid.ClearData();
+    grid.DataRead(lines);
+    const int rows = grid.Grd[1].Rows() - 2;
+    if (rows < 1) return;
+    const int r = 1 + n % rows;
+    const bool kept = grid.Dropped.empty();
+    switch (op) {
+        case 0:
+            grid.DelRow(1, r);
+            break;
+        case 1:
+            grid.PasteRows(1, rows, grid.CutRow(1, r));
+            break;
+        case 2:
+            grid.PasteRows(1, 1, grid.CopyRows(1, r, 1));
+            break;
+        case 3:
+            grid.InsRow(1, r, "");
+            grid.PutRow(1, r,
+                        std::to_string(r) + "\tWire\t" + std::to_string(9000 + n) + "\t3\t0\t0\t" +
+                            std::to_string(20 + n) + "\t1\t0\t" + std::to_string(20 + n) + "\t0.001");
+            break;
+        case 4:
+            grid.PutCel(1, r, 3, std::to_string(1 + n % 9));
+            break;
+        case 5:
+            grid.PutCel(1, r, 2, std::to_string(8000 + n));
+            break;
+        default:
+            grid.ChooseScale(grid.GsOption == 2 ? 0 : 2);
+            break;
+    }
+    grid.LeftOut();
+    const std::string& folder = fuzzsupport::Folder();
+    if (!grid.DataWrite(folder + "saved.nec")) return;
+    // Sources stay on their wires where the deck holds plain numbers, its
+    // cards all kept, and the operation moves no wire.
+    const bool plain = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+        const std::string card = CardName(line);
+        // (A source's segment below 1, which the engine refuses, the
+        // loader puts on the first of its tag's; a tag or segment that is
+        // no plain number the editor leaves as written.)
+        const std::vector<std::string> f = EngineFields(line, 3);
+        const bool source = card == "EX" && (f.size() < 3 || !IsNum(f[1]) || !IsNum(f[2]) || Val(f[2]) < 1);
+        // (Nor does it follow wires whose tag or count is no plain number.)
+        const bool wire = (card == "GW" || card == "CW" || card == "GA" || card == "GH") &&
+                          (f.size() < 2 || !IsNum(f[0]) || !IsNum(f[1]));
+        return card == "SY" || card == "GS" || card == "SP" || card == "SM" || card == "SC" || card == "GM" ||
+               card == "GR" || card == "GX" || source || wire;
+    });
+    if (!Read("saved")) return;
+    if (!kept || !plain || alike || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
+    const std::vector<std::vector<double>> ends = WireEnds();
+    std::vector<std::vector<double>> expected;
+    for (const auto& place : before) {
+        const std::vector<double> wire(place.begin(), place.end() - 1);
+        if (std::find(ends.begin(), ends.end(), wire) != ends.end()) expected.push_back(place);
+    }
+    if (SourcePlaces() != expected) std::abort();
 }
 
 }  // namespace
@@ -244,6 +358,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // engine's largest size is left undrawn here.
     if (SegTotal() <= kLargestEngineSize) DrawAll();
 
+    if (data[0] >= 200) {
+        GridRowOperation((data[0] - 200) % 7, (data[0] - 200) / 7, lines);
+        return 0;
+    }
     const int edit = data[0] % 10;
     if (edit != 0 && !Edit(edit, data[0] / 10, comment)) return 0;
     const Model edited = Take();

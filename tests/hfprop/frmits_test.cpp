@@ -5,17 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -26,6 +25,7 @@
 #include "hfprop/lib/RunIts.h"
 #include "platform/ui/Grid.h"
 #include "shell/lib/Mailbox.h"
+#include "support/TypedBoxWalk.h"
 
 namespace {
 
@@ -146,6 +146,35 @@ TEST_F(FrmItsTest, SettingsFaceShowsTheLevelsAndHandsOnTheBoxes) {
     EXPECT_FLOAT_EQ(m_target.freqs[0], 1.0f);
     EXPECT_FLOAT_EQ(m_target.freqs[1], 3.6f);
     EXPECT_FLOAT_EQ(m_target.freqs[2], 0.0f);
+}
+
+// Every frequency box takes a number of 0 MHz or more through the one check
+// of typed values, and names itself when it refuses a text; OK hands on
+// only what the boxes take, also of a text the window was given.
+TEST_F(FrmItsTest, FrequencyBoxesTakeOnlyFrequencies) {
+    ItsFace face;
+    face.freqs = {"1.84", "3.6", "7.04", "10.1", "14.1", "21.15", "24.95", "0"};
+    Open(face, [&](FrmIts& f) {
+        testsupport::ShowActive(f);
+        const std::vector<std::string> outside = {"-1", "-0.001", "1.5.5", "1e", "+", ".", "1 5", "7,1"};
+        for (int i = 0; i < 8; ++i)
+            testsupport::WalkBox(m_dialogs, f.TxtFr[i], "Extra frequency " + std::to_string(i + 1), outside,
+                                 i == 0   ? "0.001"
+                                 : i == 7 ? "1e30"
+                                          : "29999");
+        // A text the window put in itself is checked at OK: nothing is handed on.
+        f.TxtFr[2]->setText("nan");
+        const std::size_t said = m_dialogs.messages().size();
+        f.CmdOK->click();
+        ASSERT_EQ(m_dialogs.messages().size(), said + 1);
+        EXPECT_TRUE(m_dialogs.messages().back().starts_with("Not taken for Extra frequency 3: nan\n"));
+        EXPECT_TRUE(m_target.calls.empty());
+        f.TxtFr[2]->setText("0");
+        f.CmdOK->click();
+    });
+    EXPECT_EQ(m_target.calls, std::vector<std::string>{"circuit 0 0"});
+    const std::array<float, 8> want{0.001f, 29999, 0, 29999, 29999, 29999, 29999, 1e30f};
+    EXPECT_EQ(m_target.freqs, want);
 }
 
 // The plot program's windows: a map window is always there, and Alt+T puts

@@ -16,8 +16,12 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/Units.h"
+#include "support/Nec2c.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -97,6 +101,9 @@ TEST_F(CvtAOTest, GoldenDeckReadsAndRuns) {
     EXPECT_EQ(convtest::FeedImpedances(listing).size(), 2u);
 }
 
+// The diameter of wire gauge n as the converter writes it.
+std::string Gauge(int n) { return FmtDbl(2 * AwgTab[n + 1] / 0.001) + "mm"; }
+
 TEST_F(CvtAOTest, UnitMarks) {
     struct Case {
         std::string unit, value, expected;
@@ -110,7 +117,13 @@ TEST_F(CvtAOTest, UnitMarks) {
         {"ft", "3'", "3ft/ft"},
         {"ft", "12MM", "12MM/ft"},  // the upper-cased suffix of the file counts too
         {"ft", "4.5 CM", "4.5 CM/ft"},
-        {"in", "#12", "#12/in"},
+        {"in", "#12", Gauge(12) + "/in"},  // a gauge is its diameter
+        {"", "AWG20", Gauge(20)},
+        {"mm", "D=2*#8", "D=2*" + Gauge(8) + "/mm"},
+        {"", "AWG12=3MM", "AWG12=3MM"},  // the name a symbol line defines stays
+        {"", "#21", "#21"},              // beyond the table: left for the evaluator to name
+        {"", "#12.5", "#12.5"},
+        {"", "XAWG12", "XAWG12"},
         {"ft", "LMIN", "LMIN"},  // a name ending in letters of a unit is no unit
         {"ft", "2*X", "2*X"},
     };
@@ -120,6 +133,46 @@ TEST_F(CvtAOTest, UnitMarks) {
         AoUnit(c.unit, value);
         EXPECT_EQ(value, c.expected);
     }
+}
+
+// A diameter written as a wire gauge, "#n" or the symbol "awgn", is that
+// gauge's diameter in every unit an AO file has: the converted deck runs in
+// nec2c as a hand deck in metres with the gauge's radius does. The dipole is
+// 20 ft long in each unit (3.048 m each side).
+TEST_F(CvtAOTest, WireGaugesRunAsHandDecksOfTheirRadius) {
+    REQUIRE_TOOL("nec2c");
+    const std::pair<const char*, const char*> units[] = {
+        {"", "3.048"}, {" FEET", "10"}, {" INCH", "120"}, {" CM", "304.8"}, {" MM", "3048"}};
+    for (int g = 8; g <= 20; ++g) {
+        const double radius = AwgTab[g + 1];
+        root.write("models/hand.nec", "CE hand\nGW 1 21 0 -3.048 3.048 0 3.048 3.048 " + FmtDbl(radius) +
+                                          "\nGE 0\nGN -1\nEX 0 1 11 0 1 0\nFR 0 1 0 0 14\nXQ\nEN\n");
+        const auto hand = convtest::FeedImpedances(
+            testsupport::Nec2cListing(root / "models/hand.nec", root / "models/hand.out"));
+        ASSERT_EQ(hand.size(), 1u);
+        for (const auto& [unit, half] : units) {
+            for (const std::string form : {"#", "awg"}) {
+                const std::string diameter = form + std::to_string(g);
+                SCOPED_TRACE(diameter + unit);
+                const std::string h = half;
+                const std::string ant = "Title\nFree space\n14 MHz\n1 WIRE" + std::string(unit) +
+                                        "\n-21, 0, -" + h + ", " + h + ", 0, " + h + ", " + h + ", " +
+                                        diameter + "\n1 SOURCE\nWIRE 1 CENTER\n";
+                const std::string name =
+                    "g" + std::to_string(g) + (form == "#" ? "h" : "a") + (*unit ? unit + 1 : "M");
+                ASSERT_NE(Convert(ant, -1, name), "");
+                ASSERT_TRUE(ReadInp(0));
+                ASSERT_EQ(WirCnt, 1);
+                // (The working deck writes five digits of it.)
+                EXPECT_NEAR(WireTab.Rad[1], radius, radius * 5e-5);
+                const auto z = convtest::FeedImpedances(RunEngine(name));
+                ASSERT_EQ(z.size(), 1u);
+                EXPECT_NEAR(z[0].real(), hand[0].real(), 1e-3 * std::abs(hand[0]));
+                EXPECT_NEAR(z[0].imag(), hand[0].imag(), 1e-3 * std::abs(hand[0]));
+            }
+        }
+    }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
 TEST_F(CvtAOTest, OtherFilesAreLeftAlone) {

@@ -58,6 +58,21 @@ TEST_F(CvtUnixTest, FindsBareLineFeedsAndAsksOnce) {
     }
 }
 
+// A line longer than a line is held (1 MiB) could not be written whole:
+// the file is not converted, and a box says so.
+TEST_F(CvtUnixTest, ALineTooLongToHoldLeavesTheFileAsItIs) {
+    const std::string deck = "CM " + std::string(std::size_t{1} << 20, 'c') + "\nCE\nEN\n";
+    Model(deck, "long", ".nec");
+    dialogs.msgAnswers = {platform::AnsYes};
+    EXPECT_EQ(CvtUnix(-1), -1);
+    EXPECT_EQ(ModelFile("long.nec"), deck);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].text, RootDir +
+                                         "models/long.nec\n\nholds a line longer than 1048576 bytes; it is "
+                                         "not converted and stays as it is.");
+    EXPECT_EQ(testsupport::FolderNames(root / "models"), std::vector<std::string>{"long.nec"});
+}
+
 TEST_F(CvtUnixTest, LeavesEzAndMissingFilesAlone) {
     Model("binary\nwith\nline feeds\n", "m", ".EZ");
     EXPECT_EQ(CvtUnix(-1), 0);

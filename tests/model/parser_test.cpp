@@ -137,7 +137,8 @@ TEST_F(ParserTest, MessagesStopAfterSevenCountedFailures) {
 
 // The form of a value alone: numbers, names whether defined or not, unit
 // words, operators and functions read; a number of two points, a lone point,
-// two values side by side and an empty text do not. Nothing is shown, added
+// an exponent without digits, two values side by side and an empty text do
+// not. Nothing is shown, added
 // to the table or changed for the next evaluation.
 TEST_F(ParserTest, ReadableJudgesTheFormAlone) {
     const double before = PARSER::Calc("rnd(-3)");
@@ -146,7 +147,8 @@ TEST_F(ParserTest, ReadableJudgesTheFormAlone) {
     for (const char* text : {"0.45", "-.5", "1.5E-3", "5mm", "0.5in", "2 x", "-h / 4", "Len*2+sqr(q)", "1/0",
                              "y/(y-y)", "rnd(-7)", "(a+b)^2", "2.5e400"})
         EXPECT_TRUE(PARSER::Readable(text)) << text;
-    for (const char* text : {"0.450.5", "1..2", ".", "2 3", "", " ", "(1", "1+", "1,5", "x 2", "*"})
+    for (const char* text :
+         {"0.450.5", "1..2", ".", "2 3", "", " ", "(1", "1+", "1,5", "x 2", "*", "1e", "2*1e-", "1.5e+"})
         EXPECT_FALSE(PARSER::Readable(text)) << text;
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(SymCnt, symbols);

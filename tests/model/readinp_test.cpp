@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,28 @@ TEST_F(ReadInpTest, LineEnds) {
     }
 }
 
+// The comment list holds at most 1000 bytes of a line, cut where a
+// character begins and ended by "…", so that a long line shows its start.
+TEST_F(ReadInpTest, ALongCommentShowsItsStartAndAMark) {
+    const std::string mark = "\xE2\x80\xA6";
+    const std::string a999(999, 'a');
+    struct Case {
+        const char* name;
+        std::string comment, shown;
+    };
+    const Case cases[] = {
+        {"1000 bytes", a999 + "b", a999 + "b"},
+        {"1001 bytes", a999 + "bc", a999 + "b" + mark},
+        {"a two-byte letter across byte 1000", a999 + "\xC3\xA9x", a999 + mark},
+        {"a long line", std::string(70000, 'c'), std::string(1000, 'c') + mark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(CrLf({"CM " + c.comment, "CE", "GW 1 5 0 0 0 0 0 1 .001", "GE 0", "EN"})));
+        EXPECT_EQ(DeckView.LstComm, std::vector<std::string>{c.shown});
+    }
+}
+
 TEST_F(ReadInpTest, EngineListingIsNoDeck) {
     ModelName = "dipole";
     ModelExt = ".OUT";
@@ -269,8 +292,9 @@ TEST_F(ReadInpTest, WireCapacity) {
 // Segment counts beyond 16 bits are held and shown in full; the count the
 // engine choice gets stops at the largest engine size.
 TEST_F(ReadInpTest, SegmentCountsAreHeldInFull) {
-    EXPECT_TRUE(Load("CE\nGW 1 99999999 0 0 0 0 0 10 .001\nGW 2 40000 0 1 0 0 1 10 .001\nGE 0\n"
-                     "FR 0 1 0 0 14.2 0\nEN\n"));
+    EXPECT_TRUE(
+        Load("CE\nGW 1 99999999 0 0 0 0 0 10 .001\nGW 2 40000 0 1 0 0 1 10 .001\nGE 0\n"
+             "FR 0 1 0 0 14.2 0\nEN\n"));
     ASSERT_EQ(WirCnt, 2);
     EXPECT_EQ(WireTab.Segs[1], 99999999);
     EXPECT_EQ(WireTab.Segs[2], 40000);
@@ -423,6 +447,43 @@ TEST_F(ReadInpTest, MillionsOfCommentLinesOpenInBoundedMemory) {
          at = work.find("CM comment\r\n", at + 1))
         ++written;
     EXPECT_EQ(written, static_cast<std::size_t>(kLines)) << "the working deck a run sends";
+}
+
+// One comment line of 100 MB and a dipole open in a copy held to 64 MB
+// more address space than it has: the line is held to its first MiB (the
+// working deck a run sends holds that much of it) and the list shows its
+// start.
+TEST_F(ReadInpTest, AHundredMegabyteLineOpensInBoundedMemory) {
+    Model("");
+    {
+        std::ofstream deck(root / "models/test.nec", std::ios::binary);
+        deck << "CM ";
+        const std::string piece(1 << 20, 'c');
+        for (int i = 0; i < 100; ++i) deck << piece;
+        deck << CrLf(
+            {"", "CE", "GW 1 11 0 0 -5 0 0 5 .001", "GE 0", "EX 0 1 6 0 1 0", "FR 0 1 0 0 14", "EN"});
+    }
+    struct Report {
+        bool read;
+        int wires;
+        std::size_t comments, shown;
+    };
+    const auto copy = testsupport::ReportOfCopy([&] {
+        alarm(120);
+        testsupport::BoundAddressSpace(rlim_t{64} << 20);
+        const bool read = ReadInp(0);
+        return Report{read, WirCnt, DeckView.LstComm.size(),
+                      DeckView.LstComm.empty() ? 0 : DeckView.LstComm[0].size()};
+    });
+    ASSERT_GT(copy.pid, 0);
+    ASSERT_TRUE(copy.reported) << "the read ran out of its memory bound or its time";
+    EXPECT_TRUE(copy.report.read);
+    EXPECT_EQ(copy.report.wires, 1);
+    EXPECT_EQ(copy.report.comments, 1u);
+    EXPECT_EQ(copy.report.shown, 1000u + 3) << "1000 bytes and the mark";
+    const std::string work = Out();
+    EXPECT_EQ(work.find("\r\n"), std::size_t{1} << 20) << "the working deck's comment line";
+    EXPECT_NE(work.find("GW 1 11"), std::string::npos);
 }
 
 }  // namespace

@@ -8,17 +8,17 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
-#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "PovRender.h"
 #include "platform/core/Process.h"
 #include "support/FullDisk.h"
+#include "support/Tools.h"
 #include "view3d/View3D.h"
 #include "views/geometry/GeoView.h"
 #include "views/pattern/PatternSupport.h"
-#include "support/Tools.h"
 
 namespace {
 
@@ -58,12 +58,6 @@ const std::string kHelix =
     "CM helix\r\nCE\r\nGH 1 48 0.25 1.0 0.16 0.16 0.16 0.16 0.002\r\nGE 0\r\n"
     "EX 0 1 1 0 1 0\r\nFR 0 1 0 0 300 0\r\nRP 0 19 37 1000 0 0 10 10\r\nEN\r\n";
 
-struct Render {
-    int exitCode = -1;
-    std::string log;
-    QImage image;
-};
-
 class PovGenTest : public pattest::PatternTest {
 protected:
     void SetUp() override {
@@ -96,24 +90,6 @@ protected:
         return "Povray export file : 'pov/" + name + ".pov' generated.";
     }
 
-    // povray renders pov/<name>.pov as a user starts it in the pov folder.
-    static Render PovRay(const std::string& name) {
-        fs::remove(Pov() / "render.png");
-        QProcess povray;
-        povray.setWorkingDirectory(QString::fromStdString(Pov().string()));
-        povray.setStandardInputFile(QProcess::nullDevice());
-        povray.start(QStringLiteral("povray"),
-                     {QString::fromStdString("+I\"" + name + ".pov\""), QStringLiteral("+Orender.png"),
-                      QStringLiteral("+FN"), QStringLiteral("+W160"), QStringLiteral("+H120"),
-                      QStringLiteral("-D"), QStringLiteral("-P"),
-                      QStringLiteral("+L/usr/share/povray-3.7/include"), QStringLiteral("+GArender.log")});
-        Render r;
-        if (!povray.waitForFinished(120000)) return r;
-        r.exitCode = povray.exitStatus() == QProcess::NormalExit ? povray.exitCode() : -1;
-        r.log = testsupport::ReadFile(Pov() / "render.log");
-        r.image.load(QString::fromStdString((Pov() / "render.png").string()));
-        return r;
-    }
     // Pixels of a strong colour within 15 degrees of the hue.
     static int HuePixels(const QImage& image, int hue) {
         int n = 0;
@@ -128,10 +104,8 @@ protected:
     }
     static void ExpectRendered(const std::string& name, int hue) {
         REQUIRE_TOOL("povray");
-        const Render r = PovRay(name);
-        EXPECT_EQ(r.exitCode, 0) << r.log;
-        EXPECT_EQ(r.log.find("Parse Error"), std::string::npos) << r.log;
-        EXPECT_EQ(r.log.find("Parse Warning"), std::string::npos) << r.log;
+        const povtest::Render r = povtest::PovRay(Pov(), name);
+        EXPECT_TRUE(povtest::ReadClean(r)) << r.log;
         ASSERT_FALSE(r.image.isNull());
         // Kept for a person to look at.
         const fs::path shots = fs::path(ZEMIO_BUILD_DIR) / "test-output";

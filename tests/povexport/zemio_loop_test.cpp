@@ -1,16 +1,21 @@
 // The program without the 3D view, driven through its real main loop: F9
 // answers with its notice and hands over to the geometry window, the
-// geometry window's Shift+G writes the scene, the other callers of the 3D
-// view draw nothing, and the 3D view's stored place is left alone.
+// geometry window's Shift+G writes the scene and, after a run, Shift+R the
+// pattern's whether the window's far-field overlay shows or not, the other
+// callers of the 3D view draw nothing, and the 3D view's stored place is
+// left alone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <filesystem>
 
+#include "PovRender.h"
 #include "platform/core/Dialogs.h"
 #include "shell/LoopScript.h"
 #include "shell/MainLoop.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 using namespace looptest;
@@ -85,6 +90,53 @@ TEST_F(ZemioLoopTest, F9TwiceShiftGAndExit) {
     // in the structure's scale (10 units a metre at the 10 m axis length).
     EXPECT_NE(root.read("pov/yagi.pov").find("look_at < 0.0,60.0+height,0.0 >"), std::string::npos);
     EXPECT_NE(root.read("exe/Zemio.ini").find(kPlace120), std::string::npos) << "the 3D view's place changed";
+}
+
+// The overlay's colour range is the pattern's, not only the drawn
+// overlay's: Shift+R writes the same mesh with the overlay off and on.
+TEST_F(ZemioLoopTest, ShiftRWritesThePatternWithTheOverlayOffAndOn) {
+    REQUIRE_TOOL("nec2c", "povray");
+    // The built engine adapter beside its script, so that F7 runs nec2c.
+    fs::copy_file(fs::path(ZEMIO_ROOT_DIR) / "exe/ZemioNec", root / "exe/ZemioNec");
+    const std::string generated = "Povray export file : 'pov/yagi.pov' generated.";
+    const auto overlay = [] { return G::IfLoaded()->pattern->isChecked(); };
+    std::vector<std::string> scenes;  // written with the overlay off, then on
+    const auto keep = [&] {
+        const povtest::Render r = povtest::PovRay(root / "pov", "yagi");
+        EXPECT_TRUE(povtest::ReadClean(r)) << r.log;
+        scenes.push_back(root.read("pov/yagi.pov"));
+        fs::remove(root / "pov/yagi.pov");
+    };
+    Script run({
+        {"geometry, F7", [] { return WaitsIn(114) && Shown(G::IfLoaded()); }, Post(118)},
+        {"Generate", [] { return Shown(Gen::IfLoaded()); },
+         [] {
+             ActWin = kLoopWaits;
+             Gen::Load().CmdGen->click();
+         }},
+        // Keys typed in the geometry window: its key handler writes slot 0.
+        {"the run's pattern, the overlay off: Shift+R",
+         [&] { return WaitsIn(114) && OutLoaded != 0 && PntCnt > 0 && !overlay(); },
+         [] { KeyQueue[0] = 282; }},
+        {"R: the overlay on", [&] { return WaitsIn(114) && Said(1, generated); },
+         [&] {
+             keep();
+             KeyQueue[0] = 82;
+         }},
+        {"Shift+R", [&] { return WaitsIn(114) && overlay(); }, [] { KeyQueue[0] = 282; }},
+        {"exit", [&] { return WaitsIn(114) && Said(2, generated); },
+         [&] {
+             keep();
+             dialogs.msgAnswers.push_back(platform::AnsYes);
+             Send(27);
+         }},
+    });
+    MainLoop((root / "yagi.nec").string());
+    EXPECT_EQ(run.Pending(), "");
+    EXPECT_FALSE(run.Stuck());
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_NE(scenes[0].find("mesh {"), std::string::npos);
+    EXPECT_EQ(scenes[0], scenes[1]) << "the overlay changes nothing in the scene";
 }
 
 }  // namespace

@@ -132,6 +132,42 @@ TEST_F(GenStringsTest, StoredStringsAsFilesHoldThem) {
     EXPECT_EQ(ReadIts("S,1e30,-1e30").month, -32768);
 }
 
+// What the windows write passes the start's check; a field that holds a
+// number and holds something else, or a required string cut short, is
+// named, so that the start message lists it before any window reads it.
+TEST(SettingStringProblem, NumbersOfEveryStringAreNumbers) {
+    struct Case {
+        std::string key, text, problem;
+    };
+    const Case cases[] = {
+        {"GCRP", WriteGcrp({"", "1013", 1, "", "12.5", 3}), ""},
+        {"GCFR", WriteGcfr({{"14", "", ".05"}, "90", "-90", {"5", ""}, {"", "10"}}), ""},
+        {"GCNEH", WriteGcneh({-1.5, 1.5, 0.25, 0, 0, 1, -0.001, 20, 0.8}), ""},
+        {"ITS", "S,4,8,3,13,2,120,100,500,2008,M,3,2,1", ""},
+        {"ITSFR", WriteItsFreqs({7.1f, 14.2f, 30, 0, 0, 0, 0, 0}), ""},
+        {"XMT", WriteSite({" 52.37N     4.90E", "Amsterdam", "", "", "169"}), ""},
+        {"OPGA", "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4", ""},
+        {"OPT", "1,0,0,0,0,0,0,5", ""},
+        {"GCRP", "", ""},     // never stored
+        {"NPAD", "NAN", ""},  // not a list
+        {"GCRP", "NAN,INF", "field 1 is not a number: NAN"},
+        {"GCRP", "5,1000", "7 fields needed, 2 found"},
+        {"GCRP", "5,1000,0,1E999,0,5,1", "field 4 is not a number: 1E999"},
+        {"GCFR", "14,14.5,0.1,90,0,5,5,INF,5", "field 8 is not a number: INF"},
+        {"GCNEH", "-1,1,.1,-1,1,.1,0,0,NAN", "field 9 is not a number: NAN"},
+        {"OPT", "1,0,0,0,0,0,0", "8 fields needed, 7 found"},
+        {"OPGA", "10,2,20,-INF", "field 4 is not a number: -INF"},
+        {"ITS", "S,4,8,3,13,2,NAN,100,500,2008,M,3,2,1", "field 7 is not a number: NAN"},
+        {"ITSFR", "7.1,1E999,", "field 2 is not a number: 1E999"},
+        {"ITSFR", "7.1,0X10,", "field 2 is not a number: 0X10"},
+        {"RCV", "40.71N    74.01W,NEW YORK,*,*,2 90", "field 5 is not a number: 2 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + "=" + c.text);
+        EXPECT_EQ(SettingStringProblem(c.key, c.text), c.problem);
+    }
+}
+
 TEST(GenItsTest, BearingsBetweenPlaces) {
     const std::string amsterdam = " 52.37N     4.90E", cape = " 33.92S    18.42E";
     const std::string north = " 10.00N     5.00W", south = " 20.00S     5.00W";

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
@@ -240,14 +244,35 @@ TEST_F(ReaderTest, SweepFillsEveryStep) {
     EXPECT_EQ(std::count(DeckView.LstEnvi.begin(), DeckView.LstEnvi.end(), "FREE SPACE"), 1);
 }
 
-TEST_F(ReaderTest, StepsBeyondTheCapacityWarnOnceAndShareTheLastSlot) {
+TEST_F(ReaderTest, StepsBeyondTheCapacityAreDroppedWithOneWarning) {
+    // The steps past the table once wrote over the last one kept: its
+    // frequency with another step's results.
     MaxFreqSteps = 5;
     ASSERT_EQ(Load("dipole-sweep"), -1);
     EXPECT_EQ(NrSteps, 5);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("Max-number of 5 Freq-steps exceeded,"), std::string::npos);
-    EXPECT_DOUBLE_EQ(FreqTab.StepFreq[5], 14.0);   // the fifth step's frequency stays
-    EXPECT_DOUBLE_EQ(FreqTab.ZRe(5, 1), 93.2822);  // the last step's results
+    // Each step kept as the listing gives it at its frequency.
+    const double freq[] = {13.2, 13.4, 13.6, 13.8, 14.0};
+    const double zRe[] = {60.8031, 63.484, 66.2743, 69.1796, 72.2058};
+    const double zIm[] = {-84.2551, -62.8333, -41.5012, -20.2386, 0.974269};
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(FreqTab.StepFreq[k], freq[k - 1]);
+        EXPECT_DOUBLE_EQ(FreqTab.ZRe(k, 1), zRe[k - 1]);
+        EXPECT_DOUBLE_EQ(FreqTab.ZIm(k, 1), zIm[k - 1]);
+    }
+    EXPECT_DOUBLE_EQ(FreqTab.FMax, 14.0);
+    // The cuts of the kept steps alone form the pattern's grid.
+    EXPECT_EQ(GridCnt[0], 5);
+    EXPECT_EQ(PntCnt, GridCnt[0] * GridCnt[1]);
+}
+
+TEST_F(ReaderTest, AsManyStepsAsTheTableHoldsGiveNoWarning) {
+    MaxFreqSteps = 11;
+    ASSERT_EQ(Load("dipole-sweep"), -1);
+    EXPECT_EQ(NrSteps, 11);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ReaderTest, YagiLoadsLinesAndLossyBudget) {
@@ -494,6 +519,26 @@ TEST_F(ReaderTest, ListingsCutAnywhereStillRead) {
         EXPECT_LE(WirCnt, WirCap);
         EXPECT_TRUE(std::isfinite(PowScale));
     }
+}
+
+// A listing that the engine's death cut (the engine adapter's ERROR line
+// after its last row) shows two boxes while it is read; the time they wait
+// for the user is no reading time.
+TEST_F(ReaderTest, TheLoadingTimeLeavesOutTheWaitOfItsBoxes) {
+    struct SlowUser : platform::ScriptedDialogs {
+        int MsgBox(const std::string& text, int buttons, const std::string& title) override {
+            std::this_thread::sleep_for(std::chrono::seconds(2));  // the user reading the box
+            return ScriptedDialogs::MsgBox(text, buttons, title);
+        }
+    } user;
+    const std::string full = ReadFile(DataPath("reader/dipole-sweep.out"));
+    const std::size_t cut = full.find("\r\n", full.size() / 3) + 2;
+    EXPECT_EQ(LoadText(full.substr(0, cut) + " ERROR: nec2c was ended by signal 9\r\n"), -1);
+    ASSERT_FALSE(user.messages().empty());
+    EXPECT_EQ(user.messages().back(), kNoRunTime);
+    const std::string& time = DeckView.LstComm.back();
+    ASSERT_TRUE(time.starts_with("*.Out loading-time=")) << time;
+    EXPECT_LT(std::stod(time.substr(19)), 2.0) << time;
 }
 
 TEST_F(ReaderTest, TextThatIsNoListing) {

@@ -134,6 +134,31 @@ TEST_F(RunStepsTest, APatternIsNamedByTheFrequencyOfTheStepThatComputedIt) {
     }
 }
 
+TEST_F(RunStepsTest, StepsPastTheTableAreDroppedAndEachKeptStepIsNec2cs) {
+    // 136 steps from 3 to 30 MHz against a table of 100: steps 101 .. 136
+    // once wrote over step 100 (22.8 MHz showed the values of 30 MHz).
+    Compute("past-the-table",
+            "CM 136 steps\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 0.001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
+            "FR 0 136 0 0 3 0.2\r\nRP 0 5 4 1000 0 0 45 90\r\nEN\r\n");
+    ASSERT_EQ(MaxFreqSteps, 100);
+    ASSERT_EQ(m_inputs.size(), 136u);
+    ASSERT_EQ(m_own.size(), 136u);
+    Read(1);
+    ASSERT_EQ(NrSteps, 100);
+    for (int k = 1; k <= NrSteps; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        EXPECT_NEAR(FreqTab.StepFreq[k], 3 + 0.2 * (k - 1), 1e-9);
+        ExpectImpedance(FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), m_inputs[static_cast<std::size_t>(k - 1)]);
+    }
+    EXPECT_NEAR(FreqTab.FMax, 22.8, 1e-9);
+    // The pattern shown is step 100's, named by its frequency.
+    EXPECT_EQ(PatStep, 100);
+    ExpectPattern(m_own[99]);
+    EXPECT_NEAR(FreqTab.Fwd[100], FarPat.Ext(3, 3), 0.005);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_NE(m_dialogs.messages()[0].find("Max-number of 100 Freq-steps exceeded,"), std::string::npos);
+}
+
 TEST_F(RunStepsTest, ARunsPatternAndNearFieldAreEachShownOnTheirOwnGrid) {
     Compute("far-and-near");
     ASSERT_EQ(m_own.size(), 3u);  // run 1's pattern, run 2's pattern and near field

@@ -213,11 +213,12 @@ TEST_P(GenFunctionsTest, RowsShowTheCardAndTheListing) {
             EXPECT_EQ(points % static_cast<int>(f[1]), 0);
             break;
     }
-    // The propagation functions run on into the propagation link, which
-    // finds no package folder here.
+    // The propagation functions find no package folder here: the dialog
+    // says so when one is chosen, and the propagation link again when the
+    // run goes on into it.
     const std::vector<std::string>& said = dialogs.messages();
     const bool its = c.function >= 4;
-    EXPECT_EQ(std::count(said.begin(), said.end(), "ItsHF main folder '" + ItsDir + "' not found."), its ? 1 : 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), ItsDirMissing()), its ? 2 : 0);
 }
 
 QWidget* FarFull(Gen& g) {

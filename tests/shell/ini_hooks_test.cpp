@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "run/GenStrings.h"
 #include "shell/IniHooks.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Colours.h"
@@ -16,17 +19,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(IniHooks, ShippedRootReadsEveryTableWithoutAMessage) {
+// Starts the program's settings on the shipped root with the lines added.
+void StartWith(const testsupport::TempRoot& root, const std::vector<std::string>& lines) {
     const fs::path oldDir = fs::current_path();
-    testsupport::TempRoot root(true);
-    platform::ScriptedDialogs dialogs;
     ResetCells();
     RootDir = root.path().string() + "/";
-    root.write("exe/Zemio.ini", root.read("exe/Zemio.ini") + "MXEX= 40\r\nMXSY= 20\r\n");
+    std::string text = root.read("exe/Zemio.ini");
+    for (const std::string& line : lines) text += line + "\r\n";
+    root.write("exe/Zemio.ini", text);
     InstallIniHooks();
-    ASSERT_TRUE(IniFile(-1));
+    EXPECT_TRUE(IniFile(-1));
     SetIniHooks({});
     fs::current_path(oldDir);
+}
+
+TEST(IniHooks, ShippedRootReadsEveryTableWithoutAMessage) {
+    testsupport::TempRoot root(true);
+    platform::ScriptedDialogs dialogs;
+    StartWith(root, {"MXEX= 40", "MXSY= 20"});
     EXPECT_TRUE(dialogs.messages().empty());
     // The model takes the capacities of the settings.
     EXPECT_EQ(MaxSources, 40);
@@ -43,6 +53,27 @@ TEST(IniHooks, ShippedRootReadsEveryTableWithoutAMessage) {
     // "Small Fonts" is drawn in an installed font, so the charts keep it.
     EXPECT_EQ(ChartFont.Name, "Small Fonts");
     EXPECT_EQ(ChartFont.Size, 6.75);
+}
+
+// Nonsense in the settings file is said once, at start, in one message
+// that names every line; each key keeps its value, and the windows that
+// read the lists later find nothing to report.
+TEST(IniHooks, NonsenseLinesAreNamedInTheOneStartMessage) {
+    testsupport::TempRoot root(true);
+    platform::ScriptedDialogs dialogs;
+    const std::vector<std::string> bad = {"POWER=1,5\t\t'comment", "GCRP=nan,inf", "ITSFR=7.1,nan,",
+                                          "OPT=1,2,3", "LINLOG=0,5"};
+    StartWith(root, bad);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const std::string said = dialogs.messages()[0];
+    for (const std::string& line : bad) EXPECT_NE(said.find(": " + line + "  ("), std::string::npos) << line;
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_EQ(GCRP, "");
+    EXPECT_EQ(ItsFreqs, "");
+    EXPECT_EQ(OptFomSet, "");
+    EXPECT_EQ(ScaleK, 0.89);
+    EXPECT_EQ(ReadGcrp(GCRP).res, "");
+    EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <regex>
 
 #include "LoopScript.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "shell/HelpWin.h"
 #include "shell/IniHooks.h"
 #include "shell/lib/Settings.h"
 #include "support/ProcessState.h"
@@ -26,6 +30,12 @@ namespace {
 // The card editor is shown and the main loop waits: its activation makes
 // it the active window (117), which the loop then waits in.
 bool EditorWaits() { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(Ed::IfLoaded()); }
+
+// The help window shows the help page.
+bool HelpShown() {
+    const HelpWin* help = HelpWin::IfLoaded();
+    return Shown(help) && help->Document().ends_with("/Zemio.html");
+}
 
 const char* const kDipole =
     "CM Half-wave dipole for 14.2 MHz in free space\r\n"
@@ -65,9 +75,11 @@ protected:
         m_oldDir = fs::current_path();
         FreshStart(root.path().string() + "/");
         root.write("models/dipole.nec", kDipole);
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
     }
     void TearDown() override {
         UnloadAllWindows();
+        HelpWin::Unload();
         fs::current_path(m_oldDir);
     }
 
@@ -160,8 +172,8 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             {"Smith chart", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); }, Post(113)},
             {"main window", [] { return WaitsIn(113) && Shown(M::IfLoaded()); }, Post(120)},
             {"3D notice, then geometry", [&] { return WaitsIn(114) && Said(kNo3D); }, Post(112)},
-            {"F1 waits", [] { return WaitsIn(kLoopWaits); }, Post('A')},
-            {"a code nobody takes: geometry", [] { return WaitsIn(114); }, Post(121)},
+            // F1 shows the help page over the window that keeps control.
+            {"F1: help", [&] { return WaitsIn(114) && HelpShown(); }, Post(121)},
             {"F10 before a run: Generate", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdCan)},
             {"Generate's Exit", [] { return WaitsIn(114); }, Post(118)},
             {"F7", [] { return Shown(Gen::IfLoaded()); }, click(&Gen::CmdGen)},
@@ -210,8 +222,9 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
             // The editor's unload asks for the deck to be re-read, which
             // hands control to the geometry window.
             {"the deck re-read", [] { return WaitsIn(114) && !Ed::IfLoaded(); }, Post(123)},
-            {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post(114)},
-            {"Ctrl+S without a listing", [] { return WaitsIn(114); }, Post(483)},
+            {"the optimizer waits", [] { return WaitsIn(kLoopWaits) && Shown(Op::IfLoaded()); }, Post('A')},
+            {"a code nobody takes: geometry, then Ctrl+S without a listing", [] { return WaitsIn(114); },
+             Post(483)},
             {"Ctrl+O", [&] { return WaitsIn(114) && Said("No output-file available"); },
              [&] {
                  dialogs.fileAnswers.push_back(Model("dipole.nec"));
@@ -627,5 +640,185 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
         EXPECT_EQ(root.read("models/dipole.nec"), deck);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// One editor on the deck at a time. The text editor (a stand-in that saves
+// the deck with 23 segments once "save" appears beside it, and runs until
+// "quit" appears) is opened by F6 and the user comes back; then every way
+// to open an editor on the deck is taken in turn: while the text editor
+// runs, edited or not, each is refused with a box and starts or opens
+// nothing; after it ended, by itself or by a signal (the text editor is
+// collected at once, no finished process lingers), each opens its editor on
+// the deck as the text editor left it, and each deck editor's save keeps
+// the text editor's change.
+struct TextEditorState {
+    const char* name;
+    bool saves;  // the text editor saves a change
+    int end;     // -1 it keeps running, 0 it ends by itself, else the signal that ends it
+};
+
+class OneEditorTest : public MainLoopTest, public ::testing::WithParamInterface<TextEditorState> {
+protected:
+    void TearDown() override {
+        for (const int pid : Starts()) platform::EndProcessGroup(pid, 100);
+        MainLoopTest::TearDown();
+    }
+    // The processes of the text editor's starts.
+    std::vector<int> Starts() const {
+        std::vector<int> pids;
+        for (const std::string& line : testsupport::TextLines(root.read("bin/text-editor.starts")))
+            pids.push_back(std::stoi(line));
+        return pids;
+    }
+    int Boxes() const {
+        const std::vector<std::string> said = dialogs.messages();
+        return static_cast<int>(std::count_if(said.begin(), said.end(), [](const std::string& text) {
+            return text.find("\nis open in a text editor") != std::string::npos;
+        }));
+    }
+};
+
+struct Way {
+    const char* name;
+    int editor;  // the editor it opens: 0 the text editor, else EditorKind
+    std::function<void()> take;
+};
+
+TEST_P(OneEditorTest, EveryWayToAnEditorWaitsForTheTextEditor) {
+    const TextEditorState& state = GetParam();
+    root.write(
+        "bin/text-editor",
+        "#!/bin/sh\necho $$ >> \"$0.starts\"\nwhile [ ! -e \"$0.quit\" ]; do\n"
+        "  if [ -e \"$0.save\" ] && [ ! -e \"$0.saved\" ]; then\n"
+        "    sed 's/GW 1 21/GW 1 23/' \"$1\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\" && : > \"$0.saved\"\n"
+        "  fi\n  sleep 0.05\ndone\n");
+    fs::permissions(root / "bin/text-editor", fs::perms::owner_all);
+    const auto choose = [](int choice) {
+        return [choice] {
+            EditorChoice = choice;
+            Send(117);
+        };
+    };
+    const auto menu = [](int choice) {
+        return [choice] {
+            EditorChoice = choice;
+            ActWin = kLoopWaits;
+            M::IfLoaded()->input->trigger();
+        };
+    };
+    // A deck editor first: the deck changed since the loop read it.
+    const Way ways[] = {
+        {"F6, geometry editor", GeometryEditor, choose(GeometryEditor)},
+        {"F6, card editor", CardEditor, choose(CardEditor)},
+        {"F6, grid editor", GridEditor, choose(GridEditor)},
+        {"F6, text editor", 0, choose(0)},
+        {"Ctrl+F1", 0, Post(512)},
+        {"Ctrl+F2", CardEditor, Post(513)},
+        {"Ctrl+F3", GeometryEditor, Post(514)},
+        {"Ctrl+F4", GridEditor, Post(515)},
+        {"Edit > Input, text editor", 0, menu(0)},
+        {"Edit > Input, card editor", CardEditor, menu(CardEditor)},
+    };
+    const bool runs = state.end < 0;
+    // The wire's card as the text editor left it (the deck editors write TABs).
+    const std::regex edited(state.saves ? "GW\\s+1\\s+23\\s" : "GW\\s+1\\s+21\\s");
+    const std::string deck = Model("dipole.nec");
+    bool deckEditorSeen = false;
+    int textEditors = 1;        // the starts expected so far
+    int boxes = 0;              // before the way taken
+    std::vector<int> segments;  // of the wire in the model each deck editor opened on
+    const auto deckEditorOpen = [&] {
+        const bool open = Ed::IfLoaded() || Cad::IfLoaded() || FrmGrd::IfLoaded();
+        deckEditorSeen |= open;
+        return open;
+    };
+    std::vector<Step> steps{
+        {"F6 with the text editor", [] { return WaitsIn(114); },
+         [&] {
+             NotepadExe = (root / "bin/text-editor").string();
+             choose(0)();
+         }},
+        {"the user comes back", [&] { return Starts().size() == 1; }, Post(114)},
+        {"the text editor saves later", [] { return WaitsIn(114); },
+         [&] {
+             if (state.saves) root.write("bin/text-editor.save", "");
+         }},
+        {"the text editor ends",
+         [&] { return !state.saves || root.read("models/dipole.nec").find("GW 1 23") != std::string::npos; },
+         [&] {
+             if (state.end > 0) kill(-Starts()[0], state.end);  // its process group
+             // It ends by itself; what it starts later ends at once.
+             if (state.end >= 0) root.write("bin/text-editor.quit", "");
+         }},
+        // Collected, not left a finished process; what it started is gone too.
+        {"no finished process lingers",
+         [&] {
+             const int pid = Starts()[0];
+             return runs || (!fs::exists("/proc/" + std::to_string(pid)) && kill(-pid, 0) != 0);
+         },
+         [] {}},
+    };
+    for (const Way& way : ways) {
+        steps.push_back({way.name, [&] { return WaitsIn(114) && !deckEditorOpen(); },
+                         [&, take = way.take] {
+                             boxes = Boxes();
+                             take();
+                         }});
+        if (runs) {
+            steps.push_back({"refused",
+                             [&] { return WaitsIn(114) && !deckEditorOpen() && Boxes() == boxes + 1; },
+                             [] {}});
+            continue;
+        }
+        if (way.editor == 0) {
+            steps.push_back(
+                {"the text editor again",
+                 [&] { return WaitsIn(114) && static_cast<int>(Starts().size()) == textEditors + 1; },
+                 [&] { ++textEditors; }});
+            continue;
+        }
+        // The deck editor's save: Yes to its question when it closes.
+        const std::function<bool()> open[] = {
+            {},
+            [] { return EditorWaits(); },
+            [] { return WaitsIn(117) && Shown(Cad::IfLoaded()); },
+            [] { return WaitsIn(kLoopWaits) && Shown(FrmGrd::IfLoaded()); }};
+        steps.push_back({"its editor, saved and closed", open[way.editor], [&, kind = way.editor] {
+                             deckEditorSeen = true;
+                             segments.push_back(WireTab.Segs[1]);
+                             DeckDirty = -1;
+                             dialogs.msgAnswers.push_back(platform::AnsYes);
+                             if (kind == CardEditor)
+                                 Ed::Unload();
+                             else
+                                 Send(27);
+                         }});
+    }
+    steps.push_back(ExitWithYes(dialogs, [&] { return WaitsIn(114) && !deckEditorOpen(); }));
+    Run(deck, steps);
+    EXPECT_EQ(Boxes(), runs ? static_cast<int>(std::size(ways)) : 0)
+        << ::testing::PrintToString(dialogs.messages());
+    EXPECT_EQ(deckEditorSeen, !runs) << "a deck editor opened over the running text editor, or none after it";
+    const auto textWays =
+        std::count_if(std::begin(ways), std::end(ways), [](const Way& w) { return w.editor == 0; });
+    EXPECT_EQ(static_cast<long>(Starts().size()), runs ? 1 : 1 + textWays) << "text editors started";
+    EXPECT_TRUE(std::regex_search(root.read("models/dipole.nec"), edited)) << root.read("models/dipole.nec");
+    const auto deckEditorWays = static_cast<long>(std::size(ways)) - textWays;
+    EXPECT_EQ(segments, std::vector<int>(runs ? 0 : deckEditorWays, state.saves ? 23 : 21))
+        << "a deck editor opened on the model as read before the text editor's save";
+}
+
+INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
+                         ::testing::Values(TextEditorState{"Runs", false, -1},
+                                           TextEditorState{"RunsWithASavedChange", true, -1},
+                                           TextEditorState{"EndedByItself", true, 0},
+                                           TextEditorState{"EndedBySigterm", true, SIGTERM},
+                                           TextEditorState{"EndedBySigkill", true, SIGKILL}),
+                         [](const ::testing::TestParamInfo<TextEditorState>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

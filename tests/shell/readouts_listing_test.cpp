@@ -200,6 +200,27 @@ TEST_F(ReadoutsOfListings, EveryBoxReadsTheListingsNumbers) {
     EXPECT_GT(most, 5) << "and up to amperes";
 }
 
+// Regression: nec2c lists the impedance of a source that draws no current
+// as "INF" (and its reactance "-NAN"); that row was lost, and the main
+// window read "0 + j 0 V" and "0 + j 0" (the Smith chart "-99 + j 0
+// ohm"). The row is read: the voltage as listed, the impedance infinite.
+TEST_F(ReadoutsOfListings, ASourceThatDrawsNoCurrentReadsInfinite) {
+    // A load of 1e305 ohm: 1e-20 V drives a current below the smallest double.
+    const std::string listing = Open("no_current", Dipole("LD 4 1 6 6 1E305 0\r\nEX 0 1 6 0 1E-20 0\r\n"));
+    if (listing.empty()) return;
+    ASSERT_NE(listing.find(" INF "), std::string::npos) << "nec2c's own listing";
+    EXPECT_TRUE(std::isinf(SrcTab.ZRe[1]) && SrcTab.ZRe[1] > 0);
+    EXPECT_TRUE(std::isinf(FreqTab.ZRe(0, 1)));
+    FeedTexts t;
+    ASSERT_TRUE(FeedValues(t));
+    NearBoth(t.TxtVol, PowScale * 1e-20, 0);
+    EXPECT_EQ(t.TxtCur, "0 + j 0 A");
+    EXPECT_EQ(t.TxtImp, "inf + j 0");
+    EXPECT_EQ(t.TxtPar, "inf // j inf");
+    EXPECT_EQ(t.TxtSWR, "999");
+    EXPECT_EQ(t.TxtPcom, "0") << "no reactance to cancel";
+}
+
 // The number after "=" on the listing's line holding key (the power
 // budget's "STRUCTURE LOSS= 3.7201E-03 Watts").
 double BudgetValue(const std::string& listing, const std::string& key) {

@@ -102,12 +102,13 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
     m_root.write("models/Build.nec", "CM stale\n");
     StandIn("exe/build.exe",
             "[ -e \"$1\" ] && echo stale >> '" + RootDir + "started.log'\necho 'GW 1 1' > \"$1\"\n");
+    m_dialogs.msgAnswers = {platform::AnsOk};  // the old deck may go
     RunMenuClick(RunBuild);
     const std::string deck = ModelDir + "Build.nec";
     EXPECT_EQ(Started(), (std::vector<std::string>{"build.exe|" + m_root.path().string() + "|" + deck,
                                                    "editor|" + m_root.path().string() + "|" + deck}))
         << "the old deck is gone before the builder starts";
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"File '" + deck + "' already exists, overwrite ?"});
 
     // Without the builder the user's deck stays as it was, and nothing opens.
     Clear();
@@ -228,13 +229,21 @@ TEST_F(RunHelpTest, ItsHfWindowsRunFromTheBinFolderAndComeBack) {
                                                    RootDir + "its/bin_win/pointwin' not found."});
     EXPECT_EQ(Started().size(), 2u);
 
-    Clear();
-    ItsDir = RootDir + "no-such/";
-    RunMenuClick(RunIts + 1);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF main folder '" + RootDir + "no-such/' not found."});
-    EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
-    EXPECT_EQ(fs::current_path(), m_root.path()) << "the working folder stays";
-    EXPECT_TRUE(Started().empty());
+    // A folder missing or not set: the box says which, and where to set it.
+    const std::string where = "Settings > Folders > ItsHF folder.";
+    for (const auto& [dir, said] :
+         {std::pair{RootDir + "no-such/", "ItsHF main folder '" + RootDir +
+                                              "no-such/' not found: install the ItsHF package there, or "
+                                              "choose its folder under " + where},
+          std::pair{std::string(), "ItsHF main folder not set: choose it under " + where}}) {
+        Clear();
+        ItsDir = dir;
+        RunMenuClick(RunIts + 1);
+        EXPECT_EQ(Messages(), std::vector<std::string>{said});
+        EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
+        EXPECT_EQ(fs::current_path(), m_root.path()) << "the working folder stays";
+        EXPECT_TRUE(Started().empty());
+    }
 }
 
 TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {

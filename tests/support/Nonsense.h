@@ -11,8 +11,17 @@ namespace testsupport {
 
 inline const std::vector<std::string>& NonsenseTyped() {
     static const std::vector<std::string> texts{
-        "nan", "inf", "1e999", "-1e999", "1e31", "", "1,5", std::string(400, '7'), "-", "0x10", "abc", "\t",
+        "nan", "inf",  "1e999", "-1e999", "1e31", "", "1,5", std::string(400, '7'),
+        "-",   "0x10", "abc",   "\t",     "1e",
     };
+    return texts;
+}
+
+// What a deck's integer field takes no more than the texts above: numbers
+// that the engine's integer field reads as no whole number ("1e1" it
+// refuses, "1.5" it reads as no number).
+inline const std::vector<std::string>& NonsenseWhole() {
+    static const std::vector<std::string> texts{"1e1", "1.5"};
     return texts;
 }
 

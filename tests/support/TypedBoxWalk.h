@@ -1,8 +1,9 @@
 // Walking the texts that no number box may take (Nonsense.h), and a box's
-// values beyond its range, over the number boxes of a window as a user
-// types them: into the box with the focus, then TAB out of it. Each must be
-// refused with a message naming the box and what was typed, and leave the
-// box with what it held; then a good value is taken without a message.
+// values beyond its range, over the number boxes and cells of a window as a
+// user types them: into the box with the focus, then TAB out of it, or as
+// the window takes a box's text (Enter, a cell left). Each must be refused
+// with a message naming the box and what was typed, and leave the box with
+// what it held; then a good value is taken without a message.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,30 +54,54 @@ inline void TabOut() {
     QApplication::processEvents();
 }
 
-// Types each text of NonsenseTyped() and of outside into the box and TABs
-// out: each is refused with "Not taken for <name>: <text>" and the box
-// shows what it held before. Then good is taken without a message.
-inline void WalkBox(platform::ScriptedDialogs& dialogs, QWidget* box, const std::string& name,
-                    const std::vector<std::string>& outside, const std::string& good) {
-    SCOPED_TRACE(name);
-    const QString before = EditOf(box)->text();
-    std::vector<std::string> texts = NonsenseTyped();
+// The texts a box refuses: NonsenseTyped() (its blank ones only where
+// blanks is set: a card editor's emptied field stands for what its line
+// holds), NonsenseWhole() where the box holds a deck's integer field, then
+// outside (values beyond its range).
+inline std::vector<std::string> RefusedTexts(const std::vector<std::string>& outside = {}, bool whole = false,
+                                             bool blanks = true) {
+    std::vector<std::string> texts;
+    for (const std::string& text : NonsenseTyped())
+        if (blanks || text.find_first_not_of(" \t") != std::string::npos) texts.push_back(text);
+    if (whole) texts.insert(texts.end(), NonsenseWhole().begin(), NonsenseWhole().end());
     texts.insert(texts.end(), outside.begin(), outside.end());
+    return texts;
+}
+
+// Walks texts over one box (or grid cell) named name, through enter, which
+// puts a text into it, leaves it as the window's user does and returns what
+// it shows after: each text is refused with one message "Not taken for
+// <name>: <text>", and the box shows held again. Texts equal to held are
+// no change and are skipped.
+inline void WalkRefusals(platform::ScriptedDialogs& dialogs, const std::string& name,
+                         const std::vector<std::string>& texts, const std::string& held,
+                         const std::function<std::string(const std::string&)>& enter) {
+    SCOPED_TRACE(name);
     for (const std::string& text : texts) {
         SCOPED_TRACE("typed '" + text.substr(0, 12) + "'");
-        if (text == before.toStdString()) continue;
+        if (text == held) continue;
         const std::size_t said = dialogs.messages().size();
-        TypeOver(box, text);
-        TabOut();
+        const std::string shown = enter(text);
         ASSERT_EQ(dialogs.messages().size(), said + 1) << "one message";
         EXPECT_EQ(
             dialogs.messages().back().rfind("Not taken for " + name + ": " + ShownTyped(text) + "\n", 0), 0u)
             << dialogs.messages().back();
-        EXPECT_EQ(EditOf(box)->text(), before) << "the box keeps what it held";
+        EXPECT_EQ(shown, held) << "the box keeps what it held";
     }
+}
+
+// Types each text of RefusedTexts(outside) into the box and TABs out: each
+// is refused (WalkRefusals). Then good is taken without a message.
+inline void WalkBox(platform::ScriptedDialogs& dialogs, QWidget* box, const std::string& name,
+                    const std::vector<std::string>& outside, const std::string& good) {
+    const auto enter = [box](const std::string& text) {
+        TypeOver(box, text);
+        TabOut();
+        return EditOf(box)->text().toStdString();
+    };
+    WalkRefusals(dialogs, name, RefusedTexts(outside), EditOf(box)->text().toStdString(), enter);
     const std::size_t said = dialogs.messages().size();
-    TypeOver(box, good);
-    TabOut();
+    enter(good);
     EXPECT_EQ(dialogs.messages().size(), said) << (said ? dialogs.messages().back() : "");
 }
 

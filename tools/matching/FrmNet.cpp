@@ -104,17 +104,14 @@ const platform::ControlRow kRows[] = {
 
 const int kBoxes[] = {12, 13, 22, 23, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63};
 // The number boxes and their names in messages.
-const char* const kNumbers[] = {"TxtZsrc(1)", "TxtZsrc(2)", "TxtZant(1)", "TxtZant(2)",
-                                "TxtFr",      "TxtQnetw",   "TxtQcoil",   "TxtQcapa"};
+// The load comes first: the hand-over names the load where the run's feed
+// impedance gives networks that are not finite.
+const char* const kNumbers[] = {"TxtZant(1)", "TxtZant(2)", "TxtFr",    "TxtZsrc(1)",
+                                "TxtZsrc(2)", "TxtQnetw",   "TxtQcoil", "TxtQcapa"};
 std::string NumberName(const std::string& box) {
-    static const char* const kNames[] = {"Z-source (rig) R",
-                                         "Z-source (rig) X",
-                                         "Z-load (antenna) R",
-                                         "Z-load (antenna) X",
-                                         "Frequency (MHz)",
-                                         "Q-network",
-                                         "Q-coil",
-                                         "Q-cap"};
+    static const char* const kNames[] = {
+        "Z-load (antenna) R", "Z-load (antenna) X", "Frequency (MHz)", "Z-source (rig) R",
+        "Z-source (rig) X",   "Q-network",          "Q-coil",          "Q-cap"};
     for (std::size_t i = 0; i < std::size(kNumbers); ++i)
         if (box == kNumbers[i]) return kNames[i];
     return box;
@@ -194,6 +191,25 @@ void FrmNet::WireNumbers() {
                      name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
         Box(name)->installEventFilter(this);
     }
+    // The boxes the networks are designed from take no value with which a
+    // network is not finite.
+    for (const char* name : {"TxtZant(1)", "TxtZant(2)", "TxtZsrc(1)", "TxtZsrc(2)", "TxtQnetw"})
+        m_boxes->Judge(Box(name), [this, name](double v) {
+            NetDesign d = m_design;
+            const std::string box = name;
+            // A reactance counts with its sign, the others by their size.
+            double& cell = box == "TxtZant(1)"   ? d.rAnt
+                           : box == "TxtZant(2)" ? d.xAnt
+                           : box == "TxtZsrc(1)" ? d.rSrc
+                           : box == "TxtZsrc(2)" ? d.xSrc
+                                                 : d.qNet;
+            cell = box.ends_with("(2)") ? v : std::abs(v);
+            DesignNets(d);
+            return NetsFinite(d) ? std::string()
+                                 : std::string(
+                                       ", with which every network is finite (no series element of "
+                                       "1E+12 ohm or more, which would pass nothing)");
+        });
     const auto value = [this](const char* name, double& cell, bool size, bool always) {
         connect(Box(name), &QLineEdit::textChanged, this, [this, name, &cell, size, always] {
             double v = 0;
@@ -317,6 +333,16 @@ void FrmNet::GetMatch() {
     DesignNets(m_design);
     const auto& p = m_design.pos;
     ShowPictures();
+    // Networks that are not finite (a run's feed impedance far beyond the
+    // source's) show nothing rather than values they do not have.
+    m_finite = NetsFinite(m_design);
+    if (!m_finite) {
+        for (const char* name : {"TxtQL", "TxtQP", "txtQT"}) Control<QLabel>(name)->clear();
+        for (int index : kBoxes) LC(index)->clear();
+        CmbTyp_Click();
+        m_ready = -1;
+        return;
+    }
     Control<QLabel>("TxtQL")->setText(QString::fromStdString(FmtNum(m_design.qL, 4)));
     Control<QLabel>("TxtQP")->setText(QString::fromStdString(FmtNum(m_design.qP, 4)));
     Control<QLabel>("txtQT")->setText(QString::fromStdString(FmtNum(m_design.qT, 4)));
@@ -371,7 +397,7 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
 void FrmNet::CmbTyp_Click() {
     const int k = Control<QComboBox>("CmbTyp")->currentIndex();
     const char* ys[] = {"TxtY11", "TxtY12", "TxtY22"};
-    if (k > 0) {
+    if (k > 0 && m_finite) {
         const auto& p = m_design.pos;
         double q = 0;
         if (m_boxes->Takes(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);

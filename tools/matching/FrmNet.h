@@ -68,4 +68,5 @@ private:
     const QLineEdit* m_enteredBox = nullptr;
     QString m_enteredText;
     int m_ready = 0;
+    bool m_finite = true;  // the networks shown are finite (NetsFinite)
 };

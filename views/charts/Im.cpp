@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QLineF>
 #include <QMenu>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
@@ -37,8 +39,10 @@ constexpr double kDefaultHeightMax = 7500;
 constexpr int kBoxGap = 90;
 constexpr int kLowerStart = 30;
 
-// The boxes' user scale around the chart area (see ChartGeometry).
-constexpr double kLeftMargin = 480, kRightMargin = 480, kTopMargin = 312, kBottomMargin = 240;
+// The boxes' user scale around the chart area (see ChartGeometry); the
+// margins left and right widen for value labels that need more.
+constexpr double kLeftMargin = kChartMargin, kRightMargin = kChartMargin, kTopMargin = 312,
+                 kBottomMargin = 240;
 
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kInactiveGrey = 0xE0E0E0;
@@ -223,14 +227,22 @@ void DisImp(int& mode) {
 // The chart area follows the upper box's size; both boxes get the user
 // scale around it, and the file name stands above the chart.
 void Im::Geometry() {
-    ChartGeometry(platform::PixelsToTwips(P[1]->width()), platform::PixelsToTwips(P[1]->height()));
-    for (int b = 1; b <= 2; ++b)
-        P[static_cast<std::size_t>(b)]->Scale(-kLeftMargin, DrwScaleY + kTopMargin, DrwScaleX + kRightMargin,
-                                              -kBottomMargin);
+    FitChartArea(kLeftMargin, kRightMargin);
     for (int b = 1; b <= 2; ++b)
         TxtFile[static_cast<std::size_t>(b)]->setText(
             Q(WithRun(DeckView.TxtFile)));  // the run whose steps show
     gai[3]->setEnabled(ImState().FrPresent);
+}
+
+// The chart area within the boxes' margins left and right of it.
+void Im::FitChartArea(double left, double right) {
+    m_left = left;
+    m_right = right;
+    ChartGeometry(platform::PixelsToTwips(P[1]->width()), platform::PixelsToTwips(P[1]->height()), left,
+                  right);
+    for (int b = 1; b <= 2; ++b)
+        P[static_cast<std::size_t>(b)]->Scale(-left, DrwScaleY + kTopMargin, DrwScaleX + right,
+                                              -kBottomMargin);
 }
 
 void Im::SyncMenus() {
@@ -263,10 +275,21 @@ void Im::SyncMenus() {
     logs->setChecked(st.LogS);
 }
 
+// Value labels widened to read apart may need more room than the margins
+// give: the chart area then gives it up and is drawn again (the labels
+// stay as they were, the frequency axis follows the narrower area).
 void Im::Draw() {
     ImDisplay& st = ImState();
     SyncMenus();
-    m_picture = DrawImp(st);
+    const platform::PicBox& box = *P[1];
+    const TextWidth width = [&box](const std::string& text) { return box.TextWidth(text); };
+    FitChartArea(kLeftMargin, kRightMargin);
+    m_picture = DrawImp(st, width);
+    const double left = std::ceil(m_picture.ReachLeft), right = std::ceil(m_picture.ReachRight);
+    if (left > m_left || right > m_right) {
+        FitChartArea(std::max(left, m_left), std::max(right, m_right));
+        m_picture = DrawImp(st, width);
+    }
     DropCovered();
     // The panes that zoom and shift leave alone are grey.
     const long backs[] = {st.ActivePane == 2 ? kInactiveGrey : kWhite,
@@ -300,7 +323,7 @@ void Im::DropCovered() {
         std::vector<ChartItem>& items = m_picture.Box[static_cast<std::size_t>(b - 1)];
         for (ChartItem& item : items)
             if (item.kind == ChartItem::Text)
-                item.x1 = std::min(item.x1, DrwScaleX + kRightMargin - box.TextWidth(item.text));
+                item.x1 = std::min(item.x1, DrwScaleX + m_right - box.TextWidth(item.text));
         const auto place = [&](const ChartItem& item) {
             const double width = box.TextWidth(item.text) + blank;
             return TextBox{item.x1, item.y1 - line, item.x1 + width, item.y1 - above};  // y grows upwards
@@ -315,7 +338,7 @@ void Im::DropCovered() {
 void Im::PlaceFileName() {
     const platform::PicBox& box = *P[1];
     const double blank = box.TextWidth(" ");
-    double left = -kLeftMargin, right = DrwScaleX + kRightMargin;
+    double left = -m_left, right = DrwScaleX + m_right;
     for (const ChartItem& item : m_picture.Box[0]) {
         if (item.kind != ChartItem::Text || item.y1 <= DrwScaleY + DrwTextY || !Inked(item.text)) continue;
         if (item.x1 < DrwScaleX / 2.0)
@@ -350,11 +373,14 @@ std::vector<QRectF> Im::TextRects(int b) const {
 
 namespace {
 
-// The left edge nearest to at's own at which at covers none of the texts
-// and stays within 0 .. width; at's own where none is.
-int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
+// The left edge nearest to at's own at which at, with a blank after it,
+// covers none of the texts and stays within 0 .. width; at's own where
+// none is.
+int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width, int blank) {
     const auto clear = [&](int left) {
-        const QRectF moved(at.translated(left - at.left(), 0));
+        // A blank after it too, so that it does not read on into a text
+        // ("3.01 MHzX (ohm)").
+        const QRectF moved = QRectF(at.translated(left - at.left(), 0)).adjusted(0, 0, blank, 0);
         return left >= 0 && left + at.width() <= width &&
                std::none_of(texts.begin(), texts.end(), [&](const QRectF& t) { return t.intersects(moved); });
     };
@@ -363,7 +389,7 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
     int distance = -1;
     for (const QRectF& t : texts)
         for (const int left :
-             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width()})
+             {static_cast<int>(std::ceil(t.right())), static_cast<int>(t.left()) - at.width() - blank})
             if (clear(left) && (distance < 0 || std::abs(left - at.left()) < distance)) {
                 best = left;
                 distance = std::abs(left - at.left());
@@ -371,16 +397,88 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width) {
     return best;
 }
 
+// The curves of a box in its pixels: their segments, and their markers'
+// squares.
+struct CurvePixels {
+    std::vector<QLineF> lines;
+    std::vector<QRectF> marks;
+};
+
+CurvePixels CurvesIn(const platform::PicBox& box, const std::vector<ChartItem>& items) {
+    CurvePixels curves;
+    for (const ChartItem& item : items) {
+        if (item.kind == ChartItem::Line) {
+            curves.lines.emplace_back(box.ToPixels(item.x1, item.y1), box.ToPixels(item.x2, item.y2));
+        } else if (item.kind == ChartItem::Circle) {
+            curves.marks.push_back(QRectF(box.ToPixels(item.x1 - item.x2, item.y1 + item.x2),
+                                          box.ToPixels(item.x1 + item.x2, item.y1 - item.x2))
+                                       .normalized());
+        }
+    }
+    return curves;
+}
+
+// Whether the line runs through the rectangle.
+bool Crosses(const QLineF& line, const QRectF& rect) {
+    if (rect.contains(line.p1()) || rect.contains(line.p2())) return true;
+    const QLineF edges[] = {{rect.topLeft(), rect.topRight()},
+                            {rect.topRight(), rect.bottomRight()},
+                            {rect.bottomRight(), rect.bottomLeft()},
+                            {rect.bottomLeft(), rect.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&line](const QLineF& edge) {
+        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
+// A place beside the readout's point where the readout (at: its own place,
+// right of the point) stands whole in the box and covers none of the
+// curves and none of the texts: right or left of the point, above or below
+// it, nearest first; a line further off at most twice, and sideways by
+// half its width at most twice. False where none is.
+bool BesidePoint(const ImLabel& readout, const platform::PicBox& box, const CurvePixels& curves,
+                 const std::vector<QRectF>& texts, QRect& at) {
+    constexpr int kLinesOff = 3, kShifts = 3;
+    const QPointF point = box.ToPixels(readout.x, readout.y);
+    const double gap = std::max(1.0, at.left() - point.x());  // from the point, either way
+    const auto clear = [&](const QRectF& r) {
+        return r.left() >= 0 && r.top() >= 0 && r.right() <= box.width() && r.bottom() <= box.height() &&
+               std::none_of(texts.begin(), texts.end(), [&r](const QRectF& t) { return t.intersects(r); }) &&
+               std::none_of(curves.marks.begin(), curves.marks.end(),
+                            [&r](const QRectF& m) { return m.intersects(r); }) &&
+               std::none_of(curves.lines.begin(), curves.lines.end(),
+                            [&r](const QLineF& l) { return Crosses(l, r); });
+    };
+    for (int off = 0; off < kLinesOff; ++off)
+        for (int shift = 0; shift < kShifts; ++shift)
+            for (const bool right : {true, false})
+                for (const bool above : {true, false}) {
+                    const double aside = gap + shift * at.width() / 2.0;
+                    const double left = right ? point.x() + aside : point.x() - aside - at.width();
+                    const double top = above ? point.y() - gap - at.height() * (off + 1)
+                                             : point.y() + gap + at.height() * off;
+                    const QRect r(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                                  at.width(), at.height());
+                    if (!clear(QRectF(r))) continue;
+                    at = r;
+                    return true;
+                }
+    return false;
+}
+
 }  // namespace
 
-// Each readout at its place in its box, kept whole inside the box (near the
-// right edge it turns to the left of its place), beside the chart's texts
-// on its line where it would print over one (the frequency over an axis'
-// title), and clear of the readouts placed before it there (it then moves
-// below them).
+// Each readout at its place in its box. A value readout stands beside its
+// curve's point where it covers no curve, no chart text and no readout
+// placed before it. Where no such place is (and for the frequency), it is
+// kept whole inside the box (near the right edge it turns to the left of
+// its place), beside the chart's texts on its line where it would print
+// over one (the frequency over an axis' title), and clear of the readouts
+// placed before it there (it then moves below them).
 void Im::PlaceLabels() {
     std::array<QRect, 6> placed{};
     const std::array<std::vector<QRectF>, 2> texts{TextRects(1), TextRects(2)};
+    const std::array<CurvePixels, 2> curves{CurvesIn(*P[1], m_picture.Curves[0]),
+                                            CurvesIn(*P[2], m_picture.Curves[1])};
     for (std::size_t i = 0; i < Lab.size(); ++i) {
         const ImLabel& readout = m_picture.Lab[i];
         QLabel* label = Lab[i];
@@ -391,13 +489,19 @@ void Im::PlaceLabels() {
         label->setText(Q(readout.text));
         SetTextColour(label, readout.colour);
         label->adjustSize();
-        const platform::PicBox* box = P[i < 3 ? 1 : 2];
+        const std::size_t b = i < 3 ? 0 : 1;
+        const platform::PicBox* box = P[b + 1];
         QRect at(box->ToPixels(readout.left, readout.top).toPoint(), label->size());
-        at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
-        at.moveLeft(ClearLeft(at, texts[i < 3 ? 0 : 1], box->width()));
-        for (std::size_t j = i < 3 ? 0 : 3; j < i; ++j)
-            if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
-        at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));
+        std::vector<QRectF> taken = texts[b];
+        for (std::size_t j = 3 * b; j < i; ++j)
+            if (!placed[j].isNull()) taken.push_back(QRectF(placed[j]));
+        if (!readout.beside || !BesidePoint(readout, *box, curves[b], taken, at)) {
+            at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
+            at.moveLeft(ClearLeft(at, texts[b], box->width(), label->fontMetrics().horizontalAdvance(' ')));
+            for (std::size_t j = 3 * b; j < i; ++j)
+                if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
+            at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));
+        }
         label->move(at.topLeft());
         placed[i] = at;
         label->show();

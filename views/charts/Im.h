@@ -73,6 +73,7 @@ private:
 
     // The stages of DisImp.
     void Geometry();
+    void FitChartArea(double left, double right);
     void SyncMenus();
     void Draw();
     void DropCovered();
@@ -82,6 +83,7 @@ private:
     static void RunLoop();
 
     ImPicture m_picture;
+    double m_left = 0, m_right = 0;  // twips the boxes leave left and right of the chart area
 };
 
 // Sets ActWin to 116; -1 (or any value but 0) draws once, 0 draws and runs

@@ -31,15 +31,16 @@ constexpr double kLabelGap = 240;      // box units between a readout and its po
 constexpr double kLabelShift = 48;
 // Curve points are kept within this many chart sizes around the chart area.
 constexpr double kClipLow = -1, kClipHigh = 2;
-// A value at or below this has no finite size: the reflection of a perfect
-// match (-2e100 dB from the guarded logarithm, or -inf). It takes no part
-// in a range and is drawn at the bottom of its pane.
-constexpr double kUnbounded = -1e99;
+// A value this large has no finite size: the reflection of a perfect match
+// (-2e100 dB from the guarded logarithm, or -inf), the impedance of a
+// source that draws no current (inf). It takes no part in a range and is
+// drawn at the bottom or the top of its pane.
+constexpr double kUnbounded = 1e99;
 // The least reflection in dB that a pane with a perfect match reaches
 // down to.
 constexpr double kReflectionFloor = -60;
 
-bool Unbounded(double v) { return !(v > kUnbounded); }
+bool Unbounded(double v) { return !(std::abs(v) < kUnbounded); }
 
 int Sign(double x) { return (x > 0) - (x < 0); }
 
@@ -119,19 +120,19 @@ void Message(ImPicture& picture, const std::string& text, int pane = 1) {
     picture.Box[static_cast<std::size_t>(pane - 1)].push_back(item);
 }
 
+// Widens lo and hi to v, unless v has no finite size; false then.
+bool Take(double& lo, double& hi, double v) {
+    if (Unbounded(v)) return false;
+    lo = MinD(lo, v);
+    hi = MaxD(hi, v);
+    return true;
+}
+
 // The smallest and largest value of ChartSeries, starting from lo and hi;
 // values without finite size are left out. True when there was one.
 bool SeriesRange(double& lo, double& hi) {
     bool unbounded = false;
-    for (int i = 1; i <= NrSteps; ++i) {
-        const double v = FreqTab.ChartSeries[i];
-        if (Unbounded(v)) {
-            unbounded = true;
-            continue;
-        }
-        lo = MinD(lo, v);
-        hi = MaxD(hi, v);
-    }
+    for (int i = 1; i <= NrSteps; ++i) unbounded = !Take(lo, hi, FreqTab.ChartSeries[i]) || unbounded;
     return unbounded;
 }
 
@@ -145,8 +146,8 @@ std::string Z0Text() { return Str(RefImpedance); }
 // Draws the panes of one pass: each pane's frequency axis and its curves.
 class PaneDrawer {
 public:
-    PaneDrawer(ImDisplay& s, ImPicture& picture)
-        : m_s(s), m_picture(picture), m_unit(OptMode > 0 ? StepUnit : "MHz") {}
+    PaneDrawer(ImDisplay& s, ImPicture& picture, const TextWidth& width)
+        : m_s(s), m_picture(picture), m_width(width), m_unit(OptMode > 0 ? StepUnit : "MHz") {}
 
     void FreqAxis(int pane, bool grid) {
         Append(pane, XAxisItems(FreqTab.FMin, FreqTab.FMax, m_unit, 0, grid, 0, m_s.LogF));
@@ -166,17 +167,39 @@ public:
         }
         if (step == 0) AxisRange(lo, hi, step, m_s.CurveLog[k]);
         const long colour = CurveColour(n);
-        Append(pane, YAxisItems(lo, hi, caption, grid ? kScaleGrey : colour, position == 1 ? -1 : 0, grid, 0,
-                                m_s.CurveLog[k]));
+        std::vector<ChartItem> axis = YAxisItems(lo, hi, caption, grid ? kScaleGrey : colour,
+                                                 position == 1 ? -1 : 0, grid, 0, m_s.CurveLog[k]);
+        PlaceValueLabels(axis, position == 1);
+        Append(pane, axis);
         std::vector<double> values = FreqTab.ChartSeries;
         for (double& v : values)
-            if (Unbounded(v)) v = lo;
-        Append(pane,
-               PlotCurve(lo, hi, values, colour, m_s.ChartMarks ? -1 : 0, m_s.LogF, m_s.CurveLog[k]).items);
+            if (Unbounded(v)) v = v > 0 ? hi : lo;
+        const std::vector<ChartItem> curve =
+            PlotCurve(lo, hi, values, colour, m_s.ChartMarks ? -1 : 0, m_s.LogF, m_s.CurveLog[k]).items;
+        Append(pane, curve);
+        auto& curves = m_picture.Curves[static_cast<std::size_t>(pane - 1)];
+        curves.insert(curves.end(), curve.begin(), curve.end());
         if (m_s.CursorStep > 0) Readout(pane, position, colour, lo, hi, m_s.CurveLog[k], values);
     }
 
 private:
+    // Measured, the value labels of a left axis end a blank before it
+    // (however wide they widened to read apart), and the picture keeps how
+    // far the labels of either axis reach out from it.
+    void PlaceValueLabels(std::vector<ChartItem>& axis, bool left) {
+        if (!m_width) return;
+        const double blank = m_width(" ");
+        EachTickLabel(axis, false, [&](const ChartItem& tick, ChartItem& label) {
+            const double width = m_width(label.text);
+            if (left) {
+                label.x1 = tick.x2 - blank - width;
+                m_picture.ReachLeft = std::max(m_picture.ReachLeft, tick.x2 - label.x1);
+            } else {
+                m_picture.ReachRight = std::max(m_picture.ReachRight, label.x1 + width - tick.x2);
+            }
+        });
+    }
+
     void Append(int pane, const std::vector<ChartItem>& items) {
         auto& box = m_picture.Box[static_cast<std::size_t>(pane - 1)];
         box.insert(box.end(), items.begin(), items.end());
@@ -195,14 +218,21 @@ private:
         freq = {true, cursor.x - kLabelGap, DrwScaleY + kLabelGap, StepText(step) + " " + m_unit, 0};
         ImLabel& value = m_picture.Lab[static_cast<std::size_t>(j + position)];
         const double v = FreqTab.ChartSeries[step];
-        value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap,
-                 (Unbounded(v) ? "-inf" : FmtNum(v, 7)) + " ", colour};
+        value = {true, cursor.x + kLabelShift, cursor.y + kLabelGap, ValueText(v) + " ", colour};
+        value.beside = true;  // beside the curve's point, where it covers no curve
+        value.x = cursor.x;
+        value.y = cursor.y;
         // The second readout keeps clear of the first.
         const ImLabel& first = m_picture.Lab[static_cast<std::size_t>(j + 1)];
         if (position != 2 || !first.shown) return;
         const double d = std::nearbyint(first.top - value.top);
         if (d > 0 && d < kLabelGap) value.top = first.top - kLabelGap;
         if (d < 0 && d > -kLabelGap) value.top = first.top + kLabelGap;
+    }
+
+    static std::string ValueText(double v) {
+        if (Unbounded(v)) return v > 0 ? "inf" : "-inf";
+        return FmtNum(v, 7);
     }
 
     // The step's frequency, read apart from the steps beside it.
@@ -215,6 +245,7 @@ private:
 
     ImDisplay& m_s;
     ImPicture& m_picture;
+    const TextWidth& m_width;
     std::string m_unit;
 };
 
@@ -312,8 +343,7 @@ void RangeReset(ImDisplay& s) {
     s.CurveHi.fill(-10000);
     s.CurveStep.fill(0);
     const auto take = [&s](int slot, double v) {
-        s.CurveLo[static_cast<std::size_t>(slot)] = MinD(s.CurveLo[static_cast<std::size_t>(slot)], v);
-        s.CurveHi[static_cast<std::size_t>(slot)] = MaxD(s.CurveHi[static_cast<std::size_t>(slot)], v);
+        Take(s.CurveLo[static_cast<std::size_t>(slot)], s.CurveHi[static_cast<std::size_t>(slot)], v);
     };
     for (int i = 1; i <= NrSteps; ++i) {
         take(11, FreqTab.FBRatio[i]);
@@ -429,21 +459,28 @@ CurveDrawing PlotCurve(double yMin, double yMax, const std::vector<double>& valu
     return out;
 }
 
-void ChartGeometry(int boxWidth, int boxHeight) {
+void ChartGeometry(int boxWidth, int boxHeight, double left, double right) {
     DrwTextX = 120;
     DrwTextY = 240;
-    DrwScaleX = static_cast<int>(std::nearbyint(boxWidth - 8.0 * DrwTextX));
+    DrwScaleX = static_cast<int>(std::nearbyint(boxWidth - left - right));
     DrwScaleY = static_cast<int>(std::nearbyint(boxHeight - 2.3 * DrwTextY));
 }
 
-ImPicture DrawImp(ImDisplay& s) {
+ImPicture DrawImp(ImDisplay& s, const TextWidth& width) {
     ImPicture picture;
     s.PrevKind = s.ChartKind;
     if (NrSteps <= 1) {
         Message(picture, "No frequency/evaluation data available");
         return picture;
     }
-    PaneDrawer draw(s, picture);
+    // The listing gives frequencies to five digits: steps closer than that
+    // (300 MHz in steps of 1e-5) all read as one.
+    if (FreqTab.FMin == FreqTab.FMax) {
+        Message(picture, "All steps at " + FmtNum(FreqTab.FMin, 5) + " " + (OptMode > 0 ? StepUnit : "MHz") +
+                             ": no range to draw them over.");
+        return picture;
+    }
+    PaneDrawer draw(s, picture, width);
     switch (s.ChartKind) {
         case kImpedanceChart:
             DrawImpedance(s, draw);
@@ -484,6 +521,7 @@ std::string GainCaption() {
 std::string BackCaption() { return "Fr/back; " + ImDirection(BackThe, BackPhi); }
 
 double ReflectionDb(double r, double x) {
+    if (std::isinf(r) || std::isinf(x)) return 0;  // an open reflects everything
     const double z0 = RefImpedance;
     return 20 * Log10(std::sqrt(((z0 - r) * (z0 - r) + x * x) / ((z0 + r) * (z0 + r) + x * x)));
 }

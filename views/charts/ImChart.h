@@ -10,6 +10,7 @@
 // (scale on the right). Slots 6, 8 and 10 are never drawn.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,32 +82,49 @@ CurveDrawing PlotCurve(double yMin, double yMax, const std::vector<double>& valu
                        bool logX, bool logY);
 
 // A readout label of the window, placed in the box's units (its top-left
-// corner); hidden unless shown.
+// corner); hidden unless shown. A value readout has the curve's point it
+// tells, which it stands beside.
 struct ImLabel {
     bool shown = false;
     double left = 0, top = 0;
     std::string text;
     long colour = 0;
+    bool beside = false;  // a value readout: (x, y) is its point
+    double x = 0, y = 0;
 };
 
 // What one drawing pass shows: the drawing lists of P(1) and P(2) and the
-// labels Lab(0..5) (0..2 in the upper box, 3..5 in the lower).
+// labels Lab(0..5) (0..2 in the upper box, 3..5 in the lower); the curves
+// of each box (their lines and markers, in its list too), which the
+// readouts keep off; and, measured, how far the value labels reach out
+// from the left and the right axis (the boxes' units).
 struct ImPicture {
     std::array<std::vector<ChartItem>, 2> Box;
     std::array<ImLabel, 6> Lab;
+    std::array<std::vector<ChartItem>, 2> Curves;
+    double ReachLeft = 0, ReachRight = 0;
 };
+
+// The room the boxes leave left and right of the chart area, in twips (the
+// value labels of the axes stand there).
+constexpr double kChartMargin = 480;
 
 // The chart area's size in the box's units for a box of the given size in
 // twips; sets DrwScaleX/Y and DrwTextX/Y. The box's user scale runs from
-// -480 to DrwScaleX + 480 across and from DrwScaleY + 312 (top) down to
+// -left to DrwScaleX + right across and from DrwScaleY + 312 (top) down to
 // -240 (bottom).
-void ChartGeometry(int boxWidth, int boxHeight);
+void ChartGeometry(int boxWidth, int boxHeight, double left = kChartMargin, double right = kChartMargin);
+
+// A text's width in the boxes' units, as the window measures it.
+using TextWidth = std::function<double(const std::string&)>;
 
 // The drawing pass over the loaded sweep (FreqTab, NrSteps, SrcSel) for
 // the state's kind. Fills ChartSeries with each curve in turn (the last
 // one stays), fixes automatic scales at their first drawing, and with the
-// optimizer idle sets CurPat in the gain chart.
-ImPicture DrawImp(ImDisplay& s);
+// optimizer idle sets CurPat in the gain chart. Measured by width, the
+// value labels of a left axis end a blank before it, and the picture tells
+// how far the labels reach.
+ImPicture DrawImp(ImDisplay& s, const TextWidth& width = {});
 
 // The commands of the window's loop that change the display state alone
 // (keys and menu codes; the mouse and Ctrl+P are the window's). Returns

@@ -111,6 +111,9 @@ G::Then G::MoreCommand(int code) {
             return Pick(code);
         case kShiftG:
         case kShiftR: {
+            // The pattern's range as the overlay would draw it now, whether
+            // the overlay shows or not.
+            OverlayRange();
             const GeoDisplay& s = State();
             const GeoView& v = s.View;
             // The scene measures the structure in 100 units per axis length,

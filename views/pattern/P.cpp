@@ -228,12 +228,22 @@ void P::Form_Resize() {
     if (isVisible()) PostCmd(kCode);
 }
 
+// Each caption sized to its text. One without a text takes no room: it
+// would fill its box with the background all the same, over what the
+// chart draws there (the top of the legend's highest label, read "38.7"
+// for 58.7).
 void P::PlaceLabels() {
     const int width = ScaleWidth(), height = ScaleHeight();
-    for (QLabel* l : {txtCol, TxtNorm, TxtFreq, txtCut, txtMxAng, txtAng}) l->adjustSize();
+    const auto fit = [](QLabel* l) {
+        if (l->text().isEmpty())
+            l->resize(0, 0);
+        else
+            l->adjustSize();
+    };
+    for (QLabel* l : {txtCol, TxtNorm, TxtFreq, txtCut, txtMxAng, txtAng}) fit(l);
     for (int k = 0; k < 5; ++k) {
-        txtMin[k]->adjustSize();
-        txtMax[k]->adjustSize();
+        fit(txtMin[k]);
+        fit(txtMax[k]);
     }
     txtCol->move(Px(kLeftMargin), Px(kLeftMargin));
     TxtNorm->move(txtCol->x(), txtCol->y() + Px(kRow));

@@ -174,20 +174,20 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     return text;
 }
 
-TypedRange BoxRange(const std::string& label) {
-    if (label == "Segs") return WholeTyped(label, 1);
+TypedRange BoxRange(int frameCls, int n, const std::string& label) {
+    const bool integer = frameCls == kGeometryFrame ? n == 2 || n == 3 || label == "From tag"
+                                                    : frameCls == kControlFrame && n >= 2 && n <= 5;
+    if (integer) return IntFieldTyped(label, label == "Segs" ? 1 : -32768);
     if (label == "Start MHz") return FreqTyped(label);
     return AnyTyped(label);
 }
 
-std::string BoxRefusal(const std::string& label, const std::string& text, const std::string& kept,
-                       const std::vector<std::string>& symbols) {
-    const TypedRange range = BoxRange(label);
-    std::string unknown;
-    if (text.find_first_not_of(" \t") == std::string::npos || DeckValueTaken(text, range, symbols, unknown))
-        return {};
-    return DeckValueRefusal(text, range, unknown) +
-           (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
+std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
+                       const std::string& kept, const std::vector<SyAssignment>& symbols) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return {};
+    const std::string refusal = DeckValueRefusal(text, text, BoxRange(frameCls, n, label), symbols);
+    if (refusal.empty()) return {};
+    return refusal + (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
 }
 
 std::string DeckBlank(std::string line) {

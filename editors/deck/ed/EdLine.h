@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Symbols.h"
 #include "shell/lib/Typed.h"
 
 // The most description lines the editor keeps.
@@ -76,17 +77,20 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line);
 std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const std::string& comment,
                       int padCnt, const std::string& sep);
 
-// What box n of a geometry or program control line takes, named by its
-// label: a segment count ("Segs") a whole number from 1 to 32767, a start
-// frequency ("Start MHz") above 0, any other box a number of at most 1E+30
-// in size, or an expression of them (model/DeckValue.h).
-TypedRange BoxRange(const std::string& label);
+// What box n of a geometry or program control line (frameCls) takes, named
+// by its label: the card's integer fields (boxes 2 and 3 of the geometry
+// frame and its "From tag", boxes 2 to 5 of the program control frame) a
+// whole number of 16 bits in digits, a segment count ("Segs") from 1; a
+// start frequency ("Start MHz") a number above 0; any other box a number
+// of at most 1E+30 in size; each also an expression of numbers and
+// symbols whose value it takes (model/DeckValue.h).
+TypedRange BoxRange(int frameCls, int n, const std::string& label);
 // Why a box's text may not go into its line: "" when it may (an empty box,
 // which the line holds as 0 or not at all, or a deck value in BoxRange);
 // else the message naming the box and what it keeps (kept). symbols: the
-// deck's SY names.
-std::string BoxRefusal(const std::string& label, const std::string& text, const std::string& kept,
-                       const std::vector<std::string>& symbols);
+// deck's SY assignments.
+std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
+                       const std::string& kept, const std::vector<SyAssignment>& symbols);
 
 // A deck line as the editor lists it: a card name written against its
 // first field (third character "0" and above, or "-") gets a blank after

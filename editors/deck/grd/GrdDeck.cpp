@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "model/DeckValue.h"
+#include "model/Parser.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
@@ -174,6 +176,8 @@ double LengthScale(int unit) {
 
 double RadiusScale(int unit) { return unit == 1 ? 0.0254 : 0.001; }
 
+double ScaleOf(const std::string& factor) { return IsNum(factor) && !Trim(factor).empty() ? Val(factor) : 0; }
+
 namespace {
 
 bool PlainNumber(const std::string& text) { return IsNum(text) && !Trim(text).empty(); }
@@ -233,29 +237,41 @@ const std::vector<std::string>& GrdGrid::AfterOf(int row) const {
     return static_cast<int>(RowAfter.size()) == Rows() ? RowAfter[static_cast<std::size_t>(row)] : none;
 }
 
+long long GrdGrid::IdOf(int row) {
+    while (static_cast<int>(RowId.size()) < Rows()) RowId.push_back(NextId++);
+    RowId.resize(static_cast<std::size_t>(Rows()));
+    return RowId[static_cast<std::size_t>(row)];
+}
+
 // The sources and kept fields move with their rows; they are dropped when
 // they no longer match the texts (new column layout).
 void GrdGrid::SetRows(int rows) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
+    IdOf(0);
     Text.resize(static_cast<std::size_t>(Cols) * rows);
     if (sources) Source.resize(Text.size());
     if (keeps) RowKeep.resize(static_cast<std::size_t>(rows));
     if (after) RowAfter.resize(static_cast<std::size_t>(rows));
+    IdOf(0);
 }
 
 void GrdGrid::InsertRow(int row) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
+    IdOf(0);
     Text.insert(Text.begin() + Cols * row, Cols, std::string());
     if (sources) Source.insert(Source.begin() + Cols * row, Cols, LengthSource());
     if (keeps) RowKeep.insert(RowKeep.begin() + row, std::string());
     if (after) RowAfter.insert(RowAfter.begin() + row, std::vector<std::string>());
+    RowId.insert(RowId.begin() + row, NextId++);
 }
 
 void GrdGrid::RemoveRow(int row) {
     const bool sources = Source.size() == Text.size(), keeps = static_cast<int>(RowKeep.size()) == Rows(),
                after = static_cast<int>(RowAfter.size()) == Rows();
+    IdOf(0);
+    RowId.erase(RowId.begin() + row);
     Text.erase(Text.begin() + Cols * row, Text.begin() + Cols * (row + 1));
     if (sources) Source.erase(Source.begin() + Cols * row, Source.begin() + Cols * (row + 1));
     if (keeps) RowKeep.erase(RowKeep.begin() + row);
@@ -365,6 +381,27 @@ std::string Keeps(const std::string& holder, const std::string& kept) {
     return "The " + holder + (kept.empty() ? " stays empty." : " keeps '" + kept + "'.");
 }
 
+// Whether text is SY definitions: pieces apart by commas, each a text, "="
+// and a text (blank pieces aside).
+bool Definitions(const std::string& text) {
+    for (const std::string& piece : SplitExact(text, ',')) {
+        if (Trim(piece).empty()) continue;
+        const std::size_t at = piece.find('=');
+        if (at == std::string::npos || piece.find('=', at + 1) != std::string::npos ||
+            Trim(piece.substr(0, at)).empty() || Trim(piece.substr(at + 1)).empty())
+            return false;
+    }
+    return true;
+}
+
+// Whether text is one name of the deck's language (no unit word, function,
+// keyword or number).
+bool OneName(const std::string& text) {
+    const std::string name = Trim(text);
+    return !name.empty() &&
+           PARSER::UnknownName(name, [](const std::string&) { return false; }) == Lower(name);
+}
+
 // The magnitude and phase of a source, which the grid works out from the
 // real and imaginary parts and back: plain numbers only.
 bool PolarColumn(int grid, const std::string& card, int col) {
@@ -373,20 +410,19 @@ bool PolarColumn(int grid, const std::string& card, int col) {
 
 }  // namespace
 
-std::vector<std::string> GrdDeck::SymbolNames() const {
-    std::vector<std::string> names;
+std::vector<SyAssignment> GrdDeck::Symbols() const {
+    std::vector<SyAssignment> symbols;
     for (int r = 1; r <= Grd[0].Rows() - 2; ++r)
         for (int c = 1; c < Grd[0].Cols; ++c)
-            for (const SyAssignment& a : SyAssignments(GetCel(0, r, c))) names.push_back(Trim(a.name));
-    return names;
+            for (const SyAssignment& a : SyAssignments(GetCel(0, r, c))) symbols.push_back(a);
+    return symbols;
 }
 
 std::string GrdDeck::Refusal(const std::string& text, const std::string& value, const TypedRange& range,
                              bool emptyTaken, const std::string& closing) const {
-    std::string unknown;
-    if ((Trim(value).empty() && emptyTaken) || DeckValueTaken(value, range, SymbolNames(), unknown))
-        return {};
-    return DeckValueRefusal(text, range, unknown) + "\n" + closing;
+    if (Trim(value).empty() && emptyTaken) return {};
+    const std::string refusal = DeckValueRefusal(text, value, range, Symbols());
+    return refusal.empty() ? refusal : refusal + "\n" + closing;
 }
 
 TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
@@ -395,11 +431,32 @@ TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
     if (name.empty()) name = "column " + std::to_string(col);
     // A wire, an arc or a helix has one segment at the least.
     const bool segments = grid == 1 && col == 3 && (card == "GW" || card == "GA" || card == "GH");
-    return IntegerColumn(grid, card, col) ? WholeTyped(name, segments ? 1 : -32768) : AnyTyped(name);
+    return IntegerColumn(grid, card, col) ? IntFieldTyped(name, segments ? 1 : -32768) : AnyTyped(name);
+}
+
+std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) const {
+    const std::string before = GetCel(0, row, col);
+    if (Trim(text) == before || (Trim(text).empty() && before.empty())) return {};
+    const std::vector<SyAssignment> cell =
+        Definitions(text) ? SyAssignments(text) : std::vector<SyAssignment>{};
+    if (cell.empty() ||
+        !std::all_of(cell.begin(), cell.end(), [](const SyAssignment& a) { return OneName(a.name); })) {
+        const std::string head = NotTakenText(text, AnyTyped(ColumnHeading(0, "", false, 1)));
+        return head.substr(0, head.find('\n')) + "\nIt takes definitions name=value, apart by commas.\n" +
+               Keeps("cell", before);
+    }
+    std::vector<SyAssignment> symbols = Symbols();
+    symbols.insert(symbols.end(), cell.begin(), cell.end());
+    for (const SyAssignment& a : cell) {
+        const std::string refusal = DeckValueRefusal(text, a.text, AnyTyped(Trim(a.name)), symbols);
+        if (!refusal.empty()) return refusal + "\n" + Keeps("cell", before);
+    }
+    return {};
 }
 
 std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& text,
                                  const std::vector<std::string>& picks) const {
+    if (grid == 0 && col >= 1 && col < Grd[0].Cols - 1) return SymbolRefusal(row, col, text);
     if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return {};
     const std::string before = GetCel(grid, row, col);
     std::string value = Trim(text);
@@ -429,6 +486,7 @@ void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
     GrdGrid& g = Grd[grid];
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return;
     g.Cell(row, col) = text;
+    if (grid == 1) FollowWires();
 }
 
 std::string GrdDeck::GetRow(int grid, int row, int startCol) const {
@@ -440,8 +498,11 @@ std::string GrdDeck::GetRow(int grid, int row, int startCol) const {
 void GrdDeck::PutRow(int grid, int row, const std::string& text) {
     const bool commas = text.find('\t') == std::string::npos && text.find(',') != std::string::npos;
     const std::vector<std::string> fields = SplitExact(text, commas ? ',' : '\t');
-    for (int c = 0; c < static_cast<int>(fields.size()) && c < Grd[grid].Cols; ++c)
-        if (!fields[c].empty()) PutCel(grid, row, c, fields[c]);
+    GrdGrid& g = Grd[grid];
+    if (row < 0 || row >= g.Rows()) return;
+    for (int c = 0; c < static_cast<int>(fields.size()) && c < g.Cols; ++c)
+        if (!fields[c].empty()) g.Cell(row, c) = fields[c];
+    if (grid == 1) FollowWires();
 }
 
 void GrdDeck::InsRow(int grid, int row, const std::string& text) {
@@ -460,6 +521,7 @@ std::string GrdDeck::DelRow(int grid, int row) {
     g.RemoveRow(row);
     for (int r = row; r <= g.Rows() - 2; ++r) g.Cell(r, 0) = std::to_string(r);
     g.Cell(g.Rows() - 1, 0).clear();
+    if (grid == 1) FollowWires();
     return text;
 }
 
@@ -530,7 +592,8 @@ int GrdDeck::CvtScale(int grid, int oldUnit, int newUnit, int oldRad, int newRad
     }
     // A conversion from or into wavelengths needs a frequency.
     if ((oldUnit == 1 || newUnit == 1) && Freq <= 0) return 0;
-    return ConvertLengths(grid, LengthScale(oldUnit), LengthScale(newUnit), newUnit != oldUnit || newUnit == 4);
+    return ConvertLengths(grid, LengthScale(oldUnit), LengthScale(newUnit),
+                          newUnit != oldUnit || newUnit == 4);
 }
 
 int GrdDeck::ConvertLengths(int grid, double from, double to, bool convert) {
@@ -550,10 +613,12 @@ std::string GrdDeck::CellOut(int grid, int row, int col) const {
     const std::string text = GetCel(grid, row, col);
     const std::vector<int> lengths = LengthColumns(CardNum(grid, row));
     if (std::find(lengths.begin(), lengths.end(), col) == lengths.end()) return text;
-    // The geometry grid is written in its own unit, that of the GS factor;
-    // the lengths of the other grids in metres.
-    const double shown = LengthScale(grid == 1 ? 4 : ShownLenUnit);
-    return ExactLength(text, Grd[grid].SourceOf(row, col), shown, grid == 1 ? shown : 1.0);
+    // The geometry grid shows its rows in the unit of the scale panel and
+    // writes each in the scale of the GS cards after it (the panel's and
+    // those standing after the row); the lengths of the other grids in
+    // metres.
+    const double shown = LengthScale(grid == 1 ? 4 : ShownLenUnit), own = grid == 1 ? RowScale(row) : 1.0;
+    return ExactLength(text, Grd[grid].SourceOf(row, col), shown, own != 0 ? own : shown);
 }
 
 int GrdDeck::Needed(int grid, int row, int first, int last) const {
@@ -598,21 +663,21 @@ void GrdDeck::ChooseScale(int option) {
     }
     // Converted from the factor in force to the one written on the GS card,
     // so that the structure keeps its size exactly.
-    GsScale = Val(Pan.TxtGS);
+    GsScale = ScaleOf(Pan.TxtGS);
     if (option != GsOption && CvtScale(1, 0, 0, 0, 0) == -1) ConvertLengths(1, inForce, LengthScale(4), true);
     GsOption = option;
     DeckDirty = -1;
 }
 
 void GrdDeck::ShowScale(int option) {
-    GsScale = Val(Pan.TxtGS);
+    GsScale = ScaleOf(Pan.TxtGS);
     GsOption = option;
     Pan.TxtGSEnabled = option == 4;
 }
 
 bool GrdDeck::LeaveScaleBox() {
-    if (Val(Pan.TxtGS) == GsScale) return false;
-    GsScale = Val(Pan.TxtGS);
+    if (ScaleOf(Pan.TxtGS) == GsScale) return false;
+    GsScale = ScaleOf(Pan.TxtGS);
     return true;
 }
 
@@ -623,7 +688,7 @@ bool GrdDeck::LeaveFreqBox() {
     if (!resized) return false;
     const double before = LengthScale(4);
     Pan.TxtGS = FmtNum(kLight / Freq, 6);
-    GsScale = Val(Pan.TxtGS);
+    GsScale = ScaleOf(Pan.TxtGS);
     // A length a unit switch converted keeps its source: the source now
     // stands for the resized structure, so it still shows the same
     // wavelengths and the writer writes them exactly.
@@ -740,6 +805,9 @@ void GrdDeck::ClearData() {
     CurRow = 1;
     DeckDirty = 0;
     SaveAsFlag = 0;
+    m_wires.clear();
+    m_wiresKnown = m_follow = true;
+    m_gone.clear();
 }
 
 std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input) {
@@ -800,9 +868,14 @@ std::string GrdDeck::CutRow(int grid, int row) {
 }
 
 void GrdDeck::Remember(int grid, int first, int n, const std::string& text) {
-    m_copied = {grid, text, {}};
-    if (grid == 1)
-        for (int r = first; r < first + n; ++r) m_copied.scale.push_back(RowScale(r));
+    m_copied = {grid, text, {}, {}, {}};
+    for (int r = first; r < first + n; ++r) m_copied.ids.push_back(Grd[grid].IdOf(r));
+    if (grid != 1) return;
+    for (int r = first; r < first + n; ++r) {
+        m_copied.scale.push_back(RowScale(r));
+        std::vector<LengthSource>& sources = m_copied.sources.emplace_back();
+        for (int c = 0; c < Grd[1].Cols; ++c) sources.push_back(Grd[1].SourceOf(r, c));
+    }
 }
 
 double GrdDeck::RowScale(int row) const {
@@ -836,39 +909,65 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
     if (!line.empty()) lines.push_back(line);
     const int n = std::min<int>(100, static_cast<int>(lines.size()));
     const int first = std::clamp(row, 1, Grd[grid].Rows() - 1);
+    // Rows cut and pasted back are the rows they were: the cards that named
+    // their segments follow them again.
+    GrdGrid& g = Grd[grid];
+    std::vector<long long> ids;
+    if (grid == m_copied.grid && text == m_copied.text) ids = m_copied.ids;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (std::find(ids.begin(), ids.end(), g.IdOf(r)) != ids.end()) ids.clear();
     for (int i = 0; i < n; ++i) {
-        const int r = row + i;
-        InsRow(grid, r, std::to_string(r) + "\t" + lines[i]);
+        const int r = std::clamp(row + i, 1, g.Rows() - 1);
+        InsRow(grid, r, "");
+        if (i < static_cast<int>(ids.size())) {
+            g.IdOf(r);
+            g.RowId[static_cast<std::size_t>(r)] = ids[static_cast<std::size_t>(i)];
+        }
+        PutRow(grid, r, std::to_string(r) + "\t" + lines[i]);
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
     if (n > 0) DeckDirty = -1;
     return n;
 }
 
-// The nec2c engine scales at each GS card what stands before it, so the
-// same numbers make another wire under other GS cards: the lengths of the
-// pasted rows first..first+n-1 are written for where they stand now.
+// The nec2c engine scales at each GS card what stands before it. The rows
+// show their lengths in the scale panel's unit wherever they stand, so a
+// pasted number is the same length: it takes back the source it was shown
+// from. An expression stands in the row's own scale: under other GS cards
+// it is multiplied by the ratio of the scales.
 void GrdDeck::KeepCopiedSize(int first, int n) {
     GrdGrid& g = Grd[1];
     const double unit = LengthScale(4);
     for (int i = 0; i < n && i < static_cast<int>(m_copied.scale.size()); ++i) {
         const int r = first + i;
         const double from = m_copied.scale[static_cast<std::size_t>(i)], to = RowScale(r);
-        if (from == 0 || to == 0 || from == to) continue;
+        const std::vector<LengthSource>& sources = m_copied.sources[static_cast<std::size_t>(i)];
         for (int c : LengthColumns(CardNum(1, r))) {
             if (c >= g.Cols - 1) continue;
             std::string& text = g.Cell(r, c);
             if (Trim(text).empty()) continue;
             if (PlainNumber(text)) {
-                // The source holds the copied text in the unit of the rows
-                // under no GS card of their own, as a unit switch keeps it.
-                LengthSource& source = g.SourceOf(r, c);
-                source = {Trim(text), from * unit / to};
-                text = Shown(source, unit);
-            } else {
+                if (c < static_cast<int>(sources.size()) &&
+                    Shows(sources[static_cast<std::size_t>(c)], text, unit))
+                    g.SourceOf(r, c) = sources[static_cast<std::size_t>(c)];
+            } else if (from != 0 && to != 0 && from != to) {
                 text = "(" + Trim(text) + ")*" + FmtShortest(from / to);
             }
         }
+    }
+}
+
+// Rows under GS cards of their own (standing after them, besides the scale
+// panel's) show their lengths in the panel's unit too: each plain number
+// becomes the source of the number shown.
+void GrdDeck::ShowRowsInPanelUnit() {
+    GrdGrid& g = Grd[1];
+    const double unit = LengthScale(4);
+    for (int r = 1; r <= g.Rows() - 2; ++r) {
+        const double own = RowScale(r);
+        if (own == 0 || own == unit) continue;
+        for (int c : LengthColumns(CardNum(1, r)))
+            if (c < g.Cols - 1) ShowLength(g.Cell(r, c), g.SourceOf(r, c), own, unit);
     }
 }
 
@@ -887,4 +986,249 @@ std::string GrdDeck::TipFor(const std::string& card, const std::string& typeChar
         return text;
     }
     return {};
+}
+
+// ---- segment references follow the wires ----
+
+namespace {
+
+// A plain whole number (an empty text is 0).
+bool WholeText(const std::string& text, long long& value) {
+    if (!IsNum(text)) return false;
+    const double v = Val(text);
+    if (v != std::floor(v) || std::abs(v) > 1e9) return false;
+    value = static_cast<long long>(v);
+    return true;
+}
+
+// The fields (1 the card's name) of a card line that name segments: a tag
+// and one or two segments of it.
+struct SegFields {
+    std::size_t tag, seg, seg2;
+};
+// A card line's name as the reader takes it: its first two characters.
+std::string NameOf(const std::string& line) {
+    std::string name = line.substr(0, 2);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::vector<SegFields> SegFieldsOf(const std::string& line) {
+    const std::string card = NameOf(line);
+    const std::vector<std::string> f = EngineFields(line, 1);
+    const double type = f.empty() ? 0 : Val(f[0]);
+    if (card == "EX" && (type == 0 || type == 5 || type == 6)) return {{3, 4, 0}};
+    if (card == "LD" || card == "PT" || card == "PQ") return {{3, 4, 5}};
+    if (card == "TL" || card == "NT" || card == "CP") return {{2, 3, 0}, {4, 5, 0}};
+    return {};
+}
+
+// More copies than any deck holds: the structure is not followed.
+constexpr std::size_t kCopyRoom = 1000000;
+
+}  // namespace
+
+WireRun GrdDeck::Wires(bool& known) {
+    known = false;
+    WireRun wires;
+    GrdGrid& g = Grd[1];
+    for (int r = 1; r <= g.Rows() - 2; ++r) {
+        const std::string card = CardNum(1, r);
+        long long first = 0, second = 0;
+        const bool numbers = WholeText(GetCel(1, r, 2), first) && WholeText(GetCel(1, r, 3), second);
+        if (card == "GW" || card == "GA" || card == "GH") {
+            if (!numbers) return {};
+            wires.push_back(
+                {static_cast<int>(first), static_cast<int>(std::clamp(second, 0LL, 1000000LL)), {g.IdOf(r)}});
+        } else if (card == "GM" || card == "GR" || card == "GX") {
+            const std::string planes = GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5);
+            if (!WholeText(GetCel(1, r, 2), first) || (card == "GX" ? !IsNum(planes) : !numbers) ||
+                (card == "GM" && !IsNum(GetCel(1, r, 10))))
+                return {};
+            const std::string line =
+                card + "\t" + (card == "GX" ? GetCel(1, r, 2) + "\t" + planes : DataPut(1, r, 2, 10, false));
+            if (!AddCopies(card, line, g.IdOf(r), wires, kCopyRoom)) return {};
+        }
+    }
+    known = true;
+    return wires;
+}
+
+void GrdDeck::FollowWires() {
+    if (!m_follow) return;
+    bool known = false;
+    WireRun now = Wires(known);
+    const auto same = [](const WireRun& a, const WireRun& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const FollowWire& x, const FollowWire& y) {
+                              return x.tag == y.tag && x.segs == y.segs && x.key == y.key;
+                          });
+    };
+    if (known && m_wiresKnown && !same(now, m_wires)) Renumber(m_wires, now);
+    m_wires = std::move(now);
+    m_wiresKnown = known;
+}
+
+const GrdDeck::GoneRef* GrdDeck::GoneAt(const RefCells& r) const {
+    for (const GoneRef& g : m_gone)
+        if (g.at.where == r.where && g.at.row == r.row && g.at.col == r.col && g.at.tag == r.tag &&
+            g.at.seg == r.seg)
+            return &g;
+    return nullptr;
+}
+
+void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
+    const auto wireOf = [&](const std::vector<long long>& key) {
+        return std::find_if(after.begin(), after.end(), [&](const FollowWire& w) { return w.key == key; });
+    };
+    const auto bears = [](const WireRun& wires, long long tag) {
+        return std::any_of(wires.begin(), wires.end(), [&](const FollowWire& w) { return w.tag == tag; });
+    };
+    std::vector<GoneRef> gone;
+    EachRef([&](RefCells& r) {
+        if (const GoneRef* g = GoneAt(r)) {
+            // Back with its wire (a cut row pasted back), else still gone.
+            const auto it = wireOf(g->key);
+            if (it == after.end()) {
+                gone.push_back(*g);
+                return;
+            }
+            const int tag = g->overall ? 0 : it->tag;
+            r.tag = std::to_string(tag);
+            if (g->seg >= 1)
+                r.seg = std::to_string(NumberAmong(after, static_cast<int>(it - after.begin()), g->seg, tag));
+            return;
+        }
+        long long tag = 0, seg = 0;
+        if (!WholeText(r.tag, tag) || !WholeText(r.seg, seg) || tag < 0) return;
+        if (seg < 1) {
+            // No segment: every segment of its tag, which follows the tag's
+            // first wire (or goes with it).
+            if (tag == 0 || !bears(before, tag) || bears(after, tag)) return;
+            const auto& key =
+                before[static_cast<std::size_t>(PlaceAmong(before, static_cast<int>(tag), 1).row)].key;
+            const auto it = wireOf(key);
+            if (it != after.end())
+                r.tag = std::to_string(it->tag);
+            else
+                gone.push_back({r, key, 0, false});
+            return;
+        }
+        const Followed f = Follow(before, after, static_cast<int>(tag), seg, false);
+        if (f.gone) {
+            const SegPlace p = PlaceAmong(before, static_cast<int>(tag), seg);
+            gone.push_back({r, before[static_cast<std::size_t>(p.row)].key, p.seg, tag == 0});
+            return;
+        }
+        if (f.tag != tag) r.tag = std::to_string(f.tag);
+        if (f.seg != seg) r.seg = std::to_string(f.seg);
+    });
+    m_gone = std::move(gone);
+    ++Renumbered;
+}
+
+void GrdDeck::EachRef(const std::function<void(RefCells&)>& f) {
+    // One tag and one or two segments: each segment is followed from the
+    // tag as it was (a load's or print card's first and last segment), and
+    // the tag takes what the first gives.
+    const auto refs = [&](int where, long long row, std::string& tag, std::string& seg, int col,
+                          std::string* seg2 = nullptr, int col2 = 0) {
+        RefCells a{where, row, col, Trim(tag), Trim(seg)};
+        const std::string tagWas = a.tag;
+        f(a);
+        std::string newTag = a.tag;
+        if (seg2) {
+            RefCells b{where, row, col2, tagWas, Trim(*seg2)};
+            f(b);
+            if (b.seg != Trim(*seg2)) *seg2 = b.seg;
+            if (newTag == tagWas) newTag = b.tag;
+        }
+        if (newTag != tagWas) tag = newTag;
+        if (a.seg != Trim(seg)) seg = a.seg;
+    };
+    for (int g = 2; g <= 4; ++g) {
+        GrdGrid& grid = Grd[g];
+        for (int r = 1; r <= grid.Rows() - 2; ++r) {
+            const std::string card = CardNum(g, r);
+            const long long id = grid.IdOf(r);
+            if (g == 2 && (card == "EX0" || card == "EX5" || card == "EX6"))
+                refs(g, id, grid.Cell(r, 2), grid.Cell(r, 3), 3);
+            if (g == 3 && card.size() == 3)
+                refs(g, id, grid.Cell(r, 2), grid.Cell(r, 3), 3, &grid.Cell(r, 4), 4);
+            if (g == 4 && (card == "TL" || card == "NT")) {
+                refs(g, id, grid.Cell(r, 2), grid.Cell(r, 3), 3);
+                refs(g, id, grid.Cell(r, 4), grid.Cell(r, 5), 5);
+            }
+        }
+    }
+    if (Pan.ChkCP) {
+        refs(5, 0, Pan.TxtCP[0], Pan.TxtCP[1], 1);
+        refs(5, 0, Pan.TxtCP[2], Pan.TxtCP[3], 3);
+    }
+    // Cards kept as read (print cards of the first run, every card of the
+    // later runs): their fields in place.
+    const auto lines = [&](int where, std::vector<std::string>& kept) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            std::string& line = kept[i];
+            const std::vector<SegFields> fields = SegFieldsOf(line);
+            const std::vector<FieldSpan> spans = EngineFieldSpans(line, 5);
+            std::map<std::size_t, std::string> texts;
+            for (const SegFields& f : fields)
+                for (std::size_t n : {f.tag, f.seg, f.seg2})
+                    if (n > 0)
+                        texts[n] = n <= spans.size() ? line.substr(spans[n - 1].at, spans[n - 1].size) : "0";
+            const std::map<std::size_t, std::string> was = texts;
+            for (const SegFields& f : fields) {
+                if (f.tag > spans.size() || f.seg > spans.size()) continue;
+                refs(where, static_cast<long long>(i), texts[f.tag], texts[f.seg], static_cast<int>(f.seg),
+                     f.seg2 > 0 && f.seg2 <= spans.size() ? &texts[f.seg2] : nullptr,
+                     static_cast<int>(f.seg2));
+            }
+            for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+                if (it->second != was.at(it->first) && it->first <= spans.size())
+                    line.replace(spans[it->first - 1].at, spans[it->first - 1].size, it->second);
+        }
+    };
+    lines(6, KeptCards);
+    lines(7, Tail);
+}
+
+bool GrdDeck::RowGone(int where, long long row) const {
+    return std::any_of(m_gone.begin(), m_gone.end(),
+                       [&](const GoneRef& g) { return g.at.where == where && g.at.row == row; });
+}
+
+std::vector<std::string> GrdDeck::LeftOut() {
+    // A reference the user typed anew since its wire went counts no more.
+    std::vector<GoneRef> gone;
+    std::vector<std::string> names = Dropped;
+    EachRef([&](RefCells& r) {
+        const GoneRef* g = GoneAt(r);
+        if (!g) return;
+        gone.push_back(*g);
+        std::string card = r.where == 2 ? "EX" : r.where == 3 ? "LD" : r.where == 5 ? "CP" : "";
+        if (r.where == 4) {
+            for (int k = 1; k <= Grd[4].Rows() - 2; ++k)
+                if (Grd[4].IdOf(k) == r.row) card = CardNum(4, k);
+        }
+        if (r.where >= 6) card = NameOf((r.where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(r.row)]);
+        if (std::find(names.begin(), names.end(), card) == names.end()) names.push_back(card);
+    });
+    m_gone = std::move(gone);
+    return names;
+}
+
+void GrdDeck::ForgetLeftOut() {
+    LeftOut();
+    for (int g = 2; g <= 4; ++g)
+        for (int r = Grd[g].Rows() - 2; r >= 1; --r)
+            if (RowGone(g, Grd[g].IdOf(r))) DelRow(g, r);
+    if (RowGone(5, 0)) Pan.ChkCP = false;
+    for (std::size_t i = KeptCards.size(); i-- > 0;)
+        if (RowGone(6, static_cast<long long>(i)))
+            KeptCards.erase(KeptCards.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = Tail.size(); i-- > 0;)
+        if (RowGone(7, static_cast<long long>(i))) Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
+    m_gone.clear();
+    Dropped.clear();
 }

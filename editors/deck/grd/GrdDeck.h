@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "model/SegFollow.h"
+#include "model/Symbols.h"
 #include "model/WritNec.h"
 #include "shell/lib/Typed.h"
 
@@ -43,6 +45,10 @@ struct GrdGrid {
     // first row. A removed row's lines go to the row before it, so that
     // they still stand after the same rows.
     std::vector<std::vector<std::string>> RowAfter;
+    // Per row, a number no other row of the grid had: the row's identity
+    // through inserts, deletes and moves of other rows.
+    std::vector<long long> RowId;
+    long long NextId = 1;
 
     int Rows() const { return static_cast<int>(Text.size()) / Cols; }
     const std::string& Cell(int row, int col) const { return Text[Cols * row + col]; }
@@ -54,6 +60,7 @@ struct GrdGrid {
     const std::string& KeepOf(int row) const;
     std::vector<std::string>& AfterOf(int row);
     const std::vector<std::string>& AfterOf(int row) const;
+    long long IdOf(int row);
     void SetRows(int rows);
     void InsertRow(int row);
     void RemoveRow(int row);
@@ -160,28 +167,34 @@ public:
     void PutCel(int grid, int row, int col, const std::string& text);
     std::string GetRow(int grid, int row, int startCol) const;
     // What a value cell takes where it holds a number: named by its
-    // column's heading, a whole number of 16 bits in a card's integer
-    // field, else any number of at most kLargestTyped in size.
+    // column's heading, a whole number of 16 bits in digits in a card's
+    // integer field, else any number of at most kLargestTyped in size.
     TypedRange CellRange(int grid, int row, int col) const;
     // Why a typed text may not stand in a cell: "" when it may, else the
     // message of its refusal, which names the cell, what it takes and the
-    // text it keeps. The symbol grid, the type and the comment columns take
-    // any text; every other cell its own text, a name its pick list offers
-    // (picks: the list's items), a number in its range (CellRange; a
-    // segment column also a percent), or another expression that the deck
-    // reader can read and whose names are symbols (model/DeckValue.h: the
-    // symbol grid's, or predefined); an empty text only where the cell was
-    // empty or its column is no field of the card (no heading). A text the
-    // engine reads as a number ("1e999", "nan") is a number. A source's
-    // magnitude and phase take plain numbers only.
+    // text it keeps. The type and the comment columns take any text; a
+    // symbol cell its definitions (SymbolRefusal); every other cell its own
+    // text, a name its pick list offers (picks: the list's items), a number
+    // in its range (CellRange; a segment column also a percent), or another
+    // expression that the deck reader can read, whose names are symbols
+    // (model/DeckValue.h: the symbol grid's, or predefined) and whose value
+    // lies in the range; an empty text only where the cell was empty or its
+    // column is no field of the card (no heading). A text the engine reads
+    // as a number ("1e999", "nan") is a number. A source's magnitude and
+    // phase take plain numbers only.
     std::string CellRefusal(int grid, int row, int col, const std::string& text,
                             const std::vector<std::string>& picks) const;
+    // A symbol cell's text: definitions name=value apart by commas, each
+    // name one name and each value a deck value of at most kLargestTyped
+    // in size, worked out with the symbol grid's definitions; emptied only
+    // where it was empty (the cells that use a symbol would read 0).
+    std::string SymbolRefusal(int row, int col, const std::string& text) const;
     // The same for a panel box of a deck value that held before when it
     // got the focus.
     std::string ValueRefusal(const std::string& text, const TypedRange& range,
                              const std::string& before) const;
-    // The names the symbol grid's rows define.
-    std::vector<std::string> SymbolNames() const;
+    // The assignments of the symbol grid's rows, in order.
+    std::vector<SyAssignment> Symbols() const;
     void PutRow(int grid, int row, const std::string& text);
     // Inserts an empty row at row (filled from text when given) and
     // renumbers the rows below; the input row's number stays empty.
@@ -207,12 +220,12 @@ public:
     int ConvertLengths(int grid, double from, double to, bool convert);
 
     // Panel handlers: what a user's choice in the control does.
-    void ChooseScale(int option);           // OptGS(option)
+    void ChooseScale(int option);  // OptGS(option)
     // The option a read deck's GS factor stands for, shown without a change
     // of the factor as written (a factor within 0.1 % of a wavelength stays
     // as it is, so that a save leaves it alone).
     void ShowScale(int option);
-    bool LeaveScaleBox();                   // TxtGS: true when the structure is resized
+    bool LeaveScaleBox();  // TxtGS: true when the structure is resized
     // TxtFr(0): true when the structure is resized. With the geometry in
     // wavelengths a new frequency makes the GS factor the wavelength at it
     // (the grid's numbers stay, so the structure keeps its size in
@@ -236,7 +249,9 @@ public:
     // Reads a deck (after ClearData). opened: whether the file was there.
     void DataRead(const std::vector<std::string>& lines, bool opened = true);
     // Reads the deck file at path (a missing file reads as an empty deck).
-    void DataReadFile(const std::string& path);
+    // False when the file is there but could not be read whole (a box has
+    // said why): nothing is read then.
+    bool DataReadFile(const std::string& path);
     // One row's cells first..last as card fields: the cells as written
     // (a length with a source: its exact value), an empty cell "0" up to
     // the last field the card needs (its heading names a value that is not
@@ -282,6 +297,17 @@ public:
     // "" when the cells changed.
     std::string SameValue(int grid, int r0, int c0, int r1, int c1, int kind, const std::string& input);
 
+    // The cards the editor cannot keep (Dropped) and those whose segment
+    // went with a wire the user deleted (a reference of a source, load,
+    // line, network, coupling or print card on it): named in the question
+    // before a save, which leaves them out. Each name once.
+    std::vector<std::string> LeftOut();
+    // After a save: the rows and cards that it left out go.
+    void ForgetLeftOut();
+    // Counts the changes of the geometry that numbered references anew (the
+    // window shows the grids and panels again).
+    int Renumbered = 0;
+
     // The tip for a card, its type character and a field number; "" none.
     std::string TipFor(const std::string& card, const std::string& typeChar, const std::string& field,
                        bool geometry) const;
@@ -319,12 +345,48 @@ private:
         int grid = -1;
         std::string text;
         std::vector<double> scale;
+        std::vector<std::vector<LengthSource>> sources;  // per row, per column
+        std::vector<long long> ids;                      // the rows' identities
     };
     void Remember(int grid, int first, int n, const std::string& text);
     void KeepCopiedSize(int first, int n);
+    void ShowRowsInPanelUnit();
 
     double m_boxFreq = 0;  // MHz: the frequency box's value when last read or left
     CopiedRows m_copied;
+
+    // The cards that name segments keep them through every change of the
+    // geometry rows: after each, their tags and numbers follow the wires
+    // (model/SegFollow.h), a wire keyed by its row's identity, a copy by
+    // its copy card's. A reference whose wire went keeps its text and where
+    // it stood, and follows again when that wire comes back (a cut row
+    // pasted back) while the user left its cells alone.
+    struct RefCells {
+        int where;      // 2..4 a grid, 5 the coupling panel, 6 a kept card, 7 a card of a later run
+        long long row;  // the grid row's identity, the kept line's index
+        int col;        // the segment's column (box, field)
+        std::string tag, seg;
+    };
+    struct GoneRef {
+        RefCells at;
+        std::vector<long long> key;  // the wire it stood on
+        long long seg;               // its segment on that wire
+        bool overall;                // numbered over the structure (tag 0)
+    };
+    // The wires of the geometry grid in the engine's order; known false
+    // where a tag, a count or a copy card's field is no plain number.
+    WireRun Wires(bool& known);
+    void FollowWires();
+    void Renumber(const WireRun& before, const WireRun& after);
+    // Calls f with the tag and segment texts of every segment reference,
+    // then writes back what f left in them.
+    void EachRef(const std::function<void(RefCells&)>& f);
+    const GoneRef* GoneAt(const RefCells& r) const;
+    bool RowGone(int where, long long row) const;
+    WireRun m_wires;
+    bool m_wiresKnown = true;
+    bool m_follow = true;  // off while a deck is read
+    std::vector<GoneRef> m_gone;
 };
 
 // Splits text at every sep (an empty item between two separators counts).
@@ -336,6 +398,9 @@ int FldIdx(const std::string& list, const std::string& item, char sep);
 // 4 GsScale) and of a radius unit (0 mm, 1 in).
 double LengthScale(int unit);
 double RadiusScale(int unit);
+// The scale panel's factor as the grid's units take it: a plain number's
+// value, 0 for an expression (which the pre-processor evaluates).
+double ScaleOf(const std::string& factor);
 // A plain number shown in unit `from` (metres per unit) converted for
 // showing in unit `to`: rounded to 6 characters, or the source's own text
 // in the source's unit. The source follows: it is kept while the text is

@@ -63,7 +63,8 @@ int IntVal(const std::string& text) { return static_cast<int>(std::clamp(Val(tex
 // the first `needed` fields and up to the last filled one; empty fields
 // after both are left out, so the loader finds every field it needs and a
 // value written as 0 stays 0. The comment follows as TAB, "'" and its text.
-std::string JoinFields(const std::vector<std::string>& fields, std::size_t needed, const std::string& comment) {
+std::string JoinFields(const std::vector<std::string>& fields, std::size_t needed,
+                       const std::string& comment) {
     std::size_t count = std::min(needed, fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (!Trim(fields[i]).empty()) count = std::max(count, i + 1);
@@ -182,16 +183,21 @@ std::string GrdDeck::DataGet(std::string& line, std::string& card, std::string& 
     return joined;
 }
 
-void GrdDeck::DataReadFile(const std::string& path) {
+bool GrdDeck::DataReadFile(const std::string& path) {
     std::vector<std::string> lines;
     const bool opened = LoadLines(path, 1, lines);
+    if (!opened && FilExist(path)) return false;
     DataRead(lines, opened);
+    return true;
 }
 
 void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     // A deck without EK has no extended kernel: only a new deck keeps the
     // box's default.
     if (opened) Pan.ChkEK = false;
+    // The cards read name their segments as the deck's wires are: they
+    // follow from the wires read on.
+    m_follow = false;
     bool end = false, anyComment = false, runDone = false;
     std::string pending;  // the SP or SM card an SC card completes
     std::string ge;       // the GE card's flag as written
@@ -306,7 +312,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Pan.ChkEK = true;
         } else if (card == "KH") {
             Pan.ChkKH = true;
-            Pan.TxtKH = Field(f, 1, true);
+            // The engine reads the range from the card's first real field
+            // (field 5); a card of one field (as this editor wrote it
+            // before, which the engine refuses) has it in field 1.
+            Pan.TxtKH = Optional(f, 5).empty() ? Field(f, 1, true) : Optional(f, 5);
         } else if (card == "CP") {
             Pan.ChkCP = true;
             for (int k = 1; k <= 4; ++k) Pan.TxtCP[k - 1] = Field(f, k, true);
@@ -330,7 +339,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
         if (grid > 0) PutCel(grid, r, 1, CardStr(grid, r));
-        if (grid > 0 && GetCel(grid, r, 1).empty()) Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
+        if (grid > 0 && GetCel(grid, r, 1).empty())
+            Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
         CompleteRow(grid, r, card);
         if (r == 1) {
             CurGrid = grid;
@@ -468,7 +478,7 @@ void GrdDeck::Finish(const std::string& ge) {
     Pan.ChkGE = IntVal(ge) >= 1;
     Pan.Ge = {ge, GeValue()};
     Freq = m_boxFreq = IsNum(Pan.TxtFr[0]) ? Val(Pan.TxtFr[0]) : kLight;
-    GsScale = Val(Pan.TxtGS);
+    GsScale = ScaleOf(Pan.TxtGS);
     int option = 4;
     if (GsScale == 1.0)
         option = 0;
@@ -479,6 +489,7 @@ void GrdDeck::Finish(const std::string& ge) {
     else if (Freq > 0 && GsScale / 1000 > std::abs(kLight / Freq - GsScale))
         option = 1;
     ShowScale(option);
+    ShowRowsInPanelUnit();
     if (LengthUnit != 0) {
         if (CvtScale(2, 0, 0, 0, 0) == -1) CvtScale(2, 0, LengthUnit, 0, 0);
         CvtScale(4, 0, LengthUnit, 0, 0);
@@ -494,6 +505,9 @@ void GrdDeck::Finish(const std::string& ge) {
     CurRow = 1;
     SaveAsFlag = 0;
     DeckDirty = 0;
+    m_follow = true;
+    m_gone.clear();
+    m_wires = Wires(m_wiresKnown);
 }
 
 std::string GrdDeck::GeValue() const { return Pan.CmbGN == 0 ? "0" : Pan.ChkGE ? "1" : "-1"; }
@@ -507,11 +521,13 @@ std::vector<std::string> GrdDeck::RowFields(int grid, int row, int first, int la
 }
 
 std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withComment) const {
-    return JoinFields(RowFields(grid, row, first, last), static_cast<std::size_t>(Needed(grid, row, first, last)),
+    return JoinFields(RowFields(grid, row, first, last),
+                      static_cast<std::size_t>(Needed(grid, row, first, last)),
                       withComment ? GetCel(grid, row, Grd[grid].Cols - 1) : "");
 }
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
+    LeftOut();
     bool ok = true;
     auto put = [&](const std::string& line) { ok = writeLine(line) && ok; };
     auto comment = [&](int grid, int row) { return GetCel(grid, row, Grd[grid].Cols - 1); };
@@ -520,8 +536,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         return it == Pan.CardComment.end() ? std::string() : it->second;
     };
     // A card of a grid row: fixed fields in front, then the row's columns.
-    auto row = [&](const std::string& card, std::vector<std::string> front, int grid, int r, int first, int last,
-                   bool withComment = true) {
+    auto row = [&](const std::string& card, std::vector<std::string> front, int grid, int r, int first,
+                   int last, bool withComment = true) {
         const std::size_t needed = front.size() + static_cast<std::size_t>(Needed(grid, r, first, last));
         for (const std::string& f : RowFields(grid, r, first, last)) front.push_back(f);
         return CardLine(card, front, needed, withComment ? comment(grid, r) : "");
@@ -582,14 +598,15 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         }
         for (const std::string& line : Grd[1].AfterOf(r)) put(line);
     }
-    if (GsScale != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
+    if (ScaleOf(Pan.TxtGS) != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
     put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));
 
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
         // A row of no known type is not written (an empty line in its place
-        // would vanish at the next read, so the deck would not come back).
-        if (card.size() != 3) continue;
+        // would vanish at the next read, so the deck would not come back),
+        // nor one whose segment went with its wire.
+        if (card.size() != 3 || RowGone(3, Grd[3].IdOf(r))) continue;
         const int last = card == "LD5" ? 5 : card == "LD7" ? 6 : 13;
         std::vector<std::string> fields{card.substr(2)};
         for (const std::string& f : RowFields(3, r, 2, last)) fields.push_back(f);
@@ -605,9 +622,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         // Without radials the fields after the ground values would describe
         // a second medium, so a screen of no radials writes none.
         const bool screen = Pan.ChkScr && !IsZero(Pan.txtScr[0]);
-        for (const std::string& f :
-             {screen ? Pan.txtScr[0] : std::string("0"), std::string("0"), std::string("0"), Pan.TxtDiel[0],
-              Pan.TxtCond[0]})
+        for (const std::string& f : {screen ? Pan.txtScr[0] : std::string("0"), std::string("0"),
+                                     std::string("0"), Pan.TxtDiel[0], Pan.TxtCond[0]})
             gn.push_back(f);
         if (screen) {
             gn.push_back(ExactLength(Pan.txtScr[1], Pan.ScrSource[1], lenScale, 1.0));
@@ -622,13 +638,14 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                       ExactLength(Pan.TxtGD[1], Pan.GdSource[1], lenScale, 1.0)},
                      6, note("GD")));
     if (Pan.ChkEK) put(CardLine("EK", {}, 0, note("EK")));
-    if (Pan.ChkKH) put(CardLine("KH", {Pan.TxtKH}, 1, note("KH")));
-    if (Pan.ChkCP)
+    if (Pan.ChkKH) put(CardLine("KH", {"0", "0", "0", "0", Pan.TxtKH}, 5, note("KH")));
+    if (Pan.ChkCP && !RowGone(5, 0))
         put(CardLine("CP", {Pan.TxtCP[0], Pan.TxtCP[1], Pan.TxtCP[2], Pan.TxtCP[3]}, 4, note("CP")));
 
     for (int r = 1; r <= Grd[2].Rows() - 2; ++r) {
         const std::string card = CardNum(2, r);
         const std::string digit = card.size() == 3 ? card.substr(2) : "";
+        if (RowGone(2, Grd[2].IdOf(r))) continue;
         if (card == "EX0" || card == "EX5" || card == "EX6") {
             // The magnitude and phase columns only show the real and imaginary parts.
             std::vector<std::string> fields{digit};
@@ -642,6 +659,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
 
     for (int r = 1; r <= Grd[4].Rows() - 2; ++r) {
         const std::string card = CardNum(4, r);
+        if (RowGone(4, Grd[4].IdOf(r))) continue;
         if (card == "TL") {
             std::vector<std::string> fields = RowFields(4, r, 2, 11);
             const std::vector<std::string> read = SplitExact(Grd[4].KeepOf(r), '\t');
@@ -668,10 +686,12 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     const std::string step = Pan.ChkFr ? Pan.TxtFr[2] : Pan.FrSize.Out("0");
     put(CardLine("FR", {Pan.FrStep, n, "0", "0", Pan.TxtFr[0], step}, 5, note("FR")));
     if (Pan.ChkGF[1]) put(CardLine("WG", {Pan.TxtGF}, 1, note("WG")));
-    for (const std::string& line : KeptCards) put(line);
+    for (std::size_t i = 0; i < KeptCards.size(); ++i)
+        if (!RowGone(6, static_cast<long long>(i))) put(KeptCards[i]);
     if (!Trim(Pan.TxtRP[1]).empty())
         put(CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7, note("RP")));
-    for (const std::string& line : Tail) put(line);
+    for (std::size_t i = 0; i < Tail.size(); ++i)
+        if (!RowGone(7, static_cast<long long>(i))) put(Tail[i]);
     put("EN");
     return ok;
 }

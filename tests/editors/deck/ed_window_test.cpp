@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "EdTestSupport.h"
 #include "editors/deck/ed/EdLine.h"
@@ -276,13 +277,13 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
 TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Ed& ed = Open("CM 40000 turns\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nLD 5 1 1 1 5.8e7\r\nEN\r\n");
     Select(ed, 2);
-    Enter(ed, 2, "40000");  // a tag above 32676 is stored as typed
-    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0\t0\t1\t.001");
+    Enter(ed, 2, "32700");  // a tag above 32676 is stored as typed
+    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0\t0\t1\t.001");
     Select(ed, 2);
     for (int n : {8, 9, 10}) Box(ed, n)->clear();  // trailing blanks are dropped,
     Box(ed, 4)->clear();                           // a blank in between is "0"
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
     Select(ed, 0);
     Enter(ed, 2, "40000 turns, wound tight");
     EXPECT_EQ(Items(ed)[0], "CM 40000 turns, wound tight");
@@ -301,7 +302,7 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Select(ed, 3);
     Enter(ed, 6, "5.7e7");
     EXPECT_EQ(Items(ed)[3], "LD, 5, 1, 1, 1, 5.7e7");
-    EXPECT_EQ(Items(ed)[2], "GW\t40000\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
 
     // Enter on an unchanged line stores nothing.
     DeckDirty = 0;
@@ -681,107 +682,135 @@ TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
 // blank box is stored as the line holds it (0, or no field at the end): a
 // TAB typed counts as a blank and never splits a field. The values typed
 // then are saved as typed, and nec2c runs the saved deck.
-TEST_F(EdWindowTest, EveryFieldBoxRefusesWhatItCannotHold) {
+// Every field of every card takes only what nec2c reads as its value:
+// each refused text is named, the box gets its field back and the line
+// stays as it was. Good values typed after (numbers written with one more
+// digit) are saved, and nec2c computes the saved deck as the deck opened.
+TEST_F(EdWindowTest, EveryFieldOfEveryCardTakesOnlyWhatNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::string deck = testsupport::ReadFile(testsupport::DataPath("deck/every-card.nec"));
+    Ed& ed = Open(deck);
+    std::set<std::string> cards;
+    int fields = 0;
+    for (int row = 0; row < static_cast<int>(Items(ed).size()); ++row) {
+        Select(ed, row);
+        const bool geometry = ed.Cur.FrameCls == kGeometryFrame;
+        if (!geometry && ed.Cur.FrameCls != kControlFrame) continue;
+        cards.insert(ed.Cur.CardName);
+        for (int n = 2; n <= ed.Cur.BoxCnt; ++n) {
+            Select(ed, row);
+            if (!Box(ed, n)->isVisible()) continue;
+            const std::string label =
+                ed.lbl[static_cast<std::size_t>(ed.Cur.BoxOfs + n)]->text().toStdString();
+            SCOPED_TRACE(ed.Cur.CardName + " " + label);
+            // The engine's integer fields: I1, I2 of a geometry card (and
+            // the tag GM reads from its F7), I1 .. I4 of the others.
+            const bool whole = geometry ? n <= 3 || label == "From tag" : n <= 5;
+            std::vector<std::string> outside =
+                whole ? std::vector<std::string>{"40000", "40000+0"} : std::vector<std::string>{"1e30*2"};
+            if (label == "Segs") outside = {"0", "-21", "40000", "0+0"};
+            if (label == "Start MHz") outside = {"0", "-14", "-14+0"};
+            const std::vector<std::string> lines = Items(ed);
+            const std::string held = Box(ed, n)->text().toStdString();
+            testsupport::WalkRefusals(dialogs, label, testsupport::RefusedTexts(outside, whole, false), held,
+                                      [&](const std::string& text) {
+                                          Select(ed, row);
+                                          Enter(ed, n, text);
+                                          EXPECT_EQ(Items(ed), lines);
+                                          EXPECT_EQ(ed.Lst->currentRow(), row);
+                                          return Box(ed, n)->text().toStdString();
+                                      });
+            // One more digit: a zero after a number's last decimal.
+            const std::size_t e = held.find_first_of("eE");
+            std::string good = held;
+            if (!whole) good.insert(std::min(e, held.size()), held.find('.') < e ? "0" : ".0");
+            const std::size_t said = dialogs.messages().size();
+            Select(ed, row);
+            Enter(ed, n, good);
+            EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
+            ++fields;
+        }
+    }
+    EXPECT_EQ(cards, (std::set<std::string>{"GW", "GC", "GA", "GX", "GH", "GM", "GR", "GS",
+                                            "SP", "GE", "GN", "GD", "EX", "LD", "TL", "NT",
+                                            "CP", "PT", "FR", "NE", "NH", "RP", "XQ", "EN"}));
+    EXPECT_GE(fields, 140);
+    ed.AskName = 0;
+    ASSERT_TRUE(ed.Save_Click());
+    EXPECT_NE(ModelFile().find("GW\t1\t11\t0.50\t0.0\t1.0\t0.50\t0.0\t11.0\t0.0010\r\n"), std::string::npos)
+        << ModelFile();
+    root.write("models/opened.nec", deck);
+    EXPECT_EQ(testsupport::Nec2cListingUntimed(root / "models/test.nec", root / "models/test.out"),
+              testsupport::Nec2cListingUntimed(root / "models/opened.nec", root / "models/opened.out"));
+}
+
+TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
     REQUIRE_TOOL("nec2c");
     Ed& ed = Open(
-        "CM every field\r\nCE\r\nGW 1 21 0 -5 10 0 5 10 .001\r\nGE 0\r\nEX 0 1 11 0 1 0 50\r\n"
-        "LD 0 1 11 11 10 1e-6 1e-12\r\nFR 0 1 0 0 14.2 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n");
-    struct Field {
-        int row, n;
-        const char* label;
-        const char* good;
-        std::vector<std::string> beyond = {};
-    };
-    const Field boxes[] = {
-        {2, 2, "Tag", "1"},           {2, 3, "Segs", "23", {"0", "-21", "40000"}}, {2, 4, "X1", "0.1"},
-        {2, 5, "Y1", "-5.1"},         {2, 6, "Z1", "10.5"},               {2, 7, "X2", "0.1"},
-        {2, 8, "Y2", "5.1"},          {2, 9, "Z2", "10.5"},               {2, 10, "Radius", "0.002"},
-        {4, 2, "Type", "0"},          {4, 3, "Tag", "1"},                 {4, 4, "Seg", "12"},
-        {4, 5, "Opt.", "0"},          {4, 6, "Real volts", "2"},          {4, 7, "Imag volts", "0.5"},
-        {4, 8, "Norm. Z", "75"},      {5, 2, "Type", "0"},                {5, 3, "Tag", "1"},
-        {5, 4, "Seg 1", "10"},        {5, 5, "Seg 2", "10"},              {5, 6, "Ohm", "20"},
-        {5, 7, "Henry", "2e-6"},      {5, 8, "Farad", "2e-12"},           {6, 2, "Type", "0"},
-        {6, 3, "Steps", "1"},         {6, 6, "Start MHz", "14.1", {"0", "-14"}},
-        {6, 7, "Step MHz", "0"},      {7, 2, "Mode", "0"},                {7, 3, "N th", "19"},
-        {7, 4, "N ph", "37"},         {7, 5, "Opt.", "1000"},             {7, 6, "Theta", "-90"},
-        {7, 7, "Phi", "0"},           {7, 8, "Theta step", "10"},         {7, 9, "Phi step", "10"},
-        {7, 10, "Distance", "0"},     {7, 11, "Gain norm.", "0"},
-    };
-    const auto refused = [&](const Field& b, const std::string& text, const std::function<void()>& act) {
-        Select(ed, b.row);
-        QLineEdit* box = Box(ed, b.n);
-        ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(ed.lbl[static_cast<std::size_t>(ed.Cur.BoxOfs + b.n)]->text().toStdString(), b.label);
+        "CM t\r\nCE\r\nGW 1 21 0 -5 10 0 5 10 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\n"
+        "XQ\r\nEN\r\n");
+    // Segs of the GW line.
+    const int row = 2, n = 3;
+    const auto refused = [&](const std::string& text, const std::function<void()>& act) {
+        Select(ed, row);
+        QLineEdit* box = Box(ed, n);
         const QString before = box->text();
         const std::vector<std::string> lines = Items(ed);
         const std::size_t count = dialogs.messages().size();
         box->setText(QString::fromStdString(text));
         act();
         ASSERT_EQ(dialogs.messages().size(), count + 1);
-        EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(b.label) + ": "))
+        EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Segs: "))
             << dialogs.messages().back();
-        // The field again (an option box shows it padded once it has the focus).
-        EXPECT_EQ(box->text().toDouble(), before.toDouble()) << box->text().toStdString();
+        EXPECT_EQ(box->text(), before);
         EXPECT_EQ(Items(ed), lines);
-        EXPECT_EQ(ed.Lst->currentRow(), b.row);
+        EXPECT_EQ(ed.Lst->currentRow(), row);
     };
-    for (const Field& b : boxes) {
-        SCOPED_TRACE(std::to_string(b.row) + " " + b.label);
-        std::vector<std::string> texts;
-        for (const std::string& text : testsupport::NonsenseTyped())
-            if (text.find_first_not_of(" \t") != std::string::npos) texts.push_back(text);
-        texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
-        for (const std::string& text : texts) {
-            SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
-            refused(b, text, [&] { ed.DoKey(13, 0); });
-        }
-        Select(ed, b.row);
-        Box(ed, b.n)->setText(QString::fromLatin1(b.good));
-        ed.DoKey(13, 0);
-    }
-    // The other ways a line is left: another line, a save, a run, F3.
-    const Field& segs = boxes[1];
-    refused(segs, "1,5", [&] {
+    // The ways a line is left: another line, a save (also Ctrl+S), a run, F7.
+    refused("1,5", [&] {
         ed.Lst->setCurrentRow(0);
         ed.SelLine();
     });
     const std::string file = ModelFile();
-    refused(segs, "nan", [&] { ed.Save_Click(); });
+    refused("nan", [&] { ed.Save_Click(); });
     EXPECT_EQ(ModelFile(), file);
-    refused(segs, "0x10", [&] { ed.CmdCalc->click(); });
+    refused("1e1", [&] { ed.save->trigger(); });
+    EXPECT_EQ(ModelFile(), file);
+    refused("0x10", [&] { ed.CmdCalc->click(); });
     EXPECT_EQ(KeyQueue[0], 0);
-    refused(segs, "abc", [&] { ed.DoKey(114, 0); });
+    refused("1.5", [&] { ed.DoKey(118, 0); });
     EXPECT_EQ(KeyQueue[0], 0);
     // Save and Run clicked take the focus from the box: the refusal and
     // nothing else, and the box keeps the focus.
     testsupport::ShowActive(ed);
     for (QPushButton* button : {ed.CmdSave, ed.CmdCalc}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        refused(segs, "1,5", [&] {
-            Box(ed, segs.n)->setFocus();
+        refused("1e", [&] {
+            Box(ed, n)->setFocus();
             QTest::mouseClick(button, Qt::LeftButton);
         });
         EXPECT_EQ(ModelFile(), file);
         EXPECT_EQ(KeyQueue[0], 0);
-        EXPECT_TRUE(testsupport::PollUntil([&] { return Box(ed, segs.n)->hasFocus(); }));
+        EXPECT_TRUE(testsupport::PollUntil([&] { return Box(ed, n)->hasFocus(); }));
     }
+    const std::size_t said = dialogs.messages().size();
     // A blank and a TAB: the field as the line holds a blank.
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("\t"));
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t1\t23\t0.1\t-5.1\t0\t0.1\t5.1\t10.5\t0.002");
+    EXPECT_EQ(Items(ed)[2], "GW\t1\t21\t0\t-5\t0\t0\t5\t10\t.001");
     Select(ed, 2);
-    Box(ed, 6)->setText(QStringLiteral("10.5"));
+    Box(ed, 6)->setText(QStringLiteral("10"));
+    Box(ed, 3)->setText(QStringLiteral("+23"));
     ed.DoKey(13, 0);
+    EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
 
     QTest::mouseClick(ed.CmdSave, Qt::LeftButton);
     const std::string saved = ModelFile();
-    for (const char* line : {"GW\t1\t23\t0.1\t-5.1\t10.5\t0.1\t5.1\t10.5\t0.002\r\n",
-                             "EX\t0\t1\t12\t0\t2\t0.5\t75\r\n", "LD\t0\t1\t10\t10\t20\t2e-6\t2e-12\r\n",
-                             "FR\t0\t1\t0\t0\t14.1\t0\r\n", "RP\t0\t19\t37\t1000\t-90\t0\t10\t10\t0\t0\r\n"})
-        EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+    EXPECT_NE(saved.find("GW\t1\t+23\t0\t-5\t10\t0\t5\t10\t.001\r\n"), std::string::npos) << saved;
     const std::string listing = testsupport::Nec2cListing(root / "models/test.nec", root / "models/test.out");
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("TOTAL SEGMENTS USED: 23"), std::string::npos) << listing;
 }
 
 TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {

@@ -91,6 +91,7 @@ TEST_F(GrdTest, ReaderPlacesEveryCard) {
     EXPECT_EQ(Row(deck, 4, 1), "1\tTrans-line\t1\t6\t2\t6\t50\t0\tOpen\t\tShort\t\t");
     EXPECT_EQ(deck.GetCel(4, 2, 1), "Network");
     EXPECT_TRUE(deck.Pan.ChkEX && deck.Pan.ChkLD && deck.Pan.ChkTL && deck.Pan.ChkKH && deck.Pan.ChkCP);
+    EXPECT_EQ(deck.Pan.TxtKH, "0.5");  // a card of one field, as the editor once wrote it
     EXPECT_EQ(deck.GsOption, 2);
     EXPECT_EQ(deck.Pan.TxtRP[2], "19");
     // The pattern request ends the first run: the NE card after it is a run of its own.

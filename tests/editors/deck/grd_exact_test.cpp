@@ -24,9 +24,10 @@ using ::testing::ElementsAre;
 TEST_F(GrdTest, UnchangedValuesComeBackExactly) {
     LengthUnit = 2;
     RadiusUnit = 1;
-    Read("GW 1 3 0 0 -5 0 0 5.3 0.001\r\nGN 0 8 0 0 13.4 0.0051 10.3 0.00123456\r\n"
-         "GD 0 0 0 0 5 0.001 20.7 2.1\r\nTL 1 1 2 1 50 3.1416\r\nEX 4 0 0 0 1.1 2.2 3.3 0 0 1\r\n"
-         "LD 0 1 11 11 0 0 0\r\nLD 5 1 1 1 5.75e7\r\nGE 0\r\nFR 0 1 0 0 14.2\r\n");
+    Read(
+        "GW 1 3 0 0 -5 0 0 5.3 0.001\r\nGN 0 8 0 0 13.4 0.0051 10.3 0.00123456\r\n"
+        "GD 0 0 0 0 5 0.001 20.7 2.1\r\nTL 1 1 2 1 50 3.1416\r\nEX 4 0 0 0 1.1 2.2 3.3 0 0 1\r\n"
+        "LD 0 1 11 11 0 0 0\r\nLD 5 1 1 1 5.75e7\r\nGE 0\r\nFR 0 1 0 0 14.2\r\n");
     // Shown in feet and inches, rounded ...
     EXPECT_EQ(deck.Pan.txtScr[1], FmtNum(10.3 / 0.3048, 6));
     EXPECT_EQ(deck.Pan.txtScr[2], FmtNum(0.00123456 / 0.0254, 6));
@@ -82,8 +83,10 @@ TEST_F(GrdTest, ScaleFactorsAreWrittenAsRead) {
         int option;             // 0 m, 1 wavelengths, 2 ft, 4 custom
     };
     const Case cases[] = {
-        {"1.0000000001", "FR 0 1 0 0 300 0\r\n", 1}, {"0.99999", "", 1},
-        {"20.0001", "FR 0 1 0 0 14.99 0\r\n", 1},    {"1.0005", "FR 0 1 0 0 14.2 0\r\n", 4},
+        {"1.0000000001", "FR 0 1 0 0 300 0\r\n", 1},
+        {"0.99999", "", 1},
+        {"20.0001", "FR 0 1 0 0 14.99 0\r\n", 1},
+        {"1.0005", "FR 0 1 0 0 14.2 0\r\n", 4},
         {".3048", "", 2},
     };
     for (const Case& c : cases) {
@@ -214,6 +217,49 @@ TEST_F(GrdTest, EachScaleCardScalesWhatItScaled) {
     }
 }
 
+// A GS factor written as an expression read as its leading number: "1/f"
+// as 1, so the scale showed "Meters" and a save without an edit left the
+// card out. Every GS card now stays, shown as a custom factor.
+TEST_F(GrdTest, AScaleFactorWrittenAsAnExpressionStays) {
+    for (const char* factor : {"1/f", "s", "f*2"}) {
+        SCOPED_TRACE(factor);
+        Read(std::string("SY f=0.8\r\nSY s=2\r\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\r\nGS 0 0 ") + factor +
+             "\r\nGE 0\r\nEX 0 1 5 0 1 0\r\nFR 0 1 0 0 300\r\nXQ\r\nEN\r\n");
+        EXPECT_EQ(deck.GsOption, 4);
+        EXPECT_EQ(LineOf("GS"), std::string("GS\t0\t0\t") + factor);
+    }
+}
+
+// Rows under GS cards of their own showed the numbers of their cards under
+// the scale panel's caption: 0.7 typed in "Z of end 2 (Meters)" of a row
+// under GS 0 0 0.5 was built at 0.35. Each row now shows and takes its
+// lengths in the panel's unit, and nec2c builds the wire there.
+TEST_F(GrdTest, RowsUnderScaleCardsOfTheirOwnShowThePanelsUnit) {
+    REQUIRE_TOOL("nec2c");
+    // Rows 1..3: tag 2 at 0.5 x 0.5, tag 3 at 0.5, tag 1 unscaled; Meters.
+    Read(testsupport::ReadFile(testsupport::DataPath("grd/gs-half-twice.nec")));
+    ASSERT_EQ(deck.GsOption, 0);
+    EXPECT_EQ(deck.GetCel(1, 1, 9), FmtNum(2.4, 6));
+    EXPECT_EQ(deck.GetCel(1, 2, 9), FmtNum(2.2, 6));
+    EXPECT_EQ(deck.GetCel(1, 3, 9), "2.5");
+    deck.PutCel(1, 2, 9, "0.7");
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    const EngineRun saved = RunNec2c(root / "saved.nec");
+    ASSERT_EQ(saved.status, 0) << root.read("saved.nec");
+    double top = -1e9, bottom = 1e9;
+    for (const decktest::ListedSegment& s : decktest::ListedSegments(saved.listing)) {
+        if (s.tag != 3) continue;
+        top = std::max(top, s.z + s.length / 2);
+        bottom = std::min(bottom, s.z - s.length / 2);
+    }
+    EXPECT_NEAR(top, 0.7, 1e-4) << root.read("saved.nec");
+    EXPECT_NEAR(bottom, -2.2, 1e-4);
+    // A switch to feet converts every row from the panel's unit.
+    deck.ChooseScale(2);
+    EXPECT_EQ(deck.GetCel(1, 2, 9), FmtNum(0.7 / 0.3048, 6));
+    EXPECT_EQ(deck.GetCel(1, 1, 9), FmtNum(2.4 / 0.3048, 6));
+}
+
 // The grid editor runs the deck loader after an open and at each hand-over.
 // The loader used to set the grid's scale factor to the deck's last GS card:
 // with a row after that card, a save said "Structure is resized" and a unit
@@ -269,11 +315,12 @@ TEST_F(GrdTest, APastedRowIsTheWireItCopies) {
     };
     const Case cases[] = {
         {"copied and pasted before the driven wire",
-         [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 1)); }, {1, 2, 1}},
-        {"two rows of two scales",
-         [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 2)); }, {1, 2, 2}},
+         [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 1)); },
+         {1, 2, 1}},
+        {"two rows of two scales", [](GrdDeck& d) { d.PasteRows(1, 3, d.CopyRows(1, 1, 2)); }, {1, 2, 2}},
         {"cut and pasted before the driven wire",
-         [](GrdDeck& d) { d.PasteRows(1, 2, d.CutRow(1, 1)); }, {1, 1, 1}},
+         [](GrdDeck& d) { d.PasteRows(1, 2, d.CutRow(1, 1)); },
+         {1, 1, 1}},
         {"pasted onto an inserted row",
          [](GrdDeck& d) {
              const std::string copied = d.CopyRows(1, 2, 1);
@@ -311,14 +358,16 @@ TEST_F(GrdTest, APastedRowIsTheWireItCopies) {
 }
 
 TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
-    Read("CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
-         "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. .01786\r\n"
-         "EN\r\n");
-    EXPECT_THAT(Lines(), ElementsAre("CM ", "CE EXAMPLE 1. CENTER FED ' LINEAR",
-                                     "GW\t0\t7\t0\t0\t-.25\t0\t0\t.25\t.001", "GE\t0", "GN\t-1",
-                                     "EX\t0\t0\t4\t0\t1.\t0", "FR\t0\t1\t0\t0\t14\t0\t'band", "XQ",
-                                     "LD 0 0 4 4 10. 3.000E-09 5.300E-11", "PQ",
-                                     "NE 0 1 1 15 .001 0 0 0. 0. .01786", "EN"));
+    Read(
+        "CE EXAMPLE 1. CENTER FED ' LINEAR\r\nGW 0 7 0 0 -.25 0 0 .25 .001\r\nGE\r\nFR 0 1 0 0 14 ' band\r\n"
+        "EX 0 0 4 0 1.\r\nXQ\r\nLD 0 0 4 4 10. 3.000E-09 5.300E-11\r\nPQ\r\nNE 0 1 1 15 .001 0 0 0. 0. "
+        ".01786\r\n"
+        "EN\r\n");
+    EXPECT_THAT(
+        Lines(),
+        ElementsAre("CM ", "CE EXAMPLE 1. CENTER FED ' LINEAR", "GW\t0\t7\t0\t0\t-.25\t0\t0\t.25\t.001",
+                    "GE\t0", "GN\t-1", "EX\t0\t0\t4\t0\t1.\t0", "FR\t0\t1\t0\t0\t14\t0\t'band", "XQ",
+                    "LD 0 0 4 4 10. 3.000E-09 5.300E-11", "PQ", "NE 0 1 1 15 .001 0 0 0. 0. .01786", "EN"));
     EXPECT_TRUE(deck.Dropped.empty());
     EXPECT_EQ(deck.Grd[3].Rows(), 2);  // the later run's load is not the first run's
     // A second pattern request is a run of its own.
@@ -346,10 +395,10 @@ TEST_F(GrdTest, TabRunsReadAsTheEngineReadsThem) {
     REQUIRE_TOOL("nec2c");
     const std::string original = testsupport::ReadFile(testsupport::DataPath("grd/tab-empty-fields.nec"));
     Read(original);
-    EXPECT_EQ(deck.GetCel(1, 1, 3), "21");     // segments
-    EXPECT_EQ(deck.GetCel(1, 2, 4), "1");      // X1
-    EXPECT_EQ(deck.GetCel(2, 1, 5), "1");      // real part
-    EXPECT_EQ(deck.GetCel(3, 1, 5), "50");     // resistance
+    EXPECT_EQ(deck.GetCel(1, 1, 3), "21");  // segments
+    EXPECT_EQ(deck.GetCel(1, 2, 4), "1");   // X1
+    EXPECT_EQ(deck.GetCel(2, 1, 5), "1");   // real part
+    EXPECT_EQ(deck.GetCel(3, 1, 5), "50");  // resistance
     EXPECT_EQ(deck.Pan.TxtFr[0], "30");
     EXPECT_EQ(std::vector<std::string>(deck.Pan.TxtRP.begin() + 1, deck.Pan.TxtRP.begin() + 9),
               (std::vector<std::string>{"0", "19", "37", "1000", "0", "0", "5", "10"}));

@@ -1,6 +1,7 @@
 // The grid editor window headless: the deck shown, the hand-over to the
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,7 +12,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <tuple>
 
 #include "GrdWindowSupport.h"
 #include "model/SyConv.h"
@@ -19,6 +22,8 @@
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/Typed.h"
+#include "support/Nec2c.h"
 #include "support/Nonsense.h"
 #include "support/Tools.h"
 #include "support/TypedBoxWalk.h"
@@ -46,8 +51,9 @@ TEST_F(GrdWindow, ShowsTheYagi) {
 // 5.57042301 as "7042301" and X1 -85.416667 as ".416667". Every cell shows
 // its number whole, or its start with a visible mark.
 TEST_F(GrdWindow, GeometryCellsShowTheirNumbersWhole) {
-    FrmGrd& w = Open("", "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
-                         "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM long numbers\r\nCE\r\nGW 1 9 -85.416667 0 10 85.416667 0 10 5.57042301\r\n"
+                     "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 1 0\r\nEN\r\n");
     const platform::Grid* grid = w.GridCtl(1);
     ASSERT_EQ(grid->TextMatrix(0, 4), "X1");
     EXPECT_EQ(grid->TextMatrix(1, 4).toStdString(), "-85.416667");
@@ -133,8 +139,9 @@ TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
 // expression, a percent on a segment and a pick-list name are taken.
 TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     REQUIRE_TOOL("nec2c");
-    const std::string deck = "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                             "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
+    const std::string deck =
+        "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+        "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n";
     FrmGrd& w = Open("", deck);
     platform::Grid* grid = w.GridCtl(1);
     auto type = [&](const QString& keys) {
@@ -156,9 +163,11 @@ TEST_F(GrdWindow, TypingReplacesTheCellAndANonNumberIsRefused) {
     EXPECT_EQ(Cell(w, 1, 1, 10), "0.05");
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(w.SaveDeck());
-    root.write("models/by-hand.nec", "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-                                     "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
-    const EngineRun saved = RunNec2c(root / "models/model.nec"), byHand = RunNec2c(root / "models/by-hand.nec");
+    root.write("models/by-hand.nec",
+               "CM r\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.05\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+               "TL 1 1 1 21 50 0 0 0 0 0\r\nFR 0 1 0 0 14 0\r\nXQ\r\nEN\r\n");
+    const EngineRun saved = RunNec2c(root / "models/model.nec"),
+                    byHand = RunNec2c(root / "models/by-hand.nec");
     ASSERT_FALSE(saved.impedances.empty()) << root.read("models/model.nec");
     ASSERT_FALSE(byHand.impedances.empty());
     EXPECT_EQ(saved.impedances, byHand.impedances) << root.read("models/model.nec");
@@ -270,8 +279,9 @@ TEST_F(GrdWindow, AnEditKeepsExpressionsWholeWithEverySeparator) {
 // box where it is) resizes the structure before the save, with the message;
 // the scale box shows the new factor, and leaving the box then says nothing.
 TEST_F(GrdWindow, FrequencyTypedInWavelengthsResizesBeforeTheSave) {
-    FrmGrd& w = Open("", "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
-                         "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM w\r\nCE\r\nGW 1 21 0 0 -0.25 0 0 0.25 0.0005\r\nGS 0 0 21.113\r\nGE 0\r\n"
+                     "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n");
     ASSERT_EQ(w.Deck().GsOption, 1);
     w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
@@ -325,7 +335,7 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(root.read("models/model.nec"), opened);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Not taken for nPhi: (empty)\nIt takes a whole number from "
-                                       "-32768 to 32767, or an expression of numbers and "
+                                       "-32768 to 32767 in digits, or an expression of numbers and "
                                        "symbols.\nThe box keeps '37'."});
     ASSERT_TRUE(w.SaveDeck());
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\t10");
@@ -351,47 +361,146 @@ TEST_F(GrdWindow, PatternBoxesAreSavedAsShown) {
     EXPECT_EQ(rpLine(), "RP\t0\t19\t37\t1000\t0\t0\t5\td/2");
 }
 
-// A click on Save or Run while a box holds a text it refuses: the box's
-// message and nothing else (the deck untouched, no run), and the box keeps
-// the focus; then a good value typed, the click saves it, and nec2c runs
-// the saved deck at that frequency.
-TEST_F(GrdWindow, AClickOnSaveOrRunAfterARefusedTextDoesOnlyRefuse) {
+// Save (a click or Ctrl+S), Run (a click) or F7 while a box or a cell
+// editor holds a text it refuses: the message and nothing else (the deck
+// untouched, no run), and the box keeps the focus; then good values typed,
+// a click saves them, and nec2c runs the saved deck as typed.
+TEST_F(GrdWindow, SaveRunOrF7AfterARefusedTextDoesOnlyRefuse) {
     REQUIRE_TOOL("nec2c");
     FrmGrd& w = Open(kYagi);
     testsupport::ShowActive(w);
-    w.Tabs()->setCurrentIndex(3);
     QLineEdit* freq = Child<QLineEdit>(w, "TxtFr(0)");
-    const auto typeAndClick = [&](const char* text, const char* button) {
-        freq->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }));
-        freq->selectAll();
-        for (const char c : std::string(text)) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
-            QApplication::sendEvent(freq, &key);
+    const auto typeKeys = [](QWidget* box, const std::string& text) {
+        for (const char c : text) {
+            QKeyEvent key(QEvent::KeyPress, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(box, &key);
         }
-        KeyQueue = {0, 0};
-        dialogs.calls.clear();
-        QTest::mouseClick(Child<QPushButton>(w, button), Qt::LeftButton);
+    };
+    // The frequency box, or the first wire's segment cell, being typed into.
+    const std::function<QWidget*(const std::string&)> typeFreq = [&](const std::string& text) {
+        w.Tabs()->setCurrentIndex(3);
+        freq->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }));
+        freq->selectAll();
+        typeKeys(freq, text);
+        return static_cast<QWidget*>(freq);
+    };
+    const std::function<QWidget*(const std::string&)> typeSegs = [&](const std::string& text) {
+        w.Tabs()->setCurrentIndex(1);
+        platform::Grid* grid = w.GridCtl(1);
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(3);
+        platform::PumpEvents();
+        w.OpenEdit(1, 0);
+        EXPECT_TRUE(w.TxtE->isVisible());
+        typeKeys(w.TxtE, text);
+        return static_cast<QWidget*>(w.TxtE);
+    };
+    QAction* save = nullptr;
+    for (QAction* action : w.findChildren<QAction*>())
+        if (action->text() == "&Save") save = action;
+    ASSERT_NE(save, nullptr);
+    const std::function<void(QWidget*)> acts[] = {
+        [&](QWidget*) { QTest::mouseClick(Child<QPushButton>(w, "CmdSave"), Qt::LeftButton); },
+        [&](QWidget*) { QTest::mouseClick(Child<QPushButton>(w, "CmdCalc"), Qt::LeftButton); },
+        [&](QWidget*) { save->trigger(); },
+        [&](QWidget* box) {
+            QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+            QApplication::sendEvent(box, &f7);
+        },
     };
     const std::string opened = root.read("models/model.nec");
-    for (const char* button : {"CmdSave", "CmdCalc"}) {
-        SCOPED_TRACE(button);
-        typeAndClick("0x10", button);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for Frequency: 0x10\n"))
-            << dialogs.messages()[0];
-        EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); })) << "the box keeps the focus";
-        EXPECT_EQ(freq->text(), "14.15");
-        EXPECT_EQ(root.read("models/model.nec"), opened);
-        EXPECT_EQ(KeyQueue[0], 0) << "no run";
-    }
-    typeAndClick("14.2", "CmdSave");
+    const std::string segs = w.Deck().GetCel(1, 1, 3);
+    for (const auto& [type, name, text] :
+         {std::tuple{typeFreq, "Frequency", "1e"}, std::tuple{typeSegs, "Segs", "1e1"},
+          std::tuple{typeSegs, "Segs", "1.5"}})
+        for (std::size_t i = 0; i < std::size(acts); ++i) {
+            SCOPED_TRACE(std::string(name) + " '" + text + "', action " + std::to_string(i));
+            KeyQueue = {0, 0};
+            dialogs.calls.clear();
+            QWidget* box = type(text);
+            acts[i](box);
+            platform::PumpEvents();
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(
+                dialogs.messages()[0].starts_with("Not taken for " + std::string(name) + ": " + text + "\n"))
+                << dialogs.messages()[0];
+            EXPECT_EQ(root.read("models/model.nec"), opened);
+            EXPECT_EQ(KeyQueue[0], 0) << "no run";
+            EXPECT_EQ(freq->text(), "14.15");
+            EXPECT_EQ(w.Deck().GetCel(1, 1, 3), segs);
+            if (box == freq) {
+                EXPECT_TRUE(testsupport::PollUntil([&] { return freq->hasFocus(); }))
+                    << "the box keeps the focus";
+            }
+        }
+    dialogs.calls.clear();
+    typeSegs("+" + segs);
+    typeFreq("14.2");
+    QTest::mouseClick(Child<QPushButton>(w, "CmdSave"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0];
     const std::string saved = root.read("models/model.nec");
     EXPECT_NE(saved.find("FR\t0\t1\t0\t0\t14.2\t0\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(w.Deck().GetCel(1, 1, 3), "+" + segs);
     const EngineRun run = RunNec2c(root / "models/model.nec");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.listing.find("FREQUENCY : 1.4200E+01 MHz"), std::string::npos) << run.listing;
+    EXPECT_FALSE(run.impedances.empty());
+}
+
+// A symbol cell takes definitions whose values are numbers or expressions
+// of the deck's symbols, and an expression elsewhere is held to its cell's
+// range with the symbols' values: each refusal is named and changes no
+// cell. The good values typed after reach the deck the program hands
+// nec2c as typed.
+TEST_F(GrdWindow, SymbolsAndExpressionsAreTakenByTheirValues) {
+    REQUIRE_TOOL("nec2c");
+    FrmGrd& w = Open("",
+                     "CM s\r\nCE\r\nSY len=10, n=11\r\nGW 1 n 0 0 -len/2 0 0 len/2 0.001\r\nGE 0\r\n"
+                     "EX 0 1 6 0 1 0\r\nFR 0 1 0 0 14 0\r\nEN\r\n");
+    const auto typeCell = [&](int g, int row, int col, const std::string& text) {
+        w.Tabs()->setCurrentIndex(g);
+        platform::Grid* grid = w.GridCtl(g);
+        grid->setFocus();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        platform::PumpEvents();
+        w.OpenEdit(g, 0);
+        w.TxtE->setText(QString::fromStdString(text));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w.TxtE, &enter);
+        platform::PumpEvents();
+        return w.Deck().GetCel(g, row, col);
+    };
+    ASSERT_EQ(w.Deck().GetCel(0, 1, 1), "len=10, n=11");
+    const auto walk = [&](const std::string& name, int g, int col, const std::vector<std::string>& texts) {
+        testsupport::WalkRefusals(dialogs, name, texts, w.Deck().GetCel(g, 1, col),
+                                  [&](const std::string& text) { return typeCell(g, 1, col, text); });
+    };
+    walk("Symbols and equations", 0, 1,
+         testsupport::RefusedTexts({"=5", "len=", "2len=5", "sin=5", "a=1=2"}));
+    walk("len", 0, 1,
+         {"len=nan, n=11", "len=1e, n=11", "len=1e31, n=11", "len=abc, n=11", "len=0x10, n=11",
+          "len=1/0, n=11", "len=1e30*2, n=11"});
+    walk("n", 0, 1, {"len=10, n=len+1e", "len=10, n=len*1e30"});
+    walk("Segs", 1, 3, {"n-11", "n*4000", "n/25"});  // 0, 44000 and 0.44, written 0
+    walk("Tag", 1, 2, {"n*3000", "-n*3000"});
+    walk("Z2", 1, 9, {"len*1e30"});
+    const std::size_t said = dialogs.messages().size();
+    EXPECT_EQ(typeCell(0, 1, 1, "len=10.5, n=11"), "len=10.5, n=11");
+    EXPECT_EQ(typeCell(1, 1, 3, "n/2.2 + 0.5"), "n/2.2 + 0.5");  // 5.5, written 6
+    EXPECT_EQ(typeCell(1, 1, 2, "n-10"), "n-10");
+    EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
+    ASSERT_TRUE(w.SaveDeck());
+    const int open = EditorOpen;
+    EditorOpen = 0;
+    ASSERT_TRUE(SyConv(RootDir + "models/", "model.nec", "model.inp"));
+    EditorOpen = open;
+    const std::string inp = root.read("out/model.inp");
+    EXPECT_NE(inp.find("GW 1 6 0 0 -5.25 0 0 5.25 0.001"), std::string::npos) << inp;
+    const EngineRun run = RunNec2c(root / "out/model.inp");
+    EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.impedances.empty());
 }
 
@@ -426,8 +535,9 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     FrmGrd& w = Open("", deck);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(dialogs.messages().back(),
-              "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(
+        dialogs.messages().back(),
+        "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
@@ -436,6 +546,34 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     const std::size_t asked = dialogs.calls.size();
     EXPECT_TRUE(w.SaveDeck());
     EXPECT_EQ(dialogs.calls.size(), asked);
+}
+
+// "Del." on a wire that a load, a line, a coupling and a print card
+// stand on: the save names them before it leaves them out, and renumbers
+// the network end that counts over the structure.
+TEST_F(GrdWindow, ADeletedWiresCardsAreNamedBeforeTheSave) {
+    const std::string deck =
+        "CM four wires\r\nCE\r\nGW 1 11 -0.5 0 -0.25 -0.5 0 0.25 0.001\r\n"
+        "GW 2 11 0 0 -0.25 0 0 0.25 0.001\r\nGW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001\r\n"
+        "GW 4 11 1 0 -0.25 1 0 0.25 0.001\r\nGE 0\r\nLD 4 3 6 6 10 5\r\n"
+        "EX 0 2 6 0 1 0\r\nNT 2 4 0 36 0 0 0 0.01 0 0\r\nTL 3 3 4 3 75 0.3 0 0 0 0\r\n"
+        "CP 0 17 0 28\r\nFR 0 1 0 0 300\r\nPT 0 3 1 11\r\nXQ\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    w.GridCtl(1)->SetRow(3);
+    QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
+    EXPECT_EQ(DeckDirty, -1);
+    dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_FALSE(w.SaveDeck());
+    EXPECT_EQ(dialogs.messages().back(),
+              "The grid editor cannot keep these cards of the deck: LD, TL, CP, PT. "
+              "Saving leaves them out of the file.");
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+    dialogs.msgAnswers = {platform::AnsOk};
+    EXPECT_TRUE(w.SaveDeck());
+    const std::string saved = root.read("models/model.nec");
+    for (const char* card : {"LD", "TL", "CP", "PT"}) EXPECT_EQ(saved.find(card), std::string::npos) << saved;
+    EXPECT_NE(saved.find("NT\t2\t4\t0\t25"), std::string::npos) << saved;
+    EXPECT_EQ(w.GridCtl(3)->Rows(), 2);  // the load row went from the grid too
 }
 
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
@@ -555,96 +693,71 @@ TEST_F(GrdWindow, KeysOnTheGrid) {
 // 400 digits ...) with a message naming its column or box, and keeps its
 // text; a second edit and a save then give the deck that the second edit
 // alone gives: nothing refused reaches the deck.
-TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
-    const std::string deck =
-        "CM every card\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 0.045\r\nGW 2 11 1 0 -2 1 0 2 0.01\r\n"
-        "GE 0\r\nLD 0 1 5 5 10 1e-6 1e-12\r\nEX 0 1 11 0 1 0\r\nTL 1 1 2 6 50 0 0 0 0 0\r\n"
-        "NT 1 3 2 3 0.01 0.001 0 0 0.02 0\r\nGN 2 0 0 0 11 0.0033\r\n"
-        "GD 2 0 0 0 7 0.0021 10 2\r\nFR 0 1 0 0 14 0\r\nRP 0 19 37 1000 0 0 5 10 0 0\r\nEN\r\n";
-    const std::string screen = [&deck] {
-        const std::string ground = "GN 2 0 0 0 11 0.0033\r\nGD 2 0 0 0 7 0.0021 10 2";
-        std::string d = deck;
-        d.replace(d.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
-        return d;
-    }();
-    // A cell (grid, row, col) or a panel box (grid 0 and its name).
-    struct Place {
-        int grid, row, col;
-        const char* box;
+// A number's text one digit longer: a zero after its last decimal. Other
+// text (a pick list's name) stays.
+std::string OneMoreDigit(const std::string& text) {
+    double value = 0;
+    if (!TypedNumber(text, value)) return text;
+    const std::size_t e = text.find_first_of("eE");
+    std::string longer = text;
+    longer.insert(std::min(e, text.size()), text.find('.') < e ? "0" : ".0");
+    return longer;
+}
+
+// The engine's integer fields among a grid's columns: I1, I2 of the
+// geometry cards (GX: I1; its I2 is three check boxes) and the tag GM
+// reads from its F7; I1 .. I3 of sources and loads (column 1 is the type),
+// I1 .. I4 of lines and networks.
+bool IntegerField(int grid, const std::string& card, int col) {
+    if (grid == 1)
+        return !card.starts_with("SP") && card != "SC" &&
+               (col == 2 || (col == 3 && card != "GX") || (card == "GM" && col == 10));
+    return col >= 2 && col <= (grid == 4 ? 5 : 4);
+}
+
+// Every value cell of every page, and every number box of the panels, takes
+// only what nec2c reads as its value: each refused text is named, the cell
+// or box keeps its text, and a save then writes the deck as it was opened.
+// Good values typed after (numbers written with one more digit) are saved,
+// and nec2c computes the saved deck as the deck opened.
+TEST_F(GrdWindow, EveryCellAndBoxTakesOnlyWhatNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::string deck = testsupport::ReadFile(testsupport::DataPath("deck/every-cell.nec"));
+    const std::string ground = "GN 0 0 0 0 11 0.0033\r\nGD 0 0 0 0 7 0.0021 10 2";
+    std::string screen = deck;
+    screen.replace(screen.find(ground), ground.size(), "GN 0 16 0 0 13 0.005 2.5 0.001");
+    // Makes a cell the current one, as a click does (its row's headings
+    // and its editor follow).
+    const auto selectCell = [&](FrmGrd& w, int g, int row, int col) {
+        w.Tabs()->setCurrentIndex(g <= 1 ? g : 2);
+        platform::Grid* grid = w.GridCtl(g);
+        grid->setFocus();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        platform::PumpEvents();
     };
-    struct Case {
-        Place place;
-        const char* name;  // as the message names it
-        Place second;
-        const char* good;
-        std::vector<std::string> beyond = {};  // numbers out of its range
-        const std::string* text = nullptr;     // the deck (the one above when not given)
-    };
-    const auto cell = [](int g, int row, int col) { return Place{g, row, col, nullptr}; };
-    const auto box = [](const char* name) { return Place{0, 0, 0, name}; };
-    std::vector<Case> cases;
-    const char* const wire[] = {"Tag", "Segs", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "Radius"};
-    for (int col = 2; col <= 10; ++col)
-        cases.push_back({cell(1, 1, col), wire[col - 2], cell(1, 2, col == 10 ? 9 : 10), "0.05",
-                         col == 3 ? std::vector<std::string>{"0", "-21"} : std::vector<std::string>{}});
-    const std::pair<int, const char*> source[] = {{2, "Tag"},  {3, "Seg"},  {5, "Real"},
-                                                  {6, "Imag"}, {7, "Magn"}, {8, "Phase"}};
-    for (const auto& [col, name] : source) cases.push_back({cell(2, 1, col), name, cell(4, 1, 6), "75"});
-    const char* const load[] = {"Tag", "First", "Last", "R (ohm)", "L (Henry)", "C (Farad)"};
-    for (int col = 2; col <= 7; ++col) cases.push_back({cell(3, 1, col), load[col - 2], cell(4, 1, 6), "75"});
-    const char* const line[] = {"Tag-1", "Seg-1", "Tag-2", "Seg-2", "Z0", "Len"};
-    for (int col = 2; col <= 7; ++col) cases.push_back({cell(4, 1, col), line[col - 2], cell(3, 1, 5), "33"});
-    const char* const network[] = {"Y11-R", "Y11-I", "Y12-R", "Y12-I", "Y22-R", "Y22-I"};
-    for (int col = 6; col <= 11; ++col)
-        cases.push_back({cell(4, 2, col), network[col - 6], cell(3, 1, 5), "33"});
-    const std::pair<const char*, const char*> boxes[] = {{"TxtFr(0)", "Frequency"},
-                                                         {"TxtCond(0)", "Conductivity"},
-                                                         {"TxtDiel(0)", "Di\u00ebl constant"},
-                                                         {"TxtCond(1)", "Conductivity"},
-                                                         {"TxtDiel(1)", "Di\u00ebl constant"},
-                                                         {"TxtGD(0)", "Distance"},
-                                                         {"TxtGD(1)", "Depth"},
-                                                         {"TxtRP(1)", "RP"},
-                                                         {"TxtRP(2)", "nThe"},
-                                                         {"TxtRP(3)", "nPhi"},
-                                                         {"TxtRP(4)", "XNDA"},
-                                                         {"TxtRP(5)", "TheS"},
-                                                         {"TxtRP(6)", "PhiS"},
-                                                         {"TxtRP(7)", "dThe"},
-                                                         {"TxtRP(8)", "dPhi"},
-                                                         {"TxtRP(9)", "Rfld"},
-                                                         {"TxtRP(10)", "gNorm"}};
-    for (const auto& [name, caption] : boxes)
-        cases.push_back({box(name), caption,
-                         std::string(name) == "TxtRP(7)" ? box("TxtRP(8)") : box("TxtRP(7)"), "6",
-                         std::string(name) == "TxtFr(0)" ? std::vector<std::string>{"0", "-14"}
-                                                         : std::vector<std::string>{}});
-    // The ground screen's boxes.
-    const std::pair<const char*, const char*> radials[] = {
-        {"txtScr(0)", "Nr of radials"}, {"txtScr(1)", "Radial length"}, {"txtScr(2)", "Wire radius"}};
-    for (const auto& [name, caption] : radials)
-        cases.push_back({box(name), caption, box("TxtRP(7)"), "6", {}, &screen});
-    // Types text into a place and leaves it as a user does (Enter in a
-    // cell, the box left); returns what the place shows after.
-    const auto type = [&](FrmGrd& w, const Place& at, const std::string& text) {
-        if (!at.box) {
-            w.Tabs()->setCurrentIndex(at.grid == 1 ? 1 : 2);
-            platform::Grid* grid = w.GridCtl(at.grid);
-            grid->setFocus();
-            grid->SetRow(at.row);
-            grid->SetCol(at.col);
-            platform::PumpEvents();
-            w.OpenEdit(at.grid, 0);
-            EXPECT_TRUE(w.TxtE->isVisible());
+    // Types text into a cell and leaves it with Enter (a combo box: the
+    // cell left); returns what the cell holds after.
+    const auto typeCell = [&](FrmGrd& w, int g, int row, int col, const std::string& text) {
+        selectCell(w, g, row, col);
+        w.OpenEdit(g, 0);
+        if (w.EditKind() == 3) {
+            w.CmbE->setEditText(QString::fromStdString(text));
+            w.CloseEdit(g);
+        } else {
             w.TxtE->setText(QString::fromStdString(text));
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             QApplication::sendEvent(w.TxtE, &enter);
-            platform::PumpEvents();
-            return w.Deck().GetCel(at.grid, at.row, at.col);
         }
-        QLineEdit* edit = Child<QLineEdit>(w, at.box);
-        w.Tabs()->setCurrentIndex(std::string(at.box).starts_with("TxtRP") ? 4 : 3);
-        EXPECT_TRUE(edit->isVisible() && edit->isEnabled());
+        platform::PumpEvents();
+        EXPECT_EQ(Cell(w, g, row, col), w.Deck().GetCel(g, row, col)) << "the grid shows what the deck holds";
+        return w.Deck().GetCel(g, row, col);
+    };
+    // Types text into a panel box as keys and leaves it.
+    const auto typeBox = [&](FrmGrd& w, const char* name, int page, const std::string& text) {
+        QLineEdit* edit = Child<QLineEdit>(w, name);
+        w.Tabs()->setCurrentIndex(page);
+        EXPECT_TRUE(edit->isVisible() && edit->isEnabled()) << name;
         edit->setFocus();
         platform::PumpEvents();
         edit->selectAll();
@@ -657,46 +770,104 @@ TEST_F(GrdWindow, EveryValueCellAndBoxSavesTheOldValueOrTheTypedNumber) {
         Q_EMIT edit->editingFinished();
         return edit->text().toStdString();
     };
-    const auto save = [&](const Case& k, bool typed) {
-        FrmGrd& w = Open("", k.text ? *k.text : deck);
+    struct Box {
+        const char* name;
+        int page;
+        const char* caption;
+        bool whole;
+        std::vector<std::string> outside;
+    };
+    const std::vector<Box> boxes = {
+        {"TxtGS", 0, "Factor", false, {"1e30*2"}},
+        {"TxtFr(0)", 3, "Frequency", false, {"0", "-14", "-14+0"}},
+        {"TxtFr(1)", 3, "Nr steps", true, {"40000", "40000+0"}},
+        {"TxtFr(2)", 3, "Stepsize", false, {"1e30*2"}},
+        {"TxtCond(0)", 3, "Conductivity", false, {"1e30*2"}},
+        {"TxtDiel(0)", 3, "Di\u00ebl constant", false, {"1e30*2"}},
+        {"TxtCond(1)", 3, "Conductivity", false, {"1e30*2"}},
+        {"TxtDiel(1)", 3, "Di\u00ebl constant", false, {"1e30*2"}},
+        {"TxtGD(0)", 3, "Distance", false, {"1e30*2"}},
+        {"TxtGD(1)", 3, "Depth", false, {"1e30*2"}},
+        {"TxtCP(0)", 4, "Tag-1", true, {"40000"}},
+        {"TxtCP(1)", 4, "Seg-1", true, {"40000"}},
+        {"TxtCP(2)", 4, "Tag-2", true, {"40000"}},
+        {"TxtCP(3)", 4, "Seg-2", true, {"40000"}},
+        {"TxtKH", 4, "Interaction range", false, {"1e30*2"}},
+        {"TxtRP(1)", 4, "RP", true, {"40000"}},
+        {"TxtRP(2)", 4, "nThe", true, {"40000"}},
+        {"TxtRP(3)", 4, "nPhi", true, {"40000"}},
+        {"TxtRP(4)", 4, "XNDA", true, {"40000"}},
+        {"TxtRP(5)", 4, "TheS", false, {"1e30*2"}},
+        {"TxtRP(6)", 4, "PhiS", false, {"1e30*2"}},
+        {"TxtRP(7)", 4, "dThe", false, {"1e30*2"}},
+        {"TxtRP(8)", 4, "dPhi", false, {"1e30*2"}},
+        {"TxtRP(9)", 4, "Rfld", false, {"1e30*2"}},
+        {"TxtRP(10)", 4, "gNorm", false, {"1e30*2"}},
+    };
+    const std::vector<Box> radials = {
+        {"txtScr(0)", 3, "Nr of radials", true, {"-1", "40000"}},
+        {"txtScr(1)", 3, "Radial length", false, {"1e30*2"}},
+        {"txtScr(2)", 3, "Wire radius", false, {"1e30*2"}},
+    };
+    for (const auto& [text, panels, cells] :
+         {std::tuple{deck, boxes, true}, std::tuple{screen, radials, false}}) {
+        FrmGrd& w = Open("", text);
         for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
             if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
-        dialogs.calls.clear();
-        std::string kept;
-        std::vector<std::string> bad = testsupport::NonsenseTyped();
-        bad.insert(bad.end(), k.beyond.begin(), k.beyond.end());
-        for (const std::string& text : typed ? bad : std::vector<std::string>{}) {
-            SCOPED_TRACE("typed " + text.substr(0, 8));
-            const std::size_t count = dialogs.messages().size();
-            const std::string shown = type(w, k.place, text);
-            EXPECT_EQ(dialogs.messages().size(), count + 1);
-            if (dialogs.messages().size() != count + 1) continue;
-            EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for " + std::string(k.name) + ": "))
-                << dialogs.messages().back();
-            if (kept.empty()) kept = shown;
-            EXPECT_EQ(shown, kept);
-            EXPECT_NE(shown, text);
-            // The grid shows what the deck holds.
-            if (!k.place.box) EXPECT_EQ(Cell(w, k.place.grid, k.place.row, k.place.col), shown);
+        ASSERT_TRUE(w.SaveDeck());
+        const std::string opened = root.read("models/model.nec");
+        root.write("models/opened.nec", opened);
+        // Each value cell (a text or combo box editor, under a heading)
+        // and each box, with the good value it takes after.
+        std::vector<std::function<void()>> goods;
+        std::set<std::string> cards;
+        for (int g = 1; g <= 4 && cells; ++g)
+            for (int row = 1; row <= w.Deck().Grd[g].Rows() - 2; ++row)
+                for (int col = 2; col <= w.Deck().Grd[g].Cols - 2; ++col) {
+                    selectCell(w, g, row, col);
+                    const std::string held = w.Deck().GetCel(g, row, col);
+                    const std::string heading = Cell(w, g, 0, col), card = w.Deck().CardNum(g, row);
+                    if (heading.find_first_not_of(' ') == std::string::npos ||
+                        (w.EditKind() != 1 && w.EditKind() != 3))
+                        continue;
+                    SCOPED_TRACE(card + " row " + std::to_string(row) + " col " + std::to_string(col));
+                    cards.insert(card);
+                    const bool whole = IntegerField(g, card, col);
+                    std::vector<std::string> outside = whole ? std::vector<std::string>{"40000", "40000+0"}
+                                                             : std::vector<std::string>{"1e30*2"};
+                    if (heading == "Segs") outside = {"0", "-21", "40000", "0+0"};
+                    testsupport::WalkRefusals(
+                        dialogs, heading, testsupport::RefusedTexts(outside, whole, !held.empty()), held,
+                        [&](const std::string& typed) { return typeCell(w, g, row, col, typed); });
+                    if (!held.empty())
+                        goods.push_back([&, g, row, col, good = whole ? held : OneMoreDigit(held)] {
+                            EXPECT_EQ(typeCell(w, g, row, col, good), good);
+                        });
+                }
+        for (const Box& box : panels) {
+            const std::string held = Child<QLineEdit>(w, box.name)->text().toStdString();
+            testsupport::WalkRefusals(
+                dialogs, box.caption, testsupport::RefusedTexts(box.outside, box.whole), held,
+                [&](const std::string& typed) { return typeBox(w, box.name, box.page, typed); });
+            goods.push_back([&, box, good = box.whole ? held : OneMoreDigit(held)] {
+                EXPECT_EQ(typeBox(w, box.name, box.page, good), good) << box.name;
+            });
         }
-        EXPECT_EQ(type(w, k.second, k.good), k.good);
-        EXPECT_TRUE(w.SaveDeck());
-        EXPECT_EQ(dialogs.messages().size(), typed ? bad.size() : 0u);
+        if (cells)
+            EXPECT_EQ(cards, (std::set<std::string>{"GW", "GA", "GX", "GH", "GM", "GR", "SP0", "SM", "EX0",
+                                                    "LD0", "LD1", "LD2", "LD3", "LD4", "LD5", "TL", "NT"}));
+        ASSERT_TRUE(w.SaveDeck());
+        EXPECT_EQ(root.read("models/model.nec"), opened) << "nothing refused reached the deck";
+        const std::size_t said = dialogs.messages().size();
+        for (const auto& good : goods) good();
+        ASSERT_TRUE(w.SaveDeck());
+        EXPECT_EQ(dialogs.messages().size(), said) << dialogs.messages().back();
+        EXPECT_NE(root.read("models/model.nec"), opened);
+        EXPECT_EQ(testsupport::Nec2cListingUntimed(root / "models/model.nec", root / "models/model.out"),
+                  testsupport::Nec2cListingUntimed(root / "models/opened.nec", root / "models/opened.out"));
         DeckDirty = 0;
         FrmGrd::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return root.read("models/model.nec");
-    };
-    std::set<std::string> run;  // each deck's form goes to nec2c once
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.name) + (k.place.box ? std::string(" ") + k.place.box : ""));
-        const std::string alone = save(k, false);
-        EXPECT_NE(alone.find(k.good), std::string::npos) << alone;
-        EXPECT_EQ(save(k, true), alone);
-        if (!run.insert(k.text ? "screen" : k.place.box ? "boxes" : std::to_string(k.place.grid)).second)
-            continue;
-        const EngineRun saved = RunNec2c(root / "models/model.nec");
-        EXPECT_FALSE(saved.impedances.empty()) << alone;
     }
 }
 

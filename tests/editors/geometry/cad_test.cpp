@@ -227,6 +227,25 @@ TEST_F(CadTest, APressPicksTheSourceOnARepeatedTagsSegment) {
     });
 }
 
+// A click on a wire and a second click on it, now selected, moved nothing:
+// the second marked the deck changed all the same, and Esc asked to save.
+TEST_F(CadTest, ASecondClickOnTheSelectedWireChangesNothing) {
+    double x = 0, y = 0;
+    DeckDirty = 0;
+    std::vector<Action> actions{[&](Cad& cad) { cad.Core().Project({0, 0.2, 0}, x, y); }};
+    for (int click = 0; click < 2; ++click) {
+        actions.push_back([&](Cad& cad) { Mouse(platform::MouseDown, platform::LeftButton, x, y)(cad); });
+        actions.push_back([&](Cad& cad) { Mouse(platform::MouseUp, platform::LeftButton, x, y)(cad); });
+        actions.push_back(Check([](CadCore& c) {
+            EXPECT_EQ(c.CurWire, 1);
+            EXPECT_EQ(DeckDirty, 0);
+        }));
+    }
+    Run(actions);
+    // Esc asked nothing.
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
 TEST_F(CadTest, LostPressAndReleaseAreRepairedFromTheMovements) {
     double x = 0, y = 0;
     Run({

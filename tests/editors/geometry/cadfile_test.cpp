@@ -210,7 +210,8 @@ protected:
                          line.find("FIELDS") != std::string::npos;
                 continue;
             }
-            if (wanted && line.find_first_not_of(" \r") != std::string::npos && line.find("RUN TIME") == std::string::npos)
+            if (wanted && line.find_first_not_of(" \r") != std::string::npos &&
+                line.find("RUN TIME") == std::string::npos)
                 results.push_back(line);
         }
         return results;
@@ -478,15 +479,15 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     gmSymbolsOut[6] = "GW 17 11 0.9 0 -2 0.9 0 2 0.002";
     // A tapered wire whose GC card stands after a blank line.
     const DeckLines taperedBlank{"CM a tapered wire",
-                            "CE",
-                            "GW 1 10 0 0 0 0 0 5 0",
-                            "",
-                            "GC 0 0 1.1 0.001 0.002",
-                            "GE 0",
-                            "EX 0 1 5 0 1 0",
-                            "FR 0 1 0 0 29 0",
-                            "XQ",
-                            "EN"};
+                                 "CE",
+                                 "GW 1 10 0 0 0 0 0 5 0",
+                                 "",
+                                 "GC 0 0 1.1 0.001 0.002",
+                                 "GE 0",
+                                 "EX 0 1 5 0 1 0",
+                                 "FR 0 1 0 0 29 0",
+                                 "XQ",
+                                 "EN"};
     DeckLines taperedBlankMore = taperedBlank;
     taperedBlankMore.insert(taperedBlankMore.begin() + 5, "GW 2 5 1 0 0 1 0 5 0.001");
     // A source before the wires, which the reader passes over; the wires
@@ -598,9 +599,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                              "EN"};
     DeckLines networksLess = With(With(networks, 6, "NT 0 1 0 12 0 0.01 0 0 0.02 0"), 8, "CP 0 15 3 3");
     networksLess.erase(networksLess.begin() + 2);
-    const DeckLines networksResegmented = With(With(With(networks, 2, "GW 1 7 0 -1 0 0 1 0 0.001"), 6,
-                                                    "NT 0 8 0 19 0 0.01 0 0 0.02 0"),
-                                               8, "CP 0 22 3 3");
+    const DeckLines networksResegmented =
+        With(With(With(networks, 2, "GW 1 7 0 -1 0 0 1 0 0.001"), 6, "NT 0 8 0 19 0 0.01 0 0 0.02 0"), 8,
+             "CP 0 22 3 3");
     const DeckLines networkOnCut = With(networks, 7, "NT 0 5 0 22 0 -0.01 0 0 0 0.01");
     DeckLines networkOnCutLess = networksLess;
     networkOnCutLess.erase(networkOnCutLess.begin() + 6);
@@ -608,9 +609,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     // segment moved: the card is named, its other end written anew.
     DeckLines networkSymbol = With(networks, 6, "NT 0 11 z 22 0 0.01 0 0 0.02 0");
     networkSymbol.insert(networkSymbol.begin() + 2, "SY z=0");
-    const DeckLines networkSymbolSegs = With(With(With(networkSymbol, 3, "GW 1 8 0 -1 0 0 1 0 0.001"), 7,
-                                                  "NT 0 9 z 22 0 0.01 0 0 0.02 0"),
-                                             9, "CP 0 23 3 3");
+    const DeckLines networkSymbolSegs =
+        With(With(With(networkSymbol, 3, "GW 1 8 0 -1 0 0 1 0 0.001"), 7, "NT 0 9 z 22 0 0.01 0 0 0.02 0"), 9,
+             "CP 0 23 3 3");
     const DeckLines repeated{"CM a network and a coupling on a tag of two wires",
                              "CE",
                              "GW 5 10 0 -1 0 0 1 0 0.001",
@@ -639,6 +640,53 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                      "NT 9901 1 3 3 0 0 0 1");
         deck->insert(std::find(deck->begin(), deck->end(), "EX 0 3 5 0 1 0"), "EX 0 9901 1 0 0 1");
     }
+    // Print cards follow their wires; one on a deleted wire goes, named.
+    const DeckLines prints{"CM prints",
+                           "CE",
+                           "GW 1 7 0 -1 0 0 1 0 0.001",
+                           "GW 2 7 0.5 -1 0 0.5 1 0 0.001",
+                           "GE 0",
+                           "EX 0 2 4 0 1 0",
+                           "FR 0 1 0 0 150 0",
+                           "PT 0 1 1 7",
+                           "XQ",
+                           "PT 0 0 10 10",
+                           "XQ",
+                           "EN"};
+    const DeckLines printsLess{"CM prints",
+                               "CE",
+                               "GW 2 7 0.5 -1 0 0.5 1 0 0.001",
+                               "GE 0",
+                               "EX 0 2 4 0 1 0",
+                               "FR 0 1 0 0 150 0",
+                               "XQ",
+                               "PT 0 0 3 3",
+                               "XQ",
+                               "EN"};
+    // The CE card's own text stays on it when the comment above it changes.
+    const DeckLines ceText{"CM old comment",
+                           "CE --- End Comments ---",
+                           "GW 1 7 0 -1 0 0 1 0 0.001",
+                           "GE 0",
+                           "EX 0 1 4 0 1 0",
+                           "FR 0 1 0 0 150 0",
+                           "XQ",
+                           "EN"};
+    const auto firstLine = [](Cad& cad) {
+        cad.CmdTyp_Click(0);
+        cad.Frames().TxtCM->setPlainText(QStringLiteral("new comment\n--- End Comments ---"));
+    };
+    // A GM card that copies the wires from tag 2 on stays when wire 1 changes.
+    const DeckLines gmOther{"CM x",
+                            "CE",
+                            "GW 1 7 0 -1 0 0 1 0 0.001",
+                            "GW 2 7 1.5 -1 0 1.5 1 0 0.001",
+                            "GM 10 1 0 0 0 0.5 0 0 2",
+                            "GE 0",
+                            "EX 0 2 4 0 1 0",
+                            "FR 0 1 0 0 150 0",
+                            "XQ",
+                            "EN"};
     // A retagged wire takes its network end and its source along.
     const DeckLines networksRetagged =
         With(With(With(networks, 3, "GW 4 11 0.3 -1 0 0.3 1 0 0.001"), 7, "NT 4 6 3 6 0 -0.01 0 0 0 0.01"), 9,
@@ -647,8 +695,8 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         const char* name;
         DeckLines deck;
         std::function<void(Cad&)> edit;
-        DeckLines edited;    // the deck as edited by hand
-        bool engine = true;  // nec2c reads the deck (not one with structure after a run)
+        DeckLines edited;        // the deck as edited by hand
+        bool engine = true;      // nec2c reads the deck (not one with structure after a run)
         const char* named = "";  // the cards the question names: the edit changed them beyond the user's edit
     };
     const auto typed = [](QLineEdit* (*box)(Cad&), const char* text, int type, int item) {
@@ -769,8 +817,8 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"gstwocut.nec", gsTwo, cut(1), gsTwoLess},
         {"gstwosegs.nec", gsTwo, resegment(1, 7), With(gsTwo, 2, "GW 1 7 0 0 -0.5 0 0 0.5 0.001")},
         {"gsbefore.nec", gsBefore, stretch(1, 0.35), With(gsBefore, 3, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
-        {"gsthree.nec", gsThree, stretchCopy,
-         With(gsThree, 6, "GW 12 5 0.3 -0.5 0.5 0.3 0.375 0.5 0.001"), true, "GM"},
+        {"gsthree.nec", gsThree, stretchCopy, With(gsThree, 6, "GW 12 5 0.3 -0.5 0.5 0.3 0.375 0.5 0.001"),
+         true, "GM"},
         {"networks.nec", networks, cut(1), networksLess},
         {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
         {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
@@ -779,6 +827,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"ownport.nec", ownPort, cut(5), ownPortLess},
         {"networkretag.nec", networks, retag(2, 4), networksRetagged},
         {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true, "NT"},
+        {"prints.nec", prints, cut(1), printsLess, true, "PT"},
+        {"cetext.nec", ceText, firstLine, With(ceText, 0, "CM new comment")},
+        {"gmother.nec", gmOther, stretch(1, 0.35), With(gmOther, 2, "GW 1 7 0 -1 0 0 1 0.35 0.001")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -814,6 +865,80 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
             EXPECT_EQ(saved, Results(root / "hand" / k.name));
             EXPECT_EQ(savedPlain, testsupport::ReadFile(plain));
         }
+    }
+}
+
+// The wire-data grid wrote its rows back without moving a source, load or
+// network end: a new segment count on the first of two wires of one tag
+// left the feed at its number, now on the other wire. Each edit that the
+// grid and the Wires frame both offer now gives one deck by either path.
+TEST_F(CadFileTest, TheWireGridAndTheWiresFrameGiveOneDeck) {
+    const DeckLines deck{"CM one tag twice",
+                         "CE",
+                         "GW 1 13 0 0 -0.5 0 0 0 0.001",
+                         "GW 1 13 0 0 0 0 0 0.5 0.001",
+                         "GW 2 9 0.3 0 -0.25 0.3 0 0.25 0.001",
+                         "GE 0",
+                         "LD 4 2 5 5 50 0",
+                         "EX 0 1 20 0 1 0",
+                         "NT 1 7 0 31 0 0.01 0 0 0 0",
+                         "FR 0 1 0 0 150",
+                         "XQ",
+                         "EN"};
+    struct Case {
+        const char* what;
+        int wire, col;  // the grid's cell: column 1 Tag, 2 Segs, 3..8 the ends, 9 Rad
+        const char* text;
+        std::function<bool(Cad&)> frame;  // the same edit in the Wires frame
+        DeckLines byHand;                 // empty: not compared with a deck by hand
+    };
+    const std::vector<Case> cases{
+        {"segments of the first wire of a tag", 1, 2, "15", [](Cad&) { return SetWireSegs(1, "15"); },
+         With(With(With(deck, 2, "GW 1 15 0 0 -0.5 0 0 0 0.001"), 7, "EX 0 1 22 0 1 0"), 8,
+              "NT 1 7 0 33 0 0.01 0 0 0 0")},
+        {"segments of the loaded wire", 3, 2, "11", [](Cad&) { return SetWireSegs(3, "11"); },
+         With(deck, 4, "GW 2 11 0.3 0 -0.25 0.3 0 0.25 0.001")},
+        {"tag of the loaded wire", 3, 1, "5", [](Cad&) { return RetagWire(3, "5"); },
+         With(With(deck, 4, "GW 5 9 0.3 0 -0.25 0.3 0 0.25 0.001"), 6, "LD 4 5 5 5 50 0")},
+        {"radius", 3, 9, "2", [](Cad&) { return SetWireRadius(3, "2"); }, {}},
+        {"an end",
+         3,
+         3,
+         "0.4",
+         [](Cad& cad) {
+             // The frame's end boxes follow the segment density, which the
+             // grid leaves to Redo segmentation: both keep the count here.
+             cad.Core().NoAutoSeg = true;
+             cad.Core().CurWire = 3;
+             return MoveWireEnd(cad.Core(), 0, "0.4", "", false);
+         },
+         {}},
+    };
+    root.write("deck.nec", Join(deck));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string saved[2];
+        for (const bool grid : {false, true}) {
+            ResetModelTables();
+            Symbols();
+            root.write("edit.nec", Join(deck));
+            Cad& cad = Open(root / "edit.nec");
+            cad.ShowNormal();
+            if (grid) {
+                cad.CmdTyp_Click(0);
+                cad.GrdE->SetTextMatrix(k.wire, k.col, QString::fromLatin1(k.text));
+                cad.GrdUnload();
+                DeckDirty = -1;
+            } else {
+                ASSERT_TRUE(k.frame(cad));
+            }
+            dialogs.msgAnswers.assign({platform::AnsYes});
+            ASSERT_EQ(cad.SavNec(), -1);
+            saved[grid] = testsupport::ReadFile(root / "edit.nec");
+            Cad::Unload();
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+        if (!k.byHand.empty()) EXPECT_EQ(saved[1], Join(k.byHand));
     }
 }
 
@@ -910,9 +1035,9 @@ TEST_F(CadFileTest, AnEditChangesOnlyWhatWasEdited) {
     EXPECT_EQ(CardQuestion(), "");
     EXPECT_THAT(Lines(root / "arcs.nec"),
                 ::testing::ElementsAre("CM arcs and a helix", "CE", "GA 20 8 3000 0 90 2",
-                                       "GH 30 20 200 2000 300 300 300 300 2", "GW 1 5 5000 0 -1000 5000 0 1500 2",
-                                       "GS 0 0 0.001", "GE 0", "EX 0 1 3 0 1 0", "FR 0 1 0 0 14 0",
-                                       "RP 0 19 1 1000 0 0 10 0", "EN"));
+                                       "GH 30 20 200 2000 300 300 300 300 2",
+                                       "GW 1 5 5000 0 -1000 5000 0 1500 2", "GS 0 0 0.001", "GE 0",
+                                       "EX 0 1 3 0 1 0", "FR 0 1 0 0 14 0", "RP 0 19 1 1000 0 0 10 0", "EN"));
     EXPECT_FALSE(Results(root / "arcs.nec").empty());
     Cad::Unload();
 
@@ -1031,8 +1156,8 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         // wire added now bears: the position comes out on the new wire,
         // where the editor's load is not; the card is named.
         {"percent.nec",
-         {"CM", "CE", "GW 1 21 0 -5.2 0 0 5.2 0 0.001", "GE 0", "LD 0 2 50% 50% 10", "FR 0 1 0 0 14.2 0", "XQ",
-          "EN"},
+         {"CM", "CE", "GW 1 21 0 -5.2 0 0 5.2 0 0.001", "GE 0", "LD 0 2 50% 50% 10", "FR 0 1 0 0 14.2 0",
+          "XQ", "EN"},
          [&add](Cad& cad) {
              add(cad);
              WireTab.Tag[WirCnt] = 2;
@@ -1067,8 +1192,8 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         // wire used to go before the later ones, so that a network end by
         // number over the structure moved to it. It follows them now.
         {"wiresbothsides.nec",
-         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001", "GE 0",
-          "NT 0 7 0 3 0 0.01 0 0 0.02 0", "EN"},
+         {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "FR 0 1 0 0 29 0", "XQ", "GW 2 5 1 0 -1 1 0 1 0.001",
+          "GE 0", "NT 0 7 0 3 0 0.01 0 0 0.02 0", "EN"},
          add,
          ""},
         // The loader ends the deck at an SC card before any patch, so the
@@ -1086,8 +1211,8 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         // evaluates), an added wire is the last written before it, and the
         // GC card is named.
         {"symboltaper.nec",
-         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0", "GE 0", "FR 0 1 0 0 29 0",
-          "XQ", "GC 0 0 1.1 0.001 0.002", "GW 3 5 2 0 -1 2 0 1 0.001", "EN"},
+         {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0", "GE 0",
+          "FR 0 1 0 0 29 0", "XQ", "GC 0 0 1.1 0.001 0.002", "GW 3 5 2 0 -1 2 0 1 0.001", "EN"},
          add,
          "GC"},
         // The loader ends the deck at an SC card before any patch: a new
@@ -1244,7 +1369,7 @@ TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
     // The loader reads the numbers as its pre-processor writes them.
     for (int w = 1; w <= WirCnt; ++w) {
         const std::vector<double> read{double(WireTab.Tag[w]), WireTab.X1[w], WireTab.Y1[w], WireTab.Z1[w],
-                                       WireTab.X2[w], WireTab.Y2[w], WireTab.Z2[w]};
+                                       WireTab.X2[w],          WireTab.Y2[w], WireTab.Z2[w]};
         for (std::size_t k = 0; k < read.size(); ++k) EXPECT_NEAR(read[k], shown[w - 1][k], 1e-12) << w;
     }
 }
@@ -1339,9 +1464,17 @@ TEST_F(CadFileTest, EditorMadeModelRunsOnTheEngine) {
 // source and the load of the tag stay on the wires nec2c had them on, the
 // one on the stretched wire at its place along it.
 TEST_F(CadFileTest, AStretchedWireKeepsItsTagsSourceAndLoadOnTheirWires) {
-    const DeckLines deck{"CM tag 1 twice", "CE", "GW 1 7 0 -1 0 0 1 0 0.001", "GW 2 7 0.5 -1 0 0.5 1 0 0.001",
-                         "GW 1 7 1.5 -1 0 1.5 1 0 0.001", "GE 0", "LD 4 1 5 5 300 100", "EX 0 1 9 0 1 0",
-                         "FR 0 1 0 0 150 0", "XQ", "EN"};
+    const DeckLines deck{"CM tag 1 twice",
+                         "CE",
+                         "GW 1 7 0 -1 0 0 1 0 0.001",
+                         "GW 2 7 0.5 -1 0 0.5 1 0 0.001",
+                         "GW 1 7 1.5 -1 0 1.5 1 0 0.001",
+                         "GE 0",
+                         "LD 4 1 5 5 300 100",
+                         "EX 0 1 9 0 1 0",
+                         "FR 0 1 0 0 150 0",
+                         "XQ",
+                         "EN"};
     // The x of the wire and the y of the segment nec2c feeds and loads.
     struct Place {
         double srcX, srcY, loadX, loadY;
@@ -1422,8 +1555,9 @@ TEST_F(CadFileTest, ASaveOnAFullDiskKeepsTheDeckAndTheChanges) {
 TEST_F(CadFileTest, AModelCutAtACapacityIsNotSavedOverItsDeck) {
     // One wire more than the loader's capacity.
     std::string deck = "CM 11002 wires\r\nCE\r\n";
-    for (int i = 1; i <= 11002; ++i) deck += "GW " + std::to_string(i) + " 1 0 " + std::to_string(i) + " 0 1 " +
-                                             std::to_string(i) + " 0 0.001\r\n";
+    for (int i = 1; i <= 11002; ++i)
+        deck += "GW " + std::to_string(i) + " 1 0 " + std::to_string(i) + " 0 1 " + std::to_string(i) +
+                " 0 0.001\r\n";
     deck += "GE 0\r\nEX 0 1 1 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n";
     root.write("cut.nec", deck);
     Cad& cad = Open(root / "cut.nec");

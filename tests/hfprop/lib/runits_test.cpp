@@ -155,7 +155,9 @@ TEST_F(RunItsTest, MissingPackageFolderOrProgramStopsWithOneBox) {
     ItsDir = RootDir + "nowhere/";
     EXPECT_EQ(RunIts(-1, " "), 0);
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
-    EXPECT_EQ(m_dialogs.calls[0].text, "ItsHF main folder '" + ItsDir + "' not found.");
+    EXPECT_EQ(m_dialogs.calls[0].text, "ItsHF main folder '" + ItsDir +
+                                           "' not found: install the ItsHF package there, or choose its "
+                                           "folder under Settings > Folders > ItsHF folder.");
     EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbCritical);
 
     ItsDir = dir;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FailingReads.h"
 #include "support/ForkedCopy.h"
 #include "support/TestRoot.h"
 
@@ -57,6 +58,11 @@ TEST_F(FileNumbersTest, LineInputTakesEveryLineEnd) {
         {"CR at the very end", "x\r", {"x"}},
         {"empty file", "", {}},
         {"TABs and blanks kept", " a\tb \r\n", {" a\tb "}},
+        // The file is read ahead 64 KiB at a time.
+        {"CR LF split between two pieces",
+         std::string(65535, 'a') + "\r\nb\r",
+         {std::string(65535, 'a'), "b"}},
+        {"line across pieces", std::string(70000, 'a') + "\rb", {std::string(70000, 'a'), "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +83,54 @@ TEST_F(FileNumbersTest, EofBeforeAndAfterTheLastLine) {
     EXPECT_TRUE(Eof(1));
     EXPECT_FALSE(LineInput(1, line));
     EXPECT_TRUE(Eof(7)) << "a number that is not open";
+}
+
+// A line longer than the caller holds keeps its first bytes; the rest is
+// passed over up to its line end, whichever it is.
+TEST_F(FileNumbersTest, ALongLineIsHeldToItsLimit) {
+    m_root.write("in.txt", std::string(200000, 'c') + "\rnext\r\n" + std::string(30, 'd'));
+    Open(1, "in.txt", FileMode::Input);
+    std::string line;
+    bool cut = false;
+    EXPECT_TRUE(LineInput(1, line, 10, &cut));
+    EXPECT_EQ(line, std::string(10, 'c'));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(LineInput(1, line, 10, &cut));
+    EXPECT_EQ(line, "next");
+    EXPECT_FALSE(cut);
+    EXPECT_TRUE(LineInput(1, line, 30, &cut));
+    EXPECT_EQ(line, std::string(30, 'd'));
+    EXPECT_FALSE(cut) << "a line of exactly the limit is whole";
+    EXPECT_FALSE(LineInput(1, line, 30, &cut));
+    EXPECT_TRUE(CloseFile(1));
+}
+
+// A read that fails ends reading there and is no end of file: the number
+// reads nothing more, and its close says why.
+TEST_F(FileNumbersTest, AFailedReadIsReportedAtTheClose) {
+    m_root.write("in.txt", std::string(100000, 'x') + "\r\nlast\r\n");
+    testsupport::FailingReads reads;
+    // The reads: the two pieces of the first line, then the end.
+    for (const auto [at, whole] : {std::pair{1, 0u}, {2, 0u}, {3, 2u}}) {
+        SCOPED_TRACE("read " + std::to_string(at) + " fails");
+        reads.FailAt(at);
+        Open(1, "in.txt", FileMode::Input);
+        std::vector<std::string> lines;
+        for (std::string line; LineInput(1, line);) lines.push_back(line);
+        EXPECT_EQ(lines.size(), whole) << "only lines read whole are handed over";
+        EXPECT_TRUE(Eof(1));
+        char byte = 'y';
+        EXPECT_FALSE(Get(1, &byte, 1));
+        EXPECT_EQ(byte, 0);
+        FileError error;
+        EXPECT_FALSE(CloseFile(1, &error));
+        EXPECT_TRUE(error.reading);
+        EXPECT_EQ(error.text, "Input/output error");
+        EXPECT_EQ(reads.Failed(), Path("in.txt"));
+    }
+    reads.FailAt(0);
+    EXPECT_EQ(ReadLines("in.txt").size(), 2u);
+    EXPECT_EQ(reads.Count(), 3);
 }
 
 TEST_F(FileNumbersTest, PrintWritesCrLfAndAppendAddsAtTheEnd) {

@@ -71,6 +71,7 @@ TEST(Process, WaitKeepsTheEventLoopRunningAndGivesTheExitCode) {
     EXPECT_TRUE(platform::WaitProcess(pid, 50));
     EXPECT_TRUE(timerRan) << "the wait did not pump events";
     EXPECT_EQ(platform::ExitCode(pid), 7);
+    EXPECT_FALSE(platform::EndedBySignal(pid));
     EXPECT_TRUE(platform::ProcessEnded(pid));
 }
 
@@ -93,6 +94,7 @@ TEST(Process, EndingAGroupEndsWhatTheProgramStarted) {
     platform::EndProcessGroup(pid);
     EXPECT_TRUE(platform::ProcessEnded(pid));
     EXPECT_EQ(platform::ExitCode(pid), 128 + SIGTERM);
+    EXPECT_TRUE(platform::EndedBySignal(pid));
     EXPECT_TRUE(Gone(grandchild)) << "the program's own child survived";
 }
 
@@ -166,6 +168,11 @@ TEST(Process, EndedAndUnknownIds) {
     EXPECT_TRUE(platform::WaitProcessFor(pid, 60000));
     EXPECT_EQ(platform::ExitCode(pid), 0);
     platform::EndProcessGroup(pid);  // ending a finished process is harmless
+    // An exit status that reads like a signal's is no signal.
+    const int exited = StartOrFail({{"sh", "-c", "exit 143"}, "", ""});
+    EXPECT_TRUE(platform::WaitProcessFor(exited, 60000));
+    EXPECT_EQ(platform::ExitCode(exited), 143);
+    EXPECT_FALSE(platform::EndedBySignal(exited));
 }
 
 TEST(Process, ForgottenChildrenAreCollected) {
@@ -184,6 +191,19 @@ TEST(Process, FindProgram) {
     EXPECT_EQ(platform::FindProgram("no-such-program-zemio"), "");
     EXPECT_EQ(platform::FindProgram("/etc/passwd"), "") << "not executable";
     EXPECT_EQ(platform::FindProgram(""), "");
+}
+
+// A child nobody waits for any more (an editor the user kept open) is
+// collected as soon as it ends while the program serves its events, with no
+// other child started or polled: it never lingers as a finished process.
+TEST(Process, AForgottenChildIsCollectedWhenItEnds) {
+    const int forgotten = StartOrFail({{"sleep", "60"}, "", ""});
+    platform::ForgetProcess(forgotten);
+    const std::string entry = "/proc/" + std::to_string(forgotten);
+    ASSERT_TRUE(std::filesystem::exists(entry));
+    kill(forgotten, SIGKILL);
+    EXPECT_TRUE(testsupport::PollUntil([&] { return !std::filesystem::exists(entry); }))
+        << "the ended child lingers as a finished process";
 }
 
 }  // namespace

@@ -96,8 +96,12 @@ TEST_F(GnuPlotTest, WithoutGnuplotTheDataGoToTheEditor) {
     fs::current_path(m_root.path());
     GnuPlot(0, "T", "'plot\\Plot.txt' ti 'SWR'", "Freq [MHz]", "", "");
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
-    EXPECT_EQ(m_dialogs.calls[0].text, "wGnuPlot.exe not found, see Zemio.rtf or use F1\rData exported to '" +
-                                           RootDir + "plot/Plot.txt'");
+    // It names the program to install and the setting that finds it.
+    EXPECT_EQ(
+        m_dialogs.calls[0].text,
+        "gnuplot not found: install gnuplot (the Debian package gnuplot-qt), or name the folder whose bin/ "
+        "holds it under Settings > Folders > GnuPlot folder.\nData exported to '" +
+            RootDir + "plot/Plot.txt'");
     EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbInformation);
     EXPECT_EQ(m_root.read("shown.txt"), RootDir + "plot/Plot.txt\n");
     EXPECT_EQ(GplNew, 0) << "no request is left for a plotting window";

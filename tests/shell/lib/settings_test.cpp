@@ -88,7 +88,7 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
         {"z0 = 75\t\t'ohm", [] { return RefImpedance == 75; }},
         {"Z0=50.5", [] { return RefImpedance == 50; }},  // halves to even
         {"Z0=51.5", [] { return RefImpedance == 52; }},
-        {"mnlin= -30.5 dB", [] { return MinLin == -30; }},
+        {"mnlin= -30.5 ", [] { return MinLin == -30; }},
         {"ENGINE=-2", [] { return EngineNo == -2; }},
         {"MNSEGS=-512", [] { return MinSegs == -512; }},
         {"POWER=1000000", [] { return InputPowerW == 1000000; }},  // 32-bit
@@ -218,19 +218,31 @@ TEST(SettingsRead, ValuesOutsideTheirRangeAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {"ULEN=77", "allowed 0 .. 3"},      {"ULEN=-1", "allowed 0 .. 3"},
-        {"URAD=2", "allowed 0 .. 1"},       {"SEGS=-99", "allowed 5 .. 500"},
-        {"SEGS=4", "allowed 5 .. 500"},     {"SEGS=501", "allowed 5 .. 500"},
-        {"ASEG=2", "allowed -1 .. 1"},      {"SRAD=-2", "allowed -1 .. 1"},
-        {"REDRAW=5", "allowed -1 .. 1"},    {"BOLD=9", "allowed -1 .. 1"},
-        {"NOTEP=4", "allowed 0 .. 3"},      {"ITSTYP=7", "allowed 0 .. 3"},
-        {"AREA=-1", "allowed 0 .. 3"},      {"PTOP=4", "allowed 0 .. 3"},
-        {"NORM=3", "allowed 0 .. 2"},       {"ENGINE=5", "allowed -4 .. 4"},
-        {"ENGINE=-9", "allowed -4 .. 4"},   {"MNSEGS=11001", "allowed -11000 .. 11000"},
+        {"ULEN=77", "allowed 0 .. 3"},
+        {"ULEN=-1", "allowed 0 .. 3"},
+        {"URAD=2", "allowed 0 .. 1"},
+        {"SEGS=-99", "allowed 5 .. 500"},
+        {"SEGS=4", "allowed 5 .. 500"},
+        {"SEGS=501", "allowed 5 .. 500"},
+        {"ASEG=2", "allowed -1 .. 1"},
+        {"SRAD=-2", "allowed -1 .. 1"},
+        {"REDRAW=5", "allowed -1 .. 1"},
+        {"BOLD=9", "allowed -1 .. 1"},
+        {"NOTEP=4", "allowed 0 .. 3"},
+        {"ITSTYP=7", "allowed 0 .. 3"},
+        {"AREA=-1", "allowed 0 .. 3"},
+        {"PTOP=4", "allowed 0 .. 3"},
+        {"NORM=3", "allowed 0 .. 2"},
+        {"ENGINE=5", "allowed -4 .. 4"},
+        {"ENGINE=-9", "allowed -4 .. 4"},
+        {"MNSEGS=11001", "allowed -11000 .. 11000"},
         {"POWER=2000000", "allowed -1000000 .. 1000000"},
-        {"LINLOG=1.5", "allowed 0 .. 1"},   {"LINLOG=-0.1", "allowed 0 .. 1"},
-        {"MAXS=-0.1", "allowed 0 .. 1E+308"}, {"FILL=-1", "allowed 0 .. 1E+308"},
-        {"MS1=-5", "allowed 0 .. 32767"},   {"Z0=0", "allowed 1 .. 32767"},
+        {"LINLOG=1.5", "allowed 0 .. 1"},
+        {"LINLOG=-0.1", "allowed 0 .. 1"},
+        {"MAXS=-0.1", "allowed 0 .. 1E+308"},
+        {"FILL=-1", "allowed 0 .. 1E+308"},
+        {"MS1=-5", "allowed 0 .. 32767"},
+        {"Z0=0", "allowed 1 .. 32767"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -259,6 +271,93 @@ TEST(SettingsRead, ValuesOutsideTheirRangeAreRefused) {
             EXPECT_GE(k.numDefault, k.lo) << k.name;
             EXPECT_LE(k.numDefault, k.hi) << k.name;
         }
+}
+
+// A value is one plain number, or it is refused and listed: no leading
+// number of a longer text, no name of a number, no list piece; the value
+// read before stays. The lists of numbers (materials, colours, window
+// places, grid widths) hold numbers in every field they have.
+TEST(SettingsRead, NonsenseValuesKeepTheOldValueAndAreListed) {
+    struct Case {
+        std::string good, bad;
+        std::function<bool()> kept;
+    };
+    const auto material = [] { return MatTab[2][0] == 0.5f && MatTab[2][6] == 20.0f; };
+    const Case cases[] = {
+        {"POWER=250", "POWER=1,5\t\t'comment", [] { return InputPowerW == 250; }},
+        {"POWER=250", "POWER=250 W", [] { return InputPowerW == 250; }},
+        {"POWER=250", "POWER=1\t5\t'two values", [] { return InputPowerW == 250; }},
+        {"Z0=75", "Z0=7 5", [] { return RefImpedance == 75; }},
+        {"Z0=75", "Z0=nan\t'x", [] { return RefImpedance == 75; }},
+        {"MNLIN=-40", "MNLIN=-30.5 dB", [] { return MinLin == -40; }},
+        {"MNLOG=-100", "MNLOG=-inf", [] { return MinLog == -100; }},
+        {"MXEX=40", "MXEX=1e999", [] { return IniCaps.Sources == 40; }},
+        {"MXPNTS=9000", "MXPNTS=0x10", [] { return IniCaps.Points == 9000; }},
+        {"SEGS=20", "SEGS=1.5.5", [] { return SegsPerHalfWave == 20; }},
+        {"LINLOG=0.75", "LINLOG=0,5\t\t'decimal comma", [] { return ScaleK == 0.75; }},
+        {"MAXS=0.2", "MAXS=inf", [] { return OptMaxStep == 0.2; }},
+        {"MINS=0.001", "MINS=1e", [] { return OptMinStep == 0.001; }},
+        {"FILL=2", "FILL=.", [] { return FILL == 2; }},
+        {"MS1=10", "MS1=+", [] { return MS1 == 10; }},
+        {"ENGINE=2", "ENGINE=-", [] { return EngineNo == 2; }},
+        {"MAT2=0.5,0.5,0.5,0.5,0.5,0.5,20", "MAT2=nan,0.5,0.5,0.5,0.5,0.5,20", material},
+        {"MAT2=0.5,0.5,0.5,0.5,0.5,0.5,20", "MAT2=0.5,0.5,0.5,0.5,0.5,0.5,inf\t'power", material},
+        {"COL1=1,2,3,4,5,6,7,8", "COL1=1,2,3,nan,5,6,7,8", [] { return WinCol[3] == 4; }},
+        {"FK03=10,20,30,40", "FK03=10,2 0,30,40", [] { return StoredPlace(2).left == 20; }},
+        {"GRD2=900,-1", "GRD2=900,1e999,-1", [] { return GridWidths[2] == "900,-1"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        FreshSettings();
+        std::vector<SettingProblem> problems;
+        ReadSettingLines({c.good, c.bad}, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].lineNo, 2);
+        EXPECT_EQ(problems[0].line, c.bad);
+        EXPECT_TRUE(c.kept());
+    }
+}
+
+// Every number key refuses each kind of nonsense, with TABs and a comment
+// after it too, and keeps its value.
+TEST(SettingsRead, EveryNumberKeyRefusesNonsense) {
+    const char* const nonsense[] = {"1,5", "1 5", "5 W", "nan", "-inf", "1e", "1.5.5", "0x10", "+", "1e999"};
+    for (const SettingKey& k : SettingKeys()) {
+        if (k.type == SettingType::Text || k.type == SettingType::Path) continue;
+        for (const char* text : nonsense) {
+            const std::string line = std::string(k.name) + "=" + text + "\t\t'comment";
+            SCOPED_TRACE(line);
+            FreshSettings();
+            std::vector<SettingProblem> problems;
+            ReadSettingLines({line}, problems);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].reason, "not a number");
+            if (auto* d = std::get_if<double*>(&k.cell)) {
+                EXPECT_EQ(**d, k.numDefault);
+            } else {
+                EXPECT_EQ(*std::get<int*>(k.cell), k.numDefault);
+            }
+        }
+    }
+}
+
+// A text value that the program's check refuses is listed with its reason
+// and keeps the value read before; the check sees the value in upper case.
+TEST(SettingsRead, TextValuesGoThroughTheCheckGiven) {
+    FreshSettings();
+    std::vector<std::string> seen;
+    const SettingValueCheck check = [&](const std::string& key, const std::string& value) {
+        seen.push_back(key + "=" + value);
+        return value.find("NAN") != std::string::npos ? std::string("field 1 is not a number: NAN") : "";
+    };
+    std::vector<SettingProblem> problems;
+    ReadSettingLines({"GCRP=1,1000,0,10,0,5,1", "gcrp=nan,inf\t'x", "ITSFR=nan"}, problems, check);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GCRP=1,1000,0,10,0,5,1", "GCRP=NAN,INF", "ITSFR=NAN"}));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, "gcrp=nan,inf\t'x");
+    EXPECT_EQ(problems[0].reason, "field 1 is not a number: NAN");
+    EXPECT_EQ(GCRP, "1,1000,0,10,0,5,1");
+    EXPECT_EQ(ItsFreqs, "");
 }
 
 TEST(SettingsRead, MissingListNumbersAreReportedByTheFieldReader) {

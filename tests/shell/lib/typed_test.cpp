@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Dialogs.h"
@@ -56,6 +57,18 @@ TEST(Typed, RangesAndTheirMessages) {
     EXPECT_TRUE(TypedTakes("0", depth, v));
     EXPECT_FALSE(TypedTakes("-0.1", depth, v));
     EXPECT_EQ(NotTakenText("0", segs), "Not taken for Segs: 0\nIt takes a whole number from 1 to 32767.");
+    // A deck's integer field takes digits alone: the engine refuses "1e1"
+    // there and reads no whole number in "2.0".
+    const TypedRange field = IntFieldTyped("Segs", 1);
+    for (const char* text : {"1e1", "2.6", "2.0", "2.", "1e", "0"})
+        EXPECT_FALSE(TypedTakes(text, field, v)) << text;
+    for (const char* text : {"21", " +21 ", "021"})
+        EXPECT_TRUE(TypedTakes(text, field, v) && v == 21) << text;
+    EXPECT_EQ(NotTakenText("1e1", field),
+              "Not taken for Segs: 1e1\nIt takes a whole number from 1 to 32767 in digits.");
+    EXPECT_FALSE(InTypedRange(std::nan(""), AnyTyped("X")));
+    EXPECT_FALSE(InTypedRange(2e30, AnyTyped("X")));
+    EXPECT_TRUE(InTypedRange(1, segs));
     EXPECT_EQ(NotTakenText(" nan ", radius),
               "Not taken for Rad: nan\nIt takes a number above 0, up to 1E+30.");
     EXPECT_EQ(NotTakenText("", depth, ", or more"),

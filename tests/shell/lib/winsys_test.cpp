@@ -291,6 +291,76 @@ TEST_F(WinSysTest, EditorsThatFailAreReported) {
                                             " and xdg-open failed to open it."}));
 }
 
+// A text editor that started and was then ended by a signal (the user's
+// kill, or the system's for want of memory on a huge deck) had the file:
+// the desktop's program is not started after it, and nothing is said.
+TEST_F(WinSysTest, AnEditorEndedByASignalShowedTheFile) {
+    Script("bin/l3afpad", "echo $$ > pid.txt; exec sleep 60");
+    Script("bin/xdg-open", "echo \"$1\" > opened.txt");
+    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
+    NotepadExe = "notepad.exe";
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        fs::remove(m_root / "pid.txt");
+        OnceWritten("pid.txt", [this, signal] { kill(std::stoi(m_root.read("pid.txt")), signal); });
+        EXPECT_TRUE(Notepad(P("big.nec")));
+    }
+    EXPECT_EQ(m_root.read("opened.txt"), "") << "a second program showed the file";
+    EXPECT_TRUE(m_dialogs.calls.empty());
+}
+
+// One editor on a file at a time. While the text editor started on the deck
+// runs (the user came back to the program), none of the three deck editors
+// may open on it, under any name of the file; the text editor may (it is
+// brought to the front). Once it has ended they may. An open deck editor
+// holds the model's deck against the text editor, which is then not started
+// (other files still open in it), and against the other deck editors.
+TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
+    Script("bin/l3afpad", "echo \"$1\" >> shown.txt; echo $$ > pid.txt; exec sleep 60");
+    setenv("PATH", (P("bin") + ":/usr/bin:/bin").c_str(), 1);
+    NotepadExe = "notepad.exe";
+    m_root.write("models/d.nec", "CM\r\nCE\r\nEN\r\n");
+    const std::string deck = P("models/d.nec");
+    OnceWritten("pid.txt", [] { PostCmd(114); });
+    ASSERT_TRUE(Notepad(deck));
+    const int editor = std::stoi(m_root.read("pid.txt"));
+    const std::string held =
+        "\nis open in a text editor.\nClose it there before opening the file in another editor.";
+    for (const std::string& name : {deck, P("models/../models/./d.nec")}) {
+        for (const int kind : {1, 2, 3}) {  // the card, geometry and grid editors
+            SCOPED_TRACE(name + " " + std::to_string(kind));
+            m_dialogs.calls.clear();
+            EXPECT_FALSE(EditorMayOpen(name, kind));
+            EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{"The file\n" + name + held});
+        }
+    }
+    m_dialogs.calls.clear();
+    EXPECT_TRUE(EditorMayOpen(deck, 0));
+    platform::EndProcessGroup(editor);
+    EXPECT_TRUE(EditorMayOpen(deck, 2));
+    EXPECT_TRUE(m_dialogs.calls.empty());
+
+    ModelDir = P("models/");
+    ModelName = "d";
+    ModelExt = ".nec";
+    EditorOpen = 3;  // the grid editor
+    fs::remove(m_root / "shown.txt");
+    const std::string gridHolds =
+        "\nis open in the grid editor.\nClose it there before opening the file in another editor.";
+    EXPECT_FALSE(Notepad(P("models/../models/d.nec")));
+    EXPECT_EQ(m_dialogs.messages(),
+              std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds});
+    EXPECT_EQ(m_root.read("shown.txt"), "") << "the text editor started over the grid editor";
+    EXPECT_TRUE(EditorMayOpen(deck, 3));
+    EXPECT_FALSE(EditorMayOpen(deck, 1));
+    EXPECT_EQ(m_dialogs.messages().back(), "The file\n" + deck + gridHolds);
+    fs::remove(m_root / "pid.txt");
+    OnceWritten("pid.txt", [] { PostCmd(114); });
+    EXPECT_TRUE(Notepad(P("models/d.log")));
+    EXPECT_EQ(m_root.read("shown.txt"), P("models/d.log") + "\n");
+    platform::EndProcessGroup(std::stoi(m_root.read("pid.txt")));
+}
+
 TEST_F(WinSysTest, StartDocReasons) {
     m_root.write("data/Cards.doc", "x");
     Script("bin/xdg-open",

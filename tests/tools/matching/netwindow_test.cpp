@@ -151,6 +151,7 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
         SCOPED_TRACE(b.control);
         QLineEdit* box = w.Control<QLineEdit>(b.control);
         std::vector<std::string> texts = testsupport::NonsenseTyped();
+        texts.insert(texts.end(), {"1e", "1.5.5", "+", ".", "1 5"});
         texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
         for (const std::string& text : texts) {
             SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
@@ -211,6 +212,86 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
             EXPECT_EQ(Networks(w), networks);
         }
     }
+}
+
+// The load, the source, the network Q and the frequency at their extremes:
+// a value with which a network is not finite (a series element that passes
+// nothing) is refused when the box is left, naming the box, and the
+// networks stay; every value taken shows its networks.
+TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
+    struct Case {
+        const char* control;
+        const char* name;
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"TxtZant(1)", "Z-load (antenna) R", "1e30", false},
+        {"TxtZant(1)", "Z-load (antenna) R", "-1e30", false},
+        {"TxtZant(1)", "Z-load (antenna) R", "1e25", false},
+        {"TxtZant(1)", "Z-load (antenna) R", "1e6", true},
+        {"TxtZant(1)", "Z-load (antenna) R", "1e-30", true},
+        {"TxtZant(1)", "Z-load (antenna) R", "-0", true},
+        {"TxtZant(1)", "Z-load (antenna) R", "73.12", true},
+        {"TxtZant(2)", "Z-load (antenna) X", "1e30", false},
+        {"TxtZant(2)", "Z-load (antenna) X", "-1e30", false},
+        {"TxtZant(2)", "Z-load (antenna) X", "-1e5", true},
+        {"TxtZant(2)", "Z-load (antenna) X", "0", true},
+        {"TxtZsrc(1)", "Z-source (rig) R", "1e30", false},
+        {"TxtZsrc(2)", "Z-source (rig) X", "-1e30", false},
+        {"TxtQnetw", "Q-network", "1e30", false},
+        {"TxtQnetw", "Q-network", "1000", true},
+        {"TxtQnetw", "Q-network", "0", true},
+        {"TxtFr", "Frequency (MHz)", "1e30", true},
+        {"TxtFr", "Frequency (MHz)", "0.001", true},
+        {"TxtFr", "Frequency (MHz)", "1e-30", true},
+        {"TxtFr", "Frequency (MHz)", "29999", true},
+    };
+    FrmNet& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.text);
+        QLineEdit* box = w.Control<QLineEdit>(c.control);
+        const QString before = box->text();
+        const std::vector<QString> networks = Networks(w);
+        const std::size_t count = dialogs.messages().size();
+        Type(box, c.text);
+        Leave(w);
+        if (!c.taken) {
+            ASSERT_EQ(dialogs.messages().size(), count + 1);
+            const std::string said = dialogs.messages().back();
+            EXPECT_TRUE(said.starts_with(std::string("Not taken for ") + c.name + ": " + c.text + "\n"))
+                << said;
+            EXPECT_NE(said.find("every network is finite"), std::string::npos) << said;
+            EXPECT_EQ(box->text(), before);
+            EXPECT_EQ(Networks(w), networks);
+            continue;
+        }
+        EXPECT_EQ(dialogs.messages().size(), count);
+        for (const QString& shown : Networks(w)) EXPECT_FALSE(shown.isEmpty());
+        EXPECT_NE(w.Control<QLabel>("TxtY12")->text(), "0 + j 0");
+    }
+}
+
+// A run whose feed impedance gives networks that are not finite shows no
+// component values and hands nothing over: Use Network names the load box.
+TEST_F(NetWindowTest, ALoadFromTheRunBeyondMatchingIsRefusedAtTheHandOver) {
+    FreqTab.ZRe(0, 1) = 1e30;
+    FrmNet& w = Open();
+    for (const QString& shown : Networks(w)) EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    w.Control<QPushButton>("CmdGen")->click();
+    EXPECT_EQ(MatchPend, 0);
+    EXPECT_NE(KeyQueue[0], 118);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for Z-load (antenna) R: "))
+        << dialogs.messages()[0];
+    EXPECT_TRUE(testsupport::PollUntil([&] { return w.Control<QLineEdit>("TxtZant(1)")->hasFocus(); }));
+    Type(w.Control<QLineEdit>("TxtZant(1)"), "73");
+    Leave(w);
+    EXPECT_FALSE(w.Control<QLineEdit>("TxtLC(32)")->text().isEmpty());
+    ResetMailbox();
+    w.Control<QPushButton>("CmdGen")->click();
+    EXPECT_EQ(MatchPend, 2);
+    EXPECT_EQ(KeyQueue[0], 118);
 }
 
 // Use Network with a refused text in a box hands nothing over; with the

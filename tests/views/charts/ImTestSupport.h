@@ -53,12 +53,14 @@ constexpr long kCursor = 65535;
 // The sweeps the tests use. Steps of 0.25 MHz: frequencies, the cursor's
 // tolerance and halfway points are exact binary numbers.
 enum class Sweep {
-    Yagi,        // examples/yagi.nec from 14 to 15 MHz, gain data per step
-    TwoSources,  // two dipoles, each with its own source, 14 to 15 MHz
-    NoGain,      // the dipole's own deck with a frequency sweep and no pattern
-    OnePoint,    // a sweep whose pattern request asks a single direction
-    NarrowBand,  // a 300 MHz dipole swept from 300.00000001 to 300.3 MHz
-    FineSteps,   // the same dipole in 7 steps of 0.05 MHz from 300.00000001 MHz
+    Yagi,          // examples/yagi.nec from 14 to 15 MHz, gain data per step
+    TwoSources,    // two dipoles, each with its own source, 14 to 15 MHz
+    NoGain,        // the dipole's own deck with a frequency sweep and no pattern
+    OnePoint,      // a sweep whose pattern request asks a single direction
+    NarrowBand,    // a 300 MHz dipole swept from 300.00000001 to 300.3 MHz
+    FineSteps,     // the same dipole in 7 steps of 0.05 MHz from 300.00000001 MHz
+    Mismatch,      // the same dipole in 11 steps of 1 kHz from 3 MHz: all but total reflection
+    OneFrequency,  // the same dipole in 7 steps of 10 Hz at 300 MHz, which nec2c lists as one
 };
 
 // A two-source deck: two parallel half-wave dipoles 5 m apart.
@@ -83,6 +85,17 @@ inline const char* const kNarrowBand =
 inline const char* const kFineSteps =
     "CM dipole, fine steps\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
     "EX 0 1 6 0 1 0\r\nFR 0 7 0 0 300.00000001 .05\r\nEN\r\n";
+
+// Far below its resonance the dipole reflects all but -2.9e-9 dB, its
+// reactance near -37.6 kohm: scales whose ticks differ only in their
+// second digit.
+inline const char* const kMismatch =
+    "CM dipole far below resonance\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 11 0 0 3 .001\r\nEN\r\n";
+// nec2c lists every step's frequency as "3.0000E+02".
+inline const char* const kOneFrequency =
+    "CM dipole, steps of 10 Hz\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 7 0 0 299.99997 1e-5\r\nEN\r\n";
 
 struct SweepRun {
     std::string listing;                               // the program's listing of the run
@@ -146,11 +159,10 @@ inline SweepRun RunSweep(Sweep sweep) {
     if (sweep == Sweep::Yagi) {
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
-        const std::map<Sweep, const char*> decks = {{Sweep::TwoSources, kTwoSources},
-                                                    {Sweep::NoGain, kNoGain},
-                                                    {Sweep::OnePoint, kOnePoint},
-                                                    {Sweep::NarrowBand, kNarrowBand},
-                                                    {Sweep::FineSteps, kFineSteps}};
+        const std::map<Sweep, const char*> decks = {
+            {Sweep::TwoSources, kTwoSources},    {Sweep::NoGain, kNoGain},       {Sweep::OnePoint, kOnePoint},
+            {Sweep::NarrowBand, kNarrowBand},    {Sweep::FineSteps, kFineSteps}, {Sweep::Mismatch, kMismatch},
+            {Sweep::OneFrequency, kOneFrequency}};
         deck = decks.at(sweep);
         root.write("models/sweep.nec", deck);
     }

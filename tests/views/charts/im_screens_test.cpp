@@ -66,12 +66,41 @@ protected:
         for (QLabel* label : im.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QPoint at = label->mapTo(&im, QPoint(0, 0));
+            // A blank after its text (a value readout ends in one), or after
+            // the part shown of a text cut.
+            const QString text = label->text().endsWith(' ') ? label->text() : label->text() + " ";
+            const QFontMetrics& metrics = label->fontMetrics();
             const int width =
-                std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text() + " "));
+                std::min(label->width() + metrics.horizontalAdvance(' '), metrics.horizontalAdvance(text));
             texts.push_back({testsupport::Upright(at.x(), at.y(), at.x() + width, at.y() + label->height()),
                              "label \"" + label->text().toStdString() + "\""});
         }
         return texts;
+    }
+    // The value labels of both axes of box b on a linear scale: each reads
+    // as its tick's value (through the slot's scale) within a twentieth of
+    // the tick step, and none as its neighbour.
+    static void ExpectValueLabelsReadTheirTicks(int b) {
+        const ImDisplay& s = ImState();
+        std::vector<ChartItem> items = Box(b);
+        for (int position : {1, 2}) {
+            const auto k = static_cast<std::size_t>(CurveSlot(s, b, position));
+            const double lo = s.CurveLo[k], hi = s.CurveHi[k];
+            if (s.CurveLog[k] && lo * hi > 0) continue;  // decades
+            const double axis = position == 1 ? 0 : DrwScaleX;
+            std::vector<std::pair<double, std::string>> labels;
+            // (The unit text hangs below the frequency axis.)
+            EachTickLabel(items, false, [&](const ChartItem& tick, const ChartItem& label) {
+                if (tick.x2 == axis && label.y1 > tick.y1)
+                    labels.emplace_back(lo + tick.y1 / DrwScaleY * (hi - lo), label.text);
+            });
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                const double step = std::abs(labels[i].first - labels[i - 1].first);
+                EXPECT_NE(labels[i].second, labels[i - 1].second) << "box " << b << " slot " << k;
+                for (const auto& [v, text] : {labels[i - 1], labels[i]})
+                    EXPECT_NEAR(Val(text), v, step / 20) << "box " << b << " slot " << k << ": " << text;
+            }
+        }
     }
 };
 
@@ -163,11 +192,14 @@ TEST_F(ImScreens, CursorFrequenciesOfNeighbouringStepsDiffer) {
 
 // Regression: the chart could be made 134 x 134 pixels, with "narrow.out"
 // over "SWR ( 50 ohm)", the value labels piled up, "300300.1" and a cut
-// "Refl coef [dB] ( 50 oh". At the default size and at the least size, told
-// to the window system, no text of any kind of chart prints over another
-// or runs past its box, and each box keeps labels on both its axes.
+// "Refl coef [dB] ( 50 oh"; the reflection of a dipole far below its
+// resonance read "-5e-9" at -5e-9 and -4.5e-9, its reactance "-4.e4" at
+// -40000 and -38000. At the default size and at the least size, told to
+// the window system, no text of any kind of chart prints over another or
+// runs past its box, each box keeps labels on both its axes, and each
+// value label reads as its tick.
 TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
-    for (const Sweep sweep : {Sweep::NarrowBand, Sweep::Yagi}) {
+    for (const Sweep sweep : {Sweep::NarrowBand, Sweep::Yagi, Sweep::Mismatch}) {
         if (!Load(sweep)) return;
         Im& im = Shown();
         for (const bool least : {false, true}) {
@@ -188,6 +220,7 @@ TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
                     faults.insert(faults.end(), over.begin(), over.end());
                     EXPECT_EQ(faults, std::vector<std::string>{});
                     for (int b : {1, 2}) {
+                        ExpectValueLabelsReadTheirTicks(b);
                         int below = 0, beside = 0;
                         for (const ChartItem& item : Box(b)) {
                             if (item.kind != ChartItem::Text) continue;
@@ -198,11 +231,73 @@ TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
                         EXPECT_GE(below, 3) << "box " << b;
                         EXPECT_GE(beside, 3) << "box " << b;
                     }
-                    Save(std::string("texts_") + kind + (least ? "_least" : ""), {});
+                    Save(std::string("texts_") + kind + (sweep == Sweep::Mismatch ? "_mismatch" : "") +
+                             (least ? "_least" : ""),
+                         {});
                 };
             };
             EXPECT_EQ(Drive({check("swr"), Post(73), check("impedance"), Post(71), check("gain"), Post(83)}),
                       27);
+        }
+        Im::Unload();
+    }
+}
+
+// Regression: the cursor's value readout stood right of and above its
+// point whatever the curve did there, and printed over its own curve
+// ("-6.e-10" in blue on the blue markers); at the least size the last
+// step's frequency read on into the right axis' title ("3.01 MHzX (ohm)").
+// At every step of the impedance and the SWR chart, at the default and the
+// least size, each readout stands clear of every curve of its box and no
+// text prints over another.
+TEST_F(ImScreens, CursorReadoutsKeepOffTheCurves) {
+    for (const Sweep sweep : {Sweep::Yagi, Sweep::Mismatch}) {
+        if (!Load(sweep)) return;
+        Im& im = Shown();
+        for (const bool least : {false, true}) {
+            SCOPED_TRACE(least ? "least size" : "default size");
+            if (least) {
+                im.resize(1, 1);
+                platform::PumpEvents();
+            }
+            int checked = 0;
+            const auto check = [&checked] {
+                Im& im = *Im::IfLoaded();
+                std::vector<std::string> faults;
+                const auto over = testsupport::TextOverlaps(ShownTexts(faults));
+                faults.insert(faults.end(), over.begin(), over.end());
+                EXPECT_EQ(faults, std::vector<std::string>{}) << "step " << ImState().CursorStep;
+                for (std::size_t i : {1, 2, 4, 5}) {
+                    const QLabel* label = im.Lab[i];
+                    if (!label->isVisible()) continue;
+                    const std::size_t b = i < 3 ? 1 : 2;
+                    const platform::PicBox& box = *im.P[b];
+                    const QRectF shown(label->geometry());
+                    for (const ChartItem& item : Drawn().Curves[b - 1]) {
+                        const QPointF from = box.ToPixels(item.x1, item.y1);
+                        const QPointF to =
+                            item.kind == ChartItem::Line ? box.ToPixels(item.x2, item.y2) : from;
+                        bool over = false;
+                        for (double f = 0; f <= 1; f += 1.0 / 64)
+                            over = over || shown.contains(from + f * (to - from));
+                        EXPECT_FALSE(over) << label->text().toStdString() << " over its box's curve at step "
+                                           << ImState().CursorStep;
+                    }
+                    ++checked;
+                }
+            };
+            std::vector<std::function<void()>> actions;
+            for (int kind : {73, 83}) {
+                actions.push_back(Post(kind));
+                for (int step = 1; step <= NrSteps; ++step) {
+                    actions.push_back(Post(39));
+                    actions.push_back(check);
+                }
+                actions.push_back(Post(39));  // the cursor off again
+            }
+            EXPECT_EQ(Drive(actions), 27);
+            EXPECT_GE(checked, 6 * NrSteps) << "the readouts were shown";
+            if (least) Save(sweep == Sweep::Mismatch ? "cursor_mismatch_least" : "cursor_yagi_least", {});
         }
         Im::Unload();
     }

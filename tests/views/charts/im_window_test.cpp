@@ -369,6 +369,21 @@ TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
               27);
 }
 
+// Regression: steps 10 Hz apart at 300 MHz, which nec2c lists all as
+// "3.0000E+02", left an empty grid without a word. The chart says why it
+// draws nothing.
+TEST_F(ImWindowTest, StepsListedAtOneFrequencySayWhyNothingIsDrawn) {
+    if (!Load(Sweep::OneFrequency)) return;
+    ASSERT_EQ(NrSteps, 7);
+    ASSERT_EQ(FreqTab.FMin, FreqTab.FMax);
+    Shown();
+    DrawOnce();
+    ASSERT_EQ(Box(1).size(), 1u);
+    EXPECT_EQ(Box(1)[0].text, "All steps at 300 MHz: no range to draw them over.");
+    EXPECT_EQ(Box(1)[0].colour, 255);
+    EXPECT_TRUE(Box(2).empty());
+}
+
 // Regression: with one pattern direction per step the lower gain pane
 // read "Fr/back; Theta= 0; Phi= 0" on a scale from 0 to 1e-9. No F/B
 // exists there, and the pane says so.
@@ -415,19 +430,31 @@ TEST_F(ImWindowTest, OptimizerSweepsShowTheSweptVariable) {
 TEST_F(ImWindowTest, APerfectMatchDrawsWithinTheBox) {
     if (!Load(Sweep::Yagi)) return;
     FreqTab.ZRe(2, 1) = 50;
-    FreqTab.ZIm(2, 1) = 0;  // reflection 0: -2e100 dB
-    FreqTab.ZRe(4, 1) = 0;  // total reflection: SWR 999
+    FreqTab.ZIm(2, 1) = 0;         // reflection 0: -2e100 dB
+    FreqTab.ZRe(4, 1) = 0;         // total reflection: SWR 999
+    FreqTab.ZRe(5, 1) = HUGE_VAL;  // a source that draws no current
     ChartSmooth = -1;
     Shown();
+    const auto within = [] {
+        for (int b = 1; b <= 2; ++b)
+            for (const ChartItem& item : Box(b))
+                for (double c : {item.x1, item.y1, item.x2, item.y2}) {
+                    EXPECT_TRUE(std::isfinite(c));
+                    EXPECT_LT(std::abs(c), 4.0 * DrwScaleX);
+                }
+    };
     EXPECT_EQ(Drive({Post(37),
-                     [] {
+                     [&] {
                          EXPECT_DOUBLE_EQ(ImState().CurveLo[7], -100) << "the floor, not -1e5";
-                         for (int b = 1; b <= 2; ++b)
-                             for (const ChartItem& item : Box(b))
-                                 for (double c : {item.x1, item.y1, item.x2, item.y2}) {
-                                     EXPECT_TRUE(std::isfinite(c));
-                                     EXPECT_LT(std::abs(c), 4.0 * DrwScaleX);
-                                 }
+                         within();
+                         EXPECT_EQ(Text(Im::IfLoaded()->Lab[1]), "999 ");
+                         EXPECT_EQ(Text(Im::IfLoaded()->Lab[4]), "0 ") << "an open reflects everything";
+                     },
+                     Post(73),
+                     [&] {
+                         within();
+                         EXPECT_EQ(Text(Im::IfLoaded()->Lab[1]), "inf ");
+                         EXPECT_LT(ImState().CurveHi[1], 1e5) << "the scale of the finite values";
                      }}),
               27);
 }

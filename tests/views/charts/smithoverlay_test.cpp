@@ -71,6 +71,18 @@ TEST(SmithOverlay, ReadoutsOfTheSelectedPoint) {
     pass.freq0 = 14.2;
     SmithOverlayItems(pass, readout);
     EXPECT_EQ(readout.fr, "Freq : 14.2 Mhz") << "row 0 reads the model's frequency";
+
+    // A source that draws no current: an infinite impedance, the open circuit.
+    pass.points.push_back({14.15, HUGE_VAL, 0, 100});
+    pass.nrSteps = 3;
+    pass.cur = 3;
+    pass.polar = 0;
+    const std::vector<ChartItem> items = SmithOverlayItems(pass, readout);
+    EXPECT_EQ(readout.z1a, "Imp. : inf + j 0 ohm");
+    EXPECT_EQ(readout.r, "S11 : 1 @ 0 \u00B0");
+    const ChartItem& dot = items.back();
+    EXPECT_NEAR(dot.x1, 1, 1e-12);
+    EXPECT_NEAR(dot.y1, 0, 1e-12);
 }
 
 // Regression: on a sweep of 0.05 MHz steps from 300.00000001 MHz, 300.05

@@ -213,6 +213,19 @@ protected:
         const std::set<const QWidget*> pictures{Win().Pic, Win().nf};
         return testsupport::Overlaps(&Win(), pictures);
     }
+    // What each caption paints over the picture: its text's box (with the
+    // blank after it), or, without a text, the background it still fills.
+    static std::vector<TextBox> PaintedCaptions() {
+        std::vector<TextBox> boxes = Win().CaptionBoxes();
+        for (const QLabel* label : Win().findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->text().isEmpty() || label->size().isEmpty()) continue;
+            const QPoint at = Win().Pic->mapFromGlobal(label->mapToGlobal(QPoint(0, 0)));
+            boxes.push_back({static_cast<double>(at.x()), static_cast<double>(at.y()),
+                             static_cast<double>(at.x() + label->width()),
+                             static_cast<double>(at.y() + label->height())});
+        }
+        return boxes;
+    }
     // Chart texts the last redraw let through lying over a caption or over
     // each other (each box with its trailing blank, so that neighbours do
     // not read as one number).
@@ -225,7 +238,7 @@ protected:
             return texts;
         };
         return testsupport::TextOverlaps(named(Win().ChartTexts(), "text"),
-                                         named(Win().CaptionBoxes(), "caption"));
+                                         named(PaintedCaptions(), "caption"));
     }
     static void SavePicture(const QString& name) {
         const QString folder = QStringLiteral(ZEMIO_BUILD_DIR "/test-output");

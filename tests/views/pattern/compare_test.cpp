@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "PatternSupport.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
+#include "shell/FrmBat.h"
 #include "shell/lib/Units.h"
 #include "support/Tools.h"
 #include "views/geometry/GeoDraw.h"
@@ -478,6 +480,43 @@ TEST_F(CompareTest, ExportOfAWholeTurnHasNoWrapLine) {
                EXPECT_EQ(patterntest::Words(RunRoot().read("stats.txt")),
                          (std::vector<std::string>{"73", "1", "-175.0", "180.0"}));
            }});
+}
+
+// Regression: after Ins a double click on a batch row read the row's
+// listing as a pattern to compare: "Pattern lines 0" and no pattern
+// window; a batch started then ran the compared model in the first row's
+// place. A row load and a batch leave the compare, as any other load does.
+TEST_F(CompareTest, BatchRowsAfterACompareAreTheirOwnModels) {
+    if (!Ready()) return;  // reported by Ready
+    RunRoot().write("row.nec", kDipoleSphere);
+    RunRoot().write("exe/Batch.log", "1\t" + RootDir + "\tdip.nec\t   14.2\tDone.\r\n" + "2\t" + RootDir +
+                                         "\trow.nec\t   14.2\t\r\n");
+    fs::remove(RunRoot() / "out/row.out");
+    Shown();
+    dialogs.fileAnswers = {Out("longer"), Out("longer")};
+    const auto rowLoaded = [](const std::string& name) {
+        EXPECT_EQ(CmpCount, 0);
+        EXPECT_EQ(ModelName, name);
+        EXPECT_EQ(PntCnt, 19 * 73);
+        EXPECT_EQ(DeckView.TxtNrlins, "1387");
+        ASSERT_NE(P::IfLoaded(), nullptr);
+        EXPECT_TRUE(Win().isVisible());
+        EXPECT_EQ(Text(Win().txtMin[0]), name + ".out");
+    };
+    const auto compared = [] { ASSERT_EQ(CmpCount, 2); };
+    Drive({Post(45), compared});
+    FrmBat& batch = FrmBat::Load();
+    batch.show();
+    batch.GrdBat->SetRow(1);
+    batch.GrdBat_DblClick();
+    rowLoaded("dip");
+
+    Drive({Post(45), compared});
+    batch.RunBatch(0);  // from the row after the last with a status
+    EXPECT_EQ(batch.List().Row(2)[kBatStatus], "Done.");
+    EXPECT_TRUE(fs::exists(RunRoot() / "out/row.out")) << "the row's own model ran";
+    rowLoaded("row");
+    FrmBat::Unload();
 }
 
 }  // namespace

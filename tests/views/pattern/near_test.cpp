@@ -618,6 +618,37 @@ TEST_F(NearTest, OneLineMapsReadTheListingAndLabelTheirTicks) {
     EXPECT_EQ(Text(Win().txtMxAng), "Max: Y=0.01; Z=" + FmtNum(tables[0][best].z, 3));
 }
 
+// Regression: at the least size the legend's highest label of a plane of
+// 11 x 11 points read "38.7" for 58.7: the empty caption row below the
+// frequency still filled its box with the background, over the label's
+// top and the bar's. No legend label lies under what a caption paints,
+// empty or not, and the labels read apart, at the default and at the
+// least size.
+TEST_F(NearTest, LegendLabelsStandWholeBesideTheCaptions) {
+    ASSERT_NO_FATAL_FAILURE(Load("plane11",
+                                 "CM dipole, near field a metre off\r\nCE\r\n"
+                                 "GW 1 21 0 -5.2 0 0 5.2 0 .001\r\nGE 0\r\nFR 0 1 0 0 14 0\r\n"
+                                 "EX 0 1 11 0 1 0\r\nNE 0 11 11 1 -5 -5 1 1 1 0\r\nEN\r\n"));
+    if (IsSkipped()) return;
+    Shown();
+    for (const bool least : {false, true}) {
+        SCOPED_TRACE(least ? "least size" : "default size");
+        if (least) ToLeast();
+        NearCall call(-1);
+        call.Enter();
+        ASSERT_TRUE(call.Layout());
+        call.Data(true);
+        std::vector<std::string> legend;
+        for (const ChartItem& item : call.Legend())
+            if (item.kind == ChartItem::Label) legend.push_back(item.text);
+        EXPECT_GE(legend.size(), least ? 4u : 8u);
+        for (std::size_t i = 1; i < legend.size(); ++i) EXPECT_NE(legend[i], legend[i - 1]);
+        EXPECT_EQ(TextOverlaps(), std::vector<std::string>{});
+        SavePicture(least ? QStringLiteral("nearfield_plane11_least.png")
+                          : QStringLiteral("nearfield_plane11.png"));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -101,6 +101,18 @@ void DesignNets(NetDesign& d) {
     MatchT(d.rSrc, d.xSrc, d.rAnt, d.xAnt, d.qT, p);
 }
 
+bool NetsFinite(const NetDesign& d) {
+    const auto passes = [](double x) { return std::abs(x) < kOpenX; };
+    const auto& p = d.pos;
+    for (int k = kLLow; k <= kTHigh; ++k) {
+        if (!std::isfinite(p.XPos1[k]) || !std::isfinite(p.XPos2[k]) || !std::isfinite(p.XPos3[k]))
+            return false;
+        const bool series = k >= kTLow ? passes(p.XPos1[k]) && passes(p.XPos3[k]) : passes(p.XPos2[k]);
+        if (!series) return false;
+    }
+    return true;
+}
+
 double GetLoss(double x, double qCoil, double qCap) {
     double r = 0;
     if (x >= kOpenX) return 0;

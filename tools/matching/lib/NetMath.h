@@ -48,6 +48,13 @@ struct NetDesign {
 };
 void DesignNets(NetDesign& d);
 
+// Whether each of the six networks is finite: every element a finite
+// reactance, and no element in the path from source to antenna (the series
+// ones) at or beyond kOpenX, where the admittances take it as absent and
+// the network would pass nothing. A load far beyond the source (1e30 ohm
+// against 50) gives such series elements.
+bool NetsFinite(const NetDesign& d);
+
 // Loss resistance of one element from the unloaded Q of coils and
 // capacitors (a Q of 0 makes that kind lossless).
 double GetLoss(double x, double qCoil, double qCap);

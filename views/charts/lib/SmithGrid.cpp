@@ -123,8 +123,8 @@ std::string GridLabel(double v) {
 }  // namespace
 
 void ZtoRho(double r, double x, double& mag, double& ang) {
-    double re, im;
-    CDiv(r - 1, x, r + 1, x, re, im);
+    double re = 1, im = 0;  // an infinite impedance: the open circuit
+    if (!std::isinf(r) && !std::isinf(x)) CDiv(r - 1, x, r + 1, x, re, im);
     ToPolar(-im, re, mag, ang);
 }
 

@@ -23,7 +23,8 @@ constexpr long kSmithLightBlue = 16761024;
 constexpr double kSmithLeft = -1.76, kSmithTop = 1.2, kSmithRight = 1.24, kSmithBottom = -1.2;
 
 // |Γ| of the normalised impedance r + jx, and the angle of jΓ in degrees
-// (arg Γ + 90, in -180..180; 180 for Γ = 0).
+// (arg Γ + 90, in -180..180; 180 for Γ = 0); an infinite part is the open
+// circuit, Γ = 1.
 void ZtoRho(double r, double x, double& mag, double& ang);
 // The angle of Γ from the angle ZtoRho gives.
 double RhoAngle(double ang);

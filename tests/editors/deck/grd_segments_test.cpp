@@ -1,0 +1,229 @@
+// The cards that name segments (EX, LD, TL, NT, CP, PT; by tag, by number
+// over the structure, on a tag several wires bear, on GM copies, after the
+// first run) keep their segments through every row operation of the
+// geometry grid: a deleted, cut, pasted, inserted, re-segmented or retagged
+// wire, a unit switch. A save used to leave them where they were, so that
+// nec2c computed another antenna or none. Each saved deck is judged by
+// nec2c against the same edit made by hand; a card whose segment went is
+// named before the save and left out.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+
+#include "GrdTestSupport.h"
+#include "support/Tools.h"
+
+namespace grdtest {
+namespace {
+
+using Edit = std::function<void(GrdDeck&)>;
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// Three wires: a short one first, then the driven wire and the last one;
+// a network between the centres of the last two, by structure numbers.
+const std::vector<std::string> kThree{"CM three wires",
+                                      "CE",
+                                      "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                      "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                      "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                      "GE 0",
+                                      "NT 0 11 0 22 0 0 0 0.02 0 0",
+                                      "EX 0 2 6 0 1 0",
+                                      "FR 0 1 0 0 300",
+                                      "XQ",
+                                      "EN"};
+// The same with the network by tags.
+const std::vector<std::string> kThreeByTag{"CM three wires",
+                                           "CE",
+                                           "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                           "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                           "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                           "GE 0",
+                                           "NT 1 3 3 6 0 0 0 0.02 0 0",
+                                           "EX 0 2 6 0 1 0",
+                                           "FR 0 1 0 0 300",
+                                           "XQ",
+                                           "EN"};
+// Four wires with a load, a network, a line, a coupling, a print card and,
+// after the first run, a line on the third wire.
+const std::vector<std::string> kFour{"CM four wires",
+                                     "CE",
+                                     "GW 1 11 -0.5 0 -0.25 -0.5 0 0.25 0.001",
+                                     "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                     "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                     "GW 4 11 1 0 -0.25 1 0 0.25 0.001",
+                                     "GE 0",
+                                     "LD 4 3 6 6 10 5",
+                                     "EX 0 2 6 0 1 0",
+                                     "NT 2 4 0 36 0 0 0 0.01 0 0",
+                                     "TL 3 3 4 3 75 0.3 0 0 0 0",
+                                     "CP 0 17 0 28",
+                                     "FR 0 1 0 0 300",
+                                     "PT 0 3 1 11",
+                                     "XQ",
+                                     "RP 0 1 1 1000 90 0 0 0",
+                                     "TL 3 5 4 5 50 0.2 0 0 0 0",
+                                     "XQ",
+                                     "EN"};
+// Two wires of one tag, fed at the centre of the second.
+const std::vector<std::string> kOneTag{"CM one tag",
+                                       "CE",
+                                       "GW 1 13 0 0 -0.5 0 0 0 0.001",
+                                       "GW 1 13 0 0 0 0 0 0.5 0.001",
+                                       "GE 0",
+                                       "EX 0 1 20 0 1 0",
+                                       "FR 0 1 0 0 150",
+                                       "XQ",
+                                       "EN"};
+// A wire and its GM copies of the same tag, fed on the last copy.
+const std::vector<std::string> kCopies{"CM copies of one tag", "CE",   "GW 1 9 0 0 -0.25 0 0 0.25 0.001",
+                                       "GM 0 5 0 0 0 0.3 0 0", "GE 0", "EX 0 1 50 0 1 0",
+                                       "FR 0 1 0 0 300",       "XQ",   "EN"};
+
+// The deck with line `at` replaced by each of with (none: the line goes).
+std::vector<std::string> With(std::vector<std::string> deck, std::size_t at, std::vector<std::string> with) {
+    deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(at));
+    deck.insert(deck.begin() + static_cast<std::ptrdiff_t>(at), with.begin(), with.end());
+    return deck;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> deck;
+    Edit edit;
+    std::vector<std::string> byHand;
+    std::vector<std::string> named;  // the cards the question names
+    double tolerance = 1e-9;         // of the impedances, relative
+};
+
+TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
+    REQUIRE_TOOL("nec2c");
+    const auto segs = [](int row, const char* n) { return [=](GrdDeck& d) { d.PutCel(1, row, 3, n); }; };
+    const auto tag = [](int row, const char* t) { return [=](GrdDeck& d) { d.PutCel(1, row, 2, t); }; };
+    const auto del = [](int row) { return [=](GrdDeck& d) { d.DelRow(1, row); }; };
+    const std::string added = "Wire\t4\t7\t-2\t0\t-0.2\t-2\t0\t0.2\t0.001";
+    const std::vector<Case> cases{
+        {"deleted: numbers over the structure move",
+         kThree,
+         del(1),
+         With(With(kThree, 2, {}), 5, {"NT 0 6 0 17 0 0 0 0.02 0 0"}),
+         {}},
+        {"cut and pasted after the last row",
+         kThree,
+         [](GrdDeck& d) { d.PasteRows(1, 3, d.CutRow(1, 1)); },
+         With(With(With(kThree, 2, {}), 3, {"GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", kThree[2]}), 6,
+              {"NT 0 6 0 17 0 0 0 0.02 0 0"}),
+         {}},
+        {"cut and pasted back before its row",
+         kFour,
+         [](GrdDeck& d) { d.PasteRows(1, 3, d.CutRow(1, 3)); },
+         kFour,
+         {}},
+        {"pasted before the first row",
+         kThree,
+         [&](GrdDeck& d) { d.PasteRows(1, 1, added); },
+         With(With(kThree, 2, {"GW 4 7 -2 0 -0.2 -2 0 0.2 0.001", kThree[2]}), 7,
+              {"NT 0 18 0 29 0 0 0 0.02 0 0"}),
+         {}},
+        {"inserted and typed in",
+         kThree,
+         [](GrdDeck& d) {
+             d.InsRow(1, 2, "");
+             d.PutRow(1, 2, "2\tWire\t4\t3\t-2\t0\t-0.1\t-2\t0\t0.1\t0.001");
+         },
+         With(With(kThree, 3, {"GW 4 3 -2 0 -0.1 -2 0 0.1 0.001", kThree[3]}), 7,
+              {"NT 0 14 0 25 0 0 0 0.02 0 0"}),
+         {}},
+        {"segments changed before the numbered wires",
+         kThree,
+         segs(1, "7"),
+         With(With(kThree, 2, {"GW 1 7 -1 0 -0.2 -1 0 0.2 0.001"}), 6, {"NT 0 13 0 24 0 0 0 0.02 0 0"}),
+         {}},
+        {"tag changed under a network",
+         kThreeByTag,
+         tag(1, "7"),
+         With(With(kThreeByTag, 2, {"GW 7 5 -1 0 -0.2 -1 0 0.2 0.001"}), 6, {"NT 7 3 3 6 0 0 0 0.02 0 0"}),
+         {}},
+        {"tag changed under the source",
+         kThreeByTag,
+         tag(2, "7"),
+         With(With(kThreeByTag, 3, {"GW 7 11 0 0 -0.25 0 0 0.25 0.001"}), 7, {"EX 0 7 6 0 1 0"}),
+         {}},
+        {"unit switch", kThree, [](GrdDeck& d) { d.ChooseScale(2); }, kThree, {}, 1e-5},
+        {"first of four deleted",
+         kFour,
+         del(1),
+         With(With(With(kFour, 2, {}), 8, {"NT 2 4 0 25 0 0 0 0.01 0 0"}), 10, {"CP 0 6 0 17"}),
+         {}},
+        {"third of four deleted: its cards go",
+         kFour,
+         del(3),
+         With(With(With(With(With(With(With(kFour, 16, {}), 13, {}), 11, {}), 10, {}), 9,
+                        {"NT 2 4 0 25 0 0 0 0.01 0 0"}),
+                   7, {}),
+              4, {}),
+         {"LD", "TL", "CP", "PT"}},
+        {"segments of the first of one tag's wires",
+         kOneTag,
+         segs(1, "15"),
+         With(With(kOneTag, 2, {"GW 1 15 0 0 -0.5 0 0 0 0.001"}), 5, {"EX 0 1 22 0 1 0"}),
+         {}},
+        {"the first of one tag's wires deleted",
+         kOneTag,
+         del(1),
+         With(With(kOneTag, 2, {}), 4, {"EX 0 1 7 0 1 0"}),
+         {}},
+        {"segments of a wire GM copies",
+         kCopies,
+         segs(1, "11"),
+         With(With(kCopies, 2, {"GW 1 11 0 0 -0.25 0 0 0.25 0.001"}), 5, {"EX 0 1 60 0 1 0"}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.write("hand.nec", Join(c.byHand));
+        const EngineRun byHand = RunNec2c(root / "hand.nec");
+        ASSERT_FALSE(byHand.impedances.empty()) << root.read("hand.nec");
+        Read(Join(c.deck));
+        c.edit(deck);
+        EXPECT_EQ(deck.LeftOut(), c.named);
+        ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+        const EngineRun saved = RunNec2c(root / "saved.nec");
+        ASSERT_EQ(saved.impedances.size(), byHand.impedances.size()) << root.read("saved.nec");
+        for (std::size_t i = 0; i < saved.impedances.size(); ++i)
+            EXPECT_NEAR(saved.impedances[i], byHand.impedances[i],
+                        c.tolerance * std::abs(byHand.impedances[i]))
+                << root.read("saved.nec") << "\nby hand:\n"
+                << root.read("hand.nec");
+    }
+}
+
+// A card whose wire went comes back with it while the user left it alone
+// (a cut row pasted back), and counts as the user's own once retyped; a
+// save leaves the others out of the file and the grids.
+TEST_F(GrdTest, ACardWhoseWireWentIsNamedUntilItsWireComesBack) {
+    Read(Join(kFour));
+    const std::string cut = deck.CutRow(1, 3);
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("LD", "TL", "CP", "PT"));
+    deck.PutCel(3, 1, 2, "2");  // the load retyped onto tag 2
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL", "CP", "PT"));
+    deck.PasteRows(1, 3, cut);
+    EXPECT_TRUE(deck.LeftOut().empty());
+    EXPECT_EQ(deck.GetCel(4, 2, 2), "3");  // the line on its wire's tag again
+    deck.DelRow(1, 4);
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("NT", "TL"));
+    deck.ForgetLeftOut();
+    EXPECT_TRUE(deck.LeftOut().empty());
+    EXPECT_EQ(deck.Grd[4].Rows(), 2);  // the headings and the input row
+    for (const std::string& line : Lines())
+        EXPECT_FALSE(line.starts_with("TL") || line.starts_with("NT")) << line;
+}
+
+}  // namespace
+}  // namespace grdtest
