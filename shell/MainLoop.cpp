@@ -268,15 +268,17 @@ Step CommandLoop::Load() {
 }
 
 // A deck read over a listing's results: the geometry window and the 3D
-// view show the deck, under its name, at once. A code the user gives
-// meanwhile waits in slot 1 for the window that runs next.
+// view show the deck, under its name, at once. The code being acted on
+// stays in slot 0 (the editor about to start takes over from it); a code
+// the user gives meanwhile waits in slot 1 for the window that runs next.
 void CommandLoop::DrawDeck() {
+    const int acting = KeyQueue[0];
     MarkBusy();
     int once = -1;
     G::Load().DisGeo(once);
     once = -1;
     View3D(once);
-    KeyQueue = {0, EndBusy(0)};
+    KeyQueue = {acting, EndBusy(acting)};
 }
 
 // Draws once every window that has data, except the one about to run, then

@@ -38,13 +38,15 @@ void KeyCmd(int keyCode, int shift) {
 void PostKey(int keyCode, int shift, bool repeat) {
     if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) return;
     const int code = shift * 200 + keyCode;
-    // (While the loop is busy, slot 0 holds the mark and slot 1 takes the
-    // codes the windows shown post for themselves.)
-    if (KeyQueue[0] == 0) {
+    // While the loop is busy every key lines up: slot 0 holds the mark, and
+    // what the windows shown write into the slots meanwhile goes at its end.
+    if (!g_busy && KeyQueue[0] == 0) {
         KeyQueue[0] = g_fresh = code;
-    } else if (!repeat && KeyQueue[1] == 0 && !g_busy) {
+    } else if (repeat) {
+        return;
+    } else if (!g_busy && KeyQueue[1] == 0) {
         KeyQueue[1] = code;
-    } else if (!repeat && g_keys.size() < kMaxKeysInLine) {
+    } else if (g_keys.size() < kMaxKeysInLine) {
         g_keys.push_back(code);
     }
 }
@@ -62,9 +64,8 @@ int EndBusy(int own) {
     // the keys given before it.
     if (KeyQueue[0] != kBusyMark && KeyQueue[0] != 0) g_keys.push_back(KeyQueue[0]);
     KeyQueue = {0, 0};
-    do
-        TakeNext();
-    while (KeyQueue[0] != 0 && KeyQueue[0] == own);
+    TakeNext();
+    while (KeyQueue[0] != 0 && KeyQueue[0] == own) TakeNext();
     const int code = KeyQueue[0];
     KeyQueue[0] = 0;
     return code;
@@ -81,24 +82,20 @@ void TakeNext() {
 }
 
 void WaitKey(int stepMs) {
-    if (KeyQueue[0] < 0) {
+    // A wait ends a busy time that was not ended (a load step given up).
+    g_busy = false;
+    if (KeyQueue[0] < 0 || ActWin < 0) {
         KeyQueue = {kExitCode, 0};
+        g_keys.clear();
         return;
     }
     if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) TakeNext();
     g_fresh = 0;
-    if (KeyQueue[0] != 0) return;
-    for (;;) {
+    while (KeyQueue[0] == 0) {
         Delay(stepMs);
-        if (ActWin < 0) {
-            KeyQueue[0] = kExitCode;
-            return;
-        }
-        if (KeyQueue[0] != 0) {
-            g_fresh = 0;
-            return;
-        }
+        if (ActWin < 0) KeyQueue[0] = kExitCode;
     }
+    g_fresh = 0;
 }
 
 void Delay(int ms) {

@@ -24,17 +24,19 @@ void KeyCmd(int keyCode, int shift);
 
 // The keys of the display windows (main, geometry, pattern, charts, 3D
 // view) never replace a code that waits to be acted on: a key goes into an
-// empty slot 0, else into an empty slot 1, else it lines up behind them, so
-// that keys given faster than the loop takes them (two in one pump, R R R
-// while the runs load) are each acted on, in turn. A key held down repeats
-// only into an empty mailbox; a modifier key (16, 17, 18) pressed alone
+// empty slot 0, else into an empty slot 1, else it lines up behind them
+// (while the loop is busy it always lines up), so that keys given faster
+// than the loop takes them (two in one pump, R R R while the runs load) are
+// each acted on once, in turn. A key held down repeats only into an empty
+// slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone
 // posts nothing.
 void PostKey(int keyCode, int shift, bool repeat = false);
 
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing
 // for themselves (their activation handlers take only an empty slot 0).
-// F1's code, the wait, which no window posts for itself.
+// F1's code, which no window posts for itself (a user's F1 is a key and
+// lines up like any other).
 constexpr int kBusyMark = 112;
 
 // Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a code pending in
@@ -52,10 +54,12 @@ int EndBusy(int own);
 // slot 0 instead of waiting.
 void TakeNext();
 
-// Waits in steps of stepMs milliseconds until a code arrives; the caller
-// reads slot 0 afterwards. A negative slot 0 or a negative ActWin gives 27;
-// a code waiting (a key that came into slot 0 since the last wait, slot 1,
-// a key in line) is taken at once.
+// The code in slot 0 has been acted on: waits in steps of stepMs
+// milliseconds until the next code arrives; the caller reads slot 0
+// afterwards. A code waiting (a key that came into an empty slot 0 since
+// the last wait, slot 1, a key in line) is taken at once. A negative slot 0
+// or a negative ActWin gives 27 and drops the keys in line. A wait ends a
+// busy time that was not ended.
 void WaitKey(int stepMs);
 
 // Pumps the events once, then sleeps up to ms milliseconds. A termination

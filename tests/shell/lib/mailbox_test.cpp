@@ -94,7 +94,7 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
     struct KeysCase {
         const char* name;
         Slots before;
-        std::vector<int> keys;  // shift × 200 + key code
+        std::vector<int> keys;   // shift × 200 + key code
         std::vector<int> taken;  // the codes the waits then give, in order
     } const cases[] = {
         {"an empty mailbox", {0, 0}, {120}, {120}},
@@ -164,6 +164,24 @@ TEST_F(MailboxTest, KeysGivenWhileTheLoopIsBusyComeAfterInTurn) {
     EXPECT_EQ(EndBusy(113), 479);
     MarkBusy();
     EXPECT_EQ(EndBusy(113), 0);
+    // A drawing call that empties slot 0 meanwhile takes no key: keys line
+    // up all the busy time, a held key's repeats go.
+    MarkBusy();
+    KeyQueue = {0, 0};
+    PostKey(82, 0);
+    PostKey(37, 0, true);
+    EXPECT_EQ(KeyQueue, (Slots{0, 0}));
+    KeyQueue = {kBusyMark, 0};
+    EXPECT_EQ(EndBusy(113), 82);
+    EXPECT_EQ(EndBusy(113), 0);
+    // A busy time left unended (a load given up) ends at the next wait:
+    // keys fill the slots again.
+    MarkBusy();
+    PostLater({115});
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 115);
+    PostKey(116, 0);
+    EXPECT_EQ(KeyQueue, (Slots{115, 116}));
 }
 
 TEST_F(MailboxTest, ModifierCodeWithoutShiftStateIsKept) {
@@ -179,9 +197,17 @@ TEST_F(MailboxTest, NegativeSlotZeroGivesExitAtOnce) {
 }
 
 TEST_F(MailboxTest, ClosedMainWindowMakesTheWaitReturnExit) {
+    // Keys still waiting are not acted on.
+    KeyQueue = {114, 0};
+    for (const int key : {115, 116, 82}) PostKey(key, 0);
     ActWin = -1;
     WaitKey(1);
     EXPECT_EQ(KeyQueue, (Slots{27, 0}));
+    ActWin = 0;
+    KeyQueue = {114, 0};
+    PostLater({118});
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 118);
 }
 
 TEST_F(MailboxTest, MainWindowClosedDuringTheWaitEndsIt) {
