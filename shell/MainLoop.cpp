@@ -137,6 +137,7 @@ public:
 
 private:
     void Refresh();
+    void PassOverEmpty();
     void DrawDeck();
     Next Dispatch(int code);
     Next OpenModel();
@@ -258,13 +259,17 @@ Step CommandLoop::Load() {
     }
     Reload = 0;
     m_loadedName = ModelName;
-    // A window without data to show hands control on, the matching tools
-    // too (they would only ask for a run).
+    PassOverEmpty();
+    Refresh();
+    return Step::Pass;
+}
+
+// A window without data to show hands control on, the matching tools too
+// (they would only ask for a run).
+void CommandLoop::PassOverEmpty() {
     if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
     if (m_curWin == kPattern && PntCnt == 0) m_curWin = kGeometry;
     if (m_curWin == kMatching && !Matchable()) m_curWin = kGeometry;
-    Refresh();
-    return Step::Pass;
 }
 
 // A deck read over a listing's results: the geometry window and the 3D
@@ -616,10 +621,13 @@ Next CommandLoop::Optimize() {
 }
 
 // Reads the model's deck into the tables (ReadInp), noting the version of
-// the file it read.
+// the file it read. The results read before are gone: a window left
+// without data hands control on.
 bool CommandLoop::ReadDeck() {
     m_readDeck = platform::StampOf(ModelPath());
-    return ReadInp(0);
+    const bool read = ReadInp(0);
+    PassOverEmpty();
+    return read;
 }
 
 Step CommandLoop::Exit() {

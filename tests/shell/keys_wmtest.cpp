@@ -32,7 +32,8 @@ protected:
     // F7 and Generate; the results are loaded once the main window waits.
     static void Compute(std::vector<Step>& steps) {
         steps.push_back({"F7", [] { return WaitsIn(114); }, Key(118)});
-        steps.push_back({"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
+        steps.push_back(
+            {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
         steps.push_back({"the results", [] { return WaitsIn(114) && OutLoaded; }, Key(113)});
     }
 
@@ -80,11 +81,12 @@ TEST_F(KeysTest, AKeyTypedWhileThe3DViewStartsIsActedOn) {
         steps.push_back({"the geometry window's" + round,
                          [] { return Idle() && !Cad::IfLoaded() && Framed(G::IfLoaded()); },
                          [] { testsupport::CloseByWindowManager(Id(G::IfLoaded())); }});
-        TypeInMain("F9 and " + std::string(k.key) + round, {"key", "F9", "sleep", "0.1", "key", k.key}, steps);
+        TypeInMain("F9 and " + std::string(k.key) + round, {"key", "F9", "sleep", "0.1", "key", k.key},
+                   steps);
         steps.push_back({"acted on, or lost" + round,
                          [this, &k] {
                              return typist.Done() && Idle() && Framed(Frm3D::IfLoaded()) &&
-                                    (ActWin == k.window || ActWin == 120);
+                                    (ActWin == 120 || (ActWin == k.window && Framed(k.shown())));
                          },
                          [&ranIn, &k] {
                              ranIn.push_back(ActWin == k.window && Framed(k.shown()) ? k.key : "lost");
@@ -95,7 +97,8 @@ TEST_F(KeysTest, AKeyTypedWhileThe3DViewStartsIsActedOn) {
                                  Press(113);
                          }});
     }
-    steps.push_back(ExitWithYes([] { return WaitsIn(113) || WaitsIn(114); }));
+    // (The editor hands control back to the 3D view that had it.)
+    steps.push_back(ExitWithYes([] { return WaitsIn(113) || WaitsIn(120); }));
     Run(model, std::move(steps));
     EXPECT_EQ(ranIn, (std::vector<std::string>{"F11", "F4", "F5", "ctrl+F3"}));
 }
@@ -109,10 +112,11 @@ TEST_F(KeysTest, TheMatchingWindowWithoutResultsLeavesControlToTheEditor) {
     std::vector<Step> steps;
     Compute(steps);
     TypeInMain("F10", {"key", "F10"}, steps);
-    steps.push_back({"the matching window", [this] { return typist.Done() && Idle() && Framed(FrmNet::IfLoaded()); },
-                     [] {}});
+    steps.push_back({"the matching window",
+                     [this] { return typist.Done() && Idle() && Framed(FrmNet::IfLoaded()); }, [] {}});
     TypeInMain("Ctrl+F3 and F6", {"key", "--delay", "200", "ctrl+F3", "F6"}, steps);
-    steps.push_back({"the geometry editor in control", [this] { return typist.Done() && WaitsIn(117); }, [] {}});
+    steps.push_back(
+        {"the geometry editor in control", [this] { return typist.Done() && WaitsIn(117); }, [] {}});
     // The editor activated again, as a user's clicks do.
     for (const char* again : {" again", " once more"})
         steps.push_back({std::string("the editor") + again, Fronted(editor), [] {}});
@@ -143,7 +147,8 @@ TEST_F(KeysTest, EachRStepsOneRunAndTheMainWindowKeepsTheFocus) {
                 // A window opens where its run has something to show.
                 steps.push_back({std::to_string(code) + round, [] { return Idle(); },
                                  [code] {
-                                     const bool empty = (code == 115 && PntCnt == 0) || (code == 116 && NrSteps < 2) ||
+                                     const bool empty = (code == 115 && PntCnt == 0) ||
+                                                        (code == 116 && NrSteps < 2) ||
                                                         (code == 121 && (!OutLoaded || !HaveImpedance()));
                                      Press(empty ? 113 : code);
                                  }});
@@ -159,7 +164,8 @@ TEST_F(KeysTest, EachRStepsOneRunAndTheMainWindowKeepsTheFocus) {
                                  if (RunShown != expected)
                                      wrong.push_back("run " + std::to_string(RunShown) + ", not " +
                                                      std::to_string(expected) + round);
-                                 if (!Active(mainWindow())) wrong.push_back("the focus left the main window" + round);
+                                 if (!Active(mainWindow()))
+                                     wrong.push_back("the focus left the main window" + round);
                              }});
         }
     }
