@@ -343,6 +343,10 @@ QImage Picture3D() {
     return w ? w->View()->Picture() : QImage();
 }
 
-void Show3DWindow() { Frm3D::Load().ShowNormal(); }
+void Show3DWindow() {
+    Frm3D& w = Frm3D::Load();
+    w.ShowNormal();
+    w.activateWindow();
+}
 
 void Unload3DWindow() { Frm3D::Unload(); }

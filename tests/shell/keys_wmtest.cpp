@@ -128,30 +128,45 @@ TEST_F(KeysTest, TheMatchingWindowWithoutResultsLeavesControlToTheEditor) {
     EXPECT_FALSE(Gen::IfLoaded());
 }
 
+// The window of a window code, while it is loaded.
+QWidget* WindowOf(int code) {
+    const std::pair<int, QWidget*> windows[] = {
+        {113, M::IfLoaded()},     {114, G::IfLoaded()},      {115, P::IfLoaded()}, {116, Im::IfLoaded()},
+        {120, Frm3D::IfLoaded()}, {121, FrmNet::IfLoaded()}, {122, Sm::IfLoaded()}};
+    for (const auto& [windowCode, window] : windows)
+        if (windowCode == code) return window;
+    return nullptr;
+}
+
 // R typed four times in the main window, 0.2 s and 0.1 s apart,
-// with every window combination of a table open: each R steps to the next
-// of the three runs, and the main window keeps the focus.
+// with every window combination of a table open (each opened by its key
+// and clicked): each R steps to the next of the three runs, and the main
+// window keeps the focus.
 TEST_F(KeysTest, EachRStepsOneRunAndTheMainWindowKeepsTheFocus) {
     const std::vector<std::vector<int>> combinations{
         {}, {114}, {115}, {116}, {122}, {120}, {121}, {114, 115, 122, 120, 121}, {116, 120, 114},
     };
-    const auto mainWindow = [] { return static_cast<QWidget*>(M::IfLoaded()); };
     std::vector<Step> steps;
     Compute(steps);
     std::vector<std::string> wrong;
     int from = 0;
+    int pressed = 0;  // the code of the window opened last
     for (std::size_t c = 0; c < combinations.size(); ++c) {
         for (const char* pace : {"200", "100"}) {
             const std::string round = " (" + std::to_string(c) + ", " + pace + " ms)";
             for (const int code : combinations[c]) {
-                // A window opens where its run has something to show.
+                // A window opens where its run has something to show, and
+                // is clicked, as a user brings it to the front.
                 steps.push_back({std::to_string(code) + round, [] { return Idle(); },
-                                 [code] {
+                                 [code, &pressed] {
                                      const bool empty = (code == 115 && PntCnt == 0) ||
                                                         (code == 116 && NrSteps < 2) ||
                                                         (code == 121 && (!OutLoaded || !HaveImpedance()));
-                                     Press(empty ? 113 : code);
+                                     pressed = empty ? 113 : code;
+                                     Press(pressed);
                                  }});
+                steps.push_back({std::to_string(code) + " in front" + round,
+                                 Fronted([&pressed] { return WindowOf(pressed); }), [] {}});
             }
             TypeInMain("R R R R" + round, {"key", "--delay", pace, "r", "r", "r", "r"}, steps);
             steps.back().act = [this, act = steps.back().act, &from] {
@@ -159,12 +174,12 @@ TEST_F(KeysTest, EachRStepsOneRunAndTheMainWindowKeepsTheFocus) {
                 act();
             };
             steps.push_back({"the runs" + round, [this] { return typist.Done() && WaitsIn(113); },
-                             [&wrong, &from, round, mainWindow] {
+                             [&wrong, &from, round] {
                                  const int expected = (from + 3) % 3 + 1;  // four steps through three runs
                                  if (RunShown != expected)
                                      wrong.push_back("run " + std::to_string(RunShown) + ", not " +
                                                      std::to_string(expected) + round);
-                                 if (!Active(mainWindow()))
+                                 if (!Active(M::IfLoaded()))
                                      wrong.push_back("the focus left the main window" + round);
                              }});
         }
