@@ -35,9 +35,9 @@ void PostKey(int keyCode, int shift, bool repeat = false);
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing
 // for themselves (their activation handlers take only an empty slot 0).
-// F1's code, which no window posts for itself (a user's F1 is a key and
-// lines up like any other).
-constexpr int kBusyMark = 112;
+// A value that no key, window or handler posts (F1 opens the help): a code
+// written over it is always one to act on.
+constexpr int kBusyMark = 30000;
 
 // Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a code pending in
 // slot 1 and every key given meanwhile line up.

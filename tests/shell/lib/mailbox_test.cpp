@@ -164,6 +164,11 @@ TEST_F(MailboxTest, KeysGivenWhileTheLoopIsBusyComeAfterInTurn) {
     EXPECT_EQ(EndBusy(113), 479);
     MarkBusy();
     EXPECT_EQ(EndBusy(113), 0);
+    // F1 written over the mark (the card editor writes its window keys) is
+    // the help's key, not the mark.
+    MarkBusy();
+    KeyQueue[0] = 112;
+    EXPECT_EQ(EndBusy(113), 112);
     // A drawing call that empties slot 0 meanwhile takes no key: keys line
     // up all the busy time, a held key's repeats go.
     MarkBusy();
