@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -32,9 +33,9 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
-#include "shell/lib/TextLines.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/TextLines.h"
 #include "shell/lib/WinPos.h"
 
 using platform::Ctl;
@@ -253,8 +254,9 @@ void FrmCap::Form_Unload() {
 void FrmCap::changeEvent(QEvent* event) {
     SingleWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    const QPointer<FrmCap> self(this);
     if (!m_captured) CmdCap(4);
-    ShowLegend();
+    if (self) ShowLegend();
 }
 
 // The legend of an ItsHF area map with fixed contours, for the signal or
@@ -481,19 +483,26 @@ void FrmCap::PicMouseUp(int x, int y) {
 void FrmCap::FormCapture() {
     m_captured = true;  // the first activation captures once, even when nothing is there
     if (!g_formSource) return;
+    const QPointer<FrmCap> self(this);
     const QImage picture = g_formSource(ActWin);
+    if (!self) return;
     if (!picture.isNull()) AddImage(picture, false, "");
     activateWindow();
 }
 
 void FrmCap::CmdCap(int index) {
     if (index == 1 || index == 2 || index == 4 || index == 5 || index == 10) ResetView();
+    // The captures wait or draw another window while events are served: this
+    // window may be closed meanwhile (its close box) and is then touched no
+    // more.
+    const QPointer<FrmCap> self(this);
     switch (index) {
         case 1: {
             // Out of sight while the screen is copied.
             const QPoint place = pos();
             move(QGuiApplication::primaryScreen()->geometry().bottomRight());
             platform::SleepPumping(100);
+            if (!self) return;
             AddImage(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), false, "");
             move(place);
             platform::PumpEvents();
@@ -504,6 +513,7 @@ void FrmCap::CmdCap(int index) {
             // A steady clock: the wait ends even across midnight.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (std::chrono::steady_clock::now() < until) platform::SleepPumping(20);
+            if (!self) return;
             const QImage picture = platform::GrabActiveWindow();
             if (!picture.isNull()) AddImage(picture, false, "");
             activateWindow();
@@ -538,7 +548,7 @@ void FrmCap::CmdCap(int index) {
         default:
             break;
     }
-    Enable();
+    if (self) Enable();
 }
 
 void FrmCap::Save() {

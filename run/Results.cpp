@@ -50,6 +50,8 @@ void FreqTable::assign(int steps, int sources) {
     ZIm.assign(steps, sources);
 }
 
+std::string ShownModel() { return OutLoaded ? WithRun(ModelName + ".out") : ModelName + ModelExt; }
+
 bool DimResults() {
     if (FreqTab.steps() == MaxFreqSteps && FreqTab.ZRe.cols() == MaxSources) return true;
     FreqTable table;

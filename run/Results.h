@@ -116,6 +116,10 @@ std::string RunText();
 // A window's caption of the model or its listing, with the run shown of a
 // listing of several: "name.out" becomes "name.out, run 2 of 3".
 std::string WithRun(const std::string& caption);
+// The model a result window shows beside its "no data" note or its field:
+// the listing with the run shown, or the deck (name and extension) while no
+// listing is loaded.
+std::string ShownModel();
 
 // Start values of every cell above, FreqTab sized afresh, and nothing kept
 // of a listing read before (ForgetListing); for tests.

@@ -48,7 +48,7 @@ CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRe
     SetKeyPreview([this](QKeyEvent* event) {
         if (!KeyIsCommand(QApplication::focusWidget(), *event)) return false;
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-        KeyCmd(key.keyCode, key.shift);
+        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
 }

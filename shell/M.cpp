@@ -279,7 +279,7 @@ M::M() {
     BuildMenus();
     SetKeyPreview([](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-        KeyCmd(key.keyCode, key.shift);
+        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
 }
@@ -645,7 +645,11 @@ void M::OnDeckEvent(DeckEvent event) {
         if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busy = true;
     } else {
+        // The deck's texts, and no run of a listing no longer loaded (an
+        // editor read the deck over the results).
         ShowDeckView();
+        NameEnvi();
+        SetEnabledStates();
         if (m_busy) QApplication::restoreOverrideCursor();
         m_busy = false;
     }
@@ -742,8 +746,12 @@ void M::ShowValues() {
     }
     GrdDat->setVisible(dat->isChecked());
     if (dat->isChecked()) FillExLd(*GrdDat, -1, -1);
-    // The caption names what lies below it, the grid or the environment
-    // list (the reader may have switched the grid), and the run shown.
+    NameEnvi();
+}
+
+// The caption names what lies below it, the grid or the environment list
+// (the reader may have switched the grid), and the run shown.
+void M::NameEnvi() {
     QString caption =
         dat->isChecked() ? QStringLiteral("Excitat/Loading data") : QStringLiteral("Environment");
     const std::string run = RunText();

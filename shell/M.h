@@ -151,6 +151,7 @@ private:
     void PassWindowState();
     void OnDeckEvent(DeckEvent event);
     void ShowValues();
+    void NameEnvi();
     void SetEnabledStates();
     void ToggleDat();
     void ShowCapture();

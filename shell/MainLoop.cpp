@@ -70,8 +70,6 @@ enum Code {
     kBatchButton = 1,  // its "Batch"
 };
 
-// Slot 0 during a load step: F1's code, which no window posts for itself.
-constexpr int kLoadMark = kHelp;
 constexpr const char* kTitle = "Zemio";
 constexpr int kLoadWirCap = 11001;
 constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
@@ -93,6 +91,9 @@ std::string ModelPath() { return ModelDir + ModelName + ModelExt; }
 
 std::string ListingPath() { return RootDir + "out/" + ModelName + ".out"; }
 
+// A listing with a feed impedance is loaded: something to match.
+bool Matchable() { return OutLoaded && HaveImpedance(); }
+
 void Inform(const std::string& text) { platform::MsgBox(text, platform::MbInformation, kTitle); }
 
 // The main window has been closed: its unload has rewritten the settings
@@ -102,9 +103,14 @@ bool MainWindowClosed() {
     return ActWin < 0 || !main || !main->isVisible();
 }
 
-// Shows a window of the loop, pumping the events afterwards.
+// Shows a window of the loop, pumping the events afterwards. It comes up
+// behind the window the user works in: only the window the loop hands
+// control to comes to the front and takes the keys (ToFront), so that keys
+// typed meanwhile (R, R, R in the main window) stay where they are typed.
 void ShowPumped(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
     platform::PumpEvents();
 }
 
@@ -131,6 +137,8 @@ public:
 
 private:
     void Refresh();
+    void PassOverEmpty();
+    void DrawDeck();
     Next Dispatch(int code);
     Next OpenModel();
     Next SaveListing();
@@ -210,12 +218,7 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
-    // While the step reads the model and draws the windows, slot 0 holds a
-    // mark: the windows it brings up post nothing for themselves (their
-    // activation handlers take only an empty mailbox), while a code the user
-    // gives meanwhile (a key, a menu item) takes the mark's place and is
-    // acted on after the step.
-    KeyQueue = {kLoadMark, 0};
+    MarkBusy();  // while the step reads the model and draws the windows
     ClearForLoad();
 
     M& main = M::Load();
@@ -256,10 +259,31 @@ Step CommandLoop::Load() {
     }
     Reload = 0;
     m_loadedName = ModelName;
-    if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
-    if (m_curWin == kPattern && PntCnt == 0) m_curWin = kGeometry;
+    PassOverEmpty();
     Refresh();
     return Step::Pass;
+}
+
+// A window without data to show hands control on, the matching tools too
+// (they would only ask for a run).
+void CommandLoop::PassOverEmpty() {
+    if (m_curWin == kChart && NrSteps == 0) m_curWin = kPattern;
+    if (m_curWin == kPattern && PntCnt == 0) m_curWin = kGeometry;
+    if (m_curWin == kMatching && !Matchable()) m_curWin = kGeometry;
+}
+
+// A deck read over a listing's results: the geometry window and the 3D
+// view show the deck, under its name, at once. The code being acted on
+// stays in slot 0 (the editor about to start takes over from it); a code
+// the user gives meanwhile waits in slot 1 for the window that runs next.
+void CommandLoop::DrawDeck() {
+    const int acting = KeyQueue[0];
+    MarkBusy();
+    int once = -1;
+    G::Load().DisGeo(once);
+    once = -1;
+    View3D(once);
+    KeyQueue = {acting, EndBusy(acting)};
 }
 
 // Draws once every window that has data, except the one about to run, then
@@ -299,7 +323,7 @@ void CommandLoop::Refresh() {
     }
     // The window that was active gets control again first, and takes the
     // code the user gave while the windows were drawn next.
-    KeyQueue = {m_curWin, KeyQueue[0] != kLoadMark && KeyQueue[0] != m_curWin ? KeyQueue[0] : 0};
+    KeyQueue = {m_curWin, EndBusy(m_curWin)};
 }
 
 Step CommandLoop::Pass() {
@@ -372,8 +396,12 @@ Next CommandLoop::Dispatch(int code) {
             return Next::Tail;
         case kView3D:
             m_curWin = kView3D;
+            MarkBusy();
             Show3DWindow();
             if (!D3DReady) StartD3D();
+            // A code given while the view started is its first, as a code
+            // pending in slot 1 is a wait's.
+            KeyQueue = {0, EndBusy(kView3D)};
             View3D(mode);
             return Next::Tail;
         case kMatching:
@@ -442,6 +470,7 @@ Next CommandLoop::Edit() {
             return Next::Tail;
         }
         if (!ReadDeck()) return Next::Choose;
+        DrawDeck();
         KeyQueue[0] = kGeometry;
         return Next::Tail;
     }
@@ -451,8 +480,7 @@ Next CommandLoop::Edit() {
         // on the deck as it is now: another program (the text editor) may
         // have saved it since it was read.
         if (!ReadDeck()) return Next::Choose;
-        int once = -1;
-        G::Load().DisGeo(once);
+        DrawDeck();
     }
     switch (EditorChoice) {
         case CardEditor:
@@ -508,6 +536,8 @@ Next CommandLoop::Generate() {
 // Key R of the main window: the next run of a listing of several, shown
 // in every window after a load.
 Next CommandLoop::NextRun() {
+    // The main window, where R is pressed, keeps control after the load.
+    m_curWin = kMain;
     KeyQueue[0] = kMain;
     if (!OutLoaded || RunCount < 2) return Next::Tail;
     m_run = RunShown % RunCount + 1;
@@ -529,7 +559,7 @@ Next CommandLoop::OtherField() {
 }
 
 Next CommandLoop::Match() {
-    if (!OutLoaded || !HaveImpedance()) {
+    if (!Matchable()) {
         // An open matching window has nothing to work on: it steps aside
         // (keeping its values), or the focus the Generate dialog hands back
         // would bring it, and this box, back at once. F10 after a run shows
@@ -591,10 +621,13 @@ Next CommandLoop::Optimize() {
 }
 
 // Reads the model's deck into the tables (ReadInp), noting the version of
-// the file it read.
+// the file it read. The results read before are gone: a window left
+// without data hands control on.
 bool CommandLoop::ReadDeck() {
     m_readDeck = platform::StampOf(ModelPath());
-    return ReadInp(0);
+    const bool read = ReadInp(0);
+    PassOverEmpty();
+    return read;
 }
 
 Step CommandLoop::Exit() {

@@ -25,6 +25,8 @@
 #include "shell/lib/Fields.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/WinPos.h"
+#include "tools/matching/FrmNet.h"
+#include "tools/matching/FrmStb.h"
 #include "tools/optimizer/Op.h"
 #include "view3d/View3D.h"
 #include "views/charts/Im.h"
@@ -57,12 +59,17 @@ std::vector<platform::Form*> Companions() {
     return windows;
 }
 
-// A full deck read hides the pattern window (not while a batch runs) and
-// the line chart, whose results belong to the model being replaced.
+// A full deck read hides the pattern window (not while a batch runs), the
+// line chart, the Smith chart and the matching windows, whose results
+// belong to the listing being replaced: none of them stays on screen under
+// another model's name or claims control without results. (The matching
+// windows keep their values; F10 after a run shows them again.)
 void OnDeckEvent(DeckEvent event) {
     if (event != DeckEvent::Reset) return;
     if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
-    if (Im* chart = Im::IfLoaded()) chart->hide();
+    for (QWidget* window : std::initializer_list<QWidget*>{Im::IfLoaded(), Sm::IfLoaded(), FrmNet::IfLoaded(),
+                                                          FrmStb::IfLoaded()})
+        if (window) window->hide();
 }
 
 // The inside of a drawing box: the form's client area where the box lies,

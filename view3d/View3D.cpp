@@ -252,7 +252,7 @@ bool DrawFrame(int& newScene) {
 void CountFrame(Frm3D& w) {
     const double now = ViewNow();
     if (KeyQueue[0] > 0) IdleStart = now;
-    KeyQueue[0] = 0;
+    TakeNext();  // the code acted on goes; one waiting behind it is the next frame's
     if (now - g_tickStamp > 0.999) {
         g_tickStamp = now;
         w.TxtFPS->setText(QString::number(g_frames));
@@ -261,15 +261,15 @@ void CountFrame(Frm3D& w) {
     ++g_frames;
 }
 
-// The interactive loop, from the rebuild on; returns with the leaving code
-// in slot 0.
-void RunLoop(Frm3D* w) {
+// The interactive loop, from the rebuild on, whose first code is pending
+// (0: none); returns with the leaving code in slot 0.
+void RunLoop(Frm3D* w, int pending) {
     int newScene = 0;
     bool rebuild = true;
-    // A code pending in slot 1 as the viewer takes over is its first, as a
-    // wait takes it (the rebuild drops what the controls post meanwhile).
-    int pending = KeyQueue[1];
     for (;;) {
+        // The rebuild drops what the controls post while it sets them, not
+        // a code that waits behind the one that asked for it.
+        if (rebuild && pending == 0) pending = KeyQueue[1];
         if (rebuild) Rebuild(*w, 0, newScene);
         if (rebuild && pending != 0) KeyQueue[0] = std::exchange(pending, 0);
         rebuild = false;
@@ -315,7 +315,9 @@ void View3D(int& mode) {
     if (mode == kPatternCall && w->CmbPat->currentIndex() < 3) return;
     if (!D3DReady) return;
     // A one-shot call leaves the caller's mailbox as it found it: the codes
-    // the controls post while the viewer sets them are not the user's.
+    // the controls post while the viewer sets them are not the user's. A
+    // code pending in slot 1 as the loop takes over is its first, as a wait
+    // takes it (the rebuild drops what the controls post meanwhile).
     const auto callerQueue = KeyQueue;
     if (w->CmbPat->count() == 0) View3DReset = -1;
     if (View3DReset != 0) w->RefillLists(mode == kOptimizerCall);
@@ -323,7 +325,7 @@ void View3D(int& mode) {
     if (View3DReset != 0) ResetView(*w);
     PrepareEntry(*w);
     if (mode == 0) {
-        RunLoop(w);
+        RunLoop(w, callerQueue[1]);
         return;
     }
     int newScene = 0;
@@ -341,6 +343,10 @@ QImage Picture3D() {
     return w ? w->View()->Picture() : QImage();
 }
 
-void Show3DWindow() { Frm3D::Load().ShowNormal(); }
+void Show3DWindow() {
+    Frm3D& w = Frm3D::Load();
+    w.ShowNormal();
+    w.activateWindow();
+}
 
 void Unload3DWindow() { Frm3D::Unload(); }

@@ -24,7 +24,9 @@ void View3D(int& mode);
 // while the view is not shown (always in Zemio, which has no 3D view).
 QImage Picture3D();
 
-// Loads and shows the 3D window. In Zemio the window then hides itself,
+// Loads and shows the 3D window, in front and with the keys: the loop
+// hands it control (keys typed on in the window left would reach the 3D
+// view's loop as its own). In Zemio the window then hides itself,
 // says that the real-time 3D view is not available and hands over to the
 // geometry window (114) at the next event pump.
 void Show3DWindow();

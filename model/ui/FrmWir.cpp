@@ -147,7 +147,7 @@ FrmWir::FrmWir() {
     // Keys typed here belong to the display loop of the window that picked.
     SetKeyPreview([](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-        KeyCmd(key.keyCode, key.shift);
+        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
 }

@@ -1,5 +1,7 @@
 #include "shell/lib/Mailbox.h"
 
+#include <deque>
+
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 
@@ -7,6 +9,15 @@ namespace {
 constexpr int kExitCode = 27;
 constexpr int kShiftKey = 16;
 constexpr int kAltKey = 18;
+// Keys given faster than the loop takes them wait in line behind the two
+// slots (a bound for keys typed on while the loop was busy).
+constexpr std::size_t kMaxKeysInLine = 32;
+std::deque<int> g_keys;
+bool g_busy = false;  // between MarkBusy and EndBusy
+// A key posted into an empty slot 0 that no wait has given yet (while the
+// loop acted on the code before and cleared the slot): the next wait gives
+// it rather than clearing it.
+int g_fresh = 0;
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -24,24 +35,67 @@ void KeyCmd(int keyCode, int shift) {
     if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) KeyQueue[0] = 0;
 }
 
-void WaitKey(int stepMs) {
-    if (KeyQueue[0] < 0) {
-        KeyQueue = {kExitCode, 0};
+void PostKey(int keyCode, int shift, bool repeat) {
+    if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) return;
+    const int code = shift * 200 + keyCode;
+    // While the loop is busy every key lines up: slot 0 holds the mark, and
+    // what the windows shown write into the slots meanwhile goes at its end.
+    if (!g_busy && KeyQueue[0] == 0) {
+        KeyQueue[0] = g_fresh = code;
+    } else if (repeat) {
         return;
+    } else if (!g_busy && KeyQueue[1] == 0) {
+        KeyQueue[1] = code;
+    } else if (g_keys.size() < kMaxKeysInLine) {
+        g_keys.push_back(code);
     }
-    if (KeyQueue[1] != 0) {
-        KeyQueue = {KeyQueue[1], 0};
-        return;
-    }
+}
+
+void MarkBusy() {
+    g_fresh = 0;
+    if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
+    KeyQueue = {kBusyMark, 0};
+    g_busy = true;
+}
+
+int EndBusy(int own) {
+    g_busy = false;
+    // A handler's code over the mark (a menu item, a button) comes after
+    // the keys given before it.
+    if (KeyQueue[0] != kBusyMark && KeyQueue[0] != 0) g_keys.push_back(KeyQueue[0]);
+    KeyQueue = {0, 0};
+    TakeNext();
+    while (KeyQueue[0] != 0 && KeyQueue[0] == own) TakeNext();
+    const int code = KeyQueue[0];
     KeyQueue[0] = 0;
-    for (;;) {
-        Delay(stepMs);
-        if (ActWin < 0) {
-            KeyQueue[0] = kExitCode;
-            return;
-        }
-        if (KeyQueue[0] != 0) return;
+    return code;
+}
+
+void TakeNext() {
+    g_fresh = 0;
+    KeyQueue[0] = KeyQueue[1];
+    KeyQueue[1] = 0;
+    if (KeyQueue[0] == 0 && !g_keys.empty()) {
+        KeyQueue[0] = g_keys.front();
+        g_keys.pop_front();
     }
+}
+
+void WaitKey(int stepMs) {
+    // A wait ends a busy time that was not ended (a load step given up).
+    g_busy = false;
+    if (KeyQueue[0] < 0 || ActWin < 0) {
+        KeyQueue = {kExitCode, 0};
+        g_keys.clear();
+        return;
+    }
+    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) TakeNext();
+    g_fresh = 0;
+    while (KeyQueue[0] == 0) {
+        Delay(stepMs);
+        if (ActWin < 0) KeyQueue[0] = kExitCode;
+    }
+    g_fresh = 0;
 }
 
 void Delay(int ms) {
@@ -55,5 +109,8 @@ void Delay(int ms) {
 
 void ResetMailbox() {
     KeyQueue = {0, 0};
+    g_keys.clear();
+    g_busy = false;
+    g_fresh = 0;
     ActWin = 0;
 }

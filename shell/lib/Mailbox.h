@@ -18,12 +18,48 @@ extern int ActWin;
 void PostCmd(int code);
 
 // Key handlers: slot 0 := shift × 200 + keyCode, overwriting it; a modifier
-// key (16, 17, 18) pressed alone posts 0.
+// key (16, 17, 18) pressed alone posts 0. For windows that read the code
+// back at once (the Generate dialog, the batch and capture windows).
 void KeyCmd(int keyCode, int shift);
 
-// Waits in steps of stepMs milliseconds until a code arrives; the caller
-// reads slot 0 afterwards. A negative slot 0 or a negative ActWin gives 27;
-// a pending code in slot 1 is taken at once.
+// The keys of the display windows (main, geometry, pattern, charts, 3D
+// view) never replace a code that waits to be acted on: a key goes into an
+// empty slot 0, else into an empty slot 1, else it lines up behind them
+// (while the loop is busy it always lines up), so that keys given faster
+// than the loop takes them (two in one pump, R R R while the runs load) are
+// each acted on once, in turn. A key held down repeats only into an empty
+// slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone
+// posts nothing.
+void PostKey(int keyCode, int shift, bool repeat = false);
+
+// While the running loop brings windows up (a model load, the 3D view's
+// start), slot 0 holds this mark: the windows shown meanwhile post nothing
+// for themselves (their activation handlers take only an empty slot 0).
+// A value that no key, window or handler posts (F1 opens the help): a code
+// written over it is always one to act on.
+constexpr int kBusyMark = 30000;
+
+// Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a code pending in
+// slot 1 and every key given meanwhile line up.
+void MarkBusy();
+// Ends the busy time and returns the first code given before or during it
+// (a key in line, or a code a handler wrote over the mark), passing over
+// codes equal to own (the window about to run anyway); 0 for none. The
+// other keys stay in line for the next waits; what the windows shown
+// posted for themselves goes.
+int EndBusy(int own);
+
+// The code in slot 0 has been acted on: the next one moves in, slot 1's or
+// else the first key in line (0 when none waits). For a loop that polls
+// slot 0 instead of waiting.
+void TakeNext();
+
+// The code in slot 0 has been acted on: waits in steps of stepMs
+// milliseconds until the next code arrives; the caller reads slot 0
+// afterwards. A code waiting (a key that came into an empty slot 0 since
+// the last wait, slot 1, a key in line) is taken at once. A negative slot 0
+// or a negative ActWin gives 27 and drops the keys in line. A wait ends a
+// busy time that was not ended.
 void WaitKey(int stepMs);
 
 // Pumps the events once, then sleeps up to ms milliseconds. A termination
@@ -31,5 +67,5 @@ void WaitKey(int stepMs);
 // 27 in slot 0.
 void Delay(int ms);
 
-// Empty mailbox and ActWin 0, as at start.
+// Empty mailbox, no key in line and ActWin 0, as at start.
 void ResetMailbox();

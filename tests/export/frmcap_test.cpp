@@ -15,6 +15,7 @@
 #include "export/CapMath.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
@@ -153,6 +154,20 @@ TEST_F(FrmCapTest, FirstActivationCapturesTheActiveProgramWindow) {
     EXPECT_EQ(asked, 114);
     ASSERT_EQ(w.ImgCount(), 1);
     EXPECT_EQ(w.Image(0), red);
+}
+
+// A regression: the window closed by its close box while the capture drew
+// the other window (which serves events) was then written to after it had
+// been freed.
+TEST_F(FrmCapTest, WindowClosedWhileItsCaptureDrawsIsTouchedNoMore) {
+    FrmCap::SetFormSource([&](int) {
+        FrmCap::IfLoaded()->close();
+        platform::PumpEvents();  // as the drawing does: the closed window is freed
+        return red;
+    });
+    FrmCap::Load().CmdCap(4);
+    FrmCap::SetFormSource({});
+    EXPECT_FALSE(FrmCap::IfLoaded());
 }
 
 // A picture whose every pixel differs, so that a cut-out shows where it

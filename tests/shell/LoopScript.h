@@ -68,6 +68,16 @@ inline void Send(int code) {
 inline std::function<void()> Post(int code) {
     return [code] { Send(code); };
 }
+// The code as a key of a display window gives it (shift × 200 + key code):
+// unlike a handler's write, a key that comes while the loop still draws is
+// kept for its wait.
+inline void Press(int code) {
+    ActWin = kLoopWaits;
+    PostKey(code % 200, code / 200);
+}
+inline std::function<void()> Key(int code) {
+    return [code] { Press(code); };
+}
 
 class Script {
 public:

@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../model/CheckTables.h"
@@ -160,8 +159,9 @@ TEST_F(FrmWirTest, RadiusOfAWireGaugeAndUserUnits) {
 // nec2c's segment table of the same deck prints 0.0000. A deck read by the
 // loader.
 TEST_F(FrmWirTest, RoundingLeftOverFromATurnShowsAsZero) {
-    m_root.write("model.nec", "CM turned wire\nCE\nGW 1 4 0 0 0 0 0 1 .001\nGM 0 0 90 0 0 0 0 0 1\n"
-                              "GE 0\nFR 0 1 0 0 299.8 0\nEX 0 1 1 0 1 0\nEN\n");
+    m_root.write("model.nec",
+                 "CM turned wire\nCE\nGW 1 4 0 0 0 0 0 1 .001\nGM 0 0 90 0 0 0 0 0 1\n"
+                 "GE 0\nFR 0 1 0 0 299.8 0\nEX 0 1 1 0 1 0\nEN\n");
     const std::string rootDir = RootDir;
     RootDir = ModelDir;  // the working deck goes to out/ there
     std::filesystem::create_directories(m_root / "out");
@@ -229,9 +229,10 @@ TEST_F(FrmWirTest, KeysGoToTheMailbox) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
     QCoreApplication::sendEvent(W().TxtErr, &press);
     EXPECT_EQ(KeyQueue[0], '3');
+    // A second key before a loop took the first waits behind it.
     QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Y, Qt::ShiftModifier, QStringLiteral("Y"));
     QCoreApplication::sendEvent(W().GrdDat, &shifted);
-    EXPECT_EQ(KeyQueue[0], 200 + 'Y');
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{'3', 200 + 'Y'}));
 }
 
 TEST_F(FrmWirTest, ClosingDropsThePick) {

@@ -220,13 +220,14 @@ TEST_F(MainWindowTest, KeysAndFocusReachTheMailbox) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
     QCoreApplication::sendEvent(m.LstEnvi, &press);
     EXPECT_EQ(KeyQueue[0], 73);
+    // A second key before a loop took the first waits behind it.
     QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
     QCoreApplication::sendEvent(m.TxtFile, &ctrlQ);
-    EXPECT_EQ(KeyQueue[0], 481);
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{73, 481}));
 
     // Focus writes the window's code only into an empty slot.
     m.M_gotfocus();
-    EXPECT_EQ(KeyQueue[0], 481);
+    EXPECT_EQ(KeyQueue[0], 73);
     KeyQueue = {0, 0};
     m.M_gotfocus();
     EXPECT_EQ(KeyQueue[0], 113);

@@ -522,22 +522,53 @@ TEST_F(MainLoopTest, ClosingTheMainWindowWithUnsavedEditsEndsOnce) {
 
 // A regression: the load step handed control back to the active window by
 // overwriting the mailbox, so a key pressed while it drew the windows (F11
-// here, in the main window it had just drawn) was lost.
-TEST_F(MainLoopTest, AKeyPressedWhileTheLoadStepDrawsIsActedOn) {
-    int ranIn = 0;
-    Run(Model("dipole.nec"),
-        {
-            {"Ctrl+S without a listing: the load step follows", [] { return WaitsIn(114); }, Post(483)},
-            {"F11 while the windows are drawn",
-             [&] { return Said("No output-file available") && ActWin == 113; }, [] { KeyCmd(122, 0); }},
-            {"the key acted on, or lost", [] { return WaitsIn(122) || WaitsIn(114); },
-             [&] {
-                 ranIn = ActWin;
-                 dialogs.msgAnswers.push_back(platform::AnsYes);
-                 Send(27);
-             }},
-        });
-    EXPECT_EQ(ranIn, 122) << "the key pressed during the load step was lost";
+// here, in the main window it had just drawn) was lost; and a key given
+// right after the one that started the step (within the same pump of the
+// main window's wait) was lost to the step's mark. Each key of the table is
+// acted on once the step is done, its window in control.
+TEST_F(MainLoopTest, AKeyGivenAroundTheLoadStepIsActedOn) {
+    struct KeyCase {
+        const char* name;
+        int keyCode, shift;
+        int window;  // the window code whose loop then runs
+    } const keys[] = {
+        {"F11", 122, 0, 122},
+        {"F4", 115, 0, 115},
+        {"F5", 116, 0, 116},
+        {"Ctrl+F3", 114, 2, 117},
+    };
+    for (const KeyCase& key : keys) {
+        for (const bool samePump : {false, true}) {
+            SCOPED_TRACE(std::string(key.name) + (samePump ? " with Ctrl+S" : " while the windows are drawn"));
+            UnloadAllWindows();
+            FreshStart(root.path().string() + "/");
+            dialogs.calls.clear();
+            int ranIn = 0;
+            const auto give = [&key] { PostKey(key.keyCode, key.shift); };
+            std::vector<Step> steps{
+                {"Ctrl+S without a listing: the load step follows", [] { return WaitsIn(114); },
+                 [&] {
+                     Send(483);
+                     if (samePump) give();
+                 }},
+                {"acted on, or lost", [&] { return WaitsIn(key.window) || WaitsIn(114); },
+                 [&] {
+                     ranIn = ActWin;
+                     // The geometry editor closes on Esc; elsewhere it asks to exit.
+                     if (!Cad::IfLoaded()) dialogs.msgAnswers.push_back(platform::AnsYes);
+                     Send(27);
+                 }},
+            };
+            if (key.window == 117)
+                steps.push_back(ExitWithYes(dialogs, [] { return WaitsIn(114) && !Cad::IfLoaded(); }));
+            if (!samePump)
+                steps.insert(steps.begin() + 1,
+                             {"the key while the windows are drawn",
+                              [&] { return Said("No output-file available") && ActWin == 113; }, give});
+            Run(Model("dipole.nec"), std::move(steps));
+            EXPECT_EQ(ranIn, key.window) << "the key given around the load step was lost";
+        }
+    }
 }
 
 TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {

@@ -14,12 +14,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include "LoopScript.h"
+#include "WmSteps.h"
 #include "platform/core/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/x11/Windows.h"
@@ -33,24 +35,11 @@
 
 namespace fs = std::filesystem;
 using namespace looptest;
+using namespace wmtest;
 
 namespace {
 
-// The sweep deck of the listing tests/data/reader/dipole-sweep.out, with
-// its half length as a symbol for the optimizer to offer.
-const char* const kSweep =
-    "CM Half-wave dipole, 11-step sweep 13.2..15.2 MHz, horizontal cut RP per step\r\n"
-    "CE\r\n"
-    "SY len=5.2\r\n"
-    "GW 1 21 0 -len 0 0 len 0 0.001\r\n"
-    "GE 0\r\n"
-    "FR 0 11 0 0 13.2 0.2\r\n"
-    "EX 0 1 11 0 1 0\r\n"
-    "RP 0 1 37 1000 90 0 0 10\r\n"
-    "EN\r\n";
-
 constexpr int kRounds = 3;
-constexpr qint64 kAskAgainMs = 1000;
 // The window manager's close button, from the frame's top right corner
 // (openbox's theme: a 20-pixel title bar, the button at its right end).
 constexpr int kCloseButtonPx = 9;
@@ -84,19 +73,6 @@ std::function<QAction*()> Entry(QAction* M::*entry) {
 }
 
 bool Named(const QString& text) { return text.contains(QStringLiteral("sweep")); }
-
-// The program waits for a code in one of its loops.
-bool Idle() { return KeyQueue[0] == 0 && KeyQueue[1] == 0 && !QApplication::activeModalWidget(); }
-
-xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
-
-// The window is mapped on the display (the window manager has shown it).
-bool Viewable(QWidget& window) {
-    platform::x11::Connection x;
-    const auto attributes = platform::x11::Take(
-        xcb_get_window_attributes_reply(x.Get(), xcb_get_window_attributes(x.Get(), Id(&window)), nullptr));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-}
 
 // What each window shows of the sweep model and its listing.
 bool GeometryShows(QWidget& w) {
@@ -163,16 +139,8 @@ class WindowsReopenTest : public ::testing::TestWithParam<Model> {
 protected:
     void SetUp() override {
         FreshStart(root.path().string() + "/");
-        root.write("models/sweep.nec", kSweep);
-        if (GetParam().has & kResults) {
-            // With CR LF line ends, as the program writes its listings: opened
-            // as the model, an LF-only file would be offered a conversion.
-            std::string listing = testsupport::ReadFile(testsupport::DataPath("reader/dipole-sweep.out"));
-            if (listing.find('\r') == std::string::npos)
-                for (std::size_t at = 0; (at = listing.find('\n', at)) != std::string::npos; at += 2)
-                    listing.insert(at, "\r");
-            root.write(GetParam().has & kDeck ? "out/sweep.out" : "models/sweep.out", listing);
-        }
+        const int has = GetParam().has;
+        LaySweepModel(root, has == kDeck ? kDeckOnly : has == kResults ? kListingOnly : kDeckAndListing);
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
     }
     void TearDown() override { UnloadAllWindows(); }
@@ -200,34 +168,18 @@ protected:
                                  EXPECT_EQ(frame, m_places[w.name]) << how << ": not where it was";
                              }
                              m_places[w.name] = frame;
+                             EXPECT_TRUE(w.window()->screen()->availableGeometry().contains(frame))
+                                 << how << ": not wholly on the screen";
                              testsupport::ClickAt(frame.right() - kCloseButtonPx,
                                                   frame.top() + kCloseButtonPx);
                          }});
         steps.push_back({how + ": closed", [&w] { return !w.window() && Idle(); }, [] {}});
     }
 
-    // Whether the program waits with the window in front, the window manager
-    // asked to bring it there as a user's click does (again after a while,
-    // while a window the loop brings forward takes the focus back).
-    static std::function<bool()> Fronted(std::function<QWidget*()> window) {
-        return [window, asked = QElapsedTimer()]() mutable {
-            QWidget* w = window();
-            if (!w || !Idle()) return false;
-            if (QApplication::activeWindow() == w && platform::x11::ActiveWindow() == Id(w)) return true;
-            if (!asked.isValid() || asked.elapsed() > kAskAgainMs) {
-                asked.start();
-                testsupport::RequestActive(Id(w));
-            }
-            return false;
-        };
-    }
-
     static bool Shows(const Reopened& w) {
         QWidget* window = w.window();
         // Placed: the window manager's frame around it is known.
-        return window && window->isVisible() && !window->isMinimized() && (!w.runs || ActWin == w.code) &&
-               Idle() && window->frameGeometry() != window->geometry() && w.shows(*window) &&
-               Viewable(*window);
+        return Framed(window) && (!w.runs || ActWin == w.code) && Idle() && w.shows(*window);
     }
 
     testsupport::TempRoot root{true};

@@ -14,6 +14,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -95,8 +96,11 @@ private:
     bool StartServer() {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        m_server =
-            Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
+        // The screen's size in pixels: 1280x1024, or what ZEMIO_TEST_SCREEN names
+        // ("1024x768").
+        const char* size = std::getenv("ZEMIO_TEST_SCREEN");
+        const std::string screen = std::string(size && *size ? size : "1280x1024") + "x24";
+        m_server = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, fds[1]);
         close(fds[1]);
         std::string number;
         pollfd ready{fds[0], POLLIN, 0};

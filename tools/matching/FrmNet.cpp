@@ -298,13 +298,15 @@ void FrmNet::Form_Unload() {
 
 bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        // The list and the hand-over button claim the main loop's attention;
-        // a number box keeps its text and the values it stands for.
+        // The list and the hand-over button claim the main loop's attention
+        // (not while the window is hidden: a focus handed back to it then
+        // asks for a run); a number box keeps its text and the values it
+        // stands for.
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             m_entered = Values();
             m_enteredBox = box;
             m_enteredText = box->text();
-        } else if (WindowState() != Minimized && KeyQueue[0] == 0) {
+        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0) {
             KeyQueue[0] = kMatching;
         }
     }

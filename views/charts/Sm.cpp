@@ -111,7 +111,7 @@ Sm::Sm() : SingleWindow(kCode, QStringLiteral("Smith-chart   (F11)"), {}) {
             return true;
         }
         MousePt = {MouseZ[0], MouseZ[1]};
-        KeyCmd(key.keyCode, key.shift);
+        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
     BuildMenus();

@@ -356,14 +356,15 @@ void FarCall::Inner(bool fast) {
     platform::PicBox& pic = *w->Pic;
     SetChartFont(pic);
     if (PntCnt < 1) {
-        // Beside the message stands the listing's name; nothing of the
-        // pattern drawn before (its range, cut, angles) stays.
+        // Beside the message stands the name of the model shown, its
+        // listing or, with none loaded, its deck; nothing of the pattern
+        // drawn before (its range, cut, angles) stays.
         for (QLabel* l : {w->txtCol, w->TxtNorm, w->txtCut, w->txtMxAng, w->txtAng}) l->clear();
         for (int k = 0; k < 5; ++k) {
             w->txtMin[k]->setVisible(k == 0);
             w->txtMax[k]->hide();
         }
-        w->txtMin[0]->setText(Q(WithRun(ModelName + ".out")));
+        w->txtMin[0]->setText(Q(ShownModel()));
         PolarChart empty;
         empty.Text(-0.45 * kChartR, 0, "No Far-field data available.", 0);
         pic.SetAutoRedraw(true);

@@ -144,7 +144,7 @@ void NearCall::Enter() {
         w.Mpe->setChecked(false);
         w.structure->setChecked(false);
         w.TxtNorm->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
-        w.txtAng->setText(Q(WithRun(ModelName + ".out")));
+        w.txtAng->setText(Q(ShownModel()));
         NfLogK = 0.5;
         NfMaxCap = kNoCap;
     }

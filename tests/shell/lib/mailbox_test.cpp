@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <csignal>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
@@ -85,6 +86,109 @@ TEST_F(MailboxTest, KeyPressesBecomeCommandCodes) {
     }
 }
 
+// A regression: two keys of a display window that came in within one pump
+// (F9, then F11 0.1 s later, while the main window's wait slept) left only
+// the second; F9 was lost. Keys never replace a code waiting to be acted
+// on: they fill the slots, then line up, and the waits give them in turn.
+TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
+    struct KeysCase {
+        const char* name;
+        Slots before;
+        std::vector<int> keys;   // shift × 200 + key code
+        std::vector<int> taken;  // the codes the waits then give, in order
+    } const cases[] = {
+        {"an empty mailbox", {0, 0}, {120}, {120}},
+        {"behind a key not yet taken", {120, 0}, {122}, {120, 122}},
+        {"behind a code being acted on", {82, 0}, {82}, {82, 82}},
+        {"behind a pending code, in line", {82, 82}, {82, 82, 122}, {82, 82, 82, 82, 122}},
+        {"a modifier alone posts nothing", {120, 0}, {2 * 200 + 17}, {120}},
+    };
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        KeyQueue = c.before;
+        for (const int code : c.keys) PostKey(code % 200, code / 200);
+        std::vector<int> taken{KeyQueue[0]};
+        for (TakeNext(); KeyQueue[0] != 0; TakeNext()) taken.push_back(KeyQueue[0]);
+        EXPECT_EQ(taken, c.taken);
+    }
+    // A key given while the loop acted on the code before, after it cleared
+    // slot 0, is given by the next wait, not cleared by it.
+    ResetMailbox();
+    PostKey(27, 0);
+    PostLater({114});  // (what a wait that dropped the key would give)
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 27);
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 114);
+    // A key held down repeats only into an empty mailbox.
+    ResetMailbox();
+    PostKey(37, 0, true);
+    PostKey(37, 0, true);
+    EXPECT_EQ(KeyQueue, (Slots{37, 0}));
+    // Given within one pump of a wait, each comes out of a wait of its own.
+    KeyQueue = {0, 0};
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            for (const int key : {120, 122, 115}) PostKey(key, 0);
+        },
+        Qt::QueuedConnection);
+    for (const int key : {120, 122, 115}) {
+        WaitKey(1);
+        EXPECT_EQ(KeyQueue[0], key);
+    }
+}
+
+// While the loop is busy bringing windows up, slot 0 holds the mark: the
+// windows' own posts go, the keys (and a code pending before) come after.
+TEST_F(MailboxTest, KeysGivenWhileTheLoopIsBusyComeAfterInTurn) {
+    KeyQueue = {120, 122};  // F9 dispatched, F11 given in the same pump
+    MarkBusy();
+    EXPECT_EQ(KeyQueue, (Slots{kBusyMark, 0}));
+    PostCmd(114);  // a window shown posts its own code
+    PostKey(116, 0);
+    PostKey(82, 0);
+    EXPECT_EQ(KeyQueue[0], kBusyMark);
+    EXPECT_EQ(EndBusy(113), 122);
+    EXPECT_EQ(KeyQueue, (Slots{0, 0}));
+    for (const int key : {116, 82}) {
+        WaitKey(1);
+        EXPECT_EQ(KeyQueue[0], key);
+    }
+    // A code naming the window about to run is dropped; a handler's code
+    // written over the mark comes after the keys.
+    MarkBusy();
+    PostKey(113, 0);
+    KeyQueue[0] = 479;
+    EXPECT_EQ(EndBusy(113), 479);
+    MarkBusy();
+    EXPECT_EQ(EndBusy(113), 0);
+    // F1 written over the mark (the card editor writes its window keys) is
+    // the help's key, not the mark.
+    MarkBusy();
+    KeyQueue[0] = 112;
+    EXPECT_EQ(EndBusy(113), 112);
+    // A drawing call that empties slot 0 meanwhile takes no key: keys line
+    // up all the busy time, a held key's repeats go.
+    MarkBusy();
+    KeyQueue = {0, 0};
+    PostKey(82, 0);
+    PostKey(37, 0, true);
+    EXPECT_EQ(KeyQueue, (Slots{0, 0}));
+    KeyQueue = {kBusyMark, 0};
+    EXPECT_EQ(EndBusy(113), 82);
+    EXPECT_EQ(EndBusy(113), 0);
+    // A busy time left unended (a load given up) ends at the next wait:
+    // keys fill the slots again.
+    MarkBusy();
+    PostLater({115});
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 115);
+    PostKey(116, 0);
+    EXPECT_EQ(KeyQueue, (Slots{115, 116}));
+}
+
 TEST_F(MailboxTest, ModifierCodeWithoutShiftStateIsKept) {
     // Only a modifier reported with a shift state counts as "alone".
     KeyCmd(17, 0);
@@ -98,9 +202,17 @@ TEST_F(MailboxTest, NegativeSlotZeroGivesExitAtOnce) {
 }
 
 TEST_F(MailboxTest, ClosedMainWindowMakesTheWaitReturnExit) {
+    // Keys still waiting are not acted on.
+    KeyQueue = {114, 0};
+    for (const int key : {115, 116, 82}) PostKey(key, 0);
     ActWin = -1;
     WaitKey(1);
     EXPECT_EQ(KeyQueue, (Slots{27, 0}));
+    ActWin = 0;
+    KeyQueue = {114, 0};
+    PostLater({118});
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue[0], 118);
 }
 
 TEST_F(MailboxTest, MainWindowClosedDuringTheWaitEndsIt) {
