@@ -483,11 +483,21 @@ void Gen::closeEvent(QCloseEvent* event) {
     SingleWindow::closeEvent(event);
 }
 
-void Gen::ShowModal() {
+bool Gen::ShowModal() {
     Gen& dialog = Load();
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.ShowNormal();
-    while (Loaded()) Delay(kStepMs);
+    while (Loaded()) {
+        Delay(kStepMs);
+        // The program is ending (its main window closed, a termination
+        // request): the dialog goes with it, as by its Cancel button.
+        if (Loaded() && (ActWin < 0 || KeyQueue[0] == kExitCode)) {
+            KeyQueue[0] = kExitCode;
+            dialog.Close();
+            return true;
+        }
+    }
+    return false;
 }
 
 // The fields from the settings strings and the loaded results.

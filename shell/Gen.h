@@ -58,8 +58,9 @@ void SetItsWindow(std::function<void(ItsSettingsTarget&, const ItsFace&)> open);
 
 class Gen : public SingleWindow<Gen>, public ItsSettingsTarget {
 public:
-    // Shows the dialog and waits until it is closed.
-    static void ShowModal();
+    // Shows the dialog until it closes; true when it closed because the
+    // program is ending.
+    static bool ShowModal();
 
     // Acts on slot 0: 1 or 13 check and store the settings and close the
     // dialog, 27 closes it, anything else does nothing. A refusal shows why

@@ -508,7 +508,10 @@ Next CommandLoop::Generate() {
         KeyQueue[0] = 0;
         return Next::Tail;
     }
-    if (m_curWin != kGenerate) Gen::ShowModal();
+    if (m_curWin != kGenerate && Gen::ShowModal()) {
+        KeyQueue[0] = kExit;
+        return Next::Tail;
+    }
     switch (KeyQueue[0]) {
         case kRunButton:
             m_runDone = true;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <complex>
 #include <cstdlib>
 #include <set>
@@ -456,3 +457,13 @@ TEST_F(GenerateLoopTest, NearFieldSurvivesEveryRun) {
 }
 
 }  // namespace
+
+TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
+    std::vector<Step> steps{{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+                            {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { std::raise(SIGTERM); }}};
+    dialogs.msgAnswers.push_back(platform::AnsYes);
+    platform::CatchTermination();
+    Run(model, std::move(steps));
+    std::signal(SIGTERM, SIG_DFL);
+    EXPECT_FALSE(Gen::IfLoaded());
+}
