@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 
@@ -254,9 +255,14 @@ void FrmCap::Form_Unload() {
 void FrmCap::changeEvent(QEvent* event) {
     SingleWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    const QPointer<FrmCap> self(this);
-    if (!m_captured) CmdCap(4);
-    if (self) ShowLegend();
+    // The first capture draws another window and serves events meanwhile,
+    // where this window may be closed and freed: it runs once the toolkit
+    // has ended the activation, never inside it.
+    QTimer::singleShot(0, this, [this] {
+        const QPointer<FrmCap> self(this);
+        if (!m_captured) CmdCap(4);
+        if (self) ShowLegend();
+    });
 }
 
 // The legend of an ItsHF area map with fixed contours, for the signal or

@@ -22,12 +22,22 @@
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
+#include "support/Poll.h"
 #include "support/TestRoot.h"
 
 namespace fs = std::filesystem;
 using platform::ScriptedDialogs;
 
 namespace {
+
+// Shows the window in front and serves events until its activation has
+// been acted on.
+void Activate(FrmCap& w) {
+    w.show();
+    w.activateWindow();
+    testsupport::PollUntil([&] { return w.isActiveWindow(); }, 2000);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
 
 TEST(CapMath, PictureBoxInsideAndPageFit) {
     const PixelRect box = CapturePic(150, 300, 3000, 2000, 60, 15);
@@ -170,6 +180,20 @@ TEST_F(FrmCapTest, WindowClosedWhileItsCaptureDrawsIsTouchedNoMore) {
     EXPECT_FALSE(FrmCap::IfLoaded());
 }
 
+// The same on the window's first activation, which captures: the toolkit
+// ends the activation before the capture serves events, so the window
+// freed meanwhile is not used by it either.
+TEST_F(FrmCapTest, WindowClosedWhileItsFirstActivationCapturesIsTouchedNoMore) {
+    FrmCap::SetFormSource([&](int) {
+        FrmCap::IfLoaded()->close();
+        platform::PumpEvents();
+        return red;
+    });
+    Activate(FrmCap::Load());
+    FrmCap::SetFormSource({});
+    EXPECT_FALSE(FrmCap::IfLoaded());
+}
+
 // A picture whose every pixel differs, so that a cut-out shows where it
 // was taken.
 QImage Gradient(int w, int h) {
@@ -295,9 +319,7 @@ TEST_F(FrmCapTest, MapLegendFromColorsCon) {
     ItsSet = "/,4,8,3,13,2,120,100,500,2008,M,3,2,1";
     FrmCap& w = FrmCap::Load();
     w.AddImage(Gradient(200, 150), true, "Map 1");
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
+    Activate(w);
     ASSERT_TRUE(w.LegendShown());
     const QRgb expected[7] = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),  qRgb(0, 0, 255),
                               qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(220, 220, 220)};
@@ -319,9 +341,7 @@ TEST_F(FrmCapTest, MapLegendFromColorsCon) {
         ItsSet = its;
         FrmCap& other = FrmCap::Load();
         other.AddImage(red, true, "Map 1");
-        other.show();
-        other.activateWindow();
-        QApplication::processEvents();
+        Activate(other);
         EXPECT_FALSE(other.LegendShown()) << its;
         FrmCap::Unload();
     }
