@@ -4,9 +4,11 @@
 // pumps the events; a watchdog ends a run that makes no progress by closing
 // the main window, so a broken loop fails its test instead of hanging it.
 #pragma once
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,8 +108,16 @@ private:
             return;
         }
         if (m_progress.elapsed() < kPatienceMs) return;
-        // No progress: end the run as closing the main window does.
+        // No progress: say where the program stood, then end the run as
+        // closing the main window does.
         m_stuck = true;
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown += " '" + w->windowTitle().toStdString() + "'";
+        const QWidget* active = QApplication::activeWindow();
+        std::fprintf(stderr, "stuck before [%s]: ActWin %d, slots %d %d, shown%s, active '%s'\n",
+                     m_next < m_steps.size() ? m_steps[m_next].what.c_str() : "", ActWin, KeyQueue[0], KeyQueue[1],
+                     shown.c_str(), active ? active->windowTitle().toStdString().c_str() : "");
         if (M* main = M::IfLoaded())
             main->close();
         else
