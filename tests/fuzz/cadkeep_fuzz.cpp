@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -200,22 +201,43 @@ int PassedOver(const std::vector<std::string>& lines) {
     return before;
 }
 
-// Whether a source, load, line, network or coupling card stands between
-// wire cards of the first run (also wire cards after its GE card), where the
-// loader counts its segment numbers over the wires read so far: nec2c
-// refuses such a deck, and a wire rewritten or deleted before the card moves
-// its references.
+// Whether a source, load, line, network, coupling or pattern card stands
+// between wire cards of the first structure (also wire cards after its GE
+// card or its first run), where the loader counts its segment numbers over
+// the wires read so far: nec2c refuses such a deck, and a wire rewritten or
+// deleted before the card moves its references.
 bool AmongWires(const std::vector<std::string>& lines) {
     bool wire = false, control = false;
     for (const std::string& line : lines) {
         const std::string card = CardName(line);
-        if (IsPatCard(card) || card == "NX") break;
+        if (card == "NX") break;
         if (card == "GW" || card == "CW" || card == "GA" || card == "GH") {
             if (control) return true;
             wire = true;
         }
-        control = control ||
-                  (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" || card == "CP"));
+        control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" ||
+                                        card == "CP" || IsPatCard(card)));
+    }
+    return false;
+}
+
+// Whether a source names a segment past the end of its tag's wires (or of
+// the structure, tag 0), which nec2c refuses: such a number names no
+// segment, and the editor follows it by tag but keeps it by structure
+// number. Only straight wires with plain numbers are counted.
+bool PastTheEnd(const std::vector<std::string>& lines) {
+    std::map<long long, long long> segs;
+    long long all = 0;
+    for (const std::string& line : lines) {
+        const std::string card = CardName(line);
+        const std::vector<std::string> f = EngineFields(line, 3);
+        if (card == "GW" && f.size() >= 2 && IsNum(f[0]) && IsNum(f[1])) {
+            segs[static_cast<long long>(Val(f[0]))] += static_cast<long long>(Val(f[1]));
+            all += static_cast<long long>(Val(f[1]));
+        } else if (card == "EX" && f.size() >= 3 && IsNum(f[1]) && IsNum(f[2])) {
+            const long long tag = static_cast<long long>(Val(f[1]));
+            if (Val(f[2]) > static_cast<double>(tag == 0 ? all : segs[tag])) return true;
+        }
     }
     return false;
 }
@@ -328,7 +350,9 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
                card == "GR" || card == "GX" || source || wire;
     });
     if (!Read("saved")) return;
-    if (!kept || !plain || alike || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0) return;
+    if (!kept || !plain || alike || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0 ||
+        PastTheEnd(lines))
+        return;
     const std::vector<std::vector<double>> ends = WireEnds();
     std::vector<std::vector<double>> expected;
     for (const auto& place : before) {
