@@ -160,10 +160,14 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
         if (text != ValueText(p.how, (*base)[p.value], scale)) changed[p.field - 1] = text;
     }
     if (changed.empty() || spans.empty()) return line;
+    // Fields added right after the name of a line that is no TabLine are
+    // blank-separated: a TAB there would make it one, and the text after
+    // the name part of its last field.
+    const std::string addSep = spans.size() == 1 && sep == "\t" ? " " : sep;
     std::string text = line, added;
     for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
         const auto it = changed.find(f);
-        added += sep + (it == changed.end() ? "0" : it->second);
+        added += addSep + (it == changed.end() ? "0" : it->second);
     }
     text.insert(spans.back().at + spans.back().size, added);
     for (auto it = changed.rbegin(); it != changed.rend(); ++it)

@@ -1261,6 +1261,17 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              DeckDirty = -1;
          },
          ""},
+        // A wire card whose text after its name reads as no field (its wire
+        // all zeros), written with the TAB separator: the fields an edit
+        // adds made it a TAB line, whose last field then held that text
+        // ("1.5 * 5 ...", read as 0).
+        {"textafter.nec",
+         {"CM", "CE", "GW * 5 0 0 -1 0 0 1 0.001", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         [lift](Cad& cad) {
+             FieldSep = "\t";
+             lift(cad);
+         },
+         ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
