@@ -492,7 +492,6 @@ bool Gen::ShowModal() {
         // The program is ending (its main window closed, a termination
         // request): the dialog goes with it, as by its Cancel button.
         if (Loaded() && (ActWin < 0 || KeyQueue[0] == kExitCode)) {
-            KeyQueue[0] = kExitCode;
             dialog.Close();
             return true;
         }

@@ -140,7 +140,8 @@ std::string ValueText(char how, double v, const Factors& scale) {
 // the card's places ends the card early).
 std::string Rewrite(const std::string& line, const std::string& card, const std::vector<double>* base,
                     const std::vector<double>& now, const Factors& scale) {
-    const std::string sep = TabLine(line) ? "\t" : DeckSep();
+    const bool tabs = TabLine(line);
+    const std::string sep = tabs ? "\t" : DeckSep();
     if (!base || line.empty()) {
         std::string text = card;
         int field = 1;
@@ -163,7 +164,7 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
     // Fields added right after the name of a line that is no TabLine are
     // blank-separated: a TAB there would make it one, and the text after
     // the name part of its last field.
-    const std::string addSep = spans.size() == 1 && sep == "\t" ? " " : sep;
+    const std::string addSep = !tabs && spans.size() == 1 && sep == "\t" ? " " : sep;
     std::string text = line, added;
     for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
         const auto it = changed.find(f);

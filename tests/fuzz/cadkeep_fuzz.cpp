@@ -216,7 +216,7 @@ bool AmongWires(const std::vector<std::string>& lines) {
             wire = true;
         }
         control = control || (wire && (card == "EX" || card == "LD" || card == "TL" || card == "NT" ||
-                                        card == "CP" || IsPatCard(card)));
+                                       card == "CP" || IsPatCard(card)));
     }
     return false;
 }
@@ -226,17 +226,18 @@ bool AmongWires(const std::vector<std::string>& lines) {
 // segment, and the editor follows it by tag but keeps it by structure
 // number. Only straight wires with plain numbers are counted.
 bool PastTheEnd(const std::vector<std::string>& lines) {
-    std::map<long long, long long> segs;
-    long long all = 0;
+    // (In doubles: a plain number may lie beyond any integer type.)
+    std::map<double, double> segs;
+    double all = 0;
     for (const std::string& line : lines) {
         const std::string card = CardName(line);
         const std::vector<std::string> f = EngineFields(line, 3);
         if (card == "GW" && f.size() >= 2 && IsNum(f[0]) && IsNum(f[1])) {
-            segs[static_cast<long long>(Val(f[0]))] += static_cast<long long>(Val(f[1]));
-            all += static_cast<long long>(Val(f[1]));
+            segs[std::trunc(Val(f[0]))] += std::trunc(Val(f[1]));
+            all += std::trunc(Val(f[1]));
         } else if (card == "EX" && f.size() >= 3 && IsNum(f[1]) && IsNum(f[2])) {
-            const long long tag = static_cast<long long>(Val(f[1]));
-            if (Val(f[2]) > static_cast<double>(tag == 0 ? all : segs[tag])) return true;
+            const double tag = std::trunc(Val(f[1]));
+            if (Val(f[2]) > (tag == 0 ? all : segs[tag])) return true;
         }
     }
     return false;

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <complex>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -456,8 +456,6 @@ TEST_F(GenerateLoopTest, NearFieldSurvivesEveryRun) {
     EXPECT_TRUE(again.mapShown);
 }
 
-}  // namespace
-
 TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
     std::vector<Step> steps{{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
                             {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { std::raise(SIGTERM); }}};
@@ -467,3 +465,5 @@ TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
     std::signal(SIGTERM, SIG_DFL);
     EXPECT_FALSE(Gen::IfLoaded());
 }
+
+}  // namespace
