@@ -366,13 +366,82 @@ int Finish(OpenFile& file) {
     return code;
 }
 
+// Copies the whole of from (a file of size bytes) over the start of to and
+// cuts to there, then flushes it to the disk; the errno of a failure, 0
+// when all was written.
+int CopyOver(int from, int to, off_t size) {
+    std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kAheadBytes);
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = pread(from, buffer.get(), kAheadBytes, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0 ? EIO : errno;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = pwrite(to, buffer.get() + done, static_cast<std::size_t>(got - done), at + done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put == 0 ? EIO : errno;
+            done += put;
+        }
+        at += got;
+    }
+    if (ftruncate(to, size) != 0 || fsync(to) != 0) return errno;
+    return 0;
+}
+
+// The size of the file open as fd, -1 when it cannot be looked at.
+off_t SizeOf(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+// Writes the new text (the whole temporary file, flushed to the disk) into
+// the target itself, so that its other hard links keep leading to it: a
+// rename would give the name a file of its own. The old text is first
+// copied into a second temporary file and the room for the new one taken,
+// so that a failure of the write puts the old text back (failing that, the
+// copy takes the name: the old text whole under it, the links split).
+// A kill during the write leaves both texts whole in the temporary files
+// beside it. The errno of the write's failure, 0 when all went well.
+int WriteInPlace(const OpenFile& file) {
+    const int target = open(file.target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target < 0) return errno;
+    flock(target, LOCK_EX);  // one in-place write of the file at a time
+    const off_t size = SizeOf(file.lock), oldSize = SizeOf(target);
+    std::string backupName;
+    const int backup = size < 0 || oldSize < 0 ? -1 : OpenTemporary(file.target, backupName);
+    int code = backup < 0 ? (errno != 0 ? errno : EIO) : CopyOver(target, backup, oldSize);
+    if (code == 0 && size > oldSize && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        code = errno;
+    if (code == 0) {
+        code = CopyOver(file.lock, target, size);
+        if (code != 0 && CopyOver(backup, target, oldSize) != 0 && rename(backupName.c_str(), file.target.c_str()) == 0)
+            backupName.clear();
+    }
+    if (!backupName.empty()) unlink(backupName.c_str());
+    if (backup >= 0) close(backup);
+    close(target);
+    return code;
+}
+
+// Puts the new text in the target's place: renamed over it, or written
+// into it where the file has other hard links. The errno of a failure.
+int Replace(const OpenFile& file) {
+    struct stat st {};
+    if (stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        const int code = WriteInPlace(file);
+        if (code == 0) unlink(file.temp.c_str());
+        return code;
+    }
+    return rename(file.temp.c_str(), file.target.c_str()) == 0 ? 0 : errno;
+}
+
 // Closes the stream and keeps (commit) or drops what was written; the
 // errno of the first failure, 0 when all went well.
 int Close(OpenFile& file, bool commit) {
     int code = Finish(file);
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
-        if (code == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) code = errno;
+        if (code == 0) code = Replace(file);
         if (code != 0) unlink(file.temp.c_str());
         if (file.lock >= 0) close(file.lock);
         if (code == 0) RemoveStaleTemporaries(file.target);

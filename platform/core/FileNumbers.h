@@ -11,7 +11,12 @@
 // leaves the old file whole (Output) or the old file plus whole or partial
 // new lines (Append); the temporary file such a killed Output leaves
 // (".<name>.zemio-save-" and six letters or digits) is removed by the next
-// Output of the same file that succeeds. No other file is ever removed, and
+// Output of the same file that succeeds. A file with other hard links is
+// not renamed over (that would give the name a file of its own): once the
+// temporary file holds the whole new text, the old text is copied aside
+// and the new one written into the file itself, the old one put back when
+// that write fails; a kill during that write leaves both texts whole in
+// temporary files beside it. No other file is ever removed, and
 // a temporary another save still writes stays: each is locked from its
 // creation until its rename, so that two saves of one file at once both
 // succeed.

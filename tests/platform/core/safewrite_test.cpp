@@ -1,5 +1,6 @@
 // Writing never damages the file that was there: output goes to a
-// temporary file renamed over the old one at the close, a full disk leaves
+// temporary file renamed over the old one at the close (written into a
+// file with other hard links, which keep it), a full disk leaves
 // the old file byte for byte and says why, an append that fails is cut
 // back, a process killed in the middle of a save leaves the old or the
 // new file, whole, and its temporary file goes at the next save (no other
@@ -69,11 +70,47 @@ TEST_F(SafeWriteTest, OutputReplacesTheFileAtTheCloseKeepingItsPermissionsAndLin
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("models")), fs::directory_iterator()), 1);
 }
 
+// A file with other hard links keeps them: every name shows the new text
+// of a save under any of them (also through a symbolic link or ".."),
+// larger or smaller than the old, and nothing is left beside it.
+TEST_F(SafeWriteTest, ASaveKeepsTheHardLinksOfTheFile) {
+    m_root.write("models/a.nec", "old text\r\n");
+    const std::string a = Path("models/a.nec"), hard = Path("models/ahard.nec");
+    fs::create_hard_link(a, hard);
+    fs::create_symlink(hard, Path("models/link.nec"));
+    const auto inode = [](const std::string& path) {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t first = inode(a);
+    const std::pair<std::string, std::string> saves[] = {
+        {a, std::string(200'000, 'L') + "\r\n"},  // larger than the copy buffer
+        {hard, "short\r\n"},
+        {Path("models/link.nec"), "through the link\r\n"},
+        {Path("models/../models/./ahard.nec"), "through ..\r\n"},
+        {a, ""},
+    };
+    for (const auto& [name, text] : saves) {
+        SCOPED_TRACE(name + " " + std::to_string(text.size()));
+        FileError error;
+        ASSERT_TRUE(Write(name, FileMode::Output, text, error)) << error.text;
+        EXPECT_EQ(ReadFile(a), text);
+        EXPECT_EQ(ReadFile(hard), text);
+        EXPECT_EQ(fs::hard_link_count(a), 2u);
+        EXPECT_EQ(inode(hard), first);
+        EXPECT_EQ(testsupport::FolderNames(Path("models")),
+                  (std::vector<std::string>{"a.nec", "ahard.nec", "link.nec"}));
+    }
+}
+
 TEST_F(SafeWriteTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
     testsupport::FullDisk disk(m_root / "full");
     const std::string deck = Path("full/deck.nec"), log = Path("full/run.log");
     m_root.write("full/deck.nec", "CM old\r\nGW 1 1 0 0 0 0 0 1 .001\r\nEN\r\n");
     m_root.write("full/run.log", "line 1\r\n");
+    // A hard link of the deck: a save that fails keeps it too.
+    fs::create_hard_link(deck, Path("full/hard.nec"));
     const std::string oldDeck = ReadFile(deck), oldLog = ReadFile(log);
     disk.Fill();
     const std::string big(20000, 'x');
@@ -86,8 +123,32 @@ TEST_F(SafeWriteTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
         EXPECT_FALSE(error.text.empty());
     }
     EXPECT_EQ(ReadFile(deck), oldDeck);
+    EXPECT_EQ(ReadFile(Path("full/hard.nec")), oldDeck);
+    EXPECT_EQ(fs::hard_link_count(deck), 2u);
     EXPECT_EQ(ReadFile(log), oldLog);
-    EXPECT_EQ(disk.Names(), "deck.nec run.log");
+    EXPECT_EQ(disk.Names(), "deck.nec hard.nec run.log");
+}
+
+// A hard-linked file whose new text finds room for the temporary file and
+// the copy of the old text, but not for the file to grow in place: the
+// save fails, and both names keep the old text, linked, with nothing left
+// beside them.
+TEST_F(SafeWriteTest, AHardLinkedFileWithoutRoomToGrowKeepsItsOldText) {
+    testsupport::FullDisk disk(m_root / "full");
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a small file system of its own (root)";
+    const std::string deck = Path("full/deck.nec");
+    m_root.write("full/deck.nec", std::string(8192, 'o'));
+    fs::create_hard_link(deck, Path("full/hard.nec"));
+    m_root.write("full/spacer", std::string(24576, 's'));  // the room left after the fill
+    disk.Fill();
+    fs::remove(m_root / "full/spacer");
+    FileError error;
+    EXPECT_FALSE(Write(deck, FileMode::Output, std::string(16384, 'n'), error));
+    EXPECT_EQ(error.code, ENOSPC) << error.text;
+    EXPECT_EQ(ReadFile(deck), std::string(8192, 'o'));
+    EXPECT_EQ(ReadFile(Path("full/hard.nec")), std::string(8192, 'o'));
+    EXPECT_EQ(fs::hard_link_count(deck), 2u);
+    EXPECT_EQ(disk.Names(), "deck.nec hard.nec");
 }
 
 // A child saves two large versions of a deck in turn; killed at any moment
