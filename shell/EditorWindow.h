@@ -11,6 +11,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/WinSys.h"
 
 // Values of EditorOpen while an editor is open.
 enum EditorKind { CardEditor = 1, GeometryEditor = 2, GridEditor = 3 };
@@ -34,6 +35,11 @@ protected:
         else
             SaveLines(RootDir + "out/temp.nec", m_deck);
     }
+    // Whether this editor may take the file at path, by its own Open or
+    // Save As, as by the main window's keys and menus: not while another
+    // editor holds it, under whatever name (EditorMayOpen, whose box then
+    // says so).
+    bool MayTake(const std::string& path) const { return EditorMayOpen(path, m_kind); }
     // The geometry and grid editors leave Esc (27) in slot 0, so that their
     // own loop, when running, ends as on Esc.
     void Form_Unload() override {

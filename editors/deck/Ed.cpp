@@ -31,6 +31,7 @@
 #include "platform/core/Keys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
+#include "shell/EditorWindow.h"
 #include "shell/ToolIcons.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
@@ -43,12 +44,17 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
 #include "views/geometry/G.h"
 #include "views/geometry/GeoIdent.h"
 
 int EdWireNr = 0;
 
 namespace {
+
+// Whether the card editor may take the file by its own Open or Save As: the
+// check of the main window's keys and menus (EditorMayOpen).
+bool MayTake(const std::string& path) { return EditorMayOpen(path, CardEditor); }
 
 constexpr int kCode = 117;
 constexpr int kGeometryLoop = 114;
@@ -878,7 +884,7 @@ bool Ed::SaveDeck() {
     if (AskName) {
         AskName = 0;
         std::string folder = ModelDir, name = ModelName, chosenExt = ModelExt;
-        if (!SaveDlg(folder, name, chosenExt)) return false;
+        if (!SaveDlg(folder, name, chosenExt) || !MayTake(folder + name + chosenExt)) return false;
         if (!WriteDeck(folder, name, chosenExt)) return false;
         ModelDir = folder;
         ModelName = name;
@@ -940,7 +946,11 @@ void Ed::New_Click() {
 void Ed::Open_Click() {
     if (!StoreLine() || (DeckDirty && !AskSave())) return;
     for (;;) {
-        if (!OpenDlg(ModelDir, ModelName, ModelExt)) return;
+        std::string folder = ModelDir, name = ModelName, ext = ModelExt;
+        if (!OpenDlg(folder, name, ext) || !MayTake(folder + name + ext)) return;
+        ModelDir = folder;
+        ModelName = name;
+        ModelExt = ext;
         CvtUnix(-1);
         if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
         // A deck that could not be read whole is not edited: the editor

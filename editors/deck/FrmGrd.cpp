@@ -580,7 +580,7 @@ bool FrmGrd::SaveDeck() {
     if (!m_deck.LeftOut().empty() && !DropQuestion()) return false;
     std::string folder = ModelDir, name = ModelName, extension = ModelExt;
     const bool saveAs = m_deck.SaveAsFlag != 0;
-    if (saveAs && !SaveDlg(folder, name, extension)) {
+    if (saveAs && (!SaveDlg(folder, name, extension) || !MayTake(folder + name + extension))) {
         m_deck.SaveAsFlag = 0;
         return false;
     }
@@ -632,7 +632,7 @@ void FrmGrd::MnuOpe() {
     if (DeckDirty && AskSave() == 0) return;
     for (;;) {
         std::string folder = ModelDir, name = ModelName, ext = ModelExt;
-        if (!OpenDlg(folder, name, ext)) return;
+        if (!OpenDlg(folder, name, ext) || !MayTake(folder + name + ext)) return;
         ModelDir = folder;
         ModelName = name;
         ModelExt = ext;

@@ -600,7 +600,7 @@ int Cad::SavNec() {
     if (m_saveAsNext) {
         m_saveAsNext = false;
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
-        if (!SaveDlg(folder, name, extension)) return 0;
+        if (!SaveDlg(folder, name, extension) || !MayTake(folder + name + extension)) return 0;
         if (!CutModelMayGo(folder + name + extension)) return 0;
         if (!WriteDeck(folder + name + extension, &written)) return 0;
         m_cut.clear();
@@ -705,7 +705,7 @@ void Cad::Open_Click() {
     if (DeckDirty && !AskSav()) return;
     for (;;) {
         std::string folder = ModelDir, name = ModelName, ext = ModelExt;
-        if (!OpenDlg(folder, name, ext)) return;
+        if (!OpenDlg(folder, name, ext) || !MayTake(folder + name + ext)) return;
         ModelDir = folder;
         ModelName = name;
         ModelExt = ext;

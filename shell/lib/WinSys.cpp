@@ -8,6 +8,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileStamp.h"
 #include "platform/core/Process.h"
 #include "platform/core/SysInfo.h"
 #include "platform/core/TextOrder.h"
@@ -86,14 +87,6 @@ std::uint32_t WindowTitled(const std::string& text, int program) {
     });
 }
 
-// The programs started to show a file (the editors), by the file's path
-// with its links resolved (FileKey); the editor's window for a file is
-// looked for among theirs first.
-std::map<std::string, int>& ShowingPrograms() {
-    static std::map<std::string, int> started;
-    return started;
-}
-
 // The path under which a file is known whichever way it was named:
 // absolute, its links and "." and ".." resolved (as far as it exists).
 std::string FileKey(const std::string& path) {
@@ -102,13 +95,35 @@ std::string FileKey(const std::string& path) {
     return ec ? path : key.string();
 }
 
+// A file as the editors hold it: its resolved path, and the device and
+// inode of the file there when there is one (a hard link, or a folder
+// reached by another way, gives another path to the same inode).
+struct HeldFile {
+    std::string key;
+    platform::FileStamp stamp;
+
+    explicit HeldFile(const std::string& path) : key(FileKey(path)), stamp(platform::StampOf(path)) {}
+    bool Same(const HeldFile& other) const {
+        return key == other.key || (stamp.size >= 0 && other.stamp.size >= 0 && stamp.device == other.stamp.device &&
+                                    stamp.inode == other.stamp.inode);
+    }
+};
+
+// The programs started to show a file (the editors), with the file as it
+// was named and found at their start; the editor's window for a file is
+// looked for among theirs first.
+std::vector<std::pair<HeldFile, int>>& ShowingPrograms() {
+    static std::vector<std::pair<HeldFile, int>> started;
+    return started;
+}
+
 // The program this program started to show the file, while it runs; 0 when
-// none runs.
+// none runs. Those that ended are forgotten.
 int RunningEditor(const std::string& path) {
-    const auto started = ShowingPrograms().find(FileKey(path));
-    if (started == ShowingPrograms().end()) return 0;
-    if (platform::ProgramRuns(started->second)) return started->second;
-    ShowingPrograms().erase(started);
+    std::erase_if(ShowingPrograms(), [](const auto& shown) { return !platform::ProgramRuns(shown.second); });
+    const HeldFile file(path);
+    for (const auto& [held, pid] : ShowingPrograms())
+        if (held.Same(file)) return pid;
     return 0;
 }
 
@@ -255,7 +270,7 @@ ShowEnd ShowWith(const std::string& program, const std::string& path, std::strin
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
     if (pid == 0) return {};
-    ShowingPrograms()[FileKey(path)] = pid;
+    ShowingPrograms().emplace_back(HeldFile(path), pid);
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
     KeyQueue[0] = 0;
     if (ended) return {true, platform::ExitCode(pid), platform::EndedBySignal(pid)};
@@ -476,7 +491,7 @@ bool EditorMayOpen(const std::string& path, int kind) {
     if (kind != 0 && RunningEditor(path) != 0)
         holder = kTextEditorName;
     else if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
-             FileKey(path) == FileKey(ModelDir + ModelName + ModelExt))
+             HeldFile(path).Same(HeldFile(ModelDir + ModelName + ModelExt)))
         holder = deckEditors[EditorOpen];
     if (holder.empty()) return true;
     platform::MsgBox(OpenIn(path, holder) + ".\nClose it there before opening the file in another editor.",

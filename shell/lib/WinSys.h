@@ -171,7 +171,8 @@ bool WordPad(const std::string& path);
 // that Notepad or WordPad started on it holds the file while it runs (and
 // gives way to none of the three editors; Notepad brings it to the front);
 // the open deck editor (EditorOpen) holds the model's deck against the
-// others. A file named by another path (a link, "..") is the same file.
+// others. A file named by another path (a symbolic or hard link, "..",
+// another way into its folder: the same device and inode) is the same file.
 // When another editor holds the file, a box names it and the answer is
 // false.
 bool EditorMayOpen(const std::string& path, int kind);

@@ -1,0 +1,193 @@
+// One editor per file, by every road and under every name. A text editor
+// (a stand-in that saves a line into the deck in place and runs until told
+// to end) is started on models/a.nec through the program's own road; then
+// each deck editor, open on another deck, takes a.nec by its own File >
+// Open and by Save As, under each name of the file: the same path, a
+// symbolic link, "..", a hard link and its folder reached by another path.
+// While the text editor runs (also stopped by SIGSTOP) each is refused
+// with the one box, the editor stays on its own deck, and a.nec keeps what
+// the text editor saved, with its two links; once the text editor has
+// ended, Open reads the file as the text editor left it, and Save As
+// writes it keeping its links.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "LoopScript.h"
+#include "editors/deck/Ed.h"
+#include "editors/deck/FrmGrd.h"
+#include "editors/geometry/Cad.h"
+#include "model/Parser.h"
+#include "model/Symbols.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "shell/lib/Mailbox.h"
+#include "shell/lib/Settings.h"
+#include "shell/lib/WinSys.h"
+#include "support/Poll.h"
+#include "support/TestRoot.h"
+#include "support/WhenReady.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDeckA =
+    "CM deck a\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n";
+constexpr const char* kDeckB =
+    "CM deck b\r\nCE\r\nGW 1 11 0 -2.6 0 0 2.6 0 0.001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 28.4 0\r\nEN\r\n";
+constexpr const char* kHeld = "\nis open in a text editor.\nClose it there before opening the file in another editor.";
+
+enum class TextEditor { Runs, Stopped, Ended };
+
+struct State {
+    const char* name;
+    TextEditor editor;
+};
+
+// A deck editor, as the test drives it.
+struct DeckEditor {
+    const char* name;
+    std::function<void()> load;    // on the model deck
+    std::function<void()> open;    // File > Open (the dialog answered before)
+    std::function<void()> saveAs;  // File > Save As (likewise)
+    std::function<void()> unload;
+};
+
+class HeldFileTest : public ::testing::TestWithParam<State> {
+protected:
+    void SetUp() override {
+        looptest::FreshStart(root.path().string() + "/");
+        fs::current_path(root.path());
+        PARSER::Init();
+        ReadSymbols(RootDir + "data/symbols.txt");
+        root.write("models/a.nec", kDeckA);
+        fs::create_hard_link(root / "models/a.nec", root / "models/ahard.nec");
+        fs::create_symlink(root / "models/a.nec", root / "models/alink.nec");
+        fs::create_directories(root / "models/sub");
+        fs::create_directory_symlink(root / "models", root / "other");
+        root.write("bin/text-editor",
+                   "#!/bin/sh\n{ printf 'CM TEXTLINE-Z\\r\\n'; cat \"$1\"; } > \"$0.new\" && cat \"$0.new\" > \"$1\"\n"
+                   "echo $$ > \"$0.pid\"\nwhile [ ! -e \"$0.quit\" ]; do sleep 0.05; done\n");
+        fs::permissions(root / "bin/text-editor", fs::perms::owner_all);
+        NotepadExe = (root / "bin/text-editor").string();
+    }
+    void TearDown() override {
+        root.write("bin/text-editor.quit", "");
+        if (m_editor != 0) {
+            kill(-m_editor, SIGCONT);
+            platform::EndProcessGroup(m_editor, 100);
+        }
+        looptest::UnloadAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetCells();
+        fs::current_path(m_oldDir);
+    }
+    // The text editor on a.nec, started by the program; the user comes
+    // back once it has saved its line.
+    void StartTextEditor() {
+        QTimer when;
+        testsupport::WhenReady(when, [this] { return !root.read("bin/text-editor.pid").empty(); },
+                               [] { PostCmd(114); });
+        ASSERT_TRUE(Notepad(P("models/a.nec")));
+        m_editor = std::stoi(root.read("bin/text-editor.pid"));
+        switch (GetParam().editor) {
+            case TextEditor::Runs:
+                break;
+            case TextEditor::Stopped:
+                kill(-m_editor, SIGSTOP);
+                break;
+            case TextEditor::Ended:
+                root.write("bin/text-editor.quit", "");
+                testsupport::PollUntil([this] { return !platform::ProgramRuns(m_editor); });
+                break;
+        }
+    }
+    std::string P(const std::string& rel) const { return (root / rel).string(); }
+    void OnB() {
+        root.write("models/b.nec", kDeckB);
+        ModelDir = P("models/");
+        ModelName = "b";
+        ModelExt = ".nec";
+    }
+    std::string ModelFile() const { return ModelDir + ModelName + ModelExt; }
+    int Held() const {
+        int boxes = 0;
+        for (const std::string& text : dialogs.messages()) boxes += text.find(kHeld) != std::string::npos;
+        return boxes;
+    }
+
+    testsupport::TempRoot root{true};
+    platform::ScriptedDialogs dialogs;
+    fs::path m_oldDir = fs::current_path();
+    int m_editor = 0;
+};
+
+TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
+    StartTextEditor();
+    const std::string saved = root.read("models/a.nec");
+    ASSERT_TRUE(saved.starts_with("CM TEXTLINE-Z\r\nCM deck a")) << saved;
+    const bool held = GetParam().editor != TextEditor::Ended;
+    const std::pair<const char*, std::string> names[] = {
+        {"same path", P("models/a.nec")},     {"symbolic link", P("models/alink.nec")},
+        {"..", P("models/sub/../a.nec")},     {"hard link", P("models/ahard.nec")},
+        {"folder by another path", P("other/a.nec")},
+    };
+    const auto answerNo = [this] { dialogs.msgAnswers.assign({platform::AnsNo}); };
+    const DeckEditor editors[] = {
+        {"card editor", [] { Ed::Load().show(); }, [] { Ed::Load().Open_Click(); },
+         [] { Ed::Load().SaveAs_Click(); }, [&] { answerNo(); Ed::Unload(); }},
+        {"grid editor", [] { FrmGrd::Load().show(); }, [] { FrmGrd::Load().MnuOpe(); },
+         [] { FrmGrd::Load().MnuSas(); }, [&] { answerNo(); FrmGrd::Unload(); }},
+        {"geometry editor",
+         [this] {
+             dialogs.fileAnswers.push_back(P("models/b.nec"));
+             Cad::Load().Open_Click();
+         },
+         [] { Cad::Load().Open_Click(); }, [] { Cad::Load().SaveAs_Click(); }, [&] { answerNo(); Cad::Unload(); }},
+    };
+    for (const DeckEditor& editor : editors) {
+        for (const auto& [how, name] : names) {
+            for (const bool saveAs : {false, true}) {
+                SCOPED_TRACE(std::string(editor.name) + (saveAs ? ", Save As, " : ", Open, ") + how);
+                root.write("models/a.nec", saved);  // in place: the links stay
+                OnB();
+                editor.load();
+                QCoreApplication::sendPostedEvents();
+                ASSERT_EQ(ModelName, "b");
+                dialogs.calls.clear();
+                dialogs.fileAnswers = {name};
+                (saveAs ? editor.saveAs : editor.open)();
+                EXPECT_EQ(Held(), held ? 1 : 0) << ::testing::PrintToString(dialogs.messages());
+                EXPECT_EQ(fs::hard_link_count(root / "models/a.nec"), 2u);
+                if (held) {
+                    EXPECT_EQ(ModelFile(), P("models/b.nec")) << "the editor left its own deck";
+                    EXPECT_EQ(root.read("models/a.nec"), saved) << "a road wrote over the text editor's save";
+                } else if (saveAs) {
+                    EXPECT_EQ(root.read("models/ahard.nec"), root.read("models/a.nec"));
+                    EXPECT_EQ(root.read("models/a.nec").find("TEXTLINE-Z"), std::string::npos);
+                } else {
+                    EXPECT_EQ(fs::path(ModelFile()).filename(), fs::path(name).filename());
+                    if (Ed* ed = Ed::IfLoaded()) {
+                        EXPECT_EQ(ed->Lines().at(0), "CM TEXTLINE-Z") << "not the file as the text editor left it";
+                    }
+                }
+                editor.unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextEditor, HeldFileTest,
+                         ::testing::Values(State{"Runs", TextEditor::Runs}, State{"Stopped", TextEditor::Stopped},
+                                           State{"Ended", TextEditor::Ended}),
+                         [](const ::testing::TestParamInfo<State>& info) { return std::string(info.param.name); });
+
+}  // namespace
