@@ -311,7 +311,7 @@ TEST_F(WinSysTest, AnEditorEndedByASignalShowedTheFile) {
 
 // One editor on a file at a time. While the text editor started on the deck
 // runs (the user came back to the program), none of the three deck editors
-// may open on it, under any name of the file; the text editor may (it is
+// may open on it, under any name of the file (a hard link too); the text editor may (it is
 // brought to the front). Once it has ended they may. An open deck editor
 // holds the model's deck against the text editor, which is then not started
 // (other files still open in it), and against the other deck editors.
@@ -326,7 +326,10 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
     const int editor = std::stoi(m_root.read("pid.txt"));
     const std::string held =
         "\nis open in a text editor.\nClose it there before opening the file in another editor.";
-    for (const std::string& name : {deck, P("models/../models/./d.nec")}) {
+    fs::create_hard_link(deck, P("models/dhard.nec"));
+    // Its path, "..", a hard link, and a name relative to the working folder.
+    for (const std::string& name : {deck, P("models/../models/./d.nec"), P("models/dhard.nec"),
+                                    std::string("models/d.nec")}) {
         for (const int kind : {1, 2, 3}) {  // the card, geometry and grid editors
             SCOPED_TRACE(name + " " + std::to_string(kind));
             m_dialogs.calls.clear();
@@ -348,8 +351,9 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
     const std::string gridHolds =
         "\nis open in the grid editor.\nClose it there before opening the file in another editor.";
     EXPECT_FALSE(Notepad(P("models/../models/d.nec")));
-    EXPECT_EQ(m_dialogs.messages(),
-              std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds});
+    EXPECT_FALSE(Notepad(P("models/dhard.nec")));
+    EXPECT_EQ(m_dialogs.messages(), (std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds,
+                                                              "The file\n" + P("models/dhard.nec") + gridHolds}));
     EXPECT_EQ(m_root.read("shown.txt"), "") << "the text editor started over the grid editor";
     EXPECT_TRUE(EditorMayOpen(deck, 3));
     EXPECT_FALSE(EditorMayOpen(deck, 1));
