@@ -11,6 +11,7 @@
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "run/adapter/EngineAdapter.h"
 #include "run/GetExe.h"
 #include "run/MainFields.h"
 #include "run/RunLimits.h"
@@ -141,24 +142,25 @@ RunEnd RunEngine(const RunRequest& request) {
     return ShellRun(request);
 }
 
-// The line of the listing that holds "ERROR" (the engine adapter writes
-// one when it could not run the engine), trimmed; empty when there is none.
-std::string ErrorLine(const std::string& listing) {
+// Why the engine adapter ran no engine, as it wrote it in exe/nec2d.err,
+// which is then removed; empty when it wrote none.
+std::string NoRunReason() {
+    const std::string file = ExeFile(adapter::kNoRunFile);
     std::string found;
-    EachLine(OutFile(listing), 1, [&found](const std::string& line) {
-        if (line.find("ERROR") == std::string::npos) return true;
-        const auto first = line.find_first_not_of(' ');
-        found = line.substr(first, line.find_last_not_of(' ') - first + 1);
-        return false;
-    });
+    if (FilExist(file))
+        EachLine(file, 1, [&found](const std::string& line) {
+            found = line;
+            return false;
+        });
+    std::error_code ec;
+    fs::remove(file, ec);
     return found;
 }
 
 // Whether the engine ran to its end; says why not when it did not.
 // notStarted: the exit statuses by which the engine's starter says that
 // no engine ran.
-bool Finished(const RunEnd& end, const std::string& engineName, const std::string& listing,
-              std::initializer_list<int> notStarted) {
+bool Finished(const RunEnd& end, const std::string& engineName, std::initializer_list<int> notStarted) {
     if (!end.started) return false;  // the start failure has been shown
     if (end.aborted) {
         // A program that is ending asks nothing more.
@@ -168,7 +170,7 @@ bool Finished(const RunEnd& end, const std::string& engineName, const std::strin
     }
     for (int status : notStarted) {
         if (end.status != status) continue;
-        std::string why = ErrorLine(listing);
+        std::string why = NoRunReason();
         if (why.empty()) why = "the " + engineName + " engine is not installed or could not be started.";
         MsgOut("No engine ran:\n" + why, platform::MbExclamation);
         return false;
@@ -192,10 +194,10 @@ void ReportNotInstalled(const std::string& engineName, const std::string& why) {
 // start would cost a shell per run). " NOW" lets it finish without waiting
 // for a key; a negative ENGINE (wait in a terminal) drops it on
 // interactive runs.
-bool RunAdapter(const std::string& mode, const std::string& listing) {
+bool RunAdapter(const std::string& mode) {
     CmdLine command = {ExeFile("ZemioNec"), mode, EngineExe};
     if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
-    return Finished(RunEngine({command, "", ""}), "nec2c", listing, {kBadHandOver, kNotStarted});
+    return Finished(RunEngine({command, "", ""}), "nec2c", {kBadHandOver, kNotStarted});
 }
 
 // Runs an engine that prompts for its file names, with Caps Lock off: the
@@ -213,7 +215,7 @@ RunEnd RunPrompted(const RunRequest& request) {
 bool RunNec4(const std::string& inName, const std::string& listing) {
     if (EngineNo < 0) {
         const RunEnd end = RunEngine({{ExeFile("Nec4.sh"), inName, listing}, "", ""});
-        return Finished(end, "Nec4D", listing, {kNotStarted});
+        return Finished(end, "Nec4D", {kNotStarted});
     }
     const std::string program = ExeFile(EngineExe + ".exe");
     if (!fs::exists(program)) {
@@ -222,7 +224,7 @@ bool RunNec4(const std::string& inName, const std::string& listing) {
     }
     const RunEnd end = RunPrompted(
         {{program}, RootDir + "exe", "", true, {"../out/" + inName + "\r", "../out/" + listing + "\r"}});
-    return Finished(end, "Nec4D", listing, {kNotStarted});
+    return Finished(end, "Nec4D", {kNotStarted});
 }
 
 // Engine 4, Nec32 of the outside NecWinplus package: started in exe/ on the
@@ -241,7 +243,7 @@ bool RunNec32(const std::string& inName, const std::string& listing) {
     if (!fs::exists(ExeFile("nec2d.par")) && fs::exists(Nec32Dir + "bin/nec2d.par"))
         Cop_File(Nec32Dir + "bin/nec2d.par", ExeFile("nec2d.par"));
     const RunEnd end = RunEngine({{program, "../out/" + inName, "-autodma"}, RootDir + "exe", "", false});
-    if (!Finished(end, "Nec32", listing, {kNotStarted})) return false;
+    if (!Finished(end, "Nec32", {kNotStarted})) return false;
     if (fs::exists(nou)) Cop_File(nou, OutFile(listing));
     return true;
 }
@@ -251,7 +253,7 @@ bool RunSelected(const std::string& mode, const std::string& inName, const std::
     switch (std::abs(EngineNo)) {
         case 1:
         case 2:
-            return RunAdapter(mode, listing);
+            return RunAdapter(mode);
         case 3:
             return RunNec4(inName, listing);
         case 4:
@@ -290,7 +292,7 @@ bool RunPossible(const std::string& inName) {
         MsgOut(size, platform::MbCritical);
         return false;
     }
-    // A deck that is missing is left to the engine, whose listing says why;
+    // A deck that is missing is left to the engine adapter, which says why;
     // one that is there but could not be read whole (a box has said why)
     // is not run. It is read a line at a time: it may hold millions.
     bool readable = true;
@@ -361,12 +363,14 @@ int StartNec(const std::string& inName, const std::string& outName) {
         if (WirCap == 0) WirCap = WireTab.capacity();
         return 0;
     }
-    // What an adapter killed while writing left of an earlier listing.
+    // What an adapter killed while writing left of an earlier listing, and
+    // an earlier run's word that no engine ran. The listing itself stays
+    // until an engine run replaces it: a run that does not start, or does
+    // not finish, is not read (StartNec returns 0), and leaves the earlier
+    // results whole.
     std::error_code ec;
     fs::remove(OutFile(listing + ".part"), ec);
-    // An engine that does not start or does not finish must never leave the
-    // old listing to be read as the new result.
-    fs::remove(OutFile(listing), ec);
+    fs::remove(ExeFile(adapter::kNoRunFile), ec);
     MainFields.WaitCursor = true;
     RunEst = RunEstimate(MainFields.TxtTime.Text);
     const bool finished = RunSelected(mode, inName, listing);

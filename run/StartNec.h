@@ -35,8 +35,12 @@
 // and a capacity WirCap of 0 that the caller set to have the tables sized
 // becomes the tables' capacity again.
 // Then it removes the temporary file <listing>.part that a killed adapter
-// may have left and the old listing, starts the engine with the progress
-// bar that RunEst drives, and waits.
+// may have left, starts the engine with the progress bar that RunEst
+// drives, and waits. The listing of an earlier run stays byte for byte
+// until an engine that ran replaces it: a run that could not start its
+// engine, was refused or stopped before, or was aborted leaves it whole
+// (and is not read); the adapter says why no engine ran in
+// exe/nec2d.err, which goes into the message and is removed.
 //
 // The listing is out/<RunListing(outName)>: outName, except that the
 // shortened working name of a long model name is never written, because

@@ -95,18 +95,17 @@ public:
         Remember(text);
         m_failed = m_failed || !WriteAll(m_fd, text);
     }
-    // Closes the temporary file and removes an older listing (the program
-    // has done so before the run anyway): renamed over an existing file, the
-    // file system would write the new one out to disk at once, which can
-    // take milliseconds. False when the text was not all written.
+    // Closes the temporary file; false when the text was not all written.
     bool Close() {
         const bool closed = close(m_fd) == 0;
         m_fd = -1;
-        unlink(m_path.c_str());
         return closed && !m_failed;
     }
-    // Moves the closed temporary file into place.
+    // Moves the closed temporary file into place. The older listing is
+    // removed first: renamed over an existing file, the file system would
+    // write the new one out to disk at once, which can take milliseconds.
     bool Rename() {
+        unlink(m_path.c_str());
         m_renamed = rename(m_temp.c_str(), m_path.c_str()) == 0;
         return m_renamed;
     }
@@ -272,14 +271,13 @@ int Settle(ListingFile& listing, const fs::path& path) {
     return kBadHandOver;
 }
 
-// Writes a listing that holds only the failure, so that the reader shows it
-// rather than an older listing, and says it on stderr too.
-int Fail(ListingFile* listing, const fs::path& path, const std::string& text, int status) {
+// Says why no engine ran, on stderr and in exe/nec2d.err, where the program
+// takes it from for its message. The listing an earlier run left stays as
+// it is: no engine ran that could replace it.
+int Fail(const fs::path& exeDir, const std::string& text, int status) {
     Say(text);
-    if (!listing) return status;
-    listing->Write(ErrorLine(text));
-    const int settled = Settle(*listing, path);
-    return settled == kRunOk ? status : settled;
+    WriteFile(exeDir / kNoRunFile, text + "\r\n");
+    return status;
 }
 
 // The last non-blank line of a listing, without its blanks.
@@ -337,10 +335,10 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     fs::path exeDir = opt.exeDir.empty() ? selfDir : opt.exeDir;
     fs::path deckPath, listingPath;
     if (!ReadHandOver(exeDir, deckPath, listingPath))
-        return Fail(nullptr, {}, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
+        return Fail(exeDir, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
                     kBadHandOver);
     ListingFile listing(listingPath);
-    if (!listing.Open()) return Fail(nullptr, {}, "cannot write the listing " + listingPath.string(), kBadHandOver);
+    if (!listing.Open()) return Fail(exeDir, "cannot write the listing " + listingPath.string(), kBadHandOver);
     // The deck is read a piece at a time (its geometry, then its end) and
     // handed to nec2c as its file: a deck of a gigabyte costs no memory.
     const int deckFile = open(deckPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -349,7 +347,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     const bool read = deckFile >= 0 && ReadDeck(deckFile, rows, end);
     if (!read) {
         if (deckFile >= 0) close(deckFile);
-        return Fail(&listing, listingPath, "cannot read the deck " + deckPath.string(), kBadHandOver);
+        return Fail(exeDir, "cannot read the deck " + deckPath.string(), kBadHandOver);
     }
     if (opt.mode == "som") WriteGroundMarker(exeDir);
 
@@ -369,7 +367,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(), io);
     close(deckFile);
     if (!run.started)
-        return Fail(&listing, listingPath,
+        return Fail(exeDir,
                     "the engine program " + program + " could not be started (" + run.startError +
                         "); install the Debian package nec2c, or set ZEMIO_NEC2C to its path",
                     kNoEngine);

@@ -13,6 +13,8 @@
 //           adapter never waits.
 //   --exe   the folder holding nec2d.tmp (default: the adapter's own folder).
 // nec2d.tmp holds two lines, the deck and the listing, relative to exe/.
+// Only a run of the engine replaces the listing; when none ran, why is
+// said on stderr and in exe/nec2d.err.
 // nec2c is the program named by the environment variable ZEMIO_NEC2C, or
 // "nec2c" found on PATH.
 #pragma once
@@ -33,6 +35,10 @@ enum AdapterStatus {
     kNoEngine = 127,     // nec2c could not be started
     kAbortedBase = 128,  // plus the signal that ended the run
 };
+
+// The file in exe/ that says why no engine ran (statuses kBadHandOver and
+// kNoEngine), one line; the listing of an earlier run then stays as it was.
+inline constexpr const char* kNoRunFile = "nec2d.err";
 
 // The deck as nec2c needs it: an EN card appended when no card line starts
 // with "EN" (nec2c takes the card name in either case).

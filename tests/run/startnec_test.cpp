@@ -326,7 +326,7 @@ TEST_F(LaunchTest, EnginesThatAreNotInstalledRunNothing) {
         WirCap = 0;
         EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
         EXPECT_EQ(LastMessage(), c.says);
-        EXPECT_FALSE(Exists("out/dipole.out")) << "the old listing is never read as the new one";
+        EXPECT_EQ(m_root.read("out/dipole.out"), "an old listing") << "no engine ran that could replace it";
     }
 }
 
@@ -406,15 +406,45 @@ TEST_F(EngineRunTest, SommerfeldGroundIsComputedOnceThenTakenFromTheCache) {
     EXPECT_NE(m_root.read("out/dipole.out").find("FREQUENCY="), std::string::npos);
 }
 
-TEST_F(EngineRunTest, MissingNec2cIsReportedAndNothingIsRead) {
-    EnvVar nec2c("ZEMIO_NEC2C", "/nonexistent/nec2c");
-    Deck("dipole.nec", "dipole.inp");
-    m_root.write("out/dipole.out", "an old listing");
-    EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
-    const std::string said = LastMessage();
-    EXPECT_TRUE(said.starts_with("No engine ran:\n")) << said;
-    EXPECT_NE(said.find("nec2c could not be started"), std::string::npos) << said;
-    EXPECT_EQ(m_root.read("out/dipole.out").find("an old listing"), std::string::npos);
+// nec2c missing, or the deck gone: the message says why once, and the
+// listing of the last run stays byte for byte, so that the reason never
+// comes back from it; the adapter's word for it is not left behind.
+TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
+    struct Case {
+        const char* name;
+        bool noPath;        // nec2c is not on PATH
+        const char* nec2c;  // ZEMIO_NEC2C, or unset
+        bool deck;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nec2c missing from PATH", true, nullptr, true,
+         "No engine ran:\nthe engine program nec2c could not be started (No such file or directory); "
+         "install the Debian package nec2c, or set ZEMIO_NEC2C to its path"},
+        {"ZEMIO_NEC2C names no program", false, "/nonexistent/nec2c", true,
+         "No engine ran:\nthe engine program /nonexistent/nec2c could not be started (No such file or "
+         "directory); install the Debian package nec2c, or set ZEMIO_NEC2C to its path"},
+        {"the deck gone", false, nullptr, false, "No engine ran:\ncannot read the deck "},
+    };
+    fs::create_directories(m_root / "empty");
+    const std::string old = "an old listing\r\n ERROR: an old engine's message\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvVar path("PATH", c.noPath ? (m_root / "empty").c_str() : std::getenv("PATH"));
+        EnvVar nec2c("ZEMIO_NEC2C", c.nec2c);
+        m_dialogs.calls.clear();
+        fs::remove(m_root / "out/dipole.inp");
+        if (c.deck) Deck("dipole.nec", "dipole.inp");
+        m_root.write("out/dipole.out", old);
+        m_root.write("exe/nec2d.err", "an earlier run's word");
+        WirCap = 0;
+        EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
+        ASSERT_EQ(m_dialogs.messages().size(), 1u) << LastMessage();
+        EXPECT_TRUE(LastMessage().starts_with(c.says)) << LastMessage();
+        EXPECT_EQ(m_root.read("out/dipole.out"), old);
+        EXPECT_FALSE(Exists("out/dipole.out.part"));
+        EXPECT_FALSE(Exists("exe/nec2d.err"));
+    }
 }
 
 // A status window that acts once the engine runs: by default its Abort is
@@ -512,10 +542,11 @@ TEST_F(EngineRunTest, AbortEndsTheWholeEngineAndIsReported) {
     SetStatusWindow(&status);
     Deck("dipole.nec", "dipole.inp");
     MainFields.TxtTime.Text = "10";
+    m_root.write("out/dipole.out", "an old listing");
     EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
     EXPECT_GT(status.draws, 0);
     EXPECT_EQ(LastMessage(), "The engine run was aborted; no results are read.");
-    EXPECT_FALSE(Exists("out/dipole.out"));
+    EXPECT_EQ(m_root.read("out/dipole.out"), "an old listing") << "aborted before its first line";
     EXPECT_EQ(RunEst, 0);
     const pid_t engine = std::stoi(m_root.read("engine.pid"));
     for (int i = 0; i < 3000 && !Gone(engine); ++i) Delay(20);

@@ -107,19 +107,32 @@ TEST_F(AdapterRun, EngineErrorsEndUpAsAnErrorLineTheReaderShows) {
     }
 }
 
-TEST_F(AdapterRun, MissingNec2cGivesAClearMessage) {
+// No engine ran: the message goes to stderr and exe/nec2d.err, and the
+// listing an earlier run left stays byte for byte (none is made).
+TEST_F(AdapterRun, MissingNec2cGivesAClearMessageAndKeepsTheLastListing) {
     fs::create_directories(m_root / "empty");
     EnvVar path("PATH", (m_root / "empty").c_str());
+    const std::string old = "an earlier listing\r\n";
     for (const char* program : {static_cast<const char*>(nullptr), "/nonexistent/nec2c"}) {
-        SCOPED_TRACE(program ? program : "PATH");
-        EnvVar nec2c("ZEMIO_NEC2C", program);
-        HandOver("dipole-rundeck-en", "D.inp", "D.out");
-        adapter::ProgramRun run = Run({"gen", "Nec2d", "NOW"});
-        EXPECT_EQ(run.exitStatus, 127);
-        EXPECT_NE(run.errorText.find("could not be started"), std::string::npos) << run.errorText;
-        std::string listing = Listing("D.out");
-        EXPECT_NE(listing.find("ERROR: the engine program"), std::string::npos);
-        EXPECT_NE(listing.find("install the Debian package nec2c, or set ZEMIO_NEC2C"), std::string::npos);
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(program ? program : "PATH") + (earlier ? ", earlier listing" : ""));
+            EnvVar nec2c("ZEMIO_NEC2C", program);
+            HandOver("dipole-rundeck-en", "D.inp", "D.out");
+            fs::remove(m_root / "out/D.out");
+            if (earlier) m_root.write("out/D.out", old);
+            adapter::ProgramRun run = Run({"gen", "Nec2d", "NOW"});
+            EXPECT_EQ(run.exitStatus, 127);
+            EXPECT_NE(run.errorText.find("could not be started"), std::string::npos) << run.errorText;
+            const std::string said = m_root.read("exe/nec2d.err");
+            EXPECT_TRUE(said.starts_with("the engine program ")) << said;
+            EXPECT_TRUE(said.ends_with("install the Debian package nec2c, or set ZEMIO_NEC2C to its path\r\n"))
+                << said;
+            EXPECT_EQ(fs::exists(m_root / "out/D.out"), earlier);
+            if (earlier) {
+                EXPECT_EQ(Listing("D.out"), old);
+            }
+            EXPECT_FALSE(fs::exists(m_root / "out/D.out.part"));
+        }
     }
 }
 
@@ -185,9 +198,12 @@ TEST_F(AdapterRun, BadHandOverIsRefused) {
     EXPECT_NE(run.errorText.find("usage: ZemioNec"), std::string::npos);
     EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 2) << "no exe/nec2d.tmp";
     m_root.write("exe/nec2d.tmp", "../out/MISSING.inp\r\n../out/MISSING.out\r\n");
+    m_root.write("out/MISSING.out", "an earlier listing");
     run = Run({"gen"});
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_NE(Listing("MISSING.out").find("ERROR: cannot read the deck"), std::string::npos);
+    EXPECT_TRUE(m_root.read("exe/nec2d.err").starts_with("cannot read the deck ")) << m_root.read("exe/nec2d.err");
+    EXPECT_EQ(Listing("MISSING.out"), "an earlier listing") << "no engine ran that could replace it";
+    EXPECT_FALSE(fs::exists(m_root / "out/MISSING.out.part"));
 }
 
 // The small dipole with another pattern request.
@@ -233,8 +249,9 @@ bool Within(int limitMs, const Ready& ready) {
     return true;
 }
 
-TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
+TEST_F(AdapterRun, AbortEndsTheRunAndKeepsTheLastListing) {
     HandOver("time-grid-1012", "GRID.inp", "GRID.out");
+    m_root.write("out/GRID.out", "an earlier listing\r\n");
     std::string script = (m_root / "exe/Zemio.sh").string();
     char* argv[] = {script.data(), const_cast<char*>("gen"), const_cast<char*>("NOW"), nullptr};
     pid_t pid = 0;
@@ -247,7 +264,8 @@ TEST_F(AdapterRun, AbortEndsTheRunWithoutAListing) {
     bool aborted = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
                    (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(aborted) << status;
-    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out"));
+    EXPECT_EQ(Listing("GRID.out"), "an earlier listing\r\n");
+    EXPECT_FALSE(fs::exists(m_root / "out/GRID.out.part"));
 }
 
 class AdapterProcess : public AdapterRun {
@@ -399,7 +417,7 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
 // adapter's rewrite and before the listing is moved into place (the adapter
 // stops itself there, ZEMIO_ADAPTER_TEST_STOP). Either way the adapter
 // writes no listing, whether the program's parent-death signal reaches it
-// or it only finds its parent gone.
+// or it only finds its parent gone; the listing of an earlier run stays.
 TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
     Subreaper subreaper;
     for (const bool beforeRename : {false, true}) {
@@ -409,6 +427,7 @@ TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
             EnvVar stop("ZEMIO_ADAPTER_TEST_STOP", beforeRename ? "1" : nullptr);
             m_root.write("out/RUN.inp", ReadData("time-grid-1012.nec"));
             m_root.write("exe/nec2d.tmp", "../out/RUN.inp\r\n../out/RUN.out\r\n");
+            m_root.write("out/RUN.out", "an earlier listing");
             const auto program = testsupport::ForkReporting([&] {
                 platform::ChildSetup setup;
                 setup.parentDeathSignal = deathSignal;
@@ -435,7 +454,8 @@ TEST_F(AdapterProcess, AProgramThatDiedGetsNoListing) {
             kill(adapter, SIGCONT);
             int status = 0;
             ASSERT_TRUE(WaitEnd(adapter, 60000, status));
-            EXPECT_TRUE(NoListing());
+            EXPECT_EQ(Listing("RUN.out"), "an earlier listing");
+            EXPECT_FALSE(fs::exists(m_root / "out/RUN.out.part"));
         }
     }
 }
