@@ -95,14 +95,16 @@ std::string FileKey(const std::string& path) {
     return ec ? path : key.string();
 }
 
-// A file as the editors hold it: its resolved path, and the device and
-// inode of the file there when there is one (a hard link, or a folder
-// reached by another way, gives another path to the same inode).
+// A file as the editors hold it: the path it was named by, that path
+// resolved, and the device and inode of the file there when there is one
+// (a hard link, or a folder reached by another way, gives another path to
+// the same inode).
 struct HeldFile {
-    std::string key;
+    std::string path, key;
     platform::FileStamp stamp;
 
-    explicit HeldFile(const std::string& path) : key(FileKey(path)), stamp(platform::StampOf(path)) {}
+    explicit HeldFile(const std::string& named)
+        : path(named), key(FileKey(named)), stamp(platform::StampOf(named)) {}
     bool Same(const HeldFile& other) const {
         return key == other.key || (stamp.size >= 0 && other.stamp.size >= 0 && stamp.device == other.stamp.device &&
                                     stamp.inode == other.stamp.inode);
@@ -118,12 +120,16 @@ std::vector<std::pair<HeldFile, int>>& ShowingPrograms() {
 }
 
 // The program this program started to show the file, while it runs; 0 when
-// none runs. Those that ended are forgotten.
-int RunningEditor(const std::string& path) {
+// none runs. Those that ended are forgotten. shownAs (when given) gets the
+// name the program was given the file by, which its window shows.
+int RunningEditor(const std::string& path, std::string* shownAs = nullptr) {
     std::erase_if(ShowingPrograms(), [](const auto& shown) { return !platform::ProgramRuns(shown.second); });
     const HeldFile file(path);
-    for (const auto& [held, pid] : ShowingPrograms())
-        if (held.Same(file)) return pid;
+    for (const auto& [held, pid] : ShowingPrograms()) {
+        if (!held.Same(file)) continue;
+        if (shownAs) *shownAs = held.path;
+        return pid;
+    }
     return 0;
 }
 
@@ -300,10 +306,13 @@ enum class Front { None, Brought, Stuck };
 // Stuck when the window manager does not bring it (or none runs), and also
 // when the editor this program started on the file still runs but its
 // window is not found (without a window manager nothing is listed): a
-// second editor on the file could save over the first one's changes.
+// second editor on the file could save over the first one's changes. The
+// editor started on the file under another name (a hard link) shows that
+// name.
 Front EditorToFront(const std::string& path, const std::string& editor) {
-    const int own = RunningEditor(path);
-    const std::uint32_t window = EditorWindow(path, editor, own);
+    std::string shownAs = path;
+    const int own = RunningEditor(path, &shownAs);
+    const std::uint32_t window = EditorWindow(shownAs, editor, own);
     if (window == 0) return own != 0 ? Front::Stuck : Front::None;
     return BringToFront(window) ? Front::Brought : Front::Stuck;
 }

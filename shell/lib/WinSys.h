@@ -110,8 +110,9 @@ int ActivateApp(int pid, const std::string& title, int tries, int program = 0);
 // name the file, alone or followed by " - " and the editor's program name,
 // each also with "*" in front (unsaved changes): "d.nec", "*d.nec",
 // "d.nec - mousepad". While the editor this program started on the file
-// (Notepad, WordPad) runs, its window titled with the file's name, without
-// regard to case, is the one; else only a window titled with the file's
+// (Notepad, WordPad) runs, its window titled with the file's name (as that
+// editor was given it: a hard link has another), without regard to case,
+// is the one; else only a window titled with the file's
 // whole path is taken: another folder's file of the same name is shown
 // under the same name.
 int ActivateWnd(const std::string& path, const std::string& editor);

@@ -71,9 +71,9 @@ protected:
     // command code) once an editor window titled with the file's name is
     // active whose process mine accepts (any when not given), and notes
     // that window's process. A wait for another window ends after a minute,
-    // failing the test.
-    bool F6(const std::string& deck, const std::function<bool(int)>& mine = {}) {
-        const std::string name = std::filesystem::path(deck).filename().string();
+    // failing the test. shownAs: the name the window shows, when another.
+    bool F6(const std::string& deck, const std::function<bool(int)>& mine = {}, std::string shownAs = "") {
+        const std::string name = shownAs.empty() ? std::filesystem::path(deck).filename().string() : shownAs;
         bool waiting = true;
         QElapsedTimer patience;
         patience.start();
@@ -203,7 +203,7 @@ TEST_F(WindowsX11Test, ShellRunTypesTheAnswersIntoTheProgramsWindow) {
 
 // F6 on a deck whose editor window is open (with unsaved changes, then
 // minimised) brings that window to the front and waits for the user's
-// return: one editor window, the active one.
+// return: one editor window, the active one, also under a hard link.
 TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
     if (!m_x.Ready()) return;
     REQUIRE_TOOL("l3afpad");
@@ -232,6 +232,15 @@ TEST_F(WindowsX11Test, NotepadBringsTheOpenEditorToTheFront) {
     ASSERT_TRUE(testsupport::PollUntil([&] { return Window(editor).minimised; }, 30000));
     f6("the minimised editor");
     EXPECT_FALSE(Window(editor).minimised);
+    // Under a hard link's name its window is the same one (titled with the
+    // name the editor was given).
+    std::filesystem::create_hard_link(deck, m_root / "hard.nec");
+    {
+        SCOPED_TRACE("a hard link");
+        EXPECT_TRUE(F6((m_root / "hard.nec").string(), {}, "my deck.nec"));
+        EXPECT_EQ(EditorWindows("my deck.nec"), 1);
+        EXPECT_EQ(EditorWindows("hard.nec"), 0);
+    }
     EXPECT_TRUE(m_dialogs.calls.empty());
 }
 
