@@ -83,6 +83,8 @@ protected:
         if (m_editor != 0) {
             kill(-m_editor, SIGCONT);
             platform::EndProcessGroup(m_editor, 100);
+            // Its whole group gone: the next test's file may get the inode.
+            testsupport::PollUntil([this] { return !platform::ProgramRuns(m_editor); });
         }
         looptest::UnloadAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
