@@ -27,6 +27,7 @@
 #include "platform/x11/Keyboard.h"
 #include "run/MainFields.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/EngineSize.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
@@ -406,9 +407,10 @@ TEST_F(EngineRunTest, SommerfeldGroundIsComputedOnceThenTakenFromTheCache) {
     EXPECT_NE(m_root.read("out/dipole.out").find("FREQUENCY="), std::string::npos);
 }
 
-// nec2c missing, or the deck gone: the message says why once, and the
-// listing of the last run stays byte for byte, so that the reason never
-// comes back from it; the adapter's word for it is not left behind.
+// nec2c missing, the deck gone, or the run refused before anything
+// starts: the message says why once, and the listing of the last run stays
+// byte for byte, so that the reason never comes back from it; the
+// adapter's word for it is not left behind.
 TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
     struct Case {
         const char* name;
@@ -416,6 +418,7 @@ TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
         const char* nec2c;  // ZEMIO_NEC2C, or unset
         bool deck;
         const char* says;
+        int segs = 11;  // of the model's wire
     };
     const Case cases[] = {
         {"nec2c missing from PATH", true, nullptr, true,
@@ -425,6 +428,7 @@ TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
          "No engine ran:\nthe engine program /nonexistent/nec2c could not be started (No such file or "
          "directory); install the Debian package nec2c, or set ZEMIO_NEC2C to its path"},
         {"the deck gone", false, nullptr, false, "No engine ran:\ncannot read the deck "},
+        {"refused before it starts", false, nullptr, true, "The model has 30000 segments", 30000},
     };
     fs::create_directories(m_root / "empty");
     const std::string old = "an old listing\r\n ERROR: an old engine's message\r\n";
@@ -436,8 +440,10 @@ TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
         fs::remove(m_root / "out/dipole.inp");
         if (c.deck) Deck("dipole.nec", "dipole.inp");
         m_root.write("out/dipole.out", old);
-        m_root.write("exe/nec2d.err", "an earlier run's word");
+        const bool starts = c.segs <= kLargestEngineSize;
+        if (starts) m_root.write("exe/nec2d.err", "an earlier run's word");
         WirCap = 0;
+        WireTab.Segs[1] = c.segs;
         EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
         ASSERT_EQ(m_dialogs.messages().size(), 1u) << LastMessage();
         EXPECT_TRUE(LastMessage().starts_with(c.says)) << LastMessage();

@@ -20,6 +20,7 @@
 #include "platform/ui/PicBox.h"
 #include "shell/lib/Settings.h"
 #include "support/Nec2c.h"
+#include "support/ProcessState.h"
 #include "support/Tools.h"
 
 using namespace looptest;
@@ -408,6 +409,53 @@ TEST_F(RunsLoopTest, AModelChangeClearsWhatTheNewRunDoesNotFill) {
     EXPECT_EQ(empty.texts, std::vector<std::string>(5));
     EXPECT_EQ(empty.name, "plane-wave.out");
     EXPECT_EQ(empty.shown, 1);
+}
+
+// A run whose engine cannot start (ZEMIO_NEC2C naming no program) says so
+// once and leaves the last run's listing byte for byte: the model opened
+// again shows the last results, and the message does not come back.
+TEST_F(RunsLoopTest, ARunThatStartsNoEngineKeepsTheLastResults) {
+    const std::string dipole = ModelFrom(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    testsupport::EnvVar engine("ZEMIO_NEC2C", nullptr);
+    std::string listing, impedance, reopened;
+    const auto noEngine = [this] {
+        const std::vector<std::string> said = dialogs.messages();
+        return std::count_if(said.begin(), said.end(),
+                             [](const std::string& text) { return text.starts_with("No engine ran:"); });
+    };
+    std::vector<Step> steps{
+        {"the dipole", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
+        {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
+        {"its results", [] { return WaitsIn(114) && OutLoaded == -1; },
+         [&] {
+             listing = root.read("out/dipole.out");
+             impedance = Text(M::IfLoaded()->TxtImp);
+             setenv("ZEMIO_NEC2C", "/nonexistent/nec2c", 1);
+             Send(118);
+         }},
+        {"Generate without an engine", [] { return Shown(Gen::IfLoaded()); },
+         [] { ClickGenerate(kOriginalFile); }},
+        {"the message, then the model opened again",
+         [&] { return noEngine() == 1 && !Shown(Gen::IfLoaded()) && KeyQueue[0] == 0 && KeyQueue[1] == 0; },
+         [&] {
+             unsetenv("ZEMIO_NEC2C");
+             dialogs.fileAnswers.push_back(dipole);
+             Send(479);
+         }},
+        {"its last results", [] { return WaitsIn(114) && OutLoaded == -1; },
+         [&] {
+             reopened = Text(M::IfLoaded()->TxtImp);
+             Send(113);
+         }},
+        ExitWithYes([] { return WaitsIn(113); }),
+    };
+    Run(dipole, std::move(steps));
+    EXPECT_EQ(noEngine(), 1) << ::testing::PrintToString(dialogs.messages());
+    EXPECT_EQ(dialogs.messages().size(), 2u) << ::testing::PrintToString(dialogs.messages());
+    EXPECT_NE(listing, "");
+    EXPECT_EQ(root.read("out/dipole.out"), listing);
+    EXPECT_NE(impedance, "");
+    EXPECT_EQ(reopened, impedance);
 }
 
 }  // namespace
