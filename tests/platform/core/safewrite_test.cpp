@@ -179,6 +179,49 @@ TEST_F(SafeWriteTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     }
 }
 
+// The same for a file with another hard link, which is written in place:
+// killed at any moment, the file holds one version whole, or else the
+// temporary files beside it hold both whole (the new text and the copy of
+// the old one); the next save makes the file whole and removes them.
+TEST_F(SafeWriteTest, AKillDuringASaveOfAHardLinkedFileLeavesBothTextsWhole) {
+    const std::string deck = Path("models/big.nec");
+    const std::string a(3'000'000, 'a'), b(2'000'000, 'b');
+    m_root.write("models/big.nec", a);
+    fs::create_hard_link(deck, Path("models/hard.nec"));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                FileError error;
+                if (!OpenNumbered(3, deck, FileMode::Output, error)) _exit(1);
+                Print(3, i % 2 ? a : b);
+                CloseFile(3, &error);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 17 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadFile(deck);
+        EXPECT_EQ(ReadFile(Path("models/hard.nec")), now);
+        if (now == a || now == b) continue;
+        std::vector<std::string> texts;
+        for (const std::string& name : testsupport::FolderNames(Path("models")))
+            if (name.starts_with(".big.nec.zemio-save-")) texts.push_back(ReadFile(Path("models/" + name)));
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), a) == 1 && std::count(texts.begin(), texts.end(), b) == 1)
+            << "size " << now.size() << ", " << texts.size() << " temporaries";
+        FileError error;
+        ASSERT_TRUE(Write(deck, FileMode::Output, a, error)) << error.text;
+    }
+    EXPECT_EQ(fs::hard_link_count(deck), 2u);
+    FileError error;
+    ASSERT_TRUE(Write(deck, FileMode::Output, b, error)) << error.text;
+    EXPECT_EQ(ReadFile(Path("models/hard.nec")), b);
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), (std::vector<std::string>{"big.nec", "hard.nec"}));
+}
+
 // Root may write any file; a file its owner marked read-only is still
 // refused, through a link too, and stays byte for byte with nothing left
 // beside it.
