@@ -376,7 +376,8 @@ int CopyOver(int from, int to, off_t size) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return got == 0 ? EIO : errno;
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put = pwrite(to, buffer.get() + done, static_cast<std::size_t>(got - done), at + done);
+            const ssize_t put =
+                pwrite(to, buffer.get() + done, static_cast<std::size_t>(got - done), at + done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) return put == 0 ? EIO : errno;
             done += put;
@@ -414,7 +415,8 @@ int WriteInPlace(const OpenFile& file) {
         code = errno;
     if (code == 0) {
         code = CopyOver(file.lock, target, size);
-        if (code != 0 && CopyOver(backup, target, oldSize) != 0 && rename(backupName.c_str(), file.target.c_str()) == 0)
+        if (code != 0 && CopyOver(backup, target, oldSize) != 0 &&
+            rename(backupName.c_str(), file.target.c_str()) == 0)
             backupName.clear();
     }
     if (!backupName.empty()) unlink(backupName.c_str());

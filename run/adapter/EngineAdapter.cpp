@@ -338,7 +338,8 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
         return Fail(exeDir, "cannot read the deck and listing names from " + (exeDir / "nec2d.tmp").string(),
                     kBadHandOver);
     ListingFile listing(listingPath);
-    if (!listing.Open()) return Fail(exeDir, "cannot write the listing " + listingPath.string(), kBadHandOver);
+    if (!listing.Open())
+        return Fail(exeDir, "cannot write the listing " + listingPath.string(), kBadHandOver);
     // The deck is read a piece at a time (its geometry, then its end) and
     // handed to nec2c as its file: a deck of a gigabyte costs no memory.
     const int deckFile = open(deckPath.c_str(), O_RDONLY | O_CLOEXEC);

@@ -106,8 +106,8 @@ struct HeldFile {
     explicit HeldFile(const std::string& named)
         : path(named), key(FileKey(named)), stamp(platform::StampOf(named)) {}
     bool Same(const HeldFile& other) const {
-        return key == other.key || (stamp.size >= 0 && other.stamp.size >= 0 && stamp.device == other.stamp.device &&
-                                    stamp.inode == other.stamp.inode);
+        return key == other.key || (stamp.size >= 0 && other.stamp.size >= 0 &&
+                                    stamp.device == other.stamp.device && stamp.inode == other.stamp.inode);
     }
 };
 

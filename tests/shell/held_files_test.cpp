@@ -39,10 +39,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDeckA =
-    "CM deck a\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n";
+    "CM deck a\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 0.001\r\nGE 0\r\n"
+    "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n";
 constexpr const char* kDeckB =
-    "CM deck b\r\nCE\r\nGW 1 11 0 -2.6 0 0 2.6 0 0.001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 28.4 0\r\nEN\r\n";
-constexpr const char* kHeld = "\nis open in a text editor.\nClose it there before opening the file in another editor.";
+    "CM deck b\r\nCE\r\nGW 1 11 0 -2.6 0 0 2.6 0 0.001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 1 0 0 28.4 0\r\nEN\r\n";
+constexpr const char* kHeld =
+    "\nis open in a text editor.\nClose it there before opening the file in another editor.";
 
 enum class TextEditor { Runs, Stopped, Ended };
 
@@ -73,7 +76,8 @@ protected:
         fs::create_directories(root / "models/sub");
         fs::create_directory_symlink(root / "models", root / "other");
         root.write("bin/text-editor",
-                   "#!/bin/sh\n{ printf 'CM TEXTLINE-Z\\r\\n'; cat \"$1\"; } > \"$0.new\" && cat \"$0.new\" > \"$1\"\n"
+                   "#!/bin/sh\n{ printf 'CM TEXTLINE-Z\\r\\n'; cat \"$1\"; } > \"$0.new\"\n"
+                   "cat \"$0.new\" > \"$1\"\n"
                    "echo $$ > \"$0.pid\"\nwhile [ ! -e \"$0.quit\" ]; do sleep 0.05; done\n");
         fs::permissions(root / "bin/text-editor", fs::perms::owner_all);
         NotepadExe = (root / "bin/text-editor").string();
@@ -95,8 +99,8 @@ protected:
     // back once it has saved its line.
     void StartTextEditor() {
         QTimer when;
-        testsupport::WhenReady(when, [this] { return !root.read("bin/text-editor.pid").empty(); },
-                               [] { PostCmd(114); });
+        testsupport::WhenReady(
+            when, [this] { return !root.read("bin/text-editor.pid").empty(); }, [] { PostCmd(114); });
         ASSERT_TRUE(Notepad(P("models/a.nec")));
         m_editor = std::stoi(root.read("bin/text-editor.pid"));
         switch (GetParam().editor) {
@@ -137,22 +141,36 @@ TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
     ASSERT_TRUE(saved.starts_with("CM TEXTLINE-Z\r\nCM deck a")) << saved;
     const bool held = GetParam().editor != TextEditor::Ended;
     const std::pair<const char*, std::string> names[] = {
-        {"same path", P("models/a.nec")},     {"symbolic link", P("models/alink.nec")},
-        {"..", P("models/sub/../a.nec")},     {"hard link", P("models/ahard.nec")},
+        {"same path", P("models/a.nec")},
+        {"symbolic link", P("models/alink.nec")},
+        {"..", P("models/sub/../a.nec")},
+        {"hard link", P("models/ahard.nec")},
         {"folder by another path", P("other/a.nec")},
     };
     const auto answerNo = [this] { dialogs.msgAnswers.assign({platform::AnsNo}); };
     const DeckEditor editors[] = {
         {"card editor", [] { Ed::Load().show(); }, [] { Ed::Load().Open_Click(); },
-         [] { Ed::Load().SaveAs_Click(); }, [&] { answerNo(); Ed::Unload(); }},
+         [] { Ed::Load().SaveAs_Click(); },
+         [&] {
+             answerNo();
+             Ed::Unload();
+         }},
         {"grid editor", [] { FrmGrd::Load().show(); }, [] { FrmGrd::Load().MnuOpe(); },
-         [] { FrmGrd::Load().MnuSas(); }, [&] { answerNo(); FrmGrd::Unload(); }},
+         [] { FrmGrd::Load().MnuSas(); },
+         [&] {
+             answerNo();
+             FrmGrd::Unload();
+         }},
         {"geometry editor",
          [this] {
              dialogs.fileAnswers.push_back(P("models/b.nec"));
              Cad::Load().Open_Click();
          },
-         [] { Cad::Load().Open_Click(); }, [] { Cad::Load().SaveAs_Click(); }, [&] { answerNo(); Cad::Unload(); }},
+         [] { Cad::Load().Open_Click(); }, [] { Cad::Load().SaveAs_Click(); },
+         [&] {
+             answerNo();
+             Cad::Unload();
+         }},
     };
     for (const DeckEditor& editor : editors) {
         for (const auto& [how, name] : names) {
@@ -177,7 +195,8 @@ TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
                 } else {
                     EXPECT_EQ(fs::path(ModelFile()).filename(), fs::path(name).filename());
                     if (Ed* ed = Ed::IfLoaded()) {
-                        EXPECT_EQ(ed->Lines().at(0), "CM TEXTLINE-Z") << "not the file as the text editor left it";
+                        EXPECT_EQ(ed->Lines().at(0), "CM TEXTLINE-Z")
+                            << "not the file as the text editor left it";
                     }
                 }
                 editor.unload();
@@ -188,8 +207,11 @@ TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, HeldFileTest,
-                         ::testing::Values(State{"Runs", TextEditor::Runs}, State{"Stopped", TextEditor::Stopped},
+                         ::testing::Values(State{"Runs", TextEditor::Runs},
+                                           State{"Stopped", TextEditor::Stopped},
                                            State{"Ended", TextEditor::Ended}),
-                         [](const ::testing::TestParamInfo<State>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<State>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(SafeWriteTest, AKillDuringASaveOfAHardLinkedFileLeavesBothTextsWhole) {
         std::vector<std::string> texts;
         for (const std::string& name : testsupport::FolderNames(Path("models")))
             if (name.starts_with(".big.nec.zemio-save-")) texts.push_back(ReadFile(Path("models/" + name)));
-        EXPECT_TRUE(std::count(texts.begin(), texts.end(), a) == 1 && std::count(texts.begin(), texts.end(), b) == 1)
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), a) == 1 &&
+                    std::count(texts.begin(), texts.end(), b) == 1)
             << "size " << now.size() << ", " << texts.size() << " temporaries";
         FileError error;
         ASSERT_TRUE(Write(deck, FileMode::Output, a, error)) << error.text;

@@ -125,7 +125,8 @@ TEST_F(AdapterRun, MissingNec2cGivesAClearMessageAndKeepsTheLastListing) {
             EXPECT_NE(run.errorText.find("could not be started"), std::string::npos) << run.errorText;
             const std::string said = m_root.read("exe/nec2d.err");
             EXPECT_TRUE(said.starts_with("the engine program ")) << said;
-            EXPECT_TRUE(said.ends_with("install the Debian package nec2c, or set ZEMIO_NEC2C to its path\r\n"))
+            EXPECT_TRUE(
+                said.ends_with("install the Debian package nec2c, or set ZEMIO_NEC2C to its path\r\n"))
                 << said;
             EXPECT_EQ(fs::exists(m_root / "out/D.out"), earlier);
             if (earlier) {
@@ -201,7 +202,8 @@ TEST_F(AdapterRun, BadHandOverIsRefused) {
     m_root.write("out/MISSING.out", "an earlier listing");
     run = Run({"gen"});
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_TRUE(m_root.read("exe/nec2d.err").starts_with("cannot read the deck ")) << m_root.read("exe/nec2d.err");
+    EXPECT_TRUE(m_root.read("exe/nec2d.err").starts_with("cannot read the deck "))
+        << m_root.read("exe/nec2d.err");
     EXPECT_EQ(Listing("MISSING.out"), "an earlier listing") << "no engine ran that could replace it";
     EXPECT_FALSE(fs::exists(m_root / "out/MISSING.out.part"));
 }

@@ -328,8 +328,8 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
         "\nis open in a text editor.\nClose it there before opening the file in another editor.";
     fs::create_hard_link(deck, P("models/dhard.nec"));
     // Its path, "..", a hard link, and a name relative to the working folder.
-    for (const std::string& name : {deck, P("models/../models/./d.nec"), P("models/dhard.nec"),
-                                    std::string("models/d.nec")}) {
+    for (const std::string& name :
+         {deck, P("models/../models/./d.nec"), P("models/dhard.nec"), std::string("models/d.nec")}) {
         for (const int kind : {1, 2, 3}) {  // the card, geometry and grid editors
             SCOPED_TRACE(name + " " + std::to_string(kind));
             m_dialogs.calls.clear();
@@ -352,8 +352,9 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
         "\nis open in the grid editor.\nClose it there before opening the file in another editor.";
     EXPECT_FALSE(Notepad(P("models/../models/d.nec")));
     EXPECT_FALSE(Notepad(P("models/dhard.nec")));
-    EXPECT_EQ(m_dialogs.messages(), (std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds,
-                                                              "The file\n" + P("models/dhard.nec") + gridHolds}));
+    EXPECT_EQ(m_dialogs.messages(),
+              (std::vector<std::string>{"The file\n" + P("models/../models/d.nec") + gridHolds,
+                                        "The file\n" + P("models/dhard.nec") + gridHolds}));
     EXPECT_EQ(m_root.read("shown.txt"), "") << "the text editor started over the grid editor";
     EXPECT_TRUE(EditorMayOpen(deck, 3));
     EXPECT_FALSE(EditorMayOpen(deck, 1));
