@@ -257,27 +257,27 @@ void StopForTest() {
     if (stop && *stop) raise(SIGSTOP);
 }
 
-// Moves the listing into place unless the run was aborted meanwhile (the
-// program may have died while the rewrite ran on; then the temporary file
-// goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
-// written. The abort is checked right before the rename, after the file
-// is closed, so that a starter that ends while it closes gets no listing.
-int Settle(ListingFile& listing, const fs::path& path) {
-    StopForTest();
-    const bool closed = listing.Close();
-    if (int sig = TerminationSignal()) return kAbortedBase + sig;
-    if (closed && listing.Rename()) return kRunOk;
-    Say("cannot write the listing " + path.string());
-    return kBadHandOver;
-}
-
-// Says why no engine ran, on stderr and in exe/nec2d.err, where the program
-// takes it from for its message. The listing an earlier run left stays as
-// it is: no engine ran that could replace it.
+// Says why the run leaves no listing (no engine ran, or its listing could
+// not be written), on stderr and in exe/nec2d.err, where the program takes
+// it from for its message. The listing an earlier run left stays as it is.
 int Fail(const fs::path& exeDir, const std::string& text, int status) {
     Say(text);
     WriteFile(exeDir / kNoRunFile, text + "\r\n");
     return status;
+}
+
+// Moves the listing into place unless the run was aborted meanwhile (the
+// program may have died while the rewrite ran on; then the temporary file
+// goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
+// written (said as Fail says it). The abort is checked right before the
+// rename, after the file is closed, so that a starter that ends while it
+// closes gets no listing.
+int Settle(ListingFile& listing, const fs::path& path, const fs::path& exeDir) {
+    StopForTest();
+    const bool closed = listing.Close();
+    if (int sig = TerminationSignal()) return kAbortedBase + sig;
+    if (closed && listing.Rename()) return kRunOk;
+    return Fail(exeDir, "cannot write the listing " + path.string(), kBadHandOver);
 }
 
 // The last non-blank line of a listing, without its blanks.
@@ -377,7 +377,7 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     const std::string failure = FailureLine(run, program, listing.Tail(), listing.HoldsError());
     const std::string foreign = ForeignOutput(stream, program);
     listing.Write(ErrorLine(foreign, true) + failure);
-    if (int settled = Settle(listing, listingPath); settled != kRunOk) return settled;
+    if (int settled = Settle(listing, listingPath, exeDir); settled != kRunOk) return settled;
     if (run.exitStatus == 0 && run.signal == 0 && foreign.empty()) return kRunOk;
     Say(program + " failed; the listing " + listingPath.string() + " says why");
     return kEngineFailed;
