@@ -95,27 +95,29 @@ std::string FileKey(const std::string& path) {
     return ec ? path : key.string();
 }
 
-// A file as the editors hold it: the path it was named by, that path
-// resolved, and the device and inode of the file there when there is one
-// (a hard link, or a folder reached by another way, gives another path to
-// the same inode).
-struct HeldFile {
-    std::string path, key;
-    platform::FileStamp stamp;
+// Whether two names reach the same file: the same path once resolved, or
+// the same device and inode as the files stand now (a hard link, a folder
+// reached another way). Looked at now, not when an editor was started: an
+// editor that saves by a rename gives the file another inode, and a number
+// freed by a file deleted since may be another file's.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (FileKey(a) == FileKey(b)) return true;
+    const platform::FileStamp x = platform::StampOf(a), y = platform::StampOf(b);
+    return x.size >= 0 && y.size >= 0 && x.device == y.device && x.inode == y.inode;
+}
 
-    explicit HeldFile(const std::string& named)
-        : path(named), key(FileKey(named)), stamp(platform::StampOf(named)) {}
-    bool Same(const HeldFile& other) const {
-        return key == other.key || (stamp.size >= 0 && other.stamp.size >= 0 &&
-                                    stamp.device == other.stamp.device && stamp.inode == other.stamp.inode);
-    }
+// A program started to show a file (an editor): the file as it was named
+// (its window shows that name) and as it was found then (absolute, links
+// resolved, so that a later change of the working folder does not move it).
+struct Showing {
+    std::string named, key;
+    int pid = 0;
 };
 
-// The programs started to show a file (the editors), with the file as it
-// was named and found at their start; the editor's window for a file is
+// The programs started to show a file; the editor's window for a file is
 // looked for among theirs first.
-std::vector<std::pair<HeldFile, int>>& ShowingPrograms() {
-    static std::vector<std::pair<HeldFile, int>> started;
+std::vector<Showing>& ShowingPrograms() {
+    static std::vector<Showing> started;
     return started;
 }
 
@@ -123,12 +125,11 @@ std::vector<std::pair<HeldFile, int>>& ShowingPrograms() {
 // none runs. Those that ended are forgotten. shownAs (when given) gets the
 // name the program was given the file by, which its window shows.
 int RunningEditor(const std::string& path, std::string* shownAs = nullptr) {
-    std::erase_if(ShowingPrograms(), [](const auto& shown) { return !platform::ProgramRuns(shown.second); });
-    const HeldFile file(path);
-    for (const auto& [held, pid] : ShowingPrograms()) {
-        if (!held.Same(file)) continue;
-        if (shownAs) *shownAs = held.path;
-        return pid;
+    std::erase_if(ShowingPrograms(), [](const Showing& shown) { return !platform::ProgramRuns(shown.pid); });
+    for (const Showing& shown : ShowingPrograms()) {
+        if (!SameFile(shown.key, path)) continue;
+        if (shownAs) *shownAs = shown.named;
+        return shown.pid;
     }
     return 0;
 }
@@ -276,7 +277,7 @@ ShowEnd ShowWith(const std::string& program, const std::string& path, std::strin
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
     if (pid == 0) return {};
-    ShowingPrograms().emplace_back(HeldFile(path), pid);
+    ShowingPrograms().push_back({path, FileKey(path), pid});
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
     KeyQueue[0] = 0;
     if (ended) return {true, platform::ExitCode(pid), platform::EndedBySignal(pid)};
@@ -500,7 +501,7 @@ bool EditorMayOpen(const std::string& path, int kind) {
     if (kind != 0 && RunningEditor(path) != 0)
         holder = kTextEditorName;
     else if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
-             HeldFile(path).Same(HeldFile(ModelDir + ModelName + ModelExt)))
+             SameFile(path, ModelDir + ModelName + ModelExt))
         holder = deckEditors[EditorOpen];
     if (holder.empty()) return true;
     platform::MsgBox(OpenIn(path, holder) + ".\nClose it there before opening the file in another editor.",

@@ -19,6 +19,7 @@
 #include "shell/HelpWin.h"
 #include "shell/IniHooks.h"
 #include "shell/lib/Settings.h"
+#include "support/Poll.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -809,6 +810,75 @@ TEST_P(OneEditorTest, EveryWayToAnEditorWaitsForTheTextEditor) {
     const auto deckEditorWays = static_cast<long>(std::size(ways)) - textWays;
     EXPECT_EQ(segments, std::vector<int>(runs ? 0 : deckEditorWays, state.saves ? 23 : 21))
         << "a deck editor opened on the model as read before the text editor's save";
+}
+
+// The text editor started on the deck (a stand-in that saves a line into
+// it in place, then runs) holds it under every other name the main window
+// opens it by: a symbolic link, "..", a hard link, its folder reached by
+// another path. Ctrl+F2, Ctrl+F3 and Ctrl+F4 each refuse it with the one
+// box, no deck editor opens, and the deck keeps the text editor's line and
+// its links.
+TEST_F(MainLoopTest, TheTextEditorsDeckIsRefusedUnderEveryOtherName) {
+    root.write("bin/text-editor",
+               "#!/bin/sh\n{ printf 'CM TEXTLINE-Z\\r\\n'; cat \"$1\"; } > \"$0.new\"\n"
+               "cat \"$0.new\" > \"$1\"\necho $$ > \"$0.pid\"\n"
+               "while [ ! -e \"$0.quit\" ]; do sleep 0.05; done\n");
+    fs::permissions(root / "bin/text-editor", fs::perms::owner_all);
+    const std::string deck = Model("dipole.nec");
+    fs::create_hard_link(deck, Model("dhard.nec"));
+    fs::create_symlink(deck, Model("dlink.nec"));
+    fs::create_directories(root / "models/sub");
+    fs::create_directory_symlink(root / "models", root / "other");
+    const std::string names[] = {Model("dlink.nec"), Model("sub/../dipole.nec"), Model("dhard.nec"),
+                                 (root / "other/dipole.nec").string()};
+    const auto boxes = [this] {
+        const std::vector<std::string> said = dialogs.messages();
+        return static_cast<int>(std::count_if(said.begin(), said.end(), [](const std::string& text) {
+            return text.find("\nis open in a text editor") != std::string::npos;
+        }));
+    };
+    bool deckEditorSeen = false;
+    const auto settled = [&](int refused) {
+        deckEditorSeen |= Ed::IfLoaded() || Cad::IfLoaded() || FrmGrd::IfLoaded();
+        return WaitsIn(114) && boxes() == refused;
+    };
+    int refused = 0;
+    std::vector<Step> steps{
+        {"F6 with the text editor", [] { return WaitsIn(114); },
+         [&] {
+             NotepadExe = (root / "bin/text-editor").string();
+             EditorChoice = 0;
+             Send(117);
+         }},
+        {"the user comes back once it saved", [&] { return !root.read("bin/text-editor.pid").empty(); },
+         Post(114)},
+    };
+    for (const std::string& name : names) {
+        steps.push_back({"Ctrl+O " + name, [&] { return settled(refused); },
+                         [&, name] {
+                             dialogs.fileAnswers.push_back(name);
+                             Send(479);
+                         }});
+        for (const int key : {513, 514, 515}) {
+            steps.push_back(
+                {"key " + std::to_string(key) + " on " + name,
+                 [&, name] { return settled(refused) && ModelDir + ModelName + ModelExt == name; },
+                 [&, key] {
+                     ++refused;
+                     Post(key)();
+                 }});
+        }
+    }
+    steps.push_back(ExitWithYes(dialogs, [&] { return settled(refused); }));
+    Run(deck, steps);
+    root.write("bin/text-editor.quit", "");
+    const int editor = std::stoi(root.read("bin/text-editor.pid"));
+    platform::EndProcessGroup(editor, 100);
+    EXPECT_TRUE(testsupport::PollUntil([editor] { return !platform::ProgramRuns(editor); }));
+    EXPECT_EQ(boxes(), 12) << ::testing::PrintToString(dialogs.messages());
+    EXPECT_FALSE(deckEditorSeen);
+    EXPECT_TRUE(root.read("models/dipole.nec").starts_with("CM TEXTLINE-Z\r\n"));
+    EXPECT_EQ(fs::hard_link_count(deck), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
