@@ -236,6 +236,17 @@ TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
     }
 }
 
+// A reference the editor cannot work out (a name no symbol defines, which
+// the pre-processor reads as 0) is named once the wires change, not kept
+// as it was.
+TEST_F(GrdTest, AReferenceThatCannotBeWorkedOutIsNamedWhenTheWiresChange) {
+    Read(segedit::Join({"CM", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GE 0",
+                        "EX 0 feed 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}));
+    EXPECT_TRUE(deck.LeftOut().empty());
+    deck.PutCel(1, 2, 3, "13");
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("EX 0 feed 6 0 1 0"));
+}
+
 // A card whose wire went comes back with it while the user left it alone
 // (a cut row pasted back), and counts as the user's own once retyped; a
 // save leaves the others out of the file and the grids.
