@@ -332,7 +332,9 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
         case 4: {
             // A lowered count, below the segments of cards on the wire.
             const double segs = Val(grid.GetCel(1, r, 3));
-            grid.PutCel(1, r, 3, std::to_string(segs > 2 && segs < 1e6 ? static_cast<long long>(segs) / 2 - n % 2 : 1));
+            grid.PutCel(
+                1, r, 3,
+                std::to_string(segs > 2 && segs < 1e6 ? static_cast<long long>(segs) / 2 - n % 2 : 1));
             break;
         }
         case 5:
@@ -361,7 +363,8 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
                card == "GR" || card == "GX" || source || wire;
     });
     if (!Read("saved")) return;
-    if (!kept || !plain || alike || op == 6 || AmongWires(lines) || PassedOver(lines) > 0 || PastTheEnd(lines))
+    if (!kept || !plain || alike || op == 6 || AmongWires(lines) || PassedOver(lines) > 0 ||
+        PastTheEnd(lines))
         return;
     // A new count moves a source along its wire: then only the wire counts.
     const auto onWire = [op](std::vector<std::vector<double>> places, std::size_t count) {
@@ -400,7 +403,9 @@ std::string Dressed(const std::string& deck, int how) {
         lines.push_back(deck.substr(at, end - at));
         at = end + 1;
     }
-    const auto whole = [](const std::string& text) { return IsNumeral(text) && Val(text) == std::trunc(Val(text)); };
+    const auto whole = [](const std::string& text) {
+        return IsNumeral(text) && Val(text) == std::trunc(Val(text));
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
         const std::string card = CardName(line);
@@ -411,8 +416,8 @@ std::string Dressed(const std::string& deck, int how) {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), sy);
             break;
         }
-        if (how == 2 && (card == "EX" || card == "LD") && whole(FieldAt(line, 4)) && Val(FieldAt(line, 4)) >= 1 &&
-            whole(FieldAt(line, 3)) && Val(FieldAt(line, 3)) != 0) {
+        if (how == 2 && (card == "EX" || card == "LD") && whole(FieldAt(line, 4)) &&
+            Val(FieldAt(line, 4)) >= 1 && whole(FieldAt(line, 3)) && Val(FieldAt(line, 3)) != 0) {
             if (card == "LD" && whole(FieldAt(line, 5))) SetField(line, 5, "75%");
             SetField(line, 4, card == "LD" ? "25%" : "50%");
         }
@@ -438,7 +443,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < size; ++i) sum += data[i];
     const std::string deckText =
         Dressed(std::string(reinterpret_cast<const char*>(data + 1), size - 1), static_cast<int>(sum % 4));
-    std::ofstream(folder + "deck.nec", std::ios::binary).write(deckText.data(), static_cast<std::streamsize>(deckText.size()));
+    std::ofstream(folder + "deck.nec", std::ios::binary)
+        .write(deckText.data(), static_cast<std::streamsize>(deckText.size()));
     std::remove((folder + "saved.nec").c_str());
     if (!Read("deck")) return 0;
     std::vector<std::string> lines;

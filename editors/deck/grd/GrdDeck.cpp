@@ -1130,7 +1130,8 @@ void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
     // along it): it goes with the first wire of its tag, or takes its tag.
     const auto wholeWire = [&](RefCells& r, long long tag, bool always) {
         if (tag == 0 || !bears(before, tag) || (!always && bears(after, tag))) return;
-        const auto& key = before[static_cast<std::size_t>(PlaceAmong(before, static_cast<int>(tag), 1).row)].key;
+        const auto& key =
+            before[static_cast<std::size_t>(PlaceAmong(before, static_cast<int>(tag), 1).row)].key;
         const auto it = wireOf(key);
         if (it == after.end())
             gone.push_back({r, key, 0, false});
@@ -1180,8 +1181,9 @@ void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
             return false;
         // A print card's range names a stretch of its wires, which it keeps
         // on a re-segmented wire.
-        const bool print = a.where >= 6 &&
-                           PrintCard(NameOf((a.where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(a.row)]));
+        const bool print =
+            a.where >= 6 &&
+            PrintCard(NameOf((a.where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(a.row)]));
         const FollowedRange f = FollowRange(before, after, static_cast<int>(tag), first, last, print);
         if (f.gone) return false;
         if (f.tag != tag) a.tag = b.tag = std::to_string(f.tag);
@@ -1271,15 +1273,18 @@ bool GrdDeck::RowGone(int where, long long row) const {
 
 std::string GrdDeck::RefLine(int where, long long row) const {
     if (where >= 6) return CardShown((where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(row)]);
-    if (where == 5) return CardShown("CP " + Pan.TxtCP[0] + " " + Pan.TxtCP[1] + " " + Pan.TxtCP[2] + " " + Pan.TxtCP[3]);
+    if (where == 5)
+        return CardShown("CP " + Pan.TxtCP[0] + " " + Pan.TxtCP[1] + " " + Pan.TxtCP[2] + " " + Pan.TxtCP[3]);
     const GrdGrid& g = Grd[where];
     for (int r = 1; r <= g.Rows() - 2; ++r) {
-        if (g.RowId.size() <= static_cast<std::size_t>(r) || g.RowId[static_cast<std::size_t>(r)] != row) continue;
+        if (g.RowId.size() <= static_cast<std::size_t>(r) || g.RowId[static_cast<std::size_t>(r)] != row)
+            continue;
         // The columns that hold the card's own fields: a source's up to its
         // imaginary part, a line's up to its length (the ends' shunts show
         // words), every other card's all.
         const std::string card = CardNum(where, r);
-        const bool source = where == 2 && card.size() == 3 && std::string("056").find(card[2]) != std::string::npos;
+        const bool source =
+            where == 2 && card.size() == 3 && std::string("056").find(card[2]) != std::string::npos;
         const int last = source ? 6 : card == "TL" ? 7 : g.Cols - 2;
         const std::string type = card.size() == 3 ? "\t" + card.substr(2) : "";
         return CardShown(card.substr(0, 2) + type + "\t" + DataPut(where, r, 2, last, false));

@@ -170,7 +170,8 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
                         {"NT 2 4 0 25 0 0 0 0.01 0 0"}),
                    7, {}),
               4, {}),
-         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"}},
+         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
+          "TL 3 5 4 5 50 0.2 0 0 0 0"}},
         {"segments of the first of one tag's wires",
          kOneTag,
          segs(1, "15"),
@@ -227,12 +228,14 @@ TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
         std::vector<std::string> saved;
         for (const std::string& line : Lines()) saved.push_back(CardShown(line));
         for (const std::string& line : c.holds)
-            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n" << root.read("saved.nec");
+            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n"
+                                                                                << root.read("saved.nec");
         const auto z = segedit::Impedances(root / "saved.nec");
         ASSERT_EQ(z.size(), byHand.size()) << root.read("saved.nec");
         for (std::size_t i = 0; i < z.size(); ++i)
             EXPECT_LE(std::abs(z[i] - byHand[i]), 1e-6 * std::abs(byHand[i]))
-                << z[i] << " by hand " << byHand[i] << "\n" << root.read("saved.nec");
+                << z[i] << " by hand " << byHand[i] << "\n"
+                << root.read("saved.nec");
     }
 }
 
@@ -240,8 +243,8 @@ TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
 // the pre-processor reads as 0) is named once the wires change, not kept
 // as it was.
 TEST_F(GrdTest, AReferenceThatCannotBeWorkedOutIsNamedWhenTheWiresChange) {
-    Read(segedit::Join({"CM", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GE 0",
-                        "EX 0 feed 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}));
+    Read(segedit::Join({"CM", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                        "GE 0", "EX 0 feed 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}));
     EXPECT_TRUE(deck.LeftOut().empty());
     deck.PutCel(1, 2, 3, "13");
     EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("EX 0 feed 6 0 1 0"));

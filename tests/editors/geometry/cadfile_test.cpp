@@ -1576,17 +1576,20 @@ TEST_F(CadFileTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
         dialogs.calls.clear();
         ASSERT_EQ(cad.SavNec(), -1);
         if (k.named.empty()) EXPECT_EQ(CardQuestion(), "");
-        for (const std::string& line : k.named) EXPECT_NE(CardQuestion().find(line), std::string::npos) << CardQuestion();
+        for (const std::string& line : k.named)
+            EXPECT_NE(CardQuestion().find(line), std::string::npos) << CardQuestion();
         Cad::Unload();
         std::vector<std::string> saved;
         for (const std::string& line : Lines(root / "edit.nec")) saved.push_back(CardShown(line));
         for (const std::string& line : k.holds)
-            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n" << root.read("edit.nec");
+            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n"
+                                                                                << root.read("edit.nec");
         const auto z = segedit::Impedances(root / "edit.nec");
         ASSERT_EQ(z.size(), byHand.size()) << root.read("edit.nec");
         for (std::size_t i = 0; i < z.size(); ++i)
             EXPECT_LE(std::abs(z[i] - byHand[i]), 1e-6 * std::abs(byHand[i]))
-                << z[i] << " by hand " << byHand[i] << "\n" << root.read("edit.nec");
+                << z[i] << " by hand " << byHand[i] << "\n"
+                << root.read("edit.nec");
     }
 }
 
