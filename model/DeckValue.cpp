@@ -7,6 +7,7 @@
 
 #include "model/Parser.h"
 #include "model/ReadInp.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 
 namespace {
@@ -91,4 +92,20 @@ std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines) {
         if (CardName(line) == "SY")
             for (const SyAssignment& a : SyAssignments(line.substr(2))) symbols.push_back(a);
     return symbols;
+}
+
+bool DeckWhole(const std::string& text, const std::vector<SyAssignment>& symbols, long long& value) {
+    constexpr double kLargest = 1e9;
+    double v = 0;
+    if (IsNum(text)) {
+        v = Val(text);
+        if (v != std::floor(v)) return false;
+    } else {
+        const TypedRange any = AnyTyped("");
+        if (!Judge(text, any, symbols).taken || !ExpressionValue(text, symbols, v)) return false;
+        v = std::round(v);
+    }
+    if (std::abs(v) > kLargest) return false;
+    value = static_cast<long long>(v);
+    return true;
 }

@@ -30,3 +30,9 @@ std::string DeckValueRefusal(const std::string& text, const std::string& value, 
                              const std::vector<SyAssignment>& symbols);
 // The assignments of the SY lines among lines, in order.
 std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines);
+// The whole number a tag or segment field stands for: a plain whole number
+// (an empty text is 0), or an expression of numbers and the deck's symbols
+// (DeckValueTaken's) whose value, rounded halves away from zero as the SY
+// pre-processor writes a whole field, is at most 1e9 in size. False for
+// any other text.
+bool DeckWhole(const std::string& text, const std::vector<SyAssignment>& symbols, long long& value);

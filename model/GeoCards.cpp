@@ -104,7 +104,11 @@ std::array<bool, 3> PlaneFlags(const std::string& field) {
 TagSelection::TagSelection(const std::string& field) {
     if (field == "*") return;
     const auto dot = field.find('.');
-    if (dot == std::string::npos) {
+    // A number with an exponent ("1.00000E+01", as decks of other programs
+    // write the field) is that number, as the engine reads it: its point
+    // marks no range.
+    const bool exponent = field.find_first_of("eE") != std::string::npos && IsNumeral(field);
+    if (dot == std::string::npos || exponent) {
         first = Int16Of(std::floor(Val(field)));
         return;
     }

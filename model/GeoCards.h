@@ -20,7 +20,8 @@ std::array<bool, 3> PlaneFlags(const std::string& field);
 
 // GM tag selection (field 10): none ("*") takes every wire from the first
 // on ("sticky" from tag first: that wire and all after it); "x.y" with y
-// above 0 takes tags x to y, each wire judged alone.
+// above 0 takes tags x to y, each wire judged alone. A number with an
+// exponent ("1.00000E+01") is no range: the tag it is, rounded down.
 struct TagSelection {
     int first = 0;
     int last = 9999;

@@ -67,9 +67,38 @@ Followed Follow(const WireRun& before, const WireRun& after, int tag, long long 
         return out;
     }
     long long j = p.seg;
-    if (keepPlace && it->segs != was.segs) j = KeepPlace(static_cast<int>(j), was.segs, it->segs);
+    // A number past the wire's new count would land on the next wire: it
+    // keeps its place along its own wire instead.
+    if (it->segs != was.segs && (keepPlace || j > it->segs))
+        j = KeepPlace(static_cast<int>(j), was.segs, it->segs);
     out.tag = tag == 0 ? 0 : it->tag;
     out.seg = NumberAmong(after, static_cast<int>(it - after.begin()), j, out.tag);
+    return out;
+}
+
+FollowedRange FollowRange(const WireRun& before, const WireRun& after, int tag, long long first,
+                          long long last, bool keepPlace) {
+    const Followed a = Follow(before, after, tag, first, keepPlace);
+    const Followed b = Follow(before, after, tag, last, keepPlace);
+    if (!a.gone && !b.gone) return {false, a.tag, a.seg, b.seg};
+    FollowedRange out{true, tag, first, last};
+    long long counted = 0;  // the tag's segments on the wires before
+    for (const FollowWire& w : before) {
+        if (tag != 0 && w.tag != tag) continue;
+        const long long from = std::max(first, counted + 1), to = std::min(last, counted + w.segs);
+        counted += w.segs;
+        const auto it =
+            std::find_if(after.begin(), after.end(), [&](const FollowWire& x) { return x.key == w.key; });
+        if (from > to || it == after.end()) continue;
+        const Followed lo = Follow(before, after, tag, from, keepPlace);
+        const Followed hi = Follow(before, after, tag, to, keepPlace);
+        if (out.gone) {
+            out = {false, lo.tag, lo.seg, hi.seg};
+        } else if (lo.tag == out.tag) {
+            out.first = std::min(out.first, lo.seg);
+            out.last = std::max(out.last, hi.seg);
+        }
+    }
     return out;
 }
 

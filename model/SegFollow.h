@@ -43,9 +43,24 @@ struct Followed {
 // numbered anew over the tag's wires (the structure's for tag 0); a wire
 // that took a new tag takes the reference along. On a wire whose count
 // changed the reference keeps its place along it (keepPlace) or its number
-// on it. A number below 1, past the structure's end, or on a tag no wire
+// on it, and its place where that number is past the wire's new count. A
+// number below 1, past the structure's end, or on a tag no wire
 // bore stays as it is.
 Followed Follow(const WireRun& before, const WireRun& after, int tag, long long seg, bool keepPlace);
+
+// Segments first..last of a tag (1 or more each; a load's or a print
+// card's range) followed: both ends as Follow has them (each keeping its
+// place along a re-segmented wire with keepPlace) while their wires stay.
+// Where the wire of an end went, the range keeps what is left of it: the
+// first and the last of its segments on wires that stayed (those of the
+// first such wire's tag now), numbered anew; gone only when nothing is left.
+struct FollowedRange {
+    bool gone = false;
+    int tag = 0;
+    long long first = 0, last = 0;
+};
+FollowedRange FollowRange(const WireRun& before, const WireRun& after, int tag, long long first,
+                          long long last, bool keepPlace);
 
 // The copies a GM, GR or GX card (line: its card text, fields as the deck
 // reader cuts them) appends to the wires before it, as the engine makes

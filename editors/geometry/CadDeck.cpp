@@ -333,6 +333,9 @@ public:
         if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
             m_named->push_back(card);
     }
+    // Names card i by its line as read, so that one of several cards of a
+    // kind is told apart.
+    void NameLine(std::size_t i) { Name(CardShown(m_text[i])); }
     // Where cards of a kind the deck's first run lacks go: after its last
     // card of the kind, else before its first card of the later ones, else
     // before the run's execution card.
@@ -950,6 +953,22 @@ bool ResolvedRefMoved(CadDeck::Kind kind, const std::string& line, const std::ve
 // delete numbered anew itself.
 bool OnDeletedWire(CadDeck::Kind kind, const std::vector<double>& base, const std::vector<double>& cur,
                    const Rows& read, const std::vector<int>& wireNow) {
+    if (kind == CadDeck::kLoads && base[2] >= 1 && base[3] >= 1) {
+        // A range keeps what is left of it: it went only where every wire
+        // under it did.
+        if (cur != base) return false;
+        double counted = 0;
+        bool under = false;
+        for (std::size_t w = 0; w < read.Val.size(); ++w) {
+            if (base[1] != 0 && read.Val[w][0] != base[1]) continue;
+            const bool overlaps = counted + 1 <= base[3] && counted + read.Val[w][1] >= base[2];
+            counted += read.Val[w][1];
+            if (!overlaps) continue;
+            if (wireNow[w] >= 0) return false;
+            under = true;
+        }
+        return under;
+    }
     for (const Ref& r : RefsOf(kind)) {
         if (cur[r.tag] != base[r.tag] || cur[r.seg] != base[r.seg]) continue;
         const SegPlace p =
@@ -977,8 +996,8 @@ bool OfKind(CadDeck::Kind kind, const std::string& card) {
 // named.
 void DropNetworkOnGone(Plan& plan, std::size_t i, const std::set<double>& read) {
     if (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read)) {
+        plan.NameLine(i);
         plan.Drop(i);
-        plan.Name(plan.Card[i]);
     }
 }
 
@@ -1044,7 +1063,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             // A card on a deleted wire goes, named: the user deleted the
             // wire, not the card.
             if (onGone(cur.Val[c]) || OnDeletedWire(kind, base.Val[k], cur.Val[c], wires, wireNow)) {
-                plan.Name(card);
+                plan.NameLine(at[k]);
                 plan.Drop(at[k]);
                 continue;
             }
@@ -1062,7 +1081,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             if (ResolvedRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 PastItsWires(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
-                plan.Name(card);
+                plan.NameLine(at[k]);
             if (now != was) Rewrite(plan, at[k], card, was, now);
         }
     } else if (same) {
@@ -1085,7 +1104,9 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
 
 // The print cards (PT, PQ) name the segments of a tag, or over the
 // structure: each follows its wires as the wires as read (matched to the
-// rows now) give them, and one on a wire the user deleted goes, named. A
+// rows now) give them, keeping its stretch of a re-segmented wire; a range
+// keeps what is left of it, and one wholly on wires the user deleted goes,
+// named. A
 // tag or segment the pre-processor resolves is its own matter.
 void KeepPrints(Plan& plan, const Rows& wires) {
     const Rows now = CadRows(CadDeck::kWires);
@@ -1106,16 +1127,24 @@ void KeepPrints(Plan& plan, const Rows& wires) {
         const std::vector<double> was{double(*tag), double(*first), double(*last)};
         std::vector<double> moved = was;
         bool gone = false;
-        for (std::size_t k = 1; k <= 2; ++k) {
-            if (was[k] < 1) continue;
-            const Followed f = Follow(before, after, *tag, static_cast<long long>(was[k]), false);
-            gone = gone || f.gone;
-            moved[0] = f.tag;
-            moved[k] = static_cast<double>(f.seg);
+        if (*first >= 1 && *last >= 1) {
+            // The range keeps its stretch of a re-segmented wire, and what
+            // is left of it where the wire of an end went.
+            const FollowedRange f = FollowRange(before, after, *tag, *first, *last, true);
+            gone = f.gone;
+            moved = {double(f.tag), double(f.first), double(f.last)};
+        } else {
+            for (std::size_t k = 1; k <= 2; ++k) {
+                if (was[k] < 1) continue;
+                const Followed f = Follow(before, after, *tag, static_cast<long long>(was[k]), true);
+                gone = gone || f.gone;
+                moved[0] = f.tag;
+                moved[k] = static_cast<double>(f.seg);
+            }
         }
         if (gone) {
+            plan.NameLine(i);
             plan.Drop(i);
-            plan.Name(plan.Card[i]);
         } else if (moved != was) {
             plan.Replace(i, Rewrite(line, plan.Card[i], &was, moved, {}));
         }

@@ -97,8 +97,18 @@ void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
         tag = f.tag;
         seg = static_cast<int>(std::clamp<long long>(f.seg, 1, kMaxShort));
     };
-    // Both segments of a load stand on its one tag.
+    // Both segments of a load stand on its one tag; a range whose end's
+    // wire went keeps what is left of it.
     const auto followLoad = [&](int i) {
+        if (LoadTab.Seg1[i] >= 1 && LoadTab.Seg2[i] >= 1) {
+            const FollowedRange f =
+                FollowRange(before, after, LoadTab.Tag[i], LoadTab.Seg1[i], LoadTab.Seg2[i], keepPlace);
+            if (f.gone) return;
+            LoadTab.Tag[i] = f.tag;
+            LoadTab.Seg1[i] = static_cast<int>(std::clamp<long long>(f.first, 1, kMaxShort));
+            LoadTab.Seg2[i] = static_cast<int>(std::clamp<long long>(f.last, 1, kMaxShort));
+            return;
+        }
         int tag1 = LoadTab.Tag[i], tag2 = LoadTab.Tag[i];
         follow(tag1, LoadTab.Seg1[i]);
         follow(tag2, LoadTab.Seg2[i]);

@@ -25,12 +25,14 @@ void SegsUpd(const CadCore& c, int w);
 // Gives wire w segs segments. The sources, loads, line and network ends
 // (NT, CP) on the other wires of its tag (or counted over the structure,
 // tag 0) keep their segment, renumbered as the engine counts; those on w
-// keep their place along it (keepPlace) or their segment number on it.
+// keep their place along it (keepPlace) or their segment number on it
+// (their place where that number is past the new count).
 void ReSegment(int w, int segs, bool keepPlace);
 // Numbers the sources, loads, line and network ends anew for the wires as
 // they are now (after), each kept on its wire as the wires were before
 // (model/SegFollow.h); those on a wire that went keep their number, which
-// the save names.
+// the save names, but a load's range keeps what is left of it on the
+// wires that stayed.
 void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace);
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in

@@ -275,6 +275,14 @@ std::vector<std::string> EngineFields(std::string_view line, std::size_t count) 
     return fields;
 }
 
+std::string CardShown(std::string_view line) {
+    constexpr std::size_t kAll = 64;  // more than any card has
+    std::string shown;
+    for (const FieldSpan& span : EngineFieldSpans(line, kAll))
+        shown += (shown.empty() ? "" : " ") + std::string(Text(line, span));
+    return shown;
+}
+
 int CardClass(std::string_view name) {
     if (name == "CM" || name == "CE" || name == "SY") return 1;
     if ((name.starts_with('G') && name != "GN" && name != "GD") || name.starts_with('S') || name == "CW")

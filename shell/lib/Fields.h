@@ -52,6 +52,10 @@ struct FieldSpan {
 // gives, so that one can be written anew in its place and the rest kept.
 std::vector<FieldSpan> EngineFieldSpans(std::string_view line, std::size_t count);
 
+// A card line as a question names it: its name and fields as
+// EngineFieldSpans finds them, apart by one blank (no comment).
+std::string CardShown(std::string_view line);
+
 // How many leading integer fields a NEC card has: 1 for the text cards CM,
 // CE and SY; -1 (two integers) for names beginning with "G" other than GN and
 // GD, names beginning with "S", and CW; 0 (four integers) for all others.

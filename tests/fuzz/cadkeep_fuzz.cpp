@@ -8,10 +8,16 @@
 // A first byte of 200 and more opens the deck in the grid editor instead
 // (GrdDeck) and applies one of its row operations to the geometry grid
 // (delete, cut and paste after the last row, a copy pasted before the
-// first, an inserted row typed in, a new segment count, a new tag, a unit
-// switch) to the row the byte picks; the deck it saves must read, and every
-// source the deck had stands on the same segment of the same wire (by its
-// ends) unless its wire went.
+// first, an inserted row typed in, a lowered segment count, a new tag, a
+// unit switch) to the row the byte picks; the deck it saves must read, and
+// every source the deck had stands on the same segment of the same wire
+// (by its ends; after a new count on the same wire) unless its wire went.
+//
+// Before it is read the deck is dressed as the sum of its bytes picks:
+// as written, its first wire's tag and count given by SY symbols, its
+// sources' and loads' segments as percent positions, or its GM tag
+// selections written with an exponent (as decks of other programs write
+// them).
 //
 // Faults, besides crashes, hangs and sanitizer reports: a save without an
 // edit that asks a question or writes other lines than it read; a save
@@ -23,6 +29,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,7 +176,7 @@ bool Edit(int edit, int n, std::string& comment) {
             // number on the wire) or as a stretch gives it (their place).
             const int w = pick(WirCnt);
             if (w == 0 || WireTab.Tag[w] >= kFirstReservedTag) return false;
-            ReSegment(w, WireTab.Segs[w] > 3 ? WireTab.Segs[w] - 2 : WireTab.Segs[w] + 4, n % 2 == 1);
+            ReSegment(w, WireTab.Segs[w] > 3 ? WireTab.Segs[w] / 2 : WireTab.Segs[w] + 4, n % 2 == 1);
             return true;
         }
         default: {
@@ -322,9 +329,14 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
                         std::to_string(r) + "\tWire\t" + std::to_string(9000 + n) + "\t3\t0\t0\t" +
                             std::to_string(20 + n) + "\t1\t0\t" + std::to_string(20 + n) + "\t0.001");
             break;
-        case 4:
-            grid.PutCel(1, r, 3, std::to_string(1 + n % 9));
+        case 4: {
+            // A lowered count, below the segments of cards on the wire.
+            const double segs = Val(grid.GetCel(1, r, 3));
+            grid.PutCel(
+                1, r, 3,
+                std::to_string(segs > 2 && segs < 1e6 ? static_cast<long long>(segs) / 2 - n % 2 : 1));
             break;
+        }
         case 5:
             grid.PutCel(1, r, 2, std::to_string(8000 + n));
             break;
@@ -351,16 +363,73 @@ void GridRowOperation(int op, int n, const std::vector<std::string>& lines) {
                card == "GR" || card == "GX" || source || wire;
     });
     if (!Read("saved")) return;
-    if (!kept || !plain || alike || op == 6 || op == 4 || AmongWires(lines) || PassedOver(lines) > 0 ||
+    if (!kept || !plain || alike || op == 6 || AmongWires(lines) || PassedOver(lines) > 0 ||
         PastTheEnd(lines))
         return;
-    const std::vector<std::vector<double>> ends = WireEnds();
+    // A new count moves a source along its wire: then only the wire counts.
+    const auto onWire = [op](std::vector<std::vector<double>> places, std::size_t count) {
+        if (op == 4)
+            for (auto& place : places) place.resize(place.size() - count);
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    const std::vector<std::vector<double>> ends = onWire(WireEnds(), 1);
     std::vector<std::vector<double>> expected;
-    for (const auto& place : before) {
-        const std::vector<double> wire(place.begin(), place.end() - 1);
+    for (const auto& place : onWire(before, 2)) {
+        const std::vector<double> wire(place.begin(), place.end() - (op == 4 ? 0 : 1));
         if (std::find(ends.begin(), ends.end(), wire) != ends.end()) expected.push_back(place);
     }
-    if (SourcePlaces() != expected) std::abort();
+    if (onWire(SourcePlaces(), 2) != expected) std::abort();
+}
+
+// Field n (1 the name) of a line replaced by text, where the line has it.
+void SetField(std::string& line, std::size_t n, const std::string& text) {
+    const std::vector<FieldSpan> spans = EngineFieldSpans(line, n);
+    if (n <= spans.size()) line.replace(spans[n - 1].at, spans[n - 1].size, text);
+}
+
+std::string FieldAt(const std::string& line, std::size_t n) {
+    const std::vector<FieldSpan> spans = EngineFieldSpans(line, n);
+    return n <= spans.size() ? line.substr(spans[n - 1].at, spans[n - 1].size) : "";
+}
+
+// The deck dressed as `how` picks (see the head of the file); plain
+// whole fields only are rewritten.
+std::string Dressed(const std::string& deck, int how) {
+    if (how == 0) return deck;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= deck.size();) {
+        const std::size_t end = std::min(deck.find('\n', at), deck.size());
+        lines.push_back(deck.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto whole = [](const std::string& text) {
+        return IsNumeral(text) && Val(text) == std::trunc(Val(text));
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const std::string card = CardName(line);
+        if (how == 1 && card == "GW" && whole(FieldAt(line, 2)) && whole(FieldAt(line, 3))) {
+            const std::string sy = "SY ft=" + FieldAt(line, 2) + ", fn=" + FieldAt(line, 3) + "\r";
+            SetField(line, 3, "fn");
+            SetField(line, 2, "ft");
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), sy);
+            break;
+        }
+        if (how == 2 && (card == "EX" || card == "LD") && whole(FieldAt(line, 4)) &&
+            Val(FieldAt(line, 4)) >= 1 && whole(FieldAt(line, 3)) && Val(FieldAt(line, 3)) != 0) {
+            if (card == "LD" && whole(FieldAt(line, 5))) SetField(line, 5, "75%");
+            SetField(line, 4, card == "LD" ? "25%" : "50%");
+        }
+        if (how == 3 && card == "GM" && whole(FieldAt(line, 10))) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.5E", Val(FieldAt(line, 10)));
+            SetField(line, 10, text);
+        }
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    return out;
 }
 
 }  // namespace
@@ -370,8 +439,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& folder = fuzzsupport::Folder();
     RootDir = TempDir = folder;
     std::filesystem::create_directories(folder + "out");
+    std::size_t sum = 0;
+    for (std::size_t i = 1; i < size; ++i) sum += data[i];
+    const std::string deckText =
+        Dressed(std::string(reinterpret_cast<const char*>(data + 1), size - 1), static_cast<int>(sum % 4));
     std::ofstream(folder + "deck.nec", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data + 1), size - 1);
+        .write(deckText.data(), static_cast<std::streamsize>(deckText.size()));
     std::remove((folder + "saved.nec").c_str());
     if (!Read("deck")) return 0;
     std::vector<std::string> lines;
@@ -404,7 +477,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The read-back takes decks of plain text: other bytes follow rules of
     // the pre-processor's own (a byte above 127 may read as a blank).
-    const bool plain = std::all_of(data + 1, data + size, [](std::uint8_t b) {
+    const bool plain = std::all_of(deckText.begin(), deckText.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
         return b == '\t' || b == '\r' || b == '\n' || (b >= ' ' && b < 127);
     });
     if (asked || !plain) return 0;

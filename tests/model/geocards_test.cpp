@@ -193,6 +193,21 @@ TEST_F(GeoCardsTest, GmRangeSelection) {
     EXPECT_EQ(WireTab.Z1[4], 4);
 }
 
+// A tag written with an exponent, as decks of other programs write the
+// field, is that tag (the engine reads a number there), no range.
+TEST_F(GeoCardsTest, GmTagWithAnExponentIsTheTag) {
+    for (int tag = 1; tag <= 12; ++tag) Wire(tag, {0, 0, double(tag), 1, 0, double(tag)});
+    ASSERT_EQ(CardGM("GM 100 1 0 0 0 0 0 0 1.00000E+01"), kCardDone);
+    ASSERT_EQ(WirCnt, 15);
+    EXPECT_EQ(WireTab.Tag[13], 110);
+    EXPECT_EQ(WireTab.Tag[15], 112);
+    EXPECT_TRUE(dialogs.messages().empty());
+    const TagSelection two("2.00000E+00");
+    EXPECT_FALSE(two.range);
+    EXPECT_EQ(two.first, 2);
+    EXPECT_TRUE(TagSelection("3.5").range);
+}
+
 TEST_F(GeoCardsTest, FullTablesAnswerWithRowsMadeSoFar) {
     ASSERT_TRUE(DimArrays(3, 0));
     Wire(1, {0, 0, 0, 1, 0, 0});

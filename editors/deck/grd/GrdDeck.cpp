@@ -7,8 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "model/DeckValue.h"
+#include "model/GeoCards.h"
 #include "model/Parser.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -998,15 +1000,6 @@ std::string GrdDeck::TipFor(const std::string& card, const std::string& typeChar
 
 namespace {
 
-// A plain whole number (an empty text is 0).
-bool WholeText(const std::string& text, long long& value) {
-    if (!IsNum(text)) return false;
-    const double v = Val(text);
-    if (v != std::floor(v) || std::abs(v) > 1e9) return false;
-    value = static_cast<long long>(v);
-    return true;
-}
-
 // The fields (1 the card's name) of a card line that name segments: a tag
 // and one or two segments of it.
 struct SegFields {
@@ -1018,6 +1011,8 @@ std::string NameOf(const std::string& line) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
+
+bool PrintCard(const std::string& card) { return card == "PT" || card == "PQ"; }
 
 std::vector<SegFields> SegFieldsOf(const std::string& line) {
     const std::string card = NameOf(line);
@@ -1038,21 +1033,27 @@ WireRun GrdDeck::Wires(bool& known) {
     known = false;
     WireRun wires;
     GrdGrid& g = Grd[1];
+    const std::vector<SyAssignment> symbols = Symbols();
+    const auto whole = [&](int r, int c, long long& v) { return DeckWhole(GetCel(1, r, c), symbols, v); };
     for (int r = 1; r <= g.Rows() - 2; ++r) {
         const std::string card = CardNum(1, r);
         long long first = 0, second = 0;
-        const bool numbers = WholeText(GetCel(1, r, 2), first) && WholeText(GetCel(1, r, 3), second);
+        const bool numbers = whole(r, 2, first) && whole(r, 3, second);
         if (card == "GW" || card == "GA" || card == "GH") {
             if (!numbers) return {};
             wires.push_back(
                 {static_cast<int>(first), static_cast<int>(std::clamp(second, 0LL, 1000000LL)), {g.IdOf(r)}});
         } else if (card == "GM" || card == "GR" || card == "GX") {
             const std::string planes = GetCel(1, r, 3) + GetCel(1, r, 4) + GetCel(1, r, 5);
-            if (!WholeText(GetCel(1, r, 2), first) || (card == "GX" ? !IsNum(planes) : !numbers) ||
-                (card == "GM" && !IsNum(GetCel(1, r, 10))))
+            const std::string select = GetCel(1, r, 10);
+            if (!whole(r, 2, first) || (card == "GX" ? !IsNum(planes) : !numbers) ||
+                (card == "GM" && !IsNum(select)))
                 return {};
-            const std::string line =
-                card + "\t" + (card == "GX" ? GetCel(1, r, 2) + "\t" + planes : DataPut(1, r, 2, 10, false));
+            // The copy fields as numbers (symbols worked out), the tag
+            // selection as written.
+            std::string line = card + "\t" + std::to_string(first) + "\t";
+            line += card == "GX" ? planes : std::to_string(second) + "\t0\t0\t0\t0\t0\t0";
+            if (card == "GM" && !Trim(select).empty()) line += "\t" + select;
             if (!AddCopies(card, line, g.IdOf(r), wires, kCopyRoom)) return {};
         }
     }
@@ -1060,10 +1061,42 @@ WireRun GrdDeck::Wires(bool& known) {
     return wires;
 }
 
+bool GrdDeck::FollowSelections(const WireRun& before, const WireRun& after) {
+    const auto tagOf = [](const WireRun& wires, long long id) -> std::optional<int> {
+        const std::vector<long long> key{id};
+        for (const FollowWire& w : wires)
+            if (w.key == key) return w.tag;
+        return std::nullopt;
+    };
+    bool changed = false;
+    for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
+        const std::string select = GetCel(1, r, 10);
+        if (CardNum(1, r) != "GM" || Trim(select).empty() || !IsNum(select)) continue;
+        const TagSelection taken(select);
+        if (taken.range || taken.first == 0) continue;
+        // The tag the wires above that bore the selected tag took, when
+        // they all took one and no wire above bears the selected tag now.
+        std::optional<int> to;
+        bool one = true;
+        for (int k = 1; k < r && one; ++k) {
+            const std::optional<int> was = tagOf(before, Grd[1].IdOf(k)), now = tagOf(after, Grd[1].IdOf(k));
+            if (!was || !now) continue;
+            one = *now != taken.first && (*was != taken.first || !to || *to == *now);
+            if (*was == taken.first) to = *now;
+        }
+        if (!one || !to) continue;
+        Grd[1].Cell(r, 10) = std::to_string(*to);
+        changed = true;
+    }
+    return changed;
+}
+
 void GrdDeck::FollowWires() {
     if (!m_follow) return;
     bool known = false;
     WireRun now = Wires(known);
+    // A GM card that copies the wires of a tag follows them to a new tag.
+    if (known && m_wiresKnown && FollowSelections(m_wires, now)) now = Wires(known);
     const auto same = [](const WireRun& a, const WireRun& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                           [](const FollowWire& x, const FollowWire& y) {
@@ -1084,6 +1117,8 @@ const GrdDeck::GoneRef* GrdDeck::GoneAt(const RefCells& r) const {
 }
 
 void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
+    const std::vector<SyAssignment> symbols = Symbols();
+    const auto whole = [&](const std::string& text, long long& v) { return DeckWhole(text, symbols, v); };
     const auto wireOf = [&](const std::vector<long long>& key) {
         return std::find_if(after.begin(), after.end(), [&](const FollowWire& w) { return w.key == key; });
     };
@@ -1091,7 +1126,19 @@ void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
         return std::any_of(wires.begin(), wires.end(), [&](const FollowWire& w) { return w.tag == tag; });
     };
     std::vector<GoneRef> gone;
-    EachRef([&](RefCells& r) {
+    // A reference that stands for a whole wire (no segment, a position
+    // along it): it goes with the first wire of its tag, or takes its tag.
+    const auto wholeWire = [&](RefCells& r, long long tag, bool always) {
+        if (tag == 0 || !bears(before, tag) || (!always && bears(after, tag))) return;
+        const auto& key =
+            before[static_cast<std::size_t>(PlaceAmong(before, static_cast<int>(tag), 1).row)].key;
+        const auto it = wireOf(key);
+        if (it == after.end())
+            gone.push_back({r, key, 0, false});
+        else if (it->tag != tag)
+            r.tag = std::to_string(it->tag);
+    };
+    const auto one = [&](RefCells& r) {
         if (const GoneRef* g = GoneAt(r)) {
             // Back with its wire (a cut row pasted back), else still gone.
             const auto it = wireOf(g->key);
@@ -1106,18 +1153,14 @@ void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
             return;
         }
         long long tag = 0, seg = 0;
-        if (!WholeText(r.tag, tag) || !WholeText(r.seg, seg) || tag < 0) return;
-        if (seg < 1) {
-            // No segment: every segment of its tag, which follows the tag's
-            // first wire (or goes with it).
-            if (tag == 0 || !bears(before, tag) || bears(after, tag)) return;
-            const auto& key =
-                before[static_cast<std::size_t>(PlaceAmong(before, static_cast<int>(tag), 1).row)].key;
-            const auto it = wireOf(key);
-            if (it != after.end())
-                r.tag = std::to_string(it->tag);
-            else
-                gone.push_back({r, key, 0, false});
+        const bool position = !r.seg.empty() && r.seg.back() == '%';
+        if (!whole(r.tag, tag) || (!position && !whole(r.seg, seg)) || tag < 0) {
+            // Where it stands cannot be told: named, not kept unchanged.
+            gone.push_back({r, {}, 0, false});
+            return;
+        }
+        if (position || seg < 1) {
+            wholeWire(r, tag, position);
             return;
         }
         const Followed f = Follow(before, after, static_cast<int>(tag), seg, false);
@@ -1128,12 +1171,36 @@ void GrdDeck::Renumber(const WireRun& before, const WireRun& after) {
         }
         if (f.tag != tag) r.tag = std::to_string(f.tag);
         if (f.seg != seg) r.seg = std::to_string(f.seg);
+    };
+    // A range of segments (a load's, a print card's) keeps what is left of
+    // it where the wire of an end went.
+    const auto range = [&](RefCells& a, RefCells& b) {
+        long long tag = 0, first = 0, last = 0;
+        if (GoneAt(a) || GoneAt(b) || !whole(a.tag, tag) || !whole(a.seg, first) || !whole(b.seg, last) ||
+            tag < 0 || first < 1 || last < 1)
+            return false;
+        // A print card's range names a stretch of its wires, which it keeps
+        // on a re-segmented wire.
+        const bool print =
+            a.where >= 6 &&
+            PrintCard(NameOf((a.where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(a.row)]));
+        const FollowedRange f = FollowRange(before, after, static_cast<int>(tag), first, last, print);
+        if (f.gone) return false;
+        if (f.tag != tag) a.tag = b.tag = std::to_string(f.tag);
+        if (f.first != first) a.seg = std::to_string(f.first);
+        if (f.last != last) b.seg = std::to_string(f.last);
+        return true;
+    };
+    EachRef([&](RefCells& a, RefCells* b) {
+        if (b && range(a, *b)) return;
+        one(a);
+        if (b) one(*b);
     });
     m_gone = std::move(gone);
     ++Renumbered;
 }
 
-void GrdDeck::EachRef(const std::function<void(RefCells&)>& f) {
+void GrdDeck::EachRef(const std::function<void(RefCells&, RefCells*)>& f) {
     // One tag and one or two segments: each segment is followed from the
     // tag as it was (a load's or print card's first and last segment), and
     // the tag takes what the first gives.
@@ -1141,13 +1208,13 @@ void GrdDeck::EachRef(const std::function<void(RefCells&)>& f) {
                           std::string* seg2 = nullptr, int col2 = 0) {
         RefCells a{where, row, col, Trim(tag), Trim(seg)};
         const std::string tagWas = a.tag;
-        f(a);
+        std::optional<RefCells> b;
+        if (seg2) b = RefCells{where, row, col2, tagWas, Trim(*seg2)};
+        f(a, b ? &*b : nullptr);
         std::string newTag = a.tag;
-        if (seg2) {
-            RefCells b{where, row, col2, tagWas, Trim(*seg2)};
-            f(b);
-            if (b.seg != Trim(*seg2)) *seg2 = b.seg;
-            if (newTag == tagWas) newTag = b.tag;
+        if (b) {
+            if (b->seg != Trim(*seg2)) *seg2 = b->seg;
+            if (newTag == tagWas) newTag = b->tag;
         }
         if (newTag != tagWas) tag = newTag;
         if (a.seg != Trim(seg)) seg = a.seg;
@@ -1204,21 +1271,41 @@ bool GrdDeck::RowGone(int where, long long row) const {
                        [&](const GoneRef& g) { return g.at.where == where && g.at.row == row; });
 }
 
+std::string GrdDeck::RefLine(int where, long long row) const {
+    if (where >= 6) return CardShown((where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(row)]);
+    if (where == 5)
+        return CardShown("CP " + Pan.TxtCP[0] + " " + Pan.TxtCP[1] + " " + Pan.TxtCP[2] + " " + Pan.TxtCP[3]);
+    const GrdGrid& g = Grd[where];
+    for (int r = 1; r <= g.Rows() - 2; ++r) {
+        if (g.RowId.size() <= static_cast<std::size_t>(r) || g.RowId[static_cast<std::size_t>(r)] != row)
+            continue;
+        // The columns that hold the card's own fields: a source's up to its
+        // imaginary part, a line's up to its length (the ends' shunts show
+        // words), every other card's all.
+        const std::string card = CardNum(where, r);
+        const bool source =
+            where == 2 && card.size() == 3 && std::string("056").find(card[2]) != std::string::npos;
+        const int last = source ? 6 : card == "TL" ? 7 : g.Cols - 2;
+        const std::string type = card.size() == 3 ? "\t" + card.substr(2) : "";
+        return CardShown(card.substr(0, 2) + type + "\t" + DataPut(where, r, 2, last, false));
+    }
+    return "";
+}
+
 std::vector<std::string> GrdDeck::LeftOut() {
     // A reference the user typed anew since its wire went counts no more.
     std::vector<GoneRef> gone;
     std::vector<std::string> names = Dropped;
-    EachRef([&](RefCells& r) {
+    const auto name = [&](RefCells& r) {
         const GoneRef* g = GoneAt(r);
         if (!g) return;
         gone.push_back(*g);
-        std::string card = r.where == 2 ? "EX" : r.where == 3 ? "LD" : r.where == 5 ? "CP" : "";
-        if (r.where == 4) {
-            for (int k = 1; k <= Grd[4].Rows() - 2; ++k)
-                if (Grd[4].IdOf(k) == r.row) card = CardNum(4, k);
-        }
-        if (r.where >= 6) card = NameOf((r.where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(r.row)]);
-        if (std::find(names.begin(), names.end(), card) == names.end()) names.push_back(card);
+        const std::string line = RefLine(r.where, r.row);
+        if (std::find(names.begin(), names.end(), line) == names.end()) names.push_back(line);
+    };
+    EachRef([&](RefCells& a, RefCells* b) {
+        name(a);
+        if (b) name(*b);
     });
     m_gone = std::move(gone);
     return names;

@@ -303,8 +303,11 @@ public:
 
     // The cards the editor cannot keep (Dropped) and those whose segment
     // went with a wire the user deleted (a reference of a source, load,
-    // line, network, coupling or print card on it): named in the question
-    // before a save, which leaves them out. Each name once.
+    // line, network, coupling or print card on it, a load's range only when
+    // nothing of it is left) or can no longer be told (a tag or segment
+    // that is no number nor expression of the deck's symbols, after the
+    // wires changed): named, by their card lines, in the question before a
+    // save, which leaves them out. Each name once.
     std::vector<std::string> LeftOut();
     // After a save: the rows and cards that it left out go.
     void ForgetLeftOut();
@@ -381,10 +384,18 @@ private:
     // where a tag, a count or a copy card's field is no plain number.
     WireRun Wires(bool& known);
     void FollowWires();
+    // Gives a GM card whose tag selection is one tag the tag the wires
+    // above it that bore it took (all the same, none bearing it now);
+    // true when a selection changed.
+    bool FollowSelections(const WireRun& before, const WireRun& after);
     void Renumber(const WireRun& before, const WireRun& after);
-    // Calls f with the tag and segment texts of every segment reference,
-    // then writes back what f left in them.
-    void EachRef(const std::function<void(RefCells&)>& f);
+    // Calls f with the tag and segment texts of every segment reference
+    // (with the second end of a range: a load's or print card's last
+    // segment on the same tag), then writes back what f left in them.
+    void EachRef(const std::function<void(RefCells&, RefCells*)>& f);
+    // The card line of a reference's row, panel or kept card, its fields
+    // apart by blanks, as the question before a save names it.
+    std::string RefLine(int where, long long row) const;
     const GoneRef* GoneAt(const RefCells& r) const;
     bool RowGone(int where, long long row) const;
     WireRun m_wires;

@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "GrdTestSupport.h"
+#include "editors/SegEditCases.h"
+#include "shell/lib/Fields.h"
 #include "support/Tools.h"
 
 namespace grdtest {
@@ -168,7 +170,8 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
                         {"NT 2 4 0 25 0 0 0 0.01 0 0"}),
                    7, {}),
               4, {}),
-         {"LD", "TL", "CP", "PT"}},
+         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
+          "TL 3 5 4 5 50 0.2 0 0 0 0"}},
         {"segments of the first of one tag's wires",
          kOneTag,
          segs(1, "15"),
@@ -204,20 +207,66 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
     }
 }
 
+// The table both editors run (tests/editors/SegEditCases.h): lowered and
+// raised counts under every kind of card, symbols and percent positions,
+// GM tag selections, load ranges by structure number. The grid editor
+// moves no end (it re-segments nothing by length).
+TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
+    REQUIRE_TOOL("nec2c");
+    for (const segedit::Case& c : segedit::Cases()) {
+        if (c.op == segedit::Op::MoveEnd) continue;
+        SCOPED_TRACE(c.what);
+        root.write("hand.nec", segedit::Join(c.byHand));
+        const auto byHand = segedit::Impedances(root / "hand.nec");
+        ASSERT_FALSE(byHand.empty()) << root.read("hand.nec");
+        Read(segedit::Join(c.deck));
+        if (c.op == segedit::Op::Segs) deck.PutCel(1, c.row, 3, c.value);
+        if (c.op == segedit::Op::Tag) deck.PutCel(1, c.row, 2, c.value);
+        if (c.op == segedit::Op::Delete) deck.DelRow(1, c.row);
+        EXPECT_EQ(deck.LeftOut(), c.named);
+        ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+        std::vector<std::string> saved;
+        for (const std::string& line : Lines()) saved.push_back(CardShown(line));
+        for (const std::string& line : c.holds)
+            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n"
+                                                                                << root.read("saved.nec");
+        const auto z = segedit::Impedances(root / "saved.nec");
+        ASSERT_EQ(z.size(), byHand.size()) << root.read("saved.nec");
+        for (std::size_t i = 0; i < z.size(); ++i)
+            EXPECT_LE(std::abs(z[i] - byHand[i]), 1e-6 * std::abs(byHand[i]))
+                << z[i] << " by hand " << byHand[i] << "\n"
+                << root.read("saved.nec");
+    }
+}
+
+// A reference the editor cannot work out (a name no symbol defines, which
+// the pre-processor reads as 0) is named once the wires change, not kept
+// as it was.
+TEST_F(GrdTest, AReferenceThatCannotBeWorkedOutIsNamedWhenTheWiresChange) {
+    Read(segedit::Join({"CM", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                        "GE 0", "EX 0 feed 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}));
+    EXPECT_TRUE(deck.LeftOut().empty());
+    deck.PutCel(1, 2, 3, "13");
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("EX 0 feed 6 0 1 0"));
+}
+
 // A card whose wire went comes back with it while the user left it alone
 // (a cut row pasted back), and counts as the user's own once retyped; a
 // save leaves the others out of the file and the grids.
 TEST_F(GrdTest, ACardWhoseWireWentIsNamedUntilItsWireComesBack) {
     Read(Join(kFour));
     const std::string cut = deck.CutRow(1, 3);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("LD", "TL", "CP", "PT"));
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28",
+                                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PutCel(3, 1, 2, "2");  // the load retyped onto tag 2
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL", "CP", "PT"));
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
+                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PasteRows(1, 3, cut);
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.GetCel(4, 2, 2), "3");  // the line on its wire's tag again
     deck.DelRow(1, 4);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("NT", "TL"));
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("NT 2 4 0 36 0 0 0 0.01 0 0", "TL 3 3 4 3 75 0.3",
+                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.ForgetLeftOut();
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.Grd[4].Rows(), 2);  // the headings and the input row

@@ -565,8 +565,8 @@ TEST_F(GrdWindow, ADeletedWiresCardsAreNamedBeforeTheSave) {
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
     EXPECT_EQ(dialogs.messages().back(),
-              "The grid editor cannot keep these cards of the deck: LD, TL, CP, PT. "
-              "Saving leaves them out of the file.");
+              "The grid editor cannot keep these cards of the deck: LD 4 3 6 6 10 5, TL 3 3 4 3 75 0.3, "
+              "CP 0 17 0 28, PT 0 3 1 11. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "TypeKeys.h"
+#include "editors/SegEditCases.h"
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadFields.h"
@@ -49,6 +50,7 @@
 #include "support/Nec2c.h"
 #include "support/Nonsense.h"
 #include "support/TestRoot.h"
+#include "support/Tools.h"
 #include "support/TypedBoxWalk.h"
 
 namespace fs = std::filesystem;
@@ -785,8 +787,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         WireTab.Segs[WirCnt] = 5;
     };
     const std::vector<Case> cases{
-        {"three.nec", three, cut(3), threeLess, true, "TL, LD, EX, NT"},
-        {"gmsources.nec", gmSources, cut(2), gmSourcesLess, true, "EX"},
+        {"three.nec", three, cut(3), threeLess, true,
+         "TL 1 3 3 3 50 0 0 0 0 0, LD 4 3 6 6 50 10, EX 0 3 5 0 1 0, NT 2 5 3 5 0 0.01 0 0 0.02 0"},
+        {"gmsources.nec", gmSources, cut(2), gmSourcesLess, true, "EX 0 2 4 0 1 0"},
         {"absolute.nec", absolute, cut(1), absoluteLess},
         {"gmtagcut.nec", gmTag, cut(1), gmTagLess, true, "GM"},
         {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM"},
@@ -821,13 +824,14 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
          true, "GM"},
         {"networks.nec", networks, cut(1), networksLess},
         {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
-        {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT"},
+        {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT 0 5 0 22 0 -0.01 0 0 0 0.01"},
         {"repeated.nec", repeated, cut(5), repeatedLess},
         {"ported.nec", ported, cut(5), portedLess},
         {"ownport.nec", ownPort, cut(5), ownPortLess},
         {"networkretag.nec", networks, retag(2, 4), networksRetagged},
-        {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true, "NT"},
-        {"prints.nec", prints, cut(1), printsLess, true, "PT"},
+        {"networksymbol.nec", networkSymbol, resegment(1, 8), networkSymbolSegs, true,
+         "NT 0 11 z 22 0 0.01 0 0 0.02 0"},
+        {"prints.nec", prints, cut(1), printsLess, true, "PT 0 1 1 7"},
         {"cetext.nec", ceText, firstLine, With(ceText, 0, "CM new comment")},
         {"gmother.nec", gmOther, stretch(1, 0.35), With(gmOther, 2, "GW 1 7 0 -1 0 0 1 0.35 0.001")},
     };
@@ -1143,7 +1147,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              add(cad);
              WireTab.Tag[WirCnt] = 2;
          },
-         "EX"},
+         "EX 0 0 15 0 1 0"},
         // Of two equal wires the first deleted: the network end on it goes,
         // named; the one on its twin used to be taken for it.
         {"twins.nec",
@@ -1151,7 +1155,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
           "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0", "NT 0 11 0 33 0 0.01 0 0 0.02 0", "EX 0 3 5 0 1 0",
           "FR 0 1 0 0 150 0", "XQ", "EN"},
          cutFirst,
-         "NT"},
+         "NT 0 11 0 33 0 0.01 0 0 0.02 0"},
         // A load at a percent position on a tag no wire bore, which the
         // wire added now bears: the position comes out on the new wire,
         // where the editor's load is not; the card is named.
@@ -1162,7 +1166,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
              add(cad);
              WireTab.Tag[WirCnt] = 2;
          },
-         "LD"},
+         "LD 0 2 50% 50% 10"},
         // A line end on a tag written .02, which the reader takes as tag 0,
         // and segment 0, off the structure: the reader put it on the first
         // wire's tag, which the delete of that wire changes; the card is
@@ -1171,16 +1175,16 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "GW 0 5 0 -1 0 0 1 0 0.001", "GW 9 7 0.3 -1 0 0.3 1 0 0.001", "GE 0", "TL 9 3 .02",
           "EX 0 9 4 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
          cutFirst,
-         "TL"},
+         "TL 9 3 .02"},
         // A network end by structure number on the first wire's last
-        // segment, the wire given fewer segments: the end keeps its number
-        // on the wire, past its last, which the number over the structure
-        // cannot say; the card is named.
+        // segment, the wire given fewer segments: the end, past the wire's
+        // new last, keeps its place on it (its last segment) and its
+        // number over the structure says so.
         {"pastwire.nec",
          {"CM", "CE", "GW 1 10 0 -1 0 0 1 0 0.001", "GW 2 11 0.3 -1 0 0.3 1 0 0.001", "GE 0",
           "NT 0 10 0 21 0 0.01 0 0 0.02 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
          [](Cad&) { ASSERT_TRUE(SetWireSegs(1, "7")); },
-         "NT"},
+         ""},
         // A deck whose wires all stand after its first run: an added wire
         // used to go before them, so that a source on tag 0 and segment 0
         // (on the first wire) moved to it. It follows them now.
@@ -1536,6 +1540,56 @@ TEST_F(CadFileTest, AStretchedWireKeepsItsTagsSourceAndLoadOnTheirWires) {
         EXPECT_NEAR(after.loadY, w == 1 ? before.loadY * 1.25 + 0.25 : before.loadY, 0.06);
         DeckDirty = 0;
         Cad::Unload();
+    }
+}
+
+// The table both editors run (tests/editors/SegEditCases.h), here through
+// the Wires frame's Seg and Tag boxes, Cut and a typed end: a count lowered
+// below a card's segment keeps the card on its wire, a moved end
+// re-segments the print cards too, symbols and percent positions follow,
+// a load's range keeps what is left of it; what cannot follow is named
+// by its line.
+TEST_F(CadFileTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
+    REQUIRE_TOOL("nec2c");
+    SegsPerHalfWave = 10;
+    for (const segedit::Case& k : segedit::Cases()) {
+        if (!k.geometry) continue;
+        SCOPED_TRACE(k.what);
+        root.write("hand.nec", segedit::Join(k.byHand));
+        const auto byHand = segedit::Impedances(root / "hand.nec");
+        ASSERT_FALSE(byHand.empty()) << root.read("hand.nec");
+        ResetModelTables();
+        Symbols();
+        root.write("edit.nec", segedit::Join(k.deck));
+        Cad& cad = Open(root / "edit.nec");
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.SetCon(0, 0);
+        c.CurWire = k.row;
+        if (k.op == segedit::Op::Segs) ASSERT_TRUE(SetWireSegs(k.row, k.value));
+        if (k.op == segedit::Op::Tag) ASSERT_TRUE(RetagWire(k.row, k.value));
+        if (k.op == segedit::Op::MoveEnd) ASSERT_TRUE(MoveWireEnd(c, 5, k.value, "", false));
+        if (k.op == segedit::Op::Delete) {
+            c.WireSel[k.row] = 3;
+            ASSERT_TRUE(CutWires(c));
+        }
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        if (k.named.empty()) EXPECT_EQ(CardQuestion(), "");
+        for (const std::string& line : k.named)
+            EXPECT_NE(CardQuestion().find(line), std::string::npos) << CardQuestion();
+        Cad::Unload();
+        std::vector<std::string> saved;
+        for (const std::string& line : Lines(root / "edit.nec")) saved.push_back(CardShown(line));
+        for (const std::string& line : k.holds)
+            EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line << "\n"
+                                                                                << root.read("edit.nec");
+        const auto z = segedit::Impedances(root / "edit.nec");
+        ASSERT_EQ(z.size(), byHand.size()) << root.read("edit.nec");
+        for (std::size_t i = 0; i < z.size(); ++i)
+            EXPECT_LE(std::abs(z[i] - byHand[i]), 1e-6 * std::abs(byHand[i]))
+                << z[i] << " by hand " << byHand[i] << "\n"
+                << root.read("edit.nec");
     }
 }
 

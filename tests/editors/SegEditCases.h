@@ -1,0 +1,377 @@
+// One table of wire edits for both deck editors (the grid editor's
+// geometry rows, the geometry editor's wires): each case a deck, one edit of
+// a wire (a new segment count, a new tag, the wire deleted, an end moved),
+// the same edit made by hand, and the cards the question before the save
+// names by their lines. The saved deck and the hand edit are run through
+// the run preparation (symbols and percent positions resolved) and nec2c,
+// and must give the same input impedances; a named card is left out of the
+// hand edit, since the save leaves it out.
+#pragma once
+#include <algorithm>
+#include <complex>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/PrepDeck.h"
+#include "model/SyConv.h"
+#include "shell/lib/Settings.h"
+#include "support/Nec2c.h"
+
+namespace segedit {
+
+enum class Op { Segs, Tag, Delete, MoveEnd };
+
+struct Case {
+    const char* what;
+    std::vector<std::string> deck;
+    Op op;
+    int row;            // the wire's row (grid editor: the geometry grid's; geometry editor: the table's)
+    const char* value;  // the new count or tag, or end 2's new z (metres)
+    std::vector<std::string> byHand;
+    std::vector<std::string> named;  // the card lines the question names
+    std::vector<std::string> holds;  // lines the saved deck holds (as CardShown has them)
+    bool geometry = true;            // the geometry editor offers the edit (it writes no GM copies)
+};
+
+// The deck with lines replaced (an empty replacement: the line goes).
+inline std::vector<std::string> Edited(std::vector<std::string> deck,
+                                       const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+        const auto it = std::find(deck.begin(), deck.end(), from);
+        if (it == deck.end()) continue;
+        if (to.empty())
+            deck.erase(it);
+        else
+            *it = to;
+    }
+    return deck;
+}
+
+inline std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The input impedances nec2c gives for a deck in the root folder, after
+// the SY pre-processor and the run preparation, as a run has it.
+inline std::vector<std::complex<double>> Impedances(const std::filesystem::path& deck) {
+    const std::string name = deck.stem().string();
+    std::vector<std::complex<double>> z;
+    if (!SyConv(deck.parent_path().string() + "/", deck.filename().string(), name + ".inp") ||
+        !PrepDeck(name, ".inp", ".inp"))
+        return z;
+    const std::filesystem::path out = deck.parent_path() / "out";
+    const std::string listing = testsupport::Nec2cListing(out / (name + ".inp"), out / (name + ".out"));
+    for (const auto& block : testsupport::Nec2cInputBlocks(listing))
+        for (const auto& row : block) z.push_back(row.z);
+    return z;
+}
+
+// Four wires, a load by structure number on the first, a source by
+// structure number at the centre of the second.
+const std::vector<std::string> kFour{"CM four wires",
+                                     "CE",
+                                     "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                     "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                     "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                     "GW 4 7 0.9 0 -0.2 0.9 0 0.2 0.001",
+                                     "GE 0",
+                                     "LD 0 0 3 3 20 1e-8",
+                                     "EX 0 0 11 0 1 0",
+                                     "FR 0 1 0 0 300",
+                                     "XQ",
+                                     "EN"};
+// The same with a source near the end of tag 2, a line and a coupling
+// from there, and print cards over the whole of tag 2.
+const std::vector<std::string> kTagTwo{"CM tag two",
+                                       "CE",
+                                       "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                       "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                       "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                       "GW 4 7 0.9 0 -0.2 0.9 0 0.2 0.001",
+                                       "GE 0",
+                                       "EX 5 2 10 0 1 0",
+                                       "TL 2 8 4 4 50 0",
+                                       "CP 2 10 4 4",
+                                       "FR 0 1 0 0 300",
+                                       "PT 0 2 1 11",
+                                       "PQ 0 2 1 11",
+                                       "XQ",
+                                       "EN"};
+// Two wires of tag 1, a load on the fourth segment of the first, the
+// source on the second.
+const std::vector<std::string> kOneTag{"CM one tag",
+                                       "CE",
+                                       "GW 1 13 0 0 -0.5 0 0 0 0.001",
+                                       "GW 1 13 0 0 0 0 0 0.5 0.001",
+                                       "GE 0",
+                                       "LD 0 1 4 4 20 1e-8",
+                                       "EX 0 1 20 0 1 0",
+                                       "FR 0 1 0 0 150",
+                                       "XQ",
+                                       "EN"};
+// The third wire's tag a symbol; a network by structure numbers.
+const std::vector<std::string> kSymbolTag{"CM symbol tag",
+                                          "CE",
+                                          "SY t=3",
+                                          "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                          "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                          "GW t 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                          "GE 0",
+                                          "NT 0 11 0 22 0 0 0 0.02 0 0",
+                                          "EX 0 2 6 0 1 0",
+                                          "FR 0 1 0 0 300",
+                                          "XQ",
+                                          "EN"};
+// The first wire's count a symbol; the source by structure number.
+const std::vector<std::string> kSymbolSegs{"CM symbol count",
+                                           "CE",
+                                           "SY n=5",
+                                           "GW 1 n -1 0 -0.2 -1 0 0.2 0.001",
+                                           "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                           "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                           "GE 0",
+                                           "EX 0 0 11 0 1 0",
+                                           "FR 0 1 0 0 300",
+                                           "XQ",
+                                           "EN"};
+// A source and a load at percent positions.
+const std::vector<std::string> kPercent{"CM percent positions",
+                                        "CE",
+                                        "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                        "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                        "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                        "GE 0",
+                                        "LD 4 3 50% 50% 10 5",
+                                        "EX 0 2 50% 0 1 0",
+                                        "FR 0 1 0 0 300",
+                                        "XQ",
+                                        "EN"};
+// A conductivity over the whole structure by structure numbers.
+const std::vector<std::string> kConductive{"CM conductivity",
+                                           "CE",
+                                           "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                           "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                                           "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                           "GE 0",
+                                           "LD 5 0 1 27 1e6",
+                                           "LD 4 0 1 5 10 5",
+                                           "EX 0 2 6 0 1 0",
+                                           "FR 0 1 0 0 300",
+                                           "XQ",
+                                           "EN"};
+// A GM copy of the wires from tag 2 on; a load on the copy.
+const std::vector<std::string> kCopyTag{"CM a copy of tag 2",
+                                        "CE",
+                                        "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                        "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                        "GM 10 1 0 0 0 0 1 0 2",
+                                        "GE 0",
+                                        "LD 4 12 6 6 10 5",
+                                        "EX 0 1 6 0 1 0",
+                                        "FR 0 1 0 0 300",
+                                        "XQ",
+                                        "EN"};
+// A GM copy whose tag selection is written with an exponent, as decks of
+// other programs write it: tag 10 (and the wires after it).
+const std::vector<std::string> kCopyExponent{"CM a copy of tag 10",
+                                             "CE",
+                                             "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                             "GW 10 11 0 0 -0.25 0 0 0.25 0.001",
+                                             "GM 100 1 0 0 0 0.5 0 0 1.00000E+01",
+                                             "GE 0",
+                                             "LD 4 110 6 6 10 5",
+                                             "NT 0 11 0 22 0 0 0 0.02 0 0",
+                                             "EX 0 10 6 0 1 0",
+                                             "FR 0 1 0 0 300",
+                                             "XQ",
+                                             "EN"};
+// A GM copy of the tags 10 to 20 (a range), and one of every wire (0).
+const std::vector<std::string> kCopyRange{"CM copies of a range",
+                                          "CE",
+                                          "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                                          "GW 10 11 0 0 -0.25 0 0 0.25 0.001",
+                                          "GM 100 1 0 0 0 0.5 0 0 10.20",
+                                          "GM 1000 1 0 0 0 0 0.7 0 0",
+                                          "GE 0",
+                                          "NT 0 11 0 22 0 0 0 0.02 0 0",
+                                          "EX 0 10 6 0 1 0",
+                                          "FR 0 1 0 0 300",
+                                          "XQ",
+                                          "EN"};
+
+inline const std::vector<Case>& Cases() {
+    const std::string wire1 = "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", wire2 = "GW 2 11 0 0 -0.25 0 0 0.25 0.001";
+    static const std::vector<Case> cases{
+        {"a count lowered below a load's and a source's structure numbers",
+         kFour,
+         Op::Segs,
+         1,
+         "2",
+         Edited(kFour, {{wire1, "GW 1 2 -1 0 -0.2 -1 0 0.2 0.001"},
+                        {"LD 0 0 3 3 20 1e-8", "LD 0 0 2 2 20 1e-8"},
+                        {"EX 0 0 11 0 1 0", "EX 0 0 8 0 1 0"}}),
+         {}},
+        {"a count lowered below the segments of a source, a line and print cards",
+         kTagTwo,
+         Op::Segs,
+         2,
+         "7",
+         Edited(kTagTwo, {{wire2, "GW 2 7 0 0 -0.25 0 0 0.25 0.001"},
+                          {"EX 5 2 10 0 1 0", "EX 5 2 7 0 1 0"},
+                          {"TL 2 8 4 4 50 0", "TL 2 5 4 4 50 0"},
+                          {"CP 2 10 4 4", "CP 2 7 4 4"}}),
+         {},
+         {"CP 2 7 4 4", "PT 0 2 1 7", "PQ 0 2 1 7"}},
+        {"a count raised: print cards keep the whole wire",
+         kTagTwo,
+         Op::Segs,
+         2,
+         "22",
+         Edited(kTagTwo, {{wire2, "GW 2 22 0 0 -0.25 0 0 0.25 0.001"}}),
+         {},
+         {"CP 2 10 4 4", "PT 0 2 1 22", "PQ 0 2 1 22"}},
+        {"a moved end re-segments the wire, its source, line and print cards keeping their places",
+         kTagTwo,
+         Op::MoveEnd,
+         2,
+         "0.3",
+         Edited(kTagTwo, {{wire2, "GW 2 22 0 0 -0.25 0 0 0.3 0.001"},
+                          {"EX 5 2 10 0 1 0", "EX 5 2 19 0 1 0"},
+                          {"TL 2 8 4 4 50 0", "TL 2 15 4 4 50 0"},
+                          {"CP 2 10 4 4", "CP 2 19 4 4"}}),
+         {},
+         {"CP 2 19 4 4", "PT 0 2 1 22", "PQ 0 2 1 22"}},
+        {"the first of one tag's wires given fewer segments than its load's number",
+         kOneTag,
+         Op::Segs,
+         1,
+         "3",
+         Edited(kOneTag, {{"GW 1 13 0 0 -0.5 0 0 0 0.001", "GW 1 3 0 0 -0.5 0 0 0 0.001"},
+                          {"LD 0 1 4 4 20 1e-8", "LD 0 1 1 1 20 1e-8"},
+                          {"EX 0 1 20 0 1 0", "EX 0 1 10 0 1 0"}}),
+         {}},
+        {"a wire before a wire tagged by a symbol deleted",
+         kSymbolTag,
+         Op::Delete,
+         1,
+         "",
+         Edited(kSymbolTag, {{wire1, ""}, {"NT 0 11 0 22 0 0 0 0.02 0 0", "NT 0 6 0 17 0 0 0 0.02 0 0"}}),
+         {}},
+        {"a wire whose count is a symbol deleted",
+         kSymbolSegs,
+         Op::Delete,
+         1,
+         "",
+         Edited(kSymbolSegs,
+                {{"GW 1 n -1 0 -0.2 -1 0 0.2 0.001", ""}, {"EX 0 0 11 0 1 0", "EX 0 0 6 0 1 0"}}),
+         {}},
+        {"a wire under a percent position retagged",
+         kPercent,
+         Op::Tag,
+         2,
+         "7",
+         Edited(kPercent,
+                {{wire2, "GW 7 11 0 0 -0.25 0 0 0.25 0.001"}, {"EX 0 2 50% 0 1 0", "EX 0 7 50% 0 1 0"}}),
+         {}},
+        {"a wire under a percent position deleted",
+         kPercent,
+         Op::Delete,
+         3,
+         "",
+         Edited(kPercent, {{"GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", ""}, {"LD 4 3 50% 50% 10 5", ""}}),
+         {"LD 4 3 50% 50% 10 5"}},
+        {"the first wire of a conductivity over the structure deleted",
+         kConductive,
+         Op::Delete,
+         1,
+         "",
+         Edited(kConductive, {{wire1, ""}, {"LD 5 0 1 27 1e6", "LD 5 0 1 22 1e6"}, {"LD 4 0 1 5 10 5", ""}}),
+         {"LD 4 0 1 5 10 5"}},
+        {"the last wire of a conductivity over the structure deleted",
+         kConductive,
+         Op::Delete,
+         3,
+         "",
+         Edited(kConductive,
+                {{"GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", ""}, {"LD 5 0 1 27 1e6", "LD 5 0 1 16 1e6"}}),
+         {}},
+        {"a wire a GM card copies by its tag retagged",
+         kCopyTag,
+         Op::Tag,
+         2,
+         "3",
+         Edited(kCopyTag, {{"GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001"},
+                           {"GM 10 1 0 0 0 0 1 0 2", "GM 10 1 0 0 0 0 1 0 3"},
+                           {"LD 4 12 6 6 10 5", "LD 4 13 6 6 10 5"}}),
+         {},
+         {"GM 10 1 0 0 0 0 1 0 3"},
+         false},
+        {"the count of a wire a GM card copies lowered below a load on the copy",
+         kCopyTag,
+         Op::Segs,
+         2,
+         "3",
+         Edited(kCopyTag, {{"GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GW 2 3 0.5 0 -0.25 0.5 0 0.25 0.001"},
+                           {"LD 4 12 6 6 10 5", "LD 4 12 2 2 10 5"}}),
+         {},
+         {},
+         false},
+        {"a count changed before a GM card whose tag has an exponent",
+         kCopyExponent,
+         Op::Segs,
+         1,
+         "7",
+         Edited(kCopyExponent, {{wire1, "GW 1 7 -1 0 -0.2 -1 0 0.2 0.001"},
+                                {"NT 0 11 0 22 0 0 0 0.02 0 0", "NT 0 13 0 24 0 0 0 0.02 0 0"}}),
+         {},
+         {},
+         false},
+        {"a wire deleted before a GM card whose tag has an exponent",
+         kCopyExponent,
+         Op::Delete,
+         1,
+         "",
+         Edited(kCopyExponent, {{wire1, ""}, {"NT 0 11 0 22 0 0 0 0.02 0 0", "NT 0 6 0 17 0 0 0 0.02 0 0"}}),
+         {},
+         {},
+         false},
+        {"a wire a GM card whose tag has an exponent copies retagged",
+         kCopyExponent,
+         Op::Tag,
+         2,
+         "20",
+         Edited(kCopyExponent, {{"GW 10 11 0 0 -0.25 0 0 0.25 0.001", "GW 20 11 0 0 -0.25 0 0 0.25 0.001"},
+                                {"GM 100 1 0 0 0 0.5 0 0 1.00000E+01", "GM 100 1 0 0 0 0.5 0 0 20"},
+                                {"LD 4 110 6 6 10 5", "LD 4 120 6 6 10 5"},
+                                {"EX 0 10 6 0 1 0", "EX 0 20 6 0 1 0"}}),
+         {},
+         {"GM 100 1 0 0 0 0.5 0 0 20"},
+         false},
+        {"a wire deleted before GM cards of a range and of every wire",
+         kCopyRange,
+         Op::Delete,
+         1,
+         "",
+         Edited(kCopyRange, {{wire1, ""}, {"NT 0 11 0 22 0 0 0 0.02 0 0", "NT 0 6 0 17 0 0 0 0.02 0 0"}}),
+         {},
+         {},
+         false},
+        {"a count changed before GM cards of a range and of every wire",
+         kCopyRange,
+         Op::Segs,
+         1,
+         "3",
+         Edited(kCopyRange, {{wire1, "GW 1 3 -1 0 -0.2 -1 0 0.2 0.001"},
+                             {"NT 0 11 0 22 0 0 0 0.02 0 0", "NT 0 9 0 20 0 0 0 0.02 0 0"}}),
+         {},
+         {},
+         false},
+    };
+    return cases;
+}
+
+}  // namespace segedit
