@@ -28,8 +28,7 @@ using namespace edtest;
 namespace {
 
 // The text a deck file should come back as: lines as read (CR LF, LF or CR
-// ends) with the editor's blank after a card name written against its
-// field, ended by CR LF.
+// ends), each ended by CR LF.
 std::string Expected(const std::string& text) {
     std::string out;
     std::string line;
@@ -40,10 +39,10 @@ std::string Expected(const std::string& text) {
             continue;
         }
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += DeckBlank(line) + "\r\n";
+        out += line + "\r\n";
         line.clear();
     }
-    if (!line.empty()) out += DeckBlank(line) + "\r\n";
+    if (!line.empty()) out += line + "\r\n";
     return out;
 }
 
@@ -74,6 +73,8 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         {"empty lines", "CM a\r\n\r\nCE\r\n\r\n\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"commented-out card", "CM a\r\nCE\r\n'GW 2 5 0 0 0 0 0 2 .001\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"lines after EN", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\nnotes after the end\r\nGW 9\r\n"},
+        {"names glued to their fields", "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
+                                        "FR0 1 0 0 14\r\nEN\r\n"},
     };
     for (const Row& r : rows) {
         Ed& ed = Open(r.text);
@@ -200,10 +201,11 @@ TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
     }
 }
 
-// An edited line is rebuilt with the separator chosen in the Options menu,
-// unless a box holds an expression with blanks or commas inside ("-h / 4",
-// "0.5 mm"): a comma or blank line would cut it into several fields, so
-// such a line is rebuilt with TABs. With every separator, one edit leaves
+// An edited line keeps its own separators whatever the separator chosen
+// in the Options menu, unless a box holds an expression with blanks or
+// commas inside ("-h / 4", "0.5 mm"): a comma or blank line would cut it
+// into several fields, so such a line becomes a TAB line. With every
+// separator, one edit leaves
 // the other fields as the program's reader reads them: its engine deck
 // (SY symbols worked out) equals that of the deck edited by hand, and so
 // does nec2c's listing.
@@ -216,6 +218,7 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
                                            "GW\t2\tn mod 3 + 5\t0.3\t0\t-h / 4\t0.3\t0\th / 4\tr * 2",
                                            "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.5 mm",
                                            "GW\t4\t5\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001",
+                                           "GW 5 5 1.2 0 -0.25 1.2 0 0.25 .001",
                                            "GE 0",
                                            "EX\t0\t1\tn / 2 + .5\t0\t1\t0",
                                            "FR 0 1 0 0 150 0",
@@ -225,14 +228,16 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
         int line, box;
         std::string typed;
         std::string byHand;  // the line edited by hand
-        bool whole;          // a box holds an expression with blanks: the line keeps TABs
+        bool tabs;           // the line saved is a TAB line
     };
     const std::vector<Row> rows = {
         {3, 10, ".002", "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t.002", true},
         {4, 4, "0.35", "GW\t2\tn mod 3 + 5\t0.35\t0\t-h / 4\t0.3\t0\th / 4\tr * 2", true},
         {5, 10, "0.6 mm", "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.6 mm", true},
-        {6, 3, "7", "GW\t4\t7\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001", false},
-        {8, 6, "2", "EX\t0\t1\tn / 2 + .5\t0\t2\t0", true},
+        {6, 3, "7", "GW\t4\t7\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001", true},
+        {7, 3, "7", "GW 5 7 1.2 0 -0.25 1.2 0 0.25 .001", false},
+        {7, 6, "-h / 4", "GW\t5\t5\t1.2\t0\t-h / 4\t1.2\t0\t0.25\t.001", true},
+        {9, 6, "2", "EX\t0\t1\tn / 2 + .5\t0\t2\t0", true},
     };
     // The engine deck the program's reader makes of a model file, and nec2c's listing of it.
     const auto engineDeck = [&](const std::string& file) {
@@ -258,7 +263,7 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
             for (std::size_t i = 0; i < deck.size(); ++i)
                 if (static_cast<int>(i) != r.line) EXPECT_EQ(saved[i], deck[i]);
             const std::string& line = saved[static_cast<std::size_t>(r.line)];
-            EXPECT_EQ(line.substr(2, r.whole ? 1 : std::string(sep).size()), r.whole ? "\t" : sep) << line;
+            EXPECT_EQ(line.substr(2, 1), r.tabs ? "\t" : " ") << line;
             EXPECT_EQ(EngineFields(line, 12), EngineFields(r.byHand, 12)) << line;
             Close();
 
@@ -278,12 +283,12 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Ed& ed = Open("CM 40000 turns\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nLD 5 1 1 1 5.8e7\r\nEN\r\n");
     Select(ed, 2);
     Enter(ed, 2, "32700");  // a tag above 32676 is stored as typed
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0\t0\t1\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0 0 1 .001");
     Select(ed, 2);
     for (int n : {8, 9, 10}) Box(ed, n)->clear();  // trailing blanks are dropped,
     Box(ed, 4)->clear();                           // a blank in between is "0"
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
     Select(ed, 0);
     Enter(ed, 2, "40000 turns, wound tight");
     EXPECT_EQ(Items(ed)[0], "CM 40000 turns, wound tight");
@@ -294,15 +299,20 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     emit Box(ed, 1)->textEdited(QStringLiteral("LDX"));
     EXPECT_EQ(Box(ed, 1)->text().toStdString(), "LD");
 
-    // The separator chosen in the Options menu goes into lines stored later.
+    // The separator chosen in the Options menu goes into lines made later;
+    // an edited line keeps its own.
     ed.MnuS_Click(2);
     EXPECT_EQ(FieldSep, ", ");
     EXPECT_TRUE(ed.MnuS[2]->isChecked());
     EXPECT_FALSE(ed.MnuS[1]->isChecked());
     Select(ed, 3);
     Enter(ed, 6, "5.7e7");
-    EXPECT_EQ(Items(ed)[3], "LD, 5, 1, 1, 1, 5.7e7");
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[3], "LD 5 1 1 1 5.7e7");
+    ed.DoKey(45, 0);
+    Select(ed, 4);
+    Enter(ed, 6, "5.6e7");
+    EXPECT_EQ(Items(ed)[4], "LD, 5, 1, 1, 1, 5.6e7");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
 
     // Enter on an unchanged line stores nothing.
     DeckDirty = 0;
@@ -358,7 +368,7 @@ TEST_F(EdWindowTest, EditsPendingOnALineFollowItWhenLinesAboveGo) {
     ed.Lst->item(0)->setSelected(true);
     ed.Lst->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     ed.DoKey(446, 0);  // the menu's delete, the box still showing line 3
-    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CE", "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001", "GE 0", "EN"}));
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CE", "GW 1 9 0 0 0 0 0 1 .001", "GE 0", "EN"}));
 }
 
 TEST_F(EdWindowTest, CommentToggleAndInsert) {
@@ -630,7 +640,7 @@ TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
     EXPECT_EQ(Box(ed, 3)->text(), typed);
     KeyQueue[0] = 0;
     Press(Box(ed, 3), Qt::Key_Return);
-    EXPECT_EQ(Items(ed)[2].substr(0, 3), "GW\t");
+    EXPECT_EQ(Items(ed)[2].substr(0, 5), "GW 1 ");
     Press(ed.Lst, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(Items(ed)[2].front(), '\'');
     // Ctrl+C and Ctrl+V in the list act on lines.
@@ -654,7 +664,7 @@ TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
     dialogs.msgAnswers.push_back(platform::AnsCancel);
     ed.Open_Click();
     EXPECT_TRUE(dialogs.fileRequests.empty());
-    EXPECT_EQ(Items(ed)[2], "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 1 9 0 0 0 0 0 1 .001");
     // No, then the other model.
     dialogs.msgAnswers.push_back(platform::AnsNo);
     dialogs.fileAnswers.push_back(RootDir + "models/other.nec");
@@ -703,11 +713,13 @@ TEST_F(EdWindowTest, EveryFieldOfEveryCardTakesOnlyWhatNec2cReads) {
             const std::string label =
                 ed.lbl[static_cast<std::size_t>(ed.Cur.BoxOfs + n)]->text().toStdString();
             SCOPED_TRACE(ed.Cur.CardName + " " + label);
-            // The engine's integer fields: I1, I2 of a geometry card (and
-            // the tag GM reads from its F7), I1 .. I4 of the others.
-            const bool whole = geometry ? n <= 3 || label == "From tag" : n <= 5;
+            // The engine's integer fields: I1, I2 of a geometry card, I1 ..
+            // I4 of the others. The tag GM reads from its F7 is a number
+            // of 16 bits in any form ("1e1", "3.5" the tags 3 to 5).
+            const bool whole = geometry ? n <= 3 : n <= 5;
             std::vector<std::string> outside =
                 whole ? std::vector<std::string>{"40000", "40000+0"} : std::vector<std::string>{"1e30*2"};
+            if (label == "From tag") outside = {"40000", "-40000", "40000+0", "3.5e5"};
             if (label == "Segs") outside = {"0", "-21", "40000", "0+0"};
             if (label == "Start MHz") outside = {"0", "-14", "-14+0"};
             const std::vector<std::string> lines = Items(ed);
@@ -737,7 +749,7 @@ TEST_F(EdWindowTest, EveryFieldOfEveryCardTakesOnlyWhatNec2cReads) {
     EXPECT_GE(fields, 140);
     ed.AskName = 0;
     ASSERT_TRUE(ed.Save_Click());
-    EXPECT_NE(ModelFile().find("GW\t1\t11\t0.50\t0.0\t1.0\t0.50\t0.0\t11.0\t0.0010\r\n"), std::string::npos)
+    EXPECT_NE(ModelFile().find("GW 1 11 0.50 0.0 1.0 0.50 0.0 11.0 0.0010\r\n"), std::string::npos)
         << ModelFile();
     root.write("models/opened.nec", deck);
     EXPECT_EQ(testsupport::Nec2cListingUntimed(root / "models/test.nec", root / "models/test.out"),
@@ -798,7 +810,7 @@ TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("\t"));
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t1\t21\t0\t-5\t0\t0\t5\t10\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 1 21 0 -5 0 0 5 10 .001");
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("10"));
     Box(ed, 3)->setText(QStringLiteral("+23"));
@@ -807,7 +819,7 @@ TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
 
     QTest::mouseClick(ed.CmdSave, Qt::LeftButton);
     const std::string saved = ModelFile();
-    EXPECT_NE(saved.find("GW\t1\t+23\t0\t-5\t10\t0\t5\t10\t.001\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("GW 1 +23 0 -5 10 0 5 10 .001\r\n"), std::string::npos) << saved;
     const std::string listing = testsupport::Nec2cListing(root / "models/test.nec", root / "models/test.out");
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
     EXPECT_NE(listing.find("TOTAL SEGMENTS USED: 23"), std::string::npos) << listing;
