@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -197,6 +198,103 @@ TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
         byHand[static_cast<std::size_t>(r.line)] = r.edited;
         EXPECT_EQ(Listing(root, "saved.nec", ModelFile()), Listing(root, "hand.nec", decktest::CrLf(byHand)))
             << saved[static_cast<std::size_t>(r.line)];
+        Close();
+    }
+}
+
+// nec2c's source impedances of a deck file, one per source of each
+// frequency; a failed run fails the test.
+std::vector<std::complex<double>> Impedances(const testsupport::TempRoot& root, const std::string& name,
+                                             const std::string& deck) {
+    std::vector<std::complex<double>> z;
+    for (const auto& block : testsupport::Nec2cInputBlocks(Listing(root, name, deck)))
+        for (const testsupport::Nec2cInput& row : block) z.push_back(row.z);
+    EXPECT_FALSE(z.empty()) << deck;
+    return z;
+}
+
+// Lines with text after their fields ("'" and "!" comments, names glued
+// to their first field, TABs, separators of their own): a save without an
+// edit keeps the deck byte for byte; one edit keeps the line but for the
+// fields edited (and the comment, when its box is edited), and nec2c
+// computes the saved deck as the same edit made by hand on a plain deck.
+TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> plain = {"CM text after fields",
+                                            "CE",
+                                            "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                            "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                            "GM 10 1 0 0 0 0.3 0 0 2",
+                                            "GE 0",
+                                            "LD 4 1 6 6 50 0",
+                                            "EX 0 1 6 0 1 0",
+                                            "FR 0 1 0 0 300",
+                                            "XQ",
+                                            "EN"};
+    struct Row {
+        int line;             // the line of the plain deck it stands for
+        std::string written;  // how the deck writes it
+        int box;              // the box edited
+        std::string typed;
+        const char* comment;  // typed into the comment box; nullptr leaves it
+        std::string saved;    // the line saved
+        std::string byHand;   // the plain line edited by hand
+    };
+    const std::vector<Row> rows = {
+        {7, "EX 0 1 6 0 1 0 ' trailing comment", 6, "2", nullptr, "EX 0 1 6 0 2 0 ' trailing comment",
+         "EX 0 1 6 0 2 0"},
+        {6, "LD 4 1 6 6 50 0   ! other comment", 6, "60", nullptr, "LD 4 1 6 6 60 0   ! other comment",
+         "LD 4 1 6 6 60 0"},
+        {2, "GW1 11 0 0 -0.25 0 0 0.25 0.001", 3, "13", nullptr, "GW1 13 0 0 -0.25 0 0 0.25 0.001",
+         "GW 1 13 0 0 -0.25 0 0 0.25 0.001"},
+        {8, "FR0 1 0 0 300", 6, "310", nullptr, "FR0 1 0 0 310", "FR 0 1 0 0 310"},
+        {7, "EX0 1 6 0 1 0", 7, "0.5", nullptr, "EX0 1 6 0 1 0.5", "EX 0 1 6 0 1 0.5"},
+        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr, "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment",
+         "LD 4 1 6 6 50 1e-8"},
+        {6, "LD 4\t1  6 6\t50 0\t! TABs inside", 6, "70", nullptr, "LD 4\t1  6 6\t70 0\t! TABs inside",
+         "LD 4 1 6 6 70 0"},
+        // A field the line lacks is added with the line's own separator.
+        {7, "EX 0 1 6 0 1 ' c", 7, "0.5", nullptr, "EX 0 1 6 0 1 0.5 ' c", "EX 0 1 6 0 1 0.5"},
+        {7, "EX,0,1,6,0,1 ! c", 7, "0.5", nullptr, "EX,0,1,6,0,1,0.5 ! c", "EX 0 1 6 0 1 0.5"},
+        // An emptied last box drops its field, not what follows it.
+        {6, "LD 4 1 6 6 50 1e-9 ' c", 7, "", nullptr, "LD 4 1 6 6 50 ' c", "LD 4 1 6 6 50"},
+        // The comment box: replaced after its "'", emptied with the blanks
+        // before it, new right after the fields (ahead of a "!" comment).
+        {7, "EX 0 1 6 0 1 0 ' old", 6, "2", " new", "EX 0 1 6 0 2 0 ' new", "EX 0 1 6 0 2 0"},
+        {7, "EX 0 1 6 0 1 0\t' old", 6, "2", "new", "EX 0 1 6 0 2 0\t'new", "EX 0 1 6 0 2 0"},
+        {7, "EX 0 1 6 0 1 0  ' old", 6, "2", "", "EX 0 1 6 0 2 0", "EX 0 1 6 0 2 0"},
+        {6, "LD 4 1 6 6 50 0 ! x", 6, "60", "c", "LD 4 1 6 6 60 0\t'c ! x", "LD 4 1 6 6 60 0"},
+        // GM's tag selection as real decks write it, and a "first.last" range.
+        {4, "GM 10 1 0 0 0 0.3 0 0 2.00000E+00 ' copy", 10, "1.00000E+00", nullptr,
+         "GM 10 1 0 0 0 0.3 0 0 1.00000E+00 ' copy", "GM 10 1 0 0 0 0.3 0 0 1"},
+        {4, "GM\t10\t1\t0\t0\t0\t0.3\t0\t0\t2", 10, "1.2", nullptr, "GM\t10\t1\t0\t0\t0\t0.3\t0\t0\t1.2",
+         "GM 10 1 0 0 0 0.3 0 0 1.2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.written);
+        std::vector<std::string> lines = plain;
+        lines[static_cast<std::size_t>(r.line)] = r.written;
+        Ed& ed = Open(decktest::CrLf(lines));
+        Select(ed, r.line);
+        Select(ed, 0);
+        ed.AskName = 0;
+        ASSERT_TRUE(ed.SaveDeck());
+        EXPECT_EQ(ModelFile(), decktest::CrLf(lines));
+
+        Select(ed, r.line);
+        if (r.comment) ed.TxtC->setText(QString::fromUtf8(r.comment));
+        Enter(ed, r.box, r.typed);
+        ASSERT_TRUE(ed.SaveDeck());
+        // The model read back says only what a range selection makes it say.
+        for (const std::string& said : dialogs.messages())
+            EXPECT_TRUE(said.starts_with("Dubious range format (x.y) in GM card")) << said;
+        dialogs.calls.clear();
+        std::vector<std::string> saved = lines;
+        saved[static_cast<std::size_t>(r.line)] = r.saved;
+        EXPECT_EQ(ModelFile(), decktest::CrLf(saved));
+        std::vector<std::string> byHand = plain;
+        byHand[static_cast<std::size_t>(r.line)] = r.byHand;
+        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()), Impedances(root, "hand.nec", decktest::CrLf(byHand)));
         Close();
     }
 }
@@ -457,13 +555,13 @@ TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
 
 TEST_F(EdWindowTest, TheDeckAsShownReachesTheModel) {
     Ed& ed = Open(
-        "CM a\r\nCE\r\nSY len=2\r\nGW 1 5 0 0 0 0 0 len .001\r\nGW 2 5 1 0 0 1 0 1 .001\r\nGE 0\r\nEN\r\n");
+        "CM a\r\nCE\r\nSY len=2\r\nGW 1 5 0 0 0 0 0 len .001\r\nGW2 5 1 0 0 1 0 1 .001\r\nGE 0\r\nEN\r\n");
     Select(ed, 2);
     Enter(ed, 2, "len=4");
     ASSERT_EQ(WirCnt, 2);
     EXPECT_DOUBLE_EQ(WireTab.Z2[1], 4);
     Select(ed, 4);
-    EXPECT_EQ(EdWireNr, 2);
+    EXPECT_EQ(EdWireNr, 2);  // its tag after a glued name
     EXPECT_EQ(G::State().SelWire, 2);
     EXPECT_EQ(ModelFile().find("len=4"), std::string::npos);  // not saved
 
