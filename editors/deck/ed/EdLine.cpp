@@ -236,7 +236,9 @@ std::string EditText(const LineClass& cls, const std::string& line, const std::v
     std::size_t end = 0;
     std::string body;
     if (commentFrame) {
-        body = CommentBody(line, boxCnt >= 2 ? boxes[2] : std::string(), had.Fields[2], end);
+        // A frame without its text box keeps the text as it is.
+        const std::string text = boxCnt >= 2 ? boxes[2] : std::string(), kept = boxCnt >= 2 ? had.Fields[2] : text;
+        body = CommentBody(line, text, kept, end);
     } else {
         end = spans.back().at + spans.back().size;
         const int last = LastFilled(boxes);

@@ -207,6 +207,10 @@ TEST(EdLineTest, EditTextKeepsTheLineButWhatWasEdited) {
         // Nothing edited: the line as it was.
         EXPECT_EQ(EditText(cls, r.line, shown.Fields, shown.Comment, r.sep), r.line);
     }
+    // A comment frame whose description labels no text box keeps the text.
+    LineClass bare = Split("CM hello");
+    bare.BoxCnt = 1;
+    EXPECT_EQ(EditText(bare, "CM hello", {"", "CM"}, "x", "\t"), "CM hello\t'x");
 }
 
 // GM's "From tag" takes what the deck loader and the engine read there: a
