@@ -68,8 +68,8 @@ int LastFilled(const std::vector<std::string>& boxes) {
 // right after the fields, one pad and "'" before it, so that a "!"
 // comment after the fields ends up inside it rather than among them.
 std::string CommentTail(const std::string& tail, const LineFields& had, const std::string& comment) {
+    if (comment == had.Comment) return tail;
     const bool wanted = comment > " ";
-    if (comment == had.Comment && wanted == (had.PadCnt >= 0)) return tail;
     const std::size_t quote = tail.find('\'');
     if (quote == std::string::npos)
         return wanted ? std::string(1, PadChr) + "'" + comment + (Blank(tail) ? "" : tail) : tail;

@@ -187,6 +187,7 @@ TEST(EdLineTest, EditTextKeepsTheLineButWhatWasEdited) {
         // The comment box.
         {"EX 0 1 6 0 1 0\t\t'old", {}, "new", "\t", "EX 0 1 6 0 1 0\t\t'new"},
         {"EX 0 1 6 0 1 0 \t 'old", {}, "", "\t", "EX 0 1 6 0 1 0"},
+        {"EX 0 1 6 0 1 0 '", {{6, "2"}}, nullptr, "\t", "EX 0 1 6 0 2 0 '"},
         {"EX 0 1 6 0 1 0", {}, "new", "\t", "EX 0 1 6 0 1 0\t'new"},
         {"EX 0 1 6 0 1 0 ! x", {{6, "2"}}, "c", "\t", "EX 0 1 6 0 2 0\t'c ! x"},
         // The comment frame: the text box, then what stood after it.
