@@ -519,7 +519,7 @@ bool Ed::LoadDeck(const std::string& folder, const std::string& name, const std:
     Lst->clear();
     for (const std::string& line : lines) {
         new QListWidgetItem(Lst);
-        SetLine(Lst->count() - 1, DeckBlank(line));
+        SetLine(Lst->count() - 1, line);
     }
     new QListWidgetItem(Lst);  // the end line
     DeckDirty = 0;
@@ -696,8 +696,13 @@ bool Ed::StoreLine() {
     UpdateCaption();
     std::vector<std::string> boxes(static_cast<std::size_t>(Cur.BoxCnt) + 1);
     for (int n = 1; n <= Cur.BoxCnt; ++n) boxes[static_cast<std::size_t>(n)] = BoxBytes(n);
-    const std::string text = StoreText(Cur.FrameCls, boxes, CommentBytes(), m_padCnt, FieldSep);
-    if (a != 0 && std::abs(a) - 1 < EndRow()) SetLine(std::abs(a) - 1, text);
+    // A line just inserted is made anew with the chosen separator; any
+    // other keeps what the boxes leave as it stands.
+    if (a != 0 && std::abs(a) - 1 < EndRow()) {
+        const int row = std::abs(a) - 1;
+        SetLine(row, EditState == 'I' ? StoreText(Cur.FrameCls, boxes, CommentBytes(), m_padCnt, FieldSep)
+                                      : EditText(Cur, LineAt(row), boxes, CommentBytes(), FieldSep));
+    }
     // The boxes now show what the line holds.
     for (int n = 1; n <= Cur.BoxCnt; ++n)
         m_fldOld[static_cast<std::size_t>(n)] = boxes[static_cast<std::size_t>(n)];

@@ -153,27 +153,13 @@ std::string Rewrite(const std::string& line, const std::string& card, const std:
         }
         return text;
     }
-    const std::vector<FieldSpan> spans = Fields(line);
     std::map<std::size_t, std::string> changed;  // by field index from 0
     for (const Place& p : PlacesOf(card)) {
         if (p.value >= static_cast<int>(now.size()) || p.value >= static_cast<int>(base->size())) break;
         const std::string text = ValueText(p.how, now[p.value], scale);
         if (text != ValueText(p.how, (*base)[p.value], scale)) changed[p.field - 1] = text;
     }
-    if (changed.empty() || spans.empty()) return line;
-    // Fields added right after the name of a line that is no TabLine are
-    // blank-separated: a TAB there would make it one, and the text after
-    // the name part of its last field.
-    const std::string addSep = !tabs && spans.size() == 1 && sep == "\t" ? " " : sep;
-    std::string text = line, added;
-    for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
-        const auto it = changed.find(f);
-        added += addSep + (it == changed.end() ? "0" : it->second);
-    }
-    text.insert(spans.back().at + spans.back().size, added);
-    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
-        if (it->first < spans.size()) text.replace(spans[it->first].at, spans[it->first].size, it->second);
-    return text;
+    return WriteFields(line, changed, sep);
 }
 
 // For each current row the kept row it stands for, -1 for a row the user

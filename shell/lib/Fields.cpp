@@ -283,6 +283,24 @@ std::string CardShown(std::string_view line) {
     return shown;
 }
 
+std::string WriteFields(std::string_view line, const std::map<std::size_t, std::string>& changed,
+                        std::string_view sep) {
+    constexpr std::size_t kAll = 64;  // more than any card has
+    const std::vector<FieldSpan> spans = EngineFieldSpans(line, kAll);
+    std::string text(line);
+    if (changed.empty() || spans.empty()) return text;
+    const std::string addSep(!TabLine(line) && spans.size() == 1 && sep == "\t" ? " " : sep);
+    std::string added;
+    for (std::size_t f = spans.size(); f <= changed.rbegin()->first; ++f) {
+        const auto it = changed.find(f);
+        added += addSep + (it == changed.end() ? "0" : it->second);
+    }
+    text.insert(spans.back().at + spans.back().size, added);
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+        if (it->first < spans.size()) text.replace(spans[it->first].at, spans[it->first].size, it->second);
+    return text;
+}
+
 int CardClass(std::string_view name) {
     if (name == "CM" || name == "CE" || name == "SY") return 1;
     if ((name.starts_with('G') && name != "GN" && name != "GD") || name.starts_with('S') || name == "CW")

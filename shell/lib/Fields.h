@@ -4,6 +4,7 @@
 // when a required field is missing).
 #pragma once
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,18 @@ std::vector<FieldSpan> EngineFieldSpans(std::string_view line, std::size_t count
 // A card line as a question names it: its name and fields as
 // EngineFieldSpans finds them, apart by one blank (no comment).
 std::string CardShown(std::string_view line);
+
+// The line with some of its fields written anew, numbered as
+// EngineFieldSpans numbers them from 0 (the card name): each text of
+// changed replaces its field in place, and a field the line lacks is added
+// after its last one, sep before it (a lacking field between that changed
+// holds no text for is written "0"). Everything else stays as it was: the
+// separators, the other fields and the text after the fields (a comment).
+// Fields added right after the name of a line that is no TabLine are
+// blank-separated where sep is a TAB: a TAB there would make it a TabLine,
+// and the text after the name part of its last field.
+std::string WriteFields(std::string_view line, const std::map<std::size_t, std::string>& changed,
+                        std::string_view sep);
 
 // How many leading integer fields a NEC card has: 1 for the text cards CM,
 // CE and SY; -1 (two integers) for names beginning with "G" other than GN and

@@ -34,6 +34,9 @@ inline TypedRange WholeTyped(std::string name, double lo = -32768) {
 inline TypedRange IntFieldTyped(std::string name, double lo = -32768) {
     return {std::move(name), lo, 32767, false, true, false, true};
 }
+// The tag selection of a GM card: a number of 16 bits in any form, as the
+// engine reads it (a tag, "2.00000E+00") or as "first.last" tags ("3.5").
+inline TypedRange TagSelTyped(std::string name) { return {std::move(name), -32768, 32767}; }
 // A frequency in MHz: above 0 (the engine never ends on one at or below
 // 0), up to kLargestTyped.
 inline TypedRange FreqTyped(std::string name) { return {std::move(name), 0, kLargestTyped, true}; }

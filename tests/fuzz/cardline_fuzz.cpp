@@ -1,9 +1,9 @@
 // libFuzzer target: a mutated card description file and deck lines through
 // the card editor's line logic (classification, frame, field split, the
-// line rebuilt from the fields, picker lookups, paste split). The input's
-// lines up to a line "==" are description lines, the rest deck lines. Any
-// crash, hang or sanitizer report is a fault; wrong texts are the unit
-// tests' business.
+// line rebuilt from the fields and edited in place, picker lookups, paste
+// split). The input's lines up to a line "==" are description lines, the
+// rest deck lines. Any crash, hang or sanitizer report is a fault; wrong
+// texts are the unit tests' business.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             inDeck = true;
             continue;
         }
-        (inDeck ? deck : file).push_back(DeckBlank(piece));
+        (inDeck ? deck : file).push_back(piece);
     }
     const std::vector<std::string> descs = KeepCardDescs(file);
     const std::vector<std::string> cards = CardPickItems(descs);
@@ -38,8 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cls.BoxCnt = view.Last;
         const LineFields fields = FillFields(cls, cls.BoxCnt, line);
         std::vector<std::string> boxes = fields.Fields;
-        for (const char* sep : {"\t", ", ", " "})
+        // The boxes as shown, and with the last one emptied and the comment
+        // changed, stored anew and into the line.
+        std::vector<std::string> edited = boxes;
+        if (edited.size() > 2) edited.back().clear();
+        for (const char* sep : {"\t", ", ", " "}) {
             StoreText(cls.FrameCls, boxes, fields.Comment, fields.PadCnt, sep);
+            EditText(cls, line, boxes, fields.Comment, sep);
+            EditText(cls, line, edited, fields.Comment + "x", sep);
+        }
+        DeckBlank(line);
         FindItem(cards, cls.CardName, false);
         const std::vector<std::string> types = FillTypes(descs, cls.CardName);
         FindItem(types, cls.CardType, true);

@@ -56,7 +56,9 @@ int SelEdLine(const std::vector<std::string>& lines, int selWire) {
         if (card == "GW") {
             w += 1;
         } else if (card == "GM" || card == "GR") {
-            w = std::min(kMaxCount, std::nearbyint(w + w * Val(GetFld(lines[i], 3, ""))));
+            // The copy count as the engine reads it (after a glued name too).
+            const std::vector<std::string> fields = EngineFields(lines[i], 2);
+            w = std::min(kMaxCount, std::nearbyint(w + w * Val(fields.size() > 1 ? fields[1] : "")));
         }
         if (w == selWire) return static_cast<int>(i);
     }

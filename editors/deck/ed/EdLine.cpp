@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "model/DeckValue.h"
 #include "model/Tables.h"
@@ -51,6 +52,57 @@ bool WholeOnlyInTabLine(const std::string& box) {
     return NumbersApart(box).size() == 1 && GetFld(box, -102, "") != "*";
 }
 
+bool Blank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The last box from 1 on that holds more than blanks (1 when none does).
+int LastFilled(const std::vector<std::string>& boxes) {
+    int last = static_cast<int>(boxes.size()) - 1;
+    while (last > 1 && Blank(boxes[last])) --last;
+    return last;
+}
+
+// The text after a line's fields (tail) with the "'" comment the comment
+// box holds: as it was while the box holds the line's comment (had);
+// else the text after the "'" replaced, or the "'" and the pads and
+// blanks before it dropped when the box holds nothing; a new comment goes
+// right after the fields, one pad and "'" before it, so that a "!"
+// comment after the fields ends up inside it rather than among them.
+std::string CommentTail(const std::string& tail, const LineFields& had, const std::string& comment) {
+    if (comment == had.Comment) return tail;
+    const bool wanted = comment > " ";
+    const std::size_t quote = tail.find('\'');
+    if (quote == std::string::npos)
+        return wanted ? std::string(1, PadChr) + "'" + comment + (Blank(tail) ? "" : tail) : tail;
+    if (wanted) return tail.substr(0, quote + 1) + comment;
+    std::size_t cut = quote;
+    while (cut > 0 && (Blank(tail.substr(cut - 1, 1)) || tail[cut - 1] == PadChr)) --cut;
+    return tail.substr(0, cut);
+}
+
+// The comment frame's text edited in its line: the name and the blank
+// after it as they were, then the text box; end: where the text ends
+// (before the pads and blanks ahead of a "'" comment).
+std::string CommentBody(const std::string& line, const std::string& text, const std::string& had,
+                        std::size_t& end) {
+    const std::size_t from = std::min<std::size_t>(line.size(), line.size() > 3 && line[2] == ' ' ? 3 : 2);
+    end = std::min(line.find('\''), line.size());
+    while (end > from && (Blank(line.substr(end - 1, 1)) || line[end - 1] == PadChr)) --end;
+    if (text == had) return line.substr(0, end);
+    if (Blank(text)) return line.substr(0, std::min<std::size_t>(line.size(), 2));
+    return line.substr(0, from) + (from < 3 && end <= 2 ? " " : "") + text;
+}
+
+// The separator of fields added to a line: a TAB line's TAB, else the one
+// before its last field (a blank after a glued name), or sep when the line
+// holds only its name.
+std::string AddedSep(const std::string& line, const std::vector<FieldSpan>& spans, const std::string& sep) {
+    if (TabLine(line)) return "\t";
+    if (spans.size() < 2) return sep;
+    const FieldSpan& a = spans[spans.size() - 2];
+    const std::string gap = line.substr(a.at + a.size, spans.back().at - a.at - a.size);
+    return gap.empty() ? " " : gap;
+}
+
 }  // namespace
 
 std::vector<std::string> KeepCardDescs(const std::vector<std::string>& fileLines) {
@@ -82,7 +134,7 @@ std::string DescTypeKey(std::string_view desc) {
 LineClass SplitLine(const std::vector<std::string>& descs, std::string_view line) {
     LineClass c;
     c.CardName = !line.empty() && line[0] == '\'' ? "' " : Upper2(line);
-    c.CardType = GetFld(line, -2, "");
+    c.CardType = GetFld(DeckBlank(std::string(line)), -2, "");
     const int first = FirstOfCard(descs, c.CardName);
     if (first < 0) {
         c.FrameCls = kNoFrame;
@@ -157,10 +209,8 @@ LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line) {
 
 std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const std::string& comment,
                       int padCnt, const std::string& sep) {
-    const auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
     if (boxes.size() > 1 && !boxes[1].empty() && boxes[1][0] == '\'') return "'" + comment;
-    int last = static_cast<int>(boxes.size()) - 1;
-    while (last > 1 && blank(boxes[last])) --last;
+    const int last = LastFilled(boxes);
     // A line whose boxes hold an expression with blanks is kept a TAB line
     // whatever the chosen separator, so that it reads back as its boxes.
     const bool tabs = last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
@@ -168,14 +218,54 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     std::string text;
     for (int j = 1; j <= last; ++j) {
         if (j > 1) text += joint;
-        text += blank(boxes[j]) && frameCls != kCommentFrame ? std::string("0") : boxes[j];
+        text += Blank(boxes[j]) && frameCls != kCommentFrame ? std::string("0") : boxes[j];
     }
     if (comment > " ") AddComm(text, padCnt < 0 ? 1 : padCnt, comment);
     return text;
 }
 
+std::string EditText(const LineClass& cls, const std::string& line, const std::vector<std::string>& boxes,
+                     const std::string& comment, const std::string& sep) {
+    const int boxCnt = static_cast<int>(boxes.size()) - 1;
+    const LineFields had = FillFields(cls, boxCnt, line);
+    const bool commentFrame = cls.FrameCls == kCommentFrame;
+    const std::vector<FieldSpan> spans =
+        commentFrame ? std::vector<FieldSpan>{} : EngineFieldSpans(line, static_cast<std::size_t>(boxCnt));
+    if ((boxCnt >= 1 && boxes[1].starts_with('\'')) || boxCnt < 1 || (!commentFrame && spans.empty()))
+        return StoreText(cls.FrameCls, boxes, comment, had.PadCnt, sep);
+    std::size_t end = 0;
+    std::string body;
+    if (commentFrame) {
+        // A frame without its text box keeps the text as it is.
+        const std::string text = boxCnt >= 2 ? boxes[2] : std::string(), kept = boxCnt >= 2 ? had.Fields[2] : text;
+        body = CommentBody(line, text, kept, end);
+    } else {
+        end = spans.back().at + spans.back().size;
+        const int last = LastFilled(boxes);
+        std::map<std::size_t, std::string> changed;  // by field index from 0 (the name)
+        for (int j = 1; j <= last; ++j)
+            if (j > static_cast<int>(spans.size()) || boxes[j] != had.Fields[j])
+                changed[static_cast<std::size_t>(j - 1)] = Blank(boxes[j]) ? "0" : boxes[j];
+        const bool whole = std::any_of(changed.begin(), changed.end(),
+                                       [](const auto& c) { return WholeOnlyInTabLine(c.second); });
+        if (whole && !TabLine(line)) {
+            // An expression with blanks stays one field in a TAB line only.
+            body = StoreText(cls.FrameCls, boxes, "", -1, sep);
+        } else {
+            body = line.substr(0, end);
+            if (static_cast<int>(spans.size()) > last) {
+                const FieldSpan& kept = spans[static_cast<std::size_t>(last - 1)];
+                body.erase(kept.at + kept.size);
+            }
+            body = WriteFields(body, changed, AddedSep(line, spans, sep));
+        }
+    }
+    return body + CommentTail(line.substr(end), had, comment);
+}
+
 TypedRange BoxRange(int frameCls, int n, const std::string& label) {
-    const bool integer = frameCls == kGeometryFrame ? n == 2 || n == 3 || label == "From tag"
+    if (frameCls == kGeometryFrame && label == "From tag") return TagSelTyped(label);
+    const bool integer = frameCls == kGeometryFrame ? n == 2 || n == 3
                                                     : frameCls == kControlFrame && n >= 2 && n <= 5;
     if (integer) return IntFieldTyped(label, label == "Segs" ? 1 : -32768);
     if (label == "Start MHz") return FreqTyped(label);
@@ -293,7 +383,7 @@ std::string InsertText(const std::vector<std::string>& descs, const std::string&
 
 int LineWire(const std::vector<std::string>& lines, int idx) {
     if (idx < 0 || idx >= static_cast<int>(lines.size())) return 0;
-    const std::string& line = lines[idx];
+    const std::string line = DeckBlank(lines[idx]);
     const std::string name = Upper2(line);
     int tag = 0;
     if (name == "GW")
@@ -307,7 +397,7 @@ int LineWire(const std::vector<std::string>& lines, int idx) {
         for (int i = 0; i <= idx; ++i) {
             const std::string n = Upper2(lines[i]);
             if (n == "GW") ++count;
-            if (n == "GM" || n == "GR") count *= 1 + Round(Val(GetFld(lines[i], -3, "")));
+            if (n == "GM" || n == "GR") count *= 1 + Round(Val(GetFld(DeckBlank(lines[i]), -3, "")));
         }
         return static_cast<int>(count);
     }

@@ -66,7 +66,8 @@ struct LineFields {
 };
 LineFields FillFields(const LineClass& cls, int boxCnt, std::string_view line);
 
-// The line the boxes make (StoreLine): boxes 1..BoxCnt (index 0 unused),
+// The line the boxes make anew (StoreLine on a line just inserted): boxes
+// 1..BoxCnt (index 0 unused),
 // the comment box's text and the pad count the line had. Trailing empty
 // boxes are dropped, an empty box between filled ones is written "0",
 // every other box as typed; fields are joined by a blank in the comment
@@ -79,11 +80,26 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
 
 // What box n of a geometry or program control line (frameCls) takes, named
 // by its label: the card's integer fields (boxes 2 and 3 of the geometry
-// frame and its "From tag", boxes 2 to 5 of the program control frame) a
-// whole number of 16 bits in digits, a segment count ("Segs") from 1; a
+// frame, boxes 2 to 5 of the program control frame) a whole number of 16
+// bits in digits, a segment count ("Segs") from 1; GM's "From tag" a tag
+// selection (TagSelTyped); a
 // start frequency ("Start MHz") a number above 0; any other box a number
 // of at most 1E+30 in size; each also an expression of numbers and
 // symbols whose value it takes (model/DeckValue.h).
+// The line the boxes make of the line they were filled from (StoreLine on
+// any other line): a box that still shows its field leaves the field as it
+// stands, a changed one is written in its field's place (a blank one
+// between filled ones as "0"), boxes past the line's last field add fields
+// with the line's own separator, and trailing blank boxes drop their
+// fields. A box holding an expression with blanks or commas makes a line
+// that is no TAB line a TAB line (StoreText). What stood after the fields
+// stays as it was, separators, "!" comment and other text included; only
+// the text after the "'" follows the comment box (a new comment gets one
+// pad and "'", an emptied one goes with the blanks before it). A
+// commented-out line is "'" and the comment box, as in StoreText.
+std::string EditText(const LineClass& cls, const std::string& line, const std::vector<std::string>& boxes,
+                     const std::string& comment, const std::string& sep);
+
 TypedRange BoxRange(int frameCls, int n, const std::string& label);
 // Why a box's text may not go into its line: "" when it may (an empty box,
 // which the line holds as 0 or not at all, or a deck value in BoxRange);
@@ -92,9 +108,10 @@ TypedRange BoxRange(int frameCls, int n, const std::string& label);
 std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
                        const std::string& kept, const std::vector<SyAssignment>& symbols);
 
-// A deck line as the editor lists it: a card name written against its
+// A deck line as SplitLine reads its type: a card name written against its
 // first field (third character "0" and above, or "-") gets a blank after
-// the name; commented-out lines and short lines stay as they are.
+// the name; commented-out lines and short lines stay as they are. The
+// editor lists and saves its lines as read.
 std::string DeckBlank(std::string line);
 
 // The index of the first item whose text before ":" matches key, -1 when

@@ -368,7 +368,6 @@ namespace {
 bool IntegerColumn(int grid, const std::string& card, int col) {
     switch (grid) {
         case 1:
-            if (card == "GM" && col == 10) return true;
             if (card == "GX") return col == 2;
             return (col == 2 || col == 3) && (card == "GW" || card == "GH" || card == "GA" || card == "GM" ||
                                               card == "GR" || card == "SM");
@@ -442,6 +441,7 @@ TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
     if (name.empty()) name = "column " + std::to_string(col);
     // A wire, an arc or a helix has one segment at the least.
     const bool segments = grid == 1 && col == 3 && (card == "GW" || card == "GA" || card == "GH");
+    if (grid == 1 && card == "GM" && col == 10) return TagSelTyped(name);
     return IntegerColumn(grid, card, col) ? IntFieldTyped(name, segments ? 1 : -32768) : AnyTyped(name);
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,8 +29,7 @@ using namespace edtest;
 namespace {
 
 // The text a deck file should come back as: lines as read (CR LF, LF or CR
-// ends) with the editor's blank after a card name written against its
-// field, ended by CR LF.
+// ends), each ended by CR LF.
 std::string Expected(const std::string& text) {
     std::string out;
     std::string line;
@@ -40,10 +40,10 @@ std::string Expected(const std::string& text) {
             continue;
         }
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += DeckBlank(line) + "\r\n";
+        out += line + "\r\n";
         line.clear();
     }
-    if (!line.empty()) out += DeckBlank(line) + "\r\n";
+    if (!line.empty()) out += line + "\r\n";
     return out;
 }
 
@@ -74,6 +74,8 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         {"empty lines", "CM a\r\n\r\nCE\r\n\r\n\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"commented-out card", "CM a\r\nCE\r\n'GW 2 5 0 0 0 0 0 2 .001\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"lines after EN", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\nnotes after the end\r\nGW 9\r\n"},
+        {"names glued to their fields", "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
+                                        "FR0 1 0 0 14\r\nEN\r\n"},
     };
     for (const Row& r : rows) {
         Ed& ed = Open(r.text);
@@ -200,10 +202,108 @@ TEST_F(EdWindowTest, TabLinesShowAndSaveTheFieldsNec2cReads) {
     }
 }
 
-// An edited line is rebuilt with the separator chosen in the Options menu,
-// unless a box holds an expression with blanks or commas inside ("-h / 4",
-// "0.5 mm"): a comma or blank line would cut it into several fields, so
-// such a line is rebuilt with TABs. With every separator, one edit leaves
+// nec2c's source impedances of a deck file, one per source of each
+// frequency; a failed run fails the test.
+std::vector<std::complex<double>> Impedances(const testsupport::TempRoot& root, const std::string& name,
+                                             const std::string& deck) {
+    std::vector<std::complex<double>> z;
+    for (const auto& block : testsupport::Nec2cInputBlocks(Listing(root, name, deck)))
+        for (const testsupport::Nec2cInput& row : block) z.push_back(row.z);
+    EXPECT_FALSE(z.empty()) << deck;
+    return z;
+}
+
+// Lines with text after their fields ("'" and "!" comments, names glued
+// to their first field, TABs, separators of their own): a save without an
+// edit keeps the deck byte for byte; one edit keeps the line but for the
+// fields edited (and the comment, when its box is edited), and nec2c
+// computes the saved deck as the same edit made by hand on a plain deck.
+TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> plain = {"CM text after fields",
+                                            "CE",
+                                            "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                            "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                            "GM 10 1 0 0 0 0.3 0 0 2",
+                                            "GE 0",
+                                            "LD 4 1 6 6 50 0",
+                                            "EX 0 1 6 0 1 0",
+                                            "FR 0 1 0 0 300",
+                                            "XQ",
+                                            "EN"};
+    struct Row {
+        int line;             // the line of the plain deck it stands for
+        std::string written;  // how the deck writes it
+        int box;              // the box edited
+        std::string typed;
+        const char* comment;  // typed into the comment box; nullptr leaves it
+        std::string saved;    // the line saved
+        std::string byHand;   // the plain line edited by hand
+    };
+    const std::vector<Row> rows = {
+        {7, "EX 0 1 6 0 1 0 ' trailing comment", 6, "2", nullptr, "EX 0 1 6 0 2 0 ' trailing comment",
+         "EX 0 1 6 0 2 0"},
+        {6, "LD 4 1 6 6 50 0   ! other comment", 6, "60", nullptr, "LD 4 1 6 6 60 0   ! other comment",
+         "LD 4 1 6 6 60 0"},
+        {2, "GW1 11 0 0 -0.25 0 0 0.25 0.001", 3, "13", nullptr, "GW1 13 0 0 -0.25 0 0 0.25 0.001",
+         "GW 1 13 0 0 -0.25 0 0 0.25 0.001"},
+        {8, "FR0 1 0 0 300", 6, "310", nullptr, "FR0 1 0 0 310", "FR 0 1 0 0 310"},
+        {7, "EX0 1 6 0 1 0", 7, "0.5", nullptr, "EX0 1 6 0 1 0.5", "EX 0 1 6 0 1 0.5"},
+        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr, "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment",
+         "LD 4 1 6 6 50 1e-8"},
+        {6, "LD 4\t1  6 6\t50 0\t! TABs inside", 6, "70", nullptr, "LD 4\t1  6 6\t70 0\t! TABs inside",
+         "LD 4 1 6 6 70 0"},
+        // A field the line lacks is added with the line's own separator.
+        {7, "EX 0 1 6 0 1 ' c", 7, "0.5", nullptr, "EX 0 1 6 0 1 0.5 ' c", "EX 0 1 6 0 1 0.5"},
+        {7, "EX,0,1,6,0,1 ! c", 7, "0.5", nullptr, "EX,0,1,6,0,1,0.5 ! c", "EX 0 1 6 0 1 0.5"},
+        // An emptied last box drops its field, not what follows it.
+        {6, "LD 4 1 6 6 50 1e-9 ' c", 7, "", nullptr, "LD 4 1 6 6 50 ' c", "LD 4 1 6 6 50"},
+        // The comment box: replaced after its "'", emptied with the blanks
+        // before it, new right after the fields (ahead of a "!" comment).
+        {7, "EX 0 1 6 0 1 0 ' old", 6, "2", " new", "EX 0 1 6 0 2 0 ' new", "EX 0 1 6 0 2 0"},
+        {7, "EX 0 1 6 0 1 0\t' old", 6, "2", "new", "EX 0 1 6 0 2 0\t'new", "EX 0 1 6 0 2 0"},
+        {7, "EX 0 1 6 0 1 0  ' old", 6, "2", "", "EX 0 1 6 0 2 0", "EX 0 1 6 0 2 0"},
+        {6, "LD 4 1 6 6 50 0 ! x", 6, "60", "c", "LD 4 1 6 6 60 0\t'c ! x", "LD 4 1 6 6 60 0"},
+        // GM's tag selection as real decks write it, and a "first.last" range.
+        {4, "GM 10 1 0 0 0 0.3 0 0 2.00000E+00 ' copy", 10, "1.00000E+00", nullptr,
+         "GM 10 1 0 0 0 0.3 0 0 1.00000E+00 ' copy", "GM 10 1 0 0 0 0.3 0 0 1"},
+        {4, "GM\t10\t1\t0\t0\t0\t0.3\t0\t0\t2", 10, "1.2", nullptr, "GM\t10\t1\t0\t0\t0\t0.3\t0\t0\t1.2",
+         "GM 10 1 0 0 0 0.3 0 0 1.2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.written);
+        std::vector<std::string> lines = plain;
+        lines[static_cast<std::size_t>(r.line)] = r.written;
+        Ed& ed = Open(decktest::CrLf(lines));
+        Select(ed, r.line);
+        Select(ed, 0);
+        ed.AskName = 0;
+        ASSERT_TRUE(ed.SaveDeck());
+        EXPECT_EQ(ModelFile(), decktest::CrLf(lines));
+
+        Select(ed, r.line);
+        if (r.comment) ed.TxtC->setText(QString::fromUtf8(r.comment));
+        Enter(ed, r.box, r.typed);
+        ASSERT_TRUE(ed.SaveDeck());
+        // The model read back says only what a range selection makes it say.
+        for (const std::string& said : dialogs.messages())
+            EXPECT_TRUE(said.starts_with("Dubious range format (x.y) in GM card")) << said;
+        dialogs.calls.clear();
+        std::vector<std::string> saved = lines;
+        saved[static_cast<std::size_t>(r.line)] = r.saved;
+        EXPECT_EQ(ModelFile(), decktest::CrLf(saved));
+        std::vector<std::string> byHand = plain;
+        byHand[static_cast<std::size_t>(r.line)] = r.byHand;
+        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()), Impedances(root, "hand.nec", decktest::CrLf(byHand)));
+        Close();
+    }
+}
+
+// An edited line keeps its own separators whatever the separator chosen
+// in the Options menu, unless a box holds an expression with blanks or
+// commas inside ("-h / 4", "0.5 mm"): a comma or blank line would cut it
+// into several fields, so such a line becomes a TAB line. With every
+// separator, one edit leaves
 // the other fields as the program's reader reads them: its engine deck
 // (SY symbols worked out) equals that of the deck edited by hand, and so
 // does nec2c's listing.
@@ -216,6 +316,7 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
                                            "GW\t2\tn mod 3 + 5\t0.3\t0\t-h / 4\t0.3\t0\th / 4\tr * 2",
                                            "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.5 mm",
                                            "GW\t4\t5\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001",
+                                           "GW 5 5 1.2 0 -0.25 1.2 0 0.25 .001",
                                            "GE 0",
                                            "EX\t0\t1\tn / 2 + .5\t0\t1\t0",
                                            "FR 0 1 0 0 150 0",
@@ -225,14 +326,16 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
         int line, box;
         std::string typed;
         std::string byHand;  // the line edited by hand
-        bool whole;          // a box holds an expression with blanks: the line keeps TABs
+        bool tabs;           // the line saved is a TAB line
     };
     const std::vector<Row> rows = {
         {3, 10, ".002", "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t.002", true},
         {4, 4, "0.35", "GW\t2\tn mod 3 + 5\t0.35\t0\t-h / 4\t0.3\t0\th / 4\tr * 2", true},
         {5, 10, "0.6 mm", "GW\t3,5\t0.6\t0\t-h / 4\t0.6\t0\th / 4\t0.6 mm", true},
-        {6, 3, "7", "GW\t4\t7\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001", false},
-        {8, 6, "2", "EX\t0\t1\tn / 2 + .5\t0\t2\t0", true},
+        {6, 3, "7", "GW\t4\t7\t0.9\t0\t-h/4\t0.9\t0\th/4\t.001", true},
+        {7, 3, "7", "GW 5 7 1.2 0 -0.25 1.2 0 0.25 .001", false},
+        {7, 6, "-h / 4", "GW\t5\t5\t1.2\t0\t-h / 4\t1.2\t0\t0.25\t.001", true},
+        {9, 6, "2", "EX\t0\t1\tn / 2 + .5\t0\t2\t0", true},
     };
     // The engine deck the program's reader makes of a model file, and nec2c's listing of it.
     const auto engineDeck = [&](const std::string& file) {
@@ -258,7 +361,7 @@ TEST_F(EdWindowTest, AnEditKeepsExpressionsWholeWithEverySeparator) {
             for (std::size_t i = 0; i < deck.size(); ++i)
                 if (static_cast<int>(i) != r.line) EXPECT_EQ(saved[i], deck[i]);
             const std::string& line = saved[static_cast<std::size_t>(r.line)];
-            EXPECT_EQ(line.substr(2, r.whole ? 1 : std::string(sep).size()), r.whole ? "\t" : sep) << line;
+            EXPECT_EQ(line.substr(2, 1), r.tabs ? "\t" : " ") << line;
             EXPECT_EQ(EngineFields(line, 12), EngineFields(r.byHand, 12)) << line;
             Close();
 
@@ -278,12 +381,12 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     Ed& ed = Open("CM 40000 turns\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nLD 5 1 1 1 5.8e7\r\nEN\r\n");
     Select(ed, 2);
     Enter(ed, 2, "32700");  // a tag above 32676 is stored as typed
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0\t0\t1\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0 0 1 .001");
     Select(ed, 2);
     for (int n : {8, 9, 10}) Box(ed, n)->clear();  // trailing blanks are dropped,
     Box(ed, 4)->clear();                           // a blank in between is "0"
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
     Select(ed, 0);
     Enter(ed, 2, "40000 turns, wound tight");
     EXPECT_EQ(Items(ed)[0], "CM 40000 turns, wound tight");
@@ -294,15 +397,20 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     emit Box(ed, 1)->textEdited(QStringLiteral("LDX"));
     EXPECT_EQ(Box(ed, 1)->text().toStdString(), "LD");
 
-    // The separator chosen in the Options menu goes into lines stored later.
+    // The separator chosen in the Options menu goes into lines made later;
+    // an edited line keeps its own.
     ed.MnuS_Click(2);
     EXPECT_EQ(FieldSep, ", ");
     EXPECT_TRUE(ed.MnuS[2]->isChecked());
     EXPECT_FALSE(ed.MnuS[1]->isChecked());
     Select(ed, 3);
     Enter(ed, 6, "5.7e7");
-    EXPECT_EQ(Items(ed)[3], "LD, 5, 1, 1, 1, 5.7e7");
-    EXPECT_EQ(Items(ed)[2], "GW\t32700\t5\t0\t0\t0\t0");
+    EXPECT_EQ(Items(ed)[3], "LD 5 1 1 1 5.7e7");
+    ed.DoKey(45, 0);
+    Select(ed, 4);
+    Enter(ed, 6, "5.6e7");
+    EXPECT_EQ(Items(ed)[4], "LD, 5, 1, 1, 1, 5.6e7");
+    EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
 
     // Enter on an unchanged line stores nothing.
     DeckDirty = 0;
@@ -358,7 +466,7 @@ TEST_F(EdWindowTest, EditsPendingOnALineFollowItWhenLinesAboveGo) {
     ed.Lst->item(0)->setSelected(true);
     ed.Lst->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     ed.DoKey(446, 0);  // the menu's delete, the box still showing line 3
-    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CE", "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001", "GE 0", "EN"}));
+    EXPECT_EQ(Items(ed), (std::vector<std::string>{"CE", "GW 1 9 0 0 0 0 0 1 .001", "GE 0", "EN"}));
 }
 
 TEST_F(EdWindowTest, CommentToggleAndInsert) {
@@ -447,13 +555,13 @@ TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
 
 TEST_F(EdWindowTest, TheDeckAsShownReachesTheModel) {
     Ed& ed = Open(
-        "CM a\r\nCE\r\nSY len=2\r\nGW 1 5 0 0 0 0 0 len .001\r\nGW 2 5 1 0 0 1 0 1 .001\r\nGE 0\r\nEN\r\n");
+        "CM a\r\nCE\r\nSY len=2\r\nGW 1 5 0 0 0 0 0 len .001\r\nGW2 5 1 0 0 1 0 1 .001\r\nGE 0\r\nEN\r\n");
     Select(ed, 2);
     Enter(ed, 2, "len=4");
     ASSERT_EQ(WirCnt, 2);
     EXPECT_DOUBLE_EQ(WireTab.Z2[1], 4);
     Select(ed, 4);
-    EXPECT_EQ(EdWireNr, 2);
+    EXPECT_EQ(EdWireNr, 2);  // its tag after a glued name
     EXPECT_EQ(G::State().SelWire, 2);
     EXPECT_EQ(ModelFile().find("len=4"), std::string::npos);  // not saved
 
@@ -630,7 +738,7 @@ TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
     EXPECT_EQ(Box(ed, 3)->text(), typed);
     KeyQueue[0] = 0;
     Press(Box(ed, 3), Qt::Key_Return);
-    EXPECT_EQ(Items(ed)[2].substr(0, 3), "GW\t");
+    EXPECT_EQ(Items(ed)[2].substr(0, 5), "GW 1 ");
     Press(ed.Lst, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(Items(ed)[2].front(), '\'');
     // Ctrl+C and Ctrl+V in the list act on lines.
@@ -654,7 +762,7 @@ TEST_F(EdWindowTest, OpenReplacesTheListAndAsksFirst) {
     dialogs.msgAnswers.push_back(platform::AnsCancel);
     ed.Open_Click();
     EXPECT_TRUE(dialogs.fileRequests.empty());
-    EXPECT_EQ(Items(ed)[2], "GW\t1\t9\t0\t0\t0\t0\t0\t1\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 1 9 0 0 0 0 0 1 .001");
     // No, then the other model.
     dialogs.msgAnswers.push_back(platform::AnsNo);
     dialogs.fileAnswers.push_back(RootDir + "models/other.nec");
@@ -703,11 +811,13 @@ TEST_F(EdWindowTest, EveryFieldOfEveryCardTakesOnlyWhatNec2cReads) {
             const std::string label =
                 ed.lbl[static_cast<std::size_t>(ed.Cur.BoxOfs + n)]->text().toStdString();
             SCOPED_TRACE(ed.Cur.CardName + " " + label);
-            // The engine's integer fields: I1, I2 of a geometry card (and
-            // the tag GM reads from its F7), I1 .. I4 of the others.
-            const bool whole = geometry ? n <= 3 || label == "From tag" : n <= 5;
+            // The engine's integer fields: I1, I2 of a geometry card, I1 ..
+            // I4 of the others. The tag GM reads from its F7 is a number
+            // of 16 bits in any form ("1e1", "3.5" the tags 3 to 5).
+            const bool whole = geometry ? n <= 3 : n <= 5;
             std::vector<std::string> outside =
                 whole ? std::vector<std::string>{"40000", "40000+0"} : std::vector<std::string>{"1e30*2"};
+            if (label == "From tag") outside = {"40000", "-40000", "40000+0", "3.5e5"};
             if (label == "Segs") outside = {"0", "-21", "40000", "0+0"};
             if (label == "Start MHz") outside = {"0", "-14", "-14+0"};
             const std::vector<std::string> lines = Items(ed);
@@ -737,7 +847,7 @@ TEST_F(EdWindowTest, EveryFieldOfEveryCardTakesOnlyWhatNec2cReads) {
     EXPECT_GE(fields, 140);
     ed.AskName = 0;
     ASSERT_TRUE(ed.Save_Click());
-    EXPECT_NE(ModelFile().find("GW\t1\t11\t0.50\t0.0\t1.0\t0.50\t0.0\t11.0\t0.0010\r\n"), std::string::npos)
+    EXPECT_NE(ModelFile().find("GW 1 11 0.50 0.0 1.0 0.50 0.0 11.0 0.0010\r\n"), std::string::npos)
         << ModelFile();
     root.write("models/opened.nec", deck);
     EXPECT_EQ(testsupport::Nec2cListingUntimed(root / "models/test.nec", root / "models/test.out"),
@@ -798,7 +908,7 @@ TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("\t"));
     ed.DoKey(13, 0);
-    EXPECT_EQ(Items(ed)[2], "GW\t1\t21\t0\t-5\t0\t0\t5\t10\t.001");
+    EXPECT_EQ(Items(ed)[2], "GW 1 21 0 -5 0 0 5 10 .001");
     Select(ed, 2);
     Box(ed, 6)->setText(QStringLiteral("10"));
     Box(ed, 3)->setText(QStringLiteral("+23"));
@@ -807,7 +917,7 @@ TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
 
     QTest::mouseClick(ed.CmdSave, Qt::LeftButton);
     const std::string saved = ModelFile();
-    EXPECT_NE(saved.find("GW\t1\t+23\t0\t-5\t10\t0\t5\t10\t.001\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("GW 1 +23 0 -5 10 0 5 10 .001\r\n"), std::string::npos) << saved;
     const std::string listing = testsupport::Nec2cListing(root / "models/test.nec", root / "models/test.out");
     EXPECT_NE(listing.find("ANTENNA INPUT PARAMETERS"), std::string::npos) << listing;
     EXPECT_NE(listing.find("TOTAL SEGMENTS USED: 23"), std::string::npos) << listing;

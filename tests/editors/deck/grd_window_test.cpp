@@ -705,13 +705,12 @@ std::string OneMoreDigit(const std::string& text) {
 }
 
 // The engine's integer fields among a grid's columns: I1, I2 of the
-// geometry cards (GX: I1; its I2 is three check boxes) and the tag GM
-// reads from its F7; I1 .. I3 of sources and loads (column 1 is the type),
+// geometry cards (GX: I1; its I2 is three check boxes); I1 .. I3 of
+// sources and loads (column 1 is the type),
 // I1 .. I4 of lines and networks.
 bool IntegerField(int grid, const std::string& card, int col) {
     if (grid == 1)
-        return !card.starts_with("SP") && card != "SC" &&
-               (col == 2 || (col == 3 && card != "GX") || (card == "GM" && col == 10));
+        return !card.starts_with("SP") && card != "SC" && (col == 2 || (col == 3 && card != "GX"));
     return col >= 2 && col <= (grid == 4 ? 5 : 4);
 }
 
@@ -836,6 +835,9 @@ TEST_F(GrdWindow, EveryCellAndBoxTakesOnlyWhatNec2cReads) {
                     std::vector<std::string> outside = whole ? std::vector<std::string>{"40000", "40000+0"}
                                                              : std::vector<std::string>{"1e30*2"};
                     if (heading == "Segs") outside = {"0", "-21", "40000", "0+0"};
+                    // GM's tag selection: a number of 16 bits in any form
+                    // ("1e1", "3.5" the tags 3 to 5).
+                    if (heading == "From-tag") outside = {"40000", "-40000", "40000+0", "3.5e5"};
                     testsupport::WalkRefusals(
                         dialogs, heading, testsupport::RefusedTexts(outside, whole, !held.empty()), held,
                         [&](const std::string& typed) { return typeCell(w, g, row, col, typed); });

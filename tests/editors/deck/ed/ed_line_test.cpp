@@ -43,6 +43,7 @@ TEST(EdLineTest, SplitLinePicksTheDescriptionOfTheType) {
     };
     const Row rows[] = {
         {"EX 5 1 1 0 1 0", 7, kControlFrame, 12},   // its own type
+        {"EX5 1 1 0 1 0", 7, kControlFrame, 12},    // its type after a glued name
         {"EX 9 1 1 0 1 0", 7, kControlFrame, 12},   // no line names 9: the run's last
         {"EX", 5, kControlFrame, 12},               // no type: the first
         {"ex 1 3 3 0 90", 6, kControlFrame, 12},    // names are upper-cased
@@ -152,6 +153,80 @@ TEST(EdLineTest, StoreTextRules) {
         boxes.insert(boxes.end(), fields.begin(), fields.end());
         EXPECT_EQ(StoreText(fields[0] == "SY" ? kCommentFrame : kGeometryFrame, boxes, "", -1, sep), want);
     }
+}
+
+// An edit of a line as read: the fields edited are written in their
+// places, the rest of the line stays (separators, a glued name, what stands
+// after the fields); the comment box changes only the text after the "'".
+TEST(EdLineTest, EditTextKeepsTheLineButWhatWasEdited) {
+    struct Row {
+        std::string line;
+        std::vector<std::pair<int, std::string>> edits;  // box, text typed
+        const char* comment;                             // nullptr: as the line has it
+        const char* sep;                                 // the chosen separator
+        const char* want;
+    };
+    const Row rows[] = {
+        {"EX 0 1 6 0 1 0 ' trailing comment", {{6, "2"}}, nullptr, "\t", "EX 0 1 6 0 2 0 ' trailing comment"},
+        {"EX 0 1 6 0 1 0   ! other", {{6, "2"}}, nullptr, "\t", "EX 0 1 6 0 2 0   ! other"},
+        {"ex,0,1,6,0,1,0", {{4, "7"}}, nullptr, "\t", "ex,0,1,7,0,1,0"},
+        {"GW3 11 0 0 0 0 0 1 .001", {{2, "4"}}, nullptr, "\t", "GW4 11 0 0 0 0 0 1 .001"},
+        {"GW\t3\t11  0 0 0\t0 0 1\t.001\t'w", {{4, "0.1"}, {9, "2"}}, nullptr, " ",
+         "GW\t3\t11  0.1 0 0\t0 0 2\t.001\t'w"},
+        // Fields added with the line's separator, or the chosen one after a
+        // lone name (a blank for a TAB, which would make a TAB line).
+        {"EX 0 1 6 0 1 ' c", {{7, "0.5"}}, nullptr, "\t", "EX 0 1 6 0 1 0.5 ' c"},
+        {"EX0 1", {{3, "2"}, {5, "1"}}, nullptr, "\t", "EX0 2 0 1"},
+        {"EX", {{2, "0"}, {3, "1"}}, nullptr, "\t", "EX 0 1"},
+        {"EX", {{2, "0"}, {3, "1"}}, nullptr, ", ", "EX, 0, 1"},
+        // Blank boxes: "0" between filled ones, no field at the end.
+        {"GW 1 5 0.1 0 0 0 0 1 .001 ' w", {{4, ""}, {8, ""}, {9, ""}, {10, ""}}, nullptr, "\t",
+         "GW 1 5 0 0 0 0 ' w"},
+        // An expression with blanks makes a TAB line; the comment stays.
+        {"GW 1 5 0 0 0 0 0 1 .001 ' w", {{6, "h / 4"}}, nullptr, " ", "GW\t1\t5\t0\t0\th / 4\t0\t0\t1\t.001 ' w"},
+        // The comment box.
+        {"EX 0 1 6 0 1 0\t\t'old", {}, "new", "\t", "EX 0 1 6 0 1 0\t\t'new"},
+        {"EX 0 1 6 0 1 0 \t 'old", {}, "", "\t", "EX 0 1 6 0 1 0"},
+        {"EX 0 1 6 0 1 0 '", {{6, "2"}}, nullptr, "\t", "EX 0 1 6 0 2 0 '"},
+        {"EX 0 1 6 0 1 0", {}, "new", "\t", "EX 0 1 6 0 1 0\t'new"},
+        {"EX 0 1 6 0 1 0 ! x", {{6, "2"}}, "c", "\t", "EX 0 1 6 0 2 0\t'c ! x"},
+        // The comment frame: the text box, then what stood after it.
+        {"CM hello ' c", {{2, "bye"}}, nullptr, "\t", "CM bye ' c"},
+        {"CM", {{2, "text"}}, nullptr, "\t", "CM text"},
+        {"CM text", {{2, ""}}, nullptr, "\t", "CM"},
+        // A commented-out line is "'" and the comment box.
+        {"'GW 1 5", {}, "GW 1 7", "\t", "'GW 1 7"},
+    };
+    PadChr = '\t';
+    for (const Row& r : rows) {
+        LineClass cls = Split(r.line);
+        cls.BoxCnt = ShowFrame(kDescs, cls).Last;
+        const LineFields shown = FillFields(cls, cls.BoxCnt, r.line);
+        std::vector<std::string> boxes = shown.Fields;
+        for (const auto& [n, text] : r.edits) boxes[static_cast<std::size_t>(n)] = text;
+        EXPECT_EQ(EditText(cls, r.line, boxes, r.comment ? r.comment : shown.Comment, r.sep), r.want) << r.line;
+        // Nothing edited: the line as it was.
+        EXPECT_EQ(EditText(cls, r.line, shown.Fields, shown.Comment, r.sep), r.line);
+    }
+    // A comment frame whose description labels no text box keeps the text.
+    LineClass bare = Split("CM hello");
+    bare.BoxCnt = 1;
+    EXPECT_EQ(EditText(bare, "CM hello", {"", "CM"}, "x", "\t"), "CM hello\t'x");
+}
+
+// GM's "From tag" takes what the deck loader and the engine read there: a
+// number in any form ("2.00000E+00", as real decks write it) or the
+// "first.last" range; the card's integer fields stay digits only.
+TEST(EdLineTest, FromTagTakesATagSelectionInAnyNumberForm) {
+    const std::vector<SyAssignment> symbols{{"t", "3"}};
+    for (const char* text : {"2", "2.00000E+00", "1.00000E+01", "3.5", "-1", "t", "t + 1"})
+        EXPECT_EQ(BoxRefusal(kGeometryFrame, 10, "From tag", text, "2", symbols), "") << text;
+    for (const char* text : {"nan", "inf", "1e", "0x10", "1,5", "40000", "1e5", "abc"})
+        EXPECT_TRUE(BoxRefusal(kGeometryFrame, 10, "From tag", text, "2", symbols)
+                        .starts_with(std::string("Not taken for From tag: ") + text + "\n"))
+            << text;
+    EXPECT_NE(BoxRefusal(kGeometryFrame, 2, "Tag+", "2.00000E+00", "2", symbols), "");
+    EXPECT_NE(BoxRefusal(kGeometryFrame, 2, "Tag+", "3.5", "2", symbols), "");
 }
 
 TEST(EdLineTest, DeckBlankSeparatesANameWrittenAgainstItsField) {
