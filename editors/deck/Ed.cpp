@@ -654,13 +654,31 @@ void Ed::Redraw() {
     G::Load().DisGeo(mode);
 }
 
+bool Ed::BoxesShowLine() const {
+    bool same = TxtC->text() == Shown(m_commTxt);
+    for (int n = 1; n <= Cur.BoxCnt && same; ++n)
+        same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
+    return same;
+}
+
+std::vector<std::string> Ed::HeldFields() const {
+    const int row = std::abs(PendLine) - 1;
+    if (PendLine == 0 || row >= EndRow()) return {m_fldOld.begin(), m_fldOld.end()};
+    std::vector<std::string> held = FillFields(Cur, Cur.BoxCnt, LineAt(row)).Fields;
+    held.resize(m_fldOld.size());
+    return held;
+}
+
 bool Ed::BoxesTaken() {
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
+    // Boxes that show what they showed store nothing.
+    if (BoxesShowLine()) return true;
     const FrameView view = ShowFrame(m_descs, Cur);
     const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
+    const std::vector<std::string> held = HeldFields();
     for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
-        const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
+        const std::string& kept = held[static_cast<std::size_t>(n)];
         QLineEdit* box = Box(n);
         if (box->text().contains(QLatin1Char('\t')))
             box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
@@ -680,11 +698,7 @@ bool Ed::StoreLine() {
     if (PendLine != 0 && Cur.FrameCls > 0 && !BoxesTaken()) return false;
     const int a = PendLine;
     PendLine = CurLine;
-    if (Cur.FrameCls <= 0) return true;
-    bool same = TxtC->text() == Shown(m_commTxt);
-    for (int n = 1; n <= Cur.BoxCnt && same; ++n)
-        same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
-    if (same) return true;
+    if (Cur.FrameCls <= 0 || BoxesShowLine()) return true;
     DeckDirty = -1;
     NeedRead = -1;
     UpdateCaption();
@@ -808,10 +822,11 @@ void Ed::CutCopy(int code) {
 }
 
 void Ed::Paste() {
-    EditState = 'U';
     const QString text = QApplication::clipboard()->text();
     // Lines this editor put on the clipboard come back with their own bytes.
     const std::vector<std::string> pieces = SplitPaste(text == m_clipText ? m_clipBytes : Bytes(text));
+    if (!LinesTaken(pieces, "Nothing is pasted.")) return;
+    EditState = 'U';
     for (const std::string& piece : pieces) {
         const int caret = Caret();
         InsertLine(caret, piece);
@@ -852,12 +867,31 @@ void Ed::InsertNew() {
 void Ed::ToggleComment() {
     const int caret = Caret();
     if (caret == EndRow()) return;
-    PendLine = 0;
-    NeedRead = -1;
     const std::string line = LineAt(caret);
     const bool commented = !line.empty() && line[0] == '\'';
+    if (commented && !LinesTaken({line.substr(1)}, "The line stays commented out.")) {
+        cmnt->setChecked(true);
+        return;
+    }
+    PendLine = 0;
+    NeedRead = -1;
     SetLine(caret, commented ? line.substr(1) : "'" + line);
     cmnt->setChecked(!commented);
+}
+
+bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& closing) {
+    std::vector<std::string> deck = Lines();
+    deck.insert(deck.end(), lines.begin(), lines.end());
+    const std::vector<SyAssignment> symbols = DeckSymbols(deck);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineRefusalAt refusal = LineRefusal(m_descs, lines[i], symbols);
+        if (refusal.Box == 0) continue;
+        const std::string which = lines.size() > 1 ? "Line " + std::to_string(i + 1) + ": " : "";
+        platform::MsgBox(refusal.Message + "\n" + which + lines[i] + "\n" + closing, platform::MbExclamation,
+                         kTitle);
+        return false;
+    }
+    return true;
 }
 
 // --- files ---
@@ -1230,6 +1264,7 @@ void Ed::OpenMaterial(QComboBox* picker) {
 void Ed::ApplyMaterial(QComboBox* picker) {
     if (m_openPicker != picker) return;
     m_openPicker = nullptr;
+    m_pickRefused = false;
     const int k = picker->currentIndex();
     const QString text = picker->currentText();
     // Only a choice changes the boxes: the picker opened on the values and
@@ -1240,35 +1275,48 @@ void Ed::ApplyMaterial(QComboBox* picker) {
     picker->hide();
 }
 
+// The texts a picker writes go through the check of the boxes they fill
+// (BoxRefusal), the typed text before any reformatting: a refused one
+// leaves the boxes as they were, after a message naming the box.
 void Ed::ChooseMaterial(QComboBox* picker, int k, const QString& text) {
+    const auto taken = [this](int n, const std::string& value) {
+        const FrameView view = ShowFrame(m_descs, Cur);
+        const std::string label = n < static_cast<int>(view.Labels.size()) ? view.Labels[n] : "";
+        const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, value, BoxBytes(n), DeckSymbols(Lines()));
+        if (refusal.empty()) return true;
+        platform::MsgBox(refusal, platform::MbExclamation, kTitle);
+        m_pickRefused = true;
+        return false;
+    };
     if (picker == CmbGnd) {
-        if (k > 0) {
-            Box(6)->setText(QString::fromStdString(FmtDbl(m_gndDiel[static_cast<std::size_t>(k)])));
-            Box(7)->setText(QString::fromStdString(FmtDbl(m_gndCond[static_cast<std::size_t>(k)])));
+        const std::string typed = Bytes(text);
+        const std::string diel = k > 0 ? FmtDbl(m_gndDiel[static_cast<std::size_t>(k)]) : GetFld(typed, -1, ",");
+        const std::string cond = k > 0 ? FmtDbl(m_gndCond[static_cast<std::size_t>(k)]) : GetFld(typed, -2, ",");
+        const bool missing = k <= 0 && (diel == "*" || cond == "*");
+        if (!missing && !(taken(6, diel) && taken(7, cond))) {
             picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
-        } else {
-            const std::string typed = Bytes(text);
-            const std::string diel = GetFld(typed, -1, ","), cond = GetFld(typed, -2, ",");
-            Box(6)->setText(Shown(diel));
-            Box(7)->setText(Shown(cond));
-            if (diel == "*" || cond == "*") {
-                platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.",
-                                 platform::MbOkOnly, kTitle);
-                picker->setItemText(0, QStringLiteral("13, 005"));
-            }
+            return;
+        }
+        Box(6)->setText(Shown(diel));
+        Box(7)->setText(Shown(cond));
+        if (k > 0) picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
+        if (missing) {
+            platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly,
+                             kTitle);
+            picker->setItemText(0, QStringLiteral("13, 005"));
         }
     } else {
         const std::vector<double>& values = picker == CmbLD7 ? m_ld7Diel : m_ld5Cond;
-        if (k > 0) {
-            Box(6)->setText(QString::fromStdString(FmtDbl(values[static_cast<std::size_t>(k)])));
+        if (k <= 0 && text == QStringLiteral("<enter value>")) return;
+        // A preset's value and a plain number are written in the general
+        // format; a symbol or an expression stays as typed.
+        const std::string typed = k > 0 ? FmtDbl(values[static_cast<std::size_t>(k)]) : Bytes(text);
+        if (!taken(6, typed)) {
             picker->setItemText(0, Box(6)->text());
-        } else if (text != QStringLiteral("<enter value>")) {
-            // A plain number is written in the general format; a symbol or
-            // an expression stays as typed.
-            const std::string typed = Bytes(text);
-            Box(6)->setText(IsNum(typed) && !typed.empty() ? QString::fromStdString(FmtDbl(Val(typed)))
-                                                           : text);
+            return;
         }
+        Box(6)->setText(IsNum(typed) && !typed.empty() ? QString::fromStdString(FmtDbl(Val(typed))) : Shown(typed));
+        if (k > 0) picker->setItemText(0, Box(6)->text());
     }
 }
 
@@ -1366,6 +1414,12 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
     if (picker == CmbGnd || picker == CmbLD5 || picker == CmbLD7) {
         if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
         ClosePicker(picker);
+        // A refused text opens the picker again on the box's own text.
+        if (m_pickRefused) {
+            m_pickRefused = false;
+            FocusBoxN(6);
+            return true;
+        }
         if (plainEnter) store();
         if (k == 37)
             FocusBoxN(5);

@@ -133,6 +133,19 @@ private:
     // take (a TAB typed counts as a blank); the first that does not gets
     // back what it showed, after a message naming it, and takes the focus.
     bool BoxesTaken();
+    // The boxes and the comment box show what they showed when the line was
+    // shown or last stored: storing them changes nothing.
+    bool BoxesShowLine() const;
+    // The fields the pending line holds in the list, box by box: what a box
+    // is checked against, and what a refused box gets back. A line just
+    // inserted holds its card alone, whatever the boxes copied from the
+    // line above show.
+    std::vector<std::string> HeldFields() const;
+    // Whole lines that reach the list without going through the boxes
+    // (pasted, uncommented) hold in every field what its box would take
+    // (LineRefusal); the first that does not is named in a message ending
+    // with closing, and nothing changes.
+    bool LinesTaken(const std::vector<std::string>& lines, const std::string& closing);
     std::string CommentBytes() const;
 
     // Commands of DoKey.
@@ -189,6 +202,7 @@ private:
     // take for this editor's.
     QObject* m_watch = nullptr;
     bool m_openChosen = false;  // an entry was chosen since
+    bool m_pickRefused = false; // the box's check refused the picker's text
     bool m_loaded = false;      // the set-up ran to its end
     std::string m_clipBytes;    // the lines put on the clipboard, as bytes
     QString m_clipText;         // and as the clipboard got them
