@@ -1265,8 +1265,10 @@ void Ed::ApplyMaterial(QComboBox* picker) {
     if (m_openPicker != picker) return;
     m_openPicker = nullptr;
     m_pickRefused = false;
-    const int k = picker->currentIndex();
     const QString text = picker->currentText();
+    // Text typed over a preset's name stands for typed values.
+    int k = picker->currentIndex();
+    if (k > 0 && text != picker->itemText(k)) k = 0;
     // Only a choice changes the boxes: the picker opened on the values and
     // left as it was keeps them as written.
     if (m_openChosen || k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
