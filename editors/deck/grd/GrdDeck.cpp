@@ -482,7 +482,7 @@ std::string GrdDeck::TypeRefusal(int grid, const std::string& text, const std::s
     std::vector<std::string> types;
     for (const std::string& name : SplitExact(GridDesc[grid].PickList[1], ','))
         if (IsCard(CardOf(grid, name))) types.push_back(name);
-    const std::string head = NotTakenText(text, AnyTyped(ColumnHeading(grid, "", false, 1)));
+    const std::string head = NotTakenText(text, AnyTyped("Type"));
     return head.substr(0, head.find('\n')) + "\nIt takes a type of this page: " + Join(types, ", ") + ".\n" +
            closing;
 }
