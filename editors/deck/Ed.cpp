@@ -1263,62 +1263,60 @@ void Ed::OpenMaterial(QComboBox* picker) {
 // The open ground or material picker's choice into boxes 6 (and 7).
 void Ed::ApplyMaterial(QComboBox* picker) {
     if (m_openPicker != picker) return;
+    const std::vector<PickedText> texts = PickedTexts(picker);
     m_openPicker = nullptr;
-    m_pickRefused = false;
+    if (!texts.empty() && PickedTaken(texts)) WritePicked(picker, texts);
+    ShowBoxes();
+    ApplyFrame();
+    picker->hide();
+}
+
+std::vector<Ed::PickedText> Ed::PickedTexts(QComboBox* picker) const {
     const QString text = picker->currentText();
     // Text typed over a preset's name stands for typed values.
     int k = picker->currentIndex();
     if (k > 0 && text != picker->itemText(k)) k = 0;
     // Only a choice changes the boxes: the picker opened on the values and
     // left as it was keeps them as written.
-    if (m_openChosen || k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
-    ShowBoxes();
-    ApplyFrame();
-    picker->hide();
+    if (!m_openChosen && k == m_openIndex && text == m_openText) return {};
+    const std::string typed = Bytes(text);
+    const auto preset = [k](const std::vector<double>& values) { return FmtDbl(values[static_cast<std::size_t>(k)]); };
+    if (picker == CmbGnd)
+        return {{6, k > 0 ? preset(m_gndDiel) : GetFld(typed, -1, ",")},
+                {7, k > 0 ? preset(m_gndCond) : GetFld(typed, -2, ",")}};
+    if (k <= 0 && text == QStringLiteral("<enter value>")) return {};
+    return {{6, k > 0 ? preset(picker == CmbLD7 ? m_ld7Diel : m_ld5Cond) : typed}};
 }
 
-// The texts a picker writes go through the check of the boxes they fill
-// (BoxRefusal), the typed text before any reformatting: a refused one
-// leaves the boxes as they were, after a message naming the box.
-void Ed::ChooseMaterial(QComboBox* picker, int k, const QString& text) {
-    const auto taken = [this](int n, const std::string& value) {
-        const FrameView view = ShowFrame(m_descs, Cur);
+bool Ed::PickedTaken(const std::vector<PickedText>& texts) {
+    // Typed ground values that miss one get the picker's own message.
+    for (const PickedText& picked : texts)
+        if (picked.text == "*") return true;
+    const FrameView view = ShowFrame(m_descs, Cur);
+    const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
+    for (const auto& [n, text] : texts) {
         const std::string label = n < static_cast<int>(view.Labels.size()) ? view.Labels[n] : "";
-        const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, value, BoxBytes(n), DeckSymbols(Lines()));
-        if (refusal.empty()) return true;
+        const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, text, BoxBytes(n), symbols);
+        if (refusal.empty()) continue;
         platform::MsgBox(refusal, platform::MbExclamation, kTitle);
-        m_pickRefused = true;
         return false;
-    };
-    if (picker == CmbGnd) {
-        const std::string typed = Bytes(text);
-        const std::string diel = k > 0 ? FmtDbl(m_gndDiel[static_cast<std::size_t>(k)]) : GetFld(typed, -1, ",");
-        const std::string cond = k > 0 ? FmtDbl(m_gndCond[static_cast<std::size_t>(k)]) : GetFld(typed, -2, ",");
-        const bool missing = k <= 0 && (diel == "*" || cond == "*");
-        if (!missing && !(taken(6, diel) && taken(7, cond))) {
-            picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
-            return;
-        }
-        Box(6)->setText(Shown(diel));
-        Box(7)->setText(Shown(cond));
-        if (k > 0) picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
-        if (missing) {
-            platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly,
-                             kTitle);
-            picker->setItemText(0, QStringLiteral("13, 005"));
-        }
+    }
+    return true;
+}
+
+void Ed::WritePicked(QComboBox* picker, const std::vector<PickedText>& texts) {
+    for (const auto& [n, text] : texts)
+        // A plain number is written in the general format; a symbol or an
+        // expression stays as typed.
+        Box(n)->setText(picker != CmbGnd && IsNum(text) && !text.empty() ? QString::fromStdString(FmtDbl(Val(text)))
+                                                                          : Shown(text));
+    if (picker != CmbGnd) {
+        picker->setItemText(0, Box(6)->text());
+    } else if (texts[0].text == "*" || texts[1].text == "*") {
+        platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly, kTitle);
+        picker->setItemText(0, QStringLiteral("13, 005"));
     } else {
-        const std::vector<double>& values = picker == CmbLD7 ? m_ld7Diel : m_ld5Cond;
-        if (k <= 0 && text == QStringLiteral("<enter value>")) return;
-        // A preset's value and a plain number are written in the general
-        // format; a symbol or an expression stays as typed.
-        const std::string typed = k > 0 ? FmtDbl(values[static_cast<std::size_t>(k)]) : Bytes(text);
-        if (!taken(6, typed)) {
-            picker->setItemText(0, Box(6)->text());
-            return;
-        }
-        Box(6)->setText(IsNum(typed) && !typed.empty() ? QString::fromStdString(FmtDbl(Val(typed))) : Shown(typed));
-        if (k > 0) picker->setItemText(0, Box(6)->text());
+        picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
     }
 }
 
@@ -1415,13 +1413,16 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
     }
     if (picker == CmbGnd || picker == CmbLD5 || picker == CmbLD7) {
         if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
-        ClosePicker(picker);
-        // A refused text opens the picker again on the box's own text.
-        if (m_pickRefused) {
-            m_pickRefused = false;
-            FocusBoxN(6);
+        // A refused text leaves the picker open, with the focus, on the
+        // values it opened on.
+        if (!PickedTaken(PickedTexts(picker))) {
+            picker->setCurrentIndex(m_openIndex);
+            picker->setEditText(m_openText);
+            m_openChosen = false;
+            picker->setFocus();
             return true;
         }
+        ClosePicker(picker);
         if (plainEnter) store();
         if (k == 37)
             FocusBoxN(5);

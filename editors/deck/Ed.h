@@ -179,7 +179,20 @@ private:
     void CloseTypePicker();
     void OpenMaterial(QComboBox* picker);
     void ApplyMaterial(QComboBox* picker);
-    void ChooseMaterial(QComboBox* picker, int k, const QString& text);
+    // A text the open ground or material picker writes into box n.
+    struct PickedText {
+        int n;
+        std::string text;
+    };
+    // What the picker's choice writes: a preset's values, or the text
+    // typed (the ground picker's split at its comma, "*" for a missing
+    // one); nothing when the picker is left as it opened.
+    std::vector<PickedText> PickedTexts(QComboBox* picker) const;
+    // The texts go through the check of the boxes they fill (BoxRefusal),
+    // as typed, before they are written in the general format: false,
+    // after a message naming the box, for the first that one refuses.
+    bool PickedTaken(const std::vector<PickedText>& texts);
+    void WritePicked(QComboBox* picker, const std::vector<PickedText>& texts);
     void OpenXnda();
     void XndaClick(int i);
     void CloseXnda();
@@ -202,7 +215,6 @@ private:
     // take for this editor's.
     QObject* m_watch = nullptr;
     bool m_openChosen = false;  // an entry was chosen since
-    bool m_pickRefused = false; // the box's check refused the picker's text
     bool m_loaded = false;      // the set-up ran to its end
     std::string m_clipBytes;    // the lines put on the clipboard, as bytes
     QString m_clipText;         // and as the clipboard got them

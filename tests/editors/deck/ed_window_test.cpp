@@ -858,6 +858,7 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
                 else
                     ed.TxtC->setFocus();
                 platform::PumpEvents();
+                EXPECT_EQ(picker->isVisible(), enter) << "Enter leaves the picker open";
                 unchanged();
                 return Box(ed, 6)->text().toStdString();
             });
