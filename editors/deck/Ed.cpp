@@ -1413,13 +1413,19 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
     }
     if (picker == CmbGnd || picker == CmbLD5 || picker == CmbLD7) {
         if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
-        // A refused text leaves the picker open, with the focus, on the
-        // values it opened on.
-        if (!PickedTaken(PickedTexts(picker))) {
+        // The choice is checked while the picker is open: the message box
+        // takes the focus from it meanwhile, which closes nothing. A refused
+        // text closes it on the values it opened on, which leaves the boxes
+        // as they were, and opens it again over box 6.
+        m_openPicker = nullptr;
+        const bool taken = PickedTaken(PickedTexts(picker));
+        m_openPicker = picker;
+        if (!taken) {
             picker->setCurrentIndex(m_openIndex);
             picker->setEditText(m_openText);
             m_openChosen = false;
-            picker->setFocus();
+            ClosePicker(picker);
+            FocusBoxN(6);
             return true;
         }
         ClosePicker(picker);
