@@ -1280,7 +1280,9 @@ std::vector<Ed::PickedText> Ed::PickedTexts(QComboBox* picker) const {
     // left as it was keeps them as written.
     if (!m_openChosen && k == m_openIndex && text == m_openText) return {};
     const std::string typed = Bytes(text);
-    const auto preset = [k](const std::vector<double>& values) { return FmtDbl(values[static_cast<std::size_t>(k)]); };
+    const auto preset = [k](const std::vector<double>& values) {
+        return FmtDbl(values[static_cast<std::size_t>(k)]);
+    };
     if (picker == CmbGnd)
         return {{6, k > 0 ? preset(m_gndDiel) : GetFld(typed, -1, ",")},
                 {7, k > 0 ? preset(m_gndCond) : GetFld(typed, -2, ",")}};
@@ -1308,12 +1310,14 @@ void Ed::WritePicked(QComboBox* picker, const std::vector<PickedText>& texts) {
     for (const auto& [n, text] : texts)
         // A plain number is written in the general format; a symbol or an
         // expression stays as typed.
-        Box(n)->setText(picker != CmbGnd && IsNum(text) && !text.empty() ? QString::fromStdString(FmtDbl(Val(text)))
-                                                                          : Shown(text));
+        Box(n)->setText(picker != CmbGnd && IsNum(text) && !text.empty()
+                            ? QString::fromStdString(FmtDbl(Val(text)))
+                            : Shown(text));
     if (picker != CmbGnd) {
         picker->setItemText(0, Box(6)->text());
     } else if (texts[0].text == "*" || texts[1].text == "*") {
-        platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly, kTitle);
+        platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly,
+                         kTitle);
         picker->setItemText(0, QStringLiteral("13, 005"));
     } else {
         picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());

@@ -300,7 +300,8 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
 // number out of the cell's range, is refused before it reaches the cell: a
 // message names it, and the cell keeps what it held.
 bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
-    const std::string refusal = m_deck.CellRefusal(g, row, col, text, m_deck.CellPicks(g, m_deck.CardNum(g, row), col));
+    const std::string refusal =
+        m_deck.CellRefusal(g, row, col, text, m_deck.CellPicks(g, m_deck.CardNum(g, row), col));
     if (refusal.empty()) return true;
     platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     return false;

@@ -205,7 +205,8 @@ LineRefusalAt LineRefusal(const std::vector<std::string>& descs, std::string_vie
     // in the program control frame.
     const int integers = cls.FrameCls == kGeometryFrame ? 3 : 5;
     for (int n = 2; n <= cls.BoxCnt; ++n) {
-        const std::string plain = n <= integers ? "I" + std::to_string(n - 1) : "F" + std::to_string(n - integers);
+        const std::string plain =
+            n <= integers ? "I" + std::to_string(n - 1) : "F" + std::to_string(n - integers);
         const std::string label =
             n < static_cast<int>(view.Labels.size()) && !view.Labels[n].empty() ? view.Labels[n] : plain;
         std::string refusal = FieldRefusal(cls.FrameCls, n, label, f.Fields[n], symbols);

@@ -434,7 +434,9 @@ std::string GrdDeck::Refusal(const std::string& text, const std::string& value, 
     return refusal.empty() ? refusal : refusal + "\n" + closing;
 }
 
-TypedRange GrdDeck::CellRange(int grid, int row, int col) const { return CardRange(grid, CardNum(grid, row), col); }
+TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
+    return CardRange(grid, CardNum(grid, row), col);
+}
 
 TypedRange GrdDeck::CardRange(int grid, const std::string& card, int col) const {
     std::string name = ColumnHeading(grid, card, Pan.ChkGC, col);
@@ -985,9 +987,9 @@ std::string GrdDeck::PasteRefusal(int grid, const std::string& text) const {
             if (grid > 0 && ColumnHeading(grid, card, Pan.ChkGC, c).empty())
                 return "Not pasted: " + where + " holds '" + Trim(cell) + "' in column " + std::to_string(c) +
                        ", which is no field of its type " + Trim(cells[0]) + ".\nNothing is pasted.";
-            const std::string refusal = grid == 0 ? DefinitionsRefusal(cell, symbols, closing)
-                                                  : CardCellRefusal(grid, card, c, cell, "",
-                                                                    CellPicks(grid, card, c), closing);
+            const std::string refusal =
+                grid == 0 ? DefinitionsRefusal(cell, symbols, closing)
+                          : CardCellRefusal(grid, card, c, cell, "", CellPicks(grid, card, c), closing);
             if (!refusal.empty()) return refusal;
             // Later rows may use the symbols that earlier ones define.
             if (grid == 0)
@@ -1013,7 +1015,8 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
         const int r = std::clamp(row + i, 1, g.Rows() - 1);
         InsRow(grid, r, "");
         if (i < static_cast<int>(ids.size())) g.SetId(r, ids[static_cast<std::size_t>(i)]);
-        PutRow(grid, r, std::to_string(r) + "\t" + Join(PastedCells(lines[static_cast<std::size_t>(i)]), "\t"));
+        PutRow(grid, r,
+               std::to_string(r) + "\t" + Join(PastedCells(lines[static_cast<std::size_t>(i)]), "\t"));
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
     if (n > 0) DeckDirty = -1;

@@ -880,8 +880,8 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
     }
     // A commented-out line retyped and uncommented; lines pasted.
     QClipboard* clip = QApplication::clipboard();
-    for (const auto& [name, whole, form] :
-         {std::tuple{"Segs", true, "GW 2 % 0 0 0 0 0 1 .001"}, std::tuple{"X1", false, "GW 2 5 % 0 0 0 0 1 .001"}}) {
+    for (const auto& [name, whole, form] : {std::tuple{"Segs", true, "GW 2 % 0 0 0 0 0 1 .001"},
+                                            std::tuple{"X1", false, "GW 2 5 % 0 0 0 0 1 .001"}}) {
         const auto line = [&form](const std::string& text) {
             std::string typed = form;
             return typed.replace(typed.find('%'), 1, text);
@@ -947,13 +947,14 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
     platform::PumpEvents();
     ASSERT_EQ(gw.Cur.CardName, "LD");
     const std::vector<std::string> before = Items(gw);
-    for (const auto& [n, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "1"}, std::pair{5, "2.5"},
-                                  std::pair{6, "50"}})
+    for (const auto& [n, text] :
+         {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "1"}, std::pair{5, "2.5"}, std::pair{6, "50"}})
         Box(gw, n)->setText(QString::fromUtf8(text));
     const std::size_t said = dialogs.messages().size();
     gw.DoKey(13, 0);
     ASSERT_EQ(dialogs.messages().size(), said + 1);
-    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Seg 2: 2.5\n")) << dialogs.messages().back();
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Seg 2: 2.5\n"))
+        << dialogs.messages().back();
     EXPECT_EQ(Items(gw), before);
     // Numbers as nec2c reads them are taken: through the box and the picker.
     Box(gw, 5)->setText(QStringLiteral("+2"));
@@ -963,7 +964,8 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
     Close();
     Ed& mat = Open(deck);
     const std::size_t asked = dialogs.messages().size();
-    for (const auto& [typed, shown] : {std::pair{"+11", "11"}, std::pair{"011", "11"}, std::pair{"1e1", "10"}}) {
+    for (const auto& [typed, shown] :
+         {std::pair{"+11", "11"}, std::pair{"011", "11"}, std::pair{"1e1", "10"}}) {
         Select(mat, 4);
         Box(mat, 6)->setFocus();
         platform::PumpEvents();

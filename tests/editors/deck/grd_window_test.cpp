@@ -913,7 +913,8 @@ TEST_F(GrdWindow, EveryPastedCellTakesOnlyWhatItsColumnTakesTyped) {
             for (int col = 2; col <= w.Deck().Grd[g].Cols - 2; ++col) {
                 selectCell(g, row, col);
                 const std::string heading = Cell(w, g, 0, col), card = w.Deck().CardNum(g, row);
-                if (heading.find_first_not_of(' ') == std::string::npos || (w.EditKind() != 1 && w.EditKind() != 3))
+                if (heading.find_first_not_of(' ') == std::string::npos ||
+                    (w.EditKind() != 1 && w.EditKind() != 3))
                     continue;
                 SCOPED_TRACE(card + " row " + std::to_string(row) + " col " + std::to_string(col));
                 cards.insert(card);
@@ -937,7 +938,8 @@ TEST_F(GrdWindow, EveryPastedCellTakesOnlyWhatItsColumnTakesTyped) {
                     pasteRows->trigger();
                     platform::PumpEvents();
                     EXPECT_EQ(rowsOf(g), rows);
-                    EXPECT_TRUE(dialogs.messages().back().ends_with("In row 1 of the paste: nothing is pasted."))
+                    EXPECT_TRUE(
+                        dialogs.messages().back().ends_with("In row 1 of the paste: nothing is pasted."))
                         << dialogs.messages().back();
                     return w.Deck().GetCel(g, row, col);
                 });
@@ -950,8 +952,8 @@ TEST_F(GrdWindow, EveryPastedCellTakesOnlyWhatItsColumnTakesTyped) {
                     return w.Deck().GetCel(g, row, col);
                 });
             }
-    EXPECT_EQ(cards, (std::set<std::string>{"GW", "GA", "GX", "GH", "GM", "GR", "SP0", "SM", "EX0", "LD0", "LD1",
-                                            "LD2", "LD3", "LD4", "LD5", "TL", "NT"}));
+    EXPECT_EQ(cards, (std::set<std::string>{"GW", "GA", "GX", "GH", "GM", "GR", "SP0", "SM", "EX0", "LD0",
+                                            "LD1", "LD2", "LD3", "LD4", "LD5", "TL", "NT"}));
     ASSERT_TRUE(w.SaveDeck());
     EXPECT_EQ(root.read("models/model.nec"), opened) << "nothing refused reached the deck";
 }
@@ -964,8 +966,9 @@ TEST_F(GrdWindow, EveryPastedCellTakesOnlyWhatItsColumnTakesTyped) {
 // them define.
 TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
     REQUIRE_TOOL("nec2c");
-    FrmGrd& w = Open("", "CM p\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
-                         "FR 0 1 0 0 14 0\r\nEN\r\n");
+    FrmGrd& w = Open("",
+                     "CM p\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
+                     "FR 0 1 0 0 14 0\r\nEN\r\n");
     testsupport::ShowActive(w);
     if (!Child<QCheckBox>(w, "ChkEX")->isChecked()) Child<QCheckBox>(w, "ChkEX")->click();
     ASSERT_TRUE(w.SaveDeck());
@@ -986,7 +989,8 @@ TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
         {1, false, "Wire,1,1e1,0,2.5,-5,0,2.5,5,.001", "Not taken for Segs: 1e1\n", "row 1"},
         {1, false, good + "\r\nWire\t3\t1.5\t0\t5\t-5\t0\t5\t5\t.001", "Not taken for Segs: 1.5\n", "row 2"},
         {1, false, wide, "Not pasted: row 1 of the paste holds 21 cells, the rows of this page", ""},
-        {1, false, "Wirex\t1\t5", "Not taken for Type: Wirex\nIt takes a type of this page: Wire, Helix,", ""},
+        {1, false, "Wirex\t1\t5", "Not taken for Type: Wirex\nIt takes a type of this page: Wire, Helix,",
+         ""},
         {1, false, "\t1\t5", "Not taken for Type: ", ""},
         {1, false, "---------------------\t1\t5", "Not taken for Type: ---", ""},
         {1, false, "GW 1 5 0 0 0 0 0 1 .001", "Not taken for Type: GW 1 5", ""},
@@ -1012,7 +1016,9 @@ TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
         ASSERT_EQ(dialogs.messages().size(), 1u);
         const std::string said = dialogs.messages()[0];
         EXPECT_TRUE(said.starts_with(c.start)) << said;
-        if (*c.end) EXPECT_TRUE(said.ends_with(std::string("In ") + c.end + " of the paste: nothing is pasted.")) << said;
+        if (*c.end)
+            EXPECT_TRUE(said.ends_with(std::string("In ") + c.end + " of the paste: nothing is pasted."))
+                << said;
         EXPECT_EQ(w.Deck().Grd[c.grid].Text, cells);
     }
     ASSERT_TRUE(w.SaveDeck());
