@@ -660,13 +660,31 @@ void Ed::Redraw() {
     G::Load().DisGeo(mode);
 }
 
+bool Ed::BoxesShowLine() const {
+    bool same = TxtC->text() == Shown(m_commTxt);
+    for (int n = 1; n <= Cur.BoxCnt && same; ++n)
+        same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
+    return same;
+}
+
+std::vector<std::string> Ed::HeldFields() const {
+    const int row = std::abs(PendLine) - 1;
+    if (PendLine == 0 || row >= EndRow()) return {m_fldOld.begin(), m_fldOld.end()};
+    std::vector<std::string> held = FillFields(Cur, Cur.BoxCnt, LineAt(row)).Fields;
+    held.resize(m_fldOld.size());
+    return held;
+}
+
 bool Ed::BoxesTaken() {
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
+    // Boxes that show what they showed store nothing.
+    if (BoxesShowLine()) return true;
     const FrameView view = ShowFrame(m_descs, Cur);
     const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
+    const std::vector<std::string> held = HeldFields();
     for (int n = 2; n <= Cur.BoxCnt && n < static_cast<int>(view.Labels.size()); ++n) {
-        const std::string& kept = m_fldOld[static_cast<std::size_t>(n)];
+        const std::string& kept = held[static_cast<std::size_t>(n)];
         QLineEdit* box = Box(n);
         if (box->text().contains(QLatin1Char('\t')))
             box->setText(box->text().replace(QLatin1Char('\t'), QLatin1Char(' ')));
@@ -686,11 +704,7 @@ bool Ed::StoreLine() {
     if (PendLine != 0 && Cur.FrameCls > 0 && !BoxesTaken()) return false;
     const int a = PendLine;
     PendLine = CurLine;
-    if (Cur.FrameCls <= 0) return true;
-    bool same = TxtC->text() == Shown(m_commTxt);
-    for (int n = 1; n <= Cur.BoxCnt && same; ++n)
-        same = Box(n)->text() == Shown(m_fldOld[static_cast<std::size_t>(n)]);
-    if (same) return true;
+    if (Cur.FrameCls <= 0 || BoxesShowLine()) return true;
     DeckDirty = -1;
     NeedRead = -1;
     UpdateCaption();
@@ -819,10 +833,11 @@ void Ed::CutCopy(int code) {
 }
 
 void Ed::Paste() {
-    EditState = 'U';
     const QString text = QApplication::clipboard()->text();
     // Lines this editor put on the clipboard come back with their own bytes.
     const std::vector<std::string> pieces = SplitPaste(text == m_clipText ? m_clipBytes : Bytes(text));
+    if (!LinesTaken(pieces, "Nothing is pasted.")) return;
+    EditState = 'U';
     for (const std::string& piece : pieces) {
         const int caret = Caret();
         InsertLine(caret, piece);
@@ -863,12 +878,31 @@ void Ed::InsertNew() {
 void Ed::ToggleComment() {
     const int caret = Caret();
     if (caret == EndRow()) return;
-    PendLine = 0;
-    NeedRead = -1;
     const std::string line = LineAt(caret);
     const bool commented = !line.empty() && line[0] == '\'';
+    if (commented && !LinesTaken({line.substr(1)}, "The line stays commented out.")) {
+        cmnt->setChecked(true);
+        return;
+    }
+    PendLine = 0;
+    NeedRead = -1;
     SetLine(caret, commented ? line.substr(1) : "'" + line);
     cmnt->setChecked(!commented);
+}
+
+bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& closing) {
+    std::vector<std::string> deck = Lines();
+    deck.insert(deck.end(), lines.begin(), lines.end());
+    const std::vector<SyAssignment> symbols = DeckSymbols(deck);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineRefusalAt refusal = LineRefusal(m_descs, lines[i], symbols);
+        if (refusal.Box == 0) continue;
+        const std::string which = lines.size() > 1 ? "Line " + std::to_string(i + 1) + ": " : "";
+        platform::MsgBox(refusal.Message + "\n" + which + lines[i] + "\n" + closing, platform::MbExclamation,
+                         kTitle);
+        return false;
+    }
+    return true;
 }
 
 // --- files ---
@@ -1244,46 +1278,64 @@ void Ed::OpenMaterial(QComboBox* picker) {
 // The open ground or material picker's choice into boxes 6 (and 7).
 void Ed::ApplyMaterial(QComboBox* picker) {
     if (m_openPicker != picker) return;
+    const std::vector<PickedText> texts = PickedTexts(picker);
     m_openPicker = nullptr;
-    const int k = picker->currentIndex();
-    const QString text = picker->currentText();
-    // Only a choice changes the boxes: the picker opened on the values and
-    // left as it was keeps them as written.
-    if (m_openChosen || k != m_openIndex || text != m_openText) ChooseMaterial(picker, k, text);
+    if (!texts.empty() && PickedTaken(texts)) WritePicked(picker, texts);
     ShowBoxes();
     ApplyFrame();
     picker->hide();
 }
 
-void Ed::ChooseMaterial(QComboBox* picker, int k, const QString& text) {
-    if (picker == CmbGnd) {
-        if (k > 0) {
-            Box(6)->setText(QString::fromStdString(FmtDbl(m_gndDiel[static_cast<std::size_t>(k)])));
-            Box(7)->setText(QString::fromStdString(FmtDbl(m_gndCond[static_cast<std::size_t>(k)])));
-            picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
-        } else {
-            const std::string typed = Bytes(text);
-            const std::string diel = GetFld(typed, -1, ","), cond = GetFld(typed, -2, ",");
-            Box(6)->setText(Shown(diel));
-            Box(7)->setText(Shown(cond));
-            if (diel == "*" || cond == "*") {
-                platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.",
-                                 platform::MbOkOnly, kTitle);
-                picker->setItemText(0, QStringLiteral("13, 005"));
-            }
-        }
+std::vector<Ed::PickedText> Ed::PickedTexts(QComboBox* picker) const {
+    const QString text = picker->currentText();
+    // Text typed over a preset's name stands for typed values.
+    int k = picker->currentIndex();
+    if (k > 0 && text != picker->itemText(k)) k = 0;
+    // Only a choice changes the boxes: the picker opened on the values and
+    // left as it was keeps them as written.
+    if (!m_openChosen && k == m_openIndex && text == m_openText) return {};
+    const std::string typed = Bytes(text);
+    const auto preset = [k](const std::vector<double>& values) {
+        return FmtDbl(values[static_cast<std::size_t>(k)]);
+    };
+    if (picker == CmbGnd)
+        return {{6, k > 0 ? preset(m_gndDiel) : GetFld(typed, -1, ",")},
+                {7, k > 0 ? preset(m_gndCond) : GetFld(typed, -2, ",")}};
+    if (k <= 0 && text == QStringLiteral("<enter value>")) return {};
+    return {{6, k > 0 ? preset(picker == CmbLD7 ? m_ld7Diel : m_ld5Cond) : typed}};
+}
+
+bool Ed::PickedTaken(const std::vector<PickedText>& texts) {
+    // Typed ground values that miss one get the picker's own message.
+    for (const PickedText& picked : texts)
+        if (picked.text == "*") return true;
+    const FrameView view = ShowFrame(m_descs, Cur);
+    const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
+    for (const auto& [n, text] : texts) {
+        const std::string label = n < static_cast<int>(view.Labels.size()) ? view.Labels[n] : "";
+        const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, text, BoxBytes(n), symbols);
+        if (refusal.empty()) continue;
+        platform::MsgBox(refusal, platform::MbExclamation, kTitle);
+        return false;
+    }
+    return true;
+}
+
+void Ed::WritePicked(QComboBox* picker, const std::vector<PickedText>& texts) {
+    for (const auto& [n, text] : texts)
+        // A plain number is written in the general format; a symbol or an
+        // expression stays as typed.
+        Box(n)->setText(picker != CmbGnd && IsNum(text) && !text.empty()
+                            ? QString::fromStdString(FmtDbl(Val(text)))
+                            : Shown(text));
+    if (picker != CmbGnd) {
+        picker->setItemText(0, Box(6)->text());
+    } else if (texts[0].text == "*" || texts[1].text == "*") {
+        platform::MsgBox("Enter Diel-constant and Conductivity separated by a ','.", platform::MbOkOnly,
+                         kTitle);
+        picker->setItemText(0, QStringLiteral("13, 005"));
     } else {
-        const std::vector<double>& values = picker == CmbLD7 ? m_ld7Diel : m_ld5Cond;
-        if (k > 0) {
-            Box(6)->setText(QString::fromStdString(FmtDbl(values[static_cast<std::size_t>(k)])));
-            picker->setItemText(0, Box(6)->text());
-        } else if (text != QStringLiteral("<enter value>")) {
-            // A plain number is written in the general format; a symbol or
-            // an expression stays as typed.
-            const std::string typed = Bytes(text);
-            Box(6)->setText(IsNum(typed) && !typed.empty() ? QString::fromStdString(FmtDbl(Val(typed)))
-                                                           : text);
-        }
+        picker->setItemText(0, Box(6)->text() + QStringLiteral(", ") + Box(7)->text());
     }
 }
 
@@ -1380,6 +1432,21 @@ bool Ed::PickKey(QComboBox* picker, int k, int s) {
     }
     if (picker == CmbGnd || picker == CmbLD5 || picker == CmbLD7) {
         if (!plainEnter && k != 37 && k != 39) return DoKey(k, s);
+        // The choice is checked while the picker is open: the message box
+        // takes the focus from it meanwhile, which closes nothing. A refused
+        // text closes it on the values it opened on, which leaves the boxes
+        // as they were, and opens it again over box 6.
+        m_openPicker = nullptr;
+        const bool taken = PickedTaken(PickedTexts(picker));
+        m_openPicker = picker;
+        if (!taken) {
+            picker->setCurrentIndex(m_openIndex);
+            picker->setEditText(m_openText);
+            m_openChosen = false;
+            ClosePicker(picker);
+            FocusBoxN(6);
+            return true;
+        }
         ClosePicker(picker);
         if (plainEnter) store();
         if (k == 37)

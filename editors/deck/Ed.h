@@ -133,6 +133,19 @@ private:
     // take (a TAB typed counts as a blank); the first that does not gets
     // back what it showed, after a message naming it, and takes the focus.
     bool BoxesTaken();
+    // The boxes and the comment box show what they showed when the line was
+    // shown or last stored: storing them changes nothing.
+    bool BoxesShowLine() const;
+    // The fields the pending line holds in the list, box by box: what a box
+    // is checked against, and what a refused box gets back. A line just
+    // inserted holds its card alone, whatever the boxes copied from the
+    // line above show.
+    std::vector<std::string> HeldFields() const;
+    // Whole lines that reach the list without going through the boxes
+    // (pasted, uncommented) hold in every field what its box would take
+    // (LineRefusal); the first that does not is named in a message ending
+    // with closing, and nothing changes.
+    bool LinesTaken(const std::vector<std::string>& lines, const std::string& closing);
     std::string CommentBytes() const;
 
     // Commands of DoKey.
@@ -166,7 +179,20 @@ private:
     void CloseTypePicker();
     void OpenMaterial(QComboBox* picker);
     void ApplyMaterial(QComboBox* picker);
-    void ChooseMaterial(QComboBox* picker, int k, const QString& text);
+    // A text the open ground or material picker writes into box n.
+    struct PickedText {
+        int n;
+        std::string text;
+    };
+    // What the picker's choice writes: a preset's values, or the text
+    // typed (the ground picker's split at its comma, "*" for a missing
+    // one); nothing when the picker is left as it opened.
+    std::vector<PickedText> PickedTexts(QComboBox* picker) const;
+    // The texts go through the check of the boxes they fill (BoxRefusal),
+    // as typed, before they are written in the general format: false,
+    // after a message naming the box, for the first that one refuses.
+    bool PickedTaken(const std::vector<PickedText>& texts);
+    void WritePicked(QComboBox* picker, const std::vector<PickedText>& texts);
     void OpenXnda();
     void XndaClick(int i);
     void CloseXnda();

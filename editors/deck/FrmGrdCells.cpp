@@ -300,11 +300,8 @@ bool FrmGrd::CelChange(int g, int row, int col, const std::string& left) {
 // number out of the cell's range, is refused before it reaches the cell: a
 // message names it, and the cell keeps what it held.
 bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
-    std::vector<std::string> picks;
-    if (m_editSlot > 0)
-        for (const std::string& item : SplitExact(m_deck.GridDesc[g].PickList[m_editSlot], ','))
-            picks.push_back(Trim(item));
-    const std::string refusal = m_deck.CellRefusal(g, row, col, text, picks);
+    const std::string refusal =
+        m_deck.CellRefusal(g, row, col, text, m_deck.CellPicks(g, m_deck.CardNum(g, row), col));
     if (refusal.empty()) return true;
     platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
     return false;
@@ -669,7 +666,15 @@ void FrmGrd::RowOpOn(int code) {
     if (code == 245) {
         CloseEdit(g);
         const int row = grid->Row();
-        const int n = m_deck.PasteRows(g, row, S(clipboard->text()));
+        // Every pasted cell is checked as a typed one first: a paste that
+        // does not fit the page changes nothing.
+        const std::string text = S(clipboard->text());
+        const std::string refusal = m_deck.PasteRefusal(g, text);
+        if (!refusal.empty()) {
+            platform::MsgBox(refusal, platform::MbOkOnly | platform::MbExclamation, "");
+            return;
+        }
+        const int n = m_deck.PasteRows(g, row, text);
         refresh(row + n);
         MoveHighlight(g, row);
         DeckDirty = -1;

@@ -272,12 +272,37 @@ TypedRange BoxRange(int frameCls, int n, const std::string& label) {
     return AnyTyped(label);
 }
 
+std::string FieldRefusal(int frameCls, int n, const std::string& label, const std::string& text,
+                         const std::vector<SyAssignment>& symbols) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return {};
+    return DeckValueRefusal(text, text, BoxRange(frameCls, n, label), symbols);
+}
+
 std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
                        const std::string& kept, const std::vector<SyAssignment>& symbols) {
-    if (text.find_first_not_of(" \t") == std::string::npos) return {};
-    const std::string refusal = DeckValueRefusal(text, text, BoxRange(frameCls, n, label), symbols);
+    const std::string refusal = FieldRefusal(frameCls, n, label, text, symbols);
     if (refusal.empty()) return {};
     return refusal + (kept.empty() ? "\nThe box stays empty." : "\nThe box keeps '" + kept + "'.");
+}
+
+LineRefusalAt LineRefusal(const std::vector<std::string>& descs, std::string_view line,
+                          const std::vector<SyAssignment>& symbols) {
+    const LineClass cls = SplitLine(descs, line);
+    if ((cls.FrameCls != kGeometryFrame && cls.FrameCls != kControlFrame) || cls.CardName == "' ") return {};
+    const FrameView view = ShowFrame(descs, cls);
+    const LineFields f = FillFields(cls, cls.BoxCnt, line);
+    // The integer fields stand first: I1, I2 in the geometry frame, I1 .. I4
+    // in the program control frame.
+    const int integers = cls.FrameCls == kGeometryFrame ? 3 : 5;
+    for (int n = 2; n <= cls.BoxCnt; ++n) {
+        const std::string plain =
+            n <= integers ? "I" + std::to_string(n - 1) : "F" + std::to_string(n - integers);
+        const std::string label =
+            n < static_cast<int>(view.Labels.size()) && !view.Labels[n].empty() ? view.Labels[n] : plain;
+        std::string refusal = FieldRefusal(cls.FrameCls, n, label, f.Fields[n], symbols);
+        if (!refusal.empty()) return {n, std::move(refusal)};
+    }
+    return {};
 }
 
 std::string DeckBlank(std::string line) {
@@ -332,11 +357,9 @@ int XndaDigits(std::string_view cardName, std::string_view cardType) {
 }
 
 std::string PadOptions(const std::string& box, int n) {
-    if (static_cast<int>(box.size()) >= n || !IsNum(box)) return box;
-    std::string digits = std::to_string(std::max(0, Round(Val(box))));
-    if (static_cast<int>(digits.size()) < n)
-        digits.insert(0, static_cast<std::size_t>(n) - digits.size(), '0');
-    return digits;
+    if (static_cast<int>(box.size()) >= n || box.find_first_not_of("0123456789") != std::string::npos)
+        return box;
+    return std::string(static_cast<std::size_t>(n) - box.size(), '0') + box;
 }
 
 std::string SetOptionDigit(std::string box, int i, std::string_view item) {

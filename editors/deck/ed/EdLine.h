@@ -101,12 +101,27 @@ std::string EditText(const LineClass& cls, const std::string& line, const std::v
                      const std::string& comment, const std::string& sep);
 
 TypedRange BoxRange(int frameCls, int n, const std::string& label);
-// Why a box's text may not go into its line: "" when it may (an empty box,
-// which the line holds as 0 or not at all, or a deck value in BoxRange);
-// else the message naming the box and what it keeps (kept). symbols: the
-// deck's SY assignments.
+// Why a field's text may not stand in box n of its line: "" when it may (an
+// empty field, which the line holds as 0 or not at all, or a deck value in
+// BoxRange); else the message naming the box and what it takes. symbols:
+// the deck's SY assignments.
+std::string FieldRefusal(int frameCls, int n, const std::string& label, const std::string& text,
+                         const std::vector<SyAssignment>& symbols);
+// FieldRefusal followed by what the box keeps (kept).
 std::string BoxRefusal(int frameCls, int n, const std::string& label, const std::string& text,
                        const std::string& kept, const std::vector<SyAssignment>& symbols);
+// The first field of a whole line that its box would refuse (FieldRefusal),
+// however the line came to be (pasted, uncommented): its box number and
+// the message; box 0 when every field is taken, or the line is no card of
+// a geometry or program control frame (a comment, SY, an unknown card, a
+// commented-out line). A field whose box the card's description hides is
+// named by the frame's plain label ("I3", "F2").
+struct LineRefusalAt {
+    int Box = 0;
+    std::string Message;
+};
+LineRefusalAt LineRefusal(const std::vector<std::string>& descs, std::string_view line,
+                          const std::vector<SyAssignment>& symbols);
 
 // A deck line as SplitLine reads its type: a card name written against its
 // first field (third character "0" and above, or "-") gets a blank after
@@ -129,8 +144,9 @@ std::vector<std::string> FillTypes(const std::vector<std::string>& descs, std::s
 // 2 for EX of type 0 or 5; 1 for other EX types; 0 otherwise).
 std::array<std::vector<std::string>, 4> FillXnda(std::string_view cardName);
 int XndaDigits(std::string_view cardName, std::string_view cardType);
-// Box 5 as the option pickers show it: a plain number with fewer than n
-// characters padded to n digits with leading zeros; other text unchanged.
+// Box 5 as the option pickers show it: digits alone, fewer than n, padded
+// to n digits with leading zeros; any other text unchanged (a "1.5" is not
+// made another number the line never held).
 std::string PadOptions(const std::string& box, int n);
 // Box 5 with digit i (0-based) replaced by the picker item's digit; a box
 // too short for it is padded with zeros first.

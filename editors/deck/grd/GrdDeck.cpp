@@ -436,7 +436,10 @@ std::string GrdDeck::Refusal(const std::string& text, const std::string& value, 
 }
 
 TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
-    const std::string card = CardNum(grid, row);
+    return CardRange(grid, CardNum(grid, row), col);
+}
+
+TypedRange GrdDeck::CardRange(int grid, const std::string& card, int col) const {
     std::string name = ColumnHeading(grid, card, Pan.ChkGC, col);
     if (name.empty()) name = "column " + std::to_string(col);
     // A wire, an arc or a helix has one segment at the least.
@@ -448,19 +451,23 @@ TypedRange GrdDeck::CellRange(int grid, int row, int col) const {
 std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) const {
     const std::string before = GetCel(0, row, col);
     if (Trim(text) == before || (Trim(text).empty() && before.empty())) return {};
+    return DefinitionsRefusal(text, Symbols(), Keeps("cell", before));
+}
+
+std::string GrdDeck::DefinitionsRefusal(const std::string& text, std::vector<SyAssignment> symbols,
+                                        const std::string& closing) const {
     const std::vector<SyAssignment> cell =
         Definitions(text) ? SyAssignments(text) : std::vector<SyAssignment>{};
     if (cell.empty() ||
         !std::all_of(cell.begin(), cell.end(), [](const SyAssignment& a) { return OneName(a.name); })) {
         const std::string head = NotTakenText(text, AnyTyped(ColumnHeading(0, "", false, 1)));
         return head.substr(0, head.find('\n')) + "\nIt takes definitions name=value, apart by commas.\n" +
-               Keeps("cell", before);
+               closing;
     }
-    std::vector<SyAssignment> symbols = Symbols();
     symbols.insert(symbols.end(), cell.begin(), cell.end());
     for (const SyAssignment& a : cell) {
         const std::string refusal = DeckValueRefusal(text, a.text, AnyTyped(Trim(a.name)), symbols);
-        if (!refusal.empty()) return refusal + "\n" + Keeps("cell", before);
+        if (!refusal.empty()) return refusal + "\n" + closing;
     }
     return {};
 }
@@ -468,8 +475,26 @@ std::string GrdDeck::SymbolRefusal(int row, int col, const std::string& text) co
 std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& text,
                                  const std::vector<std::string>& picks) const {
     if (grid == 0 && col >= 1 && col < Grd[0].Cols - 1) return SymbolRefusal(row, col, text);
-    if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return {};
     const std::string before = GetCel(grid, row, col);
+    if (grid >= 1 && grid <= 4 && col == 1 && Trim(text) != before && !Trim(text).empty())
+        return TypeRefusal(grid, text, Keeps("cell", before));
+    return CardCellRefusal(grid, CardNum(grid, row), col, text, before, picks, Keeps("cell", before));
+}
+
+std::string GrdDeck::TypeRefusal(int grid, const std::string& text, const std::string& closing) const {
+    if (IsCard(CardOf(grid, Trim(text)))) return {};
+    std::vector<std::string> types;
+    for (const std::string& name : SplitExact(GridDesc[grid].PickList[1], ','))
+        if (IsCard(CardOf(grid, name))) types.push_back(name);
+    const std::string head = NotTakenText(text, AnyTyped("Type"));
+    return head.substr(0, head.find('\n')) + "\nIt takes a type of this page: " + Join(types, ", ") + ".\n" +
+           closing;
+}
+
+std::string GrdDeck::CardCellRefusal(int grid, const std::string& card, int col, const std::string& text,
+                                     const std::string& before, const std::vector<std::string>& picks,
+                                     const std::string& closing) const {
+    if (grid < 1 || grid > 4 || col < 2 || col >= Grd[grid].Cols - 1) return {};
     std::string value = Trim(text);
     if (value == before || std::find(picks.begin(), picks.end(), value) != picks.end()) return {};
     // The segment fields of sources, loads and lines may give a position
@@ -479,12 +504,11 @@ std::string GrdDeck::CellRefusal(int grid, int row, int col, const std::string& 
     if (segment && !value.empty() && value.back() == '%') value.pop_back();
     // Emptied, a value would be written as 0 (or left out, which the
     // engine reads as 0): only a column that is no field of the card may be.
-    const bool field = !ColumnHeading(grid, CardNum(grid, row), Pan.ChkGC, col).empty();
-    const TypedRange range = CellRange(grid, row, col);
-    if (PolarColumn(grid, CardNum(grid, row), col) && !value.empty() && !NumberLike(value))
-        return NotTakenText(text, range) + "\nSymbols not allowed, use Real,Imag fields\n" +
-               Keeps("cell", before);
-    return Refusal(text, value, range, before.empty() || !field, Keeps("cell", before));
+    const bool field = !ColumnHeading(grid, card, Pan.ChkGC, col).empty();
+    const TypedRange range = CardRange(grid, card, col);
+    if (PolarColumn(grid, card, col) && !value.empty() && !NumberLike(value))
+        return NotTakenText(text, range) + "\nSymbols not allowed, use Real,Imag fields\n" + closing;
+    return Refusal(text, value, range, before.empty() || !field, closing);
 }
 
 std::string GrdDeck::ValueRefusal(const std::string& text, const TypedRange& range,
@@ -545,7 +569,12 @@ int GrdDeck::AddRow(int grid) {
 std::string GrdDeck::CardNum(int grid, int row) const {
     if (grid == 0) return "SY";
     if (grid < 1 || grid > 4) return "-1";
-    const std::string type = GetCel(grid, row, 1);
+    return CardOf(grid, GetCel(grid, row, 1));
+}
+
+bool GrdDeck::IsCard(const std::string& code) { return code != "-1" && !Trim(code).empty(); }
+
+std::string GrdDeck::CardOf(int grid, const std::string& type) const {
     const int k = type.empty() ? 0 : FldIdx(GridDesc[grid].PickList[1], type, ',');
     if (k == 0) return "-1";
     return SplitExact(GridDesc[grid].CardCodes, ',')[k - 1];
@@ -560,30 +589,35 @@ std::string GrdDeck::CardStr(int grid, int row) const {
     return k <= static_cast<int>(names.size()) ? names[k - 1] : std::string();
 }
 
+std::vector<std::pair<int, std::string>> GrdDeck::PickSlots(int grid, const std::string& card) const {
+    if (grid == 1 && card == "GX") return {{3, "? X"}, {4, "? Y"}, {5, "? Z"}};
+    if (grid == 2 && (card == "EX0" || card == "EX6" || card == "EX5")) return {{4, "00,01,10,11"}};
+    if (grid == 3 && card == "LD5") return {{5, "~," + Join(CondNames, ",")}, {6, "!All wires"}};
+    if (grid == 3 && card == "LD7") return {{5, "~," + Join(DielNames, ",")}, {7, "!All wires"}};
+    if (grid == 4 && card == "TL") return {{8, "~,Open,Short"}, {10, "~,Open,Short"}};
+    return {};
+}
+
+std::vector<std::string> GrdDeck::CellPicks(int grid, const std::string& card, int col) const {
+    std::vector<std::string> picks;
+    for (const auto& [at, list] : PickSlots(grid, card)) {
+        // A check box's or a button's cell holds a number, which is checked.
+        if (at != col || list.empty() || list[0] == '?' || list[0] == '!') continue;
+        for (const std::string& item : SplitExact(list[0] == '~' ? list.substr(1) : list, ','))
+            if (!Trim(item).empty()) picks.push_back(Trim(item));
+    }
+    return picks;
+}
+
 void GrdDeck::UpdHeading() {
     if (CurGrid < 0 || CurGrid > 4) return;
     GridDescRec& desc = GridDesc[CurGrid];
     const std::string card = CardNum(CurGrid, CurRow);
     for (int k = 2; k <= 4; ++k) desc.PickCol[k] = 0;
-    auto slot = [&](int k, int col, const std::string& list) {
-        desc.PickCol[k] = col;
-        desc.PickList[k] = list;
-    };
-    if (CurGrid == 1 && card == "GX") {
-        slot(2, 3, "? X");
-        slot(3, 4, "? Y");
-        slot(4, 5, "? Z");
-    } else if (CurGrid == 2 && (card == "EX0" || card == "EX6" || card == "EX5")) {
-        slot(2, 4, "00,01,10,11");
-    } else if (CurGrid == 3 && card == "LD5") {
-        slot(2, 5, "~," + Join(CondNames, ","));
-        slot(3, 6, "!All wires");
-    } else if (CurGrid == 3 && card == "LD7") {
-        slot(2, 5, "~," + Join(DielNames, ","));
-        slot(3, 7, "!All wires");
-    } else if (CurGrid == 4 && card == "TL") {
-        slot(2, 8, "~,Open,Short");
-        slot(3, 10, "~,Open,Short");
+    const std::vector<std::pair<int, std::string>> slots = PickSlots(CurGrid, card);
+    for (std::size_t i = 0; i < slots.size() && i < 3; ++i) {
+        desc.PickCol[i + 2] = slots[i].first;
+        desc.PickList[i + 2] = slots[i].second;
     }
     const std::string h = HeadingFor(CurGrid, card, Pan.ChkGC);
     if (!h.empty()) PutRow(CurGrid, 0, h + ",comment");
@@ -902,12 +936,14 @@ double GrdDeck::RowScale(int row) const {
     return scale;
 }
 
-int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
-    // Lines end at CR LF, CR or LF; each is kept whole (comments and
-    // leading TABs of empty cells included).
+namespace {
+
+// The lines of a paste of rows, at most 100: ended by CR LF, CR or LF, each
+// kept whole (comments and leading TABs of empty cells included).
+std::vector<std::string> PastedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && lines.size() < 100; ++i) {
         const char ch = text[i];
         if (ch == '\r' || ch == '\n') {
             lines.push_back(line);
@@ -917,8 +953,58 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
             line += ch;
         }
     }
-    if (!line.empty()) lines.push_back(line);
-    const int n = std::min<int>(100, static_cast<int>(lines.size()));
+    if (!line.empty() && lines.size() < 100) lines.push_back(line);
+    return lines;
+}
+
+// A pasted line's cells from column 1: apart by TABs, or by commas in a
+// line without a TAB.
+std::vector<std::string> PastedCells(const std::string& line) {
+    const bool commas = line.find('\t') == std::string::npos && line.find(',') != std::string::npos;
+    return SplitExact(line, commas ? ',' : '\t');
+}
+
+}  // namespace
+
+std::string GrdDeck::PasteRefusal(int grid, const std::string& text) const {
+    if (grid < 0 || grid > 4) return {};
+    const std::vector<std::string> lines = PastedLines(text);
+    const int cols = Grd[grid].Cols;
+    std::vector<SyAssignment> symbols = Symbols();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> cells = PastedCells(lines[i]);
+        const std::string where = "row " + std::to_string(i + 1) + " of the paste";
+        const std::string closing = "In " + where + ": nothing is pasted.";
+        const auto filled = [](const std::string& cell) { return !Trim(cell).empty(); };
+        if (std::none_of(cells.begin(), cells.end(), filled)) continue;  // an empty row
+        if (static_cast<int>(cells.size()) > cols - 1)
+            return "Not pasted: " + where + " holds " + std::to_string(cells.size()) +
+                   " cells, the rows of this page " + std::to_string(cols - 1) +
+                   " (the last the comment).\nNothing is pasted.";
+        const std::string card = grid == 0 ? "SY" : CardOf(grid, Trim(cells[0]));
+        if (grid > 0 && !IsCard(card)) return TypeRefusal(grid, cells[0], closing);
+        for (int c = grid == 0 ? 1 : 2; c < cols - 1 && c - 1 < static_cast<int>(cells.size()); ++c) {
+            const std::string& cell = cells[static_cast<std::size_t>(c - 1)];
+            if (!filled(cell)) continue;
+            if (grid > 0 && ColumnHeading(grid, card, Pan.ChkGC, c).empty())
+                return "Not pasted: " + where + " holds '" + Trim(cell) + "' in column " + std::to_string(c) +
+                       ", which is no field of its type " + Trim(cells[0]) + ".\nNothing is pasted.";
+            const std::string refusal =
+                grid == 0 ? DefinitionsRefusal(cell, symbols, closing)
+                          : CardCellRefusal(grid, card, c, cell, "", CellPicks(grid, card, c), closing);
+            if (!refusal.empty()) return refusal;
+            // Later rows may use the symbols that earlier ones define.
+            if (grid == 0)
+                for (const SyAssignment& a : SyAssignments(cell)) symbols.push_back(a);
+        }
+    }
+    return {};
+}
+
+int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
+    if (!PasteRefusal(grid, text).empty()) return 0;
+    const std::vector<std::string> lines = PastedLines(text);
+    const int n = static_cast<int>(lines.size());
     const int first = std::clamp(row, 1, Grd[grid].Rows() - 1);
     // Rows cut and pasted back are the rows they were: the cards that named
     // their segments follow them again.
@@ -931,7 +1017,8 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
         const int r = std::clamp(row + i, 1, g.Rows() - 1);
         InsRow(grid, r, "");
         if (i < static_cast<int>(ids.size())) g.SetId(r, ids[static_cast<std::size_t>(i)]);
-        PutRow(grid, r, std::to_string(r) + "\t" + lines[i]);
+        PutRow(grid, r,
+               std::to_string(r) + "\t" + Join(PastedCells(lines[static_cast<std::size_t>(i)]), "\t"));
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
     if (n > 0) DeckDirty = -1;

@@ -281,8 +281,22 @@ public:
     // Removes a data row as DelRow does, its text remembered as CopyRows
     // remembers it.
     std::string CutRow(int grid, int row);
-    // Inserts the lines of text (split at CR LF, CR or LF; at most 100)
-    // before row; returns the number inserted. Geometry rows of the text
+    // Why a paste of rows would not fit grid: "" when it fits, else the
+    // message naming the first row of the paste that does not and what in
+    // it. The lines of text (split at CR LF, CR or LF; at most 100) hold
+    // cells from column 1 apart by TABs, or by commas where a line holds no
+    // TAB; a line of empty cells is an empty row. A line must hold no more
+    // cells than the grid has columns, a type of the page (the save drops
+    // a row without one) and values only in its card's columns; each cell
+    // must hold what its column would take typed into a new row
+    // (CardCellRefusal; on the symbol page definitions, which may use the
+    // symbols that rows before define).
+    std::string PasteRefusal(int grid, const std::string& text) const;
+    // The names the pick list of a column of a card's row offers, which
+    // its cell takes as they are (CellRefusal's picks).
+    std::vector<std::string> CellPicks(int grid, const std::string& card, int col) const;
+    // Inserts the lines of text (as PasteRefusal splits them) before row;
+    // returns the number inserted: none when PasteRefusal refuses them. Geometry rows of the text
     // last copied or cut that land under other GS cards than they stood
     // under keep their size: their lengths are written for their new place
     // (a number shown to 6 characters and written exactly, an expression
@@ -345,6 +359,24 @@ private:
     // message naming text, what range takes and closing.
     std::string Refusal(const std::string& text, const std::string& value, const TypedRange& range,
                         bool emptyTaken, const std::string& closing) const;
+    // CellRefusal for column col of a row of card (its code), which held
+    // before there; closing ends a refusal's message.
+    std::string CardCellRefusal(int grid, const std::string& card, int col, const std::string& text,
+                                const std::string& before, const std::vector<std::string>& picks,
+                                const std::string& closing) const;
+    TypedRange CardRange(int grid, const std::string& card, int col) const;
+    // A type cell's text: a type name of the grid's cards.
+    std::string TypeRefusal(int grid, const std::string& text, const std::string& closing) const;
+    // A symbol cell's definitions, worked out with symbols.
+    std::string DefinitionsRefusal(const std::string& text, std::vector<SyAssignment> symbols,
+                                   const std::string& closing) const;
+    // The card code of a type name ("Wire" -> "GW"); "-1" for none, " "
+    // for a separator of the type list.
+    std::string CardOf(int grid, const std::string& type) const;
+    static bool IsCard(const std::string& code);
+    // The pick editors of a card's row beyond the type column: (column,
+    // list) for pick slots 2..4 (UpdHeading).
+    std::vector<std::pair<int, std::string>> PickSlots(int grid, const std::string& card) const;
 
     // The rows CopyRows or CutRow last gave as text, with RowScale of each
     // geometry row then.

@@ -923,6 +923,169 @@ TEST_F(EdWindowTest, ARefusedFieldSavesAndRunsNothing) {
     EXPECT_NE(listing.find("TOTAL SEGMENTS USED: 23"), std::string::npos) << listing;
 }
 
+// Every road by which a text reaches a line goes through its box's check
+// (BoxRefusal): typed into the material and ground pickers (left with
+// Enter or by the focus), typed into a line just inserted (whose boxes
+// show the line above's fields), retyped in a commented-out line and
+// uncommented, pasted as lines. Each refused text is named with its box,
+// the list keeps its lines, and neither a save nor a run takes anything:
+// the file stays as it was opened. What nec2c reads as a number ("+11",
+// "011") is taken as it reads it.
+TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
+    const std::string deck =
+        "CM r\r\nCE\r\nGW 1 5 0 -2.5 2.5 0 2.5 2.5 .001\r\nGN 2 0 0 0 13 .005\r\nLD 5 1 0 0 1234\r\n"
+        "LD 7 1 0 0 3 .002\r\nLD 0 1 1 1 10 0 0\r\n'GW 2 5 0 0 0 0 0 1 .001\r\nEN\r\n";
+    Ed& ed = Open(deck);
+    const std::vector<std::string> lines = Items(ed);
+    // The texts a line road can carry as one field (a blank, comma or TAB
+    // would make it other fields, as nec2c reads the line).
+    const auto fieldTexts = [](bool whole) {
+        std::vector<std::string> texts;
+        for (const std::string& text : testsupport::RefusedTexts({"1e+", "2*1e"}, whole, false))
+            if (text.find_first_of(" ,\t") == std::string::npos) texts.push_back(text);
+        return texts;
+    };
+    const auto unchanged = [&] {
+        EXPECT_EQ(Items(ed), lines);
+        EXPECT_EQ(KeyQueue[0], 0) << "nothing runs";
+    };
+    // The material pickers, left with Enter or by the focus.
+    const auto openPicker = [&](int row, QComboBox* picker) {
+        Select(ed, row);
+        Box(ed, 6)->setFocus();
+        platform::PumpEvents();
+        EXPECT_TRUE(picker->isVisible());
+    };
+    for (const auto& [row, picker, name, held] :
+         {std::tuple{4, ed.CmbLD5, "Cond. S/m", "1234"}, std::tuple{5, ed.CmbLD7, "Diel.const", "3"}})
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE(enter ? "Enter" : "focus");
+            testsupport::WalkRefusals(dialogs, name, fieldTexts(false), held, [&](const std::string& text) {
+                openPicker(row, picker);
+                picker->setEditText(QString::fromStdString(text));
+                if (enter)
+                    Press(picker, Qt::Key_Return);
+                else
+                    ed.TxtC->setFocus();
+                platform::PumpEvents();
+                EXPECT_EQ(picker->isVisible(), enter) << "Enter leaves the picker open";
+                unchanged();
+                return Box(ed, 6)->text().toStdString();
+            });
+        }
+    // The ground picker's two values, each checked as its box.
+    for (const auto& [name, form] : {std::pair{"Diel.const", "%, .005"}, std::pair{"Cond. S/m", "13, %"}}) {
+        const std::string held = std::string(name) == "Diel.const" ? "13" : ".005";
+        testsupport::WalkRefusals(dialogs, name, fieldTexts(false), held, [&](const std::string& text) {
+            openPicker(3, ed.CmbGnd);
+            std::string typed = form;
+            typed.replace(typed.find('%'), 1, text);
+            ed.CmbGnd->setEditText(QString::fromStdString(typed));
+            Press(ed.CmbGnd, Qt::Key_Return);
+            unchanged();
+            EXPECT_EQ(Box(ed, 6)->text(), "13");
+            EXPECT_EQ(Box(ed, 7)->text(), ".005");
+            return Box(ed, std::string(name) == "Diel.const" ? 6 : 7)->text().toStdString();
+        });
+    }
+    // A commented-out line retyped and uncommented; lines pasted.
+    QClipboard* clip = QApplication::clipboard();
+    for (const auto& [name, whole, form] : {std::tuple{"Segs", true, "GW 2 % 0 0 0 0 0 1 .001"},
+                                            std::tuple{"X1", false, "GW 2 5 % 0 0 0 0 1 .001"}}) {
+        const auto line = [&form](const std::string& text) {
+            std::string typed = form;
+            return typed.replace(typed.find('%'), 1, text);
+        };
+        testsupport::WalkRefusals(dialogs, name, fieldTexts(whole), "", [&](const std::string& text) {
+            Select(ed, 7);
+            ed.TxtC->setText(QString::fromStdString(line(text)));
+            ed.DoKey(13, 0);
+            const std::vector<std::string> retyped = Items(ed);
+            EXPECT_EQ(retyped[7], "'" + line(text));
+            ed.DoKey(213, 0);
+            EXPECT_EQ(Items(ed), retyped) << "the line stays commented out";
+            EXPECT_TRUE(ed.cmnt->isChecked());
+            return std::string();
+        });
+        Select(ed, 7);
+        ed.TxtC->setText(QString::fromStdString(lines[7].substr(1)));
+        ed.DoKey(13, 0);
+        unchanged();
+        testsupport::WalkRefusals(dialogs, name, fieldTexts(whole), "", [&](const std::string& text) {
+            Select(ed, 2);
+            clip->setText(QString::fromStdString("GE 0\r\n" + line(text) + "\r\n"));
+            ed.DoKey(245, 0);
+            unchanged();
+            return std::string();
+        });
+    }
+    // Nothing refused was saved.
+    ed.AskName = 0;
+    ASSERT_TRUE(ed.Save_Click());
+    EXPECT_EQ(ModelFile(), deck);
+
+    // A line inserted after the RLC load shows its fields; a box typed over
+    // is checked against what the new line holds (its card and type), not
+    // against the copy, and a refused one is emptied. Run takes nothing.
+    Select(ed, 6);
+    ed.DoKey(45, 0);
+    ed.TxtC->setFocus();
+    platform::PumpEvents();
+    ASSERT_EQ(ed.EditState, 'I');
+    const std::vector<std::string> inserted = Items(ed);
+    EXPECT_EQ(inserted[7], "LD\t0");
+    for (const auto& [n, name, whole] : {std::tuple{5, "Seg 2", true}, std::tuple{6, "Ohm", false}})
+        testsupport::WalkRefusals(dialogs, name, fieldTexts(whole), "", [&](const std::string& text) {
+            Box(ed, n)->setText(QString::fromStdString(text));
+            ed.CmdCalc->click();
+            EXPECT_EQ(Items(ed), inserted);
+            EXPECT_EQ(KeyQueue[0], 0);
+            return Box(ed, n)->text().toStdString();
+        });
+    // The line above's text at the same place is no excuse: a GW's Y1 of
+    // 2.5 typed as an LD's Seg 2.
+    Close();
+    Ed& gw = Open("CM r\r\nCE\r\nGW 1 5 0 -2.5 2.5 0 2.5 2.5 .001\r\nEN\r\n");
+    Select(gw, 2);
+    gw.DoKey(45, 0);
+    platform::PumpEvents();
+    ASSERT_TRUE(gw.CmbCard->isVisible());
+    const int ld = gw.CmbCard->findText(QStringLiteral("LD"), Qt::MatchStartsWith);
+    gw.CmbCard->setCurrentIndex(ld);
+    emit gw.CmbCard->activated(ld);
+    gw.TxtC->setFocus();
+    platform::PumpEvents();
+    ASSERT_EQ(gw.Cur.CardName, "LD");
+    const std::vector<std::string> before = Items(gw);
+    for (const auto& [n, text] :
+         {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "1"}, std::pair{5, "2.5"}, std::pair{6, "50"}})
+        Box(gw, n)->setText(QString::fromUtf8(text));
+    const std::size_t said = dialogs.messages().size();
+    gw.DoKey(13, 0);
+    ASSERT_EQ(dialogs.messages().size(), said + 1);
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Seg 2: 2.5\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(Items(gw), before);
+    // Numbers as nec2c reads them are taken: through the box and the picker.
+    Box(gw, 5)->setText(QStringLiteral("+2"));
+    gw.DoKey(13, 0);
+    EXPECT_EQ(dialogs.messages().size(), said + 1) << dialogs.messages().back();
+    EXPECT_EQ(Items(gw)[3], "LD\t0\t1\t1\t+2\t50");
+    Close();
+    Ed& mat = Open(deck);
+    const std::size_t asked = dialogs.messages().size();
+    for (const auto& [typed, shown] :
+         {std::pair{"+11", "11"}, std::pair{"011", "11"}, std::pair{"1e1", "10"}}) {
+        Select(mat, 4);
+        Box(mat, 6)->setFocus();
+        platform::PumpEvents();
+        mat.CmbLD5->setEditText(QString::fromUtf8(typed));
+        Press(mat.CmbLD5, Qt::Key_Return);
+        EXPECT_EQ(Items(mat)[4], std::string("LD\t5\t1\t0\t0\t") + shown) << typed;
+    }
+    EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.messages().back();
+}
+
 TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {
     Ed& ed = Open(
         "CM every frame\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGE 1\r\nGN 2 0 0 0 13 .005\r\n"

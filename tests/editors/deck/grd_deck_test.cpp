@@ -226,11 +226,16 @@ TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
     EXPECT_EQ(deck.GetCel(1, 2, 14), "it's!");
     EXPECT_EQ(deck.GetCel(1, 4, 0), "4");
     EXPECT_EQ(deck.GetCel(1, 4, 2), "2");
-    // A line with an empty type cell keeps its columns; LF-only ends split too.
-    EXPECT_EQ(deck.PasteRows(1, 1, "\t7\t3\nWire\t8"), 2);
-    EXPECT_EQ(deck.GetCel(1, 1, 1), "");
+    // LF-only ends split too; a line without TAB is split at its commas.
+    EXPECT_EQ(deck.PasteRows(1, 1, "Wire\t7\t3\nWire,8"), 2);
     EXPECT_EQ(deck.GetCel(1, 1, 2), "7");
+    EXPECT_EQ(deck.GetCel(1, 1, 3), "3");
+    EXPECT_EQ(deck.GetCel(1, 2, 1), "Wire");
     EXPECT_EQ(deck.GetCel(1, 2, 2), "8");
+    // A line with an empty type cell would be a row the save drops: refused.
+    const int rows = deck.Grd[1].Rows();
+    EXPECT_EQ(deck.PasteRows(1, 1, "\t7\t3\nWire\t8"), 0);
+    EXPECT_EQ(deck.Grd[1].Rows(), rows);
 }
 
 TEST_F(GrdTest, RowsAndSameValue) {

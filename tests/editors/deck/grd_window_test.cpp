@@ -873,5 +873,181 @@ TEST_F(GrdWindow, EveryCellAndBoxTakesOnlyWhatNec2cReads) {
     }
 }
 
+// A menu item of the window by its caption.
+QAction* MenuItem(FrmGrd& w, const char* caption) {
+    for (QAction* action : w.findChildren<QAction*>())
+        if (action->text() == caption) return action;
+    ADD_FAILURE() << caption;
+    return nullptr;
+}
+
+// Rows > Paste and Cell > Paste take only what the cells take typed: over
+// every value cell of every page, each refused text in a copied row, or
+// pasted into the cell alone, is named with its column and changes no row;
+// the deck saved after is the deck opened.
+TEST_F(GrdWindow, EveryPastedCellTakesOnlyWhatItsColumnTakesTyped) {
+    FrmGrd& w = Open("", testsupport::ReadFile(testsupport::DataPath("deck/every-cell.nec")));
+    testsupport::ShowActive(w);
+    for (const char* page : {"ChkEX", "ChkLD", "ChkTL"})
+        if (!Child<QCheckBox>(w, page)->isChecked()) Child<QCheckBox>(w, page)->click();
+    ASSERT_TRUE(w.SaveDeck());
+    const std::string opened = root.read("models/model.nec");
+    QAction* pasteRows = MenuItem(w, "Paste    Shift+Ins");
+    QAction* pasteCell = MenuItem(w, "Paste    Ctrl+V");
+    ASSERT_TRUE(pasteRows && pasteCell);
+    QClipboard* clip = QApplication::clipboard();
+    const auto rowsOf = [&](int g) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < w.Deck().Grd[g].Rows(); ++r) rows.push_back(w.Deck().GetRow(g, r, 0));
+        return rows;
+    };
+    const auto selectCell = [&](int g, int row, int col) {
+        w.Tabs()->setCurrentIndex(g <= 1 ? g : 2);
+        platform::Grid* grid = w.GridCtl(g);
+        grid->setFocus();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        platform::PumpEvents();
+    };
+    std::set<std::string> cards;
+    for (int g = 1; g <= 4; ++g)
+        for (int row = 1; row <= w.Deck().Grd[g].Rows() - 2; ++row)
+            for (int col = 2; col <= w.Deck().Grd[g].Cols - 2; ++col) {
+                selectCell(g, row, col);
+                const std::string heading = Cell(w, g, 0, col), card = w.Deck().CardNum(g, row);
+                if (heading.find_first_not_of(' ') == std::string::npos ||
+                    (w.EditKind() != 1 && w.EditKind() != 3))
+                    continue;
+                SCOPED_TRACE(card + " row " + std::to_string(row) + " col " + std::to_string(col));
+                cards.insert(card);
+                const bool whole = IntegerField(g, card, col);
+                std::vector<std::string> outside = whole ? std::vector<std::string>{"40000", "40000+0", "1e+"}
+                                                         : std::vector<std::string>{"1e30*2", "1e+", "2*1e"};
+                if (heading == "Segs") outside = {"0", "-21", "40000", "0+0"};
+                std::vector<std::string> texts;
+                for (const std::string& text : testsupport::RefusedTexts(outside, whole, false))
+                    if (text.find('\t') == std::string::npos) texts.push_back(text);
+                const std::vector<std::string> rows = rowsOf(g);
+                const std::string held = w.Deck().GetCel(g, row, col);
+                std::vector<std::string> copied = SplitExact(w.Deck().GetRow(g, row, 1), '\t');
+                testsupport::WalkRefusals(dialogs, heading, texts, held, [&](const std::string& text) {
+                    std::vector<std::string> cells = copied;
+                    cells[static_cast<std::size_t>(col - 1)] = text;
+                    std::string line;
+                    for (const std::string& cell : cells) line += (line.empty() ? "" : "\t") + cell;
+                    clip->setText(QString::fromStdString(line + "\r\n"));
+                    selectCell(g, row, col);
+                    pasteRows->trigger();
+                    platform::PumpEvents();
+                    EXPECT_EQ(rowsOf(g), rows);
+                    EXPECT_TRUE(
+                        dialogs.messages().back().ends_with("In row 1 of the paste: nothing is pasted."))
+                        << dialogs.messages().back();
+                    return w.Deck().GetCel(g, row, col);
+                });
+                testsupport::WalkRefusals(dialogs, heading, texts, held, [&](const std::string& text) {
+                    clip->setText(QString::fromStdString(text));
+                    selectCell(g, row, col);
+                    pasteCell->trigger();
+                    platform::PumpEvents();
+                    EXPECT_EQ(rowsOf(g), rows);
+                    return w.Deck().GetCel(g, row, col);
+                });
+            }
+    EXPECT_EQ(cards, (std::set<std::string>{"GW", "GA", "GX", "GH", "GM", "GR", "SP0", "SM", "EX0", "LD0",
+                                            "LD1", "LD2", "LD3", "LD4", "LD5", "TL", "NT"}));
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(root.read("models/model.nec"), opened) << "nothing refused reached the deck";
+}
+
+// A paste of rows that does not fit the page is refused, naming what did
+// not fit, and changes nothing: more cells than columns, no type of the
+// page (a row the save would drop), a value where its card has no field,
+// a refused cell in a later row. A row that fits is saved as pasted and
+// nec2c computes it; symbol rows may use the symbols that rows before
+// them define.
+TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
+    REQUIRE_TOOL("nec2c");
+    FrmGrd& w = Open("",
+                     "CM p\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n"
+                     "FR 0 1 0 0 14 0\r\nEN\r\n");
+    testsupport::ShowActive(w);
+    if (!Child<QCheckBox>(w, "ChkEX")->isChecked()) Child<QCheckBox>(w, "ChkEX")->click();
+    ASSERT_TRUE(w.SaveDeck());
+    const std::string opened = root.read("models/model.nec");
+    QAction* pasteRows = MenuItem(w, "Paste    Shift+Ins");
+    QAction* pasteCell = MenuItem(w, "Paste    Ctrl+V");
+    ASSERT_TRUE(pasteRows && pasteCell);
+    const std::string good = "Wire\t2\t11\t0\t2.5\t-5\t0\t2.5\t5\t.001";
+    std::string wide = "Wire";
+    for (int i = 0; i < 20; ++i) wide += "\t1";
+    const struct {
+        int grid;
+        bool cell;  // pasted into the current cell (Ctrl+V) instead of as rows
+        std::string text, start;
+        const char* end;
+    } cases[] = {
+        {1, false, "Wire\t1.5\t1e1\t0\t2.5\t-5\t0\t2.5\t5\t.001", "Not taken for Tag: 1.5\n", "row 1"},
+        {1, false, "Wire,1,1e1,0,2.5,-5,0,2.5,5,.001", "Not taken for Segs: 1e1\n", "row 1"},
+        {1, false, good + "\r\nWire\t3\t1.5\t0\t5\t-5\t0\t5\t5\t.001", "Not taken for Segs: 1.5\n", "row 2"},
+        {1, false, wide, "Not pasted: row 1 of the paste holds 21 cells, the rows of this page", ""},
+        {1, false, "Wirex\t1\t5", "Not taken for Type: Wirex\nIt takes a type of this page: Wire, Helix,",
+         ""},
+        {1, false, "\t1\t5", "Not taken for Type: ", ""},
+        {1, false, "---------------------\t1\t5", "Not taken for Type: ---", ""},
+        {1, false, "GW 1 5 0 0 0 0 0 1 .001", "Not taken for Type: GW 1 5", ""},
+        {1, false, "Rotate\t1\t1\t5", "Not pasted: row 1 of the paste holds '5' in column 4", ""},
+        {1, true, "Wire,1,1e1,0,2.5,-5,0,2.5,5,.001", "Not taken for Type: Wire,1,1e1", ""},
+        {2, false, "Voltage-src\t1\t1e\t0\t1\t0", "Not taken for Seg: 1e\n", "row 1"},
+        {0, false, "a=2\r\nb=a*1e", "Not taken for b: ", "row 2"},
+        {0, false, "a=nan", "Not taken for a: ", "row 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.Tabs()->setCurrentIndex(c.grid <= 1 ? c.grid : 2);
+        platform::Grid* grid = w.GridCtl(c.grid);
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(1);
+        platform::PumpEvents();
+        const std::vector<std::string> cells = w.Deck().Grd[c.grid].Text;
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        dialogs.calls.clear();
+        (c.cell ? pasteCell : pasteRows)->trigger();
+        platform::PumpEvents();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const std::string said = dialogs.messages()[0];
+        EXPECT_TRUE(said.starts_with(c.start)) << said;
+        if (*c.end)
+            EXPECT_TRUE(said.ends_with(std::string("In ") + c.end + " of the paste: nothing is pasted."))
+                << said;
+        EXPECT_EQ(w.Deck().Grd[c.grid].Text, cells);
+    }
+    ASSERT_TRUE(w.SaveDeck());
+    EXPECT_EQ(root.read("models/model.nec"), opened);
+
+    dialogs.calls.clear();
+    for (const auto& [g, text] : {std::pair{0, std::string("a=2\r\nb=a*3")}, std::pair{1, good}}) {
+        w.Tabs()->setCurrentIndex(g);
+        w.GridCtl(g)->setFocus();
+        w.GridCtl(g)->SetRow(1);
+        platform::PumpEvents();
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        pasteRows->trigger();
+        platform::PumpEvents();
+    }
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0];
+    EXPECT_EQ(w.Deck().GetCel(0, 2, 1), "b=a*3");
+    // nec2c itself reads no SY card: the symbols go before the run.
+    w.Deck().DelRow(0, 1);
+    w.Deck().DelRow(0, 1);
+    ASSERT_TRUE(w.SaveDeck());
+    const std::string saved = root.read("models/model.nec");
+    EXPECT_NE(saved.find("GW\t2\t11\t0\t2.5\t-5\t0\t2.5\t5\t.001"), std::string::npos) << saved;
+    const EngineRun run = RunNec2c(root / "models/model.nec");
+    EXPECT_EQ(run.status, 0) << saved << run.listing;
+    EXPECT_NE(run.listing.find("TOTAL SEGMENTS USED: 22"), std::string::npos) << run.listing;
+}
+
 }  // namespace
 }  // namespace grdtest

@@ -266,6 +266,8 @@ TEST(EdLineTest, PickerLookups) {
     EXPECT_EQ(PadOptions("", 2), "00");
     EXPECT_EQ(PadOptions("opt", 4), "opt");  // a symbol stays
     EXPECT_EQ(PadOptions("10", 2), "10");
+    EXPECT_EQ(PadOptions("1.5", 4), "1.5");  // no other number than the line held
+    EXPECT_EQ(PadOptions("-1", 4), "-1");
     EXPECT_EQ(SetOptionDigit("0001", 1, "2: major axis norm."), "0201");
     EXPECT_EQ(SetOptionDigit("", 1, "1: Tabulate impedances."), "01");
 
@@ -278,6 +280,41 @@ TEST(EdLineTest, PickerLookups) {
     EXPECT_EQ(MatPreset(metals, 5.8e7 * 1.005), 1);
     EXPECT_EQ(MatPreset(metals, 5.8e7 * 1.01), 0);
     EXPECT_EQ(MatPreset(metals, 1), 0);
+}
+
+// A whole line (pasted, uncommented) is checked field by field as its boxes
+// check them: the first refused field is named by its box's label, or by the
+// frame's plain label where the description hides the box; comments, SY
+// lines, unknown cards and commented-out lines are text.
+TEST(EdLineTest, LineRefusalNamesTheFirstFieldItsBoxRefuses) {
+    const std::vector<SyAssignment> symbols = {{"n", "5"}};
+    const struct {
+        const char* line;
+        int box;
+        const char* start;  // of the message
+    } rows[] = {
+        {"GW 1 5 0 0 0 0 0 1 .001", 0, ""},
+        {"GW 1 n 0 0 0 0 0 1 .001", 0, ""},
+        {"GW\t1\t+11\t0\t0\t0\t0\t0\t1\t.001", 0, ""},
+        {"GW 1 011 0 0 0 0 0 1 .001", 0, ""},
+        {"GW 1 1e1 0 0 0 0 0 1 .001", 3, "Not taken for Segs: 1e1\n"},
+        {"GW 1.5 5 0 0 0 0 0 1 .001", 2, "Not taken for Tag: 1.5\n"},
+        {"GW 1 5 0 1e 0 0 0 1 .001", 5, "Not taken for Y1: 1e\n"},
+        {"GW 1 5 0 0 0 0 0 1 nan", 10, "Not taken for Radius: nan\n"},
+        {"GW 1 5 0 0 0 0 0 1 abc", 10, "Not taken for Radius: abc\n"},
+        {"GW 1 5 0 0 0 0 0 1 1e999", 10, "Not taken for Radius: 1e999\n"},
+        {"GW\t1\t5\t0\t0\t0\t0\t0\t1\t.001\t2*1e", 11, "Not taken for F8: 2*1e\n"},
+        {"EX 0 1 1e+ 0 1 0", 4, "Not taken for Seg: 1e+\n"},
+        {"RP 0 1 1 0x10 0 0 0 0", 5, "Not taken for Opt.: 0x10\n"},
+        {"'GW 1 1e1", 0, ""},
+        {"CM 1e1", 0, ""},
+        {"XX 1e", 0, ""},
+    };
+    for (const auto& row : rows) {
+        const LineRefusalAt refusal = LineRefusal(kDescs, row.line, symbols);
+        EXPECT_EQ(refusal.Box, row.box) << row.line;
+        EXPECT_EQ(refusal.Message.rfind(row.start, 0), 0u) << row.line << "\n" << refusal.Message;
+    }
 }
 
 TEST(EdLineTest, PasteSplitsAtEveryLineEnd) {
