@@ -26,15 +26,18 @@ bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
 // The typed number of a box within range (TypedAccepted), where an empty
 // text (also a prompt's Cancel) stands for 0.
 bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
-// A typed radius, "#" and an AWG gauge or a number above 0 in the radius
-// unit, in metres; false after a message when refused.
+// A typed radius, "#" and an AWG gauge in digits or a number above 0 in
+// the radius unit, in metres; false after a message when refused.
 bool TypedRadius(const std::string& text, const std::string& name, double& metres);
 
 // ---- wires ----
 
 // Whether a text typed into column col of the wire grid (1 the tag, 2 the
 // segments, 3..8 the ends, 9 the radius) is a value in range for it;
-// false after a message naming the column by its heading.
+// false after a message naming the column by its heading. The tag and the
+// segments, integer fields of the deck, are checked as the card and grid
+// editors check those (IntFieldTyped), as are the frames' tag and segment
+// boxes.
 bool GridCellTakes(int col, const std::string& heading, const std::string& text);
 // Gives wire w the typed tag, carrying the sources, loads, line ends and
 // network ends (NT, CP) of its old tag; "Duplicate Tag-nr" when another wire

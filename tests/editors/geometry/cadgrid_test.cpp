@@ -156,8 +156,11 @@ TEST_F(CadGridTest, TheCellBoxRefusesWhatItsColumnDoesNotTake) {
         int col;
         const char* text;
         const char* rule;
-    } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767."},
-                 {2, "0", "It takes a whole number from 1 to 32767."},
+    } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767 in digits."},
+                 {1, "1e1", "It takes a whole number from -32768 to 32767 in digits."},
+                 {2, "0", "It takes a whole number from 1 to 32767 in digits."},
+                 {2, "1.5", "It takes a whole number from 1 to 32767 in digits."},
+                 {9, "#1.5", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."},
                  {4, "1e999", "It takes a number of at most 1E+30 in size."},
                  {9, "-1", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."},
                  {9, "1e999", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."}};
