@@ -158,31 +158,42 @@ bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reas
         reason = "not a number";
         return false;
     }
-    // Integers round halves to even (the default rounding mode).
-    const double v = k.type == T::Double ? x : std::nearbyint(x);
-    if (v < k.lo || v > k.hi) {
+    // An integer setting takes whole numbers only, as a box of whole
+    // numbers of a deck does: "1.5" is no power of 2 W.
+    if (k.type != T::Double && x != std::trunc(x)) {
+        reason = "not a whole number";
+        return false;
+    }
+    if (x < k.lo || x > k.hi) {
         reason = "allowed " + FmtDbl(k.lo) + " .. " + FmtDbl(k.hi);
         return false;
     }
     if (auto* d = std::get_if<double*>(&k.cell)) {
-        **d = v;
+        **d = x;
     } else {
-        *std::get<int*>(k.cell) = static_cast<int>(v);
+        *std::get<int*>(k.cell) = static_cast<int>(x);
     }
     return true;
 }
 
-// Takes a value into the key's cell; false with a reason when it cannot.
-bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check, std::string& reason) {
+// Takes a value into the key's cell; false with a reason when it cannot
+// (the cell keeps its value, or, of a list mended, the fields refused).
+bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check,
+             const SettingValueMend& mend, std::string& reason) {
     if (k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double) return ReadNumber(k, value, reason);
     if (k.type == T::Text) value = Upper(value);
-    if (check) reason = check(std::string(k.name), value);
-    if (!reason.empty()) return false;
+    const std::string name(k.name);
     std::string& cell = *std::get<std::string*>(k.cell);
+    if (check) reason = check(name, value);
+    if (!reason.empty()) {
+        const std::string mended = mend ? mend(name, value, cell) : value;
+        if (mended == value || !check(name, mended).empty()) return false;
+        value = mended;
+    }
     IniStr(value, -1, cell);
     if (k.name == "NECDIR") cell = ModelFolder(cell);
     if (k.name == "TABS" && cell.empty()) cell = "\t";
-    return true;
+    return reason.empty();
 }
 
 std::string KeyText(const SettingKey& k) {
@@ -263,6 +274,23 @@ std::string FamilyText(const Family& f) {
             return GridWidths[f.number];
         case 'R':
             return RecentEntry(f.number);
+    }
+    return text;
+}
+
+// The list of a MAT, COL or FK line with each field that is no number
+// given the field at its place in the value in force (FamilyText), the
+// others as they are; fields missing at the end stay missing.
+std::string MendedList(const Family& f, const std::string& value) {
+    const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : 4;
+    const std::string held = FamilyText(f);
+    std::string text;
+    for (int n = 1; n <= count; ++n) {
+        std::string field = GetFld(value, -n, ",");
+        if (field == "*") break;
+        double x = 0;
+        if (!TypedNumber(field, x)) field = GetFld(held, -n, ",");
+        text += (n > 1 ? "," : "") + field;
     }
     return text;
 }
@@ -468,23 +496,27 @@ void ValStr(std::string& text, int flag, double& value) {
 void SetRecentFileLink(const RecentFileLink& link) { g_recentLink = link; }
 
 void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems,
-                      const SettingValueCheck& check) {
+                      const SettingValueCheck& check, const SettingValueMend& mend) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ParsedLine p = Parse(lines[i]);
         std::string reason;
         if (const SettingKey* k = FindKey(p.key)) {
-            if (!ReadKey(*k, p.value, check, reason))
+            if (!ReadKey(*k, p.value, check, mend, reason))
                 problems.push_back({static_cast<int>(i + 1), lines[i], reason});
             continue;
         }
         const Family f = FindFamily(p.key);
         if (!f.kind) continue;
-        reason = ListNumbersProblem(f, Upper(p.value));
+        const std::string value = Upper(p.value);
+        reason = ListNumbersProblem(f, value);
         if (reason.empty()) {
-            ReadFamily(f, Upper(p.value), p.value);
-        } else {
-            problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+            ReadFamily(f, value, p.value);
+            continue;
         }
+        problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+        // The widths of a grid page hold together: that list keeps its
+        // value whole.
+        if (f.kind != 'G') ReadFamily(f, MendedList(f, value), p.value);
     }
 }
 
