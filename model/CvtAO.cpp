@@ -190,15 +190,19 @@ private:
     std::vector<std::string> m_deck;
     std::string m_comment;  // of the current line: sep + "' " + text, or empty
     std::array<Slot, 6> m_slots;
+    std::string m_raw;  // the current line as the file has it
     std::string m_unknown;
     int m_unknownLine = 0;
 };
 
 bool AoConverter::GaugesKnown(const std::string& value) {
-    if (m_unknown.empty()) {
-        m_unknown = UnknownGauge(value);
-        m_unknownLine = m_lineNo;
-    }
+    if (!m_unknown.empty()) return false;
+    m_unknown = UnknownGauge(value);
+    m_unknownLine = m_lineNo;
+    // Named in the letter case the file has, not the upper case it is
+    // read in.
+    if (const std::size_t at = Upper(m_raw).find(m_unknown); at != std::string::npos)
+        m_unknown = m_raw.substr(at, m_unknown.size());
     return m_unknown.empty();
 }
 
@@ -216,6 +220,7 @@ std::vector<std::string> AoConverter::Convert(const std::vector<std::string>& li
 }
 
 void AoConverter::Line(const std::string& raw) {
+    m_raw = raw;
     const std::string key = Upper(GetFld(raw, -1, ""));
     ++m_lineNo;
     std::string line = raw;

@@ -321,7 +321,8 @@ TEST(SettingsRead, NonsenseValuesKeepTheOldValueAndAreListed) {
 // Every number key refuses each kind of nonsense, with TABs and a comment
 // after it too, and keeps its value.
 TEST(SettingsRead, EveryNumberKeyRefusesNonsense) {
-    const char* const nonsense[] = {"1,5", "1 5", "5 W", "nan", "-inf", "1e", "1.5.5", "0x10", "+", "1e999"};
+    const char* const nonsense[] = {"1,5", "1 5",   "5 W",  "nan", "-inf", "1e",
+                                    "1e+", "1.5.5", "0x10", "+",   "1e999"};
     for (const SettingKey& k : SettingKeys()) {
         if (k.type == SettingType::Text || k.type == SettingType::Path) continue;
         for (const char* text : nonsense) {

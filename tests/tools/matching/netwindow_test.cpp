@@ -151,7 +151,7 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
         SCOPED_TRACE(b.control);
         QLineEdit* box = w.Control<QLineEdit>(b.control);
         std::vector<std::string> texts = testsupport::NonsenseTyped();
-        texts.insert(texts.end(), {"1e", "1.5.5", "+", ".", "1 5"});
+        texts.insert(texts.end(), {"1e", "1e+", "1.5.5", "+", ".", "1 5"});
         texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
         for (const std::string& text : texts) {
             SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
