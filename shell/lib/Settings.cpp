@@ -553,7 +553,8 @@ std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lin
 
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems) {
     std::string text =
-        "Settings file " + fileName + ": these values cannot be used,\nthe defaults stay in force:";
+        "Settings file " + fileName +
+        ": these values cannot be used,\nthe values in force stay (of a list, in the fields named only):";
     for (const SettingProblem& p : problems)
         text += "\nline " + std::to_string(p.lineNo) + ": " + p.line + "  (" + p.reason + ")";
     return text;

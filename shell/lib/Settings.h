@@ -151,7 +151,8 @@ struct RecentFileLink {
 };
 void SetRecentFileLink(const RecentFileLink& link);
 
-// A known key's value that cannot be used: the cell kept its default.
+// A known key's value that cannot be used: the cell kept the value in force
+// (of a MAT, COL, FK or mended text list, in the fields refused only).
 struct SettingProblem {
     int lineNo;  // 1-based
     std::string line;
