@@ -215,8 +215,18 @@ std::string KeyText(const SettingKey& k) {
 // field reader and reads 0.
 double ListNumber(const std::string& value, int n) { return Val(GetFld(value, n, ",")); }
 
-// The first field of a family's comma list that is there and is no plain
-// number, as a reason; "" when there is none. Missing fields read 0.
+// What is wrong with a field of a family's comma list, "" when nothing: it
+// must be one plain number, and a whole one but in a material (colours,
+// window places and column widths are whole numbers).
+std::string ListFieldProblem(const Family& f, const std::string& field) {
+    double x = 0;
+    if (!TypedNumber(field, x)) return "is not a number";
+    if (f.kind != 'M' && x != std::trunc(x)) return "is not a whole number";
+    return {};
+}
+
+// The first field of a family's comma list that is there and holds what
+// it may not, as a reason; "" when there is none. Missing fields read 0.
 std::string ListNumbersProblem(const Family& f, const std::string& value) {
     if (f.kind == 'R') return {};
     const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : f.kind == 'F' ? 4 : 1000;
@@ -226,8 +236,8 @@ std::string ListNumbersProblem(const Family& f, const std::string& value) {
             if (f.kind == 'G') break;
             continue;
         }
-        double x = 0;
-        if (!TypedNumber(field, x)) return "field " + std::to_string(n) + " is not a number: " + field;
+        if (const std::string problem = ListFieldProblem(f, field); !problem.empty())
+            return "field " + std::to_string(n) + " " + problem + ": " + field;
     }
     return {};
 }
@@ -278,8 +288,8 @@ std::string FamilyText(const Family& f) {
     return text;
 }
 
-// The list of a MAT, COL or FK line with each field that is no number
-// given the field at its place in the value in force (FamilyText), the
+// The list of a MAT, COL or FK line with each field that holds what it may
+// not given the field at its place in the value in force (FamilyText), the
 // others as they are; fields missing at the end stay missing.
 std::string MendedList(const Family& f, const std::string& value) {
     const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : 4;
@@ -288,8 +298,7 @@ std::string MendedList(const Family& f, const std::string& value) {
     for (int n = 1; n <= count; ++n) {
         std::string field = GetFld(value, -n, ",");
         if (field == "*") break;
-        double x = 0;
-        if (!TypedNumber(field, x)) field = GetFld(held, -n, ",");
+        if (!ListFieldProblem(f, field).empty()) field = GetFld(held, -n, ",");
         text += (n > 1 ? "," : "") + field;
     }
     return text;

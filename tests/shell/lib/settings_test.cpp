@@ -382,6 +382,13 @@ TEST(SettingsRead, ARefusedListFieldKeepsTheValueInForce) {
          [] { return WinCol[0] == 9 && WinCol[1] == 1 && WinCol[2] == 5 && WinCol[3] == 4; },
          "COL1= 9, 1, 5, 4, 9, 9, 9, 9,"},
         {{"FK03=10,2 0,30,40"}, [] { return StoredPlace(2).top == 10 && StoredPlace(2).left == 0; }, ""},
+        // Colours and places are whole numbers.
+        {{"COL1=1,2,3,4,5,6,7,8", "COL1=9,1.5,9,9,9,9,9,9"},
+         [] { return WinCol[0] == 9 && WinCol[1] == 2 && WinCol[2] == 9; },
+         "COL1= 9, 2, 9, 9, 9, 9, 9, 9,"},
+        {{"FK03=10,20,30,40", "FK03=11,20.5,31,41"},
+         [] { return StoredPlace(2).top == 11 && StoredPlace(2).left == 20 && StoredPlace(2).width == 41; },
+         "FK03=11,20,31,41"},
         {{"GRD2=900,-1", "GRD2=800,1e,-1"}, [] { return GridWidths[2] == "900,-1"; }, "GRD2=900,-1"},
     };
     for (const Case& c : cases) {
