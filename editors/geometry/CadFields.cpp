@@ -85,6 +85,27 @@ bool GridCellTakes(int col, const std::string& heading, const std::string& text)
     return TypedValue(text, heading, v);
 }
 
+bool PastedRowsTaken(const std::vector<std::string>& lines, const GridRow& headings) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (Trim(lines[i]).empty()) continue;  // an empty row, which holds no wire
+        int fields = 0;
+        while (fields <= kGridCols && GetFld(lines[i], -(fields + 1), "") != "*") ++fields;
+        if (fields != kGridCols - 1) {
+            platform::MsgBox("Not pasted: line " + std::to_string(i + 1) + " holds " +
+                                 std::to_string(fields) + " fields; a row of the wire grid takes " +
+                                 std::to_string(kGridCols - 1) +
+                                 " (Tag, Segs, the two ends' X, Y, Z and Rad).",
+                             platform::MbExclamation, "Zemio");
+            return false;
+        }
+        GridRow cells{};
+        GrdPutRow(cells, lines[i]);
+        for (int c = 1; c < kGridCols; ++c)
+            if (!GridCellTakes(c, headings[c], cells[c])) return false;
+    }
+    return true;
+}
+
 bool RetagWire(int w, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag)) return false;

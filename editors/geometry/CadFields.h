@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/geometry/CadCore.h"
+#include "editors/geometry/CadOps.h"
 #include "shell/lib/Typed.h"
 
 // The typed number of a box (shell/lib/Typed.h): false, after a message
@@ -39,6 +40,13 @@ bool TypedRadius(const std::string& text, const std::string& name, double& metre
 // editors check those (IntFieldTyped), as are the frames' tag and segment
 // boxes.
 bool GridCellTakes(int col, const std::string& heading, const std::string& text);
+// Whether the lines pasted into the wire grid may stand as its rows: each
+// line that is not empty holds the nine cells of a row (Tag, Segs, the two
+// ends, Rad; GrdPutRow) and each cell is taken as a typed one
+// (GridCellTakes, headings[c] naming column c). False, after a message
+// naming the line that does not fit or the cell refused, and then nothing
+// is to be pasted.
+bool PastedRowsTaken(const std::vector<std::string>& lines, const GridRow& headings);
 // Gives wire w the typed tag, carrying the sources, loads, line ends and
 // network ends (NT, CP) of its old tag; "Duplicate Tag-nr" when another wire
 // bears it. A text that is not a whole number in range changes nothing

@@ -437,8 +437,17 @@ void Cad::GrdCopy(bool cut) {
 void Cad::GrdPaste() {
     m_rowClip = platform::ClipboardText();
     const int row = GrdE->Row();
+    // Every pasted cell is checked as a typed one first: a row refused
+    // pastes nothing.
+    GridRow headings;
+    for (int c = 1; c < kGridCols; ++c) headings[c] = GrdGetCel(0, c);
+    const std::vector<std::string> lines = PasteLines(m_rowClip);
+    if (!PastedRowsTaken(lines, headings)) {
+        GrdFocus();
+        return;
+    }
     int inserted = 0;
-    for (const std::string& line : PasteLines(m_rowClip)) {
+    for (const std::string& line : lines) {
         if (!GrdInsRow(row + inserted, line)) break;
         ++inserted;
     }

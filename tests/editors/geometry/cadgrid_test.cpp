@@ -276,6 +276,40 @@ TEST_F(CadGridTest, PastedTextFillsRows) {
     EXPECT_DOUBLE_EQ(WireTab.Z2[5], 2);
 }
 
+// A pasted row is checked cell by cell as a typed one, and a line that is
+// not one row of nine cells is refused naming it: a refused paste inserts
+// no row, and the wires stay as they were.
+TEST_F(CadGridTest, APastedRowIsCheckedAsTypedCells) {
+    Open();
+    const char* const good = "7\t3\t0\t0\t0\t0\t0\t2\t1";
+    struct Case {
+        std::string clip, said;
+    };
+    const Case cases[] = {
+        {"7\t1.5\t0\t0\t0\t0\t0\t2\t1", "Not taken for Segs: 1.5\n"},
+        {"1e1\t3\t0\t0\t0\t0\t0\t2\t1", "Not taken for Tag: 1e1\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t2\t#1.5", "Not taken for Rad: #1.5\n"},
+        {"7\t3\tnan\t0\t0\t0\t0\t2\t1", "Not taken for X-1: nan\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t1e999\t1", "Not taken for Z-2: 1e999\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t0x10\t1", "Not taken for Z-2: 0x10\n"},
+        {std::string(good) + "\r\nWire,1.5,1e1", "Not pasted: line 2 holds 3 fields;"},
+        {std::string(good) + "\t5", "Not pasted: line 1 holds 10 fields;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        dialogs.calls.clear();
+        platform::SetClipboardText(c.clip);
+        grid->SetRow(2);
+        cad->GrdKey('V', kCtrl);
+        EXPECT_EQ(grid->Rows(), 6);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with(c.said)) << dialogs.messages()[0];
+    }
+    cad->GrdUnload();
+    EXPECT_EQ(WirCnt, 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(WireTab.Tag[i], 10 + i);
+}
+
 TEST_F(CadGridTest, PasteStopsAtTheTableCapacity) {
     WirCap = 5;
     Open();
