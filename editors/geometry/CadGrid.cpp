@@ -357,14 +357,15 @@ bool Cad::GrdKey(int keyCode, int shift) {
             break;
         case 45:
             if (editing) return false;
-            GrdE->SetText(Q(m_cellClip));
-            acted = true;
+            // The cell cut may come from another column: checked as typed.
+            // Nothing cut puts nothing (an emptied cell would read 0).
+            acted = !m_cellClip.empty() && GridCellTakes(col, GrdGetCel(0, col), m_cellClip);
+            if (acted) GrdE->SetText(Q(m_cellClip));
             break;
         case 486:
         case 245:
             if (editing) return false;
-            GrdPaste();
-            acted = true;
+            acted = GrdPaste();
             break;
         case 37:
             if (TxtE->cursorPosition() > 0 && editing) return false;
@@ -434,7 +435,7 @@ void Cad::GrdCopy(bool cut) {
     GrdFocus();
 }
 
-void Cad::GrdPaste() {
+bool Cad::GrdPaste() {
     m_rowClip = platform::ClipboardText();
     const int row = GrdE->Row();
     // Every pasted cell is checked as a typed one first: a row refused
@@ -444,7 +445,7 @@ void Cad::GrdPaste() {
     const std::vector<std::string> lines = PasteLines(m_rowClip);
     if (!PastedRowsTaken(lines, headings)) {
         GrdFocus();
-        return;
+        return false;
     }
     int inserted = 0;
     for (const std::string& line : lines) {
@@ -453,6 +454,7 @@ void Cad::GrdPaste() {
     }
     GrdE->SetRow(row + inserted);
     GrdFocus();
+    return true;
 }
 
 // ---- same value over a selection ----

@@ -198,6 +198,16 @@ TEST_F(CadGridTest, DelAndInsMoveACellAndRowKeysInsertAndDelete) {
     cad->GrdKey(45, 0);
     EXPECT_EQ(Cell(4, 7), "0.5");
     EXPECT_EQ(DeckDirty, -1);
+    // Put into another column, the cell is checked as a typed one: no
+    // segment count of 0.5.
+    DeckDirty = 0;
+    grid->SetCol(2);
+    cad->GrdKey(45, 0);
+    EXPECT_EQ(Cell(4, 2), "5");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Segs: 0.5\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(DeckDirty, 0);
 
     // An inserted row never typed in is passed over at the write-back, and
     // the wires below it are kept.
@@ -305,6 +315,7 @@ TEST_F(CadGridTest, APastedRowIsCheckedAsTypedCells) {
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.messages()[0].starts_with(c.said)) << dialogs.messages()[0];
     }
+    EXPECT_EQ(DeckDirty, 0);
     cad->GrdUnload();
     EXPECT_EQ(WirCnt, 4);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(WireTab.Tag[i], 10 + i);
