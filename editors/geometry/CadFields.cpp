@@ -88,13 +88,14 @@ bool GridCellTakes(int col, const std::string& heading, const std::string& text)
 bool PastedRowsTaken(const std::vector<std::string>& lines, const GridRow& headings) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (Trim(lines[i]).empty()) continue;  // an empty row, which holds no wire
+        // Counted one past a row's cells at most.
         int fields = 0;
-        while (fields <= kGridCols && GetFld(lines[i], -(fields + 1), "") != "*") ++fields;
+        while (fields < kGridCols && GetFld(lines[i], -(fields + 1), "") != "*") ++fields;
         if (fields != kGridCols - 1) {
-            platform::MsgBox("Not pasted: line " + std::to_string(i + 1) + " holds " +
-                                 std::to_string(fields) + " fields; a row of the wire grid takes " +
-                                 std::to_string(kGridCols - 1) +
-                                 " (Tag, Segs, the two ends' X, Y, Z and Rad).",
+            const std::string held = fields < kGridCols ? std::to_string(fields) : "more than 9";
+            platform::MsgBox("Not pasted: line " + std::to_string(i + 1) + " holds " + held +
+                                 " fields; a row of the wire grid takes 9 (Tag, Segs, the two ends' X, Y, Z "
+                                 "and Rad).",
                              platform::MbExclamation, "Zemio");
             return false;
         }

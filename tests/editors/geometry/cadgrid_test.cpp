@@ -303,7 +303,7 @@ TEST_F(CadGridTest, APastedRowIsCheckedAsTypedCells) {
         {"7\t3\t0\t0\t0\t0\t0\t1e999\t1", "Not taken for Z-2: 1e999\n"},
         {"7\t3\t0\t0\t0\t0\t0\t0x10\t1", "Not taken for Z-2: 0x10\n"},
         {std::string(good) + "\r\nWire,1.5,1e1", "Not pasted: line 2 holds 3 fields;"},
-        {std::string(good) + "\t5", "Not pasted: line 1 holds 10 fields;"},
+        {std::string(good) + "\t5", "Not pasted: line 1 holds more than 9 fields;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
