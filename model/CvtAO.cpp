@@ -94,6 +94,31 @@ bool GaugeDiameters(std::string& value) {
     return any;
 }
 
+// The first wire gauge of the value that the gauge table does not hold, as
+// written: "#" and what stands right after it ("#40", "#1.5", "#"), or
+// "AWG" and a number beyond the table that no symbol names ("AWG40"); ""
+// when every gauge is known. After an "=" only, where the value is a
+// symbol line.
+std::string UnknownGauge(const std::string& value) {
+    const std::size_t eq = value.find('=');
+    for (std::size_t i = eq == std::string::npos ? 0 : eq + 1; i < value.size(); ++i) {
+        const bool hash = value[i] == '#';
+        const bool awg = !hash && Lower(value.substr(i, 3)) == "awg" && (i == 0 || !NameChar(value[i - 1])) &&
+                         i + 3 < value.size() && std::isdigit(static_cast<unsigned char>(value[i + 3]));
+        if (!hash && !awg) continue;
+        std::size_t end = 0;
+        if (GaugeNumber(value, i + (hash ? 1 : 3), end) >= 0) continue;
+        end = i + (hash ? 1 : 3);
+        while (end < value.size() && (std::isalnum(static_cast<unsigned char>(value[end])) ||
+                                      value[end] == '_' || value[end] == '.'))
+            ++end;
+        const std::string gauge = value.substr(i, end - i);
+        if (awg && SymFind(gauge) > 0) continue;
+        return gauge;
+    }
+    return {};
+}
+
 // A shift (slots 0..2, X Y Z) or rotation (slots 3..5) waiting for its GM
 // card. tag: 0 nothing pending, -1 armed (no wire since the value came),
 // above 0 pending for the wires from that tag on.
@@ -130,9 +155,15 @@ class AoConverter {
 public:
     // The deck's lines for the lines of the AO file.
     std::vector<std::string> Convert(const std::vector<std::string>& lines);
+    // The first gauge the table does not hold (UnknownGauge) and its line
+    // number; the conversion stopped there. "" when there was none.
+    const std::string& Unknown() const { return m_unknown; }
+    int UnknownLine() const { return m_unknownLine; }
 
 private:
     void Line(const std::string& raw);
+    // Whether every gauge of the value is known; notes the first that is not.
+    bool GaugesKnown(const std::string& value);
     void Out(const std::string& card) { m_deck.push_back(card); }
     void TransformLine(const std::string& line);
     void WireLine(const std::string& line);
@@ -159,11 +190,28 @@ private:
     std::vector<std::string> m_deck;
     std::string m_comment;  // of the current line: sep + "' " + text, or empty
     std::array<Slot, 6> m_slots;
+    std::string m_raw;  // the current line as the file has it
+    std::string m_unknown;
+    int m_unknownLine = 0;
 };
+
+bool AoConverter::GaugesKnown(const std::string& value) {
+    if (!m_unknown.empty()) return false;
+    m_unknown = UnknownGauge(value);
+    m_unknownLine = m_lineNo;
+    // Named in the letter case the file has, not the upper case it is
+    // read in.
+    if (const std::size_t at = Upper(m_raw).find(m_unknown); at != std::string::npos)
+        m_unknown = m_raw.substr(at, m_unknown.size());
+    return m_unknown.empty();
+}
 
 std::vector<std::string> AoConverter::Convert(const std::vector<std::string>& lines) {
     m_unit = FileUnit(lines);
-    for (const std::string& raw : lines) Line(raw);
+    for (const std::string& raw : lines) {
+        Line(raw);
+        if (!m_unknown.empty()) return {};
+    }
     if (!m_ended) {
         m_comment.clear();
         EndModel("");
@@ -172,6 +220,7 @@ std::vector<std::string> AoConverter::Convert(const std::vector<std::string>& li
 }
 
 void AoConverter::Line(const std::string& raw) {
+    m_raw = raw;
     const std::string key = Upper(GetFld(raw, -1, ""));
     ++m_lineNo;
     std::string line = raw;
@@ -197,6 +246,7 @@ void AoConverter::Line(const std::string& raw) {
     } else if (m_freq == 0 && Has(line, "GHZ")) {
         m_freq = Val(key) * 1000;
     } else if (Has(line, "=") && !Has(line, "Q=")) {
+        if (!GaugesKnown(line)) return;
         AoUnit(m_unit, line);
         Out("SY " + line + m_comment);
         AddSym(GetFld(line, 1, "="), GetFld(line, 2, "="));
@@ -267,6 +317,7 @@ void AoConverter::TransformLine(const std::string& line) {
         const std::string axis = GetFld(item, -101, "");
         std::string value = GetFld(item, -102, "");
         if (value == "*" || axis.size() != 1 || axis[0] < 'X' || axis[0] > 'Z') continue;
+        if (!GaugesKnown(value)) return;
         AoUnit(m_unit, value);
         const int slot = (axis[0] - 'X') + (shift ? 0 : 3);
         Slot& s = m_slots[slot];
@@ -282,6 +333,10 @@ void AoConverter::TransformLine(const std::string& line) {
 }
 
 void AoConverter::WireLine(const std::string& line) {
+    // Checked before any field is worked out: an unknown gauge is named
+    // once, by the converter, not also as a constant the evaluator lacks.
+    for (int k = 1; k <= 8; ++k)
+        if (!GaugesKnown(GetFld(line, -(100 + k), ""))) return;
     --m_wiresLeft;
     const int cap = std::min(WirCap, WireTab.capacity());
     if (m_wire < cap) ++m_wire;
@@ -419,8 +474,17 @@ double CvtAO(int ask) {
     if (!TextFileOrSay(ant) || !LoadLines(ant, 1, lines)) return 0;
     // The deck is kept in memory until its name is settled, and then written
     // through the safe write: no other file beside the user's is touched.
-    const std::vector<std::string> cards = AoConverter().Convert(lines);
+    AoConverter converter;
+    const std::vector<std::string> cards = converter.Convert(lines);
     WirCnt = 0;
+    if (!converter.Unknown().empty()) {
+        // A radius the tables do not give would reach the engine as 0:
+        // nothing is written until the file is mended.
+        MsgOut("Wire gauge '" + converter.Unknown() + "' (line " + std::to_string(converter.UnknownLine()) +
+               " of " + ModelName + ModelExt + ") is not in the gauge table: #0 to #20 or AWG0 to AWG20.\n" +
+               "Nothing converted; mend the file and open it again.");
+        return 0;
+    }
     ModelExt = ".nec";
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;

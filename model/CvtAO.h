@@ -17,7 +17,10 @@
 // deck is used as it is and the message output says so. Returns -1 when a
 // deck is ready (ModelDir, ModelName name it, ModelExt is ".nec"), 0 when
 // the save dialog was cancelled (nothing is written) or the files could not
-// be read or written.
+// be read or written, or when a wire gauge the gauge table does not hold
+// ("#40", "#1.5", "#", an "AWG40" no symbol names) stands in a value: one
+// message names it as written with its line, and no deck is written, so
+// nothing runs with a radius of 0 until the file is mended.
 //
 // Leaves the symbol table holding the predefined symbols and the file's
 // symbols, and WirCnt at 0 (the deck loader fills the tables).

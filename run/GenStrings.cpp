@@ -180,26 +180,58 @@ SiteFields ReadSite(const std::string& text) {
     return {r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(kSiteFields)};
 }
 
-std::string SettingStringProblem(const std::string& key, const std::string& text) {
+namespace {
+
+const StringShape* ShapeOf(const std::string& key) {
     const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes),
                                     [&](const StringShape& sh) { return key == sh.key; });
-    if (shape == std::end(kShapes)) return {};
-    // The fields as the field reader finds them: a run of "," counts as
-    // one, blanks and TABs around a field are no part of it; "*" is an
-    // empty field.
+    return shape == std::end(kShapes) ? nullptr : shape;
+}
+
+// The fields as the field reader finds them: a run of "," counts as one,
+// blanks and TABs around a field are no part of it; "*" is an empty field.
+std::vector<std::string> StringFields(const std::string& text) {
     std::vector<std::string> fields;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t end = std::min(text.find(',', at), text.size());
         if (std::string field = Trimmed(text.substr(at, end - at)); !field.empty()) fields.push_back(field);
         at = end + 1;
     }
+    return fields;
+}
+
+// Whether a field of that kind ('n' a number, 't' a text) holds what it may.
+bool FieldHolds(char kind, const std::string& field) {
+    double x = 0;
+    return kind != 'n' || field == "*" || TypedNumber(field, x);
+}
+
+}  // namespace
+
+std::string SettingStringProblem(const std::string& key, const std::string& text) {
+    const StringShape* shape = ShapeOf(key);
+    if (!shape) return {};
+    const std::vector<std::string> fields = StringFields(text);
     const std::string_view kinds = shape->fields;
-    for (std::size_t i = 0; i < std::min(fields.size(), kinds.size()); ++i) {
-        double x = 0;
-        if (kinds[i] == 'n' && fields[i] != "*" && !TypedNumber(fields[i], x))
+    for (std::size_t i = 0; i < std::min(fields.size(), kinds.size()); ++i)
+        if (!FieldHolds(kinds[i], fields[i]))
             return "field " + std::to_string(i + 1) + " is not a number: " + fields[i];
-    }
     if (shape->required && !fields.empty() && fields.size() < kinds.size())
         return std::to_string(kinds.size()) + " fields needed, " + std::to_string(fields.size()) + " found";
     return {};
+}
+
+std::string MendedSettingString(const std::string& key, const std::string& text, const std::string& inForce) {
+    const StringShape* shape = ShapeOf(key);
+    if (!shape) return text;
+    std::vector<std::string> fields = StringFields(text);
+    const std::vector<std::string> held = StringFields(inForce);
+    const std::string_view kinds = shape->fields;
+    bool mended = false;
+    for (std::size_t i = 0; i < std::min(fields.size(), kinds.size()); ++i) {
+        if (FieldHolds(kinds[i], fields[i])) continue;
+        fields[i] = i < held.size() && FieldHolds(kinds[i], held[i]) ? held[i] : "*";
+        mended = true;
+    }
+    return mended ? JoinSettingFields(fields) : text;
 }

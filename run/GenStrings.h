@@ -29,6 +29,12 @@ std::string SettingField(const std::string& text, int n, bool required);
 // read with every field required (GCRP, GCFR, GCNEH, OPT) must have them
 // all, unless it is empty. Says nothing itself.
 std::string SettingStringProblem(const std::string& key, const std::string& text);
+// The settings string of the key with every number field that holds no
+// number given the field at its place in inForce (the value the key holds
+// so far), or "*" (empty) where that has none; the other fields stay as
+// they are. text itself when no field was mended (or for another key). A
+// string cut short stays so: SettingStringProblem still names it.
+std::string MendedSettingString(const std::string& key, const std::string& text, const std::string& inForce);
 
 // GCRP: the far-field fields.
 struct GcrpFields {

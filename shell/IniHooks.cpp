@@ -52,5 +52,6 @@ void InstallIniHooks(std::function<void()> storePlaces) {
     hooks.fontExists = FontExists;
     hooks.aboutFont = AboutFont;
     hooks.checkValue = SettingStringProblem;
+    hooks.mendValue = MendedSettingString;
     SetIniHooks(std::move(hooks));
 }

@@ -202,7 +202,7 @@ private:
     std::pair<int, int> GrdRangeRows() const;
     int GrdDeleteRange();
     void GrdCopy(bool cut);
-    void GrdPaste();
+    bool GrdPaste();
 
     CadCore m_core;
     CadList m_drawn, m_preview;

@@ -21,7 +21,10 @@ using namespace Vector;
 namespace {
 
 constexpr double kShort = 1e12;
-const TypedRange kTag = WholeTyped("Tag"), kSeg = WholeTyped("Seg");
+// Tags and segments are integer fields of the deck's cards: checked as the
+// card and grid editors check them (digits alone; "1.5" and "1e1" are no
+// whole number there for the engine).
+const TypedRange kTag = IntFieldTyped("Tag"), kSeg = IntFieldTyped("Seg");
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -51,8 +54,10 @@ bool TypedOrZero(const std::string& text, const TypedRange& range, double& value
 bool TypedRadius(const std::string& text, const std::string& name, double& metres) {
     const std::string t = Trim(text);
     const TypedRange size{name, 0, kLargestTyped, true, false};
-    // Gauges 0..20 stand at indexes 1..21 of the table.
-    const TypedRange gauge{name, 0, double(AwgTab.size()) - 2, false, true};
+    // Gauges 0..20 stand at indexes 1..21 of the table; a gauge is written
+    // in digits ("#1.5" names none, rather than the gauge it rounds to).
+    TypedRange gauge = IntFieldTyped(name, 0);
+    gauge.hi = double(AwgTab.size()) - 2;
     double v = 0;
     if (!t.empty() && t[0] == '#' ? TypedTakes(t.substr(1), gauge, v) : TypedTakes(t, size, v)) {
         metres = RadIn(t);
@@ -74,10 +79,32 @@ bool WholeField(const std::string& text, int& value) {
 
 bool GridCellTakes(int col, const std::string& heading, const std::string& text) {
     double v = 0;
-    if (col == 1) return TypedAccepted(text, WholeTyped(heading), v);
-    if (col == 2) return TypedAccepted(text, WholeTyped(heading, 1), v);
+    if (col == 1) return TypedAccepted(text, IntFieldTyped(heading), v);
+    if (col == 2) return TypedAccepted(text, IntFieldTyped(heading, 1), v);
     if (col == 9) return TypedRadius(text, heading, v);
     return TypedValue(text, heading, v);
+}
+
+bool PastedRowsTaken(const std::vector<std::string>& lines, const GridRow& headings) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (Trim(lines[i]).empty()) continue;  // an empty row, which holds no wire
+        // Counted one past a row's cells at most.
+        int fields = 0;
+        while (fields < kGridCols && GetFld(lines[i], -(fields + 1), "") != "*") ++fields;
+        if (fields != kGridCols - 1) {
+            const std::string held = fields < kGridCols ? std::to_string(fields) : "more than 9";
+            platform::MsgBox("Not pasted: line " + std::to_string(i + 1) + " holds " + held +
+                                 " fields; a row of the wire grid takes 9 (Tag, Segs, the two ends' X, Y, Z "
+                                 "and Rad).",
+                             platform::MbExclamation, "Zemio");
+            return false;
+        }
+        GridRow cells{};
+        GrdPutRow(cells, lines[i]);
+        for (int c = 1; c < kGridCols; ++c)
+            if (!GridCellTakes(c, headings[c], cells[c])) return false;
+    }
+    return true;
 }
 
 bool RetagWire(int w, const std::string& text) {
@@ -108,7 +135,7 @@ bool RetagWire(int w, const std::string& text) {
 
 bool SetWireSegs(int w, const std::string& text) {
     int n = 0;
-    if (!TypedWhole(text, WholeTyped("Seg", 1), n)) return false;
+    if (!TypedWhole(text, IntFieldTyped("Seg", 1), n)) return false;
     ReSegment(w, n, false);
     DeckDirty = -1;
     return true;

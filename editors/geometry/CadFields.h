@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/geometry/CadCore.h"
+#include "editors/geometry/CadOps.h"
 #include "shell/lib/Typed.h"
 
 // The typed number of a box (shell/lib/Typed.h): false, after a message
@@ -26,16 +27,26 @@ bool TypedWhole(const std::string& text, const TypedRange& range, int& value);
 // The typed number of a box within range (TypedAccepted), where an empty
 // text (also a prompt's Cancel) stands for 0.
 bool TypedOrZero(const std::string& text, const TypedRange& range, double& value);
-// A typed radius, "#" and an AWG gauge or a number above 0 in the radius
-// unit, in metres; false after a message when refused.
+// A typed radius, "#" and an AWG gauge in digits or a number above 0 in
+// the radius unit, in metres; false after a message when refused.
 bool TypedRadius(const std::string& text, const std::string& name, double& metres);
 
 // ---- wires ----
 
 // Whether a text typed into column col of the wire grid (1 the tag, 2 the
 // segments, 3..8 the ends, 9 the radius) is a value in range for it;
-// false after a message naming the column by its heading.
+// false after a message naming the column by its heading. The tag and the
+// segments, integer fields of the deck, are checked as the card and grid
+// editors check those (IntFieldTyped), as are the frames' tag and segment
+// boxes.
 bool GridCellTakes(int col, const std::string& heading, const std::string& text);
+// Whether the lines pasted into the wire grid may stand as its rows: each
+// line that is not empty holds the nine cells of a row (Tag, Segs, the two
+// ends, Rad; GrdPutRow) and each cell is taken as a typed one
+// (GridCellTakes, headings[c] naming column c). False, after a message
+// naming the line that does not fit or the cell refused, and then nothing
+// is to be pasted.
+bool PastedRowsTaken(const std::vector<std::string>& lines, const GridRow& headings);
 // Gives wire w the typed tag, carrying the sources, loads, line ends and
 // network ends (NT, CP) of its old tag; "Duplicate Tag-nr" when another wire
 // bears it. A text that is not a whole number in range changes nothing

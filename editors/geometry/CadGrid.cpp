@@ -357,14 +357,15 @@ bool Cad::GrdKey(int keyCode, int shift) {
             break;
         case 45:
             if (editing) return false;
-            GrdE->SetText(Q(m_cellClip));
-            acted = true;
+            // The cell cut may come from another column: checked as typed.
+            // Nothing cut puts nothing (an emptied cell would read 0).
+            acted = !m_cellClip.empty() && GridCellTakes(col, GrdGetCel(0, col), m_cellClip);
+            if (acted) GrdE->SetText(Q(m_cellClip));
             break;
         case 486:
         case 245:
             if (editing) return false;
-            GrdPaste();
-            acted = true;
+            acted = GrdPaste();
             break;
         case 37:
             if (TxtE->cursorPosition() > 0 && editing) return false;
@@ -434,16 +435,26 @@ void Cad::GrdCopy(bool cut) {
     GrdFocus();
 }
 
-void Cad::GrdPaste() {
+bool Cad::GrdPaste() {
     m_rowClip = platform::ClipboardText();
     const int row = GrdE->Row();
+    // Every pasted cell is checked as a typed one first: a row refused
+    // pastes nothing.
+    GridRow headings;
+    for (int c = 1; c < kGridCols; ++c) headings[c] = GrdGetCel(0, c);
+    const std::vector<std::string> lines = PasteLines(m_rowClip);
+    if (!PastedRowsTaken(lines, headings)) {
+        GrdFocus();
+        return false;
+    }
     int inserted = 0;
-    for (const std::string& line : PasteLines(m_rowClip)) {
+    for (const std::string& line : lines) {
         if (!GrdInsRow(row + inserted, line)) break;
         ++inserted;
     }
     GrdE->SetRow(row + inserted);
     GrdFocus();
+    return true;
 }
 
 // ---- same value over a selection ----

@@ -158,31 +158,42 @@ bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reas
         reason = "not a number";
         return false;
     }
-    // Integers round halves to even (the default rounding mode).
-    const double v = k.type == T::Double ? x : std::nearbyint(x);
-    if (v < k.lo || v > k.hi) {
+    // An integer setting takes whole numbers only, as a box of whole
+    // numbers of a deck does: "1.5" is no power of 2 W.
+    if (k.type != T::Double && x != std::trunc(x)) {
+        reason = "not a whole number";
+        return false;
+    }
+    if (x < k.lo || x > k.hi) {
         reason = "allowed " + FmtDbl(k.lo) + " .. " + FmtDbl(k.hi);
         return false;
     }
     if (auto* d = std::get_if<double*>(&k.cell)) {
-        **d = v;
+        **d = x;
     } else {
-        *std::get<int*>(k.cell) = static_cast<int>(v);
+        *std::get<int*>(k.cell) = static_cast<int>(x);
     }
     return true;
 }
 
-// Takes a value into the key's cell; false with a reason when it cannot.
-bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check, std::string& reason) {
+// Takes a value into the key's cell; false with a reason when it cannot
+// (the cell keeps its value, or, of a list mended, the fields refused).
+bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check,
+             const SettingValueMend& mend, std::string& reason) {
     if (k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double) return ReadNumber(k, value, reason);
     if (k.type == T::Text) value = Upper(value);
-    if (check) reason = check(std::string(k.name), value);
-    if (!reason.empty()) return false;
+    const std::string name(k.name);
     std::string& cell = *std::get<std::string*>(k.cell);
+    if (check) reason = check(name, value);
+    if (!reason.empty()) {
+        const std::string mended = mend ? mend(name, value, cell) : value;
+        if (mended == value || !check(name, mended).empty()) return false;
+        value = mended;
+    }
     IniStr(value, -1, cell);
     if (k.name == "NECDIR") cell = ModelFolder(cell);
     if (k.name == "TABS" && cell.empty()) cell = "\t";
-    return true;
+    return reason.empty();
 }
 
 std::string KeyText(const SettingKey& k) {
@@ -204,8 +215,18 @@ std::string KeyText(const SettingKey& k) {
 // field reader and reads 0.
 double ListNumber(const std::string& value, int n) { return Val(GetFld(value, n, ",")); }
 
-// The first field of a family's comma list that is there and is no plain
-// number, as a reason; "" when there is none. Missing fields read 0.
+// What is wrong with a field of a family's comma list, "" when nothing: it
+// must be one plain number, and a whole one but in a material (colours,
+// window places and column widths are whole numbers).
+std::string ListFieldProblem(const Family& f, const std::string& field) {
+    double x = 0;
+    if (!TypedNumber(field, x)) return "is not a number";
+    if (f.kind != 'M' && x != std::trunc(x)) return "is not a whole number";
+    return {};
+}
+
+// The first field of a family's comma list that is there and holds what
+// it may not, as a reason; "" when there is none. Missing fields read 0.
 std::string ListNumbersProblem(const Family& f, const std::string& value) {
     if (f.kind == 'R') return {};
     const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : f.kind == 'F' ? 4 : 1000;
@@ -215,8 +236,8 @@ std::string ListNumbersProblem(const Family& f, const std::string& value) {
             if (f.kind == 'G') break;
             continue;
         }
-        double x = 0;
-        if (!TypedNumber(field, x)) return "field " + std::to_string(n) + " is not a number: " + field;
+        if (const std::string problem = ListFieldProblem(f, field); !problem.empty())
+            return "field " + std::to_string(n) + " " + problem + ": " + field;
     }
     return {};
 }
@@ -263,6 +284,22 @@ std::string FamilyText(const Family& f) {
             return GridWidths[f.number];
         case 'R':
             return RecentEntry(f.number);
+    }
+    return text;
+}
+
+// The list of a MAT, COL or FK line with each field that holds what it may
+// not given the field at its place in the value in force (FamilyText), the
+// others as they are; fields missing at the end stay missing.
+std::string MendedList(const Family& f, const std::string& value) {
+    const int count = f.kind == 'M' ? 7 : f.kind == 'C' ? 8 : 4;
+    const std::string held = FamilyText(f);
+    std::string text;
+    for (int n = 1; n <= count; ++n) {
+        std::string field = GetFld(value, -n, ",");
+        if (field == "*") break;
+        if (!ListFieldProblem(f, field).empty()) field = GetFld(held, -n, ",");
+        text += (n > 1 ? "," : "") + field;
     }
     return text;
 }
@@ -468,23 +505,27 @@ void ValStr(std::string& text, int flag, double& value) {
 void SetRecentFileLink(const RecentFileLink& link) { g_recentLink = link; }
 
 void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems,
-                      const SettingValueCheck& check) {
+                      const SettingValueCheck& check, const SettingValueMend& mend) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ParsedLine p = Parse(lines[i]);
         std::string reason;
         if (const SettingKey* k = FindKey(p.key)) {
-            if (!ReadKey(*k, p.value, check, reason))
+            if (!ReadKey(*k, p.value, check, mend, reason))
                 problems.push_back({static_cast<int>(i + 1), lines[i], reason});
             continue;
         }
         const Family f = FindFamily(p.key);
         if (!f.kind) continue;
-        reason = ListNumbersProblem(f, Upper(p.value));
+        const std::string value = Upper(p.value);
+        reason = ListNumbersProblem(f, value);
         if (reason.empty()) {
-            ReadFamily(f, Upper(p.value), p.value);
-        } else {
-            problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+            ReadFamily(f, value, p.value);
+            continue;
         }
+        problems.push_back({static_cast<int>(i + 1), lines[i], reason});
+        // The widths of a grid page hold together: that list keeps its
+        // value whole.
+        if (f.kind != 'G') ReadFamily(f, MendedList(f, value), p.value);
     }
 }
 
@@ -521,7 +562,8 @@ std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lin
 
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems) {
     std::string text =
-        "Settings file " + fileName + ": these values cannot be used,\nthe defaults stay in force:";
+        "Settings file " + fileName +
+        ": these values cannot be used,\nthe values in force stay (of a list, in the fields named only):";
     for (const SettingProblem& p : problems)
         text += "\nline " + std::to_string(p.lineNo) + ": " + p.line + "  (" + p.reason + ")";
     return text;

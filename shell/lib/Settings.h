@@ -105,8 +105,8 @@ extern char PadChr;
 enum class SettingType {
     Text,    // taken in upper case
     Path,    // names a file, folder or program: keeps its case
-    Int16,   // leading number rounded (halves to even), 16-bit
-    Int32,   // the same, 32-bit
+    Int16,   // a whole number, 16-bit
+    Int32,   // a whole number, 32-bit
     Double,  // leading number
 };
 struct SettingKey {
@@ -151,7 +151,8 @@ struct RecentFileLink {
 };
 void SetRecentFileLink(const RecentFileLink& link);
 
-// A known key's value that cannot be used: the cell kept its default.
+// A known key's value that cannot be used: the cell kept the value in force
+// (of a MAT, COL, FK or mended text list, in the fields refused only).
 struct SettingProblem {
     int lineNo;  // 1-based
     std::string line;
@@ -162,15 +163,26 @@ struct SettingProblem {
 // a key that keeps its case), "" when nothing: the program judges the lists
 // its windows read (GCRP, ITSFR, ...) through it.
 using SettingValueCheck = std::function<std::string(const std::string& key, const std::string& value)>;
+// A list value that check refuses with the fields refused given the value
+// in force at their places (inForce: the key's value so far), the others
+// kept; the value itself when nothing could be mended.
+using SettingValueMend =
+    std::function<std::string(const std::string& key, const std::string& value, const std::string& inForce)>;
 
 // Takes the value of every known key of the lines into its cell, in file
 // order. A number value must be one plain number, blanks around it aside
-// ("1,5", "1 5" or "250 W" are none); the numbers of the MAT, COL, FK and
-// GRD lists too. Values that are no number, or outside their bounds, and
-// text values that check refuses, leave the cell as it was and are listed
-// in problems.
+// ("1,5", "1 5" or "250 W" are none), and a whole number for an integer key
+// ("1.5" is none); the numbers of the MAT, COL, FK and GRD lists too.
+// Values that are no number, or outside their bounds, and text values that
+// check refuses, are listed in problems and leave the value in force (the
+// default, or what a line before gave): a single number, a GRD list or a
+// list cut short keeps it whole; in a MAT, COL or FK list, and in a text
+// list that mend mends so that check takes it, only the fields refused
+// keep theirs, and the line's other fields are taken. The rewrite then
+// writes the value in force, so that nothing the line held that could be
+// used is lost.
 void ReadSettingLines(const std::vector<std::string>& lines, std::vector<SettingProblem>& problems,
-                      const SettingValueCheck& check = {});
+                      const SettingValueCheck& check = {}, const SettingValueMend& mend = {});
 
 // The lines of the rewritten file: each known key with the value of its
 // cell, every other line as it was, then the appended keys that the lines

@@ -96,7 +96,7 @@ bool ReadIni() {
     std::vector<std::string> lines;
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
     std::vector<SettingProblem> problems;
-    ReadSettingLines(lines, problems, g_hooks.checkValue);
+    ReadSettingLines(lines, problems, g_hooks.checkValue, g_hooks.mendValue);
     if (IniVersion < kMinIniVersion) {
         platform::MsgBox(std::string("Old-version ") + kIniFile + " found.\nDirectory : " + CurDir(),
                          platform::MbExclamation);

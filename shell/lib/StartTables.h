@@ -71,8 +71,11 @@ struct IniHooks {
     // What is wrong with a text value that the windows read as a list of
     // fields (the Generate dialog's, the optimizer's and the propagation
     // settings), "" when nothing; such a value is listed in the start
-    // message and the key keeps its value.
+    // message and the key keeps its value, or takes it mended by mendValue.
     SettingValueCheck checkValue;
+    // Such a value with the fields refused given those of the value in
+    // force (SettingValueMend).
+    SettingValueMend mendValue;
 };
 void SetIniHooks(IniHooks hooks);
 

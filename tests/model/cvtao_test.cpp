@@ -175,6 +175,53 @@ TEST_F(CvtAOTest, WireGaugesRunAsHandDecksOfTheirRadius) {
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
+// A gauge the table does not hold, in a wire line, a symbol line or a
+// shift, is named as written with its line, once, and no deck is written:
+// nothing reaches the engine with a radius of 0. The file mended converts.
+TEST_F(CvtAOTest, AnUnknownGaugeIsNamedAndConvertsNothing) {
+    struct Case {
+        std::string wire, symbols, gauge;
+        int line;
+    };
+    const Case cases[] = {
+        {"-21, 0, -5, 10, 0, 5, 10, #40", "", "#40", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #1.5", "", "#1.5", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #", "", "#", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, 2*#21", "", "#21", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, AWG40", "", "AWG40", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, d", "d = #1e1\n", "#1e1", 4},
+        {"-21, 0, -5, 10, 0, 5, 10, awg99", "", "awg99", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #nan", "", "#nan", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #inf", "", "#inf", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #1e999", "", "#1e999", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #0x10", "", "#0x10", 5},
+        {"-21, 0, -5, 10, 0, 5, 10, #1e", "", "#1e", 5},
+        {"SHIFT X #99\n-21, 0, -5, 10, 0, 5, 10, 0.002", "", "#99", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wire);
+        dialogs.calls.clear();
+        const std::string ant =
+            "Title\nFree space\n14 MHz\n" + c.symbols + "1 WIRES\n" + c.wire + "\n1 SOURCE\nWIRE 1 CENTER\n";
+        EXPECT_EQ(Convert(ant), "");
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ModelExt, ".ant");
+        EXPECT_EQ(WirCnt, 0);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with("Wire gauge '" + c.gauge + "' (line " +
+                                                      std::to_string(c.line) + " of t.ant)"))
+            << dialogs.messages()[0];
+    }
+    // Known gauges, and a symbol the file defines under an AWG name.
+    dialogs.calls.clear();
+    EXPECT_NE(Convert(AoFile("-21, 0, -5, 10, 0, 5, 10, #20\n", 1), -1, "known"), "");
+    EXPECT_NE(Convert("Title\nFree space\n14 MHz\nAWG30 = 1mm\n1 WIRES\n-21, 0, -5, 10, 0, 5, 10, AWG30"
+                      "\n1 SOURCE\nWIRE 1 CENTER\n",
+                      -1, "defined"),
+              "");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+}
+
 TEST_F(CvtAOTest, OtherFilesAreLeftAlone) {
     for (const std::string ext : {".nec", ".out", ".ez"}) {
         SCOPED_TRACE(ext);

@@ -168,6 +168,36 @@ TEST(SettingStringProblem, NumbersOfEveryStringAreNumbers) {
     }
 }
 
+// A string refused in some of its number fields takes the value in force
+// there (the field at that place of the string held so far, or empty) and
+// keeps every other field; one cut short or a key of no list stays as it
+// is, for the check to name.
+TEST(SettingStringProblem, RefusedFieldsAreMendedFromTheValueInForce) {
+    struct Case {
+        std::string key, text, inForce, mended;
+    };
+    const Case cases[] = {
+        {"OPGA", "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,NAN", "",
+         "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,*"},
+        {"OPGA", "10,INF,1E999", "9,8,7", "10,8,7"},
+        {"OPGA", "1E,1E+,0X10,1 5", "", "*,*,*,*"},
+        {"GCRP", "5,1000,0,NAN,0,5,1", "1,1013,1,*,12.5,3,1", "5,1000,0,*,0,5,1"},
+        {"ITS", "S,4,8,3,13,2,NAN,100,500,2008,M,3,2,1", "S,1,1,1,1,1,7,1",
+         "S,4,8,3,13,2,7,100,500,2008,M,3,2,1"},
+        {"ITSFR", "7.1,NAN,", "", "7.1,*"},
+        {"GCRP", "5,1000", "", "5,1000"},  // cut short: nothing to mend
+        {"OPGA", "10,2", "", "10,2"},
+        {"NPAD", "NAN", "", "NAN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + "=" + c.text);
+        EXPECT_EQ(MendedSettingString(c.key, c.text, c.inForce), c.mended);
+        if (c.mended != c.text) {
+            EXPECT_EQ(SettingStringProblem(c.key, c.mended), "");
+        }
+    }
+}
+
 TEST(GenItsTest, BearingsBetweenPlaces) {
     const std::string amsterdam = " 52.37N     4.90E", cape = " 33.92S    18.42E";
     const std::string north = " 10.00N     5.00W", south = " 20.00S     5.00W";

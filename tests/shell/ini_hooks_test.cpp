@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,11 +70,71 @@ TEST(IniHooks, NonsenseLinesAreNamedInTheOneStartMessage) {
     for (const std::string& line : bad) EXPECT_NE(said.find(": " + line + "  ("), std::string::npos) << line;
     EXPECT_EQ(InputPowerW, 100);
     EXPECT_EQ(GCRP, "");
-    EXPECT_EQ(ItsFreqs, "");
+    EXPECT_EQ(ItsFreqs, "7.1,*");  // the field that is a number kept, the other in force (empty)
     EXPECT_EQ(OptFomSet, "");
     EXPECT_EQ(ScaleK, 0.89);
     EXPECT_EQ(ReadGcrp(GCRP).res, "");
     EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
+// A refused line of a list keeps the value in force in the fields it
+// refuses, and its other fields: named at start, written back at exit as
+// the values in force, every other line of the file as it was; the next
+// start reads the file without a message and with the same values. An
+// integer setting refuses a fraction and keeps its value.
+TEST(IniHooks, ARefusedListLineKeepsItsGoodFieldsAndTheValuesInForce) {
+    testsupport::TempRoot root(true);
+    platform::ScriptedDialogs dialogs;
+    const std::string shipped = root.read("exe/Zemio.ini");
+    struct Line {
+        std::string shipped, bad, rewritten;
+    };
+    const std::string opga = "OPGA=10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,";
+    const Line lines[] = {
+        {"MAT1=0.6,0.6,0.6,0.4,0.8,0.2,10.0", "MAT1=0.6,0.6,x,0.4,0.8,0.2,10.0",
+         "MAT1=0.6,0.6,0.0,0.4,0.8,0.2,10.0"},
+        {opga + "4", opga + "nan", opga + "*"},
+        {"POWER= 100", "POWER=1.5", "POWER= 100"},
+        {"COL2= 16711680, 8421376,", "COL2= 16711680, 1e999,", "COL2= 16711680, 0,"},
+    };
+    std::string text = shipped;
+    for (const Line& l : lines) {
+        const std::size_t at = text.find(l.shipped + (l.shipped.starts_with("COL") ? " " : "\t"));
+        ASSERT_NE(at, std::string::npos) << l.shipped;
+        text.replace(at, l.shipped.size(), l.bad);
+    }
+    root.write("exe/Zemio.ini", text);
+    const fs::path oldDir = fs::current_path();
+    ResetCells();
+    RootDir = root.path().string() + "/";
+    InstallIniHooks();
+    ASSERT_TRUE(IniFile(-1));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    for (const Line& l : lines) EXPECT_NE(dialogs.messages()[0].find(l.bad), std::string::npos) << l.bad;
+    EXPECT_NE(dialogs.messages()[0].find("(not a whole number)"), std::string::npos);
+    EXPECT_EQ(MatTab[1], (std::array<float, 7>{0.6f, 0.6f, 0, 0.4f, 0.8f, 0.2f, 10}));
+    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,*");
+    EXPECT_EQ(InputPowerW, 100);
+    EXPECT_EQ(WinCol[8], 16711680);
+    EXPECT_EQ(WinCol[9], 0);
+    EXPECT_EQ(WinCol[10], 16639);
+    ASSERT_TRUE(IniFile(0));
+
+    // The file as shipped, the refused lines written as the values in force.
+    std::string want = shipped;
+    for (const Line& l : lines) want.replace(want.find(l.shipped), l.shipped.size(), l.rewritten);
+    want.insert(want.find("NECDIR=") + 7, RootDir);
+    EXPECT_EQ(root.read("exe/Zemio.ini"), want);
+    dialogs.calls.clear();
+    const auto material = MatTab;
+    ResetCells();
+    RootDir = root.path().string() + "/";
+    ASSERT_TRUE(IniFile(-1));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+    EXPECT_EQ(MatTab, material);
+    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,*");
+    SetIniHooks({});
+    fs::current_path(oldDir);
 }
 
 }  // namespace

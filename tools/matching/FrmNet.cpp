@@ -191,7 +191,8 @@ void FrmNet::WireNumbers() {
                      name == std::string("TxtFr") ? FreqTyped(NumberName(name)) : AnyTyped(NumberName(name)));
         Box(name)->installEventFilter(this);
     }
-    // The boxes the networks are designed from take no value with which a
+    // The boxes the networks are designed from, and the unloaded Q of coils
+    // and capacitors that gives their loss, take no value with which a
     // network is not finite.
     for (const char* name : {"TxtZant(1)", "TxtZant(2)", "TxtZsrc(1)", "TxtZsrc(2)", "TxtQnetw"})
         m_boxes->Judge(Box(name), [this, name](double v) {
@@ -205,11 +206,14 @@ void FrmNet::WireNumbers() {
                                                  : d.qNet;
             cell = box.ends_with("(2)") ? v : std::abs(v);
             DesignNets(d);
-            return NetsFinite(d) ? std::string()
-                                 : std::string(
-                                       ", with which every network is finite (no series element of "
-                                       "1E+12 ohm or more, which would pass nothing)");
+            return NetsFinite(d, m_qCoil, m_qCap) ? std::string() : std::string(kNotFiniteRule);
         });
+    m_boxes->Judge(Box("TxtQcoil"), [this](double v) {
+        return NetsFinite(m_design, std::abs(v), m_qCap) ? std::string() : std::string(kNotFiniteRule);
+    });
+    m_boxes->Judge(Box("TxtQcapa"), [this](double v) {
+        return NetsFinite(m_design, m_qCoil, std::abs(v)) ? std::string() : std::string(kNotFiniteRule);
+    });
     const auto value = [this](const char* name, double& cell, bool size, bool always) {
         connect(Box(name), &QLineEdit::textChanged, this, [this, name, &cell, size, always] {
             double v = 0;
@@ -248,8 +252,7 @@ bool FrmNet::TypedTaken() {
     for (const char* name : kNumbers)
         if (!m_boxes->Holds(Box(name))) return false;
     for (int index : kBoxes) {
-        double x = 0;
-        if (LcRefusal(LC(index)->text().toStdString(), m_netFreq, "", x).empty()) continue;
+        if (!txtLC_test(index, false)) continue;
         txtLC_test(index, true);
         LC(index)->setFocus();
         return false;
@@ -337,7 +340,7 @@ void FrmNet::GetMatch() {
     ShowPictures();
     // Networks that are not finite (a run's feed impedance far beyond the
     // source's) show nothing rather than values they do not have.
-    m_finite = NetsFinite(m_design);
+    m_finite = NetsFinite(m_design, m_qCoil, m_qCap);
     if (!m_finite) {
         for (const char* name : {"TxtQL", "TxtQP", "txtQT"}) Control<QLabel>(name)->clear();
         for (int index : kBoxes) LC(index)->clear();
@@ -371,19 +374,36 @@ void FrmNet::ShowPictures() {
     }
 }
 
+double* FrmNet::Element(NetDesign& d, int index) {
+    const int kind = index / 10, pos = index % 10;
+    auto& p = d.pos;
+    if (pos == 1) return &p.XPos1[kind];
+    if (pos == 2) return &p.XPos2[kind];
+    if (pos == 3) return d.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
+    return nullptr;
+}
+
 bool FrmNet::txtLC_test(int index, bool withMessage) {
     if (!m_ready) return false;
-    const int kind = index / 10, pos = index % 10;
-    auto& p = m_design.pos;
-    double* x = nullptr;
-    if (pos == 1) x = &p.XPos1[kind];
-    if (pos == 2) x = &p.XPos2[kind];
-    if (pos == 3) x = m_design.orient == "HL" && kind <= kLHigh ? &p.XPos1[kind] : &p.XPos3[kind];
+    double* x = Element(m_design, index);
     if (!x) return false;
     // The text the component shows as stands for its value unrounded: a box
     // only passed through, or given back its text, moves no network.
-    if (LC(index)->text().toStdString() == PutLC(*x, m_netFreq)) return false;
-    const std::string refusal = LcRefusal(LC(index)->text().toStdString(), m_netFreq, LcName(index), *x);
+    const std::string text = LC(index)->text().toStdString();
+    if (text == PutLC(*x, m_netFreq)) return false;
+    double typed = *x;
+    std::string refusal = LcRefusal(text, m_netFreq, LcName(index), typed);
+    if (refusal.empty()) {
+        // A series element typed open ("0 pF") or too large for the network
+        // to pass anything, its loss included, is refused as well.
+        NetDesign trial = m_design;
+        *Element(trial, index) = typed;
+        if (NetFinite(trial, index / 10, m_qCoil, m_qCap))
+            *x = typed;
+        else
+            refusal = NotTakenText(text, TypedRange{LcName(index), 0},
+                                   std::string(", followed by pF, nF, nH or uH") + kNotFiniteRule);
+    }
     const bool rejected = !refusal.empty();
     if (rejected && withMessage) {
         platform::MsgBox(refusal, platform::MbCritical);
@@ -399,11 +419,13 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
 void FrmNet::CmbTyp_Click() {
     const int k = Control<QComboBox>("CmbTyp")->currentIndex();
     const char* ys[] = {"TxtY11", "TxtY12", "TxtY22"};
+    // The Q values count once their boxes take them, also while no network
+    // is chosen: the other boxes judge their networks with them.
+    double q = 0;
+    if (m_boxes->Takes(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
+    if (m_boxes->Takes(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
     if (k > 0 && m_finite) {
         const auto& p = m_design.pos;
-        double q = 0;
-        if (m_boxes->Takes(Box("TxtQcoil"), q)) m_qCoil = std::abs(q);
-        if (m_boxes->Takes(Box("TxtQcapa"), q)) m_qCap = std::abs(q);
         const NetY y = GetYxx(k > kPiHigh, p.XPos1[k], p.XPos2[k], p.XPos3[k], m_qCoil, m_qCap);
         const double* values[] = {y.y11, y.y12, y.y22};
         for (int i = 0; i < 3; ++i)

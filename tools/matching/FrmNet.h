@@ -46,6 +46,8 @@ private:
     bool TypedTaken();
     // A component box named by its network and element ("Pi - low pass Xp1").
     std::string LcName(int index) const;
+    // The reactance of the design that component box TxtLC(index) shows.
+    static double* Element(NetDesign& d, int index);
 
     // The values the number boxes stand for.
     struct Inputs {

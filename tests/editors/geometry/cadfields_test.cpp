@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
@@ -14,6 +15,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/Vector.h"
+#include "support/Nonsense.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ TEST_F(CadFieldsTest, RetagCarriesWhatSitsOnTheWire) {
         EXPECT_EQ(WireTab.Tag[1], 5);
         if (bad != std::string("6"))
             messages.push_back("Not taken for Tag: " + std::string(*bad ? bad : "(empty)") +
-                               "\nIt takes a whole number from -32768 to 32767.");
+                               "\nIt takes a whole number from -32768 to 32767 in digits.");
     }
     EXPECT_EQ(dialogs.messages(), messages);
     EXPECT_EQ(DeckDirty, 0);
@@ -75,14 +77,60 @@ TEST_F(CadFieldsTest, RetagCarriesWhatSitsOnTheWire) {
     EXPECT_EQ(DeckDirty, -1);
 }
 
-TEST_F(CadFieldsTest, WholeNumberFields) {
-    EXPECT_FALSE(SetWireSegs(1, "0"));
-    EXPECT_FALSE(SetWireSegs(1, "99999"));
-    EXPECT_TRUE(SetWireSegs(1, "12.5"));  // halves to even
-    EXPECT_EQ(WireTab.Segs[1], 12);
+// The tag and segment boxes and grid columns hold integer fields of the
+// deck: what the card and grid editors refuse there ("1.5", "1e1", "2.0",
+// nan, 0x10, "1,5" ...) is refused with their message (a whole number in
+// digits), and the wire keeps its values. A gauge in the radius box is a
+// gauge number in digits: "#1.5" is none, not the gauge it rounds to.
+TEST_F(CadFieldsTest, IntegerFieldsAndGaugesRefuseWhatTheDeckEditorsRefuse) {
+    SrcCnt = 1;
+    SrcTab.Tag[1] = 5;
+    SrcTab.Seg[1] = 6;
+    std::vector<std::string> texts = testsupport::NonsenseTyped();
+    texts.insert(texts.end(), {"1.5", "12.5", "1e1", "2.0", "1e", "1e+", "0", "99999"});
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
+        struct Box {
+            std::function<bool()> set;
+            TypedRange range;
+        };
+        const Box boxes[] = {
+            {[&] { return SetWireSegs(1, text); }, IntFieldTyped("Seg", 1)},
+            {[&] { return GridCellTakes(2, "Segs", text); }, IntFieldTyped("Segs", 1)},
+            {[&] { return SetSrcSeg(1, text); }, IntFieldTyped("Seg")},
+            {[&] { return RetagWire(1, text); }, IntFieldTyped("Tag")},
+            {[&] { return GridCellTakes(1, "Tag", text); }, IntFieldTyped("Tag")},
+        };
+        for (const Box& box : boxes) {
+            double v = 0;
+            // 0 and the large count are numbers of the range's form that
+            // only the segment count refuses.
+            if (TypedTakes(text, box.range, v)) continue;
+            dialogs.calls.clear();
+            EXPECT_FALSE(box.set());
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{NotTakenText(text, box.range)});
+        }
+        EXPECT_EQ(WireTab.Segs[1], 11);
+        EXPECT_EQ(WireTab.Tag[1], 5);
+        EXPECT_EQ(SrcTab.Seg[1], 6);
+    }
+    EXPECT_EQ(DeckDirty, 0);
+    EXPECT_TRUE(SetWireSegs(1, "+13"));
+    EXPECT_EQ(WireTab.Segs[1], 13);
+
     RadiusUnit = 1;
-    SetWireRadius(1, "#12");
-    EXPECT_DOUBLE_EQ(WireTab.Rad[1], RadIn("#12"));
+    for (const char* gauge : {"#1.5", "#2.5", "#1e1", "#21", "#-1", "#", "#nan"}) {
+        SCOPED_TRACE(gauge);
+        dialogs.calls.clear();
+        EXPECT_FALSE(SetWireRadius(1, gauge));
+        EXPECT_FALSE(GridCellTakes(9, "Rad", gauge));
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with(std::string("Not taken for Rad: ") + gauge + "\n"))
+            << dialogs.messages()[0];
+        EXPECT_DOUBLE_EQ(WireTab.Rad[1], 0.001);
+    }
+    EXPECT_TRUE(SetWireRadius(1, "#12"));
+    EXPECT_DOUBLE_EQ(WireTab.Rad[1], AwgTab[13]);
 }
 
 TEST_F(CadFieldsTest, WireFrameMovesAnEnd) {

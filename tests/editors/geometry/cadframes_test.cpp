@@ -253,7 +253,7 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         const char* rule;  // the second line of the message; "" for a value out of the double range
         int loadType = 0;
     };
-    const char* whole = "It takes a whole number from -32768 to 32767.";
+    const char* whole = "It takes a whole number from -32768 to 32767 in digits.";
     const std::vector<Case> cases{
         {6, 0, own(&CadFrames::TxtNRad), "1e999", ""},
         {6, 0, own(&CadFrames::TxtNRad), "-1", "It takes a whole number from 0 to 32767."},
@@ -278,7 +278,9 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         {1, -9, in(&CadFrames::CmbRad), "0", "It takes a number above 0, up to 1E+30"},
         {1, -9, own(&CadFrames::TxtTag), "40000", whole},
         {1, -9, own(&CadFrames::TxtSeg), "1e999", ""},
-        {1, -9, own(&CadFrames::TxtSeg), "0", "It takes a whole number from 1 to 32767."},
+        {1, -9, own(&CadFrames::TxtSeg), "0", "It takes a whole number from 1 to 32767 in digits."},
+        {1, -9, own(&CadFrames::TxtSeg), "1.5", "It takes a whole number from 1 to 32767 in digits."},
+        {1, -9, own(&CadFrames::TxtTag), "1e1", whole},
         {1, -9, frame([](Cad& cad) { return cad.Txt[5]; }), "1e999", ""},
         {1, -9, frame([](Cad& cad) { return cad.TxtLen; }), "-1e999", ""},
         {1, -9, frame([](Cad& cad) { return cad.TxtAng[1]; }), "1e999", ""},

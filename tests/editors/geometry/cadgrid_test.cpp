@@ -156,8 +156,11 @@ TEST_F(CadGridTest, TheCellBoxRefusesWhatItsColumnDoesNotTake) {
         int col;
         const char* text;
         const char* rule;
-    } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767."},
-                 {2, "0", "It takes a whole number from 1 to 32767."},
+    } cases[] = {{1, "70000", "It takes a whole number from -32768 to 32767 in digits."},
+                 {1, "1e1", "It takes a whole number from -32768 to 32767 in digits."},
+                 {2, "0", "It takes a whole number from 1 to 32767 in digits."},
+                 {2, "1.5", "It takes a whole number from 1 to 32767 in digits."},
+                 {9, "#1.5", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."},
                  {4, "1e999", "It takes a number of at most 1E+30 in size."},
                  {9, "-1", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."},
                  {9, "1e999", "It takes a number above 0, up to 1E+30, or # and a wire gauge from 0 to 20."}};
@@ -195,6 +198,16 @@ TEST_F(CadGridTest, DelAndInsMoveACellAndRowKeysInsertAndDelete) {
     cad->GrdKey(45, 0);
     EXPECT_EQ(Cell(4, 7), "0.5");
     EXPECT_EQ(DeckDirty, -1);
+    // Put into another column, the cell is checked as a typed one: no
+    // segment count of 0.5.
+    DeckDirty = 0;
+    grid->SetCol(2);
+    cad->GrdKey(45, 0);
+    EXPECT_EQ(Cell(4, 2), "5");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Not taken for Segs: 0.5\n"))
+        << dialogs.messages().back();
+    EXPECT_EQ(DeckDirty, 0);
 
     // An inserted row never typed in is passed over at the write-back, and
     // the wires below it are kept.
@@ -271,6 +284,41 @@ TEST_F(CadGridTest, PastedTextFillsRows) {
     EXPECT_EQ(WirCnt, 5);
     EXPECT_EQ(WireTab.Tag[5], 7);
     EXPECT_DOUBLE_EQ(WireTab.Z2[5], 2);
+}
+
+// A pasted row is checked cell by cell as a typed one, and a line that is
+// not one row of nine cells is refused naming it: a refused paste inserts
+// no row, and the wires stay as they were.
+TEST_F(CadGridTest, APastedRowIsCheckedAsTypedCells) {
+    Open();
+    const char* const good = "7\t3\t0\t0\t0\t0\t0\t2\t1";
+    struct Case {
+        std::string clip, said;
+    };
+    const Case cases[] = {
+        {"7\t1.5\t0\t0\t0\t0\t0\t2\t1", "Not taken for Segs: 1.5\n"},
+        {"1e1\t3\t0\t0\t0\t0\t0\t2\t1", "Not taken for Tag: 1e1\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t2\t#1.5", "Not taken for Rad: #1.5\n"},
+        {"7\t3\tnan\t0\t0\t0\t0\t2\t1", "Not taken for X-1: nan\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t1e999\t1", "Not taken for Z-2: 1e999\n"},
+        {"7\t3\t0\t0\t0\t0\t0\t0x10\t1", "Not taken for Z-2: 0x10\n"},
+        {std::string(good) + "\r\nWire,1.5,1e1", "Not pasted: line 2 holds 3 fields;"},
+        {std::string(good) + "\t5", "Not pasted: line 1 holds more than 9 fields;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        dialogs.calls.clear();
+        platform::SetClipboardText(c.clip);
+        grid->SetRow(2);
+        cad->GrdKey('V', kCtrl);
+        EXPECT_EQ(grid->Rows(), 6);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with(c.said)) << dialogs.messages()[0];
+    }
+    EXPECT_EQ(DeckDirty, 0);
+    cad->GrdUnload();
+    EXPECT_EQ(WirCnt, 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(WireTab.Tag[i], 10 + i);
 }
 
 TEST_F(CadGridTest, PasteStopsAtTheTableCapacity) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -86,9 +87,8 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
     };
     const Case cases[] = {
         {"z0 = 75\t\t'ohm", [] { return RefImpedance == 75; }},
-        {"Z0=50.5", [] { return RefImpedance == 50; }},  // halves to even
-        {"Z0=51.5", [] { return RefImpedance == 52; }},
-        {"mnlin= -30.5 ", [] { return MinLin == -30; }},
+        {"Z0=5e1", [] { return RefImpedance == 50; }},  // a whole number in any form
+        {"mnlin= -30.0 ", [] { return MinLin == -30; }},
         {"ENGINE=-2", [] { return EngineNo == -2; }},
         {"MNSEGS=-512", [] { return MinSegs == -512; }},
         {"POWER=1000000", [] { return InputPowerW == 1000000; }},  // 32-bit
@@ -321,7 +321,8 @@ TEST(SettingsRead, NonsenseValuesKeepTheOldValueAndAreListed) {
 // Every number key refuses each kind of nonsense, with TABs and a comment
 // after it too, and keeps its value.
 TEST(SettingsRead, EveryNumberKeyRefusesNonsense) {
-    const char* const nonsense[] = {"1,5", "1 5", "5 W", "nan", "-inf", "1e", "1.5.5", "0x10", "+", "1e999"};
+    const char* const nonsense[] = {"1,5", "1 5",   "5 W",  "nan", "-inf", "1e",
+                                    "1e+", "1.5.5", "0x10", "+",   "1e999"};
     for (const SettingKey& k : SettingKeys()) {
         if (k.type == SettingType::Text || k.type == SettingType::Path) continue;
         for (const char* text : nonsense) {
@@ -339,6 +340,89 @@ TEST(SettingsRead, EveryNumberKeyRefusesNonsense) {
             }
         }
     }
+}
+
+// An integer setting takes a whole number only: a fraction is refused as
+// a box of whole numbers refuses it, not rounded, and the value in force
+// stays, for every such key.
+TEST(SettingsRead, IntegerKeysRefuseFractions) {
+    for (const SettingKey& k : SettingKeys()) {
+        if (k.type != SettingType::Int16 && k.type != SettingType::Int32) continue;
+        for (const char* text : {"1.5", "-0.5", "2.25", "1e-1"}) {
+            const std::string line = std::string(k.name) + "=" + text;
+            SCOPED_TRACE(line);
+            FreshSettings();
+            std::vector<SettingProblem> problems;
+            ReadSettingLines({line}, problems);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].reason, "not a whole number");
+            EXPECT_EQ(*std::get<int*>(k.cell), k.numDefault);
+        }
+    }
+}
+
+// A MAT, COL or FK line with fields that are no number takes its other
+// fields; a field refused keeps the value in force, the default or what a
+// line before gave. The line is listed, and the rewrite writes the values
+// in force. A GRD list and a single number keep their value whole.
+TEST(SettingsRead, ARefusedListFieldKeepsTheValueInForce) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::function<bool()> holds;
+        std::string rewritten;  // the last line as the rewrite writes it
+    };
+    const Case cases[] = {
+        {{"MAT1=0.6,0.6,x,0.4,0.8,0.2,10.0"},
+         [] { return MatTab[1] == std::array<float, 7>{0.6f, 0.6f, 0, 0.4f, 0.8f, 0.2f, 10}; },
+         "MAT1=0.6,0.6,0.0,0.4,0.8,0.2,10.0"},
+        {{"MAT1=0.6,0.6,0.6,0.4,0.8,0.2,10.0", "MAT1=0.5,nan,0.5,inf,0.5,0.5,1e999"},
+         [] { return MatTab[1] == std::array<float, 7>{0.5f, 0.6f, 0.5f, 0.4f, 0.5f, 0.5f, 10}; },
+         "MAT1=0.5,0.6,0.5,0.4,0.5,0.5,10.0"},
+        {{"COL1=1,2,3,4,5,6,7,8", "COL1=9,1,5,0x10,9,9,9,9"},
+         [] { return WinCol[0] == 9 && WinCol[1] == 1 && WinCol[2] == 5 && WinCol[3] == 4; },
+         "COL1= 9, 1, 5, 4, 9, 9, 9, 9,"},
+        {{"FK03=10,2 0,30,40"}, [] { return StoredPlace(2).top == 10 && StoredPlace(2).left == 0; }, ""},
+        // Colours and places are whole numbers.
+        {{"COL1=1,2,3,4,5,6,7,8", "COL1=9,1.5,9,9,9,9,9,9"},
+         [] { return WinCol[0] == 9 && WinCol[1] == 2 && WinCol[2] == 9; },
+         "COL1= 9, 2, 9, 9, 9, 9, 9, 9,"},
+        {{"FK03=10,20,30,40", "FK03=11,20.5,31,41"},
+         [] { return StoredPlace(2).top == 11 && StoredPlace(2).left == 20 && StoredPlace(2).width == 41; },
+         "FK03=11,20,31,41"},
+        {{"GRD2=900,-1", "GRD2=800,1e,-1"}, [] { return GridWidths[2] == "900,-1"; }, "GRD2=900,-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        FreshSettings();
+        std::vector<SettingProblem> problems;
+        ReadSettingLines(c.lines, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].line, c.lines.back());
+        EXPECT_TRUE(c.holds());
+        if (c.rewritten.empty()) continue;
+        const std::vector<std::string> out = RewriteSettingLines(c.lines);
+        EXPECT_EQ(out[c.lines.size() - 1], c.rewritten);
+    }
+}
+
+// A text list that the check refuses in some fields takes the others,
+// mended by the mend given; one the mend cannot make whole keeps the value
+// in force whole.
+TEST(SettingsRead, ARefusedTextListIsMendedWhereItCanBe) {
+    FreshSettings();
+    const SettingValueCheck check = [](const std::string&, const std::string& value) {
+        return value.find("NAN") != std::string::npos ? std::string("field 2 is not a number: NAN") : "";
+    };
+    const SettingValueMend mend = [](const std::string&, const std::string& value,
+                                     const std::string& inForce) {
+        return value == "1,NAN,3" ? "1," + inForce.substr(2, 1) + ",3" : value;
+    };
+    std::vector<SettingProblem> problems;
+    ReadSettingLines({"OPGA=9,8,7", "OPGA=1,nan,3", "GCRP=5,nan"}, problems, check, mend);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, "OPGA=1,nan,3");
+    EXPECT_EQ(OptGaSet, "1,8,3");
+    EXPECT_EQ(GCRP, "");
 }
 
 // A text value that the program's check refuses is listed with its reason

@@ -151,7 +151,7 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
         SCOPED_TRACE(b.control);
         QLineEdit* box = w.Control<QLineEdit>(b.control);
         std::vector<std::string> texts = testsupport::NonsenseTyped();
-        texts.insert(texts.end(), {"1e", "1.5.5", "+", ".", "1 5"});
+        texts.insert(texts.end(), {"1e", "1e+", "1.5.5", "+", ".", "1 5"});
         texts.insert(texts.end(), b.beyond.begin(), b.beyond.end());
         for (const std::string& text : texts) {
             SCOPED_TRACE("typed '" + text.substr(0, 8) + "'");
@@ -246,6 +246,17 @@ TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
         {"TxtFr", "Frequency (MHz)", "0.001", true},
         {"TxtFr", "Frequency (MHz)", "1e-30", true},
         {"TxtFr", "Frequency (MHz)", "29999", true},
+        // The unloaded Q of coils and capacitors: so low that a series
+        // element's loss passes nothing; high is lossless, as 0 is.
+        {"TxtQcoil", "Q-coil", "1e-30", false},
+        {"TxtQcoil", "Q-coil", "-1e-30", false},
+        {"TxtQcoil", "Q-coil", "1e-12", false},
+        {"TxtQcoil", "Q-coil", "1e30", true},
+        {"TxtQcoil", "Q-coil", "0", true},
+        {"TxtQcoil", "Q-coil", "0.01", true},
+        {"TxtQcapa", "Q-cap", "1e-30", false},
+        {"TxtQcapa", "Q-cap", "1e30", true},
+        {"TxtQcapa", "Q-cap", "5", true},
     };
     FrmNet& w = Open();
     for (const Case& c : cases) {
@@ -269,6 +280,65 @@ TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
         EXPECT_EQ(dialogs.messages().size(), count);
         for (const QString& shown : Networks(w)) EXPECT_FALSE(shown.isEmpty());
         EXPECT_NE(w.Control<QLabel>("TxtY12")->text(), "0 + j 0");
+    }
+}
+
+// A component typed into a series place that passes nothing (a capacitor
+// of 0 pF is open, one of 1e-30 pF nearly so, a coil of 1e30 uH) is
+// refused naming the box, and so is a Q typed and not left before Use
+// Network: nothing is handed over. In a shunt place 0 pF is no element.
+TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
+    FrmNet& w = Open();
+    struct Case {
+        int index;
+        const char* name;
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {22, "L - high pass Xs", "0 pF", false},   {22, "L - high pass Xs", "1e-30 pF", false},
+        {12, "L - low pass Xs", "1e30 uH", false}, {51, "T - low pass Xs1", "1e30 nH", false},
+        {31, "Pi - low pass Xp1", "0 pF", true},   {22, "L - high pass Xs", "100 pF", true},
+        {12, "L - low pass Xs", "0 nH", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.text);
+        w.Control<QComboBox>("CmbTyp")->setCurrentIndex(c.index / 10);
+        QLineEdit* box = w.Control<QLineEdit>(QStringLiteral("TxtLC(%1)").arg(c.index));
+        const QString before = box->text();
+        const QString y12 = w.Control<QLabel>("TxtY12")->text();
+        const std::size_t count = dialogs.messages().size();
+        Type(box, c.text);
+        Leave(w);
+        if (c.taken) {
+            EXPECT_EQ(dialogs.messages().size(), count);
+            EXPECT_NE(w.Control<QLabel>("TxtY12")->text(), "0 + j 0");
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), count + 1);
+        const std::string said = dialogs.messages().back();
+        EXPECT_TRUE(said.starts_with(std::string("Not taken for ") + c.name + ": " + c.text + "\n")) << said;
+        EXPECT_NE(said.find("every network is finite"), std::string::npos) << said;
+        EXPECT_EQ(box->text(), before);
+        EXPECT_EQ(w.Control<QLabel>("TxtY12")->text(), y12);
+    }
+    w.Control<QComboBox>("CmbTyp")->setCurrentIndex(kLLow);
+    for (const char* q : {"TxtQcoil", "TxtQcapa"}) {
+        SCOPED_TRACE(q);
+        QLineEdit* box = w.Control<QLineEdit>(q);
+        const QString before = box->text();
+        dialogs.calls.clear();
+        Type(box, "1e-30");
+        w.Control<QPushButton>("CmdGen")->click();
+        EXPECT_EQ(MatchPend, 0);
+        EXPECT_NE(KeyQueue[0], 118);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for Q-c")) << dialogs.messages()[0];
+        EXPECT_EQ(box->text(), before);
+        // The network held is one of the Q given back, which passes.
+        const double y12 = std::hypot(NetTab.Y12[1][1], NetTab.Y12[1][2]);
+        EXPECT_TRUE(std::isfinite(y12));
+        EXPECT_GT(y12, 1e-3);
     }
 }
 

@@ -101,15 +101,23 @@ void DesignNets(NetDesign& d) {
     MatchT(d.rSrc, d.xSrc, d.rAnt, d.xAnt, d.qT, p);
 }
 
-bool NetsFinite(const NetDesign& d) {
-    const auto passes = [](double x) { return std::abs(x) < kOpenX; };
+const char* const kNotFiniteRule =
+    ", with which every network is finite (no series element of 1E+12 ohm or more, its loss "
+    "included, which would pass nothing)";
+
+bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
     const auto& p = d.pos;
-    for (int k = kLLow; k <= kTHigh; ++k) {
-        if (!std::isfinite(p.XPos1[k]) || !std::isfinite(p.XPos2[k]) || !std::isfinite(p.XPos3[k]))
-            return false;
-        const bool series = k >= kTLow ? passes(p.XPos1[k]) && passes(p.XPos3[k]) : passes(p.XPos2[k]);
-        if (!series) return false;
-    }
+    const double x[3] = {p.XPos1[kind], p.XPos2[kind], p.XPos3[kind]};
+    for (double e : x)
+        if (!std::isfinite(e)) return false;
+    // Written so that a loss that is no number passes nothing too.
+    const auto passes = [&](double e) { return std::abs(e) < kOpenX && GetLoss(e, qCoil, qCap) < kOpenX; };
+    return kind >= kTLow ? passes(x[0]) && passes(x[2]) : passes(x[1]);
+}
+
+bool NetsFinite(const NetDesign& d, double qCoil, double qCap) {
+    for (int k = kLLow; k <= kTHigh; ++k)
+        if (!NetFinite(d, k, qCoil, qCap)) return false;
     return true;
 }
 

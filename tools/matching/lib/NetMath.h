@@ -48,12 +48,18 @@ struct NetDesign {
 };
 void DesignNets(NetDesign& d);
 
-// Whether each of the six networks is finite: every element a finite
-// reactance, and no element in the path from source to antenna (the series
-// ones) at or beyond kOpenX, where the admittances take it as absent and
-// the network would pass nothing. A load far beyond the source (1e30 ohm
-// against 50) gives such series elements.
-bool NetsFinite(const NetDesign& d);
+// Whether network kind (1..6) is finite: every element a finite reactance,
+// and no element in the path from source to antenna (the series ones) at
+// or beyond kOpenX, where the admittances take it as absent and the network
+// would pass nothing; nor one whose loss resistance, from the unloaded Q of
+// coils and capacitors (GetLoss; 0 lossless), is: a Q of 1e-30 leaves a
+// series coil of 100 ohm 1e32 ohm of loss. A load far beyond the source
+// (1e30 ohm against 50) gives such series elements too.
+bool NetFinite(const NetDesign& d, int kind, double qCoil = 0, double qCap = 0);
+// The same for all six networks.
+bool NetsFinite(const NetDesign& d, double qCoil = 0, double qCap = 0);
+// What a box that refuses a value for that reason adds to its rule.
+extern const char* const kNotFiniteRule;
 
 // Loss resistance of one element from the unloaded Q of coils and
 // capacitors (a Q of 0 makes that kind lossless).

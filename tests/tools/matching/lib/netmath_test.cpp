@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <random>
 
@@ -149,6 +150,41 @@ TEST(NetMath, ElementLossesAndAdmittances) {
     xImpAdm(3, 4, g, b);
     EXPECT_DOUBLE_EQ(g, 3.0 / 25);
     EXPECT_DOUBLE_EQ(b, -4.0 / 25);
+}
+
+// A network passes nothing where a series element's loss from the unloaded
+// Q reaches the open value as its reactance would: a Q of 1e-30 does; a
+// high Q is lossless and 0 too. The shunt elements' loss never shuts the
+// path. The networks' own cascade agrees: what is taken passes power.
+TEST(NetMath, ALossThatPassesNothingIsNoFiniteNetwork) {
+    NetDesign d;
+    d.rAnt = 73.12, d.xAnt = -41.7;
+    DesignNets(d);
+    struct Case {
+        double qCoil, qCap;
+        bool finite;
+    };
+    const Case cases[] = {{250, 1000, true},    {0, 0, true},         {1e30, 1e30, true},
+                          {0.01, 0.01, true},   {1e-30, 1000, false}, {250, 1e-30, false},
+                          {1e-12, 1000, false}, {1e-310, 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.qCoil) + " " + std::to_string(c.qCap));
+        EXPECT_EQ(NetsFinite(d, c.qCoil, c.qCap), c.finite);
+        if (!c.finite) continue;
+        for (int k = kLLow; k <= kTHigh; ++k) {
+            const auto& p = d.pos;
+            const NetY y = NetAdmittances(k >= kTLow, p.XPos1[k], p.XPos2[k], p.XPos3[k], c.qCoil, c.qCap);
+            EXPECT_GT(std::hypot(y.y12[0], y.y12[1]), 1e-6) << k;
+        }
+    }
+    // Only the series elements count: a Pi's shunt capacitor at 0 pF is
+    // open, its series element so is not.
+    NetDesign pi = d;
+    pi.pos.XPos1[kPiLow] = -kOpenX;
+    EXPECT_TRUE(NetFinite(pi, kPiLow));
+    pi.pos.XPos2[kPiLow] = -kOpenX;
+    EXPECT_FALSE(NetFinite(pi, kPiLow));
+    EXPECT_TRUE(NetFinite(pi, kTLow));
 }
 
 TEST(NetMath, ComponentValuesAsText) {
