@@ -1081,7 +1081,7 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
         platform::PumpEvents();
         mat.CmbLD5->setEditText(QString::fromUtf8(typed));
         Press(mat.CmbLD5, Qt::Key_Return);
-        EXPECT_EQ(Items(mat)[4], std::string("LD\t5\t1\t0\t0\t") + shown) << typed;
+        EXPECT_EQ(Items(mat)[4], std::string("LD 5 1 0 0 ") + shown) << typed;  // the line keeps its blanks
     }
     EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.messages().back();
 }
