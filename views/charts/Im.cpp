@@ -397,6 +397,33 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width, int 
     return best;
 }
 
+// The top nearest to at's own, kept within 0 .. height, at which at covers
+// none of the readouts placed before: its own, else right below or above
+// one of them (a value past the chart's top would otherwise stand on the
+// frequency readout there). At the box's edge where none is clear.
+int ClearTop(const QRect& at, const std::vector<QRect>& placed, int height) {
+    const int most = std::max(0, height - at.height());
+    const int own = std::clamp(at.top(), 0, most);
+    std::vector<int> tops{own};
+    for (const QRect& p : placed) {
+        tops.push_back(p.bottom() + 1);
+        tops.push_back(p.top() - at.height());
+    }
+    int best = own;
+    int distance = -1;
+    for (const int top : tops) {
+        const QRect moved = at.translated(0, top - at.top());
+        const bool clear = std::none_of(placed.begin(), placed.end(),
+                                        [&moved](const QRect& p) { return p.intersects(moved); });
+        if (top < 0 || top > most || !clear) continue;
+        if (distance < 0 || std::abs(top - own) < distance) {
+            best = top;
+            distance = std::abs(top - own);
+        }
+    }
+    return best;
+}
+
 // The curves of a box in its pixels: their segments, and their markers'
 // squares.
 struct CurvePixels {
@@ -498,9 +525,10 @@ void Im::PlaceLabels() {
         if (!readout.beside || !BesidePoint(readout, *box, curves[b], taken, at)) {
             at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
             at.moveLeft(ClearLeft(at, texts[b], box->width(), label->fontMetrics().horizontalAdvance(' ')));
+            std::vector<QRect> before;
             for (std::size_t j = 3 * b; j < i; ++j)
-                if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
-            at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));
+                if (!placed[j].isNull()) before.push_back(placed[j]);
+            at.moveTop(ClearTop(at, before, box->height()));
         }
         label->move(at.topLeft());
         placed[i] = at;
