@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <csignal>
@@ -300,6 +301,33 @@ TEST_F(MainLoopTest, F6WhoseEditorCannotStartKeepsTheResults) {
                              });
     EXPECT_EQ(outLoadedAfter, -1) << "the results stay";
     EXPECT_TRUE(fs::exists(root / "out/dipole.out"));
+}
+
+// Regression: with a listing open, Ctrl+F3 read the deck over the results
+// (the main window's fields empty), and F11 then drew the listing's point
+// and its "Imp. :" readout under a model that had no results. After the
+// deck is read over the results, F11 shows the Smith chart of the model
+// loaded, as for a deck without results: none of the listing's steps.
+TEST_F(MainLoopTest, ADeckReadOverTheResultsLeavesNoWindowShowingThem) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/dipole.out");
+    std::string withResults, afterRead;
+    Run(Model("dipole.nec"),
+        {
+            {"results at once", [] { return WaitsIn(114) && OutLoaded; }, Post(122)},
+            {"the Smith chart of the results", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+             [&] {
+                 withResults = Sm::IfLoaded()->TxtZ1a->text().toStdString();
+                 Send(514);  // Ctrl+F3: the geometry editor reads the deck
+             }},
+            {"the deck read over the results", [] { return Shown(Cad::IfLoaded()) && !OutLoaded && WaitsIn(117); },
+             Post(122)},
+            {"F11 again", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+             [&] { afterRead = Sm::IfLoaded()->TxtZ1a->text().toStdString(); }},
+            ExitWithYes(dialogs, [] { return WaitsIn(122); }),
+        });
+    EXPECT_TRUE(withResults.starts_with("Imp. : ")) << withResults;
+    EXPECT_NE(withResults, "Imp. : 0 + j 0 ohm");
+    EXPECT_EQ(afterRead, "Imp. : 0 + j 0 ohm") << "as for a deck without results";
 }
 
 // A listing that ended in the engine's geometry error has no impedance to
