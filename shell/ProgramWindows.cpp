@@ -17,6 +17,7 @@
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
 #include "run/GenRun.h"
+#include "run/Results.h"
 #include "shell/IniHooks.h"
 #include "shell/M.h"
 #include "shell/St.h"
@@ -31,6 +32,7 @@
 #include "view3d/View3D.h"
 #include "views/charts/Im.h"
 #include "views/charts/Sm.h"
+#include "views/charts/lib/Touchstone.h"
 #include "views/geometry/G.h"
 #include "views/pattern/P.h"
 
@@ -70,13 +72,16 @@ std::vector<platform::Form*> Companions() {
 // or claims control without results. (The matching windows keep their
 // values; F10 after a run shows them again.) The Smith chart, which keeps
 // the steps it was opened on (and the points added to them), closes: F11
-// opens it on the results of the model now loaded, as after a load.
+// opens it on the results of the model now loaded, as after a load. The
+// feed's row and a sweep imported before are gone with them (SweepSteps).
 void OnDeckEvent(DeckEvent event) {
     if (event != DeckEvent::Reset) return;
     if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
     for (QWidget* window : std::initializer_list<QWidget*>{Im::IfLoaded(), FrmNet::IfLoaded(), FrmStb::IfLoaded()})
         if (window) window->hide();
     Sm::Unload();
+    SweepImported = false;
+    ClearFeedRow();
 }
 
 // The inside of a drawing box: the form's client area where the box lies,
