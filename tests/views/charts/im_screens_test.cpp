@@ -302,15 +302,17 @@ TEST_P(ImScreensPast, ValuesPastTheLargestStepAreDrawnAndLabelledTruly) {
         Save("past_largest_step_log" + name, {kCurve1, kCurve2});
     };
     // L twice: every scale linear; then, after the cursor's round, L once:
-    // every scale logarithmic.
+    // every scale logarithmic; last, the linear scales zoomed in (PgUp)
+    // until steps lie above the chart, whose readouts stand in the box.
     std::vector<std::function<void()>> actions{Post(76), Post(76), drawn};
-    for (const bool log : {false, true}) {
+    for (int round = 0; round < 3; ++round) {
         for (int step = 1; step <= NrSteps; ++step) {
             actions.push_back(Post(39));
             actions.push_back(overlaps);
         }
         actions.push_back(Post(39));  // the cursor off again
-        if (!log) actions.insert(actions.end(), {Post(76), logLabels});
+        if (round == 0) actions.insert(actions.end(), {Post(76), logLabels});
+        if (round == 1) actions.insert(actions.end(), {Post(76), Post(33), Post(33), Post(33), Post(33)});
     }
     EXPECT_EQ(Drive(actions), 27);
 }
