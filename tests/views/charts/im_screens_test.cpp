@@ -303,7 +303,8 @@ TEST_P(ImScreensPast, ValuesPastTheLargestStepAreDrawnAndLabelledTruly) {
     };
     // L twice: every scale linear; then, after the cursor's round, L once:
     // every scale logarithmic; last, the linear scales zoomed in (PgUp)
-    // until steps lie above the chart, whose readouts stand in the box.
+    // until steps lie past the chart's edges, whose readouts stand in the
+    // box clear of its texts.
     std::vector<std::function<void()>> actions{Post(76), Post(76), drawn};
     for (int round = 0; round < 3; ++round) {
         for (int step = 1; step <= NrSteps; ++step) {
