@@ -59,9 +59,8 @@ platform::Form* OpenEditor() {
 // restore would map it on the screen without ever being painted).
 std::vector<platform::Form*> Companions() {
     std::vector<platform::Form*> windows;
-    for (platform::Form* window :
-         std::initializer_list<platform::Form*>{G::IfLoaded(), P::IfLoaded(), Im::IfLoaded(), Sm::IfLoaded(),
-                                                OpenEditor()})
+    for (platform::Form* window : std::initializer_list<platform::Form*>{
+             G::IfLoaded(), P::IfLoaded(), Im::IfLoaded(), Sm::IfLoaded(), OpenEditor()})
         if (window && window->isVisible()) windows.push_back(window);
     return windows;
 }
@@ -77,7 +76,8 @@ std::vector<platform::Form*> Companions() {
 void OnDeckEvent(DeckEvent event) {
     if (event != DeckEvent::Reset) return;
     if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
-    for (QWidget* window : std::initializer_list<QWidget*>{Im::IfLoaded(), FrmNet::IfLoaded(), FrmStb::IfLoaded()})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{Im::IfLoaded(), FrmNet::IfLoaded(), FrmStb::IfLoaded()})
         if (window) window->hide();
     Sm::Unload();
     SweepImported = false;

@@ -336,8 +336,8 @@ TEST_F(MainLoopTest, ADeckReadOverTheResultsLeavesNoWindowShowingThem) {
                  withResults = Sm::IfLoaded()->TxtZ1a->text().toStdString();
                  Send(514);  // Ctrl+F3: the geometry editor reads the deck
              }},
-            {"the deck read over the results", [] { return Shown(Cad::IfLoaded()) && !OutLoaded && WaitsIn(117); },
-             Post(122)},
+            {"the deck read over the results",
+             [] { return Shown(Cad::IfLoaded()) && !OutLoaded && WaitsIn(117); }, Post(122)},
             {"F11 again", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
              [&] {
                  afterRead = Sm::IfLoaded()->TxtZ1a->text().toStdString();

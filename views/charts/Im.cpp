@@ -403,7 +403,8 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width, int 
 // would otherwise stand on the frequency readout or an axis' numbers
 // there). Where none is, the nearest clear of the readouts; at the box's
 // edge where none is either.
-int ClearTop(const QRect& at, const std::vector<QRectF>& placed, const std::vector<QRectF>& texts, int height) {
+int ClearTop(const QRect& at, const std::vector<QRectF>& placed, const std::vector<QRectF>& texts,
+             int height) {
     const int most = std::max(0, height - at.height());
     const int own = std::clamp(at.top(), 0, most);
     std::vector<int> tops{own};
@@ -419,7 +420,8 @@ int ClearTop(const QRect& at, const std::vector<QRectF>& placed, const std::vect
         int best = -1;
         for (const int top : tops) {
             const QRectF moved(at.translated(0, top - at.top()));
-            if (top < 0 || top > most || covers(placed, moved) || (withTexts && covers(texts, moved))) continue;
+            if (top < 0 || top > most || covers(placed, moved) || (withTexts && covers(texts, moved)))
+                continue;
             if (best < 0 || std::abs(top - own) < std::abs(best - own)) best = top;
         }
         if (best >= 0) return best;

@@ -42,14 +42,23 @@ TEST(NiceRange, WidensToSeriesValuesOrDecades) {
         double niceLo, niceHi;
     };
     const Case cases[] = {
-        {0, 7.3, false, 0, 10},     {1.5, 7.3, false, 1, 10},     {1, 10, false, 0.5, 10},
-        {-3, 7, false, -5, 10},     {0, 3e5, false, 0, 5e5},      {-7, -3, false, -10, -2},
-        {2e-9, 1, false, 0, 1},     {-3e5, 0, false, -5e5, 1e-9}, {3, 70, true, 1, 100},
-        {1, 100, true, 1, 1000},    {-70, -3, true, -100, -1},    {-3, 7, true, -5, 10},
+        {0, 7.3, false, 0, 10},
+        {1.5, 7.3, false, 1, 10},
+        {1, 10, false, 0.5, 10},
+        {-3, 7, false, -5, 10},
+        {0, 3e5, false, 0, 5e5},
+        {-7, -3, false, -10, -2},
+        {2e-9, 1, false, 0, 1},
+        {-3e5, 0, false, -5e5, 1e-9},
+        {3, 70, true, 1, 100},
+        {1, 100, true, 1, 1000},
+        {-70, -3, true, -100, -1},
+        {-3, 7, true, -5, 10},
         {0.02, 0.5, true, 0.01, 1},
         // Past the table's 1e5 the series goes on (an SWR of 1.67e7 .. 2.1e8);
         // a value without finite size stops at the table's end.
-        {1.666e7, 2.1e8, false, 1e7, 5e8}, {-3e8, -2e8, false, -5e8, -2e8},
+        {1.666e7, 2.1e8, false, 1e7, 5e8},
+        {-3e8, -2e8, false, -5e8, -2e8},
         {-2e100, -3, false, -1e5, -2},
     };
     for (const Case& c : cases) {

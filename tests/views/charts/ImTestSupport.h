@@ -167,8 +167,9 @@ inline SweepRun RunSweep(Sweep sweep) {
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
         const std::map<Sweep, const char*> decks = {
-            {Sweep::TwoSources, kTwoSources},    {Sweep::NoGain, kNoGain},       {Sweep::OnePoint, kOnePoint},
-            {Sweep::NarrowBand, kNarrowBand},    {Sweep::FineSteps, kFineSteps}, {Sweep::Mismatch, kMismatch},
+            {Sweep::TwoSources, kTwoSources},     {Sweep::NoGain, kNoGain},
+            {Sweep::OnePoint, kOnePoint},         {Sweep::NarrowBand, kNarrowBand},
+            {Sweep::FineSteps, kFineSteps},       {Sweep::Mismatch, kMismatch},
             {Sweep::OneFrequency, kOneFrequency}, {Sweep::WideBand, kWideBand}};
         deck = decks.at(sweep);
         root.write("models/sweep.nec", deck);
