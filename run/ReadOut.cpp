@@ -529,9 +529,8 @@ void Open(OutRead& r, double& result) {
     MainFields.TxtTime.Text.clear();
     GeoFields.SgeoEnabled = false;
     GeoFields.SgeoChecked = false;
-    for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(0, i) = FreqTab.ZIm(0, i) = 0;
+    ClearFeedRow();
     FreqTab.ZRe(0, 1) = kNoImpedance;
-    FreqTab.StepFreq[0] = FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = FreqTab.Eff[0] = 0;
     PowScale = 1.0;
     if (OptMode > 0)
         r.sweep = true;

@@ -50,6 +50,12 @@ void FreqTable::assign(int steps, int sources) {
     ZIm.assign(steps, sources);
 }
 
+void ClearFeedRow() {
+    if (FreqTab.steps() < 0) return;
+    for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(0, i) = FreqTab.ZIm(0, i) = 0;
+    FreqTab.StepFreq[0] = FreqTab.Fwd[0] = FreqTab.FBRatio[0] = FreqTab.FRRatio[0] = FreqTab.Eff[0] = 0;
+}
+
 std::string ShownModel() { return OutLoaded ? WithRun(ModelName + ".out") : ModelName + ModelExt; }
 
 bool DimResults() {

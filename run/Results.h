@@ -37,6 +37,10 @@ constexpr double kNoImpedance = -99;
 // Whether the last listing read gave an input impedance: false when the
 // engine stopped before solving, as on a geometry error.
 inline bool HaveImpedance() { return FreqTab.ZRe.cols() >= 1 && FreqTab.ZRe(0, 1) != kNoImpedance; }
+// Row 0 as a deck without results has it: every value 0 (a deck read over
+// the results; the output reader then marks it kNoImpedance until it reads
+// the feed).
+void ClearFeedRow();
 
 // Sizes FreqTab for MaxFreqSteps and MaxSources when its size differs
 // (contents then cleared). False, after a message, when memory is short.

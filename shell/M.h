@@ -189,9 +189,9 @@ void ResetRecentFiles();
 struct MainWinHooks {
     // "&Print " and Ctrl+P: show the capture window without waiting.
     std::function<void()> showCapture;
-    // The geometry, pattern, line-chart and Smith-chart windows (loaded when
-    // needed) and the open editor, which minimise and restore with the main
-    // window.
+    // The geometry, pattern, line-chart and Smith-chart windows and the
+    // open editor, those of them shown, which minimise and restore with the
+    // main window.
     std::function<std::vector<platform::Form*>()> companions;
     // A deck read's events after the main window has taken its part: the
     // other windows hide or reset theirs (pattern, line-chart and

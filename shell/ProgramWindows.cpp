@@ -17,6 +17,7 @@
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
 #include "run/GenRun.h"
+#include "run/Results.h"
 #include "shell/IniHooks.h"
 #include "shell/M.h"
 #include "shell/St.h"
@@ -31,6 +32,7 @@
 #include "view3d/View3D.h"
 #include "views/charts/Im.h"
 #include "views/charts/Sm.h"
+#include "views/charts/lib/Touchstone.h"
 #include "views/geometry/G.h"
 #include "views/pattern/P.h"
 
@@ -52,24 +54,34 @@ platform::Form* OpenEditor() {
     }
 }
 
-// The windows that minimise and restore with the main window.
+// The windows that minimise and restore with the main window: those of
+// them that are shown (a window not shown, or not loaded, stays so; a
+// restore would map it on the screen without ever being painted).
 std::vector<platform::Form*> Companions() {
-    std::vector<platform::Form*> windows{&G::Load(), &P::Load(), &Im::Load(), &Sm::Load()};
-    if (platform::Form* editor = OpenEditor()) windows.push_back(editor);
+    std::vector<platform::Form*> windows;
+    for (platform::Form* window : std::initializer_list<platform::Form*>{
+             G::IfLoaded(), P::IfLoaded(), Im::IfLoaded(), Sm::IfLoaded(), OpenEditor()})
+        if (window && window->isVisible()) windows.push_back(window);
     return windows;
 }
 
 // A full deck read hides the pattern window (not while a batch runs), the
-// line chart, the Smith chart and the matching windows, whose results
-// belong to the listing being replaced: none of them stays on screen under
-// another model's name or claims control without results. (The matching
-// windows keep their values; F10 after a run shows them again.)
+// line chart and the matching windows, whose results belong to the listing
+// being replaced: none of them stays on screen under another model's name
+// or claims control without results. (The matching windows keep their
+// values; F10 after a run shows them again.) The Smith chart, which keeps
+// the steps it was opened on (and the points added to them), closes: F11
+// opens it on the results of the model now loaded, as after a load. The
+// feed's row and a sweep imported before are gone with them (SweepSteps).
 void OnDeckEvent(DeckEvent event) {
     if (event != DeckEvent::Reset) return;
     if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
-    for (QWidget* window : std::initializer_list<QWidget*>{Im::IfLoaded(), Sm::IfLoaded(), FrmNet::IfLoaded(),
-                                                          FrmStb::IfLoaded()})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{Im::IfLoaded(), FrmNet::IfLoaded(), FrmStb::IfLoaded()})
         if (window) window->hide();
+    Sm::Unload();
+    SweepImported = false;
+    ClearFeedRow();
 }
 
 // The inside of a drawing box: the form's client area where the box lies,

@@ -121,6 +121,32 @@ bool Finite(std::initializer_list<double> values) {
 
 }  // namespace
 
+namespace {
+
+// Past the table's largest value (1e5) the 1-2-5 series goes on, up to
+// values without finite size (a perfect match's -2e100 dB), which stop at
+// the table's end.
+constexpr double kUnbounded = 1e99;
+bool PastTable(double v) { return v > StepTab[43] && v < kUnbounded; }
+
+// The least value of the series at or above v (v past the table).
+double SeriesAtOrAbove(double v) {
+    const double d = std::pow(10.0, Decade(v));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * d >= v) return m * d;
+    return 10 * d;
+}
+
+// The largest value of the series below v, or at or below it (v past the table).
+double SeriesBelow(double v, bool orAt) {
+    const double d = std::pow(10.0, Decade(v));
+    for (const double m : {5.0, 2.0, 1.0})
+        if (m * d < v || (orAt && m * d == v)) return m * d;
+    return d / 2;
+}
+
+}  // namespace
+
 void NiceRange(double& lo, double& hi, bool log) {
     if (log && lo > 0 && hi > 0) {
         lo = std::pow(10.0, Decade(lo));
@@ -132,7 +158,11 @@ void NiceRange(double& lo, double& hi, bool log) {
         hi = -std::pow(10.0, Decade(-hi));
         return;
     }
-    if (lo > 0) {
+    if (PastTable(lo)) {
+        lo = SeriesBelow(lo, false);
+    } else if (PastTable(-lo)) {
+        lo = -SeriesAtOrAbove(-lo);
+    } else if (lo > 0) {
         int i = 43;
         while (i >= 2 && !(StepTab[i] < lo)) --i;
         lo = i >= 2 ? StepTab[i] : 0;
@@ -141,7 +171,11 @@ void NiceRange(double& lo, double& hi, bool log) {
         while (i <= 42 && !(StepTab[i] >= -lo)) ++i;
         lo = i == 1 ? 0 : (i <= 42 ? -StepTab[i] : -StepTab[43]);
     }
-    if (hi >= 0) {
+    if (PastTable(hi)) {
+        hi = SeriesAtOrAbove(hi);
+    } else if (PastTable(-hi)) {
+        hi = -SeriesBelow(-hi, true);
+    } else if (hi >= 0) {
         int i = 1;
         while (i <= 42 && !(StepTab[i] >= hi)) ++i;
         hi = i <= 42 ? StepTab[i] : StepTab[43];
@@ -331,6 +365,26 @@ std::vector<YTick> LogYTicks(double ymin, double ymax, double first) {
     return ticks;
 }
 
+// The labels of a logarithmic y axis, "" for a tick without one (d: the
+// number of decades): each labelled tick's FmtNum of 4 characters, 5 for
+// negative ones, widened together until no label equals its neighbour and
+// each until it reads within a twentieth of its tick, so that the
+// reflection's -1e-9 .. -1e-8 dB never read "-0" three times.
+std::vector<std::string> LogYLabels(const std::vector<YTick>& ticks, int d, bool negative) {
+    std::vector<double> values;
+    for (const YTick& tick : ticks) {
+        bool line = false, label = false;
+        YMarks(true, d, tick.i, line, label);
+        if (line && label) values.push_back(tick.v);
+    }
+    const std::vector<std::string> texts = DistinctNearTexts(values, negative ? 5 : 4);
+    std::vector<std::string> labels;
+    std::size_t next = 0;
+    for (const YTick& tick : ticks)
+        labels.push_back(next < values.size() && tick.v == values[next] ? texts[next++] : std::string());
+    return labels;
+}
+
 // The ticks of the compressed scale: linear steps, finer near the lower end
 // where a strongly compressed scale spreads small values out.
 std::vector<YTick> CompressedYTicks(double ymin, double ymax, double step, double k) {
@@ -397,6 +451,7 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
     double step = NiceStep(e / 10);
     if (isLog) {
         ticks = LogYTicks(ymin, ymax, ymin < 0 ? ymax : ymin);
+        labels = LogYLabels(ticks, static_cast<int>(std::nearbyint(std::abs(e))), ymin < 0);
     } else if (compressed) {
         ticks = CompressedYTicks(ymin, ymax, step, k);
     } else {

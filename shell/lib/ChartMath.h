@@ -24,9 +24,10 @@ extern int& DrwTextY;
 
 // Widens lo and hi to nice limits: decades on a logarithmic scale (when log
 // is set and both have the same sign), else values of the 1-2-5 series
-// (1e-9 .. 1e5; limits beyond 5e4 become ±1e5).
+// (the table's 1e-9 .. 1e5, and past it the series goes on: 3e5 becomes
+// 5e5; a limit of 1e99 or more, which has no finite size, becomes ±1e5).
 void NiceRange(double& lo, double& hi, bool log);
-// A step rounded up to the next 1-2-5 value (1e5 at most).
+// A step rounded up to the next 1-2-5 value.
 double NiceStep(double step);
 
 // The colour of the scheme (ColRgb index 0..ColMax) for a fraction 0..1.

@@ -81,14 +81,12 @@ namespace {
 // A part of an impedance below this vanishes for the parallel form.
 constexpr double kVanishing = 1e-12;
 
-// A part as text: "inf" where it is infinite or SerPar's value for a
-// vanishing admittance (written as a number it read "1.e99").
+}  // namespace
+
 std::string PartText(double v, int width) {
     if (std::abs(v) >= kNoPart) return v < 0 ? "-inf" : "inf";
     return FmtNum(v, width);
 }
-
-}  // namespace
 
 void SerPar(double r, double x, double& rp, double& xp) {
     const double s = r * r + x * x;

@@ -31,6 +31,11 @@ constexpr double kNoPart = 1e99;
 // and so do both parts of an infinite impedance.
 void SerPar(double r, double x, double& rp, double& xp);
 
+// A part of an impedance as FmtNum writes it, but "inf" ("-inf") where it
+// is infinite or SerPar's value for a vanishing admittance (as a number it
+// read "***" or "1.e99"): the impedance of a source that draws no current.
+std::string PartText(double v, int width);
+
 // An impedance as text, numbers in the given width: form 0 series
 // ("50 - j 25 ohm"), form 1 parallel ("62.5 // - j 125 ohm"), any other form
 // polar ("55.9 ohm @ -27 °"). The unit may be empty. An infinite part, or

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <csignal>
@@ -301,6 +302,58 @@ TEST_F(MainLoopTest, F6WhoseEditorCannotStartKeepsTheResults) {
                              });
     EXPECT_EQ(outLoadedAfter, -1) << "the results stay";
     EXPECT_TRUE(fs::exists(root / "out/dipole.out"));
+}
+
+// Regression: with a listing open, Ctrl+F3 read the deck over the results
+// (the main window's fields empty), and F11 then drew the listing's locus
+// and its "Imp. :" readout, F5 its curves, under a model that had no
+// results (the deck's own FR card counts the steps, the table still held
+// the listing's). After the deck is read over the results, F11 and F5 show
+// the charts of the model loaded, as for a deck without results.
+TEST_F(MainLoopTest, ADeckReadOverTheResultsLeavesNoWindowShowingThem) {
+    root.write("models/sweep.nec",
+               "CM Half-wave dipole, 11-step sweep 13.2..15.2 MHz, horizontal cut RP per step\r\nCE\r\n"
+               "SY len=5.2\r\nGW 1 21 0 -len 0 0 len 0 0.001\r\nGE 0\r\nFR 0 11 0 0 13.2 0.2\r\n"
+               "EX 0 1 11 0 1 0\r\nRP 0 1 37 1000 90 0 0 10\r\nEN\r\n");
+    fs::copy_file(testsupport::DataPath("reader/dipole-sweep.out"), root / "out/sweep.out");
+    std::string withResults, afterRead;
+    const auto chartSays = [](const std::string& text) {
+        for (const ChartItem& item : Im::IfLoaded()->Drawn().Box[0])
+            if (item.kind == ChartItem::Text && item.text == text) return true;
+        return false;
+    };
+    const char* const kNoData = "No frequency/evaluation data available";
+    bool curvesBefore = false, noDataAfter = false;
+    Run(Model("sweep.nec"),
+        {
+            {"results at once", [] { return WaitsIn(114) && OutLoaded && NrSteps == 11; }, Post(116)},
+            {"the line chart of the results", [] { return WaitsIn(116); },
+             [&] {
+                 curvesBefore = !chartSays(kNoData);
+                 Send(122);
+             }},
+            {"the Smith chart of the results", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+             [&] {
+                 withResults = Sm::IfLoaded()->TxtZ1a->text().toStdString();
+                 Send(514);  // Ctrl+F3: the geometry editor reads the deck
+             }},
+            {"the deck read over the results",
+             [] { return Shown(Cad::IfLoaded()) && !OutLoaded && WaitsIn(117); }, Post(122)},
+            {"F11 again", [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+             [&] {
+                 afterRead = Sm::IfLoaded()->TxtZ1a->text().toStdString();
+                 Send(116);
+             }},
+            {"F5 again", [] { return WaitsIn(116); },
+             [&] { noDataAfter = Im::IfLoaded() && chartSays(kNoData); }},
+            ExitWithYes(dialogs, [] { return true; }),
+        });
+    EXPECT_TRUE(curvesBefore);
+    EXPECT_TRUE(withResults.starts_with("Imp. : ")) << withResults;
+    EXPECT_NE(withResults, "Imp. : 0 + j 0 ohm");
+    EXPECT_EQ(NrSteps, 11) << "the deck's own steps";
+    EXPECT_EQ(afterRead, "Imp. : 0 + j 0 ohm") << "as for a deck without results";
+    EXPECT_TRUE(noDataAfter);
 }
 
 // A listing that ended in the engine's geometry error has no impedance to

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -33,6 +34,8 @@
 #include "shell/lib/WinPos.h"
 #include "support/Nec2c.h"
 #include "support/TestRoot.h"
+#include "tools/matching/FrmNet.h"
+#include "tools/matching/FrmStb.h"
 
 namespace {
 
@@ -219,6 +222,16 @@ TEST_F(ReadoutsOfListings, ASourceThatDrawsNoCurrentReadsInfinite) {
     EXPECT_EQ(t.TxtPar, "inf // j inf");
     EXPECT_EQ(t.TxtSWR, "999");
     EXPECT_EQ(t.TxtPcom, "0") << "no reactance to cancel";
+    // Regression: the matching windows' "Z-load (antenna)" read "***" + j 0.
+    // Both read the feed as the main window does.
+    const auto load = [](CodeWindow& window) {
+        return window.Control<QLineEdit>("TxtZant(1)")->text().toStdString() + " + j " +
+               window.Control<QLineEdit>("TxtZant(2)")->text().toStdString();
+    };
+    EXPECT_EQ(load(FrmNet::Load()), t.TxtImp);
+    FrmNet::Unload();
+    EXPECT_EQ(load(FrmStb::Load()), t.TxtImp);
+    FrmStb::Unload();
 }
 
 // The number after "=" on the listing's line holding key (the power

@@ -283,8 +283,8 @@ void FrmNet::Form_Load() {
     };
     set("TxtZsrc(1)", FmtNum(RefImpedance, 4));
     set("TxtZsrc(2)", FmtNum(0, 4));
-    set("TxtZant(1)", FmtNum(m_design.rAnt, 4));
-    set("TxtZant(2)", FmtNum(m_design.xAnt, 4));
+    set("TxtZant(1)", PartText(m_design.rAnt, 4));  // "inf" for a source that draws no current
+    set("TxtZant(2)", PartText(m_design.xAnt, 4));
     set("TxtFr", FmtNum(m_netFreq, 5));
     set("TxtQnetw", "0");
     set("TxtQcoil", "250");

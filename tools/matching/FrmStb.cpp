@@ -17,6 +17,7 @@
 #include "run/Results.h"
 #include "shell/TypedBoxes.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
@@ -201,8 +202,8 @@ void FrmStb::Form_Load() {
     };
     set("TxtFr", FmtNum(Freq, 5));
     set("TxtZsrc", std::to_string(RefImpedance));
-    set("TxtZant(1)", FmtNum(FreqTab.ZRe(0, SrcSel), 4));
-    set("TxtZant(2)", FmtNum(FreqTab.ZIm(0, SrcSel), 4));
+    set("TxtZant(1)", PartText(FreqTab.ZRe(0, SrcSel), 4));  // "inf" for a source that draws no current
+    set("TxtZant(2)", PartText(FreqTab.ZIm(0, SrcSel), 4));
     set("TxtZ0(1)", Box("TxtZsrc")->text().toStdString());
     set("TxtZ0(2)", MatchLineZ0(RefImpedance));
     set("TxtVF(1)", DefaultVf(Num("TxtZ0(1)")));

@@ -397,6 +397,38 @@ int ClearLeft(const QRect& at, const std::vector<QRectF>& texts, int width, int 
     return best;
 }
 
+// The top nearest to at's own, kept within 0 .. height, at which at covers
+// none of the readouts placed before and none of the box's texts: its own,
+// else right below or above one of them (a value past the chart's edge
+// would otherwise stand on the frequency readout or an axis' numbers
+// there). Where none is, the nearest clear of the readouts; at the box's
+// edge where none is either.
+int ClearTop(const QRect& at, const std::vector<QRectF>& placed, const std::vector<QRectF>& texts,
+             int height) {
+    const int most = std::max(0, height - at.height());
+    const int own = std::clamp(at.top(), 0, most);
+    std::vector<int> tops{own};
+    for (const auto* list : {&placed, &texts})
+        for (const QRectF& r : *list) {
+            tops.push_back(static_cast<int>(std::ceil(r.bottom())));
+            tops.push_back(static_cast<int>(std::floor(r.top())) - at.height());
+        }
+    const auto covers = [](const std::vector<QRectF>& list, const QRectF& r) {
+        return std::any_of(list.begin(), list.end(), [&r](const QRectF& o) { return o.intersects(r); });
+    };
+    for (const bool withTexts : {true, false}) {
+        int best = -1;
+        for (const int top : tops) {
+            const QRectF moved(at.translated(0, top - at.top()));
+            if (top < 0 || top > most || covers(placed, moved) || (withTexts && covers(texts, moved)))
+                continue;
+            if (best < 0 || std::abs(top - own) < std::abs(best - own)) best = top;
+        }
+        if (best >= 0) return best;
+    }
+    return own;
+}
+
 // The curves of a box in its pixels: their segments, and their markers'
 // squares.
 struct CurvePixels {
@@ -498,9 +530,10 @@ void Im::PlaceLabels() {
         if (!readout.beside || !BesidePoint(readout, *box, curves[b], taken, at)) {
             at.moveLeft(std::clamp(at.left(), 0, std::max(0, box->width() - at.width())));
             at.moveLeft(ClearLeft(at, texts[b], box->width(), label->fontMetrics().horizontalAdvance(' ')));
+            std::vector<QRectF> before;
             for (std::size_t j = 3 * b; j < i; ++j)
-                if (!placed[j].isNull() && placed[j].intersects(at)) at.moveTop(placed[j].bottom() + 1);
-            at.moveTop(std::clamp(at.top(), 0, std::max(0, box->height() - at.height())));
+                if (!placed[j].isNull()) before.push_back(QRectF(placed[j]));
+            at.moveTop(ClearTop(at, before, texts[b], box->height()));
         }
         label->move(at.topLeft());
         placed[i] = at;

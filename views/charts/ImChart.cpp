@@ -13,6 +13,7 @@
 #include "shell/lib/StartTables.h"
 #include "shell/lib/Units.h"
 #include "views/charts/Spline.h"
+#include "views/charts/lib/Touchstone.h"
 
 namespace {
 
@@ -469,7 +470,9 @@ void ChartGeometry(int boxWidth, int boxHeight, double left, double right) {
 ImPicture DrawImp(ImDisplay& s, const TextWidth& width) {
     ImPicture picture;
     s.PrevKind = s.ChartKind;
-    if (NrSteps <= 1) {
+    // A deck read over the results leaves them in the table: they are no
+    // model's now.
+    if (SweepSteps() <= 1) {
         Message(picture, "No frequency/evaluation data available");
         return picture;
     }

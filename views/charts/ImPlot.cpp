@@ -17,6 +17,7 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "views/charts/Im.h"
+#include "views/charts/lib/Touchstone.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ PlotSeries FillSeries(int index) {
 }  // namespace
 
 void ImPlotExport(int index) {
-    if (index < 1 || index > 9) return;
+    if (index < 1 || index > 9 || SweepSteps() < 1) return;  // no sweep of the model loaded
     const std::string xLabel = OptMode > 0 ? StepUnit : "Freq [MHz]";
     const PlotSeries plot = FillSeries(index);
     std::vector<std::string> lines{"#" + ModelName + ": " + plot.title,

@@ -133,7 +133,7 @@ void Sm::Form_Load() {
     const int frameHeight = WinMetrics.CaptionHeight + 2 * WinMetrics.BorderWidth;
     GetPos(kCode, this, outerHeight - frameHeight, outerWidth - frameWidth, top, left);
     for (QLabel* label : {TxtFr, TxtR, TxtZ1a, TxtZ1b, txtZ2}) label->hide();
-    SmithCnt = NrSteps;
+    SmithCnt = SweepSteps();  // none of the results read before a deck
     // The chart font as the start-up chose it; before that (tests) its default.
     const FontSpec chartFont = ChartFont.Size > 0 ? ChartFont : FontSpec{"Small Fonts", 6.75};
     const QFont font = platform::DesignFont(Q(chartFont.Name), chartFont.Size);

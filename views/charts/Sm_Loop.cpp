@@ -68,7 +68,7 @@ void OverlayPass(Sm& w, const CallState& call) {
     w.grid->setChecked(SmithCoarse != 0);
     SmithPass pass;
     pass.points = SmithRows();
-    pass.nrSteps = NrSteps;
+    pass.nrSteps = SweepSteps();
     pass.cur = SmithCur;
     pass.freq0 = Freq;
     pass.swr = SwrCircle;
@@ -100,7 +100,7 @@ bool FullPass(const CallState& call) {
         w->setWindowTitle(QString::fromStdString(WithRun("Smith Chart (F11)")));  // the run whose steps show
         w->MnuV->menuAction()->setEnabled(SrcCnt > 1);
         SwrCircle = 0;
-        SmithCur = NrSteps > 0 ? 1 : 0;
+        SmithCur = SweepSteps() > 0 ? 1 : 0;
     }
     OverlayPass(*w, call);
     return true;
@@ -154,7 +154,7 @@ Then Command(int code, CallState& call) {
             return Then::Overlay;
         case kDel:
         case kRemovePoint:
-            if (SmithCnt > NrSteps) --SmithCnt;
+            if (SmithCnt > SweepSteps()) --SmithCnt;
             SmithCur = SmithCnt;
             return Then::Overlay;
         case kMoveGen:

@@ -42,11 +42,24 @@ TEST(NiceRange, WidensToSeriesValuesOrDecades) {
         double niceLo, niceHi;
     };
     const Case cases[] = {
-        {0, 7.3, false, 0, 10},     {1.5, 7.3, false, 1, 10},     {1, 10, false, 0.5, 10},
-        {-3, 7, false, -5, 10},     {0, 3e5, false, 0, 1e5},      {-7, -3, false, -10, -2},
-        {2e-9, 1, false, 0, 1},     {-3e5, 0, false, -1e5, 1e-9}, {3, 70, true, 1, 100},
-        {1, 100, true, 1, 1000},    {-70, -3, true, -100, -1},    {-3, 7, true, -5, 10},
+        {0, 7.3, false, 0, 10},
+        {1.5, 7.3, false, 1, 10},
+        {1, 10, false, 0.5, 10},
+        {-3, 7, false, -5, 10},
+        {0, 3e5, false, 0, 5e5},
+        {-7, -3, false, -10, -2},
+        {2e-9, 1, false, 0, 1},
+        {-3e5, 0, false, -5e5, 1e-9},
+        {3, 70, true, 1, 100},
+        {1, 100, true, 1, 1000},
+        {-70, -3, true, -100, -1},
+        {-3, 7, true, -5, 10},
         {0.02, 0.5, true, 0.01, 1},
+        // Past the table's 1e5 the series goes on (an SWR of 1.67e7 .. 2.1e8);
+        // a value without finite size stops at the table's end.
+        {1.666e7, 2.1e8, false, 1e7, 5e8},
+        {-3e8, -2e8, false, -5e8, -2e8},
+        {-2e100, -3, false, -1e5, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << (c.log ? " log" : ""));
@@ -57,6 +70,7 @@ TEST(NiceRange, WidensToSeriesValuesOrDecades) {
     }
     EXPECT_DOUBLE_EQ(NiceStep(3.5), 5);
     EXPECT_DOUBLE_EQ(NiceStep(0.2), 0.2);
+    EXPECT_DOUBLE_EQ(NiceStep(4.9e7), 5e7);
 }
 
 TEST(ColIdx, SpreadsFractionsOverTheScheme) {
@@ -240,6 +254,28 @@ TEST_F(ChartCells, LogarithmicYAxisThinsItsTicksByDecades) {
     EXPECT_EQ(lines[2].colour, kGridGrey);
     EXPECT_DOUBLE_EQ(lines[1].x1, 0);  // right axis: the grid starts at the left
     EXPECT_DOUBLE_EQ(lines[1].x2, 1000);
+}
+
+// Regression: on a logarithmic scale the reflection of a dipole far below
+// its resonance read "-0" three times at the top of its axis (-1e-10,
+// -2e-10 and -3e-10 dB in five characters). The labels of
+// a logarithmic axis differ from their neighbours and each reads within a
+// twentieth of its tick, of either sign and over one decade or several.
+TEST_F(ChartCells, LogarithmicYLabelsDifferAndReadTheirTicks) {
+    const std::pair<double, double> ranges[] = {{-1e-9, -1e-10}, {-1e-8, -1e-11}, {-1e-10, -1e-12},
+                                                {1e-12, 1e-10},  {-10, -1e-6},    {1e7, 1e9}};
+    for (const auto& [lo, hi] : ranges) {
+        SCOPED_TRACE(testing::Message() << lo << ".." << hi);
+        std::vector<ChartItem> items = YAxisItems(lo, hi, "dB", 0, -1, true, 0, true);
+        std::vector<std::string> labels;
+        EachTickLabel(items, false, [&](const ChartItem& tick, const ChartItem& label) {
+            const double v = lo * std::pow(hi / lo, tick.y1 / ChartScaleY);
+            EXPECT_NEAR(std::stod(label.text), v, std::abs(v) / 20) << label.text;
+            if (!labels.empty()) EXPECT_NE(label.text, labels.back());
+            labels.push_back(label.text);
+        });
+        EXPECT_GE(labels.size(), 2u);
+    }
 }
 
 TEST_F(ChartCells, CompressedYAxisStepsFinerNearTheBottom) {

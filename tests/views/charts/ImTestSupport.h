@@ -61,6 +61,7 @@ enum class Sweep {
     FineSteps,     // the same dipole in 7 steps of 0.05 MHz from 300.00000001 MHz
     Mismatch,      // the same dipole in 11 steps of 1 kHz from 3 MHz: all but total reflection
     OneFrequency,  // the same dipole in 7 steps of 10 Hz at 300 MHz, which nec2c lists as one
+    WideBand,      // the same dipole from 3 MHz up to its resonance: SWR from 6e9 down to 2
 };
 
 // A two-source deck: two parallel half-wave dipoles 5 m apart.
@@ -96,6 +97,12 @@ inline const char* const kMismatch =
 inline const char* const kOneFrequency =
     "CM dipole, steps of 10 Hz\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
     "EX 0 1 6 0 1 0\r\nFR 0 7 0 0 299.99997 1e-5\r\nEN\r\n";
+
+// The dipole from far below its resonance (SWR 6e9, reflection -3e-9 dB)
+// up to it, in 12 steps of 27 MHz.
+inline const char* const kWideBand =
+    "CM dipole up to its resonance\r\nCE\r\nGW 1 11 0 -.24 10 0 .24 10 .001\r\nGE 0\r\n"
+    "EX 0 1 6 0 1 0\r\nFR 0 12 0 0 3 27\r\nEN\r\n";
 
 struct SweepRun {
     std::string listing;                               // the program's listing of the run
@@ -160,9 +167,10 @@ inline SweepRun RunSweep(Sweep sweep) {
         fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "examples/yagi.nec", root / "models/sweep.nec");
     } else {
         const std::map<Sweep, const char*> decks = {
-            {Sweep::TwoSources, kTwoSources},    {Sweep::NoGain, kNoGain},       {Sweep::OnePoint, kOnePoint},
-            {Sweep::NarrowBand, kNarrowBand},    {Sweep::FineSteps, kFineSteps}, {Sweep::Mismatch, kMismatch},
-            {Sweep::OneFrequency, kOneFrequency}};
+            {Sweep::TwoSources, kTwoSources},     {Sweep::NoGain, kNoGain},
+            {Sweep::OnePoint, kOnePoint},         {Sweep::NarrowBand, kNarrowBand},
+            {Sweep::FineSteps, kFineSteps},       {Sweep::Mismatch, kMismatch},
+            {Sweep::OneFrequency, kOneFrequency}, {Sweep::WideBand, kWideBand}};
         deck = decks.at(sweep);
         root.write("models/sweep.nec", deck);
     }

@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QLabel>
+#include <cmath>
 
 #include "ImTestSupport.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
+#include "shell/lib/Complex.h"
 #include "shell/lib/Fields.h"
 #include "support/TextOverlaps.h"
 
@@ -242,6 +244,81 @@ TEST_F(ImScreens, TextsStandApartAtTheDefaultAndTheLeastSize) {
         Im::Unload();
     }
 }
+
+class ImScreensPast : public ImScreens, public ::testing::WithParamInterface<Sweep> {};
+
+// Regression: on two decks whose SWR reaches 1.67e7 and 2.1e8 the linear
+// SWR pane was scaled 1e4 .. 1e5 and showed no curve, and the cursor's
+// value readout printed over the frequency readout; on logarithmic scales
+// the reflection pane read "-0" three times. A dipole far below its
+// resonance (SWR past 1e9), and the same dipole swept up to its resonance
+// (SWR 6e9 down to 2): on linear scales the SWR scale grows to hold every
+// step, each step's marker stands in the chart area, the curve shows in
+// the picture and the labels read their ticks; on logarithmic scales the
+// labels of both panes differ and each reads within a twentieth of its
+// tick; at every step of the cursor no text prints over another.
+TEST_P(ImScreensPast, ValuesPastTheLargestStepAreDrawnAndLabelledTruly) {
+    const Sweep sweep = GetParam();
+    const std::string name = sweep == Sweep::Mismatch ? "_mismatch" : "_wide_band";
+    if (!Load(sweep)) return;
+    Shown();
+    const auto overlaps = [] {
+        std::vector<std::string> faults;
+        const auto over = testsupport::TextOverlaps(ShownTexts(faults));
+        faults.insert(faults.end(), over.begin(), over.end());
+        EXPECT_EQ(faults, std::vector<std::string>{}) << "step " << ImState().CursorStep;
+    };
+    const auto drawn = [&name] {
+        const ImDisplay& s = ImState();
+        ASSERT_FALSE(s.CurveLog[5]);
+        double most = 0;
+        for (int i = 1; i <= NrSteps; ++i)
+            most = std::max(most, CalcSwr(RefImpedance, FreqTab.ZRe(i, 1), FreqTab.ZIm(i, 1)));
+        EXPECT_GT(most, 1e5);
+        EXPECT_GE(s.CurveHi[5], most);
+        const std::vector<ChartItem> marks = Marks(1, kCurve1);
+        EXPECT_EQ(static_cast<int>(marks.size()), NrSteps);
+        for (const ChartItem& mark : marks) EXPECT_TRUE(mark.y1 >= 0 && mark.y1 <= DrwScaleY) << mark.y1;
+        for (int b : {1, 2}) ExpectValueLabelsReadTheirTicks(b);
+        Save("past_largest_step_linear" + name, {kCurve1, kCurve2});
+    };
+    const auto logLabels = [&name] {
+        const ImDisplay& s = ImState();
+        for (int b : {1, 2}) {
+            const auto k = static_cast<std::size_t>(CurveSlot(s, b, 1));
+            const double lo = s.CurveLo[k], hi = s.CurveHi[k];
+            ASSERT_TRUE(s.CurveLog[k] && lo * hi > 0) << "slot " << k;
+            std::vector<ChartItem> items = Box(b);
+            std::vector<std::string> texts;
+            EachTickLabel(items, false, [&](const ChartItem& tick, const ChartItem& label) {
+                if (tick.x2 != 0 || label.y1 < tick.y1) return;
+                const double v = lo * std::pow(hi / lo, tick.y1 / DrwScaleY);
+                EXPECT_NEAR(Val(label.text), v, std::abs(v) / 20) << "box " << b << ": " << label.text;
+                if (!texts.empty()) EXPECT_NE(label.text, texts.back()) << "box " << b;
+                texts.push_back(label.text);
+            });
+            EXPECT_GE(texts.size(), 2u) << "box " << b;
+        }
+        Save("past_largest_step_log" + name, {kCurve1, kCurve2});
+    };
+    // L twice: every scale linear; then, after the cursor's round, L once:
+    // every scale logarithmic; last, the linear scales zoomed in (PgUp)
+    // until steps lie past the chart's edges, whose readouts stand in the
+    // box clear of its texts.
+    std::vector<std::function<void()>> actions{Post(76), Post(76), drawn};
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 1; step <= NrSteps; ++step) {
+            actions.push_back(Post(39));
+            actions.push_back(overlaps);
+        }
+        actions.push_back(Post(39));  // the cursor off again
+        if (round == 0) actions.insert(actions.end(), {Post(76), logLabels});
+        if (round == 1) actions.insert(actions.end(), {Post(76), Post(33), Post(33), Post(33), Post(33)});
+    }
+    EXPECT_EQ(Drive(actions), 27);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, ImScreensPast, ::testing::Values(Sweep::Mismatch, Sweep::WideBand));
 
 // Regression: the cursor's value readout stood right of and above its
 // point whatever the curve did there, and printed over its own curve

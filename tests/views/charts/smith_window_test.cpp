@@ -57,6 +57,7 @@ protected:
         SrcSel = 1;
         Freq = 14.2;
         ResetResults();
+        OutLoaded = -1;  // the steps are a listing's results
         NrSteps = 10;
         for (int i = 1; i <= NrSteps; ++i) {
             FreqTab.StepFreq[i] = 13.95 + 0.05 * i;
@@ -72,7 +73,7 @@ protected:
         ResetMailbox();
         ResetWinPos();
         RootDir.clear();
-        NrSteps = SmithCnt = SrcCnt = 0;
+        NrSteps = SmithCnt = SrcCnt = OutLoaded = 0;
         PolarNotation = 0;
         SmithCoarse = 0;
         ResetResults();

@@ -22,6 +22,9 @@
 #include "views/charts/lib/SmithGrid.h"
 
 int SmithCnt = 0;
+bool SweepImported = false;
+
+int SweepSteps() { return OutLoaded != 0 || SweepImported ? NrSteps : 0; }
 
 namespace {
 
@@ -168,6 +171,7 @@ double NextSeriesId() {
 // chart told to rebuild.
 void TakeAsSweep() {
     NrSteps = SmithCnt;
+    SweepImported = true;
     FreqTab.FMin = 100000;
     FreqTab.FMax = -100000;
     for (int i = 1; i <= NrSteps; ++i) {
@@ -331,6 +335,6 @@ bool ImportSmith(const std::string& path, bool gam, bool clear) {
         RefImpedance = RoundRef(read.z0);
         ChartReset = -1;
     }
-    if (NrSteps == 0) TakeAsSweep();
+    if (SweepSteps() == 0) TakeAsSweep();
     return true;
 }

@@ -15,6 +15,15 @@
 // ..., one id per import).
 extern int SmithCnt;
 
+// Whether the sweep rows hold a series an import took as the sweep (there
+// was none); a full deck read clears it.
+extern bool SweepImported;
+// The steps of FreqTab the charts show as the sweep: NrSteps while a
+// listing's results are loaded or a sweep was imported, else none. A deck
+// read over the results leaves its own planned steps in NrSteps and the
+// results read before in the table: they belong to no model loaded.
+int SweepSteps();
+
 // Rows 0..SmithCnt of FreqTab for the source SrcSel.
 std::vector<SmithPoint> SmithRows();
 // The ZRe/ZIm column of SrcSel, and the rows the chart may fill.
