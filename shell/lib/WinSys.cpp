@@ -293,13 +293,26 @@ Front EditorToFront(const std::string& path, const std::string& editor) {
     return BringToFront(window) ? Front::Brought : Front::Stuck;
 }
 
+// What to do about a text editor that is not installed: install the one
+// the set-up installs, or name another under the menu entry (Settings >
+// Folders > entry) that sets it.
+std::string EditorAdvice(const std::string& editor, const std::string& entry) {
+    const std::string where = "Settings > Folders > " + entry;
+    if (editor == platform::kTextEditor)
+        return std::string("install the Debian package ") + platform::kTextEditorPackage +
+               ", or name another editor under " + where;
+    return "name an installed editor under " + where + " (notepad.exe there stands for " +
+           platform::kTextEditor + ", the Debian package " + platform::kTextEditorPackage + ")";
+}
+
 // The editor's window that shows the file already, brought to the front
 // (the wait for the user's return included), or a box when it cannot be;
 // else the editor the setting stands for, else (or when it fails) the
 // desktop's program for the file; a box when neither is there or both
-// failed, which also names an editor that is not installed. True when the
-// file was shown.
-bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
+// failed, which also names an editor that is not installed, how to install
+// it and the menu entry (entry, under Settings > Folders) that names
+// another. True when the file was shown.
+bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& entry) {
     if (!EditorMayOpen(path, 0)) return false;
     const std::string editor = platform::TextEditorFor(setting);
     const Front front = EditorToFront(path, editor);
@@ -318,13 +331,17 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     }
     const bool own = !platform::FindProgram(editor).empty();
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
+    const std::string advice = EditorAdvice(editor, entry);
     if (!own && !opener) {
-        platform::MsgBox(notFound + "\n\nText editor '" + editor + "' not found.");
+        platform::MsgBox("Text editor '" + editor + "' not found, nor the desktop's opener " + kDesktopOpener +
+                             " (the Debian package " + platform::kDesktopOpenerPackage + ").\n\nTo show files, " +
+                             advice + ".",
+                         platform::MbExclamation);
         return false;
     }
     if ((own && Shown(editor, path)) || (opener && Shown(kDesktopOpener, path))) return true;
     const std::string tried = own && opener ? editor + " and " + kDesktopOpener : own ? editor : kDesktopOpener;
-    const std::string missing = own ? "" : "\nText editor '" + editor + "' not found.";
+    const std::string missing = own ? "" : "\nText editor '" + editor + "' not found: " + advice + ".";
     platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
                      platform::MbExclamation, "ERROR");
     return false;
@@ -485,14 +502,10 @@ bool EditorMayOpen(const std::string& path, int kind) {
 }
 
 bool Notepad(const std::string& path) {
-    return ShowInEditor(NotepadExe, path,
-                        "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
+    return ShowInEditor(NotepadExe, path, "Notepad editor");
 }
 
-bool WordPad(const std::string& path) {
-    return ShowInEditor(WordpadExe, path,
-                        "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
-}
+bool WordPad(const std::string& path) { return ShowInEditor(WordpadExe, path, "Wordpad editor"); }
 
 std::string GetOsName() {
     const std::string name = platform::OsName();
