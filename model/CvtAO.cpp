@@ -421,6 +421,12 @@ double CvtAO(int ask) {
     // through the safe write: no other file beside the user's is touched.
     const std::vector<std::string> cards = AoConverter().Convert(lines);
     WirCnt = 0;
+    // Without a wire (no "<n> wires" line with its wire lines) the file
+    // holds no model: a deck of comments would open as an empty one.
+    if (std::none_of(cards.begin(), cards.end(), [](const std::string& c) { return c.starts_with("GW"); })) {
+        MsgOut(ant + "\n\nholds no antenna model: no wires; it is not converted.", platform::MbExclamation, "");
+        return 0;
+    }
     ModelExt = ".nec";
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;

@@ -416,6 +416,22 @@ bool IsPatCard(const std::string& name) {
     return name == "NH" || name == "NE" || name == "RP" || name == "XQ";
 }
 
+bool HoldsCards(const std::string& path) {
+    bool card = false;
+    const bool read = EachLine(path, 1, [&card](const std::string& line) {
+        card = KnownCard(CardName(line)) && (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
+        return !card;
+    });
+    return card || !read;
+}
+
+bool HoldsCardsOrSay(const std::string& path, const std::string& follows) {
+    if (HoldsCards(path)) return true;
+    MsgOut(path + "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...)" + follows,
+           platform::MbExclamation, "");
+    return false;
+}
+
 bool ReadInp(int mode) {
     if (IsListing(ModelExt)) {
         Reload = -1;

@@ -40,6 +40,16 @@ bool IsUnknownCard(const std::string& name);
 // the execution.
 bool IsPatCard(const std::string& name);
 
+// Whether the file at path holds a deck: a line that begins with a card of
+// the deck format (its name, then no further letter: "GW 1", "GW3", "EN";
+// "GRASS" is none). A file that cannot be read counts as one (its reader
+// reports it). Read until the first card, so a deck costs a line or two.
+bool HoldsCards(const std::string& path);
+
+// HoldsCards, and when the file holds no card one box that names it, says
+// so and tells what follows (follows: ", nothing is read." or the like).
+bool HoldsCardsOrSay(const std::string& path, const std::string& follows);
+
 // Ranges of the segment currents and phases of the first frequency step,
 // which the output reader raises while it reads a listing; a full deck read
 // sets them to 1000, -1000, 1000, -1000. CurMax below 0 means the listing

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <regex>
+#include <sstream>
 
 #include "LoopScript.h"
 #include "platform/core/Dialogs.h"
@@ -575,7 +577,7 @@ TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
     root.write("models/yagi.ez", std::string(170, 'x'));  // no EZnec format version
     Run(Model("yagi.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
     // The converter said why; cancelling the dialog with nothing loaded ends.
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file"});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file:\n" + Model("yagi.ez")});
     EXPECT_FALSE(fs::exists(root / "models/yagi.nec"));
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(m_settingsWrites, 0);
@@ -820,5 +822,88 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
                          [](const ::testing::TestParamInfo<TextEditorState>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file that holds no model (an empty or junk deck, a junk AO file, an
+// empty EZnec file, an empty or junk listing) says so once, naming the
+// file, and the open dialog follows; nothing is offered a conversion.
+TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
+    const std::string noDeck = "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
+                               "it is not read.";
+    const std::string noListing = "\n\nholds no NEC output listing (none of the engine's headings); it is not loaded.";
+    const struct {
+        const char* name;
+        std::string content;
+        std::string said;  // after the file's path
+    } cases[] = {
+        {"empty.nec", "", noDeck},
+        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck},  // LF line ends too
+        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck},
+        {"wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n",
+         "\n\nholds no antenna model: no wires; it is not converted."},
+        {"empty.out", "", noListing},
+        {"junk.out", "some text\r\nof no engine\r\n", noListing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.write(std::string("models/") + c.name, c.content);
+        dialogs.calls.clear();
+        dialogs.fileRequests.clear();
+        Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{Model(c.name) + c.said});
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        UnloadAllWindows();
+    }
+    // An empty EZnec file is no EZnec file.
+    root.write("models/blank.ez", "");
+    dialogs.calls.clear();
+    Run(Model("blank.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file:\n" + Model("blank.ez")});
+}
+
+// After a file that held no model, Cancel in the open dialog goes back to
+// the model loaded before.
+TEST_F(MainLoopTest, CancelAfterAFileWithoutModelKeepsTheModelLoaded) {
+    root.write("models/empty.nec", "");
+    Run(Model("dipole.nec"),
+        {
+            {"Ctrl+O: the empty deck, then Cancel", [] { return WaitsIn(114) && WirCnt == 1; },
+             [&] {
+                 dialogs.fileAnswers.push_back(Model("empty.nec"));
+                 dialogs.fileAnswers.push_back(std::nullopt);
+                 Send(479);
+             }},
+            ExitWithYes(dialogs,
+                        [&] { return WaitsIn(114) && dialogs.fileRequests.size() == 2 && WirCnt == 1; }),
+        });
+    EXPECT_EQ(ModelName + ModelExt, "dipole.nec");
+    EXPECT_TRUE(InOrder(dialogs.messages(), {Model("empty.nec") +
+                                                 "\n\nholds no NEC deck: none of its lines begins with a card "
+                                                 "(CM, GW, EX, FR ...); it is not read.",
+                                             kExitQuestion}))
+        << ::testing::PrintToString(dialogs.messages());
+}
+
+// The most recent file moved away: a start without a model names it and
+// shows the open dialog (its old listing is not shown in its place).
+TEST_F(MainLoopTest, AVanishedRecentFileIsNamedAtStart) {
+    for (const std::string name : {"gone.nec", "gone.ant"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/gone.out",
+                      fs::copy_options::overwrite_existing);
+        std::string ini;
+        std::istringstream lines(root.read("exe/Zemio.ini"));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with("MNU")) ini += line + "\n";
+        root.write("exe/Zemio.ini", ini + "MNU1=" + Model(name) + "\r\n");
+        dialogs.calls.clear();
+        dialogs.fileRequests.clear();
+        Run("", {{"open dialog cancelled", [] { return true; }, [] {}}});
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>{Model(name) + "\n\nis gone (moved, renamed or deleted); it is not opened."});
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        UnloadAllWindows();
+        ResetRecentFiles();
+    }
+}
 
 }  // namespace
