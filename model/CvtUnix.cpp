@@ -93,9 +93,9 @@ double CvtUnix(int ask) {
     const std::string model = ModelDir + ModelName + ModelExt;
     if (!TextWithBareLf(model)) return 0;
     // A file meant as a deck that holds none is not offered a conversion:
-    // its reader says once what it holds.
+    // its reader says once what it holds (a failed read has said so).
     const std::string ext = Lower(ModelExt);
-    if (ext != ".out" && ext != ".ant" && !HoldsCards(model)) return 0;
+    if (ext != ".out" && ext != ".ant" && CardsOf(model) != DeckCards::Found) return 0;
     if (ask != 0 &&
         AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
         Rewrite(model);

@@ -416,17 +416,20 @@ bool IsPatCard(const std::string& name) {
     return name == "NH" || name == "NE" || name == "RP" || name == "XQ";
 }
 
-bool HoldsCards(const std::string& path) {
+DeckCards CardsOf(const std::string& path) {
+    if (!FilExist(path)) return DeckCards::Found;
     bool card = false;
     const bool read = EachLine(path, 1, [&card](const std::string& line) {
         card = KnownCard(CardName(line)) && (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
         return !card;
     });
-    return card || !read;
+    if (!read) return DeckCards::Failed;
+    return card ? DeckCards::Found : DeckCards::None;
 }
 
 bool HoldsCardsOrSay(const std::string& path, const std::string& follows) {
-    if (HoldsCards(path)) return true;
+    const DeckCards cards = CardsOf(path);
+    if (cards != DeckCards::None) return cards == DeckCards::Found;
     MsgOut(path + "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...)" + follows,
            platform::MbExclamation, "");
     return false;

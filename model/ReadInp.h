@@ -40,14 +40,17 @@ bool IsUnknownCard(const std::string& name);
 // the execution.
 bool IsPatCard(const std::string& name);
 
-// Whether the file at path holds a deck: a line that begins with a card of
-// the deck format (its name, then no further letter: "GW 1", "GW3", "EN";
-// "GRASS" is none). A file that cannot be read counts as one (its reader
-// reports it). Read until the first card, so a deck costs a line or two.
-bool HoldsCards(const std::string& path);
+// What the file at path holds, read up to its first card: a card of the
+// deck format (its name, then no further letter: "GW 1", "GW3", "EN";
+// "GRASS" is none), none, or Failed after a box named a failure (a read
+// failed, or the file did not open for another cause than its absence). A
+// missing file counts as Found: its reader names it.
+enum class DeckCards { Found, None, Failed };
+DeckCards CardsOf(const std::string& path);
 
-// HoldsCards, and when the file holds no card one box that names it, says
-// so and tells what follows (follows: ", nothing is read." or the like).
+// CardsOf, and for a file of no card one box that names it and says so,
+// followed by follows ("; it is not read."). True when the file may be read
+// on (Found).
 bool HoldsCardsOrSay(const std::string& path, const std::string& follows);
 
 // Ranges of the segment currents and phases of the first frequency step,

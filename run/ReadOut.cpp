@@ -565,14 +565,15 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
     }
     g_listing.Stop();
     MainFields.WaitCursor = false;
-    // A file with none of the engine's headings (empty, or another kind of
-    // text) is no listing of the engine: named once, not loaded (a deck
-    // beside it is read instead).
-    if (result != 0 && OptMode == 0 && CmpCount == 0 && !r.commentsSeen && !r.echoSeen && WirCnt == 0 &&
-        PatCnt == 0) {
+    // A file without the engine's comment heading, a structure, a card echo
+    // or a result (empty, or another kind of text) is no listing of the
+    // engine: named once, not loaded (a deck beside it is read instead).
+    if (result != 0 && OptMode == 0 && CmpCount == 0 && !r.commentsSeen && !r.echoSeen && !r.executed &&
+        WirCnt == 0 && PatCnt == 0 && MainFields.TxtTime.Text.empty()) {
         result = 0;
         OutLoaded = 0;
-        MessageOnce(OutPath() + "\n\nholds no NEC output listing (none of the engine's headings); it is not loaded.");
+        MessageOnce(OutPath() + "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+                                "it is not loaded.");
     }
     // The cuts of a swept run's steps form one grid (a near field taken
     // instead keeps its own).

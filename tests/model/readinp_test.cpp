@@ -375,6 +375,37 @@ TEST_F(ReadInpTest, FileThatIsNoTextGivesOneMessage) {
     EXPECT_TRUE(LooksLikeText("CM Antenne f\xc3\xbcr 20 m, \xb0 Latin-1\r\nGW 1 5 0 0 0 0 0 1 .001\r\n\x1a"));
 }
 
+// A deck is a file with a line that begins with a card name and no further
+// letter; the loader names a file of none once and reads nothing of it.
+TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnce) {
+    const struct {
+        const char* text;
+        bool deck;
+    } cases[] = {
+        {"", false},
+        {"hello world\r\nthis is, no deck\r\n12 34 foo\r\n", false},
+        {"GRASS is green\r\nENTER\r\n  GW 1 5 0 0 0 0 0 1 .001\r\n' GW\r\n", false},
+        {"' a comment\r\nGW3 5 0 0 0 0 0 1 .001\r\n", true},  // a name glued to its field
+        {"EN\r\n", true},
+        {"cm lower case\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.calls.clear();
+        Model(c.text, "m", ".nec");
+        EXPECT_EQ(CardsOf(ModelDir + "m.nec"), c.deck ? DeckCards::Found : DeckCards::None);
+        EXPECT_EQ(ReadInp(0), c.deck);
+        const std::vector<std::string> said =
+            c.deck ? std::vector<std::string>{}
+                   : std::vector<std::string>{ModelDir + "m.nec" +
+                                              "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, "
+                                              "EX, FR ...); it is not read."};
+        EXPECT_EQ(dialogs.messages(), said);
+        if (!c.deck) EXPECT_EQ(WirCnt, 0);
+    }
+    EXPECT_EQ(CardsOf(ModelDir + "missing.nec"), DeckCards::Found);  // its reader names a missing file
+}
+
 // A FIFO in place of the deck (no program at its other end) is refused with
 // a message naming it, at once: the read would otherwise wait for good. It
 // runs in a copy of the test that an alarm ends, so a read that waits

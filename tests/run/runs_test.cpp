@@ -240,8 +240,8 @@ TEST_F(RunsTest, SourcesLoadsAndLinesStayInForceAsNec2cKeepsThem) {
 }
 
 const char* const kLaterSweeps =
-    "The run holds more than one frequency sweep (FR cards of several steps); only the first is loaded,\n\n"
-    "the steps of the sweeps after it are not shown.";
+    "The run holds more than one frequency sweep (FR cards of several steps): only the first is loaded.\n\n"
+    "The steps of the sweeps after it are not shown.";
 
 TEST_F(RunsTest, ASecondSweepOfTheSameSourceIsLeftOutAndTheReadGoesOn) {
     Compute("two-sweeps");

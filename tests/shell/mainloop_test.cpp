@@ -829,7 +829,8 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
 TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
     const std::string noDeck = "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
                                "it is not read.";
-    const std::string noListing = "\n\nholds no NEC output listing (none of the engine's headings); it is not loaded.";
+    const std::string noListing = "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+                                  "it is not loaded.";
     const struct {
         const char* name;
         std::string content;
