@@ -91,9 +91,10 @@ bool Allowed(const Literal& lit) {
     return allowed.contains({lit.file, lit.text});
 }
 
-// Words of the other platform that no text of this one should name.
+// Words of the other platform that no text of this one should name, and
+// menu paths written "Menu->Entry" (here they read "Menu > Entry").
 const std::regex kForeign(R"((notepad|wordpad)\.exe|[A-Za-z]:\\\\|\\\\windows|program files|dos box|explorer\.exe|)"
-                          R"(control panel|regedit|\.dll\b|Settings\s*->)",
+                          R"(control panel|regedit|\.dll\b|\w ?-> ?[A-Z])",
                           std::regex::icase);
 
 TEST(MessageTexts, NameNoProgramOrPathOfAnotherSystem) {

@@ -116,7 +116,7 @@ TEST_F(ConvertLoopTest, AnAoFileOpensAsItsGoldenDeckAndRuns) {
     OpenAndRun({"golden.ant",
                 "golden-ant.nec",
                 {"Input file is Unix/Linux format, convert it ?"},
-                {"Errors or warnings found, run 'Segment check'."},
+                {"Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window."},
                 "39"});
     EXPECT_NE(root.read("models/golden.ant").find("\r\n"), std::string::npos);
 }
