@@ -53,11 +53,15 @@ void RunAndWait(const CmdLine& command, const std::string& title = "") {
     KeyQueue[0] = 0;
 }
 
+// The tools of exe/ are outside programs that none of the set-ups installs.
+constexpr const char* kNotShipped = "It is an outside program that does not ship with Zemio; put one there to use "
+                                    "this entry.";
+
 // A tool in exe/ with one window: started unless the menu's copy still runs.
 void RunTool(const std::string& what, const std::string& title, const std::string& program) {
     if (ToolToFront(title)) return;
     const std::string path = RootDir + "exe/" + program;
-    if (ToolInstalled(what, path)) RunAndWait({path}, title);
+    if (ToolInstalled(what, path, kNotShipped)) RunAndWait({path}, title);
 }
 
 // The builder writes a fresh Build.nec, so the old one goes first; but
@@ -69,7 +73,7 @@ void GeometryBuilder() {
     if (ToolToFront("Build")) return;
     const std::string deck = ModelDir + "Build.nec";
     const std::string path = RootDir + "exe/build.exe";
-    if (!ToolInstalled("Geometry builder", path) || !MayOverwrite(deck, deck)) return;
+    if (!ToolInstalled("Geometry builder", path, kNotShipped) || !MayOverwrite(deck, deck)) return;
     KillFile(deck);
     RunAndWait({path, deck}, "Build");
     if (FilExist(deck)) Notepad(deck);

@@ -355,9 +355,10 @@ int IShell(const CmdLine& command, int /*style*/, const std::string& folder) {
     return Start(command, folder, "");
 }
 
-bool ToolInstalled(const std::string& what, const std::string& path) {
+bool ToolInstalled(const std::string& what, const std::string& path, const std::string& note) {
     if (!platform::FindProgram(path).empty()) return true;
-    MsgOut(what + " not available: program '" + path + "' not found.", platform::MbExclamation);
+    MsgOut(what + " not available: program '" + path + "' not found." + (note.empty() ? "" : "\n" + note),
+           platform::MbExclamation);
     return false;
 }
 

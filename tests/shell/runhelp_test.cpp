@@ -48,6 +48,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The note of the boxes for the tools of exe/, which do not ship.
+const std::string kNotShipped =
+    "It is an outside program that does not ship with Zemio; put one there to use this entry.";
+
 class RunHelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +121,7 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
     EXPECT_TRUE(Started().empty());
     EXPECT_EQ(m_root.read("models/Build.nec"), "GW 1 1\n");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Geometry builder not available: program '" + RootDir +
-                                                   "exe/build.exe' not found."});
+                                                   "exe/build.exe' not found.\n" + kNotShipped});
 }
 
 // A builder still open comes to the front when the menu is chosen again; no
@@ -150,7 +154,7 @@ TEST_F(RunHelpTest, AnOpenGeometryBuilderIsBroughtToTheFront) {
 TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
     RunMenuClick(RunUtil);
     EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF colors and scaling not available: program '" +
-                                                   RootDir + "exe/Skyhue.exe' not found."});
+                                                   RootDir + "exe/Skyhue.exe' not found.\n" + kNotShipped});
     EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
     EXPECT_TRUE(Started().empty());
 
