@@ -266,10 +266,8 @@ bool OpenSource(DeckSource& source, const std::string& folder, const std::string
         return true;
     }
     const std::string path = EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
-    // A file that is no text, or no deck, would give a message for nearly
-    // every line: one message names it instead.
+    // A file that is no text would give a message for nearly every line.
     if (!TextFileOrSay(path)) return false;
-    if (EditorOpen == 0 && !HoldsCardsOrSay(path, "; it is not read.")) return false;
     if (source.OpenFile(path)) return true;
     if (Lower(ModelName) != "_new")
         platform::MsgBox("Open failure on ZEMIO input file: " + path, platform::MbCritical, "");

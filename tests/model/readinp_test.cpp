@@ -376,8 +376,10 @@ TEST_F(ReadInpTest, FileThatIsNoTextGivesOneMessage) {
 }
 
 // A deck is a file with a line that begins with a card name and no further
-// letter; the loader names a file of none once and reads nothing of it.
-TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnce) {
+// letter; a full read names a file of none once and shows an empty model
+// (which an editor can fill), a run read runs nothing and says nothing (the
+// full read after it names the file).
+TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnceAndReadsAsAnEmptyModel) {
     const struct {
         const char* text;
         bool deck;
@@ -394,14 +396,18 @@ TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnce) {
         dialogs.calls.clear();
         Model(c.text, "m", ".nec");
         EXPECT_EQ(CardsOf(ModelDir + "m.nec"), c.deck ? DeckCards::Found : DeckCards::None);
-        EXPECT_EQ(ReadInp(0), c.deck);
+        EXPECT_TRUE(ReadInp(0));
         const std::vector<std::string> said =
             c.deck ? std::vector<std::string>{}
                    : std::vector<std::string>{ModelDir + "m.nec" +
                                               "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, "
-                                              "EX, FR ...); it is not read."};
+                                              "EX, FR ...); the model is empty."};
         EXPECT_EQ(dialogs.messages(), said);
-        if (!c.deck) EXPECT_EQ(WirCnt, 0);
+        if (c.deck) continue;
+        EXPECT_EQ(WirCnt, 0);
+        EXPECT_EQ(DeckView.TxtFile, " m.nec");
+        EXPECT_FALSE(ReadInp(2));
+        EXPECT_EQ(dialogs.messages(), said);
     }
     EXPECT_EQ(CardsOf(ModelDir + "missing.nec"), DeckCards::Found);  // its reader names a missing file
 }

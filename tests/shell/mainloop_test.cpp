@@ -823,53 +823,58 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
                              return std::string(info.param.name);
                          });
 
-// A file that holds no model (an empty or junk deck, a junk AO file, an
-// empty EZnec file, an empty or junk listing) says so once, naming the
-// file, and the open dialog follows; nothing is offered a conversion.
+// A file that holds no model says so once, naming the file, and nothing is
+// offered a conversion: an empty or junk deck opens as an empty model (an
+// editor can fill it); after a junk AO file, an empty EZnec file or an empty
+// or junk listing the open dialog follows.
 TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
     const std::string noDeck = "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
-                               "it is not read.";
+                               "the model is empty.";
     const std::string noListing = "\n\nholds no NEC output listing (no structure, no card echo, no results); "
                                   "it is not loaded.";
     const struct {
         const char* name;
         std::string content;
         std::string said;  // after the file's path
+        bool opens;        // as an empty model
     } cases[] = {
-        {"empty.nec", "", noDeck},
-        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck},  // LF line ends too
-        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck},
+        {"empty.nec", "", noDeck, true},
+        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck, true},  // LF line ends too
+        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck, true},
         {"wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n",
-         "\n\nholds no antenna model: no wires; it is not converted."},
-        {"empty.out", "", noListing},
-        {"junk.out", "some text\r\nof no engine\r\n", noListing},
+         "\n\nholds no antenna model: no wires; it is not converted.", false},
+        {"empty.out", "", noListing, false},
+        {"junk.out", "some text\r\nof no engine\r\n", noListing, false},
+        {"blank.ez", "", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         root.write(std::string("models/") + c.name, c.content);
         dialogs.calls.clear();
         dialogs.fileRequests.clear();
-        Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
-        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{Model(c.name) + c.said});
-        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        if (c.opens)
+            Run(Model(c.name), {ExitWithYes(dialogs, [] { return WaitsIn(114) && WirCnt == 0; })});
+        else
+            Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
+        const std::string said =
+            c.said.empty() ? "Not a valid EZnec file:\n" + Model(c.name) : Model(c.name) + c.said;
+        const std::vector<std::string> expected =
+            c.opens ? std::vector<std::string>{said, kExitQuestion} : std::vector<std::string>{said};
+        EXPECT_EQ(dialogs.messages(), expected);
+        EXPECT_EQ(dialogs.fileRequests.size(), c.opens ? 0u : 1u);
         UnloadAllWindows();
     }
-    // An empty EZnec file is no EZnec file.
-    root.write("models/blank.ez", "");
-    dialogs.calls.clear();
-    Run(Model("blank.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file:\n" + Model("blank.ez")});
 }
 
 // After a file that held no model, Cancel in the open dialog goes back to
 // the model loaded before.
 TEST_F(MainLoopTest, CancelAfterAFileWithoutModelKeepsTheModelLoaded) {
-    root.write("models/empty.nec", "");
+    root.write("models/wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n");
     Run(Model("dipole.nec"),
         {
-            {"Ctrl+O: the empty deck, then Cancel", [] { return WaitsIn(114) && WirCnt == 1; },
+            {"Ctrl+O: the AO file of no wire, then Cancel", [] { return WaitsIn(114) && WirCnt == 1; },
              [&] {
-                 dialogs.fileAnswers.push_back(Model("empty.nec"));
+                 dialogs.fileAnswers.push_back(Model("wireless.ant"));
                  dialogs.fileAnswers.push_back(std::nullopt);
                  Send(479);
              }},
@@ -877,10 +882,9 @@ TEST_F(MainLoopTest, CancelAfterAFileWithoutModelKeepsTheModelLoaded) {
                         [&] { return WaitsIn(114) && dialogs.fileRequests.size() == 2 && WirCnt == 1; }),
         });
     EXPECT_EQ(ModelName + ModelExt, "dipole.nec");
-    EXPECT_TRUE(InOrder(dialogs.messages(), {Model("empty.nec") +
-                                                 "\n\nholds no NEC deck: none of its lines begins with a card "
-                                                 "(CM, GW, EX, FR ...); it is not read.",
-                                             kExitQuestion}))
+    EXPECT_TRUE(InOrder(dialogs.messages(),
+                        {Model("wireless.ant") + "\n\nholds no antenna model: no wires; it is not converted.",
+                         kExitQuestion}))
         << ::testing::PrintToString(dialogs.messages());
 }
 
