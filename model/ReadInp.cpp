@@ -408,8 +408,9 @@ DeckCards ModelCards(int mode) {
     if (!TextFileOrSay(path)) return DeckCards::Failed;
     const DeckCards cards = CardsOf(path);
     if (cards == DeckCards::None && mode <= 0)
-        MsgOut(path + "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); the "
-                      "model is empty.",
+        MsgOut(path +
+                   "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); the "
+                   "model is empty.",
                platform::MbExclamation, "");
     return cards;
 }
@@ -437,13 +438,13 @@ DeckCards CardsOf(const std::string& path) {
     if (!FilExist(path)) return DeckCards::Found;
     bool card = false;
     const bool read = EachLine(path, 1, [&card](const std::string& line) {
-        card = KnownCard(CardName(line)) && (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
+        card = KnownCard(CardName(line)) &&
+               (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
         return !card;
     });
     if (!read) return DeckCards::Failed;
     return card ? DeckCards::Found : DeckCards::None;
 }
-
 
 bool ReadInp(int mode) {
     if (IsListing(ModelExt)) {

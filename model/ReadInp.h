@@ -52,8 +52,6 @@ bool IsPatCard(const std::string& name);
 enum class DeckCards { Found, None, Failed };
 DeckCards CardsOf(const std::string& path);
 
-
-
 // Ranges of the segment currents and phases of the first frequency step,
 // which the output reader raises while it reads a listing; a full deck read
 // sets them to 1000, -1000, 1000, -1000. CurMax below 0 means the listing

@@ -280,8 +280,9 @@ void EchoFrequency(OutRead& r, int steps) {
     }
     if (OptMode == 0 && r.sweepInRun) {
         if (!r.closed)
-            MessageOnce("The run holds more than one frequency sweep (FR cards of several steps): "
-                        "only the first is loaded.\n\nThe steps of the sweeps after it are not shown.");
+            MessageOnce(
+                "The run holds more than one frequency sweep (FR cards of several steps): "
+                "only the first is loaded.\n\nThe steps of the sweeps after it are not shown.");
         r.closed = true;
         return;
     }

@@ -572,8 +572,9 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
         WirCnt == 0 && PatCnt == 0 && MainFields.TxtTime.Text.empty()) {
         result = 0;
         OutLoaded = 0;
-        MessageOnce(OutPath() + "\n\nholds no NEC output listing (no structure, no card echo, no results); "
-                                "it is not loaded.");
+        MessageOnce(OutPath() +
+                    "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+                    "it is not loaded.");
     }
     // The cuts of a swept run's steps form one grid (a near field taken
     // instead keeps its own).

@@ -264,7 +264,9 @@ Step CommandLoop::Load() {
     } else if (ReadOut(0, m_run, m_field) != -1) {
         if (!ReadDeck()) return Unreadable();
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
-        platform::MsgBox("Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window.", platform::MbOkOnly, kTitle);
+        platform::MsgBox(
+            "Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window.",
+            platform::MbOkOnly, kTitle);
     }
     // The program was asked to end while the model was read (its messages
     // wait for answers): no window comes back.

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kWaitStepMs = 200;    // editors and tools
-constexpr int kRunStepMs = 250;     // engine runs
-constexpr int kTryMs = 100;         // between two tries to activate a window, two polls for one
+constexpr int kWaitStepMs = 200;  // editors and tools
+constexpr int kRunStepMs = 250;   // engine runs
+constexpr int kTryMs = 100;       // between two tries to activate a window, two polls for one
 // The window manager's answer to an activation, at most (events served): a
 // busy machine may keep it that long; one that is gone or stopped is not
 // waited for.
@@ -333,17 +333,20 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
     const std::string advice = EditorAdvice(editor, entry);
     if (!own && !opener) {
-        platform::MsgBox("Text editor '" + editor + "' not found, nor the desktop's opener " + kDesktopOpener +
-                             " (the Debian package " + platform::kDesktopOpenerPackage + ").\n\nTo show files, " +
-                             advice + ".",
+        platform::MsgBox("Text editor '" + editor + "' not found, nor the desktop's opener " +
+                             kDesktopOpener + " (the Debian package " + platform::kDesktopOpenerPackage +
+                             ").\n\nTo show files, " + advice + ".",
                          platform::MbExclamation);
         return false;
     }
     if ((own && Shown(editor, path)) || (opener && Shown(kDesktopOpener, path))) return true;
-    const std::string tried = own && opener ? editor + " and " + kDesktopOpener : own ? editor : kDesktopOpener;
+    const std::string tried = own && opener ? editor + " and " + kDesktopOpener
+                              : own         ? editor
+                                            : kDesktopOpener;
     const std::string missing = own ? "" : "\nText editor '" + editor + "' not found: " + advice + ".";
-    platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
-                     platform::MbExclamation, "ERROR");
+    platform::MsgBox(
+        "The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
+        platform::MbExclamation, "ERROR");
     return false;
 }
 
@@ -502,9 +505,7 @@ bool EditorMayOpen(const std::string& path, int kind) {
     return false;
 }
 
-bool Notepad(const std::string& path) {
-    return ShowInEditor(NotepadExe, path, "Notepad editor");
-}
+bool Notepad(const std::string& path) { return ShowInEditor(NotepadExe, path, "Notepad editor"); }
 
 bool WordPad(const std::string& path) { return ShowInEditor(WordpadExe, path, "Wordpad editor"); }
 

@@ -93,9 +93,10 @@ bool Allowed(const Literal& lit) {
 
 // Words of the other platform that no text of this one should name, and
 // menu paths written "Menu->Entry" (here they read "Menu > Entry").
-const std::regex kForeign(R"((notepad|wordpad)\.exe|[A-Za-z]:\\\\|\\\\windows|program files|dos box|explorer\.exe|)"
-                          R"(control panel|regedit|\.dll\b|\w ?-> ?[A-Z])",
-                          std::regex::icase);
+const std::regex kForeign(
+    R"((notepad|wordpad)\.exe|[A-Za-z]:\\\\|\\\\windows|program files|dos box|explorer\.exe|)"
+    R"(control panel|regedit|\.dll\b|\w ?-> ?[A-Z])",
+    std::regex::icase);
 
 TEST(MessageTexts, NameNoProgramOrPathOfAnotherSystem) {
     const std::vector<Literal> all = AllLiterals();
@@ -104,7 +105,8 @@ TEST(MessageTexts, NameNoProgramOrPathOfAnotherSystem) {
         // The menu entry kept from the design; it sets how runs wait here.
         if (lit.text == "Wait in DOS box") continue;
         if (Allowed(lit)) continue;
-        EXPECT_FALSE(std::regex_search(lit.text, kForeign)) << lit.file << ":" << lit.line << ": \"" << lit.text << "\"";
+        EXPECT_FALSE(std::regex_search(lit.text, kForeign))
+            << lit.file << ":" << lit.line << ": \"" << lit.text << "\"";
     }
 }
 
@@ -124,8 +126,10 @@ TEST(MessageTexts, FolderEntriesAsTheMenuReadsThem) {
     const std::set<std::string> entries = FolderEntries();
     ASSERT_TRUE(entries.contains("Notepad editor")) << "the Folders menu was not found";
     std::vector<std::pair<std::string, std::string>> texts;  // where, text
-    for (const Literal& lit : AllLiterals()) texts.push_back({lit.file + ":" + std::to_string(lit.line), lit.text});
-    for (const char* help : {"help/Zemio.html", "help/_GetStarted.txt", "help/_ReadMeFirst.txt", "README.md"}) {
+    for (const Literal& lit : AllLiterals())
+        texts.push_back({lit.file + ":" + std::to_string(lit.line), lit.text});
+    for (const char* help :
+         {"help/Zemio.html", "help/_GetStarted.txt", "help/_ReadMeFirst.txt", "README.md"}) {
         std::string text = Read(kSource / help);
         text = std::regex_replace(text, std::regex("&gt;"), ">");
         text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
@@ -134,7 +138,8 @@ TEST(MessageTexts, FolderEntriesAsTheMenuReadsThem) {
     const std::regex path(R"(Settings > Folders > ([A-Za-z+]+(?: (?:editor|folder))?))");
     int named = 0;
     for (const auto& [where, text] : texts)
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator();
+             ++it) {
             ++named;
             EXPECT_TRUE(entries.contains((*it)[1])) << where << ": \"" << (*it)[0] << "\"";
         }

@@ -4,13 +4,13 @@
 // the program's own output folder alone, so the loader is seen by itself.
 #include "model/ReadInp.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -399,9 +399,10 @@ TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnceAndReadsAsAnEmptyModel) {
         EXPECT_TRUE(ReadInp(0));
         const std::vector<std::string> said =
             c.deck ? std::vector<std::string>{}
-                   : std::vector<std::string>{ModelDir + "m.nec" +
-                                              "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, "
-                                              "EX, FR ...); the model is empty."};
+                   : std::vector<std::string>{
+                         ModelDir + "m.nec" +
+                         "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, "
+                         "EX, FR ...); the model is empty."};
         EXPECT_EQ(dialogs.messages(), said);
         if (c.deck) continue;
         EXPECT_EQ(WirCnt, 0);
@@ -430,7 +431,8 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
         const bool read = ReadInp(0);
         bool told = false;
         for (const std::string& message : dialogs.messages())
-            told |= message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
+            told |=
+                message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
         return Report{read, told};
     });
     ASSERT_GT(copy.pid, 0);

@@ -548,8 +548,9 @@ TEST_F(ReaderTest, TheLoadingTimeLeavesOutTheWaitOfItsBoxes) {
 // is named once and not loaded (the model's deck is read in its place);
 // with a piece of one it reads as a listing the engine did not end.
 TEST_F(ReaderTest, TextThatIsNoListing) {
-    const std::string noListing = "\n\nholds no NEC output listing (no structure, no card echo, no results); "
-                                  "it is not loaded.";
+    const std::string noListing =
+        "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+        "it is not loaded.";
     const struct {
         std::string text;
         bool piece;  // of a listing

@@ -152,8 +152,10 @@ TEST_F(MainWindowTest, RecentEntryClickTakesFolderNameAndExtension) {
         EXPECT_EQ(MainWin().MnuFileCaption(1).toStdString(), c.reloads ? entry : "/first.nec");
         const bool gone = std::string(c.entry) == "gone.nec";
         EXPECT_EQ(m_dialogs.messages(),
-                  gone ? std::vector<std::string>{entry + "\n\nis gone (moved, renamed or deleted); it is not opened."}
-                       : std::vector<std::string>{});
+                  gone
+                      ? std::vector<std::string>{entry +
+                                                 "\n\nis gone (moved, renamed or deleted); it is not opened."}
+                      : std::vector<std::string>{});
     }
 }
 

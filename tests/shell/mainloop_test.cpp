@@ -188,14 +188,8 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
                  Send(114);
              }},
             {"card editor", [] { return WaitsIn(114); }, chooseEditor(CardEditor, 117)},
-            {"F12 with an editor open",
-             [] { return EditorWaits() && EditorOpen == CardEditor; },
-             Post(123)},
-            {"back to the editor",
-             [&] {
-                 return EditorWaits() &&
-                        Said("Please, close Edit window first.");
-             },
+            {"F12 with an editor open", [] { return EditorWaits() && EditorOpen == CardEditor; }, Post(123)},
+            {"back to the editor", [&] { return EditorWaits() && Said("Please, close Edit window first."); },
              [] {
                  Ed::Unload();
                  Send(114);
@@ -218,8 +212,7 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
              }},
             {"Ctrl+F2 chooses the card editor", [&] { return WaitsIn(114) && !Recorded("wordpad").empty(); },
              Post(513)},
-            {"the optimizer",
-             [] { return EditorWaits() && EditorChoice == CardEditor; },
+            {"the optimizer", [] { return EditorWaits() && EditorChoice == CardEditor; },
              [] { Ed::Unload(); }},
             // The editor's unload asks for the deck to be re-read, which
             // hands control to the geometry window.
@@ -315,16 +308,17 @@ TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
         };
     };
     bool networkShown = false;
-    Run(Model("dipole.nec"), {
-                                 {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
-                                 {"Generate instead",
-                                  [&] {
-                                      networkShown |= FrmNet::IfLoaded() != nullptr;
-                                      return Shown(Gen::IfLoaded());
-                                  },
-                                  click(&Gen::CmdCan)},
-                                 ExitWithYes(dialogs, [] { return WaitsIn(114); }),
-                             });
+    Run(Model("dipole.nec"),
+        {
+            {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
+            {"Generate instead",
+             [&] {
+                 networkShown |= FrmNet::IfLoaded() != nullptr;
+                 return Shown(Gen::IfLoaded());
+             },
+             click(&Gen::CmdCan)},
+            ExitWithYes(dialogs, [] { return WaitsIn(114); }),
+        });
     EXPECT_TRUE(Said("Please, Generate NEC-data first.")) << ::testing::PrintToString(dialogs.messages());
     EXPECT_FALSE(networkShown);
     EXPECT_FALSE(FrmNet::IfLoaded());
@@ -541,7 +535,8 @@ TEST_F(MainLoopTest, AKeyGivenAroundTheLoadStepIsActedOn) {
     };
     for (const KeyCase& key : keys) {
         for (const bool samePump : {false, true}) {
-            SCOPED_TRACE(std::string(key.name) + (samePump ? " with Ctrl+S" : " while the windows are drawn"));
+            SCOPED_TRACE(std::string(key.name) +
+                         (samePump ? " with Ctrl+S" : " while the windows are drawn"));
             UnloadAllWindows();
             FreshStart(root.path().string() + "/");
             dialogs.calls.clear();
@@ -629,8 +624,8 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
                 {"still there; close again, No",
                  [&] { return dialogs.messages().size() == 1 && dialogs.msgAnswers.empty(); },
                  [&] {
-                     keptAfterCancel = Shown(M::IfLoaded()) && editorShown() && DeckDirty == -1 &&
-                                       EditorOpen == c.editor;
+                     keptAfterCancel =
+                         Shown(M::IfLoaded()) && editorShown() && DeckDirty == -1 && EditorOpen == c.editor;
                      dialogs.msgAnswers.push_back(platform::AnsNo);
                      M::IfLoaded()->close();
                  }},
@@ -828,10 +823,12 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
 // editor can fill it); after a junk AO file, an empty EZnec file or an empty
 // or junk listing the open dialog follows.
 TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
-    const std::string noDeck = "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
-                               "the model is empty.";
-    const std::string noListing = "\n\nholds no NEC output listing (no structure, no card echo, no results); "
-                                  "it is not loaded.";
+    const std::string noDeck =
+        "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
+        "the model is empty.";
+    const std::string noListing =
+        "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+        "it is not loaded.";
     const struct {
         const char* name;
         std::string content;
@@ -904,7 +901,8 @@ TEST_F(MainLoopTest, AVanishedRecentFileIsNamedAtStart) {
         dialogs.fileRequests.clear();
         Run("", {{"open dialog cancelled", [] { return true; }, [] {}}});
         EXPECT_EQ(dialogs.messages(),
-                  std::vector<std::string>{Model(name) + "\n\nis gone (moved, renamed or deleted); it is not opened."});
+                  std::vector<std::string>{Model(name) +
+                                           "\n\nis gone (moved, renamed or deleted); it is not opened."});
         EXPECT_EQ(dialogs.fileRequests.size(), 1u);
         UnloadAllWindows();
         ResetRecentFiles();

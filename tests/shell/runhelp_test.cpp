@@ -163,7 +163,8 @@ TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
     // The user comes back to this program once the utility has started: the
     // wait ends, the utility runs on.
     QTimer when;
-    testsupport::WhenReady(when, [&] { return Started().size() == 1; }, [] { KeyQueue[0] = 114; });
+    testsupport::WhenReady(
+        when, [&] { return Started().size() == 1; }, [] { KeyQueue[0] = 114; });
     RunMenuClick(RunUtil);
     EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
     RunMenuClick(RunUtil);
@@ -238,7 +239,8 @@ TEST_F(RunHelpTest, ItsHfWindowsRunFromTheBinFolderAndComeBack) {
     for (const auto& [dir, said] :
          {std::pair{RootDir + "no-such/", "ItsHF main folder '" + RootDir +
                                               "no-such/' not found: install the ItsHF package there, or "
-                                              "choose its folder under " + where},
+                                              "choose its folder under " +
+                                              where},
           std::pair{std::string(), "ItsHF main folder not set: choose it under " + where}}) {
         Clear();
         ItsDir = dir;
@@ -260,16 +262,18 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
         std::string started;   // what opened it ("" the help window or nothing)
         std::string message;   // or what was said
     } cases[] = {
-        {"general help missing", HelpGeneral, 1, "", "", "No help installed: '" + RootDir + "Zemio.html' not found."},
+        {"general help missing", HelpGeneral, 1, "", "",
+         "No help installed: '" + RootDir + "Zemio.html' not found."},
         {"general help", HelpGeneral, 1, "Zemio.html", "", ""},
         {"getting started missing", HelpStarted, 1, "", "",
          "No help installed: '" + RootDir + "_GetStarted.txt' not found."},
-        {"getting started", HelpStarted, 1, "_GetStarted.txt", "editor|" + here + "|" + RootDir + "_GetStarted.txt",
-         ""},
+        {"getting started", HelpStarted, 1, "_GetStarted.txt",
+         "editor|" + here + "|" + RootDir + "_GetStarted.txt", ""},
         {"NEC-2 manual", HelpManual, 1, "Nec2.doc", "xdg-open|" + here + "|" + RootDir + "Nec2.doc", ""},
         {"NEC-4 manual (waiting variant)", HelpManual, -3, "", "",
          "NEC4UsersMan.pdf not found, consult _ReadMeFirst.txt"},
-        {"card reference missing", HelpReference, 1, "", "", "No help installed: '" + RootDir + "Cards.txt' not found."},
+        {"card reference missing", HelpReference, 1, "", "",
+         "No help installed: '" + RootDir + "Cards.txt' not found."},
         {"card reference", HelpReference, 1, "Cards.txt", "", ""},
         {"updates", HelpUpdates, 1, "Versions.txt", "", ""},
     };

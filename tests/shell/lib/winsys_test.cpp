@@ -271,7 +271,8 @@ TEST_F(WinSysTest, EditorsNotFound) {
     EXPECT_FALSE(WordPad(P("a.txt")));
     NotepadExe = "gedit";
     EXPECT_FALSE(Notepad(P("a.txt")));
-    const std::string none = "' not found, nor the desktop's opener xdg-open (the Debian package xdg-utils).\n\n";
+    const std::string none =
+        "' not found, nor the desktop's opener xdg-open (the Debian package xdg-utils).\n\n";
     EXPECT_EQ(m_dialogs.messages(),
               (std::vector<std::string>{
                   "Text editor 'l3afpad" + none +
@@ -295,12 +296,13 @@ TEST_F(WinSysTest, EditorsThatFailAreReported) {
     WordpadExe = Script("bin/viewer", "exit 1");
     EXPECT_FALSE(WordPad(P("out/d.out")));
     EXPECT_EQ(m_dialogs.messages(),
-              (std::vector<std::string>{"The file could not be shown:\n" + P("out/d.inp") +
-                                            "\n\nxdg-open failed to open it.\nText editor 'l3afpad' not found: install "
-                                            "the Debian package l3afpad, or name another editor under "
-                                            "Settings > Folders > Notepad editor.",
-                                        "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
-                                            " and xdg-open failed to open it."}));
+              (std::vector<std::string>{
+                  "The file could not be shown:\n" + P("out/d.inp") +
+                      "\n\nxdg-open failed to open it.\nText editor 'l3afpad' not found: install "
+                      "the Debian package l3afpad, or name another editor under "
+                      "Settings > Folders > Notepad editor.",
+                  "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
+                      " and xdg-open failed to open it."}));
 }
 
 // A text editor that started and was then ended by a signal (the user's
