@@ -531,7 +531,7 @@ bool ReadRecords(const std::string& path, std::vector<Record>& rec) {
     const Header h(rec[0]);
     if (h.version != kVersion) {
         platform::CloseFile(kEzFile);
-        MsgOut("Not a valid EZnec file", platform::MbCritical);
+        MsgOut("Not a valid EZnec file:\n" + path, platform::MbCritical);
         return false;
     }
     const int count = std::max({h.wires, h.sources, h.loads, h.lines, h.ground == 'R' ? 1 : 0, 0});

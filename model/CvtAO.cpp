@@ -485,6 +485,13 @@ double CvtAO(int ask) {
                "Nothing converted; mend the file and open it again.");
         return 0;
     }
+    // Without a wire (no "<n> wires" line with its wire lines) the file
+    // holds no model: a deck of comments would open as an empty one.
+    if (std::none_of(cards.begin(), cards.end(), [](const std::string& c) { return c.starts_with("GW"); })) {
+        MsgOut(ant + "\n\nholds no antenna model: no wires; it is not converted.", platform::MbExclamation,
+               "");
+        return 0;
+    }
     ModelExt = ".nec";
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;

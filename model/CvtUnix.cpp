@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/ReadInp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileNumbers.h"
@@ -91,6 +92,10 @@ double CvtUnix(int ask) {
     if (Lower(ModelExt) == ".ez") return 0;
     const std::string model = ModelDir + ModelName + ModelExt;
     if (!TextWithBareLf(model)) return 0;
+    // A file meant as a deck that holds none is not offered a conversion:
+    // its reader says once what it holds (a failed read has said so).
+    const std::string ext = Lower(ModelExt);
+    if (ext != ".out" && ext != ".ant" && CardsOf(model) != DeckCards::Found) return 0;
     if (ask != 0 &&
         AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
         Rewrite(model);

@@ -7,7 +7,8 @@
 
 // Looks for a bare LF (one not preceded by CR) in the current model file
 // (ModelDir + ModelName + ModelExt). Without one, for an .ez file (never
-// opened) or for a file that cannot be opened, the result is 0. With one
+// opened), for a deck file that holds no card (CardsOf: its reader names
+// it) or for a file that cannot be opened or read, the result is 0. With one
 // the result is -1; with ask non-zero the question "Input file is
 // Unix/Linux format, convert it ?" is put once, and Yes rewrites the file
 // in place through the safe write: every line of it, whatever its line end,

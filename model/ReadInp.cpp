@@ -397,6 +397,24 @@ bool IsListing(std::string ext) {
     return ext == ".out";
 }
 
+// What the model file holds, checked before the pre-processing reads it
+// (a file of no card would give a message for nearly every line): Found
+// also for the editors' decks and a deck in out/, which are not checked;
+// a file that is no text is named by TextFileOrSay (Failed). A full read
+// names a file of no card in one box.
+DeckCards ModelCards(int mode) {
+    if (EditorOpen != 0 || IsOutFolder(ModelDir)) return DeckCards::Found;
+    const std::string path = ModelPath();
+    if (!TextFileOrSay(path)) return DeckCards::Failed;
+    const DeckCards cards = CardsOf(path);
+    if (cards == DeckCards::None && mode <= 0)
+        MsgOut(path +
+                   "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); the "
+                   "model is empty.",
+               platform::MbExclamation, "");
+    return cards;
+}
+
 }  // namespace
 
 std::string CardName(const std::string& line) {
@@ -416,6 +434,18 @@ bool IsPatCard(const std::string& name) {
     return name == "NH" || name == "NE" || name == "RP" || name == "XQ";
 }
 
+DeckCards CardsOf(const std::string& path) {
+    if (!FilExist(path)) return DeckCards::Found;
+    bool card = false;
+    const bool read = EachLine(path, 1, [&card](const std::string& line) {
+        card = KnownCard(CardName(line)) &&
+               (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
+        return !card;
+    });
+    if (!read) return DeckCards::Failed;
+    return card ? DeckCards::Found : DeckCards::None;
+}
+
 bool ReadInp(int mode) {
     if (IsListing(ModelExt)) {
         Reload = -1;
@@ -427,7 +457,8 @@ bool ReadInp(int mode) {
     }
     OutLoaded = 0;
     const std::string shortName = DeckShortName();
-    bool prepared = !ModelName.empty();
+    const DeckCards cards = ModelName.empty() ? DeckCards::Found : ModelCards(mode);
+    bool prepared = !ModelName.empty() && cards == DeckCards::Found;
     if (prepared) {
         const int saved = GenMode;
         GenMode = mode;
@@ -444,7 +475,7 @@ bool ReadInp(int mode) {
     // The rows the pre-processing began are no model of their own.
     if (!prepared) SrcCnt = LdCnt = TlCnt = 0;
     if (mode <= 0) FullReset(st);
-    const bool read = prepared && ReadLines(st, shortName);
+    const bool read = prepared ? ReadLines(st, shortName) : cards == DeckCards::None && mode <= 0;
     Finish(st);
     if (mode <= 0) {
         Cut().full = Cut().read;

@@ -12,11 +12,15 @@
 // ground and pattern request stay from the last full read.
 //
 // True when a deck was read (also when the reading stopped at a capacity
-// limit, at GE of a run read or at an SC card before any patch). False when
-// nothing was read: the model is an engine listing (".out"; Reload then
-// asks for the load step), the model name is empty, the pre-processing
-// failed or the working deck did not open. After a failed read the tables
-// hold no rows of the deck (never rows half filled by the pre-processing).
+// limit, at GE of a run read or at an SC card before any patch), and for a
+// full read of a model file that holds no card (CardsOf): one box names it
+// and the model is empty, so an editor can fill it. False when nothing was
+// read: the model is an engine listing (".out"; Reload then asks for the
+// load step), the model name is empty, the file holds no card (a run read:
+// nothing to run; the full read after it names the file), the
+// pre-processing failed or the working deck did not open. After a failed
+// read the tables hold no rows of the deck (never rows half filled by the
+// pre-processing).
 bool ReadInp(int mode);
 
 // The capacity message when the model tables hold less than the model's
@@ -39,6 +43,14 @@ bool IsUnknownCard(const std::string& name);
 // True for "NH", "NE", "RP" and "XQ": the cards that request a pattern or
 // the execution.
 bool IsPatCard(const std::string& name);
+
+// What the file at path holds, read up to its first card: a card of the
+// deck format (its name, then no further letter: "GW 1", "GW3", "EN";
+// "GRASS" is none), none, or Failed after a box named a failure (a read
+// failed, or the file did not open for another cause than its absence). A
+// missing file counts as Found: its reader names it.
+enum class DeckCards { Found, None, Failed };
+DeckCards CardsOf(const std::string& path);
 
 // Ranges of the segment currents and phases of the first frequency step,
 // which the output reader raises while it reads a listing; a full deck read

@@ -50,6 +50,7 @@ struct OutRead {
     int shown = 1;              // the run whose sources and results are taken
     bool executed = false;      // the current run has printed results
     bool echoSeen = false;      // a card echo has been read
+    bool commentsSeen = false;  // the engine's COMMENTS header has been read
     bool sweepInRun = false;    // the shown run has taken a sweep
     bool closed = false;        // the shown run takes nothing more (a second sweep)
     bool listingStart = false;  // another listing began: its first card echoes begin a run

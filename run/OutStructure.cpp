@@ -270,7 +270,8 @@ void EchoPattern(OutRead& r, const std::array<int, 4>& i, const std::array<doubl
 }
 
 // An FR card of steps frequencies. Only the first sweep of the shown run
-// is taken (outside the optimizer): a second one ends what the run gives.
+// is taken (outside the optimizer): a second one ends what the run gives,
+// which is said once, as the step limit is.
 // A single frequency after the runs before it makes the run no sweep.
 void EchoFrequency(OutRead& r, int steps) {
     if (steps <= 1) {
@@ -278,6 +279,10 @@ void EchoFrequency(OutRead& r, int steps) {
         return;
     }
     if (OptMode == 0 && r.sweepInRun) {
+        if (!r.closed)
+            MessageOnce(
+                "The run holds more than one frequency sweep (FR cards of several steps): "
+                "only the first is loaded.\n\nThe steps of the sweeps after it are not shown.");
         r.closed = true;
         return;
     }

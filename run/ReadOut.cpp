@@ -450,6 +450,7 @@ void GroupA(OutRead& r, std::string& line) {
         r.nec4 = true;
         r.echo = EchoSet(r);
     } else if (KeyAt(line, 46, "COMM")) {
+        r.commentsSeen = true;
         if (r.echoSeen) NewListing(r);
         if (!r.past) ReadComments(r, line);
     } else if (r.past) {
@@ -563,6 +564,17 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
     }
     g_listing.Stop();
     MainFields.WaitCursor = false;
+    // A file without the engine's comment heading, a structure, a card echo
+    // or a result (empty, or another kind of text) is no listing of the
+    // engine: named once, not loaded (a deck beside it is read instead).
+    if (result != 0 && OptMode == 0 && CmpCount == 0 && !r.commentsSeen && !r.echoSeen && !r.executed &&
+        WirCnt == 0 && PatCnt == 0 && MainFields.TxtTime.Text.empty()) {
+        result = 0;
+        OutLoaded = 0;
+        MessageOnce(OutPath() +
+                    "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+                    "it is not loaded.");
+    }
     // The cuts of a swept run's steps form one grid (a near field taken
     // instead keeps its own).
     if (PatShape == 1 && PatKind >= 0) GridCnt[0] = NrSteps;

@@ -33,7 +33,9 @@ constexpr int kOutFile = 1;
 // tell which it was. field is the table taken when the run holds a far
 // field and a near field (the other when it holds only that one);
 // RunHasFar and RunHasNear tell what it holds. Returns -1 when the listing
-// was read, 0 when it cannot be opened (silently) and 0 when it holds no
+// was read, 0 when it cannot be opened (silently), 0 when it holds no
+// listing (no comment heading, structure, card echo or result: empty, or
+// other text; a box names it, once for the file) and 0 when it holds no
 // run time while the optimizer runs.
 double ReadOut(int column, int run = 1, FieldKind field = FieldKind::Far);
 

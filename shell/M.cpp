@@ -18,6 +18,7 @@
 
 #include "model/DeckView.h"
 #include "model/Tables.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
 #include "platform/ui/Color.h"
@@ -32,6 +33,7 @@
 #include "shell/ToolIcons.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
@@ -592,6 +594,13 @@ void M::MnuFile_Click(int n) {
     const std::string caption = LinkEntry(n);
     const auto slash = caption.rfind('/');
     if (slash == std::string::npos) return;
+    // A file moved or deleted since is named, and the model stays (at
+    // start none is chosen: the open dialog follows).
+    if (!FilExist(caption)) {
+        platform::MsgBox(caption + "\n\nis gone (moved, renamed or deleted); it is not opened.",
+                         platform::MbExclamation, "Zemio");
+        return;
+    }
     ModelDir = caption.substr(0, slash + 1);
     ModelName = caption.substr(slash + 1);
     const auto dot = ModelName.find('.');

@@ -52,7 +52,8 @@ public:
     // Shows the list in the File menu (entry 1 always, the others when named).
     void ShowRecent();
     // Opens recent entry n (1..4): takes its folder, name and extension and
-    // asks the main loop to load it (Reload -1, slot 0 113).
+    // asks the main loop to load it (Reload -1, slot 0 113). An entry whose
+    // file is gone is named in a box and changes nothing.
     void MnuFile_Click(int n);
 
     // The Settings entries that other windows call: the editor F6 opens

@@ -80,7 +80,8 @@ void M::BuildMenus() {
     D3D = Item(MnuWindow, "D3D", "3D viewer", Code(120), false, QKeySequence(Qt::Key_F9));
     smi = Item(MnuWindow, "smi", "Smith chart", Code(122), false, QKeySequence(Qt::Key_F11));
 
-    MnuShow = bar->addMenu(QStringLiteral("&Show"));
+    // Alt+S opens Settings; Show takes its "o".
+    MnuShow = bar->addMenu(QStringLiteral("Sh&ow"));
     dat = Item(
         MnuShow, "dat", "Excit./Loading info     'I'", [] { PostCmd(73); }, true);
     cart = Item(

@@ -150,10 +150,20 @@ private:
     Next OtherField();
     Step Exit();
     bool ReadDeck();
+    Step Unreadable();
+
+    // A model file as ModelDir, ModelName and ModelExt name it.
+    struct ModelFile {
+        std::string dir, name, ext;
+    };
 
     int m_curWin = 0;        // the window the loop showed last
     bool m_runDone = false;  // a Generate run was started in this pass
     std::string m_loadedName;
+    ModelFile m_loaded;  // the model the last load that succeeded read
+    // Set when a load failed (the file holds no model, or could not be
+    // read): a cancelled open dialog goes back to the model loaded before.
+    bool m_backToLoaded = false;
     std::string m_chosenExt;
     std::string m_pendingFile;  // skips the open dialog once: the command line's or the recent file
     // The run of a listing of several that the loads read, and the model
@@ -204,9 +214,15 @@ Step CommandLoop::Choose() {
     if (ActWin < 0) return Step::End;
     if (m_curWin != kGeometry && m_curWin != kView3D) m_curWin = kGeometry;
     if (!m_chosenExt.empty()) ModelExt = m_chosenExt;
-    if (m_pendingFile.empty() && !OpenDlg(ModelDir, ModelName, ModelExt) &&
-        (ModelName == "_new" || m_loadedName.empty()))
-        return Step::End;
+    if (m_pendingFile.empty() && !OpenDlg(ModelDir, ModelName, ModelExt)) {
+        if (ModelName == "_new" || m_loadedName.empty()) return Step::End;
+        if (m_backToLoaded) {
+            ModelDir = m_loaded.dir;
+            ModelName = m_loaded.name;
+            ModelExt = m_loaded.ext;
+        }
+    }
+    m_backToLoaded = false;
     if (ActWin < 0) return Step::End;  // the program was asked to end meanwhile
     M::Load().AddMenu(ModelPath());
     m_chosenExt = ModelExt;
@@ -238,17 +254,19 @@ Step CommandLoop::Load() {
         m_field = FieldKind::Far;
     }
     if (Reload == 0) {
-        if (ModelExtIs(".ant") && CvtAO(-1) != -1) return Step::Choose;
-        if (ModelExtIs(".ez") && !ConvEz(-1)) return Step::Choose;
+        if (ModelExtIs(".ant") && CvtAO(-1) != -1) return Unreadable();
+        if (ModelExtIs(".ez") && !ConvEz(-1)) return Unreadable();
     }
     if (Reload == 1) {
-        if (!ReadDeck()) return Step::Choose;
+        if (!ReadDeck()) return Unreadable();
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
     } else if (ReadOut(0, m_run, m_field) != -1) {
-        if (!ReadDeck()) return Step::Choose;
+        if (!ReadDeck()) return Unreadable();
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
-        platform::MsgBox("Errors or warnings found, run 'Segment check'.", platform::MbOkOnly, kTitle);
+        platform::MsgBox(
+            "Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window.",
+            platform::MbOkOnly, kTitle);
     }
     // The program was asked to end while the model was read (its messages
     // wait for answers): no window comes back.
@@ -259,9 +277,18 @@ Step CommandLoop::Load() {
     }
     Reload = 0;
     m_loadedName = ModelName;
+    m_loaded = {ModelDir, ModelName, ModelExt};
     PassOverEmpty();
     Refresh();
     return Step::Pass;
+}
+
+// The model file could not be read or holds no model (its reader said
+// so): the open dialog follows, and its Cancel goes back to the model
+// loaded before, which the load step then reads again.
+Step CommandLoop::Unreadable() {
+    m_backToLoaded = true;
+    return Step::Choose;
 }
 
 // A window without data to show hands control on, the matching tools too

@@ -53,11 +53,16 @@ void RunAndWait(const CmdLine& command, const std::string& title = "") {
     KeyQueue[0] = 0;
 }
 
+// The tools of exe/ are outside programs that none of the set-ups installs.
+constexpr const char* kNotShipped =
+    "It is an outside program that does not ship with Zemio; put one there to use "
+    "this entry.";
+
 // A tool in exe/ with one window: started unless the menu's copy still runs.
 void RunTool(const std::string& what, const std::string& title, const std::string& program) {
     if (ToolToFront(title)) return;
     const std::string path = RootDir + "exe/" + program;
-    if (ToolInstalled(what, path)) RunAndWait({path}, title);
+    if (ToolInstalled(what, path, kNotShipped)) RunAndWait({path}, title);
 }
 
 // The builder writes a fresh Build.nec, so the old one goes first; but
@@ -69,7 +74,7 @@ void GeometryBuilder() {
     if (ToolToFront("Build")) return;
     const std::string deck = ModelDir + "Build.nec";
     const std::string path = RootDir + "exe/build.exe";
-    if (!ToolInstalled("Geometry builder", path) || !MayOverwrite(deck, deck)) return;
+    if (!ToolInstalled("Geometry builder", path, kNotShipped) || !MayOverwrite(deck, deck)) return;
     KillFile(deck);
     RunAndWait({path, deck}, "Build");
     if (FilExist(deck)) Notepad(deck);
@@ -145,8 +150,8 @@ void AboutBox() {
 std::string GlReport(const platform::gl::GlInfo& info) {
     const std::string need = "The 3D view needs OpenGL 2.1 (compatibility profile): ";
     if (info.renderer.empty())
-        return "OpenGL version: " + info.version + "\n\nNo OpenGL context can be made on this display: " +
-               "the 3D view is not available.";
+        return "OpenGL version: " + info.version +
+               "\n\nNo OpenGL context can be made on this display: " + "the 3D view is not available.";
     return "OpenGL version: " + info.version + "\nRenderer: " + info.renderer + "\n\n" + need +
            (info.ok ? "this is enough." : "this is not enough, the 3D view is not available.");
 }

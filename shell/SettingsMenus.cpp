@@ -77,8 +77,9 @@ void SteppedRadiusCorrection(M& m) {
     SteppedRadius = Flag(SteppedRadius == 0);
     m.srad->setChecked(SteppedRadius != 0);
     if (SteppedRadius != 0)
-        platform::MsgBox("Step-rad conversion: For logging click\n\"View->Step-rad log\" on Geometry-form.",
-                         platform::MbInformation);
+        platform::MsgBox(
+            "Step-rad conversion: For logging click\n\"View > Step-rad. log\" ('K') in the geometry window.",
+            platform::MbInformation);
 }
 
 void InputPower() {

@@ -251,7 +251,8 @@ void ShowWire(const platform::Form& caller, int row) {
         SegCheck(-row);
         w.TxtErr->setPlainText(Q(SegRowFindings).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else if (flags & kGeoCheckBits) {
-        w.TxtErr->setPlainText(QStringLiteral("Geometry error/warning, run 'Validate -> Geometry-Check'."));
+        w.TxtErr->setPlainText(
+            QStringLiteral("Geometry error/warning, run 'Validate > Run geometry check' ('Q')."));
     }
     if (visible) return;
     w.SetLeft(std::max(0, caller.Left() - w.Width()));

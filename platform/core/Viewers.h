@@ -12,6 +12,9 @@ namespace platform {
 
 inline constexpr const char* kTextEditor = "l3afpad";
 inline constexpr const char* kDesktopOpener = "xdg-open";
+// The Debian packages that install them, for the messages that say how.
+inline constexpr const char* kTextEditorPackage = "l3afpad";
+inline constexpr const char* kDesktopOpenerPackage = "xdg-utils";
 
 // The program a text-editor setting stands for: kTextEditor for an empty
 // setting, for "notepad.exe" or "wordpad.exe" in any folder and case, and

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kWaitStepMs = 200;    // editors and tools
-constexpr int kRunStepMs = 250;     // engine runs
-constexpr int kTryMs = 100;         // between two tries to activate a window, two polls for one
+constexpr int kWaitStepMs = 200;  // editors and tools
+constexpr int kRunStepMs = 250;   // engine runs
+constexpr int kTryMs = 100;       // between two tries to activate a window, two polls for one
 // The window manager's answer to an activation, at most (events served): a
 // busy machine may keep it that long; one that is gone or stopped is not
 // waited for.
@@ -318,13 +318,26 @@ Front EditorToFront(const std::string& path, const std::string& editor) {
     return BringToFront(window) ? Front::Brought : Front::Stuck;
 }
 
+// What to do about a text editor that is not installed: install the one
+// the set-up installs, or name another under the menu entry (Settings >
+// Folders > entry) that sets it.
+std::string EditorAdvice(const std::string& editor, const std::string& entry) {
+    const std::string where = "Settings > Folders > " + entry;
+    if (editor == platform::kTextEditor)
+        return std::string("install the Debian package ") + platform::kTextEditorPackage +
+               ", or name another editor under " + where;
+    return "name an installed editor under " + where + " (notepad.exe there stands for " +
+           platform::kTextEditor + ", the Debian package " + platform::kTextEditorPackage + ")";
+}
+
 // The editor's window that shows the file already, brought to the front
 // (the wait for the user's return included), or a box when it cannot be;
 // else the editor the setting stands for, else (or when it fails) the
 // desktop's program for the file; a box when neither is there or both
-// failed, which also names an editor that is not installed. True when the
-// file was shown.
-bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& notFound) {
+// failed, which also names an editor that is not installed, how to install
+// it and the menu entry (entry, under Settings > Folders) that names
+// another. True when the file was shown.
+bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& entry) {
     if (!EditorMayOpen(path, 0)) return false;
     const std::string editor = platform::TextEditorFor(setting);
     const Front front = EditorToFront(path, editor);
@@ -343,15 +356,22 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
     }
     const bool own = !platform::FindProgram(editor).empty();
     const bool opener = !platform::FindProgram(kDesktopOpener).empty();
+    const std::string advice = EditorAdvice(editor, entry);
     if (!own && !opener) {
-        platform::MsgBox(notFound + "\n\nText editor '" + editor + "' not found.");
+        platform::MsgBox("Text editor '" + editor + "' not found, nor the desktop's opener " +
+                             kDesktopOpener + " (the Debian package " + platform::kDesktopOpenerPackage +
+                             ").\n\nTo show files, " + advice + ".",
+                         platform::MbExclamation);
         return false;
     }
     if ((own && Shown(editor, path)) || (opener && Shown(kDesktopOpener, path))) return true;
-    const std::string tried = own && opener ? editor + " and " + kDesktopOpener : own ? editor : kDesktopOpener;
-    const std::string missing = own ? "" : "\nText editor '" + editor + "' not found.";
-    platform::MsgBox("The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
-                     platform::MbExclamation, "ERROR");
+    const std::string tried = own && opener ? editor + " and " + kDesktopOpener
+                              : own         ? editor
+                                            : kDesktopOpener;
+    const std::string missing = own ? "" : "\nText editor '" + editor + "' not found: " + advice + ".";
+    platform::MsgBox(
+        "The file could not be shown:\n" + path + "\n\n" + tried + " failed to open it." + missing,
+        platform::MbExclamation, "ERROR");
     return false;
 }
 
@@ -363,9 +383,10 @@ int IShell(const CmdLine& command, int /*style*/, const std::string& folder) {
     return Start(command, folder, "");
 }
 
-bool ToolInstalled(const std::string& what, const std::string& path) {
+bool ToolInstalled(const std::string& what, const std::string& path, const std::string& note) {
     if (!platform::FindProgram(path).empty()) return true;
-    MsgOut(what + " not available: program '" + path + "' not found.", platform::MbExclamation);
+    MsgOut(what + " not available: program '" + path + "' not found." + (note.empty() ? "" : "\n" + note),
+           platform::MbExclamation);
     return false;
 }
 
@@ -509,15 +530,9 @@ bool EditorMayOpen(const std::string& path, int kind) {
     return false;
 }
 
-bool Notepad(const std::string& path) {
-    return ShowInEditor(NotepadExe, path,
-                        "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.");
-}
+bool Notepad(const std::string& path) { return ShowInEditor(NotepadExe, path, "Notepad editor"); }
 
-bool WordPad(const std::string& path) {
-    return ShowInEditor(WordpadExe, path,
-                        "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.");
-}
+bool WordPad(const std::string& path) { return ShowInEditor(WordpadExe, path, "Wordpad editor"); }
 
 std::string GetOsName() {
     const std::string name = platform::OsName();

@@ -36,8 +36,9 @@ int IShell(const CmdLine& command, int style);
 int IShell(const CmdLine& command, int style, const std::string& folder);
 
 // Whether the program at path is installed; when it is not, a box says
-// "<what> not available: program '<path>' not found.".
-bool ToolInstalled(const std::string& what, const std::string& path);
+// "<what> not available: program '<path>' not found." and the note (when
+// given: what the program is and where it comes from).
+bool ToolInstalled(const std::string& what, const std::string& path, const std::string& note = "");
 
 // Starts the program and waits until it ends or a command code arrives in
 // KeyQueue slot 0 (the user came back to this program); slot 0 is cleared

@@ -156,7 +156,8 @@ TEST_F(ConvEzTest, OtherVersionIsNotValid) {
     WirCnt = 2;
     Fixture("version1303.ez", "old", ".ez");
     EXPECT_FALSE(ConvEz(-1));
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file"});
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Not a valid EZnec file:\n" + ModelDir + "old.ez"});
     EXPECT_EQ(dialogs.calls[0].buttons, platform::MbCritical);
     EXPECT_EQ(WirCnt, 2);
     EXPECT_EQ(ModelExt, ".ez");

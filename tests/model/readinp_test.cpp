@@ -4,13 +4,13 @@
 // the program's own output folder alone, so the loader is seen by itself.
 #include "model/ReadInp.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -375,6 +375,44 @@ TEST_F(ReadInpTest, FileThatIsNoTextGivesOneMessage) {
     EXPECT_TRUE(LooksLikeText("CM Antenne f\xc3\xbcr 20 m, \xb0 Latin-1\r\nGW 1 5 0 0 0 0 0 1 .001\r\n\x1a"));
 }
 
+// A deck is a file with a line that begins with a card name and no further
+// letter; a full read names a file of none once and shows an empty model
+// (which an editor can fill), a run read runs nothing and says nothing (the
+// full read after it names the file).
+TEST_F(ReadInpTest, AFileOfNoCardIsNamedOnceAndReadsAsAnEmptyModel) {
+    const struct {
+        const char* text;
+        bool deck;
+    } cases[] = {
+        {"", false},
+        {"hello world\r\nthis is, no deck\r\n12 34 foo\r\n", false},
+        {"GRASS is green\r\nENTER\r\n  GW 1 5 0 0 0 0 0 1 .001\r\n' GW\r\n", false},
+        {"' a comment\r\nGW3 5 0 0 0 0 0 1 .001\r\n", true},  // a name glued to its field
+        {"EN\r\n", true},
+        {"cm lower case\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.calls.clear();
+        Model(c.text, "m", ".nec");
+        EXPECT_EQ(CardsOf(ModelDir + "m.nec"), c.deck ? DeckCards::Found : DeckCards::None);
+        EXPECT_TRUE(ReadInp(0));
+        const std::vector<std::string> said =
+            c.deck ? std::vector<std::string>{}
+                   : std::vector<std::string>{
+                         ModelDir + "m.nec" +
+                         "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, "
+                         "EX, FR ...); the model is empty."};
+        EXPECT_EQ(dialogs.messages(), said);
+        if (c.deck) continue;
+        EXPECT_EQ(WirCnt, 0);
+        EXPECT_EQ(DeckView.TxtFile, " m.nec");
+        EXPECT_FALSE(ReadInp(2));
+        EXPECT_EQ(dialogs.messages(), said);
+    }
+    EXPECT_EQ(CardsOf(ModelDir + "missing.nec"), DeckCards::Found);  // its reader names a missing file
+}
+
 // A FIFO in place of the deck (no program at its other end) is refused with
 // a message naming it, at once: the read would otherwise wait for good. It
 // runs in a copy of the test that an alarm ends, so a read that waits
@@ -393,7 +431,8 @@ TEST_F(ReadInpTest, AFifoInPlaceOfTheDeckIsRefusedWithAMessage) {
         const bool read = ReadInp(0);
         bool told = false;
         for (const std::string& message : dialogs.messages())
-            told |= message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
+            told |=
+                message.find("Not a regular file: a FIFO (named pipe)\nFile  =" + path) != std::string::npos;
         return Report{read, told};
     });
     ASSERT_GT(copy.pid, 0);

@@ -508,14 +508,17 @@ TEST_F(ReaderTest, ZeroInputPowerKeepsTheScaleFinite) {
 }
 
 // A listing cut anywhere reads what is there: no crash, no line past the
-// end, and the run-time message when the end is missing.
+// end, and the run-time message when the end is missing; cut before its
+// comment heading it is no listing.
 TEST_F(ReaderTest, ListingsCutAnywhereStillRead) {
     const std::string full = ReadFile(DataPath("reader/yagi-ld-tl.out"));
+    const std::size_t heading = full.find("COMMENTS");
+    ASSERT_NE(heading, std::string::npos);
     for (std::size_t cut = 0; cut < full.size(); cut += 101) {
         SCOPED_TRACE(cut);
         SetUp();
         const double result = LoadText(full.substr(0, cut));
-        EXPECT_EQ(result, -1);
+        EXPECT_EQ(result, cut >= heading + 4 ? -1 : 0);
         EXPECT_LE(WirCnt, WirCap);
         EXPECT_TRUE(std::isfinite(PowScale));
     }
@@ -532,7 +535,7 @@ TEST_F(ReaderTest, TheLoadingTimeLeavesOutTheWaitOfItsBoxes) {
         }
     } user;
     const std::string full = ReadFile(DataPath("reader/dipole-sweep.out"));
-    const std::size_t cut = full.find("\r\n", full.size() / 3) + 2;
+    const std::size_t cut = full.find('\n', full.size() / 3) + 1;  // a third of the listing, whole lines
     EXPECT_EQ(LoadText(full.substr(0, cut) + " ERROR: nec2c was ended by signal 9\r\n"), -1);
     ASSERT_FALSE(user.messages().empty());
     EXPECT_EQ(user.messages().back(), kNoRunTime);
@@ -541,22 +544,34 @@ TEST_F(ReaderTest, TheLoadingTimeLeavesOutTheWaitOfItsBoxes) {
     EXPECT_LT(std::stod(time.substr(19)), 2.0) << time;
 }
 
+// Text that is no listing: without a structure, a card echo or a result it
+// is named once and not loaded (the model's deck is read in its place);
+// with a piece of one it reads as a listing the engine did not end.
 TEST_F(ReaderTest, TextThatIsNoListing) {
-    const std::vector<std::string> texts = {
-        "",
-        "hello\r\nworld",
-        std::string(5000, '\0'),
-        "  WIRE\r\n" + std::string(200, 'x') + "\r\n     1R\r\n",
-        "                                 - - - - SEGMENTATION DATA - - - -\n\n\n",
-        " JUNCTION\r\n     1    99999-99999    0\r\n",
-        "                                          - - - ANTENNA INPUT PARAMETERS - - -\r\n\r\n\r\n\r\n"
-        "  9999    99 1e308 1e308 1e308 1e308 1e308 1e308\r",
+    const std::string noListing =
+        "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+        "it is not loaded.";
+    const struct {
+        std::string text;
+        bool piece;  // of a listing
+    } cases[] = {
+        {"", false},
+        {"hello\r\nworld", false},
+        {std::string(5000, '\0'), false},
+        {"  WIRE\r\n" + std::string(200, 'x') + "\r\n     1R\r\n", true},
+        {"                                 - - - - SEGMENTATION DATA - - - -\n\n\n", false},
+        {" JUNCTION\r\n     1    99999-99999    0\r\n", false},
+        {"                                          - - - ANTENNA INPUT PARAMETERS - - -\r\n\r\n\r\n\r\n"
+         "  9999    99 1e308 1e308 1e308 1e308 1e308 1e308\r",
+         true},
     };
-    for (const auto& text : texts) {
-        SCOPED_TRACE(text.substr(0, 40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         SetUp();
-        EXPECT_EQ(LoadText(text), -1);
-        EXPECT_EQ(Messages().back(), kNoRunTime);
+        EXPECT_EQ(LoadText(c.text), c.piece ? -1 : 0);
+        EXPECT_EQ(OutLoaded, c.piece ? -1 : 0);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), c.piece ? kNoRunTime : OutPath() + noListing);
     }
 }
 

@@ -239,6 +239,10 @@ TEST_F(RunsTest, SourcesLoadsAndLinesStayInForceAsNec2cKeepsThem) {
     EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
 }
 
+const char* const kLaterSweeps =
+    "The run holds more than one frequency sweep (FR cards of several steps): only the first is loaded.\n\n"
+    "The steps of the sweeps after it are not shown.";
+
 TEST_F(RunsTest, ASecondSweepOfTheSameSourceIsLeftOutAndTheReadGoesOn) {
     Compute("two-sweeps");
     ASSERT_EQ(m_inputs.size(), 5u);
@@ -249,9 +253,23 @@ TEST_F(RunsTest, ASecondSweepOfTheSameSourceIsLeftOutAndTheReadGoesOn) {
         EXPECT_DOUBLE_EQ(FreqTab.StepFreq[k], 135 + 5 * k);
         EXPECT_NEAR(FreqTab.ZRe(k, 1), m_inputs[k - 1].zRe, 1e-4 * std::abs(m_inputs[k - 1].zRe));
     }
-    // The run time at the listing's end is read: no "NEC error".
+    // The run time at the listing's end is read: no "NEC error"; the sweep
+    // left out is named.
     EXPECT_FALSE(MainFields.TxtTime.Text.empty());
-    EXPECT_TRUE(m_dialogs.messages().empty()) << m_dialogs.messages().front();
+    EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{kLaterSweeps});
+}
+
+// Sweeps after the first, each computed by its XQ: one message for all of
+// them, and none when the same listing is read again (the next load).
+TEST_F(RunsTest, SweepsAfterTheFirstAreNamedOnce) {
+    Compute("three-sweeps");
+    ASSERT_EQ(m_inputs.size(), 9u);
+    Read(1);
+    ASSERT_EQ(NrSteps, 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(FreqTab.StepFreq[k], 135 + 5 * k);
+    Read(1);
+    EXPECT_EQ(NrSteps, 3);
+    EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{kLaterSweeps});
 }
 
 }  // namespace

@@ -113,11 +113,12 @@ TEST_F(ConvertLoopTest, AnAoFileOpensAsItsGoldenDeckAndRuns) {
     // The fixture has LF line ends: the open offers their conversion first.
     // Its end source sits next to the vertical's open end, which the
     // segment check after the run reports.
-    OpenAndRun({"golden.ant",
-                "golden-ant.nec",
-                {"Input file is Unix/Linux format, convert it ?"},
-                {"Errors or warnings found, run 'Segment check'."},
-                "39"});
+    OpenAndRun(
+        {"golden.ant",
+         "golden-ant.nec",
+         {"Input file is Unix/Linux format, convert it ?"},
+         {"Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window."},
+         "39"});
     EXPECT_NE(root.read("models/golden.ant").find("\r\n"), std::string::npos);
 }
 

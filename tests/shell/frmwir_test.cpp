@@ -194,7 +194,7 @@ TEST_F(FrmWirTest, CheckFindingsInPlaceOfTheGrid) {
               "radius (0.011) above wlen/100 (0.01)\nseg-len (0.015) below 2 * radius (0.022)");
     ShowWire(m_caller, geoWire);
     EXPECT_EQ(W().TxtErr->toPlainText().toStdString(),
-              "Geometry error/warning, run 'Validate -> Geometry-Check'.");
+              "Geometry error/warning, run 'Validate > Run geometry check' ('Q').");
 }
 
 TEST_F(FrmWirTest, PlacedBesideTheCallerOnceAndRefreshedInPlace) {

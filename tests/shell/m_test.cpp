@@ -15,9 +15,11 @@
 #include <QListWidget>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <filesystem>
+#include <set>
 
 #include "MainWindowFixture.h"
 #include "model/DeckView.h"
@@ -118,15 +120,22 @@ TEST_F(MainWindowTest, RecentEntryClickTakesFolderNameAndExtension) {
         const char* ext;
         bool reloads;
     };
+    const std::string data = m_root.path().string() + "/Data/Ant/";
+    m_root.write("Data/Ant/My.Yagi.NEC", "GW 1 1 0 0 0 0 0 1 .001\r\n");
+    m_root.write("Data/Ant/dipole", "GW 1 1 0 0 0 0 0 1 .001\r\n");
     const Case cases[] = {
-        {"/Data/Ant/My.Yagi.NEC", 2, "/Data/Ant/", "My", ".Yagi.NEC", true},
-        {"/Data/Ant/dipole", 2, "/Data/Ant/", "dipole", ".keep", false},
+        {"My.Yagi.NEC", 2, "Data/Ant/", "My", ".Yagi.NEC", true},
+        {"dipole", 2, "Data/Ant/", "dipole", ".keep", false},
         {"no-folder.nec", 2, "/keep/", "keep", ".keep", false},
+        {"gone.nec", 2, "/keep/", "keep", ".keep", false},  // moved away: named, nothing changes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
+        const std::string entry = std::string(c.entry) == "no-folder.nec" ? c.entry : data + c.entry;
+        const std::string dir = std::string(c.dir) == "/keep/" ? c.dir : m_root.path().string() + "/" + c.dir;
         ResetRecentFiles();
-        MainWin().AddMenu(c.entry);
+        m_dialogs.calls.clear();
+        MainWin().AddMenu(entry);
         MainWin().AddMenu("/first.nec");
         ModelDir = "/keep/";
         ModelName = "keep";
@@ -134,13 +143,19 @@ TEST_F(MainWindowTest, RecentEntryClickTakesFolderNameAndExtension) {
         Reload = 0;
         KeyQueue = {0, 0};
         MainWin().MnuFile_Click(c.n);
-        EXPECT_EQ(ModelDir, c.dir);
+        EXPECT_EQ(ModelDir, dir);
         EXPECT_EQ(ModelName, c.name);
         EXPECT_EQ(ModelExt, c.ext);
         EXPECT_EQ(Reload, c.reloads ? -1 : 0);
         EXPECT_EQ(KeyQueue[0], c.reloads ? 113 : 0);
         // A reloaded entry comes to the top.
-        EXPECT_EQ(MainWin().MnuFileCaption(1).toStdString(), c.reloads ? c.entry : "/first.nec");
+        EXPECT_EQ(MainWin().MnuFileCaption(1).toStdString(), c.reloads ? entry : "/first.nec");
+        const bool gone = std::string(c.entry) == "gone.nec";
+        EXPECT_EQ(m_dialogs.messages(),
+                  gone
+                      ? std::vector<std::string>{entry +
+                                                 "\n\nis gone (moved, renamed or deleted); it is not opened."}
+                      : std::vector<std::string>{});
     }
 }
 
@@ -168,6 +183,19 @@ TEST_F(MainWindowTest, RecentFilesSurviveARestartWithTheirCase) {
 }
 
 // --- codes ---
+
+// Each menu of the bar opens by its own Alt key: two titles marking one
+// letter would leave one of them without (Show beside Settings).
+TEST_F(MainWindowTest, MenuTitlesHaveDistinctAltKeys) {
+    std::set<QChar> keys;
+    for (QAction* menu : MainWin().MenuBar()->actions()) {
+        const QString title = menu->text();
+        const qsizetype amp = title.indexOf('&');
+        ASSERT_GE(amp, 0) << title.toStdString() << " has no Alt key";
+        EXPECT_TRUE(keys.insert(title.at(amp + 1).toLower()).second) << title.toStdString();
+    }
+    EXPECT_EQ(keys.size(), 8u);  // File, Edit, Calculate, Window, Show, Settings, Run, Help
+}
 
 TEST_F(MainWindowTest, ToolbarButtonsWriteTheirCodes) {
     const std::pair<int, int> buttons[] = {{13, 479}, {14, 483}, {2, 113},  {3, 114},  {9, 120},

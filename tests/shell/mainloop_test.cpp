@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <regex>
+#include <sstream>
 
 #include "LoopScript.h"
 #include "platform/core/Dialogs.h"
@@ -188,14 +190,8 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
                  Send(114);
              }},
             {"card editor", [] { return WaitsIn(114); }, chooseEditor(CardEditor, 117)},
-            {"F12 with an editor open",
-             [] { return EditorWaits() && EditorOpen == CardEditor; },
-             Post(123)},
-            {"back to the editor",
-             [&] {
-                 return EditorWaits() &&
-                        Said("Please, close Edit window first.");
-             },
+            {"F12 with an editor open", [] { return EditorWaits() && EditorOpen == CardEditor; }, Post(123)},
+            {"back to the editor", [&] { return EditorWaits() && Said("Please, close Edit window first."); },
              [] {
                  Ed::Unload();
                  Send(114);
@@ -218,8 +214,7 @@ TEST_F(MainLoopTest, EveryCodeReachesItsWindowOrMessage) {
              }},
             {"Ctrl+F2 chooses the card editor", [&] { return WaitsIn(114) && !Recorded("wordpad").empty(); },
              Post(513)},
-            {"the optimizer",
-             [] { return EditorWaits() && EditorChoice == CardEditor; },
+            {"the optimizer", [] { return EditorWaits() && EditorChoice == CardEditor; },
              [] { Ed::Unload(); }},
             // The editor's unload asks for the deck to be re-read, which
             // hands control to the geometry window.
@@ -367,16 +362,17 @@ TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
         };
     };
     bool networkShown = false;
-    Run(Model("dipole.nec"), {
-                                 {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
-                                 {"Generate instead",
-                                  [&] {
-                                      networkShown |= FrmNet::IfLoaded() != nullptr;
-                                      return Shown(Gen::IfLoaded());
-                                  },
-                                  click(&Gen::CmdCan)},
-                                 ExitWithYes(dialogs, [] { return WaitsIn(114); }),
-                             });
+    Run(Model("dipole.nec"),
+        {
+            {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
+            {"Generate instead",
+             [&] {
+                 networkShown |= FrmNet::IfLoaded() != nullptr;
+                 return Shown(Gen::IfLoaded());
+             },
+             click(&Gen::CmdCan)},
+            ExitWithYes(dialogs, [] { return WaitsIn(114); }),
+        });
     EXPECT_TRUE(Said("Please, Generate NEC-data first.")) << ::testing::PrintToString(dialogs.messages());
     EXPECT_FALSE(networkShown);
     EXPECT_FALSE(FrmNet::IfLoaded());
@@ -593,7 +589,8 @@ TEST_F(MainLoopTest, AKeyGivenAroundTheLoadStepIsActedOn) {
     };
     for (const KeyCase& key : keys) {
         for (const bool samePump : {false, true}) {
-            SCOPED_TRACE(std::string(key.name) + (samePump ? " with Ctrl+S" : " while the windows are drawn"));
+            SCOPED_TRACE(std::string(key.name) +
+                         (samePump ? " with Ctrl+S" : " while the windows are drawn"));
             UnloadAllWindows();
             FreshStart(root.path().string() + "/");
             dialogs.calls.clear();
@@ -629,7 +626,7 @@ TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
     root.write("models/yagi.ez", std::string(170, 'x'));  // no EZnec format version
     Run(Model("yagi.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
     // The converter said why; cancelling the dialog with nothing loaded ends.
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file"});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Not a valid EZnec file:\n" + Model("yagi.ez")});
     EXPECT_FALSE(fs::exists(root / "models/yagi.nec"));
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(m_settingsWrites, 0);
@@ -681,8 +678,8 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
                 {"still there; close again, No",
                  [&] { return dialogs.messages().size() == 1 && dialogs.msgAnswers.empty(); },
                  [&] {
-                     keptAfterCancel = Shown(M::IfLoaded()) && editorShown() && DeckDirty == -1 &&
-                                       EditorOpen == c.editor;
+                     keptAfterCancel =
+                         Shown(M::IfLoaded()) && editorShown() && DeckDirty == -1 && EditorOpen == c.editor;
                      dialogs.msgAnswers.push_back(platform::AnsNo);
                      M::IfLoaded()->close();
                  }},
@@ -943,5 +940,96 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
                          [](const ::testing::TestParamInfo<TextEditorState>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file that holds no model says so once, naming the file, and nothing is
+// offered a conversion: an empty or junk deck opens as an empty model (an
+// editor can fill it); after a junk AO file, an empty EZnec file or an empty
+// or junk listing the open dialog follows.
+TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
+    const std::string noDeck =
+        "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
+        "the model is empty.";
+    const std::string noListing =
+        "\n\nholds no NEC output listing (no structure, no card echo, no results); "
+        "it is not loaded.";
+    const struct {
+        const char* name;
+        std::string content;
+        std::string said;  // after the file's path
+        bool opens;        // as an empty model
+    } cases[] = {
+        {"empty.nec", "", noDeck, true},
+        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck, true},  // LF line ends too
+        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck, true},
+        {"wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n",
+         "\n\nholds no antenna model: no wires; it is not converted.", false},
+        {"empty.out", "", noListing, false},
+        {"junk.out", "some text\r\nof no engine\r\n", noListing, false},
+        {"blank.ez", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.write(std::string("models/") + c.name, c.content);
+        dialogs.calls.clear();
+        dialogs.fileRequests.clear();
+        if (c.opens)
+            Run(Model(c.name), {ExitWithYes(dialogs, [] { return WaitsIn(114) && WirCnt == 0; })});
+        else
+            Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
+        const std::string said =
+            c.said.empty() ? "Not a valid EZnec file:\n" + Model(c.name) : Model(c.name) + c.said;
+        const std::vector<std::string> expected =
+            c.opens ? std::vector<std::string>{said, kExitQuestion} : std::vector<std::string>{said};
+        EXPECT_EQ(dialogs.messages(), expected);
+        EXPECT_EQ(dialogs.fileRequests.size(), c.opens ? 0u : 1u);
+        UnloadAllWindows();
+    }
+}
+
+// After a file that held no model, Cancel in the open dialog goes back to
+// the model loaded before.
+TEST_F(MainLoopTest, CancelAfterAFileWithoutModelKeepsTheModelLoaded) {
+    root.write("models/wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n");
+    Run(Model("dipole.nec"),
+        {
+            {"Ctrl+O: the AO file of no wire, then Cancel", [] { return WaitsIn(114) && WirCnt == 1; },
+             [&] {
+                 dialogs.fileAnswers.push_back(Model("wireless.ant"));
+                 dialogs.fileAnswers.push_back(std::nullopt);
+                 Send(479);
+             }},
+            ExitWithYes(dialogs,
+                        [&] { return WaitsIn(114) && dialogs.fileRequests.size() == 2 && WirCnt == 1; }),
+        });
+    EXPECT_EQ(ModelName + ModelExt, "dipole.nec");
+    EXPECT_TRUE(InOrder(dialogs.messages(),
+                        {Model("wireless.ant") + "\n\nholds no antenna model: no wires; it is not converted.",
+                         kExitQuestion}))
+        << ::testing::PrintToString(dialogs.messages());
+}
+
+// The most recent file moved away: a start without a model names it and
+// shows the open dialog (its old listing is not shown in its place).
+TEST_F(MainLoopTest, AVanishedRecentFileIsNamedAtStart) {
+    for (const std::string name : {"gone.nec", "gone.ant"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/gone.out",
+                      fs::copy_options::overwrite_existing);
+        std::string ini;
+        std::istringstream lines(root.read("exe/Zemio.ini"));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with("MNU")) ini += line + "\n";
+        root.write("exe/Zemio.ini", ini + "MNU1=" + Model(name) + "\r\n");
+        dialogs.calls.clear();
+        dialogs.fileRequests.clear();
+        Run("", {{"open dialog cancelled", [] { return true; }, [] {}}});
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>{Model(name) +
+                                           "\n\nis gone (moved, renamed or deleted); it is not opened."});
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        UnloadAllWindows();
+        ResetRecentFiles();
+    }
+}
 
 }  // namespace

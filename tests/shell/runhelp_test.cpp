@@ -48,6 +48,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The note of the boxes for the tools of exe/, which do not ship.
+const std::string kNotShipped =
+    "It is an outside program that does not ship with Zemio; put one there to use this entry.";
+
 class RunHelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +121,7 @@ TEST_F(RunHelpTest, GeometryBuilderGetsAFreshDeckThatOpensInTheEditor) {
     EXPECT_TRUE(Started().empty());
     EXPECT_EQ(m_root.read("models/Build.nec"), "GW 1 1\n");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Geometry builder not available: program '" + RootDir +
-                                                   "exe/build.exe' not found."});
+                                                   "exe/build.exe' not found.\n" + kNotShipped});
 }
 
 // A builder still open comes to the front when the menu is chosen again; no
@@ -150,7 +154,7 @@ TEST_F(RunHelpTest, AnOpenGeometryBuilderIsBroughtToTheFront) {
 TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
     RunMenuClick(RunUtil);
     EXPECT_EQ(Messages(), std::vector<std::string>{"ItsHF colors and scaling not available: program '" +
-                                                   RootDir + "exe/Skyhue.exe' not found."});
+                                                   RootDir + "exe/Skyhue.exe' not found.\n" + kNotShipped});
     EXPECT_EQ(m_dialogs.calls[0].buttons, platform::MbExclamation);
     EXPECT_TRUE(Started().empty());
 
@@ -159,7 +163,8 @@ TEST_F(RunHelpTest, TheColourUtilityIsAnOutsideToolStartedOnce) {
     // The user comes back to this program once the utility has started: the
     // wait ends, the utility runs on.
     QTimer when;
-    testsupport::WhenReady(when, [&] { return Started().size() == 1; }, [] { KeyQueue[0] = 114; });
+    testsupport::WhenReady(
+        when, [&] { return Started().size() == 1; }, [] { KeyQueue[0] = 114; });
     RunMenuClick(RunUtil);
     EXPECT_EQ(KeyQueue[0], 0) << "the code that ended the wait is dropped";
     RunMenuClick(RunUtil);
@@ -234,7 +239,8 @@ TEST_F(RunHelpTest, ItsHfWindowsRunFromTheBinFolderAndComeBack) {
     for (const auto& [dir, said] :
          {std::pair{RootDir + "no-such/", "ItsHF main folder '" + RootDir +
                                               "no-such/' not found: install the ItsHF package there, or "
-                                              "choose its folder under " + where},
+                                              "choose its folder under " +
+                                              where},
           std::pair{std::string(), "ItsHF main folder not set: choose it under " + where}}) {
         Clear();
         ItsDir = dir;
@@ -256,16 +262,18 @@ TEST_F(RunHelpTest, HelpDocumentsOpenWhenInstalledOtherwiseSaySo) {
         std::string started;   // what opened it ("" the help window or nothing)
         std::string message;   // or what was said
     } cases[] = {
-        {"general help missing", HelpGeneral, 1, "", "", "No help installed: '" + RootDir + "Zemio.html' not found."},
+        {"general help missing", HelpGeneral, 1, "", "",
+         "No help installed: '" + RootDir + "Zemio.html' not found."},
         {"general help", HelpGeneral, 1, "Zemio.html", "", ""},
         {"getting started missing", HelpStarted, 1, "", "",
          "No help installed: '" + RootDir + "_GetStarted.txt' not found."},
-        {"getting started", HelpStarted, 1, "_GetStarted.txt", "editor|" + here + "|" + RootDir + "_GetStarted.txt",
-         ""},
+        {"getting started", HelpStarted, 1, "_GetStarted.txt",
+         "editor|" + here + "|" + RootDir + "_GetStarted.txt", ""},
         {"NEC-2 manual", HelpManual, 1, "Nec2.doc", "xdg-open|" + here + "|" + RootDir + "Nec2.doc", ""},
         {"NEC-4 manual (waiting variant)", HelpManual, -3, "", "",
          "NEC4UsersMan.pdf not found, consult _ReadMeFirst.txt"},
-        {"card reference missing", HelpReference, 1, "", "", "No help installed: '" + RootDir + "Cards.txt' not found."},
+        {"card reference missing", HelpReference, 1, "", "",
+         "No help installed: '" + RootDir + "Cards.txt' not found."},
         {"card reference", HelpReference, 1, "Cards.txt", "", ""},
         {"updates", HelpUpdates, 1, "Versions.txt", "", ""},
     };

@@ -411,9 +411,8 @@ TEST_F(SettingsMenusTest, SteppedRadiusAndTheSpecialEngineNeedTheNecWinFolder) {
     Click(SetSrad);
     EXPECT_EQ(SteppedRadius, -1);
     EXPECT_TRUE(m.srad->isChecked());
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{
-                  "Step-rad conversion: For logging click\n\"View->Step-rad log\" on Geometry-form."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Step-rad conversion: For logging click\n\"View > "
+                                                   "Step-rad. log\" ('K') in the geometry window."});
     Click(SetSrad);
     EXPECT_EQ(SteppedRadius, 0);
     EXPECT_TRUE(Messages().empty());

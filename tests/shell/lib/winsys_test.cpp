@@ -261,18 +261,29 @@ TEST(TextEditor, WindowsEditorNamesStandForTheInstalledEditor) {
     for (const auto& c : cases) EXPECT_EQ(platform::TextEditorFor(c.setting), c.program) << c.setting;
 }
 
+// Without an editor and the desktop's opener the box names the programs
+// tried here, their Debian packages and the menu entry as it reads.
 TEST_F(WinSysTest, EditorsNotFound) {
     setenv("PATH", P("empty").c_str(), 1);
     NotepadExe = "notepad.exe";
     WordpadExe = "";
     EXPECT_FALSE(Notepad(P("a.txt")));
     EXPECT_FALSE(WordPad(P("a.txt")));
+    NotepadExe = "gedit";
+    EXPECT_FALSE(Notepad(P("a.txt")));
+    const std::string none =
+        "' not found, nor the desktop's opener xdg-open (the Debian package xdg-utils).\n\n";
     EXPECT_EQ(m_dialogs.messages(),
               (std::vector<std::string>{
-                  "File 'Notepad.exe' not found,\nuse 'Settings->Folders->Notepad' to set location.\n\n"
-                  "Text editor 'l3afpad' not found.",
-                  "File 'Wordpad.exe' not found,\nUse 'Settings->Folders->Wordpad' to set location.\n\n"
-                  "Text editor 'l3afpad' not found."}));
+                  "Text editor 'l3afpad" + none +
+                      "To show files, install the Debian package l3afpad, or name another editor under "
+                      "Settings > Folders > Notepad editor.",
+                  "Text editor 'l3afpad" + none +
+                      "To show files, install the Debian package l3afpad, or name another editor under "
+                      "Settings > Folders > Wordpad editor.",
+                  "Text editor 'gedit" + none +
+                      "To show files, name an installed editor under Settings > Folders > Notepad editor "
+                      "(notepad.exe there stands for l3afpad, the Debian package l3afpad)."}));
 }
 
 // A text viewer that fails says so only on its standard error: the box
@@ -285,10 +296,13 @@ TEST_F(WinSysTest, EditorsThatFailAreReported) {
     WordpadExe = Script("bin/viewer", "exit 1");
     EXPECT_FALSE(WordPad(P("out/d.out")));
     EXPECT_EQ(m_dialogs.messages(),
-              (std::vector<std::string>{"The file could not be shown:\n" + P("out/d.inp") +
-                                            "\n\nxdg-open failed to open it.\nText editor 'l3afpad' not found.",
-                                        "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
-                                            " and xdg-open failed to open it."}));
+              (std::vector<std::string>{
+                  "The file could not be shown:\n" + P("out/d.inp") +
+                      "\n\nxdg-open failed to open it.\nText editor 'l3afpad' not found: install "
+                      "the Debian package l3afpad, or name another editor under "
+                      "Settings > Folders > Notepad editor.",
+                  "The file could not be shown:\n" + P("out/d.out") + "\n\n" + WordpadExe +
+                      " and xdg-open failed to open it."}));
 }
 
 // A text editor that started and was then ended by a signal (the user's
