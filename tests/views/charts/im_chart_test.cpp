@@ -165,10 +165,15 @@ TEST_F(ImChartTest, CommandsThatToggleAndReset) {
     EXPECT_TRUE(s.GridFr);
     ImCommand(s, 69);
     EXPECT_FALSE(s.GridFr);
-    EXPECT_TRUE(ImCommand(s, 76));  // L: all logarithmic, then a range reset
-    for (int k = 1; k <= kCurveSlots; ++k) EXPECT_TRUE(s.CurveLog[k]) << k;
-    EXPECT_TRUE(ImCommand(s, 76));
-    for (int k = 1; k <= kCurveSlots; ++k) EXPECT_FALSE(s.CurveLog[k]) << k;
+    // L in any chart (the help says so): all logarithmic, then a range reset.
+    for (const int chart : {kSwrChart, kGainChart, kImpedanceChart}) {
+        s.ChartKind = chart;
+        EXPECT_TRUE(ImCommand(s, 76));
+        for (int k = 1; k <= kCurveSlots; ++k) EXPECT_TRUE(s.CurveLog[k]) << chart << " " << k;
+        EXPECT_TRUE(ImCommand(s, 76));
+        for (int k = 1; k <= kCurveSlots; ++k) EXPECT_FALSE(s.CurveLog[k]) << chart << " " << k;
+    }
+    s.ChartKind = kSwrChart;
     EXPECT_FALSE(s.LogS);
     ImCommand(s, 79);  // O
     EXPECT_EQ(ChartSmooth, -1);
