@@ -1,6 +1,7 @@
 #include "shell/lib/WinSys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -515,17 +516,39 @@ void StartDoc(const std::string& path) {
     if (!reason.empty()) ErrorBox("StartDoc: " + reason + "\rFile=" + path + "\rCurDir=" + CurDir());
 }
 
-bool EditorMayOpen(const std::string& path, int kind) {
+namespace {
+
+// The editor other than the one of the kind that holds the file, or "".
+std::string HolderOf(const std::string& path, int kind) {
     static const char* const deckEditors[] = {"", "the card editor", "the geometry editor",
                                               "the grid editor"};
-    std::string holder;
-    if (kind != 0 && RunningEditor(path) != 0)
-        holder = kTextEditorName;
-    else if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
-             SameFile(path, ModelDir + ModelName + ModelExt))
-        holder = deckEditors[EditorOpen];
+    if (kind != 0 && RunningEditor(path) != 0) return kTextEditorName;
+    if (kind != EditorOpen && EditorOpen >= 1 && EditorOpen <= 3 &&
+        SameFile(path, ModelDir + ModelName + ModelExt))
+        return deckEditors[EditorOpen];
+    return "";
+}
+
+// A model of another format (.ant, .ez) is edited as the deck it converts
+// to beside it, under its name with ".nec": that deck is taken too.
+std::string ConvertedDeck(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".ant" && ext != ".ez") return "";
+    return std::filesystem::path(path).replace_extension(".nec").string();
+}
+
+}  // namespace
+
+bool EditorMayOpen(const std::string& path, int kind) {
+    std::string named = path;
+    std::string holder = HolderOf(path, kind);
+    if (const std::string deck = ConvertedDeck(path); holder.empty() && !deck.empty()) {
+        named = deck;
+        holder = HolderOf(deck, kind);
+    }
     if (holder.empty()) return true;
-    platform::MsgBox(OpenIn(path, holder) + ".\nClose it there before opening the file in another editor.",
+    platform::MsgBox(OpenIn(named, holder) + ".\nClose it there before opening the file in another editor.",
                      platform::MbExclamation);
     return false;
 }

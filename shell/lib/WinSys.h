@@ -175,6 +175,8 @@ bool WordPad(const std::string& path);
 // the open deck editor (EditorOpen) holds the model's deck against the
 // others. A file named by another path (a symbolic or hard link, "..",
 // another way into its folder: the same device and inode) is the same file.
+// A model of another format (.ant, .ez) is edited as the deck it converts to
+// beside it (its name with ".nec"), so that deck is taken with it.
 // When another editor holds the file, a box names it and the answer is
 // false.
 bool EditorMayOpen(const std::string& path, int kind);

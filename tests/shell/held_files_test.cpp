@@ -206,6 +206,29 @@ TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
     }
 }
 
+// A model of another format is edited as the deck it converts to beside it:
+// the card editor's Open of a.ez takes a.nec ("use existing"), so it is
+// refused while the text editor holds a.nec.
+TEST_P(HeldFileTest, OpenOfAnotherFormatTakesTheDeckBesideIt) {
+    StartTextEditor();
+    const std::string saved = root.read("models/a.nec");
+    fs::copy_file(testsupport::DataPath("convert/golden.ez"), root / "models/a.ez");
+    const bool held = GetParam().editor != TextEditor::Ended;
+    OnB();
+    Ed::Load().show();
+    QCoreApplication::sendPostedEvents();
+    dialogs.calls.clear();
+    dialogs.fileAnswers = {P("models/a.ez")};
+    dialogs.msgAnswers.assign({platform::AnsYes});  // EZnec file already converted, use existing
+    Ed::Load().Open_Click();
+    EXPECT_EQ(Held(), held ? 1 : 0) << ::testing::PrintToString(dialogs.messages());
+    EXPECT_EQ(ModelFile(), P(held ? "models/b.nec" : "models/a.nec"));
+    EXPECT_EQ(root.read("models/a.nec"), saved);
+    dialogs.msgAnswers.assign({platform::AnsNo});
+    Ed::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 INSTANTIATE_TEST_SUITE_P(TextEditor, HeldFileTest,
                          ::testing::Values(State{"Runs", TextEditor::Runs},
                                            State{"Stopped", TextEditor::Stopped},

@@ -351,6 +351,13 @@ TEST_F(WinSysTest, OneEditorOnAFileAtATime) {
             EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{"The file\n" + name + held});
         }
     }
+    // A model of another format is edited as the deck it converts to beside it.
+    for (const std::string& other : {P("models/d.ez"), P("models/d.ANT")}) {
+        SCOPED_TRACE(other);
+        m_dialogs.calls.clear();
+        EXPECT_FALSE(EditorMayOpen(other, 1));
+        EXPECT_EQ(m_dialogs.messages(), std::vector<std::string>{"The file\n" + P("models/d.nec") + held});
+    }
     m_dialogs.calls.clear();
     EXPECT_TRUE(EditorMayOpen(deck, 0));
     platform::EndProcessGroup(editor);
