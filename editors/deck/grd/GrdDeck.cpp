@@ -958,9 +958,12 @@ std::vector<std::string> PastedLines(const std::string& text) {
 }
 
 // A pasted line's cells from column 1: apart by TABs, or by commas in a
-// line without a TAB.
-std::vector<std::string> PastedCells(const std::string& line) {
-    const bool commas = line.find('\t') == std::string::npos && line.find(',') != std::string::npos;
+// line without a TAB. A symbols row's cell is itself a comma list of
+// definitions, so on that page only TABs part the cells: "h=1,5" is one
+// cell (and refused), not "h=1" with a comment "5".
+std::vector<std::string> PastedCells(int grid, const std::string& line) {
+    const bool commas =
+        grid != 0 && line.find('\t') == std::string::npos && line.find(',') != std::string::npos;
     return SplitExact(line, commas ? ',' : '\t');
 }
 
@@ -972,7 +975,7 @@ std::string GrdDeck::PasteRefusal(int grid, const std::string& text) const {
     const int cols = Grd[grid].Cols;
     std::vector<SyAssignment> symbols = Symbols();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string> cells = PastedCells(lines[i]);
+        const std::vector<std::string> cells = PastedCells(grid, lines[i]);
         const std::string where = "row " + std::to_string(i + 1) + " of the paste";
         const std::string closing = "In " + where + ": nothing is pasted.";
         const auto filled = [](const std::string& cell) { return !Trim(cell).empty(); };
@@ -1018,7 +1021,7 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
         InsRow(grid, r, "");
         if (i < static_cast<int>(ids.size())) g.SetId(r, ids[static_cast<std::size_t>(i)]);
         PutRow(grid, r,
-               std::to_string(r) + "\t" + Join(PastedCells(lines[static_cast<std::size_t>(i)]), "\t"));
+               std::to_string(r) + "\t" + Join(PastedCells(grid, lines[static_cast<std::size_t>(i)]), "\t"));
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
     if (n > 0) DeckDirty = -1;

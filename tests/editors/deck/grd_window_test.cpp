@@ -1001,6 +1001,8 @@ TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
         {2, false, "Voltage-src\t1\t1e\t0\t1\t0", "Not taken for Seg: 1e\n", "row 1"},
         {0, false, "a=2\r\nb=a*1e", "Not taken for b: ", "row 2"},
         {0, false, "a=nan", "Not taken for a: ", "row 1"},
+        // A symbols row's cell is a comma list: "1,5" is no value of h.
+        {0, false, "h=1,5", "Not taken for ", "row 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1027,7 +1029,7 @@ TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
     EXPECT_EQ(root.read("models/model.nec"), opened);
 
     dialogs.calls.clear();
-    for (const auto& [g, text] : {std::pair{0, std::string("a=2\r\nb=a*3")}, std::pair{1, good}}) {
+    for (const auto& [g, text] : {std::pair{0, std::string("a=2,c=1\r\nb=a*3")}, std::pair{1, good}}) {
         w.Tabs()->setCurrentIndex(g);
         w.GridCtl(g)->setFocus();
         w.GridCtl(g)->SetRow(1);
@@ -1037,6 +1039,7 @@ TEST_F(GrdWindow, APasteThatDoesNotFitThePageIsRefusedByName) {
         platform::PumpEvents();
     }
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0];
+    EXPECT_EQ(w.Deck().GetCel(0, 1, 1), "a=2,c=1");
     EXPECT_EQ(w.Deck().GetCel(0, 2, 1), "b=a*3");
     // nec2c itself reads no SY card: the symbols go before the run.
     w.Deck().DelRow(0, 1);
