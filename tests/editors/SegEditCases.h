@@ -486,6 +486,33 @@ inline const std::vector<Case>& Cases() {
           "EX 0 2 6 0 1 0", "FR 0 1 0 0 300", "CP 1 4 2 6", "XQ", "EN"},
          {},
          {"CP 1 4 2 6"}},
+        // A GM card whose selection takes no wire after the edit is named
+        // and left out with its copies' references; a range whose wires all
+        // moved by one shift moves with them.
+        {"a wire a GM card copies by its tag deleted",
+         kCopyTag,
+         Op::Delete,
+         2,
+         "",
+         Edited(kCopyTag, {{"GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", ""},
+                           {"GM 10 1 0 0 0 0 1 0 2", ""},
+                           {"LD 4 12 6 6 10 5", ""}}),
+         {"GM 10 1 0 0 0 0 1 0 2", "LD 4 12 6 6 10 5"},
+         {},
+         false},
+        {"a wire in a GM range retagged out of the range",
+         {"CM r10", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 10 11 0 0 -0.25 0 0 0.25 0.001",
+          "GM 100 1 0 0 0 0.5 0 0 10.20", "GE 0", "LD 4 110 6 6 10 5", "EX 0 10 6 0 1 0", "FR 0 1 0 0 300",
+          "XQ", "EN"},
+         Op::Tag,
+         2,
+         "30",
+         {"CM r10", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GW 30 11 0 0 -0.25 0 0 0.25 0.001",
+          "GM 100 1 0 0 0 0.5 0 0 30.40", "GE 0", "LD 4 130 6 6 10 5", "EX 0 30 6 0 1 0", "FR 0 1 0 0 300",
+          "XQ", "EN"},
+         {},
+         {"GM 100 1 0 0 0 0.5 0 0 30.40"},
+         false},
     };
     return cases;
 }
