@@ -826,6 +826,7 @@ void GrdDeck::ClearData() {
     Pan.CardComment.clear();
     Tail.clear();
     Dropped.clear();
+    m_lostCopies.clear();
     Pan.ChkEK = true;
     Pan.ChkGD = Pan.ChkScr = Pan.ChkFr = Pan.ChkCP = Pan.ChkKH = false;
     Pan.ChkGF = {false, false};
@@ -1114,6 +1115,40 @@ std::vector<SegFields> SegFieldsOf(const std::string& line) {
     return {};
 }
 
+// The new text of a GM card's selection of one tag or of a range, given
+// the tags (before, after) of the wires above it; none where it cannot be
+// followed.
+std::optional<std::string> TagFollowed(const TagSelection& taken,
+                                       const std::vector<std::pair<int, int>>& moves) {
+    // The tag the wires that bore the selected tag took, when they all took
+    // one and no wire bears the selected tag now.
+    std::optional<int> to;
+    for (const auto& [was, now] : moves) {
+        if (now == taken.first || (was == taken.first && to && *to != now)) return std::nullopt;
+        if (was == taken.first) to = now;
+    }
+    if (!to) return std::nullopt;
+    return std::to_string(*to);
+}
+
+std::optional<std::string> RangeFollowed(const TagSelection& taken,
+                                         const std::vector<std::pair<int, int>>& moves) {
+    // The range moved by the shift every wire of the range took, when no
+    // wire bears a tag of the range now and no other wire one of the new.
+    const auto in = [&](int tag, int shift) {
+        return taken.first + shift <= tag && tag <= taken.last + shift;
+    };
+    std::optional<int> shift;
+    for (const auto& [was, now] : moves) {
+        if (in(now, 0) || (in(was, 0) && shift && *shift != now - was)) return std::nullopt;
+        if (in(was, 0)) shift = now - was;
+    }
+    if (!shift || taken.first + *shift < 1) return std::nullopt;
+    for (const auto& [was, now] : moves)
+        if (!in(was, 0) && in(now, *shift)) return std::nullopt;
+    return std::to_string(taken.first + *shift) + "." + std::to_string(taken.last + *shift);
+}
+
 // More copies than any deck holds: the structure is not followed.
 constexpr std::size_t kCopyRoom = 1000000;
 
@@ -1152,41 +1187,56 @@ WireRun GrdDeck::Wires(bool& known) {
 }
 
 bool GrdDeck::FollowSelections(const WireRun& before, const WireRun& after) {
-    const auto tagOf = [](const WireRun& wires, long long id) -> std::optional<int> {
-        const std::vector<long long> key{id};
-        for (const FollowWire& w : wires)
-            if (w.key == key) return w.tag;
-        return std::nullopt;
-    };
+    std::map<std::vector<long long>, int> tagNow;
+    for (const FollowWire& w : after) tagNow.emplace(w.key, w.tag);
     bool changed = false;
-    for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
+    std::vector<long long> above;  // the identities of the rows above
+    for (int r = 1; r <= Grd[1].Rows() - 2; above.push_back(Grd[1].IdOf(r++))) {
         const std::string select = GetCel(1, r, 10);
         if (CardNum(1, r) != "GM" || Trim(select).empty() || !IsNum(select)) continue;
         const TagSelection taken(select);
-        if (taken.range || taken.first == 0) continue;
-        // The tag the wires above that bore the selected tag took, when
-        // they all took one and no wire above bears the selected tag now.
-        std::optional<int> to;
-        bool one = true;
-        for (int k = 1; k < r && one; ++k) {
-            const std::optional<int> was = tagOf(before, Grd[1].IdOf(k)), now = tagOf(after, Grd[1].IdOf(k));
-            if (!was || !now) continue;
-            one = *now != taken.first && (*was != taken.first || !to || *to == *now);
-            if (*was == taken.first) to = *now;
+        if (!taken.range && taken.first == 0) continue;
+        // The tags (before, after) of the wires the rows above make, copies
+        // included, that are there before and after the change.
+        std::vector<std::pair<int, int>> moves;
+        for (const FollowWire& w : before) {
+            const auto now = tagNow.find(w.key);
+            if (now != tagNow.end() && std::find(above.begin(), above.end(), w.key[0]) != above.end())
+                moves.emplace_back(w.tag, now->second);
         }
-        if (!one || !to) continue;
-        Grd[1].Cell(r, 10) = std::to_string(*to);
+        const std::optional<std::string> to =
+            taken.range ? RangeFollowed(taken, moves) : TagFollowed(taken, moves);
+        if (!to) continue;
+        Grd[1].Cell(r, 10) = *to;
         changed = true;
     }
     return changed;
+}
+
+void GrdDeck::MarkLostCopies(const WireRun& before, const WireRun& after) {
+    const auto copies = [](const WireRun& wires, long long id) {
+        return std::any_of(wires.begin(), wires.end(),
+                           [&](const FollowWire& w) { return w.key.size() > 1 && w.key[0] == id; });
+    };
+    for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
+        const long long id = Grd[1].IdOf(r);
+        const auto at = std::find(m_lostCopies.begin(), m_lostCopies.end(), id);
+        if (CardNum(1, r) != "GM" || copies(after, id)) {
+            if (at != m_lostCopies.end()) m_lostCopies.erase(at);
+        } else if (copies(before, id) && at == m_lostCopies.end()) {
+            m_lostCopies.push_back(id);
+        }
+    }
 }
 
 void GrdDeck::FollowWires() {
     if (!m_follow) return;
     bool known = false;
     WireRun now = Wires(known);
-    // A GM card that copies the wires of a tag follows them to a new tag.
+    // A GM card that copies the wires of a tag or a range follows them to
+    // new tags; one that copies none any more is left out.
     if (known && m_wiresKnown && FollowSelections(m_wires, now)) now = Wires(known);
+    if (known && m_wiresKnown) MarkLostCopies(m_wires, now);
     const auto same = [](const WireRun& a, const WireRun& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                           [](const FollowWire& x, const FollowWire& y) {
@@ -1357,6 +1407,7 @@ void GrdDeck::EachRef(const std::function<void(RefCells&, RefCells*)>& f) {
 }
 
 bool GrdDeck::RowGone(int where, long long row) const {
+    if (where == 1) return std::find(m_lostCopies.begin(), m_lostCopies.end(), row) != m_lostCopies.end();
     return std::any_of(m_gone.begin(), m_gone.end(),
                        [&](const GoneRef& g) { return g.at.where == where && g.at.row == row; });
 }
@@ -1386,6 +1437,8 @@ std::vector<std::string> GrdDeck::LeftOut() {
     // A reference the user typed anew since its wire went counts no more.
     std::vector<GoneRef> gone;
     std::vector<std::string> names = Dropped;
+    for (int r = 1; r <= Grd[1].Rows() - 2; ++r)
+        if (RowGone(1, Grd[1].IdOf(r))) names.push_back(RefLine(1, Grd[1].IdOf(r)));
     const auto name = [&](RefCells& r) {
         const GoneRef* g = GoneAt(r);
         if (!g) return;
@@ -1403,7 +1456,7 @@ std::vector<std::string> GrdDeck::LeftOut() {
 
 void GrdDeck::ForgetLeftOut() {
     LeftOut();
-    for (int g = 2; g <= 4; ++g)
+    for (int g = 1; g <= 4; ++g)
         for (int r = Grd[g].Rows() - 2; r >= 1; --r)
             if (RowGone(g, Grd[g].IdOf(r))) DelRow(g, r);
     if (RowGone(5, 0)) Pan.ChkCP = false;
@@ -1413,5 +1466,6 @@ void GrdDeck::ForgetLeftOut() {
     for (std::size_t i = Tail.size(); i-- > 0;)
         if (RowGone(7, static_cast<long long>(i))) Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
     m_gone.clear();
+    m_lostCopies.clear();
     Dropped.clear();
 }

@@ -320,8 +320,10 @@ public:
     // line, network, coupling or print card on it, a load's range only when
     // nothing of it is left) or can no longer be told (a tag or segment
     // that is no number nor expression of the deck's symbols, after the
-    // wires changed): named, by their card lines, in the question before a
-    // save, which leaves them out. Each name once.
+    // wires changed), and the GM cards whose tag selection took wires
+    // before a change of the geometry and takes none after it: named, by
+    // their card lines, in the question before a save, which leaves them
+    // out. Each name once.
     std::vector<std::string> LeftOut();
     // After a save: the rows and cards that it left out go.
     void ForgetLeftOut();
@@ -417,9 +419,14 @@ private:
     WireRun Wires(bool& known);
     void FollowWires();
     // Gives a GM card whose tag selection is one tag the tag the wires
-    // above it that bore it took (all the same, none bearing it now);
-    // true when a selection changed.
+    // above it that bore it took (all the same, none bearing it now), one
+    // whose selection is a range the range moved as its wires moved (all
+    // by the same shift); true when a selection changed.
     bool FollowSelections(const WireRun& before, const WireRun& after);
+    // Notes the GM rows whose tag selection took wires before a change and
+    // takes none after it (their copies went: the rows are named and left
+    // out like a gone reference), and forgets those that take wires again.
+    void MarkLostCopies(const WireRun& before, const WireRun& after);
     void Renumber(const WireRun& before, const WireRun& after);
     // Calls f with the tag and segment texts of every segment reference
     // (with the second end of a range: a load's or print card's last
@@ -434,6 +441,7 @@ private:
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read
     std::vector<GoneRef> m_gone;
+    std::vector<long long> m_lostCopies;  // GM rows' identities (MarkLostCopies)
 };
 
 // Splits text at every sep (an empty item between two separators counts).

@@ -576,7 +576,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                 put(CardLine("GC", {"0", "0", CellOut(1, r, 12), CellOut(1, r, 10), CellOut(1, r, 11)}, 5,
                              comment(1, r)));
             }
-        } else if (card == "GH" || card == "GM") {
+        } else if (card == "GH" || (card == "GM" && !RowGone(1, Grd[1].IdOf(r)))) {
             put(row(card, {}, 1, r, 2, 10));
         } else if (card == "GA") {
             put(row("GA", {}, 1, r, 2, 7));

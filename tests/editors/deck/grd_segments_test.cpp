@@ -274,5 +274,20 @@ TEST_F(GrdTest, ACardWhoseWireWentIsNamedUntilItsWireComesBack) {
         EXPECT_FALSE(line.starts_with("TL") || line.starts_with("NT")) << line;
 }
 
+// A GM card that copies no wire any more is named with the load on its
+// copy until the wire comes back; a save leaves it out of the grid too.
+TEST_F(GrdTest, AGmCardThatCopiesNothingAnyMoreIsNamedUntilItsWireComesBack) {
+    Read(segedit::Join(segedit::kCopyTag));
+    const std::string cut = deck.CutRow(1, 2);
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("GM 10 1 0 0 0 0 1 0 2", "LD 4 12 6 6 10 5"));
+    deck.PasteRows(1, 2, cut);
+    EXPECT_TRUE(deck.LeftOut().empty());
+    deck.DelRow(1, 2);
+    deck.ForgetLeftOut();
+    EXPECT_TRUE(deck.LeftOut().empty());
+    EXPECT_EQ(deck.Grd[1].Rows(), 3);  // the headings, the first wire and the input row
+    for (const std::string& line : Lines()) EXPECT_FALSE(line.starts_with("GM")) << line;
+}
+
 }  // namespace
 }  // namespace grdtest
