@@ -46,6 +46,12 @@
 
 namespace {
 
+std::function<void(int)> g_watch;
+
+void Tell(int code) {
+    if (g_watch) g_watch(code);
+}
+
 // Window codes (F1..F12) and the other codes the loop acts on.
 enum Code {
     kHelp = 112,  // F1
@@ -330,6 +336,7 @@ Step CommandLoop::Pass() {
     platform::PumpEvents();
     m_runDone = false;
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    Tell(KeyQueue[0]);
     switch (Dispatch(KeyQueue[0])) {
         case Next::Choose:
             return Step::Choose;
@@ -341,7 +348,10 @@ Step CommandLoop::Pass() {
     platform::PumpEvents();
     // A closed main window ends the program whatever code its close left
     // behind: no window may take over once it is gone.
-    if (MainWindowClosed() || KeyQueue[0] == kExit || KeyQueue[0] == kCtrlZ) return Exit();
+    if (MainWindowClosed() || KeyQueue[0] == kExit || KeyQueue[0] == kCtrlZ) {
+        Tell(KeyQueue[0]);
+        return Exit();
+    }
     return Reload != 0 ? Step::Load : Step::Pass;
 }
 
@@ -653,6 +663,8 @@ Step CommandLoop::Exit() {
 }
 
 }  // namespace
+
+void WatchCommands(std::function<void(int code)> watch) { g_watch = std::move(watch); }
 
 std::string CommandLinePath(const std::string& commandLine) {
     if (commandLine.size() >= 2 && commandLine.back() == '"')

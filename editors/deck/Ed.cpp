@@ -770,7 +770,7 @@ bool Ed::DoKey(int k, int s) {
                 default:
                     // Another window takes over only from a line whose boxes hold
                     // what they take.
-                    if (ch >= 112 && ch <= 123 && BoxesTaken()) KeyQueue[0] = ch;
+                    if (ch >= 112 && ch <= 123 && BoxesTaken()) PostGiven(ch);
                     break;
             }
         }

@@ -37,7 +37,10 @@ void KeyCmd(int keyCode, int shift) {
 
 void PostKey(int keyCode, int shift, bool repeat) {
     if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) return;
-    const int code = shift * 200 + keyCode;
+    PostGiven(shift * 200 + keyCode, repeat);
+}
+
+void PostGiven(int code, bool repeat) {
     // While the loop is busy every key lines up: slot 0 holds the mark, and
     // what the windows shown write into the slots meanwhile goes at its end.
     if (!g_busy && KeyQueue[0] == 0) {
@@ -52,8 +55,11 @@ void PostKey(int keyCode, int shift, bool repeat) {
 }
 
 void MarkBusy() {
-    g_fresh = 0;
     if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
+    // A key that came into the empty slot 0 after the code acted on was
+    // cleared (a run's wait) is the first given.
+    if (g_fresh != 0 && KeyQueue[0] == g_fresh) g_keys.push_front(g_fresh);
+    g_fresh = 0;
     KeyQueue = {kBusyMark, 0};
     g_busy = true;
 }

@@ -31,6 +31,11 @@ void KeyCmd(int keyCode, int shift);
 // slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone
 // posts nothing.
 void PostKey(int keyCode, int shift, bool repeat = false);
+// A command the user gives as code: a key's (shift × 200 + key code), a
+// menu entry's, a menu shortcut's or a button's. It lines up as PostKey's
+// keys do, so that a menu shortcut and the key typed after it are both
+// acted on, in turn, also while the loop is busy.
+void PostGiven(int code, bool repeat = false);
 
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing
@@ -39,8 +44,9 @@ void PostKey(int keyCode, int shift, bool repeat = false);
 // written over it is always one to act on.
 constexpr int kBusyMark = 30000;
 
-// Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a code pending in
-// slot 1 and every key given meanwhile line up.
+// Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a key in slot 0
+// that no wait has given yet, a code pending in slot 1 and every key given
+// meanwhile line up.
 void MarkBusy();
 // Ends the busy time and returns the first code given before or during it
 // (a key in line, or a code a handler wrote over the mark), passing over
