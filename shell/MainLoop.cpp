@@ -126,6 +126,7 @@ void ToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+    BroughtForward(&window);
 }
 
 enum class Step { Choose, Load, Pass, End };
@@ -629,7 +630,7 @@ Next CommandLoop::Optimize() {
         DisImp(once);
     }
     ActWin = kOptimizer;
-    KeyQueue[1] = 0;
+    DropPosted();
     return Next::Tail;
 }
 

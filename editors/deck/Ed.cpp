@@ -432,7 +432,8 @@ void Ed::KeepLeastSize() {
 void Ed::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded) return;
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode) KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode && ChosenByActivation(this))
+        KeyQueue[0] = kCode;
     ActWin = kCode;
     SelLine();
     Lst->setFocus();

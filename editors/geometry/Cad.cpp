@@ -901,7 +901,7 @@ bool Cad::eventFilter(QObject* watched, QEvent* event) {
 void Cad::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kEditorCode)
+        KeyQueue[0] == 0 && ActWin != kEditorCode && ChosenByActivation(this))
         KeyQueue[0] = kEditorCode;
 }
 
@@ -1084,7 +1084,7 @@ void Cad::OnMouse(const platform::MouseInfo& mouse) {
 // ---- the loop ----
 
 void Cad::DisWed(int& mode) {
-    KeyQueue[1] = 0;
+    DropPosted();
     ActWin = kEditorCode;
     m_core.ResizeSel();
     Initialise();
@@ -1118,7 +1118,7 @@ void Cad::DisWed(int& mode) {
 }
 
 void Cad::Initialise() {
-    KeyQueue[1] = 0;
+    DropPosted();
     ActWin = kEditorCode;
     m_core.PicHalf = PictureHalf();
     if (CadViewReset != 0) {

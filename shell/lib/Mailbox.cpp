@@ -18,16 +18,20 @@ bool g_busy = false;  // between MarkBusy and EndBusy
 // loop acted on the code before and cleared the slot): the next wait gives
 // it rather than clearing it.
 int g_fresh = 0;
+// The code the user gave that waits in slot 1 (0: none, or a window's own).
+int g_givenPending = 0;
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
 int ActWin = 0;
 
 void PostCmd(int code) {
-    if (KeyQueue[0] == 0)
+    if (KeyQueue[0] == 0) {
         KeyQueue[0] = code;
-    else
+    } else {
         KeyQueue[1] = code;
+        g_givenPending = 0;
+    }
 }
 
 void KeyCmd(int keyCode, int shift) {
@@ -48,7 +52,7 @@ void PostGiven(int code, bool repeat) {
     } else if (repeat) {
         return;
     } else if (!g_busy && KeyQueue[1] == 0) {
-        KeyQueue[1] = code;
+        KeyQueue[1] = g_givenPending = code;
     } else if (g_keys.size() < kMaxKeysInLine) {
         g_keys.push_back(code);
     }
@@ -74,11 +78,17 @@ int EndBusy(int own) {
     while (KeyQueue[0] != 0 && KeyQueue[0] == own) TakeNext();
     const int code = KeyQueue[0];
     KeyQueue[0] = 0;
+    g_givenPending = code;  // the caller puts it in slot 1
     return code;
+}
+
+void DropPosted() {
+    if (KeyQueue[1] != g_givenPending) KeyQueue[1] = 0;
 }
 
 void TakeNext() {
     g_fresh = 0;
+    g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
     KeyQueue[1] = 0;
     if (KeyQueue[0] == 0 && !g_keys.empty()) {
@@ -118,5 +128,6 @@ void ResetMailbox() {
     g_keys.clear();
     g_busy = false;
     g_fresh = 0;
+    g_givenPending = 0;
     ActWin = 0;
 }

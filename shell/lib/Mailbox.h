@@ -55,6 +55,11 @@ void MarkBusy();
 // posted for themselves goes.
 int EndBusy(int own);
 
+// Drops a code pending in slot 1 that a window posted for itself (PostCmd),
+// keeping one the user gave (PostGiven's, or the one EndBusy handed out),
+// for a loop that starts afresh.
+void DropPosted();
+
 // The code in slot 0 has been acted on: the next one moves in, slot 1's or
 // else the first key in line (0 when none waits). For a loop that polls
 // slot 0 instead of waiting.
