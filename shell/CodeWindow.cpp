@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -32,7 +32,8 @@ void BroughtForward(QWidget* window) {
 
 bool ChosenByActivation(const QWidget* window) {
     QWidget* forward = g_forward;
-    if (!forward || forward == window || !forward->isVisible() || g_forwardSince.elapsed() > kSettleMs) return true;
+    if (!forward || forward == window || !forward->isVisible() || g_forwardSince.elapsed() > kSettleMs)
+        return true;
     forward->raise();
     forward->activateWindow();
     return false;

@@ -83,13 +83,10 @@ void M::BuildMenus() {
     smi = Item(MnuWindow, "smi", "Smith chart", Code(122), false, QKeySequence(Qt::Key_F11));
 
     MnuShow = bar->addMenu(QStringLiteral("&Show"));
-    dat = Item(
-        MnuShow, "dat", "Excit./Loading info     'I'", Code(73), true);
-    cart = Item(
-        MnuShow, "cart", "Cartesian notation     'X'", Code(88), true);
+    dat = Item(MnuShow, "dat", "Excit./Loading info     'I'", Code(73), true);
+    cart = Item(MnuShow, "cart", "Cartesian notation     'X'", Code(88), true);
     cart->setChecked(true);
-    nextRun = Item(
-        MnuShow, "nextRun", "Next run                   'R'", Code(M::kNextRun), false);
+    nextRun = Item(MnuShow, "nextRun", "Next run                   'R'", Code(M::kNextRun), false);
     nextRun->setEnabled(false);
 
     BuildRunHelpMenus();

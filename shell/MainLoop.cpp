@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "editors/deck/Ed.h"
 #include "editors/deck/FrmGrd.h"
@@ -23,6 +24,7 @@
 #include "run/ReadOut.h"
 #include "run/Results.h"
 #include "shell/About.h"
+#include "shell/CodeWindow.h"
 #include "shell/FrmBat.h"
 #include "shell/Gen.h"
 #include "shell/M.h"
@@ -171,6 +173,7 @@ private:
     // read (F4 in the pattern window turns to the other).
     FieldKind m_field = FieldKind::Far;
     platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
+    bool m_keepHandOver = false;     // the next load keeps the code in slot 0
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -225,7 +228,9 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
-    MarkBusy();  // while the step reads the model and draws the windows
+    // While the step reads the model and draws the windows; a code a window
+    // handed over as the reload was asked for follows the load.
+    MarkBusy(std::exchange(m_keepHandOver, false));
     ClearForLoad();
 
     M& main = M::Load();
@@ -353,7 +358,11 @@ Step CommandLoop::Pass() {
         Tell(KeyQueue[0]);
         return Exit();
     }
-    return Reload != 0 ? Step::Load : Step::Pass;
+    if (Reload == 0) return Step::Pass;
+    // A reload was asked for (an editor closed) as a window handed over a
+    // key the user gave: the key is acted on after the load, not dropped.
+    m_keepHandOver = GivenByUser() && IsHandOver(KeyQueue[0]);
+    return Step::Load;
 }
 
 Next CommandLoop::Dispatch(int code) {

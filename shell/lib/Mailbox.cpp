@@ -20,6 +20,7 @@ bool g_busy = false;  // between MarkBusy and EndBusy
 int g_fresh = 0;
 // The code the user gave that waits in slot 1 (0: none, or a window's own).
 int g_givenPending = 0;
+bool g_waitGiven = false;  // the code the last wait gave came from the user
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -58,11 +59,12 @@ void PostGiven(int code, bool repeat) {
     }
 }
 
-void MarkBusy() {
+void MarkBusy(bool keepSlot0) {
     if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
     // A key that came into the empty slot 0 after the code acted on was
     // cleared (a run's wait) is the first given.
-    if (g_fresh != 0 && KeyQueue[0] == g_fresh) g_keys.push_front(g_fresh);
+    const bool fresh = g_fresh != 0 && KeyQueue[0] == g_fresh;
+    if ((fresh || keepSlot0) && KeyQueue[0] != 0 && KeyQueue[0] != kBusyMark) g_keys.push_front(KeyQueue[0]);
     g_fresh = 0;
     KeyQueue = {kBusyMark, 0};
     g_busy = true;
@@ -88,14 +90,18 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = 0;
+    g_waitGiven = KeyQueue[1] != 0 && KeyQueue[1] == g_givenPending;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
     KeyQueue[1] = 0;
     if (KeyQueue[0] == 0 && !g_keys.empty()) {
         KeyQueue[0] = g_keys.front();
         g_keys.pop_front();
+        g_waitGiven = true;
     }
 }
+
+bool GivenByUser() { return g_waitGiven; }
 
 void WaitKey(int stepMs) {
     // A wait ends a busy time that was not ended (a load step given up).
@@ -105,11 +111,15 @@ void WaitKey(int stepMs) {
         g_keys.clear();
         return;
     }
-    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) TakeNext();
+    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh)
+        TakeNext();
+    else
+        g_waitGiven = true;
     g_fresh = 0;
     while (KeyQueue[0] == 0) {
         Delay(stepMs);
         if (ActWin < 0) KeyQueue[0] = kExitCode;
+        g_waitGiven = KeyQueue[0] != 0 && KeyQueue[0] == g_fresh;
     }
     g_fresh = 0;
 }
@@ -129,5 +139,6 @@ void ResetMailbox() {
     g_busy = false;
     g_fresh = 0;
     g_givenPending = 0;
+    g_waitGiven = false;
     ActWin = 0;
 }

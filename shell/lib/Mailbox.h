@@ -46,8 +46,10 @@ constexpr int kBusyMark = 30000;
 
 // Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a key in slot 0
 // that no wait has given yet, a code pending in slot 1 and every key given
-// meanwhile line up.
-void MarkBusy();
+// meanwhile line up. keepSlot0: the code in slot 0 is one the loop did not
+// act on (a window handed it over as a reload was asked for): it is the
+// first in line.
+void MarkBusy(bool keepSlot0 = false);
 // Ends the busy time and returns the first code given before or during it
 // (a key in line, or a code a handler wrote over the mark), passing over
 // codes equal to own (the window about to run anyway); 0 for none. The
@@ -64,6 +66,10 @@ void DropPosted();
 // else the first key in line (0 when none waits). For a loop that polls
 // slot 0 instead of waiting.
 void TakeNext();
+
+// Whether the code the last wait gave is one the user gave (a key, a menu
+// command: PostKey, PostGiven), not one a handler wrote or posted.
+bool GivenByUser();
 
 // The code in slot 0 has been acted on: waits in steps of stepMs
 // milliseconds until the next code arrives; the caller reads slot 0

@@ -306,7 +306,8 @@ bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
             m_entered = Values();
             m_enteredBox = box;
             m_enteredText = box->text();
-        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0 && ChosenByActivation(this)) {
+        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0 &&
+                   ChosenByActivation(this)) {
             KeyQueue[0] = kMatching;
         }
     }

@@ -219,6 +219,19 @@ TEST_F(MailboxTest, MenuCommandsLineUpWithTheKeys) {
     KeyQueue = {118, 0};
     MarkBusy();
     EXPECT_EQ(EndBusy(113), 0);
+    // A loop starting afresh drops a window's own post, never a key.
+    KeyQueue = {117, 0};
+    PostCmd(114);
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 0}));
+    PostKey(115, 0);
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 115}));
+    MarkBusy();
+    PostKey(116, 0);
+    KeyQueue = {117, EndBusy(117)};
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 115}));
 }
 
 TEST_F(MailboxTest, ModifierCodeWithoutShiftStateIsKept) {
