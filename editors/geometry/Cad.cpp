@@ -1095,7 +1095,8 @@ void Cad::DisWed(int& mode) {
     const QPointer<Cad> self(this);
     const auto closed = [&self] {
         if (self) return false;
-        KeyQueue[0] = kGeometry;
+        // A window key the user gave meanwhile is acted on.
+        if (KeyQueue[0] == kExit || !IsHandOver(KeyQueue[0])) KeyQueue[0] = kGeometry;
         return true;
     };
     int last = 0;

@@ -20,7 +20,7 @@ bool g_busy = false;  // between MarkBusy and EndBusy
 int g_fresh = 0;
 // The code the user gave that waits in slot 1 (0: none, or a window's own).
 int g_givenPending = 0;
-bool g_waitGiven = false;  // the code the last wait gave came from the user
+int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -90,18 +90,18 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = 0;
-    g_waitGiven = KeyQueue[1] != 0 && KeyQueue[1] == g_givenPending;
+    g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
     KeyQueue[1] = 0;
     if (KeyQueue[0] == 0 && !g_keys.empty()) {
         KeyQueue[0] = g_keys.front();
         g_keys.pop_front();
-        g_waitGiven = true;
+        g_waitGiven = KeyQueue[0];
     }
 }
 
-bool GivenByUser() { return g_waitGiven; }
+bool GivenByUser() { return KeyQueue[0] != 0 && KeyQueue[0] == g_waitGiven; }
 
 void WaitKey(int stepMs) {
     // A wait ends a busy time that was not ended (a load step given up).
@@ -114,12 +114,12 @@ void WaitKey(int stepMs) {
     if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh)
         TakeNext();
     else
-        g_waitGiven = true;
+        g_waitGiven = KeyQueue[0];
     g_fresh = 0;
     while (KeyQueue[0] == 0) {
         Delay(stepMs);
         if (ActWin < 0) KeyQueue[0] = kExitCode;
-        g_waitGiven = KeyQueue[0] != 0 && KeyQueue[0] == g_fresh;
+        g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     g_fresh = 0;
 }
@@ -139,6 +139,6 @@ void ResetMailbox() {
     g_busy = false;
     g_fresh = 0;
     g_givenPending = 0;
-    g_waitGiven = false;
+    g_waitGiven = 0;
     ActWin = 0;
 }

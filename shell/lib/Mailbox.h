@@ -67,8 +67,9 @@ void DropPosted();
 // slot 0 instead of waiting.
 void TakeNext();
 
-// Whether the code the last wait gave is one the user gave (a key, a menu
-// command: PostKey, PostGiven), not one a handler wrote or posted.
+// Whether slot 0 holds the code the last wait gave and the user gave it (a
+// key, a menu command: PostKey, PostGiven), not one a handler wrote or
+// posted.
 bool GivenByUser();
 
 // The code in slot 0 has been acted on: waits in steps of stepMs
