@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 
 #include "platform/core/Keys.h"
 #include "shell/FrmCol.h"
@@ -13,9 +11,6 @@
 #include "shell/lib/Mailbox.h"
 
 namespace {
-constexpr qint64 kSettleMs = 1000;
-QPointer<QWidget> g_forward;  // the window the loop brought forward last
-QElapsedTimer g_forwardSince;
 constexpr int kExitCode = 27;
 constexpr int kOpenCode = 479;        // Ctrl+O
 constexpr int kSaveOutCode = 483;     // Ctrl+S
@@ -24,20 +19,6 @@ constexpr int kLastEditorKey = 515;
 constexpr int kColoursCode = 481;  // Ctrl+Q
 constexpr int kDisplayStepMs = 20;
 }  // namespace
-
-void BroughtForward(QWidget* window) {
-    g_forward = window;
-    g_forwardSince.start();
-}
-
-bool ChosenByActivation(const QWidget* window) {
-    QWidget* forward = g_forward;
-    if (!forward || forward == window || !forward->isVisible() || g_forwardSince.elapsed() > kSettleMs)
-        return true;
-    forward->raise();
-    forward->activateWindow();
-    return false;
-}
 
 bool IsHandOver(int code) {
     return (code >= 112 && code <= 123) || code == kExitCode || code == kOpenCode || code == kSaveOutCode ||
@@ -78,7 +59,6 @@ void CodeWindow::ShowNormal() {
     if (WindowState() == Minimized) SetWindowState(Normal);
     show();
     raise();
-    BroughtForward(this);
 }
 
 void CodeWindow::Form_Load() {

@@ -32,16 +32,6 @@ void DisplayLoop(int stepMs, const std::function<void(int)>& local = {});
 // (481) shows the colour dialog.
 void StandInDisplay(int code, int mode);
 
-// The loop brings window to the front and hands it control.
-void BroughtForward(QWidget* window);
-// Whether window, just activated, was chosen by the user, so that its
-// activation hands it control. Not while another window the loop brought
-// forward, still shown, settles in front (for a second): the window
-// manager may still be answering an earlier request of the program's
-// (a window it showed, a message box closed) and activate a window behind
-// it; the window brought forward is then asked to the front again.
-bool ChosenByActivation(const QWidget* window);
-
 class CodeWindow : public platform::Form {
     Q_OBJECT
 public:

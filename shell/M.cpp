@@ -25,7 +25,6 @@
 #include "platform/ui/Grid.h"
 #include "run/MainFields.h"
 #include "run/Results.h"
-#include "shell/CodeWindow.h"
 #include "shell/DisMain.h"
 #include "shell/FrameSizes.h"
 #include "shell/MenuHandlers.h"
@@ -373,7 +372,7 @@ void M::closeEvent(QCloseEvent* event) {
 }
 
 void M::M_gotfocus() {
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ChosenByActivation(this)) KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && KeyQueue[0] == 0) KeyQueue[0] = kCode;
 }
 
 void M::ShowCapture() {

@@ -128,7 +128,6 @@ void ToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
-    BroughtForward(&window);
 }
 
 enum class Step { Choose, Load, Pass, End };

@@ -454,7 +454,7 @@ bool Frm3D::eventFilter(QObject* watched, QEvent* event) {
                 MouseDrag(static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::FocusIn:
-                if (normal && KeyQueue[0] == 0 && ChosenByActivation(this)) KeyQueue[0] = kCode;
+                if (normal && KeyQueue[0] == 0) KeyQueue[0] = kCode;
                 break;
             default:
                 break;

@@ -432,7 +432,7 @@ void Ed::KeepLeastSize() {
 void Ed::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded) return;
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode && ChosenByActivation(this))
+    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
     ActWin = kCode;
     SelLine();

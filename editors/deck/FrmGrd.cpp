@@ -661,7 +661,7 @@ bool FrmGrd::event(QEvent* event) {
 // Clicking into the editor while another window's loop runs hands control
 // to the editor; lengths follow a unit changed meanwhile in the main window.
 void FrmGrd::Activate() {
-    if (!isMinimized() && KeyQueue[0] == 0 && ChosenByActivation(this)) KeyQueue[0] = kEditorCode;
+    if (!isMinimized() && KeyQueue[0] == 0) KeyQueue[0] = kEditorCode;
     ActWin = kEditorCode;
     GrdDeck& d = m_deck;
     const bool lenChanged = LengthUnit != d.ShownLenUnit, radChanged = RadiusUnit != d.ShownRadUnit;

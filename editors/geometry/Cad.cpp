@@ -901,7 +901,7 @@ bool Cad::eventFilter(QObject* watched, QEvent* event) {
 void Cad::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kEditorCode && ChosenByActivation(this))
+        KeyQueue[0] == 0 && ActWin != kEditorCode)
         KeyQueue[0] = kEditorCode;
 }
 

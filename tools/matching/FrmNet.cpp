@@ -306,8 +306,7 @@ bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
             m_entered = Values();
             m_enteredBox = box;
             m_enteredText = box->text();
-        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0 &&
-                   ChosenByActivation(this)) {
+        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0) {
             KeyQueue[0] = kMatching;
         }
     }

@@ -180,7 +180,7 @@ void Im::ImLayout(int /*pane*/) {
 void Im::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && ChosenByActivation(this))
+        KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
 }
 

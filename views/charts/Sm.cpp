@@ -220,7 +220,7 @@ void Sm::Form_Resize() {
 void Sm::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        ActWin != kCode && ChosenByActivation(this))
+        ActWin != kCode)
         KeyQueue[0] = kCode;
 }
 

@@ -333,7 +333,7 @@ void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, st
 void P::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && ChosenByActivation(this))
+        KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
 }
 
