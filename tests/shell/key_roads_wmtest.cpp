@@ -201,7 +201,7 @@ std::vector<int> CodesOf(const std::vector<std::string>& keys) {
 TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) {
     const KeysCase cases[] = {
         {kIdle, {"F3", "F4"}, "windows"},
-        {kIdle, {"F11", "F10", "F2"}, "windows"},
+        {kIdle, {"F11", "F9", "F2"}, "windows"},
         {kIdle, {"F12", "F3"}, "optimizer"},
         {kIdle, {"r", "F3", "F4"}, "a load step"},
         {kIdle, {"r", "r", "F5"}, "load steps"},
