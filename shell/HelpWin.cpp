@@ -1,5 +1,6 @@
 #include "shell/HelpWin.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -62,6 +63,14 @@ bool HelpWin::ShowDocument(const std::string& path) {
     Text->moveCursor(QTextCursor::Start);
     m_path = path;
     setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());
+    // Over a modal dialog (F1 in the Generate dialog) the help is modal
+    // too, or the dialog would keep it from being read and closed; it goes
+    // back to the dialog when closed.
+    const bool overModal = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
+    if (overModal != isModal()) {
+        hide();
+        setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
     show();
     raise();
     activateWindow();

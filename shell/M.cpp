@@ -284,6 +284,8 @@ M::M() {
         PostKey(key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
+    // F1 in any window shows the help over it; that window keeps control.
+    SetHelpKey([] { HelpMenuClick(HelpGeneral); });
 }
 
 M::~M() {
@@ -472,7 +474,7 @@ void M::BuildToolbar() {
         const int n = b.n, code = b.code;
         connect(button, &QPushButton::clicked, this, [n, code] {
             if (code != 0)
-                KeyQueue[0] = code;
+                PostGiven(code);
             else
                 HelpMenuClick(n == 1 ? HelpGeneral : HelpManual);
         });

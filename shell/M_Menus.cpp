@@ -25,8 +25,10 @@ QAction* Item(QMenu* menu, const QString& name, const QString& caption, std::fun
     return action;
 }
 
+// An entry that gives a command code: its shortcut and its click line up
+// with the keys typed before and after it.
 std::function<void()> Code(int code) {
-    return [code] { KeyQueue[0] = code; };
+    return [code] { PostGiven(code); };
 }
 
 std::function<void()> Setting(int item) {
@@ -82,13 +84,10 @@ void M::BuildMenus() {
 
     // Alt+S opens Settings; Show takes its "o".
     MnuShow = bar->addMenu(QStringLiteral("Sh&ow"));
-    dat = Item(
-        MnuShow, "dat", "Excit./Loading info     'I'", [] { PostCmd(73); }, true);
-    cart = Item(
-        MnuShow, "cart", "Cartesian notation     'X'", [] { PostCmd(88); }, true);
+    dat = Item(MnuShow, "dat", "Excit./Loading info     'I'", Code(73), true);
+    cart = Item(MnuShow, "cart", "Cartesian notation     'X'", Code(88), true);
     cart->setChecked(true);
-    nextRun = Item(
-        MnuShow, "nextRun", "Next run                   'R'", [] { PostCmd(M::kNextRun); }, false);
+    nextRun = Item(MnuShow, "nextRun", "Next run                   'R'", Code(M::kNextRun), false);
     nextRun->setEnabled(false);
 
     BuildRunHelpMenus();

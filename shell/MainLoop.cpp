@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "editors/deck/Ed.h"
 #include "editors/deck/FrmGrd.h"
@@ -23,6 +24,7 @@
 #include "run/ReadOut.h"
 #include "run/Results.h"
 #include "shell/About.h"
+#include "shell/CodeWindow.h"
 #include "shell/FrmBat.h"
 #include "shell/Gen.h"
 #include "shell/M.h"
@@ -45,6 +47,12 @@
 #include "views/pattern/P.h"
 
 namespace {
+
+std::function<void(int)> g_watch;
+
+void Tell(int code) {
+    if (g_watch) g_watch(code);
+}
 
 // Window codes (F1..F12) and the other codes the loop acts on.
 enum Code {
@@ -174,6 +182,7 @@ private:
     // read (F4 in the pattern window turns to the other).
     FieldKind m_field = FieldKind::Far;
     platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
+    bool m_keepHandOver = false;     // the next load keeps the code in slot 0
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -234,7 +243,9 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
-    MarkBusy();  // while the step reads the model and draws the windows
+    // While the step reads the model and draws the windows; a code a window
+    // handed over as the reload was asked for follows the load.
+    MarkBusy(std::exchange(m_keepHandOver, false));
     ClearForLoad();
 
     M& main = M::Load();
@@ -357,6 +368,7 @@ Step CommandLoop::Pass() {
     platform::PumpEvents();
     m_runDone = false;
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    Tell(KeyQueue[0]);
     switch (Dispatch(KeyQueue[0])) {
         case Next::Choose:
             return Step::Choose;
@@ -368,8 +380,15 @@ Step CommandLoop::Pass() {
     platform::PumpEvents();
     // A closed main window ends the program whatever code its close left
     // behind: no window may take over once it is gone.
-    if (MainWindowClosed() || KeyQueue[0] == kExit || KeyQueue[0] == kCtrlZ) return Exit();
-    return Reload != 0 ? Step::Load : Step::Pass;
+    if (MainWindowClosed() || KeyQueue[0] == kExit || KeyQueue[0] == kCtrlZ) {
+        Tell(KeyQueue[0]);
+        return Exit();
+    }
+    if (Reload == 0) return Step::Pass;
+    // A reload was asked for (an editor closed) as a window handed over a
+    // key the user gave: the key is acted on after the load, not dropped.
+    m_keepHandOver = GivenByUser() && IsHandOver(KeyQueue[0]);
+    return Step::Load;
 }
 
 Next CommandLoop::Dispatch(int code) {
@@ -646,7 +665,7 @@ Next CommandLoop::Optimize() {
         DisImp(once);
     }
     ActWin = kOptimizer;
-    KeyQueue[1] = 0;
+    DropPosted();
     return Next::Tail;
 }
 
@@ -680,6 +699,8 @@ Step CommandLoop::Exit() {
 }
 
 }  // namespace
+
+void WatchCommands(std::function<void(int code)> watch) { g_watch = std::move(watch); }
 
 std::string CommandLinePath(const std::string& commandLine) {
     if (commandLine.size() >= 2 && commandLine.back() == '"')

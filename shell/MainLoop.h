@@ -5,12 +5,18 @@
 // routine, which keeps control until the user hands over to another
 // window. It also owns the exit sequence with its question.
 #pragma once
+#include <functional>
 #include <string>
 
 // Runs the program with the model path of the command line (surrounding
 // quotes already removed; empty when none was given) and returns when the
 // program is to end.
 void MainLoop(const std::string& modelPath);
+
+// Tells watch every code the loop acts on, in turn: the code of each
+// dispatch pass, and an exit request (27, 490) its tail acts on. Empty:
+// nobody is told. (What the windows were asked to do, for a test to see.)
+void WatchCommands(std::function<void(int code)> watch);
 
 // The model path of a command line: the text between the first and the
 // last character when the last one is a double quote, else the text itself.

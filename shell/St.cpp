@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMoveEvent>
@@ -10,11 +11,13 @@
 #include <algorithm>
 
 #include "platform/core/EventPump.h"
+#include "platform/core/Keys.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/FrameSizes.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
 
 namespace {
@@ -24,6 +27,8 @@ St* g_st = nullptr;
 constexpr int kWidth = 6930;  // twips
 constexpr int kHeight = 1635;
 constexpr long kBarColour = platform::RGB(128, 255, 128);
+constexpr int kEnterKey = 13;
+constexpr int kSpaceKey = 32;
 
 using platform::Ctl;
 const platform::ControlRow kControls[] = {
@@ -77,6 +82,15 @@ St::St() {
     Pbar->SetAutoRedraw(true);
     Pbar->SetForeColor(kBarColour);
     setFixedSize(platform::TwipsToPixels(kWidth), platform::TwipsToPixels(kHeight));
+    // The window may have the focus while a run goes on: the keys typed
+    // meanwhile line up for the loop, as in the window they were meant for
+    // (Enter and Space stay with the Abort button).
+    SetKeyPreview([](QKeyEvent* event) {
+        const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
+        if (key.keyCode != kEnterKey && key.keyCode != kSpaceKey)
+            PostKey(key.keyCode, key.shift, event->isAutoRepeat());
+        return false;
+    });
 }
 
 St::~St() {

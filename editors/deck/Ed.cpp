@@ -438,7 +438,8 @@ void Ed::KeepLeastSize() {
 void Ed::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded) return;
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode) KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode)
+        KeyQueue[0] = kCode;
     ActWin = kCode;
     SelLine();
     Lst->setFocus();
@@ -795,7 +796,7 @@ bool Ed::DoKey(int k, int s) {
                 default:
                     // Another window takes over only from a line whose boxes hold
                     // what they take.
-                    if (ch >= 112 && ch <= 123 && BoxesTaken()) KeyQueue[0] = ch;
+                    if (ch >= 112 && ch <= 123 && BoxesTaken()) PostGiven(ch);
                     break;
             }
         }

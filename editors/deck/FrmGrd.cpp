@@ -77,7 +77,7 @@ FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"),
     SetKeyPreview([this](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
         if (key.shift != 0 || key.keyCode < 112 || key.keyCode > 123) return false;
-        if (LeaveFocusedBox()) KeyQueue[0] = key.keyCode;
+        if (LeaveFocusedBox()) PostGiven(key.keyCode);
         return true;
     });
 }

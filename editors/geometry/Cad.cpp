@@ -1084,7 +1084,7 @@ void Cad::OnMouse(const platform::MouseInfo& mouse) {
 // ---- the loop ----
 
 void Cad::DisWed(int& mode) {
-    KeyQueue[1] = 0;
+    DropPosted();
     ActWin = kEditorCode;
     m_core.ResizeSel();
     Initialise();
@@ -1095,7 +1095,8 @@ void Cad::DisWed(int& mode) {
     const QPointer<Cad> self(this);
     const auto closed = [&self] {
         if (self) return false;
-        KeyQueue[0] = kGeometry;
+        // A window key the user gave meanwhile is acted on.
+        if (KeyQueue[0] == kExit || !IsHandOver(KeyQueue[0])) KeyQueue[0] = kGeometry;
         return true;
     };
     int last = 0;
@@ -1118,7 +1119,7 @@ void Cad::DisWed(int& mode) {
 }
 
 void Cad::Initialise() {
-    KeyQueue[1] = 0;
+    DropPosted();
     ActWin = kEditorCode;
     m_core.PicHalf = PictureHalf();
     if (CadViewReset != 0) {

@@ -199,6 +199,15 @@ void Form::SetKeyPreview(std::function<bool(QKeyEvent*)> handler) {
     if (!m_keyPreview && was) qApp->removeEventFilter(this);
 }
 
+namespace {
+std::function<void()>& HelpKey() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void Form::SetHelpKey(std::function<void()> handler) { HelpKey() = std::move(handler); }
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_keyPreview) return false;
     auto* target = qobject_cast<QWidget*>(watched);
@@ -215,6 +224,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     m_lastKeyCode = key->key();
     m_lastKeyTime = key->timestamp();
     m_lastKeyTarget = target;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F1 && modifiers == Qt::NoModifier && HelpKey()) {
+        if (!key->isAutoRepeat()) HelpKey()();
+        return true;
+    }
+    if (key->key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        if (!key->isAutoRepeat()) close();
+        return true;
+    }
     return m_keyPreview(key);
 }
 

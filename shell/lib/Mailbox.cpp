@@ -18,16 +18,21 @@ bool g_busy = false;  // between MarkBusy and EndBusy
 // loop acted on the code before and cleared the slot): the next wait gives
 // it rather than clearing it.
 int g_fresh = 0;
+// The code the user gave that waits in slot 1 (0: none, or a window's own).
+int g_givenPending = 0;
+int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
 int ActWin = 0;
 
 void PostCmd(int code) {
-    if (KeyQueue[0] == 0)
+    if (KeyQueue[0] == 0) {
         KeyQueue[0] = code;
-    else
+    } else {
         KeyQueue[1] = code;
+        g_givenPending = 0;
+    }
 }
 
 void KeyCmd(int keyCode, int shift) {
@@ -37,7 +42,10 @@ void KeyCmd(int keyCode, int shift) {
 
 void PostKey(int keyCode, int shift, bool repeat) {
     if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) return;
-    const int code = shift * 200 + keyCode;
+    PostGiven(shift * 200 + keyCode, repeat);
+}
+
+void PostGiven(int code, bool repeat) {
     // While the loop is busy every key lines up: slot 0 holds the mark, and
     // what the windows shown write into the slots meanwhile goes at its end.
     if (!g_busy && KeyQueue[0] == 0) {
@@ -45,15 +53,19 @@ void PostKey(int keyCode, int shift, bool repeat) {
     } else if (repeat) {
         return;
     } else if (!g_busy && KeyQueue[1] == 0) {
-        KeyQueue[1] = code;
+        KeyQueue[1] = g_givenPending = code;
     } else if (g_keys.size() < kMaxKeysInLine) {
         g_keys.push_back(code);
     }
 }
 
-void MarkBusy() {
-    g_fresh = 0;
+void MarkBusy(bool keepSlot0) {
     if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
+    // A key that came into the empty slot 0 after the code acted on was
+    // cleared (a run's wait) is the first given.
+    const bool fresh = g_fresh != 0 && KeyQueue[0] == g_fresh;
+    if ((fresh || keepSlot0) && KeyQueue[0] != 0 && KeyQueue[0] != kBusyMark) g_keys.push_front(KeyQueue[0]);
+    g_fresh = 0;
     KeyQueue = {kBusyMark, 0};
     g_busy = true;
 }
@@ -68,18 +80,28 @@ int EndBusy(int own) {
     while (KeyQueue[0] != 0 && KeyQueue[0] == own) TakeNext();
     const int code = KeyQueue[0];
     KeyQueue[0] = 0;
+    g_givenPending = code;  // the caller puts it in slot 1
     return code;
+}
+
+void DropPosted() {
+    if (KeyQueue[1] != g_givenPending) KeyQueue[1] = 0;
 }
 
 void TakeNext() {
     g_fresh = 0;
+    g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
+    g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
     KeyQueue[1] = 0;
     if (KeyQueue[0] == 0 && !g_keys.empty()) {
         KeyQueue[0] = g_keys.front();
         g_keys.pop_front();
+        g_waitGiven = KeyQueue[0];
     }
 }
+
+bool GivenByUser() { return KeyQueue[0] != 0 && KeyQueue[0] == g_waitGiven; }
 
 void WaitKey(int stepMs) {
     // A wait ends a busy time that was not ended (a load step given up).
@@ -89,11 +111,15 @@ void WaitKey(int stepMs) {
         g_keys.clear();
         return;
     }
-    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) TakeNext();
+    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh)
+        TakeNext();
+    else
+        g_waitGiven = KeyQueue[0];
     g_fresh = 0;
     while (KeyQueue[0] == 0) {
         Delay(stepMs);
         if (ActWin < 0) KeyQueue[0] = kExitCode;
+        g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     g_fresh = 0;
 }
@@ -112,5 +138,7 @@ void ResetMailbox() {
     g_keys.clear();
     g_busy = false;
     g_fresh = 0;
+    g_givenPending = 0;
+    g_waitGiven = 0;
     ActWin = 0;
 }

@@ -31,6 +31,11 @@ void KeyCmd(int keyCode, int shift);
 // slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone
 // posts nothing.
 void PostKey(int keyCode, int shift, bool repeat = false);
+// A command the user gives as code: a key's (shift × 200 + key code), a
+// menu entry's, a menu shortcut's or a button's. It lines up as PostKey's
+// keys do, so that a menu shortcut and the key typed after it are both
+// acted on, in turn, also while the loop is busy.
+void PostGiven(int code, bool repeat = false);
 
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing
@@ -39,9 +44,12 @@ void PostKey(int keyCode, int shift, bool repeat = false);
 // written over it is always one to act on.
 constexpr int kBusyMark = 30000;
 
-// Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a code pending in
-// slot 1 and every key given meanwhile line up.
-void MarkBusy();
+// Marks the loop busy: slot 0 := kBusyMark, slot 1 := 0; a key in slot 0
+// that no wait has given yet, a code pending in slot 1 and every key given
+// meanwhile line up. keepSlot0: the code in slot 0 is one the loop did not
+// act on (a window handed it over as a reload was asked for): it is the
+// first in line.
+void MarkBusy(bool keepSlot0 = false);
 // Ends the busy time and returns the first code given before or during it
 // (a key in line, or a code a handler wrote over the mark), passing over
 // codes equal to own (the window about to run anyway); 0 for none. The
@@ -49,10 +57,20 @@ void MarkBusy();
 // posted for themselves goes.
 int EndBusy(int own);
 
+// Drops a code pending in slot 1 that a window posted for itself (PostCmd),
+// keeping one the user gave (PostGiven's, or the one EndBusy handed out),
+// for a loop that starts afresh.
+void DropPosted();
+
 // The code in slot 0 has been acted on: the next one moves in, slot 1's or
 // else the first key in line (0 when none waits). For a loop that polls
 // slot 0 instead of waiting.
 void TakeNext();
+
+// Whether slot 0 holds the code the last wait gave and the user gave it (a
+// key, a menu command: PostKey, PostGiven), not one a handler wrote or
+// posted.
+bool GivenByUser();
 
 // The code in slot 0 has been acted on: waits in steps of stepMs
 // milliseconds until the next code arrives; the caller reads slot 0

@@ -102,7 +102,9 @@ public:
         EXPECT_NE(m_pid, 0) << error;
     }
     // Every run has ended and each key it sent has come in.
-    bool Done() const { return (m_pid == 0 || platform::ProcessEnded(m_pid)) && m_released.Count() >= m_sent; }
+    bool Done() const { return Ended() && m_released.Count() >= m_sent; }
+    // Every run has ended (keys the window manager takes never come in).
+    bool Ended() const { return m_pid == 0 || platform::ProcessEnded(m_pid); }
 
 private:
     // The keys of the run's "key" and "type" commands (one command after

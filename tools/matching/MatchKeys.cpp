@@ -33,7 +33,7 @@ bool MatchKey(QKeyEvent* event, CodeWindow& window, const std::function<void()>&
     } else if (code == kCapture) {
         FrmCap::Load().ShowNormal();
     } else if (code == kOpen || code == kSaveOut || (code >= 112 && code <= 123)) {
-        KeyQueue[0] = code;
+        PostGiven(code);
     } else {
         return false;
     }

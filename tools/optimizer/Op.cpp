@@ -860,7 +860,6 @@ void Op::EndRun() {
 bool Op::KeyDown(int code, int shift) {
     const bool modifierAlone = code == 16 || code == 17 || code == 18;
     StopReq = modifierAlone && shift != 0 ? 0 : shift * 200 + code;
-    KeyQueue[0] = 0;
     bool consumed = false;
     if (StopReq == 123 || StopReq == 13) {
         // Enter on the focused Stop button still reaches the button.
@@ -901,7 +900,7 @@ bool Op::KeyDown(int code, int shift) {
         for (const QString& item : items) LstClick(S(item), min, max);
         consumed = true;
     } else if (StopReq == 479 || StopReq == 483 || (StopReq >= 112 && StopReq <= 122)) {
-        if (m_boxes->LeaveFocused()) KeyQueue[0] = StopReq;
+        if (m_boxes->LeaveFocused()) PostGiven(StopReq);
         consumed = true;
     }
     StopReq = 0;

@@ -189,6 +189,51 @@ TEST_F(MailboxTest, KeysGivenWhileTheLoopIsBusyComeAfterInTurn) {
     EXPECT_EQ(KeyQueue, (Slots{115, 116}));
 }
 
+// A regression: a menu shortcut (F3 in the main window) wrote slot 0 over
+// the key typed 0.1 s before it; a key given during a run, after the loop
+// cleared slot 0, was dropped by the load step's mark; a menu command given
+// while the loop was busy (Show > Next run) went with the busy time. A
+// command given by a menu, its shortcut or a button lines up as keys do.
+TEST_F(MailboxTest, MenuCommandsLineUpWithTheKeys) {
+    PostKey(114, 0);  // F3, a key
+    PostGiven(115);   // F4, the pattern entry's shortcut
+    PostGiven(514);   // Ctrl+F3
+    PostKey(114, 0);
+    for (const int code : {114, 115, 514, 114}) {
+        WaitKey(1);
+        EXPECT_EQ(KeyQueue[0], code);
+    }
+    // During a run: slot 0 cleared, a key comes into it; the load step
+    // starts after the run.
+    KeyQueue = {0, 0};
+    PostKey(114, 0);
+    PostKey(115, 0);
+    MarkBusy();
+    PostGiven(82);  // a menu command while the windows are drawn
+    EXPECT_EQ(EndBusy(113), 114);
+    for (const int code : {115, 82}) {
+        WaitKey(1);
+        EXPECT_EQ(KeyQueue[0], code);
+    }
+    // The code being acted on is no key given meanwhile.
+    KeyQueue = {118, 0};
+    MarkBusy();
+    EXPECT_EQ(EndBusy(113), 0);
+    // A loop starting afresh drops a window's own post, never a key.
+    KeyQueue = {117, 0};
+    PostCmd(114);
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 0}));
+    PostKey(115, 0);
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 115}));
+    MarkBusy();
+    PostKey(116, 0);
+    KeyQueue = {117, EndBusy(117)};
+    DropPosted();
+    EXPECT_EQ(KeyQueue, (Slots{117, 115}));
+}
+
 TEST_F(MailboxTest, ModifierCodeWithoutShiftStateIsKept) {
     // Only a modifier reported with a shift state counts as "alone".
     KeyCmd(17, 0);

@@ -1,0 +1,405 @@
+// Keys a quick hand types on the display (xdotool, under openbox) while the
+// real main loop runs the ZemioX build: pairs and triples of keys 50, 100
+// and 300 ms apart, given while the loop waits, during a run, a load step,
+// the 3D view's start, an editor's opening and right after the Generate
+// dialog's Enter, are each acted on once, in the order given; so are menu
+// commands given while the loop is busy. F1 in every window shows the help
+// and leaves control where it was; Alt+F4 closes the window it is given in
+// and opens nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <map>
+
+#include "EngineLoop.h"
+#include "WmSteps.h"
+#include "shell/HelpWin.h"
+#include "support/Tools.h"
+#include "view3d/Frm3D.h"
+
+using namespace looptest;
+using namespace wmtest;
+
+namespace {
+
+// The codes the keys of the table give (xdotool's names).
+const std::map<std::string, int> kCodes = {
+    {"F2", 113},      {"F3", 114},      {"F4", 115},      {"F5", 116},  {"F6", 117},    {"F7", 118},
+    {"F8", 119},      {"F9", 120},      {"F10", 121},     {"F11", 122}, {"F12", 123},   {"ctrl+F1", 512},
+    {"ctrl+F2", 513}, {"ctrl+F3", 514}, {"ctrl+F4", 515}, {"r", 82},    {"Escape", 27},
+};
+
+// The three runs of tests/data/runs/three-runs.nec on a wire of 601
+// segments, so that nec2c takes a while: keys can come during its run.
+constexpr const char* kRunsDeck =
+    "CM Three runs on a long wire\r\n"
+    "CE\r\n"
+    "GW 1 601 0 0 1 0 0 30 0.002\r\n"
+    "GE 0\r\n"
+    "FR 0 1 0 0 144\r\n"
+    "EX 0 1 301 0 1 0\r\n"
+    "RP 0 37 1 1000 0 0 5 0\r\n"
+    "GN 1\r\n"
+    "EX 1 1 1 0 90 0 0\r\n"
+    "XQ\r\n"
+    "GN -1\r\n"
+    "FR 0 2 0 0 140 10\r\n"
+    "EX 0 1 150 0 1 0\r\n"
+    "NE 0 3 1 4 -0.2 0.1 1 0.2 0 0.2\r\n"
+    "XQ\r\n"
+    "NH 0 3 1 4 -0.2 0.1 1 0.2 0 0.2\r\n"
+    "EN\r\n";
+
+// When the keys are typed.
+enum When { kIdle, kDuringRun, kAfterGenerate };
+
+struct KeysCase {
+    When when;
+    std::vector<std::string> keys;
+    const char* what;  // what the first key starts (for the name)
+};
+
+QWidget* WindowOf(int code) {
+    const std::pair<int, QWidget*> windows[] = {
+        {113, M::IfLoaded()},   {114, G::IfLoaded()},     {115, P::IfLoaded()},
+        {116, Im::IfLoaded()},  {120, Frm3D::IfLoaded()}, {121, FrmNet::IfLoaded()},
+        {122, Sm::IfLoaded()},  {123, Op::IfLoaded()},    {118, Gen::IfLoaded()},
+        {1171, Ed::IfLoaded()}, {1172, Cad::IfLoaded()},  {1173, FrmGrd::IfLoaded()}};
+    for (const auto& [windowCode, window] : windows)
+        if (windowCode == code) return window;
+    return nullptr;
+}
+
+// The window is in front, the window manager asked to bring it there (again
+// after a while), with nothing in the slots unless it is the Generate
+// dialog, which holds its code while it is shown.
+std::function<bool()> InFront(std::function<QWidget*()> window) {
+    return [window, asked = QElapsedTimer()]() mutable {
+        QWidget* w = window();
+        if (!w || (w != Gen::IfLoaded() && (KeyQueue[0] != 0 || KeyQueue[1] != 0))) return false;
+        // (A modal dialog is in front once the program has it active.)
+        if (w == Gen::IfLoaded() ? QApplication::activeWindow() == w : Active(w)) return true;
+        if (!asked.isValid() || asked.elapsed() > 1000) {
+            asked.start();
+            testsupport::RequestActive(Id(w));
+        }
+        return false;
+    };
+}
+
+// The titles of the windows shown.
+std::vector<std::string> ShownWindows() {
+    std::vector<std::string> titles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) titles.push_back(w->windowTitle().toStdString());
+    return titles;
+}
+
+class KeyRoadsTest : public EngineLoopTest {
+protected:
+    void SetUp() override {
+        REQUIRE_TOOL("nec2c");
+        REQUIRE_TOOL("xdotool");
+        EngineLoopTest::SetUp();
+        root.write("models/runs.nec", kRunsDeck);
+        fs::copy_file(fs::path(ZEMIO_SOURCE_DIR) / "help/Zemio.html", root / "Zemio.html");
+        // The text editor and the listing viewer: a stand-in that ends at once.
+        root.write("bin/editor", "#!/bin/sh\nexit 0\n");
+        fs::permissions(root / "bin/editor", fs::perms::owner_all);
+        WatchCommands([this](int code) { m_acted.push_back(code); });
+    }
+    void TearDown() override {
+        WatchCommands({});
+        HelpWin::Unload();
+        EngineLoopTest::TearDown();
+    }
+
+    // The model's results loaded (F7 and Generate when they are not), the
+    // other windows closed, and the main window in front, waiting.
+    void Ready(const std::string& round, std::vector<Step>& steps) {
+        steps.push_back({"windows closed" + round,
+                         [] { return Idle() && !QApplication::activeModalWidget(); },
+                         [] {
+                             if (HelpWin* help = HelpWin::IfLoaded()) help->close();
+                             Op::Unload();
+                             UnloadEditors();
+                             // (An editor unloaded leaves Esc for its own loop, which does not run.)
+                             if (KeyQueue[0] == 27) KeyQueue[0] = 0;
+                         }});
+        steps.push_back({"run asked for" + round, Idle, [] {
+                             if (!OutLoaded || RunShown != 1) Press(118);
+                         }});
+        steps.push_back({"Generate if asked" + round,
+                         [] { return Shown(Gen::IfLoaded()) || (Idle() && OutLoaded && RunShown == 1); },
+                         [] {
+                             if (Gen::IfLoaded()) ClickGenerate(kOriginalFile);
+                         }});
+        steps.push_back({"the results" + round, [] { return Idle() && OutLoaded; }, Key(113)});
+        steps.push_back({"the main window in front" + round,
+                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this] {
+                             m_acted.clear();
+                             EditorChoice = GeometryEditor;
+                             NotepadExe = WordpadExe = (root / "bin/editor").string();
+                         }});
+    }
+
+    // The codes of the keys that the loop acted on, in turn: the codes it
+    // acted on that some key gives (the loop's own hand-overs left out; a
+    // window that asks for itself again, as it settles in front, runs on).
+    std::vector<int> ActedOn(const std::vector<int>& given) const {
+        std::vector<int> acted;
+        int last = 0;
+        for (const int code : m_acted) {
+            const bool runsOn = code == last && code >= 113 && code <= 123;
+            if (code != 0) last = code;
+            if (!runsOn && std::find(given.begin(), given.end(), code) != given.end()) acted.push_back(code);
+        }
+        return acted;
+    }
+
+    // The keys typed, then waited for until each was acted on (or a while
+    // has passed), which is then compared.
+    void TypeAndCheck(const std::string& round, std::vector<std::string> xdotool,
+                      const std::vector<int>& given, std::function<QWidget*()> typedIn,
+                      std::vector<Step>& steps) {
+        steps.push_back(
+            {"typed" + round, InFront(std::move(typedIn)), [this, xdotool] { typist.Start(xdotool); }});
+        TakeTurn(round, given, steps);
+    }
+
+    void TakeTurn(const std::string& round, const std::vector<int>& given, std::vector<Step>& steps) {
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"acted on" + round,
+                         [this, given, since] {
+                             if (!since->isValid()) since->start();
+                             const bool all = ActedOn(given).size() >= given.size();
+                             return (typist.Done() && Idle() && all) || since->elapsed() > kGiveUpMs;
+                         },
+                         [this, given, round] {
+                             if (ActedOn(given) != given)
+                                 m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted) +
+                                                   ", keys " + ::testing::PrintToString(given));
+                         }});
+    }
+
+    static constexpr qint64 kGiveUpMs = 40000;
+    std::vector<int> m_acted;
+    std::vector<std::string> m_wrong;
+    Typist typist;
+};
+
+std::vector<int> CodesOf(const std::vector<std::string>& keys) {
+    std::vector<int> codes;
+    for (const std::string& key : keys) codes.push_back(kCodes.at(key));
+    return codes;
+}
+
+// The table: each case at 50, 100 and 300 ms between the keys.
+TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) {
+    const KeysCase cases[] = {
+        {kIdle, {"F3", "F4"}, "windows"},
+        {kIdle, {"F11", "F9", "F2"}, "windows"},
+        {kIdle, {"F12", "F3"}, "optimizer"},
+        {kIdle, {"r", "F3", "F4"}, "a load step"},
+        {kIdle, {"r", "r", "F5"}, "load steps"},
+        {kIdle, {"F9", "F4", "F11"}, "the 3D start"},
+        {kIdle, {"ctrl+F3", "F2", "F3"}, "an editor's opening"},
+        {kIdle, {"F6", "F9", "F3"}, "an editor's opening"},
+        {kIdle, {"Escape", "F3", "ctrl+F2"}, "the exit question"},
+        {kIdle, {"F11", "F8"}, "the listing"},
+        {kIdle, {"F4", "ctrl+F1"}, "the text editor"},
+        {kIdle, {"F4", "ctrl+F4"}, "grid editor"},
+        {kDuringRun, {"r", "F3", "F4"}, "a run"},
+        {kDuringRun, {"F11", "F9"}, "a run"},
+        {kAfterGenerate, {"F3", "F4"}, "Generate's Enter"},
+        {kAfterGenerate, {"r", "F3", "F11"}, "Generate's Enter"},
+    };
+    std::vector<Step> steps;
+    int n = 0;
+    for (const KeysCase& c : cases) {
+        for (const char* pace : {"50", "100", "300"}) {
+            std::string round = " (" + std::to_string(++n) + ":";
+            for (const std::string& key : c.keys) round += " " + key;
+            round += std::string(", ") + pace + " ms, " + c.what + ")";
+            Ready(round, steps);
+            std::vector<std::string> xdotool{"key", "--delay", pace};
+            xdotool.insert(xdotool.end(), c.keys.begin(), c.keys.end());
+            const std::vector<int> given = CodesOf(c.keys);
+            if (c.when == kIdle) {
+                steps.back().act = [this, act = steps.back().act, keys = c.keys] {
+                    act();
+                    if (keys.front() == "Escape") dialogs.msgAnswers.push_back(platform::AnsNo);
+                };
+                TypeAndCheck(
+                    round, xdotool, given, [] { return static_cast<QWidget*>(M::IfLoaded()); }, steps);
+            } else if (c.when == kDuringRun) {
+                steps.push_back({"F7" + round, [] { return true; }, Key(118)});
+                steps.push_back({"Generate" + round, [] { return Shown(Gen::IfLoaded()); },
+                                 [] { ClickGenerate(kOriginalFile); }});
+                // Typed in whichever window has the focus while nec2c runs.
+                steps.push_back({"typed during the run" + round, [] { return St::Loaded(); },
+                                 [this, xdotool] { typist.Start(xdotool); }});
+                TakeTurn(round, given, steps);
+            } else {
+                steps.push_back({"F7" + round, [] { return true; }, Key(118)});
+                xdotool.insert(xdotool.begin() + 3, "Return");
+                TypeAndCheck(
+                    round, xdotool, given, [] { return static_cast<QWidget*>(Gen::IfLoaded()); }, steps);
+            }
+        }
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// Menu commands given while the loop is busy (a load step after R, a run)
+// line up with the keys: the main window's Show > Next run and its
+// Window entries are each acted on once, in turn.
+TEST_F(KeyRoadsTest, MenuCommandsGivenWhileBusyAreActedOnInTurn) {
+    std::vector<Step> steps;
+    Ready(" (load step)", steps);
+    steps.push_back({"R", [] { return true; }, Key(82)});
+    steps.push_back({"the menus while the load step draws", [] { return KeyQueue[0] == kBusyMark; },
+                     [] {
+                         M& main = *M::IfLoaded();
+                         main.nextRun->setEnabled(true);
+                         main.nextRun->trigger();
+                         main.pat->trigger();
+                         main.geo->trigger();
+                     }});
+    TakeTurn(" (load step)", {82, 82, 115, 114}, steps);
+    Ready(" (run)", steps);
+    steps.push_back({"F7 (run)", [] { return true; }, Key(118)});
+    steps.push_back(
+        {"Generate (run)", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
+    steps.push_back({"the menus while nec2c runs", [] { return St::Loaded(); },
+                     [] {
+                         M& main = *M::IfLoaded();
+                         main.smi->trigger();
+                         main.D3D->trigger();
+                     }});
+    TakeTurn(" (run)", {122, 120}, steps);
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// A window of the F1 and Alt+F4 tables: opened by its code (the editors by
+// F6 with their choice), shown once it rests in front.
+struct Opened {
+    const char* name;
+    int code;    // the code that opens it
+    int editor;  // the editor choice, for F6
+    int window;  // its key in WindowOf
+};
+
+const Opened kWindows[] = {
+    {"main", 113, 0, 113},
+    {"geometry", 114, 0, 114},
+    {"pattern", 115, 0, 115},
+    {"3D view", 120, 0, 120},
+    {"matching", 121, 0, 121},
+    {"Smith chart", 122, 0, 122},
+    {"optimizer", 123, 0, 123},
+    {"card editor", 117, CardEditor, 1171},
+    {"geometry editor", 117, GeometryEditor, 1172},
+    {"grid editor", 117, GridEditor, 1173},
+    {"Generate dialog", 118, 0, 118},
+};
+
+// F1 in every window shows the help; the window keeps control: no code
+// reaches the loop, the window stays shown, and once the help is closed it
+// is in front again (the Generate dialog then still takes its Esc).
+TEST_F(KeyRoadsTest, F1ShowsTheHelpAndLeavesControlWhereItWas) {
+    std::vector<Step> steps;
+    for (const Opened& w : kWindows) {
+        const std::string round = std::string(" (") + w.name + ")";
+        Ready(round, steps);
+        steps.push_back({"opened" + round, [] { return true; },
+                         [&w] {
+                             EditorChoice = w.editor != 0 ? w.editor : EditorChoice;
+                             Press(w.code);
+                         }});
+        const auto window = [&w] { return WindowOf(w.window); };
+        steps.push_back({"in front" + round, InFront(window), [this] {
+                             m_acted.clear();
+                             typist.Start({"key", "F1"});
+                         }});
+        // Acted on: nothing but the window's own code, as it is activated again.
+        const auto others = [this, &w] {
+            return std::count_if(m_acted.begin(), m_acted.end(), [&w](int code) { return code != w.code; });
+        };
+        steps.push_back({"the help" + round, [] { return Shown(HelpWin::IfLoaded()); },
+                         [this, window, round, others] {
+                             if (others() != 0)
+                                 m_wrong.push_back(round + ": the loop acted on " +
+                                                   ::testing::PrintToString(m_acted));
+                             if (!window() || !window()->isVisible())
+                                 m_wrong.push_back(round + ": the window went");
+                             testsupport::CloseByWindowManager(Id(HelpWin::IfLoaded()));
+                         }});
+        steps.push_back(
+            {"back in front" + round, [window] { return !HelpWin::IfLoaded() && Active(window()); },
+             [this, &w, round, others] {
+                 if (others() != 0)
+                     m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
+                 if (w.code == 118) Gen::IfLoaded()->close();
+             }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// Alt+F4 typed in every window closes it (the window manager's binding) and
+// no window opens: the loop acts on no F4.
+TEST_F(KeyRoadsTest, AltF4ClosesTheWindowItIsGivenInAndOpensNothing) {
+    std::vector<Step> steps;
+    for (const Opened& w : kWindows) {
+        if (w.code == 113) continue;  // (it ends the program: the last)
+        const std::string round = std::string(" (") + w.name + ")";
+        Ready(round, steps);
+        steps.push_back({"opened" + round, [] { return true; },
+                         [&w] {
+                             EditorChoice = w.editor != 0 ? w.editor : EditorChoice;
+                             Press(w.code);
+                         }});
+        const auto window = [&w] { return WindowOf(w.window); };
+        auto before = std::make_shared<std::vector<std::string>>();
+        steps.push_back({"in front" + round, InFront(window), [this, before] {
+                             *before = ShownWindows();
+                             m_acted.clear();
+                             typist.Start({"key", "alt+F4"});
+                         }});
+        steps.push_back({"closed" + round, [this, window] { return typist.Ended() && !window() && Idle(); },
+                         [this, &w, round, before] {
+                             for (const int code : m_acted)
+                                 if (code == 115 || code == 915)
+                                     m_wrong.push_back(round + ": the loop acted on " +
+                                                       ::testing::PrintToString(m_acted));
+                             // (The 3D view's close hands control to the geometry window.)
+                             for (const std::string& title : ShownWindows())
+                                 if (std::find(before->begin(), before->end(), title) == before->end() &&
+                                     !(w.code == 120 && title.starts_with("Geometry")))
+                                     m_wrong.push_back(round + ": opened '" + title + "'");
+                         }});
+    }
+    Ready(" (main)", steps);
+    steps.push_back({"Alt+F4 in the main window", [] { return true; },
+                     [this] {
+                         m_acted.clear();
+                         typist.Start({"key", "alt+F4"});
+                     }});
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+    EXPECT_FALSE(P::IfLoaded() && P::IfLoaded()->isVisible());
+}
+
+}  // namespace
