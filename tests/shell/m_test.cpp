@@ -221,11 +221,11 @@ TEST_F(MainWindowTest, MenuEntriesWriteTheirCodes) {
         {m.pat, 115},    {m.imp, 116},   {m.D3D, 120},   {m.smi, 122}};
     for (const auto& [action, code] : entries) {
         SCOPED_TRACE(action->objectName().toStdString());
-        KeyQueue = {55, 0};  // a waiting code is overwritten
+        KeyQueue = {55, 0};  // a waiting code is kept: the entry lines up behind it
         action->trigger();
-        EXPECT_EQ(KeyQueue[0], code);
+        EXPECT_EQ(KeyQueue, (std::array<int, 2>{55, code}));
     }
-    // The Show entries post: a waiting code stays in slot 0.
+    // The Show entries line up likewise.
     KeyQueue = {55, 0};
     m.dat->trigger();
     EXPECT_EQ(KeyQueue, (std::array<int, 2>{55, 73}));
