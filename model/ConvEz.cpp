@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ int I16(const Record& r, int offset) { return static_cast<std::int16_t>(r[offset
 char Letter(const Record& r, int offset) { return static_cast<char>(std::toupper(r[offset])); }
 
 // A float as the model takes it: its shortest decimal text (7 digits) read
-// back, so that a stored 0.1 becomes exactly 0.1; not a number gives 0.
+// back, so that a stored 0.1 becomes exactly 0.1; not a number gives 0
+// (a file with one in a field that is read is refused first: Problem).
 double Dec(float f) { return std::isfinite(f) ? Val(StrSng(f)) : 0.0; }
 
 // A float widened as it is (source magnitude and phase); not a number gives 0.
@@ -88,6 +90,7 @@ struct Header {
     char unit;  // M/L metres, W wavelengths, F feet, I inches
     double loss;
     char loadKind;  // L Laplace, blank/Z impedance, other R-L-C
+    bool ImpedanceLoads() const { return loadKind == ' ' || loadKind == 'Z' || loadKind == '\0'; }
     int lines;
     char groundModel;  // H Sommerfeld, F fast, other the third kind
 };
@@ -101,6 +104,64 @@ int WireRows() { return Rows(WirCap, WireTab.Tag.size()); }
 
 bool IsSplit(char type) { return type == 'W' || type == 'J'; }
 bool OnWire(int w, const Header& h) { return w >= 1 && w <= h.wires; }
+
+// A float field of a record, named as the user knows it.
+struct FloatField {
+    int offset;
+    const char* name;
+};
+
+// "the <name> of <what> is not a finite number (nan)" for the first of the
+// fields of r that holds a NaN or an infinite value; "" when none does.
+// Such a value would reach the deck as 0.
+std::string NotFinite(const std::string& what, const Record& r, std::initializer_list<FloatField> fields) {
+    for (const FloatField& f : fields) {
+        const float v = F32(r, f.offset);
+        if (std::isfinite(v)) continue;
+        const std::string shown = std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+        return std::string("the ") + f.name + " of " + what + " is not a finite number (" + shown + ")";
+    }
+    return "";
+}
+
+// The first value among the fields the conversion reads that is not a
+// finite number, named with its record and field; "" when there is none.
+// The counts and wire numbers are known to fit (Problem).
+std::string NotFiniteValue(const Header& h, const std::vector<Record>& rec) {
+    std::string found = NotFinite("the model", rec[0], {{98, "wire loss"}});
+    for (int k = 1; k <= h.wires && found.empty(); ++k) {
+        const std::string what = "wire " + std::to_string(k);
+        found = NotFinite(what, rec[k],
+                          {{16, "end 1 X"},
+                           {20, "end 1 Y"},
+                           {24, "end 1 Z"},
+                           {28, "end 2 X"},
+                           {32, "end 2 Y"},
+                           {36, "end 2 Z"}});
+        if (found.empty() && I16(rec[k], 44) == -1) found = NotFinite(what, rec[k], {{40, "diameter"}});
+    }
+    for (int k = 1; k <= std::min(h.sources, SourceRows()) && found.empty(); ++k)
+        found = NotFinite("source " + std::to_string(k), rec[k],
+                          {{50, "position"}, {54, "magnitude"}, {58, "phase"}});
+    for (int k = 1; k <= std::min(h.loads, LoadRows()) && h.loadKind != 'L' && found.empty(); ++k) {
+        const std::string what = "load " + std::to_string(k);
+        found =
+            h.ImpedanceLoads()
+                ? NotFinite(what, rec[k], {{65, "position"}, {69, "R"}, {73, "X"}})
+                : NotFinite(what, rec[k],
+                            {{65, "position"}, {151, "R"}, {155, "L"}, {159, "C"}, {163, "frequency of R"}});
+    }
+    for (int k = 1; k <= std::min(h.lines, LineRows()) && found.empty(); ++k) {
+        // The position of an open or shorted end is not read.
+        const std::string what = "transmission line " + std::to_string(k);
+        found = NotFinite(what, rec[k], {{137, "Z0"}, {141, "length"}, {145, "velocity factor"}});
+        if (found.empty() && I16(rec[k], 125) > 0) found = NotFinite(what, rec[k], {{127, "end 1 position"}});
+        if (found.empty() && I16(rec[k], 131) > 0) found = NotFinite(what, rec[k], {{133, "end 2 position"}});
+    }
+    if (h.ground == 'R' && found.empty())
+        found = NotFinite("the ground", rec[1], {{0, "conductivity"}, {4, "dielectric constant"}});
+    return found;
+}
 
 // Why the file cannot be taken, or "" when everything it names fits.
 std::string Problem(const Header& h, const std::vector<Record>& rec) {
@@ -135,7 +196,7 @@ std::string Problem(const Header& h, const std::vector<Record>& rec) {
     if (h.loadKind != 'L')
         for (int k = 1; k <= std::min(h.loads, LoadRows()); ++k)
             if (const int w = I16(rec[k], 63); !OnWire(w, h)) return names("load", k, w);
-    return "";
+    return NotFiniteValue(h, rec);
 }
 
 class EzModel {
@@ -319,7 +380,7 @@ void EzModel::LoadRow(int i, const Record& r) {
     auto& t = LoadTab;
     t.Tag[i] = TagOf(I16(r, 63));
     t.Seg1[i] = t.Seg2[i] = PctSeg(t.Tag[i], PercentCode(Percent(F32(r, 65))));
-    if (m_h.loadKind == ' ' || m_h.loadKind == 'Z' || m_h.loadKind == '\0') {
+    if (m_h.ImpedanceLoads()) {
         t.Type[i] = 4;
         t.V1[i] = Dec(F32(r, 69));
         t.V2[i] = Dec(F32(r, 73));

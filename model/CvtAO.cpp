@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CardFields.h"
+#include "model/DeckValue.h"
 #include "model/Parser.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -151,19 +153,42 @@ std::string FileUnit(const std::vector<std::string>& lines) {
     return "";
 }
 
+// A whole number in digits of any size, as a wire number of a source or
+// load line reaches the deck's integer field.
+TypedRange WireNumberTyped() { return {"wire", -kLargestTyped, kLargestTyped, false, true, false, true}; }
+
+// The number of a frequency line's first field, a unit glued to it aside.
+std::string FreqNumber(const std::string& key) {
+    std::string number = Upper(key);
+    for (const char* unit : {"MHZ", "GHZ"})
+        if (number.size() > 3 && number.ends_with(unit)) number.erase(number.size() - 3);
+    return number;
+}
+
 class AoConverter {
 public:
+    // file: the AO file's name, as the messages name it.
+    explicit AoConverter(std::string file) : m_file(std::move(file)) {}
     // The deck's lines for the lines of the AO file.
     std::vector<std::string> Convert(const std::vector<std::string>& lines);
-    // The first gauge the table does not hold (UnknownGauge) and its line
-    // number; the conversion stopped there. "" when there was none.
-    const std::string& Unknown() const { return m_unknown; }
-    int UnknownLine() const { return m_unknownLine; }
+    // Why the conversion stopped, naming the value and its line: the first
+    // gauge the table does not hold (UnknownGauge), or the first value the
+    // deck would not read as the number it stands for. "" when none.
+    const std::string& Refusal() const { return m_refusal; }
 
 private:
     void Line(const std::string& raw);
     // Whether every gauge of the value is known; notes the first that is not.
     bool GaugesKnown(const std::string& value);
+    // Whether value, field of the current line as converted, stands for a
+    // number in range (DeckValueRefusal, with the file's symbols so far);
+    // notes the refusal, naming what the field is and the line, when not.
+    bool Taken(const std::string& what, const std::string& field, const std::string& value, TypedRange range);
+    bool FreqLine(const std::string& key, double scale);
+    // The text of the current line as the file writes it (letter case) for
+    // its upper-case reading; text itself when the line has it otherwise.
+    std::string AsWritten(const std::string& text) const;
+    std::string Place() const { return "line " + std::to_string(m_lineNo) + " of " + m_file; }
     void Out(const std::string& card) { m_deck.push_back(card); }
     void TransformLine(const std::string& line);
     void WireLine(const std::string& line);
@@ -191,26 +216,51 @@ private:
     std::string m_comment;  // of the current line: sep + "' " + text, or empty
     std::array<Slot, 6> m_slots;
     std::string m_raw;  // the current line as the file has it
-    std::string m_unknown;
-    int m_unknownLine = 0;
+    std::string m_file;
+    std::string m_refusal;
+    std::vector<SyAssignment> m_symbols;  // of the symbol lines so far
 };
 
+std::string AoConverter::AsWritten(const std::string& text) const {
+    const std::size_t at = Upper(m_raw).find(text);
+    return at == std::string::npos ? text : m_raw.substr(at, text.size());
+}
+
 bool AoConverter::GaugesKnown(const std::string& value) {
-    if (!m_unknown.empty()) return false;
-    m_unknown = UnknownGauge(value);
-    m_unknownLine = m_lineNo;
-    // Named in the letter case the file has, not the upper case it is
-    // read in.
-    if (const std::size_t at = Upper(m_raw).find(m_unknown); at != std::string::npos)
-        m_unknown = m_raw.substr(at, m_unknown.size());
-    return m_unknown.empty();
+    if (!m_refusal.empty()) return false;
+    const std::string gauge = UnknownGauge(value);
+    if (gauge.empty()) return true;
+    m_refusal = "Wire gauge '" + AsWritten(gauge) + "' (" + Place() +
+                ") is not in the gauge table: #0 to #20 or AWG0 to AWG20.";
+    return false;
+}
+
+bool AoConverter::Taken(const std::string& what, const std::string& field, const std::string& value,
+                        TypedRange range) {
+    if (!m_refusal.empty()) return false;
+    range.name = what + ", " + Place();
+    m_refusal = DeckValueRefusal(AsWritten(field), value, range, m_symbols);
+    return m_refusal.empty();
+}
+
+// The design frequency, key in MHz times scale. Its text reaches no
+// evaluator: it is one plain number or the line is refused.
+bool AoConverter::FreqLine(const std::string& key, double scale) {
+    const TypedRange range = AnyTyped("frequency, " + Place());
+    double freq = 0;
+    if (!TypedTakes(FreqNumber(key), range, freq)) {
+        m_refusal = NotTakenText(AsWritten(FreqNumber(key)), range);
+        return false;
+    }
+    m_freq = freq * scale;
+    return true;
 }
 
 std::vector<std::string> AoConverter::Convert(const std::vector<std::string>& lines) {
     m_unit = FileUnit(lines);
     for (const std::string& raw : lines) {
         Line(raw);
-        if (!m_unknown.empty()) return {};
+        if (!m_refusal.empty()) return {};
     }
     if (!m_ended) {
         m_comment.clear();
@@ -242,14 +292,18 @@ void AoConverter::Line(const std::string& raw) {
     if (line.empty()) {
         if (!m_comment.empty()) Out("'" + m_comment);
     } else if (m_freq == 0 && Has(line, "MHZ")) {
-        m_freq = Val(key);
+        FreqLine(key, 1);
     } else if (m_freq == 0 && Has(line, "GHZ")) {
-        m_freq = Val(key) * 1000;
+        FreqLine(key, 1000);
     } else if (Has(line, "=") && !Has(line, "Q=")) {
         if (!GaugesKnown(line)) return;
+        const std::string written = GetFld(line, 2, "=");
         AoUnit(m_unit, line);
+        const SyAssignment symbol{GetFld(line, 1, "="), GetFld(line, 2, "=")};
+        if (!Taken("symbol " + AsWritten(symbol.name), written, symbol.text, AnyTyped(""))) return;
+        m_symbols.push_back(symbol);
         Out("SY " + line + m_comment);
-        AddSym(GetFld(line, 1, "="), GetFld(line, 2, "="));
+        AddSym(symbol.name, symbol.text);
     } else if (Has(line, "WIRE") && !m_geoClosed) {
         m_wiresLeft = Int16Of(Val(key));
         m_unit = UnitWord(line);
@@ -318,7 +372,9 @@ void AoConverter::TransformLine(const std::string& line) {
         std::string value = GetFld(item, -102, "");
         if (value == "*" || axis.size() != 1 || axis[0] < 'X' || axis[0] > 'Z') continue;
         if (!GaugesKnown(value)) return;
+        const std::string written = value;
         AoUnit(m_unit, value);
+        if (!Taken(std::string(shift ? "shift " : "rotate ") + axis, written, value, AnyTyped(""))) return;
         const int slot = (axis[0] - 'X') + (shift ? 0 : 3);
         Slot& s = m_slots[slot];
         if (s.tag == -1) {
@@ -337,6 +393,13 @@ void AoConverter::WireLine(const std::string& line) {
     // once, by the converter, not also as a constant the evaluator lacks.
     for (int k = 1; k <= 8; ++k)
         if (!GaugesKnown(GetFld(line, -(100 + k), ""))) return;
+    static const char* const names[] = {"segments", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "diameter"};
+    for (int k = 1; k <= 8; ++k) {
+        const std::string field = GetFld(line, -(100 + k), "");
+        std::string value = field;
+        if (k > 1) AoUnit(m_unit, value);
+        if (!Taken(names[k - 1], field, value, k == 1 ? WholeTyped("") : AnyTyped(""))) return;
+    }
     --m_wiresLeft;
     const int cap = std::min(WirCap, WireTab.capacity());
     if (m_wire < cap) ++m_wire;
@@ -381,6 +444,12 @@ int AoConverter::SegmentOf(const std::string& line) {
 }
 
 void AoConverter::SourceLine(const std::string& line) {
+    const std::string wire = GetFld(line, 2, "");
+    if (!Taken("wire", wire, wire, WireNumberTyped())) return;
+    for (const auto& [k, what] : {std::pair{4, "magnitude"}, {5, "phase"}})
+        if (const std::string value = GetFld(line, -k, "");
+            value != "*" && !Taken(what, value, value, AnyTyped("")))
+            return;
     --m_srcLeft;
     const int segment = SegmentOf(line);
     double re = 1, im = 0;
@@ -394,6 +463,8 @@ void AoConverter::SourceLine(const std::string& line) {
 }
 
 void AoConverter::LoadLine(const std::string& line) {
+    const std::string wire = GetFld(line, 2, "");
+    if (!Taken("wire", wire, wire, WireNumberTyped())) return;
     --m_loadLeft;
     const int segment = SegmentOf(line);
     std::string r = "0", l = "0", c = "0";
@@ -401,6 +472,8 @@ void AoConverter::LoadLine(const std::string& line) {
         const std::string value = GetFld(line, -k, "");
         if (value == "*") break;
         const std::string unit = GetFld(line, -(k + 1), "").substr(0, 2);
+        const char* what = unit == "OH" ? "R" : unit == "UH" ? "L" : unit == "PF" ? "C" : nullptr;
+        if (what != nullptr && !Taken(what, value, value, AnyTyped(""))) return;
         if (unit == "OH") r = value;
         if (unit == "UH") l = value + " uh";
         if (unit == "PF") c = value + " pf";
@@ -474,15 +547,14 @@ double CvtAO(int ask) {
     if (!TextFileOrSay(ant) || !LoadLines(ant, 1, lines)) return 0;
     // The deck is kept in memory until its name is settled, and then written
     // through the safe write: no other file beside the user's is touched.
-    AoConverter converter;
+    AoConverter converter(ModelName + ModelExt);
     const std::vector<std::string> cards = converter.Convert(lines);
     WirCnt = 0;
-    if (!converter.Unknown().empty()) {
-        // A radius the tables do not give would reach the engine as 0:
-        // nothing is written until the file is mended.
-        MsgOut("Wire gauge '" + converter.Unknown() + "' (line " + std::to_string(converter.UnknownLine()) +
-               " of " + ModelName + ModelExt + ") is not in the gauge table: #0 to #20 or AWG0 to AWG20.\n" +
-               "Nothing converted; mend the file and open it again.");
+    if (!converter.Refusal().empty()) {
+        // A radius the tables do not give, or a value such as "1e" or "nan"
+        // that the deck would read as another number or as 0, would reach
+        // the engine: nothing is written until the file is mended.
+        MsgOut(converter.Refusal() + "\nNothing converted; mend the file and open it again.");
         return 0;
     }
     // Without a wire (no "<n> wires" line with its wire lines) the file

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -469,6 +470,59 @@ TEST_F(ConvEzTest, FilesThatDoNotFitAreRefused) {
     }
     MaxSources = 30;
     WirCap = 11001;
+}
+
+// A NaN or an infinite float in a field the conversion reads used to reach
+// the deck as 0 without a word (a wire end at 0, nec2c then refusing the
+// geometry); it is named with its record and field and nothing is
+// converted. One in a field the conversion does not read changes nothing.
+TEST_F(ConvEzTest, ValuesThatAreNotFiniteAreNamed) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int record, offset;
+        float value;
+        std::string named;
+        char loadKind = 'R';
+    };
+    const Case cases[] = {
+        {1, 16, nan, "the end 1 X of wire 1 is not a finite number (nan)"},
+        {2, 36, -inf, "the end 2 Z of wire 2 is not a finite number (-inf)"},
+        {3, 40, inf, "the diameter of wire 3 is not a finite number (inf)"},
+        {1, 50, nan, "the position of source 1"},
+        {1, 54, inf, "the magnitude of source 1"},
+        {1, 58, nan, "the phase of source 1"},
+        {1, 155, nan, "the L of load 1"},
+        {1, 163, inf, "the frequency of R of load 1"},
+        {1, 69, nan, "the R of load 1", 'Z'},
+        {1, 127, nan, "the end 1 position of transmission line 1"},
+        {1, 137, inf, "the Z0 of transmission line 1"},
+        {1, 141, nan, "the length of transmission line 1"},
+        {1, 145, nan, "the velocity factor of transmission line 1"},
+        {1, 0, nan, "the conductivity of the ground"},
+        {1, 4, inf, "the dielectric constant of the ground"},
+        {0, 98, nan, "the wire loss of the model"},
+        {0, 5, nan, "the file has no design frequency"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        dialogs.calls.clear();
+        EzBytes bytes;
+        bytes.F32(c.record, c.offset, c.value).Char(0, 117, c.loadKind);
+        EXPECT_EQ(Convert(bytes), "");
+        EXPECT_FALSE(result);
+        EXPECT_EQ(ModelExt, ".ez");
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_NE(dialogs.messages()[0].find("m.ez is not converted: " + c.named), std::string::npos)
+            << dialogs.messages()[0];
+    }
+    // The diameter of a wire given by its gauge, and the position of the
+    // shorted line end, are not read.
+    dialogs.calls.clear();
+    EzBytes unread;
+    unread.F32(1, 40, nan).F32(1, 133, inf);
+    EXPECT_EQ(WithoutDate(Convert(unread)), WithoutDate(Convert(EzBytes(), -1, "golden")));
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
 TEST_F(ConvEzTest, DescriptionFileJoinsTheComment) {

@@ -222,6 +222,71 @@ TEST_F(CvtAOTest, AnUnknownGaugeIsNamedAndConvertsNothing) {
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
+// A value written in a form that is no number as the deck reads it ("1e"
+// reads 1 there, "1e999" the largest double, "nan" and "0x10" 0) is named
+// as written, with what it is and its line, and no deck is written: the
+// engine never runs on another number than the file gives. Numbers,
+// symbols and expressions of them still convert.
+TEST_F(CvtAOTest, AValueThatIsNoNumberIsNamedAndConvertsNothing) {
+    struct Case {
+        std::string symbols, wire, tail, named;
+    };
+    const std::string wire = "-21, 0, -5, 10, 0, 5, 10, ";
+    const std::string source = "1 SOURCE\nWIRE 1 CENTER\n";
+    std::vector<Case> cases;
+    for (const std::string bad : {"nan", "inf", "-Inf", "1e999", "1e", "1e+", "0x10", "x"})
+        cases.push_back({"", wire + bad, source, "diameter, line 5 of t.ant: " + bad});
+    const Case others[] = {
+        {"", "1e, 0, -5, 10, 0, 5, 10, 0.002", source, "segments, line 5 of t.ant: 1e"},
+        {"", "-21, 0, -5, nan, 0, 5, 10, 0.002", source, "Z1, line 5 of t.ant: nan"},
+        {"d = 1,5\n", wire + "d", source, "symbol d, line 4 of t.ant: 1,5"},
+        {"d = 1e999\n", wire + "d", source, "symbol d, line 4 of t.ant: 1e999"},
+        {"", "SHIFT X 1e+\n" + wire + "0.002", source, "shift X, line 5 of t.ant: 1e+"},
+        {"", wire + "0.002", "1 SOURCE\nWIRE 1 CENTER 1e 0\n", "magnitude, line 7 of t.ant: 1e"},
+        {"", wire + "0.002", "1 SOURCE\nWIRE 1 CENTER 1 nan\n", "phase, line 7 of t.ant: nan"},
+        {"", wire + "0.002", "1 SOURCE\nWIRE 1e CENTER\n", "wire, line 7 of t.ant: 1e"},
+        {"", wire + "0.002", source + "1 LOAD\nWIRE 1 CENTER 10 OHM inf UH\n", "L, line 9 of t.ant: inf"},
+        {"", wire + "0.002", source + "1 LOAD\nWIRE 0x10 CENTER 10 OHM\n", "wire, line 9 of t.ant: 0x10"},
+    };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        dialogs.calls.clear();
+        EXPECT_EQ(Convert("Title\nFree space\n14 MHz\n" + c.symbols + "1 WIRES\n" + c.wire + "\n" + c.tail),
+                  "");
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ModelExt, ".ant");
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for " + c.named + "\n"))
+            << dialogs.messages()[0];
+        EXPECT_NE(dialogs.messages()[0].find("Nothing converted"), std::string::npos);
+    }
+    for (const std::string freq : {"1e MHz", "nan GHz", "0x10MHz"}) {
+        SCOPED_TRACE(freq);
+        dialogs.calls.clear();
+        EXPECT_EQ(Convert(AoFile(wire + "0.002\n", 1, freq)), "");
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].starts_with("Not taken for frequency, line 3 of t.ant: " +
+                                                      freq.substr(0, freq.find_first_of(" M"))))
+            << dialogs.messages()[0];
+    }
+    // Plain numbers in every form the engine reads alike, symbols and
+    // expressions of them, a gauge and a frequency with its unit glued on.
+    dialogs.calls.clear();
+    const std::string deck = Convert(
+        "Title\nFree space\n14.2MHz\nd = 2*1E-3\nh = d*2500\n1 WIRES\n"
+        "+21, 0, -h, .5e1, 0, h, 5., d/2+1e-3\n1 SOURCE\nWIRE 1 CENTER 1.5 -90\n"
+        "1 LOAD\nWIRE 1 CENTER 1e1 OHM 2.5 UH 4E+1 PF\n");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+    const auto gw = Cards(deck, "GW");
+    ASSERT_EQ(gw.size(), 1u);
+    EXPECT_EQ(gw[0], "GW\t1\t21\t0\t-H\t.5E1\t0\tH\t5.\t(D/2+1E-3)/2");
+    ASSERT_TRUE(ReadInp(0));
+    ASSERT_EQ(WirCnt, 1);
+    EXPECT_NEAR(WireTab.Rad[1], 0.001, 1e-9);
+    EXPECT_NEAR(WireTab.Z1[1], 5, 1e-9);
+}
+
 TEST_F(CvtAOTest, OtherFilesAreLeftAlone) {
     for (const std::string ext : {".nec", ".out", ".ez"}) {
         SCOPED_TRACE(ext);
