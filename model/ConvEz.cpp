@@ -28,6 +28,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/Vector.h"
+#include "shell/lib/WinSys.h"
 
 namespace {
 
@@ -648,6 +649,7 @@ bool ConvEz(int ask) {
     EzModel(h, rec).Fill();
     const std::string comment = Comment(h);
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return false;
+    if (!ConvertedDeckMayBeWritten(folder + name + ext)) return false;
     if (!WritNec(folder + name + ext, comment)) return false;
     ModelDir = folder;
     ModelName = name;

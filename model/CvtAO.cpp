@@ -26,6 +26,7 @@
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/Vector.h"
+#include "shell/lib/WinSys.h"
 
 namespace {
 
@@ -567,6 +568,7 @@ double CvtAO(int ask) {
     ModelExt = ".nec";
     std::string folder = ModelDir, name = ModelName, ext = ModelExt;
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;
+    if (!ConvertedDeckMayBeWritten(folder + name + ext)) return 0;
     // A failed write has said so, naming the deck; the old deck stays.
     if (!SaveLines(folder + name + ext, cards)) return 0;
     ModelDir = folder;

@@ -553,6 +553,11 @@ bool EditorMayOpen(const std::string& path, int kind) {
     return false;
 }
 
+bool ConvertedDeckMayBeWritten(const std::string& path) {
+    // The main window is no editor: kind -1 is none of the four.
+    return EditorMayOpen(path, EditorOpen != 0 ? EditorOpen : -1);
+}
+
 bool Notepad(const std::string& path) { return ShowInEditor(NotepadExe, path, "Notepad editor"); }
 
 bool WordPad(const std::string& path) { return ShowInEditor(WordpadExe, path, "Wordpad editor"); }

@@ -181,6 +181,12 @@ bool WordPad(const std::string& path);
 // false.
 bool EditorMayOpen(const std::string& path, int kind);
 
+// Whether a conversion (an .ant or .ez model into its deck) may write the
+// deck at path, the name the user settled on: not while another editor
+// holds that file (EditorMayOpen, for the deck editor whose Open converts,
+// or for the main window when none is open). False after the box.
+bool ConvertedDeckMayBeWritten(const std::string& path);
+
 // System name and release; "No valid OS" after a box when unknown.
 std::string GetOsName();
 std::string GetCpu();

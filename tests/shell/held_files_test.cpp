@@ -8,7 +8,8 @@
 // with the one box, the editor stays on its own deck, and a.nec keeps what
 // the text editor saved, with its two links; once the text editor has
 // ended, Open reads the file as the text editor left it, and Save As
-// writes it keeping its links.
+// writes it keeping its links. A conversion's deck is written under the
+// same one check.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 #include "editors/deck/Ed.h"
 #include "editors/deck/FrmGrd.h"
 #include "editors/geometry/Cad.h"
+#include "model/ConvEz.h"
+#include "model/CvtAO.h"
 #include "model/Parser.h"
 #include "model/Symbols.h"
 #include "platform/core/Dialogs.h"
@@ -227,6 +230,70 @@ TEST_P(HeldFileTest, OpenOfAnotherFormatTakesTheDeckBesideIt) {
     dialogs.msgAnswers.assign({platform::AnsNo});
     Ed::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A conversion writes its deck under the name the user settles on in the
+// save dialog (after No to "use existing"): the model's own deck or another
+// one, when the main window opens the model and when the card editor's Open
+// does. While the text editor holds that file, the box names it, nothing is
+// written and the conversion fails; once it has ended, the deck is written.
+TEST_P(HeldFileTest, ConversionDoesNotWriteOverAHeldDeck) {
+    StartTextEditor();
+    const std::string saved = root.read("models/a.nec");
+    const bool held = GetParam().editor != TextEditor::Ended;
+    struct Converter {
+        const char* ext;
+        const char* fixture;
+        std::function<bool()> convert;
+    };
+    const Converter converters[] = {
+        {".ez", "convert/golden.ez", [] { return ConvEz(-1); }},
+        {".ant", "convert/golden.ant", [] { return CvtAO(-1) == -1; }},
+    };
+    for (const Converter& converter : converters) {
+        for (const char* model : {"a", "c"}) {  // the target: its own deck, another model's
+            for (const bool inEditor : {false, true}) {
+                SCOPED_TRACE(std::string(model) + converter.ext + (inEditor ? " in the card editor" : ""));
+                root.write("models/a.nec", saved);  // in place: the links stay
+                root.write("models/c.nec", kDeckB);
+                const std::string file = P(std::string("models/") + model + converter.ext);
+                fs::copy_file(testsupport::DataPath(converter.fixture), file,
+                              fs::copy_options::overwrite_existing);
+                dialogs.calls.clear();
+                dialogs.msgAnswers.assign({platform::AnsNo});  // already converted, use existing ?
+                dialogs.fileAnswers = {P("models/a.nec")};
+                if (inEditor) {
+                    OnB();
+                    Ed::Load().show();
+                    QCoreApplication::sendPostedEvents();
+                    dialogs.fileAnswers.insert(dialogs.fileAnswers.begin(), file);
+                    // The .ant file has LF line ends: "Unix/Linux format, convert it ?" first.
+                    if (converter.ext == std::string(".ant")) dialogs.msgAnswers.push_front(platform::AnsYes);
+                    Ed::Load().Open_Click();
+                } else {
+                    ModelDir = P("models/");
+                    ModelName = model;
+                    ModelExt = converter.ext;
+                    EXPECT_EQ(converter.convert(), !held);
+                }
+                EXPECT_EQ(Held(), held ? 1 : 0) << ::testing::PrintToString(dialogs.messages());
+                if (held) {
+                    EXPECT_EQ(root.read("models/a.nec"), saved)
+                        << "the conversion wrote over the text editor's save";
+                } else {
+                    EXPECT_EQ(ModelFile(), P("models/a.nec"));
+                    EXPECT_NE(root.read("models/a.nec").find("GW"), std::string::npos);
+                    EXPECT_EQ(root.read("models/a.nec").find("TEXTLINE-Z"), std::string::npos);
+                }
+                EXPECT_EQ(root.read("models/c.nec"), kDeckB);
+                if (inEditor) {
+                    dialogs.msgAnswers.assign({platform::AnsNo});
+                    Ed::Unload();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEditor, HeldFileTest,
