@@ -435,6 +435,13 @@ void Gen::Wire() {
 // The form sees every key first: Enter generates, Esc leaves, other keys
 // go on to the control.
 bool Gen::KeyDown(int key, int shift) {
+    // Once Enter, Esc or a button has decided (the dialog is closing), a key
+    // typed after it is for the windows that come next: it lines up there
+    // instead of overwriting the decision.
+    if (KeyQueue[0] == kGenerateCode || KeyQueue[0] == kExitCode || KeyQueue[0] == kBatchCode) {
+        PostKey(key, shift);
+        return true;
+    }
     KeyCmd(key, shift);
     if (KeyQueue[0] != kGenerateCode && KeyQueue[0] != kExitCode) return false;
     // The distance box hands over its distance before a run, as on leaving it.

@@ -124,6 +124,21 @@ TEST_F(GenTest, EnterGeneratesFromEveryKindOfControl) {
     }
 }
 
+// Keys typed after Enter decided, while the dialog is still closing, are
+// for the windows that come next: they line up behind the decision.
+TEST_F(GenTest, KeysAfterTheDecisionLineUpForTheNextWindows) {
+    Gen& gen = Open(1);
+    ResetMailbox();
+    KeyQueue = {13, 0};
+    Key(gen.TxtRes, Qt::Key_F3);
+    Key(gen.TxtRes, Qt::Key_F4);
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{13, 114}));
+    TakeNext();
+    TakeNext();
+    EXPECT_EQ(KeyQueue[0], 115);
+    KeyQueue = {0, 0};
+}
+
 TEST_F(GenTest, EscAndTheCloseBoxStoreNothing) {
     using Pick = std::function<QWidget*(Gen&)>;
     const std::pair<const char*, Pick> ways[] = {
