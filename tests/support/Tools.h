@@ -6,13 +6,8 @@
 // instead; scripts/test.sh never sets it.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/core/Process.h"
@@ -42,35 +37,6 @@ inline void ReportMissingTool(const std::string& tool) {
 // (the tests' SKIP_RETURN_CODE).
 inline constexpr int kSkippedExit = 77;
 
-// Why the X display the window tests on the xcb platform need cannot be
-// reached, as a missing tool; empty when it can. A local display (":N",
-// "unix:N") is tried on its socket; a remote one is taken as given.
-inline std::string DisplayProblem() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return "X display (DISPLAY is not set; run under xvfb-run)";
-    std::string name(display);
-    if (name.starts_with("unix:")) name.erase(0, 4);
-    if (!name.starts_with(":")) return {};
-    const std::string number = name.substr(1, name.find('.') - 1);
-    const std::string socketPath = "/tmp/.X11-unix/X" + number;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bool reached = false;
-    // The server listens on the socket file and on the abstract name of
-    // the same path; either will do.
-    for (const bool abstract : {false, true}) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), socketPath.data(), socketPath.size());
-        const auto size =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socketPath.size() + (abstract ? 1 : 0));
-        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
-            reached = true;
-            break;
-        }
-    }
-    if (fd >= 0) close(fd);
-    return reached ? std::string() : "X display (DISPLAY=" + std::string(display) + " cannot be reached)";
-}
 
 // Whether the tool is there; when it is not, the test is reported as above
 // and the caller returns.
