@@ -31,9 +31,12 @@ Form::Form(QWidget* parent) : QWidget(parent) {
     m_client = new QWidget(this);
     layout->addWidget(m_client);
     SetFormFont(QStringLiteral("MS Sans Serif"), 8.25);
+    // Every form sees the keys meant for it: F1 and Alt+F4 act in each one,
+    // also where no key preview was set.
+    qApp->installEventFilter(this);
 }
 
-Form::~Form() { SetKeyPreview({}); }
+Form::~Form() { qApp->removeEventFilter(this); }
 
 void Form::SetFormFont(const QString& designName, double points, bool bold) {
     setFont(DesignFont(designName, points, bold));
@@ -192,12 +195,7 @@ void Form::SetWindowState(int state) {
 
 // --- key preview ---
 
-void Form::SetKeyPreview(std::function<bool(QKeyEvent*)> handler) {
-    const bool was = static_cast<bool>(m_keyPreview);
-    m_keyPreview = std::move(handler);
-    if (m_keyPreview && !was) qApp->installEventFilter(this);
-    if (!m_keyPreview && was) qApp->removeEventFilter(this);
-}
+void Form::SetKeyPreview(std::function<bool(QKeyEvent*)> handler) { m_keyPreview = std::move(handler); }
 
 namespace {
 std::function<void()>& HelpKey() {
@@ -209,7 +207,7 @@ std::function<void()>& HelpKey() {
 void Form::SetHelpKey(std::function<void()> handler) { HelpKey() = std::move(handler); }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !m_keyPreview) return false;
+    if (event->type() != QEvent::KeyPress) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || (target != this && !isAncestorOf(target))) return false;
     // A press a control leaves unused travels on to its parents as the same
@@ -233,7 +231,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) close();
         return true;
     }
-    return m_keyPreview(key);
+    return m_keyPreview && m_keyPreview(key);
 }
 
 }  // namespace platform

@@ -106,12 +106,13 @@ public:
 
     // Key preview: the handler sees every key press meant for the form or any
     // of its controls before they do, and returns true to consume it.
-    // An empty handler ends the preview. Two keys never reach it: F1 calls
-    // the help handler (SetHelpKey) and Alt+F4 closes the form, as the
-    // window manager's binding does, so that its F4 is never taken for F4.
+    // An empty handler ends the preview. Two keys never reach it, in every
+    // form, previewing or not: F1 calls the help handler (SetHelpKey) and
+    // Alt+F4 closes the form, as the window manager's binding does, so that
+    // its F4 is never taken for F4.
     void SetKeyPreview(std::function<bool(QKeyEvent*)> handler);
-    // What F1 does in every form that previews its keys (shows the help);
-    // the form keeps the focus and its place in the program's loops.
+    // What F1 does in every form (shows the help); the form keeps the
+    // focus and its place in the program's loops.
     static void SetHelpKey(std::function<void()> handler);
 
 protected:

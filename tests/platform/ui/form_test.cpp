@@ -1,5 +1,5 @@
 // The form base: controls from a table of twips, the DejaVu fonts, placement
-// and window state in twips, and key preview.
+// and window state in twips, key preview, F1 and Alt+F4.
 #include "platform/ui/Form.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ const ControlRow kRows[] = {
     {"Lab(1)", Ctl::Label, {120, 120, 900, 255}, "Tag", "SSTab", 1},
 };
 
-void SendKey(QWidget* to, int key, const QString& text) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+void SendKey(QWidget* to, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(to, &event);
 }
 
@@ -129,4 +129,33 @@ TEST(Form, KeyPreviewSeesEveryKeyOnceBeforeTheControls) {
     form.SetKeyPreview({});
     SendKey(text, Qt::Key_A, "a");
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// F1 and Alt+F4 act alike in every form, one that previews its keys or
+// not: F1 calls the help handler, Alt+F4 closes the form, and neither
+// reaches the preview or the control.
+TEST(Form, HelpKeyAndAltF4ActInEveryForm) {
+    int helps = 0;
+    Form::SetHelpKey([&helps] { ++helps; });
+    for (const bool previews : {true, false}) {
+        SCOPED_TRACE(previews ? "previewing" : "not previewing");
+        Form form;
+        form.Build(kRows);
+        std::vector<int> seen;
+        if (previews)
+            form.SetKeyPreview([&seen](QKeyEvent* e) {
+                seen.push_back(e->key());
+                return false;
+            });
+        form.show();
+        helps = 0;
+        SendKey(form.Control("TxtName"), Qt::Key_F1, "");
+        EXPECT_EQ(helps, 1);
+        EXPECT_TRUE(form.isVisible());
+        SendKey(form.Control("CmdOK"), Qt::Key_F4, "", Qt::AltModifier);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(seen, std::vector<int>{});
+        EXPECT_EQ(helps, 1);
+    }
+    Form::SetHelpKey({});
 }
