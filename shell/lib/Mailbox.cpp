@@ -48,11 +48,15 @@ void PostKey(int keyCode, int shift, bool repeat) {
 void PostGiven(int code, bool repeat) {
     // While the loop is busy every key lines up: slot 0 holds the mark, and
     // what the windows shown write into the slots meanwhile goes at its end.
-    if (!g_busy && KeyQueue[0] == 0) {
+    // A key never passes one that waits: an empty slot 0 takes it only when
+    // nothing waits behind it (a run clears slot 0 and leaves a key typed
+    // after the Generate dialog's Enter in slot 1).
+    const bool nextInLine = !g_busy && KeyQueue[1] == 0 && g_keys.empty();
+    if (nextInLine && KeyQueue[0] == 0) {
         KeyQueue[0] = g_fresh = code;
     } else if (repeat) {
         return;
-    } else if (!g_busy && KeyQueue[1] == 0) {
+    } else if (nextInLine) {
         KeyQueue[1] = g_givenPending = code;
     } else if (g_keys.size() < kMaxKeysInLine) {
         g_keys.push_back(code);

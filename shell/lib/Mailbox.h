@@ -23,9 +23,10 @@ void PostCmd(int code);
 void KeyCmd(int keyCode, int shift);
 
 // The keys of the display windows (main, geometry, pattern, charts, 3D
-// view) never replace a code that waits to be acted on: a key goes into an
-// empty slot 0, else into an empty slot 1, else it lines up behind them
-// (while the loop is busy it always lines up), so that keys given faster
+// view) never replace or pass a code that waits to be acted on: a key goes
+// into an empty slot 0 when nothing waits behind it, else into an empty
+// slot 1 when nothing is in line, else it lines up (while the loop is busy
+// it always lines up), so that keys given faster
 // than the loop takes them (two in one pump, R R R while the runs load) are
 // each acted on once, in turn. A key held down repeats only into an empty
 // slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone

@@ -262,8 +262,8 @@ TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) { TypeTheTable({"300"
 
 // Keys 50 and 100 ms apart still go wrong now and then on a busy machine: a
 // window shown or raised earlier that the window manager activates late
-// takes control back from the one the loop handed it to, and an R typed
-// 50 ms after the Generate dialog's Enter can be lost. Run by hand
+// (once more, in the same pump as the window the loop handed control to)
+// takes control back from that one. Run by hand
 // (--gtest_also_run_disabled_tests) until that is mended.
 TEST_F(KeyRoadsTest, DISABLED_KeysGivenFasterAreActedOnOnceInTheOrderGiven) { TypeTheTable({"50", "100"}); }
 

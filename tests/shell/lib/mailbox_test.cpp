@@ -101,6 +101,9 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
         {"behind a key not yet taken", {120, 0}, {122}, {120, 122}},
         {"behind a code being acted on", {82, 0}, {82}, {82, 82}},
         {"behind a pending code, in line", {82, 82}, {82, 82, 122}, {82, 82, 82, 82, 122}},
+        // (A run clears slot 0 and leaves the R typed after the Generate
+        // dialog's Enter in slot 1: F3 and F4 come after it.)
+        {"behind a pending code, slot 0 cleared", {0, 82}, {114, 115}, {0, 82, 114, 115}},
         {"a modifier alone posts nothing", {120, 0}, {2 * 200 + 17}, {120}},
     };
     for (const KeysCase& c : cases) {
