@@ -84,6 +84,7 @@ constexpr int kSplashSteps = 100;  // of kSplashStepMs: about 1.5 s
 constexpr int kSplashStepMs = 15;
 constexpr int kLoopStepMs = 100;
 constexpr int kEditorStepMs = 20;
+constexpr int kMenuStepMs = 20;
 constexpr int kTotalGain = 3;      // the FarPat column shown after a load
 constexpr int kNetworkTag = 9999;  // a matching network's source wire
 constexpr int kStubTag = 989;      // a stub's source wire
@@ -111,13 +112,27 @@ bool MainWindowClosed() {
     return ActWin < 0 || !main || !main->isVisible();
 }
 
+// Showing a window closes the menu the user has open (Qt closes every
+// popup as another window comes up), and the click that opened it is lost.
+// A window the loop shows (a load step, the 3D start) waits until the menu
+// is closed: its entry is then acted on in turn, after the codes before it.
+void WaitForOpenMenu() {
+    while (QApplication::activePopupWidget() && !platform::TerminationRequested())
+        platform::SleepPumping(kMenuStepMs);
+}
+
+void Show(QWidget& window) {
+    if (!window.isVisible()) WaitForOpenMenu();
+    window.show();
+}
+
 // Shows a window of the loop, pumping the events afterwards. It comes up
 // behind the window the user works in: only the window the loop hands
 // control to comes to the front and takes the keys (ToFront), so that keys
 // typed meanwhile (R, R, R in the main window) stay where they are typed.
 void ShowPumped(QWidget& window) {
     window.setAttribute(Qt::WA_ShowWithoutActivating);
-    window.show();
+    Show(window);
     window.setAttribute(Qt::WA_ShowWithoutActivating, false);
     platform::PumpEvents();
 }
@@ -125,7 +140,7 @@ void ShowPumped(QWidget& window) {
 // A window the user hands control to comes to the front and takes the
 // keys, also when it was shown already behind another one.
 void ToFront(QWidget& window) {
-    window.show();
+    Show(window);
     window.raise();
     window.activateWindow();
 }
@@ -329,13 +344,13 @@ void CommandLoop::DrawDeck() {
 void CommandLoop::Refresh() {
     if (m_curWin != kMain) {
         M& main = M::Load();
-        main.show();
+        Show(main);
         main.DisMain(-1);
         platform::PumpEvents();
     }
     if (m_curWin != kGeometry) {
         G& geometry = G::Load();
-        geometry.show();
+        Show(geometry);
         int once = -1;
         geometry.DisGeo(once);
         platform::PumpEvents();
@@ -443,6 +458,7 @@ Next CommandLoop::Dispatch(int code) {
         case kView3D:
             m_curWin = kView3D;
             MarkBusy();
+            WaitForOpenMenu();
             Show3DWindow();
             if (!D3DReady) StartD3D();
             // A code given while the view started is its first, as a code

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <filesystem>
 #include <map>
 
@@ -295,6 +297,50 @@ TEST_F(KeyRoadsTest, MenuCommandsGivenWhileBusyAreActedOnInTurn) {
                      }});
     TakeTurn(" (run)", {122, 120}, steps);
     Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// A menu the user opens while a load step draws the windows stays open (the
+// pattern window the step shows again used to close it, and the click was
+// lost), and the entry clicked in it is acted on after the key before it.
+// R goes from the second run, without a pattern, to the third, with one.
+TEST_F(KeyRoadsTest, AMenuOpenedDuringALoadStepStaysOpenAndItsEntryIsActedOn) {
+    std::vector<Step> steps;
+    Ready(" (menu)", steps);
+    steps.push_back({"R to the second run", [] { return true; }, Key(82)});
+    steps.push_back({"the second run", [] { return Idle() && RunShown == 2 && !Shown(P::IfLoaded()); },
+                     [this] {
+                         m_acted.clear();
+                         Press(82);
+                     }});
+    // Opened as a click on its title opens it, while the step is still busy.
+    steps.push_back({"the Show menu opened while the load step draws",
+                     [] { return KeyQueue[0] == kBusyMark; },
+                     [] {
+                         M& main = *M::IfLoaded();
+                         main.MenuBar()->setActiveAction(main.MnuShow->menuAction());
+                     }});
+    // Clicked once the third run is read: the step then goes on to show the
+    // pattern window again.
+    steps.push_back(
+        {"Next run clicked in the menu",
+         [] {
+             const M& main = *M::IfLoaded();
+             return QApplication::activePopupWidget() == main.MnuShow && main.nextRun->isEnabled() &&
+                    RunShown == 3;
+         },
+         [this] {
+             const M& main = *M::IfLoaded();
+             const QPoint at = main.MnuShow->mapToGlobal(main.MnuShow->actionGeometry(main.nextRun).center());
+             typist.Start({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+         }});
+    TakeTurn(" (menu)", {82, 82}, steps);
+    steps.push_back({"the first run, its pattern shown", [] { return Idle() && RunShown == 1; },
+                     [this] {
+                         if (!Shown(P::IfLoaded())) m_wrong.push_back("the pattern window is not shown");
+                     }});
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
