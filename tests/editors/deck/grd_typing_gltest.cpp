@@ -49,6 +49,19 @@ protected:
         ASSERT_TRUE(testsupport::PollUntil([&] { return released.Count() >= keys; }))
             << released.Count() << " of " << keys << " keys came in";
     }
+    // Gives the control the keyboard focus, and the window the X focus
+    // again where it lost it (the display has no window manager to give it
+    // back), before any key is typed.
+    void FocusOn(QWidget& window, QWidget& control) {
+        control.setFocus();
+        platform::PumpEvents();
+        if (!window.isActiveWindow()) Xdotool({"windowfocus", "--sync", std::to_string(window.winId())});
+        ASSERT_TRUE(testsupport::PollUntil([&] { return control.hasFocus(); }))
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+            << ", the active window "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+    }
     // Types value with a stray "q" taken back by BackSpace, then the key
     // that takes the value over.
     void Type(const std::string& value, const std::string& take) {
@@ -93,7 +106,7 @@ TEST_F(GrdTyping, EveryKeyLandsInEveryGridAndPanel) {
         SCOPED_TRACE(c.value);
         w.Tabs()->setCurrentIndex(c.page);
         platform::Grid* grid = w.GridCtl(c.grid);
-        grid->setFocus();
+        FocusOn(w, *grid);
         grid->SetRow(c.row + 1);
         grid->SetCol(c.col);
         platform::PumpEvents();
@@ -124,8 +137,7 @@ TEST_F(GrdTyping, EveryKeyLandsInEveryGridAndPanel) {
         w.Tabs()->setCurrentIndex(b.page);
         auto* box = Child<QLineEdit>(w, b.name);
         ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
-        box->setFocus();
-        platform::PumpEvents();
+        FocusOn(w, *box);
         Xdotool({"key", "--delay", "200", "ctrl+a"});
         Type(b.value, "Tab");
         *b.field = b.value;
@@ -136,9 +148,8 @@ TEST_F(GrdTyping, EveryKeyLandsInEveryGridAndPanel) {
     // The comment box: a new line at its end.
     w.Tabs()->setCurrentIndex(5);
     auto* comment = Child<QPlainTextEdit>(w, "TxtCM");
-    comment->setFocus();
     comment->moveCursor(QTextCursor::End);
-    platform::PumpEvents();
+    FocusOn(w, *comment);
     Xdotool({"key", "--delay", "200", "Return"});
     Type("note 2.5e-3 -x", "End");
     p.TxtCM += "\r\nnote 2.5e-3 -x";
