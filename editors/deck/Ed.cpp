@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
@@ -441,8 +442,17 @@ void Ed::changeEvent(QEvent* event) {
     if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
     ActWin = kCode;
-    SelLine();
-    Lst->setFocus();
+    // The line is stored and the geometry window redrawn once the window
+    // system's activation is handled: the redraw serves events, and one of
+    // them (the program's end, the editors unloaded) may free the editor,
+    // which must not happen under the activation still going on.
+    QMetaObject::invokeMethod(
+        qApp,
+        [editor = QPointer<Ed>(this)] {
+            if (editor) editor->SelLine();
+            if (editor) editor->Lst->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 // --- the list ---
