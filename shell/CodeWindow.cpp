@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "shell/FrmCol.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Mailbox.h"
@@ -56,6 +57,8 @@ CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRe
 bool CodeWindow::KeyIsCommand(const QWidget*, const QKeyEvent&) const { return true; }
 
 void CodeWindow::ShowNormal() {
+    // The window manager gives a window it maps the keys.
+    if (isHidden() || WindowState() == Minimized) platform::NoteActivationAsked(*this);
     if (WindowState() == Minimized) SetWindowState(Normal);
     show();
     raise();

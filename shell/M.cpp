@@ -21,6 +21,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
@@ -374,7 +375,8 @@ void M::closeEvent(QCloseEvent* event) {
 }
 
 void M::M_gotfocus() {
-    if (WindowState() != Minimized && KeyQueue[0] == 0) KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && KeyQueue[0] == 0 && !platform::LateActivation(*this))
+        KeyQueue[0] = kCode;
 }
 
 void M::ShowCapture() {

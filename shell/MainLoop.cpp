@@ -20,6 +20,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileStamp.h"
+#include "platform/ui/Activation.h"
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -141,8 +142,7 @@ void ShowPumped(QWidget& window) {
 // keys, also when it was shown already behind another one.
 void ToFront(QWidget& window) {
     Show(window);
-    window.raise();
-    window.activateWindow();
+    platform::AskActivation(window);
 }
 
 enum class Step { Choose, Load, Pass, End };

@@ -14,6 +14,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
 #include "run/GenRun.h"
@@ -155,10 +156,7 @@ bool SettleEditor() {
     if (UnloadEditors()) return true;
     for (platform::Form* editor : std::initializer_list<platform::Form*>{Ed::IfLoaded(), Cad::IfLoaded(),
                                                                           FrmGrd::IfLoaded()})
-        if (editor) {
-            editor->raise();
-            editor->activateWindow();
-        }
+        if (editor) platform::AskActivation(*editor);
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gl/GlDevice.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Twips.h"
 #include "run/Results.h"
 #include "shell/WinPlace.h"
@@ -454,7 +455,7 @@ bool Frm3D::eventFilter(QObject* watched, QEvent* event) {
                 MouseDrag(static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::FocusIn:
-                if (normal && KeyQueue[0] == 0) KeyQueue[0] = kCode;
+                if (normal && KeyQueue[0] == 0 && !platform::LateActivation(*this)) KeyQueue[0] = kCode;
                 break;
             default:
                 break;

@@ -22,6 +22,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/gl/GlDevice.h"
+#include "platform/ui/Activation.h"
 #include "run/Results.h"
 #include "shell/FrmCol.h"
 #include "shell/lib/Cells.h"
@@ -108,7 +109,7 @@ public:
         // The information window keeps the focus only when it cannot stand
         // beside the viewer.
         FrmWir* info = FrmWir::IfLoaded();
-        if (info && info->width() < m_w.x()) m_w.activateWindow();
+        if (info && info->width() < m_w.x()) platform::AskActivation(m_w);
         platform::PumpEvents();
     }
 
@@ -346,7 +347,7 @@ QImage Picture3D() {
 void Show3DWindow() {
     Frm3D& w = Frm3D::Load();
     w.ShowNormal();
-    w.activateWindow();
+    platform::AskActivation(w);
 }
 
 void Unload3DWindow() { Frm3D::Unload(); }

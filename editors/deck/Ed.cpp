@@ -30,6 +30,7 @@
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "shell/EditorWindow.h"
@@ -438,7 +439,9 @@ void Ed::KeepLeastSize() {
 
 void Ed::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded) return;
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded ||
+        platform::LateActivation(*this))
+        return;
     if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode)
         KeyQueue[0] = kCode;
     ActWin = kCode;

@@ -30,6 +30,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TextLine.h"
 #include "platform/ui/Twips.h"
@@ -661,6 +662,7 @@ bool FrmGrd::event(QEvent* event) {
 // Clicking into the editor while another window's loop runs hands control
 // to the editor; lengths follow a unit changed meanwhile in the main window.
 void FrmGrd::Activate() {
+    if (platform::LateActivation(*this)) return;
     if (!isMinimized() && KeyQueue[0] == 0) KeyQueue[0] = kEditorCode;
     ActWin = kEditorCode;
     GrdDeck& d = m_deck;

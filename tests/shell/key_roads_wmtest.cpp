@@ -262,12 +262,7 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
 
 TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) { TypeTheTable({"300"}); }
 
-// Keys 50 and 100 ms apart still go wrong now and then on a busy machine: a
-// window shown or raised earlier that the window manager activates late
-// (once more, in the same pump as the window the loop handed control to)
-// takes control back from that one. Run by hand
-// (--gtest_also_run_disabled_tests) until that is mended.
-TEST_F(KeyRoadsTest, DISABLED_KeysGivenFasterAreActedOnOnceInTheOrderGiven) { TypeTheTable({"50", "100"}); }
+TEST_F(KeyRoadsTest, KeysGivenFasterAreActedOnOnceInTheOrderGiven) { TypeTheTable({"50", "100"}); }
 
 // Menu commands given while the loop is busy (a load step after R, a run)
 // line up with the keys: the main window's Show > Next run and its

@@ -10,6 +10,7 @@
 
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Color.h"
 #include "run/Results.h"
 #include "shell/TypedBoxes.h"
@@ -309,7 +310,8 @@ bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
             m_entered = Values();
             m_enteredBox = box;
             m_enteredText = box->text();
-        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0) {
+        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0 &&
+                   !platform::LateActivation(*this)) {
             KeyQueue[0] = kMatching;
         }
     }

@@ -14,6 +14,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "run/Results.h"
@@ -220,7 +221,7 @@ void Sm::Form_Resize() {
 void Sm::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        ActWin != kCode)
+        ActWin != kCode && !platform::LateActivation(*this))
         KeyQueue[0] = kCode;
 }
 

@@ -18,6 +18,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
@@ -194,7 +195,7 @@ void G::PlaceLabels() {
 void G::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode)
+        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
         KeyQueue[0] = kCode;
 }
 
@@ -380,7 +381,7 @@ bool G::Refresh() {
             if (info && info->Width() >= Left())
                 info->activateWindow();
             else if (isVisible())
-                activateWindow();
+                platform::AskActivation(*this);
             platform::PumpEvents();
             if (!self) return false;
         }

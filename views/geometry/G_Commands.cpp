@@ -14,6 +14,7 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/FileNumbers.h"
+#include "platform/ui/Activation.h"
 #include "run/ChkGen.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
@@ -207,7 +208,7 @@ G::Then G::FieldCommand(int code) {
 // ---- wire identification ----
 
 void G::SelectInEditor() {
-    if (SelEdWire(State().SelWire)) activateWindow();
+    if (SelEdWire(State().SelWire)) platform::AskActivation(*this);
 }
 
 G::Then G::Identify(int code) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/ui/FrmWir.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
@@ -333,7 +334,7 @@ void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, st
 void P::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode)
+        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
         KeyQueue[0] = kCode;
 }
 

@@ -1,0 +1,107 @@
+#include "platform/ui/Activation.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <unordered_map>
+
+#include "platform/x11/Xcb.h"
+
+namespace platform {
+
+namespace {
+// How long the window manager may take to carry out a request, also on a
+// busy machine (up to 0.7 s was seen beside three busy loops per core).
+constexpr qint64 kEchoMs = 1500;
+
+struct Ask {
+    qint64 number = 0;  // requests are numbered in the order made
+    qint64 atMs = 0;
+    bool pending = false;  // not carried out yet
+};
+
+QElapsedTimer& Clock() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
+qint64 g_asks = 0;
+std::unordered_map<const QWidget*, Ask> g_asked;
+QPointer<QWidget> g_last;  // the window asked for last
+
+bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
+
+// A request is carried out once the window has been activated: the
+// window's own handlers of that activation still see it pending.
+class CarriedOut : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && g_asked.count(static_cast<QWidget*>(watched)))
+            QTimer::singleShot(0, this, [window = QPointer<QObject>(watched)] {
+                auto ask = g_asked.find(static_cast<QWidget*>(window.data()));
+                if (window && ask != g_asked.end()) ask->second.pending = false;
+            });
+        return false;
+    }
+};
+
+void Watch(QWidget& window) {
+    static CarriedOut* filter = [] {
+        auto* made = new CarriedOut;
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    (void)filter;
+    if (g_asked.count(&window)) return;
+    QObject::connect(&window, &QObject::destroyed, [&window] { g_asked.erase(&window); });
+}
+
+// The window the X server gives the keys to now, when it is another of the
+// program's shown windows.
+bool KeysElsewhere(const QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    const auto focus = x11::Take(
+        xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    if (!focus || focus->focus == window.internalWinId()) return false;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && Shown(other) && other->internalWinId() == focus->focus) return true;
+    return false;
+}
+}  // namespace
+
+void NoteActivationAsked(QWidget& window) {
+    Watch(window);
+    // A window active already is activated no more.
+    g_asked[&window] = {++g_asks, Clock().elapsed(), !window.isActiveWindow()};
+    g_last = &window;
+}
+
+void AskActivation(QWidget& window) {
+    NoteActivationAsked(window);
+    window.raise();
+    window.activateWindow();
+}
+
+bool LateActivation(QWidget& window) {
+    if (KeysElsewhere(window)) return true;
+    const auto own = g_asked.find(&window);
+    if (own == g_asked.end() || !own->second.pending || Clock().elapsed() - own->second.atMs > kEchoMs)
+        return false;
+    if (g_last == &window || !Shown(g_last) || g_asked[g_last].number <= own->second.number) return false;
+    QTimer::singleShot(0, g_last, [last = g_last] {
+        if (Shown(last)) AskActivation(*last);
+    });
+    return true;
+}
+
+}  // namespace platform
