@@ -5,7 +5,8 @@
 // and a stray key is taken back with BackSpace; the test then finds exactly
 // the typed value in the deck and nothing else of it changed (the names
 // in the values are symbols of the deck, which a cell takes). The X
-// keyboard focus is shared, so the test runs alone.
+// keyboard focus is shared, so the test runs alone; the display repeats no
+// key meanwhile, as xdotool held up on a busy machine holds a key down.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "GrdWindowSupport.h"
 #include "support/KeysIn.h"
+#include "support/NoKeyRepeat.h"
 #include "support/Poll.h"
 #include "support/Tools.h"
 
@@ -87,6 +89,8 @@ protected:
 };
 
 TEST_F(GrdTyping, EveryKeyLandsInEveryGridAndPanel) {
+    const testsupport::NoKeyRepeat noRepeat;
+    ASSERT_TRUE(noRepeat.Off()) << "the display's key repeat could not be switched off";
     FrmGrd& w = Open("", kDeck);
     w.activateWindow();
     Xdotool({"windowfocus", "--sync", std::to_string(w.winId())});

@@ -10,7 +10,9 @@
 // frequency, a ground value, the comment box and a wire-grid cell).
 // Pictures of each frame are saved to <build>/test-output/cad_frame_*.png.
 // Each step waits until xdotool has ended and every key it sent has come
-// in. The X pointer and keyboard focus are shared, so it runs alone.
+// in. The X pointer and keyboard focus are shared, so it runs alone; the
+// display repeats no key meanwhile, as xdotool held up on a busy machine
+// holds a key down.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -41,6 +43,7 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/Units.h"
 #include "tests/support/KeysIn.h"
+#include "tests/support/NoKeyRepeat.h"
 #include "tests/support/TestRoot.h"
 
 namespace {
@@ -137,6 +140,8 @@ void SaveFrame(Cad& cad, const std::string& name) {
 TEST(CadKeys, TypedValuesLandExactlyAndDriveNothingElse) {
     const std::string xdotool = platform::FindProgram("xdotool");
     ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed (apt-get install xdotool)";
+    const testsupport::NoKeyRepeat noRepeat;
+    ASSERT_TRUE(noRepeat.Off()) << "the display's key repeat could not be switched off";
     testsupport::TempRoot root{true};
     RootDir = root.path().string() + "/";
     platform::ScriptedDialogs dialogs;
