@@ -100,7 +100,10 @@ private:
         // ("1024x768").
         const char* size = std::getenv("ZEMIO_TEST_SCREEN");
         const std::string screen = std::string(size && *size ? size : "1280x1024") + "x24";
-        m_server = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, fds[1]);
+        // No key repeat: xdotool held up on a busy machine holds a key down
+        // past the repeat delay, and the server would type it again.
+        m_server =
+            Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-r"}, fds[1]);
         close(fds[1]);
         std::string number;
         pollfd ready{fds[0], POLLIN, 0};
