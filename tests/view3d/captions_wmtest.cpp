@@ -3,7 +3,9 @@
 // over the results (Ctrl+F2, Ctrl+F3, Ctrl+F4, F6 with the text editor),
 // another deck (Ctrl+O), and the pattern window opened on a deck. The real
 // main loop runs the ZemioX build, 3D view included, on a deck of two runs
-// computed by nec2c.
+// computed by nec2c. It runs on a display of its own with a window manager:
+// on a display shared with other tests, their windows move the keyboard
+// focus, which hands the program's control to the window it lands in.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
