@@ -145,6 +145,15 @@ void ToFront(QWidget& window) {
     platform::AskActivation(window);
 }
 
+// An editor given its code comes to the front with the keys, also one open
+// already behind another window (one mapped anew the window manager
+// activates itself).
+void EditorToFront(CodeWindow& editor) {
+    const bool open = editor.isVisible() && editor.WindowState() != CodeWindow::Minimized;
+    editor.ShowNormal();
+    if (open) platform::AskActivation(editor);
+}
+
 enum class Step { Choose, Load, Pass, End };
 
 // What a dispatched code leads to: the tail of the pass, or straight to the
@@ -546,19 +555,19 @@ Next CommandLoop::Edit() {
     }
     switch (EditorChoice) {
         case CardEditor:
-            Ed::Load().ShowNormal();
+            EditorToFront(Ed::Load());
             KeyQueue[0] = 0;
             WaitKey(kEditorStepMs);
             break;
         case GeometryEditor: {
             Cad& editor = Cad::Load();
-            editor.ShowNormal();
+            EditorToFront(editor);
             int mode = 0;
             editor.DisWed(mode);
             break;
         }
         default:
-            FrmGrd::Load().ShowNormal();
+            EditorToFront(FrmGrd::Load());
             FrmGrd::Scan();
             break;
     }

@@ -5,7 +5,7 @@
 // dialog's Enter, are each acted on once, in the order given; so are menu
 // commands given while the loop is busy. F1 in every window shows the help
 // and leaves control where it was; Alt+F4 closes the window it is given in
-// and opens nothing.
+// and opens nothing; F6 brings the editor open behind to the front.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -402,6 +402,41 @@ TEST_F(KeyRoadsTest, F1ShowsTheHelpAndLeavesControlWhereItWas) {
                      m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
                  if (w.code == 118) Gen::IfLoaded()->close();
              }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// F6 typed in the main window while the chosen editor is open behind it
+// brings the editor to the front with the keys (it used to be raised only,
+// the keys staying in the main window).
+TEST_F(KeyRoadsTest, F6BringsTheEditorOpenBehindToTheFront) {
+    std::vector<Step> steps;
+    for (const Opened& w : kWindows) {
+        if (w.code != 117) continue;
+        const std::string round = std::string(" (") + w.name + ")";
+        Ready(round, steps);
+        steps.push_back({"opened" + round, [] { return true; },
+                         [&w] {
+                             EditorChoice = w.editor;
+                             Press(w.code);
+                         }});
+        const auto window = [&w] { return WindowOf(w.window); };
+        steps.push_back({"in front" + round, InFront(window), [this] { typist.Start({"key", "F2"}); }});
+        steps.push_back({"the main window in front" + round,
+                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                         [this] { typist.Start({"key", "F6"}); }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"the editor in front again" + round,
+                         [this, window, since] {
+                             if (!since->isValid()) since->start();
+                             return (typist.Done() && Idle() && Active(window())) || since->elapsed() > kGiveUpMs;
+                         },
+                         [this, window, round] {
+                             if (!Active(window())) m_wrong.push_back(round + ": the editor is not in front");
+                         }});
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
