@@ -22,7 +22,7 @@ constexpr qint64 kEchoMs = 1500;
 struct Ask {
     qint64 number = 0;  // requests are numbered in the order made
     qint64 atMs = 0;
-    bool pending = false;  // not carried out yet
+    int pending = 0;  // activations it has still to bring
 };
 
 QElapsedTimer& Clock() {
@@ -40,15 +40,16 @@ QPointer<QWidget> g_last;  // the window asked for last
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
-// A request is carried out once the window has been activated: the
-// window's own handlers of that activation still see it pending.
+// Each activation of a window carries out one of its requests' activations
+// still to come: the window's own handlers of that activation still see it
+// to come.
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && g_asked.count(static_cast<QWidget*>(watched)))
             QTimer::singleShot(0, this, [window = QPointer<QObject>(watched)] {
                 auto ask = g_asked.find(static_cast<QWidget*>(window.data()));
-                if (window && ask != g_asked.end()) ask->second.pending = false;
+                if (window && ask != g_asked.end() && ask->second.pending > 0) --ask->second.pending;
             });
         return false;
     }
@@ -77,17 +78,23 @@ bool KeysElsewhere(const QWidget& window) {
         if (other != &window && Shown(other) && other->internalWinId() == focus->focus) return true;
     return false;
 }
-}  // namespace
 
-void NoteActivationAsked(QWidget& window) {
+// pending: how many activations the request brings.
+void Note(QWidget& window, int pending) {
     Watch(window);
-    // A window active already is activated no more.
-    g_asked[&window] = {++g_asks, Clock().elapsed(), !window.isActiveWindow()};
+    g_asked[&window] = {++g_asks, Clock().elapsed(), pending};
     g_last = &window;
 }
+}  // namespace
+
+void NoteActivationAsked(QWidget& window) { Note(window, window.isActiveWindow() ? 0 : 1); }
 
 void AskActivation(QWidget& window) {
-    NoteActivationAsked(window);
+    // A window active already is activated no more; one not mapped yet is
+    // activated on its map and again on the request, which Qt sends once
+    // the window is mapped.
+    const bool mapped = window.testAttribute(Qt::WA_Mapped);
+    Note(window, window.isActiveWindow() ? 0 : mapped ? 1 : 2);
     window.raise();
     window.activateWindow();
 }
@@ -95,7 +102,7 @@ void AskActivation(QWidget& window) {
 bool LateActivation(QWidget& window) {
     if (KeysElsewhere(window)) return true;
     const auto own = g_asked.find(&window);
-    if (own == g_asked.end() || !own->second.pending || Clock().elapsed() - own->second.atMs > kEchoMs)
+    if (own == g_asked.end() || own->second.pending == 0 || Clock().elapsed() - own->second.atMs > kEchoMs)
         return false;
     if (g_last == &window || !Shown(g_last) || g_asked[g_last].number <= own->second.number) return false;
     QTimer::singleShot(0, g_last, [last = g_last] {
