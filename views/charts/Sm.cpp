@@ -210,18 +210,23 @@ void Sm::Form_Resize() {
             Move(Left(), Top(), size.width, size.height);
         }
     }
-    KeyQueue[0] = kCode;
+    // The running display leaves and is called again with a fresh
+    // background. A code that waits already (a key given as the window
+    // was mapped, the mark of a busy loop) stays: the background is drawn
+    // anew by the chart's next pass.
+    if (KeyQueue[0] == 0) KeyQueue[0] = kCode;
     SmithGridOk = 0;
 }
 
-// Got focus: the window asks to become the running one, whatever waits.
-// While its own loop runs it already is: the window system activates it
-// again after every input box it shows, and a new entry would drop the
-// line move and the label scale of the running call.
+// Got focus: the window asks to become the running one when nothing waits
+// (a key given before it came forward is acted on, not replaced). While its
+// own loop runs it already is: the window system activates it again after
+// every input box it shows, and a new entry would drop the line move and
+// the label scale of the running call.
 void Sm::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        ActWin != kCode && !platform::LateActivation(*this))
+        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
         KeyQueue[0] = kCode;
 }
 

@@ -197,13 +197,19 @@ void RunLoop(CallState& call) {
     for (;;) {
         WaitKey(kStepMs);
         const int code = KeyQueue[0];
-        if (IsHandOver(code)) break;
+        // A background asked for anew (the window resized while a code
+        // waited) is drawn by the next pass, also before another window
+        // takes control.
+        if (IsHandOver(code)) {
+            if (SmithGridOk == 0 && code != kCode) FullPass(call);
+            break;
+        }
         // A closed window draws nothing; the loop waits for a hand-over.
         if (!Sm::IfLoaded()) continue;
         const Then then = Command(code, call);
         QPointer<Sm> w = Sm::IfLoaded();
         if (!w) continue;
-        if (then == Then::Full)
+        if (then == Then::Full || SmithGridOk == 0)
             FullPass(call);
         else
             OverlayPass(*w, call);

@@ -451,6 +451,30 @@ TEST_F(SmithWindowTest, TheFirstResizeIsIgnoredThenTheAspectHolds) {
     EXPECT_EQ(KeyQueue[0], kCode);
     EXPECT_EQ(SmithGridOk, 0);
     EXPECT_NEAR(w.ScaleWidth(), 1.25 * w.ScaleHeight(), 2 * platform::kTwipsPerPixel);
+
+    // A key given before the resize (F9 while the chart is mapped) is kept;
+    // the background is drawn anew all the same.
+    SmithGridOk = -1;
+    KeyQueue = {120, 0};
+    w.Move(w.Left(), w.Top(), w.Width(), w.Height() + 1500);
+    platform::PumpEvents();
+    EXPECT_EQ(KeyQueue[0], 120);
+    EXPECT_EQ(SmithGridOk, 0);
+}
+
+// A resize while one of the chart's own keys waits: the key is acted on,
+// and its pass draws the background anew at the new size.
+TEST_F(SmithWindowTest, AKeyGivenBeforeAResizeIsKeptAndTheBackgroundRedrawn) {
+    Sm& w = Shown();
+    Drive({[&] {
+               KeyQueue[0] = 88;  // X: the other notation
+               w.Move(w.Left(), w.Top(), w.Width(), w.Height() + 1500);
+               platform::PumpEvents();
+           },
+           Check([&] {
+               EXPECT_EQ(PolarNotation, -1) << "X acted on";
+               EXPECT_EQ(SmithGridOk, -1) << "the background drawn anew";
+           })});
 }
 
 // The texts of the chart (background and overlay) where they print,
@@ -605,6 +629,17 @@ TEST_F(SmithWindowTest, MouseReadoutClicksAndThePopUp) {
     KeyQueue = {116, 0};
     mouse(platform::MouseDown, platform::LeftButton, 0, 0);
     EXPECT_EQ(KeyQueue[0], kCode) << "a click writes 122 whatever waits";
+
+    // Brought forward, the chart asks to run only when no key waits.
+    w.activateWindow();
+    platform::PumpEvents();
+    for (const int waiting : {0, 120}) {
+        KeyQueue = {waiting, 0};
+        ActWin = 113;
+        QEvent activated(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&w, &activated);
+        EXPECT_EQ(KeyQueue[0], waiting == 0 ? kCode : waiting) << waiting;
+    }
 
     MousePt = {0, 0};
     mouse(platform::MouseDown, platform::RightButton, 0, 0);
