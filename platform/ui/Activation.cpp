@@ -40,13 +40,29 @@ QPointer<QWidget> g_last;  // the window asked for last
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
+// The window the X server gives the keys to now, when it is another of the
+// program's shown windows.
+bool KeysElsewhere(const QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    const auto focus = x11::Take(
+        xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    if (!focus || focus->focus == window.internalWinId()) return false;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && Shown(other) && other->internalWinId() == focus->focus) return true;
+    return false;
+}
+
 // Each activation of a window carries out one of its requests' activations
 // still to come: the window's own handlers of that activation still see it
-// to come.
+// to come. Qt may activate a window on the request itself, while the X
+// server still gives the keys to another window: the window manager's
+// activation is still to come then.
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && g_asked.count(static_cast<QWidget*>(watched)))
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowActivate && g_asked.count(window) && !KeysElsewhere(*window))
             QTimer::singleShot(0, this, [window = QPointer<QObject>(watched)] {
                 auto ask = g_asked.find(static_cast<QWidget*>(window.data()));
                 if (window && ask != g_asked.end() && ask->second.pending > 0) --ask->second.pending;
@@ -64,19 +80,6 @@ void Watch(QWidget& window) {
     (void)filter;
     if (g_asked.count(&window)) return;
     QObject::connect(&window, &QObject::destroyed, [&window] { g_asked.erase(&window); });
-}
-
-// The window the X server gives the keys to now, when it is another of the
-// program's shown windows.
-bool KeysElsewhere(const QWidget& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return false;
-    const auto focus = x11::Take(
-        xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
-    if (!focus || focus->focus == window.internalWinId()) return false;
-    for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != &window && Shown(other) && other->internalWinId() == focus->focus) return true;
-    return false;
 }
 
 // pending: how many activations the request brings.
