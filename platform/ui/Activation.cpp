@@ -61,10 +61,11 @@ bool KeysElsewhere(const QWidget& window) {
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::WindowActivate && g_asked.count(window) && !KeysElsewhere(*window))
-            QTimer::singleShot(0, this, [window = QPointer<QObject>(watched)] {
-                auto ask = g_asked.find(static_cast<QWidget*>(window.data()));
+        if (g_asked.count(window) && !KeysElsewhere(*window))
+            QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
+                auto ask = g_asked.find(window.data());
                 if (window && ask != g_asked.end() && ask->second.pending > 0) --ask->second.pending;
             });
         return false;
