@@ -64,6 +64,12 @@ void CodeWindow::ShowNormal() {
     raise();
 }
 
+void CodeWindow::ClaimOnActivation(const QEvent& event, int code) {
+    if (event.type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
+        KeyQueue[0] == 0 && ActWin != code && !platform::LateActivation(*this))
+        KeyQueue[0] = code;
+}
+
 void CodeWindow::Form_Load() {
     GetPos(m_code, this, m_place.height, m_place.width, m_place.top, m_place.left);
 }

@@ -40,7 +40,6 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Keys.h"
-#include "platform/ui/Activation.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/Twips.h"
@@ -901,9 +900,7 @@ bool Cad::eventFilter(QObject* watched, QEvent* event) {
 // Activating the window while another window's loop runs hands control back.
 void Cad::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kEditorCode && !platform::LateActivation(*this))
-        KeyQueue[0] = kEditorCode;
+    ClaimOnActivation(*event, kEditorCode);
 }
 
 void Cad::SyncControls() {

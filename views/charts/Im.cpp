@@ -14,7 +14,6 @@
 #include "model/Tables.h"
 #include "model/ui/FrmWir.h"
 #include "platform/core/EventPump.h"
-#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "run/Results.h"
@@ -180,9 +179,7 @@ void Im::ImLayout(int /*pane*/) {
 // is: the window system activates it again after every dialog it shows.
 void Im::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
-        KeyQueue[0] = kCode;
+    ClaimOnActivation(*event, kCode);
 }
 
 bool Im::focusNextPrevChild(bool /*next*/) { return false; }

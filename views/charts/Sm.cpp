@@ -14,7 +14,6 @@
 #include "model/ui/FrmWir.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
-#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
 #include "run/Results.h"
@@ -225,9 +224,7 @@ void Sm::Form_Resize() {
 // the label scale of the running call.
 void Sm::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
-        KeyQueue[0] = kCode;
+    ClaimOnActivation(*event, kCode);
 }
 
 void Sm::OnMouse(const platform::MouseInfo& mouse) {

@@ -60,8 +60,6 @@ int SmithCur = 0;
 double SwrCircle = 0;
 int BackgroundScale = 0;  // the label scale the kept background was drawn with
 
-enum class Then { Overlay, Full };
-
 void OverlayPass(Sm& w, const CallState& call) {
     w.norm->setChecked(call.scale == 1);
     w.cart->setChecked(PolarNotation != -1);
@@ -130,66 +128,68 @@ void AddPoint() {
     SmithCur = SmithCnt;
 }
 
-Then Command(int code, CallState& call) {
+// Acts on a code of the chart's own; the pass after it draws the background
+// anew where a code (Home, G) or a resize asked for it.
+void Command(int code, CallState& call) {
     if (code == kMouseMove) code = MousePt.x < 0 ? kLeft : kRight;
     switch (code) {
         case kHome:
             call.scale = call.scale == RefImpedance ? 1 : RefImpedance;
             SmithGridOk = 0;
-            return Then::Full;
+            return;
         case kLeft:
             if (SmithCnt > 0) --SmithCur;
             if (SmithCur < (SmithCnt == 0 ? 0 : 1)) SmithCur = SmithCnt;
-            return Then::Overlay;
+            return;
         case kRight:
             if (SmithCnt > 0) ++SmithCur;
             if (SmithCur > SmithCnt) SmithCur = SmithCnt == 0 ? 0 : 1;
-            return Then::Overlay;
+            return;
         case kIns:
-            if (!AskPoint()) return Then::Full;
+            if (!AskPoint()) return;
             AddPoint();
-            return Then::Overlay;
+            return;
         case kAddPoint:
             AddPoint();
-            return Then::Overlay;
+            return;
         case kDel:
         case kRemovePoint:
             if (SmithCnt > SweepSteps()) --SmithCnt;
             SmithCur = SmithCnt;
-            return Then::Overlay;
+            return;
         case kMoveGen:
             call.moveSteps = call.moveSteps >= kMaxMove ? 0 : call.moveSteps + 1;
-            return Then::Overlay;
+            return;
         case kMoveLoad:
             call.moveSteps = call.moveSteps <= 0 ? kMaxMove : call.moveSteps - 1;
-            return Then::Overlay;
+            return;
         case kKeyS: {
             const std::string answer =
                 platform::InputBox("Value for SWR circle\n(zero to clear)", "", FmtNum(SwrCircle, 3));
             SwrCircle = Val(answer);
-            return Then::Overlay;
+            return;
         }
         case kShiftS:
             SwrCircle = MousePt.x;
-            return Then::Overlay;
+            return;
         case kKeyX:
             PolarNotation = PolarNotation != 0 ? 0 : -1;
-            return Then::Overlay;
+            return;
         case kKeyG:
             SmithCoarse = SmithCoarse != 0 ? 0 : -1;
             SmithGridOk = 0;
-            return Then::Full;
+            return;
         case kCtrlRight:
             SrcSel = SrcSel + 1 > SrcCnt ? 1 : SrcSel + 1;
-            return Then::Overlay;
+            return;
         case kCtrlLeft:
             SrcSel = SrcSel - 1 < 1 ? std::max(1, SrcCnt) : SrcSel - 1;
-            return Then::Overlay;
+            return;
         case kCtrlP:
             FrmCap::Load().ShowNormal();
-            return Then::Overlay;
+            return;
         default:  // 13, 490 and every other code only draw again
-            return Then::Overlay;
+            return;
     }
 }
 
@@ -206,13 +206,8 @@ void RunLoop(CallState& call) {
         }
         // A closed window draws nothing; the loop waits for a hand-over.
         if (!Sm::IfLoaded()) continue;
-        const Then then = Command(code, call);
-        QPointer<Sm> w = Sm::IfLoaded();
-        if (!w) continue;
-        if (then == Then::Full || SmithGridOk == 0)
-            FullPass(call);
-        else
-            OverlayPass(*w, call);
+        Command(code, call);
+        FullPass(call);
     }
     if (Sm* w = Sm::IfLoaded()) w->Pic->unsetCursor();
 }

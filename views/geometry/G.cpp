@@ -194,9 +194,7 @@ void G::PlaceLabels() {
 // is: the window system activates it again after every input box it shows.
 void G::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
-        KeyQueue[0] = kCode;
+    ClaimOnActivation(*event, kCode);
 }
 
 // A mouse position in user units of the view as it stands, worked out from

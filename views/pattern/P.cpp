@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "model/ui/FrmWir.h"
-#include "platform/ui/Activation.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PicBox.h"
@@ -333,9 +332,7 @@ void P::DropCovered(platform::PicBox& surface, std::vector<ChartItem>& items, st
 // and a new entry would drop the pointer and ranges of the running call.
 void P::changeEvent(QEvent* event) {
     CodeWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != kCode && !platform::LateActivation(*this))
-        KeyQueue[0] = kCode;
+    ClaimOnActivation(*event, kCode);
 }
 
 void P::OnMouse(const platform::MouseInfo& mouse, bool nearPicture) {
