@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -55,15 +56,13 @@ bool KeysElsewhere(const QWidget& window) {
 
 // Each activation of a window carries out one of its requests' activations
 // still to come: the window's own handlers of that activation still see it
-// to come. Qt may activate a window on the request itself, while the X
-// server still gives the keys to another window: the window manager's
-// activation is still to come then.
+// to come.
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::WindowActivate || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (g_asked.count(window) && !KeysElsewhere(*window))
+        if (g_asked.count(window))
             QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
                 auto ask = g_asked.find(window.data());
                 if (window && ask != g_asked.end() && ask->second.pending > 0) --ask->second.pending;
@@ -72,13 +71,37 @@ protected:
     }
 };
 
+// Qt's connection watches the root window, so it also sees the program's
+// own requests to the window manager to activate a window (_NET_ACTIVE_WINDOW,
+// sent to the root window), and would take each for an activation at once:
+// before the window manager carries it out, or although it refuses. Here a
+// window is activated when the X server gives it the keys.
+class ActivatedByFocusOnly : public QAbstractNativeEventFilter {
+public:
+    explicit ActivatedByFocusOnly(xcb_atom_t request) : m_request(request) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        return (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+               reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_request;
+    }
+
+private:
+    xcb_atom_t m_request;
+};
+
+void WatchActivations() {
+    qApp->installEventFilter(new CarriedOut);
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    const xcb_atom_t request = x11::Atom(x11->connection(), "_NET_ACTIVE_WINDOW");
+    if (request != XCB_ATOM_NONE) qApp->installNativeEventFilter(new ActivatedByFocusOnly(request));
+}
+
 void Watch(QWidget& window) {
-    static CarriedOut* filter = [] {
-        auto* made = new CarriedOut;
-        qApp->installEventFilter(made);
-        return made;
-    }();
-    (void)filter;
+    static const bool watching = (WatchActivations(), true);
+    (void)watching;
     if (g_asked.count(&window)) return;
     QObject::connect(&window, &QObject::destroyed, [&window] { g_asked.erase(&window); });
 }

@@ -1,0 +1,83 @@
+// Window activation under openbox: a window becomes the active one when the
+// X server gives it the keys, not when a request to activate it is seen on
+// the display.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstring>
+
+#include "platform/core/EventPump.h"
+#include "platform/ui/Activation.h"
+#include "platform/x11/Xcb.h"
+#include "support/XSession.h"
+
+namespace {
+
+using platform::x11::Connection;
+
+xcb_window_t Id(QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
+
+xcb_window_t XFocus() {
+    Connection x;
+    const auto focus =
+        platform::x11::Take(xcb_get_input_focus_reply(x.Get(), xcb_get_input_focus(x.Get()), nullptr));
+    return focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Pumps events until the condition holds, or for the time given.
+bool PumpUntil(const std::function<bool()>& holds, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!holds() && clock.elapsed() < ms) platform::SleepPumping(20);
+    return holds();
+}
+
+// Asks the window manager to activate the window, as an application does.
+void RequestActive(xcb_window_t window) {
+    Connection x;
+    xcb_client_message_event_t request;
+    std::memset(&request, 0, sizeof request);
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = platform::x11::Atom(x.Get(), "_NET_ACTIVE_WINDOW");
+    request.data.data32[0] = 1;  // an application's request
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.Get(), 0, x.Root(),
+                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    x.RoundTrip();
+}
+
+// Requests the window manager does not carry out (the window takes no keys)
+// leave the program's active window where the X server gives the keys; one
+// it carries out activates the window asked for.
+TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
+    QWidget first;
+    QWidget second;
+    QWidget keyless;
+    keyless.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    int x = 50;
+    for (QWidget* window : {&keyless, &second, &first}) {
+        window->setGeometry(x, 100, 250, 200);
+        window->show();
+        x += 300;
+    }
+    platform::AskActivation(first);
+    ASSERT_TRUE(PumpUntil([&] { return first.isActiveWindow() && XFocus() == Id(first); }, 10000));
+
+    for (int request = 0; request < 3; ++request) RequestActive(Id(keyless));
+    PumpUntil([&] { return keyless.isActiveWindow(); }, 1000);
+    EXPECT_EQ(XFocus(), Id(first));
+    EXPECT_TRUE(first.isActiveWindow())
+        << "the program takes the keys to be where the X server does not give them";
+
+    RequestActive(Id(second));
+    EXPECT_TRUE(PumpUntil([&] { return second.isActiveWindow() && XFocus() == Id(second); }, 10000));
+}
+
+}  // namespace
