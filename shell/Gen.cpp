@@ -493,7 +493,16 @@ void Gen::closeEvent(QCloseEvent* event) {
 bool Gen::ShowModal() {
     Gen& dialog = Load();
     dialog.setWindowModality(Qt::ApplicationModal);
+    // Opened by the user's F7 (not after a message box), Enter or Esc typed
+    // while the dialog came up (into the window that still had the keys) is
+    // the dialog's, as if typed into it.
+    const bool askedByUser = GivenByUser();
     dialog.ShowNormal();
+    for (const int key : {kGenerateCode, kExitCode})
+        if (askedByUser && TakeWaiting(key)) {
+            dialog.KeyDown(key, 0);
+            break;
+        }
     while (Loaded()) {
         Delay(kStepMs);
         // The program is ending (its main window closed, a termination

@@ -105,6 +105,17 @@ void TakeNext() {
     }
 }
 
+bool TakeWaiting(int code) {
+    if (KeyQueue[1] != 0) {
+        if (KeyQueue[1] != code || KeyQueue[1] != g_givenPending) return false;
+        KeyQueue[1] = g_givenPending = 0;
+        return true;
+    }
+    if (g_keys.empty() || g_keys.front() != code) return false;
+    g_keys.pop_front();
+    return true;
+}
+
 bool GivenByUser() { return KeyQueue[0] != 0 && KeyQueue[0] == g_waitGiven; }
 
 void WaitKey(int stepMs) {

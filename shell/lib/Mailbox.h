@@ -68,6 +68,11 @@ void DropPosted();
 // slot 0 instead of waiting.
 void TakeNext();
 
+// Takes code out of line when it is the next code the user gave that waits
+// behind slot 0 (a key typed into the window that still had the keys while
+// the loop opened another); otherwise leaves everything in place.
+bool TakeWaiting(int code);
+
 // Whether slot 0 holds the code the last wait gave and the user gave it (a
 // key, a menu command: PostKey, PostGiven), not one a handler wrote or
 // posted.

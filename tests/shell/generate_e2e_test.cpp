@@ -456,6 +456,48 @@ TEST_F(GenerateLoopTest, NearFieldSurvivesEveryRun) {
     EXPECT_TRUE(again.mapShown);
 }
 
+// Enter or Esc typed right after F7, while the main window still has the
+// keys, is the dialog's: Enter runs the engine, Esc leaves the dialog, and
+// neither reaches the main loop afterwards (Esc there asks whether to exit).
+TEST_F(GenerateLoopTest, EnterOrEscTypedAsTheDialogOpensIsTheDialogs) {
+    // (Esc first: the run Enter starts leaves a listing the next start loads.)
+    for (const int key : {27, 13}) {
+        SCOPED_TRACE(key == 13 ? "Enter" : "Esc");
+        dialogs.calls.clear();
+        std::vector<Step> steps{{"the deck, F7 and the key", [] { return WaitsIn(114) && OutLoaded == 0; },
+                                 [key] {
+                                     Press(118);
+                                     Press(key);
+                                 }}};
+        steps.push_back(ExitWithYes([key] { return WaitsIn(114) && OutLoaded == (key == 13 ? -1 : 0); }));
+        Run(model, std::move(steps));
+        EXPECT_FALSE(Gen::IfLoaded());
+        EXPECT_EQ(std::count_if(dialogs.calls.begin(), dialogs.calls.end(),
+                                [](const auto& call) { return call.text.find("exit") != std::string::npos; }),
+                  1);
+        UnloadAllWindows();
+        FreshStart(root.path().string() + "/");
+    }
+}
+
+// The Enter typed for "Please, Generate NEC-data first." (F10 without a
+// listing) does not run the engine in the Generate dialog that follows it.
+TEST_F(GenerateLoopTest, AnEnterTypedForTheMessageBoxLeavesTheDialogWaiting) {
+    std::vector<Step> steps{{"the deck, F10 and Enter", [] { return WaitsIn(114) && OutLoaded == 0; },
+                             [] {
+                                 Press(121);
+                                 Press(13);
+                             }},
+                            {"Generate, Exit", [] { return Shown(Gen::IfLoaded()); },
+                             [] {
+                                 ActWin = kLoopWaits;
+                                 Gen::IfLoaded()->CmdCan->click();
+                             }}};
+    steps.push_back(ExitWithYes([] { return WaitsIn(114) && !Gen::IfLoaded(); }));
+    Run(model, std::move(steps));
+    EXPECT_EQ(OutLoaded, 0) << "the engine ran";
+}
+
 TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
     std::vector<Step> steps{{"the deck", [] { return WaitsIn(114) && OutLoaded == 0; }, Post(118)},
                             {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { std::raise(SIGTERM); }}};

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <csignal>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -140,6 +141,46 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
     for (const int key : {120, 122, 115}) {
         WaitKey(1);
         EXPECT_EQ(KeyQueue[0], key);
+    }
+}
+
+// A key typed while the loop opens a window is taken out of line for that
+// window only when it is the next one the user gave; the rest stay in turn.
+TEST_F(MailboxTest, TakeWaitingTakesOnlyTheNextKeyTheUserGave) {
+    struct TakeCase {
+        const char* name;
+        std::function<void()> post;  // with 118 being acted on in slot 0
+        bool taken;
+        std::vector<int> after;  // what the waits then give, in order
+    } const cases[] = {
+        {"the key in slot 1", [] { PostKey(27, 0); }, true, {118}},
+        {"a window's own code in slot 1", [] { PostCmd(27); }, false, {118, 27}},
+        {"behind another key",
+         [] {
+             PostKey(114, 0);
+             PostKey(27, 0);
+         },
+         false,
+         {118, 114, 27}},
+        {"the first key in line (the loop busy)",
+         [] {
+             MarkBusy();
+             KeyQueue[0] = 118;
+             PostKey(27, 0);
+             PostKey(114, 0);
+         },
+         true,
+         {118, 114}},
+    };
+    for (const TakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        KeyQueue = {118, 0};
+        c.post();
+        EXPECT_EQ(TakeWaiting(27), c.taken);
+        std::vector<int> after{KeyQueue[0]};
+        for (TakeNext(); KeyQueue[0] != 0; TakeNext()) after.push_back(KeyQueue[0]);
+        EXPECT_EQ(after, c.after);
     }
 }
 
