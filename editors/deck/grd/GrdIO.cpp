@@ -314,8 +314,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Pan.ChkKH = true;
             // The engine reads the range from the card's first real field
             // (field 5); a card of one field (as this editor wrote it
-            // before, which the engine refuses) has it in field 1.
-            Pan.TxtKH = Optional(f, 5).empty() ? Field(f, 1, true) : Optional(f, 5);
+            // before, which the engine refuses) has it in field 1, and a
+            // card of none is a range of 0.
+            const std::string range = Optional(f, 5).empty() ? Optional(f, 1) : Optional(f, 5);
+            Pan.TxtKH = range.empty() ? "0" : range;
         } else if (card == "CP") {
             Pan.ChkCP = true;
             for (int k = 1; k <= 4; ++k) Pan.TxtCP[k - 1] = Field(f, k, true);

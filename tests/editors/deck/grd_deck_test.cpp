@@ -200,6 +200,7 @@ TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
         "SY0\nGW 1 5 0 0 0 0 0 1 .001",              // a symbol row that gives no text
         "GW 1 5 0 0 0 0 0 1 .001\nGX",               // a reflection without planes
         "FR 0 1 0 0 14 0\nRP\nEX 0 1TL 0 1 4",       // a later run after an RP of no fields
+        "KH",                                        // an interaction range of no fields
     };
     for (const char* text : decks) {
         SCOPED_TRACE(text);
@@ -216,6 +217,9 @@ TEST_F(GrdTest, OwnOutputIsAFixedPoint) {
     // The RP card of no fields that ends the first run is kept, as mode 0.
     Read("RP\r\nEX 0 1 1 0 1 0\r\n");
     EXPECT_EQ(LineOf("RP"), "RP\t0\t0\t0\t0\t0\t0\t0");
+    // A KH card of no fields is a range of 0 to the engine, and stays one.
+    Read("KH\r\n");
+    EXPECT_EQ(LineOf("KH"), "KH\t0\t0\t0\t0\t0");
 }
 
 TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
