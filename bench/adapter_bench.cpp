@@ -48,8 +48,9 @@ public:
     }
 };
 
-void Check(benchmark::State& state, const adapter::ProgramRun& run) {
-    if (!run.started || run.exitStatus != 0) state.SkipWithError(("run failed: " + run.errorText).c_str());
+void Check(benchmark::State& state, const adapter::ProgramRun& run, int expected = 0) {
+    if (!run.started || run.exitStatus != expected)
+        state.SkipWithError(("run failed: " + run.errorText).c_str());
 }
 
 void Bare(benchmark::State& state, const std::string& deck) {
@@ -63,16 +64,18 @@ adapter::ProgramRun RunAdapter(const AdapterRoot& root) {
     return adapter::RunProgram(program, {program, "gen", "Nec2d", "NOW"}, root.path());
 }
 
-void Adapter(benchmark::State& state, const std::string& deck) {
+void AdapterRuns(benchmark::State& state, const std::string& deck, int expected) {
     AdapterRoot root(deck);
-    for (auto _ : state) Check(state, RunAdapter(root));
+    for (auto _ : state) Check(state, RunAdapter(root), expected);
 }
 
+void Adapter(benchmark::State& state, const std::string& deck) { AdapterRuns(state, deck, 0); }
+
 // The adapter with "true" as its engine: everything but nec2c's run and the
-// rewrite of a real listing.
+// rewrite of a real listing (an engine that prints nothing leaves none).
 void AdapterStart(benchmark::State& state, const std::string& deck) {
     setenv("ZEMIO_NEC2C", "true", 1);
-    Adapter(state, deck);
+    AdapterRuns(state, deck, adapter::kNoListing);
     unsetenv("ZEMIO_NEC2C");
 }
 

@@ -66,24 +66,23 @@ std::string Rewritten(const std::string& line) {
 // line; the text after the last line end is a line of its own). A failed
 // read or write leaves it as it was (EachLine and LineWriter say so), and
 // so does a line too long to be held, which could not be written whole.
-void Rewrite(const std::string& model) {
+// True when the file was rewritten.
+bool Rewrite(const std::string& model) {
     LineWriter writer;
-    if (!writer.Open(model)) return;
+    if (!writer.Open(model)) return false;
     bool cut = false;
     const auto take = [&writer, &cut](const std::string& line) {
         if (cut) return false;
         writer.Write(Rewritten(line));
         return true;
     };
-    if (!EachLine(model, 1, take, &cut, &writer)) return;
-    if (!cut) {
-        writer.Close();
-        return;
-    }
+    if (!EachLine(model, 1, take, &cut, &writer)) return false;
+    if (!cut) return writer.Close();
     writer.Discard();
     MsgOut(model + "\n\nholds a line longer than" + Str(static_cast<double>(kLineKept)) +
                " bytes; it is not converted and stays as it is.",
            platform::MbExclamation, "Zemio");
+    return false;
 }
 
 }  // namespace
@@ -91,6 +90,10 @@ void Rewrite(const std::string& model) {
 double CvtUnix(int ask) {
     if (Lower(ModelExt) == ".ez") return 0;
     const std::string model = ModelDir + ModelName + ModelExt;
+    // Another program's save between this read and the rewrite is asked
+    // about before it is written over.
+    HeldFile read;
+    read.Take(model);
     if (!TextWithBareLf(model)) return 0;
     // A file meant as a deck that holds none is not offered a conversion:
     // its reader says once what it holds (a failed read has said so).
@@ -98,6 +101,6 @@ double CvtUnix(int ask) {
     if (ext != ".out" && ext != ".ant" && CardsOf(model) != DeckCards::Found) return 0;
     if (ask != 0 &&
         AskYesNo("Zemio", "Input file is Unix/Linux format, convert it ?", platform::MbExclamation))
-        Rewrite(model);
+        read.Save(model, [&model] { return Rewrite(model); });
     return -1;
 }

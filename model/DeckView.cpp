@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "model/Tables.h"
+#include "shell/lib/Cells.h"
+#include "shell/lib/ModelChoices.h"
 #include "shell/lib/StartTables.h"
 
 DeckViewRecord DeckView;
@@ -36,6 +38,11 @@ void SetCardEditorDeck(std::function<std::vector<std::string>()> deck) { EditorD
 
 std::vector<std::string> CardEditorDeck() {
     return EditorDeck() ? EditorDeck()() : std::vector<std::string>{};
+}
+
+void ModelReadBegins() {
+    PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
+    if (OptNVar == 0) StartModelChoices(ModelDir + ModelName + ModelExt);
 }
 
 long long SegTotal() {

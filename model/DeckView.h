@@ -60,6 +60,14 @@ void NotifyDeckView(DeckEvent event);
 // reference impedance changes.
 extern int PatViewReset, GeoViewReset, ChartReset, View3DReset, CadViewReset;
 
+// A full read of the model begins: the deck loader's, or the listing
+// reader's of the model's own listing (not a compared pattern's). The one
+// step every load of a model goes through: every view reset above is asked
+// for, and every window's choice for the model loaded (its source, step,
+// cut, captions) starts afresh (shell/lib/ModelChoices.h). While the
+// optimizer runs, its reads of the model's variants keep the choices.
+void ModelReadBegins();
+
 // Compared patterns loaded in the pattern window; while above 0,
 // CmpPatFile holds the caption of its first file label P.txtMin(0) (the
 // model's own pattern file, name and extension), from which the deck

@@ -74,6 +74,26 @@ bool AnyType(int count, const std::vector<int>& types, std::initializer_list<int
     return false;
 }
 
+// The model each log was last written for (PrepLog as index), empty while
+// none of this process was.
+std::string g_logModel[2];
+
+std::string ModelKey() { return ModelDir + ModelName + ModelExt; }
+
+std::string LogPath(PrepLog log) {
+    return TempDir + (log == PrepLog::Autoseg ? "Autoseg.log" : "Taperfix.log");
+}
+
+// Writes the auto-segmentation log anew; false when it cannot be written
+// (SaveLines has said why).
+bool WriteAutosegLog(const std::vector<std::string>& lines) {
+    std::string& owner = g_logModel[static_cast<int>(PrepLog::Autoseg)];
+    owner.clear();
+    if (!SaveLines(LogPath(PrepLog::Autoseg), lines)) return false;
+    owner = ModelKey();
+    return true;
+}
+
 // The run is an average gain test: a far-field run whose XNDA ends in 1.
 bool AgtRun() { return GenMode == 2 && Xnda % 10 == 1; }
 
@@ -428,13 +448,21 @@ void SteppedRadiusStage(const std::string& shortName, const std::string& ext) {
         return;
     }
     const std::string base = Base(shortName);
-    // Only what this run's tool writes counts as its result.
+    // Only what this run's tool writes counts as its result, and as its log.
     KillFile(base + ".cor");
+    const std::string log = LogPath(PrepLog::Taperfix);
+    std::string& logModel = g_logModel[static_cast<int>(PrepLog::Taperfix)];
+    KillFile(log);
+    logModel.clear();
     RunRequest request;
     request.command = {tool, WindowArg(), "out/" + shortName + ext, "2"};
     request.folder = RootDir;
     request.progress = false;
+    // The tool writes its log into its temporary folder: this process's own.
+    const std::string temp = TempDir.substr(0, TempDir.find_last_not_of('/') + 1);
+    request.environment = {"TMPDIR=" + temp, "TMP=" + temp, "TEMP=" + temp};
     ShellRun(request);
+    if (FilExist(log)) logModel = ModelKey();
     // The tool's deck is taken a line at a time, as the card pass takes it.
     LineWriter srt;
     bool commentsEnded = false;
@@ -473,6 +501,11 @@ bool PrepFile(const std::string& base, const std::string& inExt, const std::stri
 }
 
 }  // namespace
+
+std::string PrepLogOf(PrepLog log) {
+    const std::string path = LogPath(log);
+    return g_logModel[static_cast<int>(log)] == ModelKey() && FilExist(path) ? path : std::string();
+}
 
 bool PrepNeeded(bool agt) {
     return AutoSeg != 0 || agt || GndType == 3 || MatchPend > 0 || HasPercentRefs() ||
@@ -527,20 +560,19 @@ bool PrepDeck(const std::string& shortName, const std::string& inExt, const std:
     // another deck, and the deck itself is one the program prepared.
     if (!IsOutFolder(ModelDir) && PrepNeeded(agt)) {
         std::vector<std::string> log;
-        const std::string logPath = TempDir + "Autoseg.log";
         if (AutoSeg != 0) {
             StatAdd("Running auto-segmentation...");
             log = {"Running auto-segmentation for: " + ModelName + ModelExt +
                        ", wavelength: " + FmtNum(Freq > 0 ? kLightMHz / Freq : 0, 5),
                    "Segments per half-wave set to:" + Str(SegsPerHalfWave)};
-            if (!SaveLines(logPath, log)) return false;
+            if (!WriteAutosegLog(log)) return false;
         }
         if (editor) {
             EdLstTmp = PrepCards(EdLstTmp, agt, log);
         } else if (!PrepFile(base, inExt, outExt, agt, log)) {
             return false;
         }
-        if (AutoSeg != 0) SaveLines(logPath, log);
+        if (AutoSeg != 0) WriteAutosegLog(log);
     } else if (!editor && inExt != outExt)
         Cop_File(base + inExt, base + outExt);
     MatchPend = 0;

@@ -3,7 +3,7 @@
 //
 // The card pass rewrites cards from the partial model view the
 // pre-processor left (model/SyConv.h): auto-segmentation of the wires
-// (setting ASEG, logged to <TempDir>Autoseg.log), segment codes turned into
+// (setting ASEG, logged to Autoseg.log, PrepLogOf), segment codes turned into
 // segment numbers, LC traps (LD 6) and wire coatings (LD 7) turned into RLC
 // loads, the two-medium ground (GN 3) into a perfect ground with a GD card,
 // the average-gain-test set-up (perfect ground, lossless loads), current
@@ -18,6 +18,17 @@
 #pragma once
 #include <string>
 #include <vector>
+
+// The run preparation's logs, in the folder of this process's own
+// temporary files (TempDir), so that no other process's log is taken for
+// one of them: Autoseg.log, which PrepDeck writes anew with ASEG set, and
+// Taperfix.log, which the stepped-radius tool writes into its temporary
+// folder (TMPDIR, TMP and TEMP name TempDir for it).
+enum class PrepLog { Autoseg = 0, Taperfix = 1 };
+// The log's path when this process wrote it last for the model now loaded
+// (ModelDir, ModelName, ModelExt) and it is there; else empty: a log of
+// another model is never shown as this one's.
+std::string PrepLogOf(PrepLog log);
 
 // The density factor of the optimizer's convergence test: with a value
 // above 0 auto-segmentation scales each wire's previous count by it instead

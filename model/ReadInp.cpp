@@ -302,7 +302,6 @@ void FullReset(ReadState& st) {
     st.maxX = st.maxY = 1e-9;
     ModSize = -1.0;
     CmpPatCnt = 0;
-    PatViewReset = GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
     SegCheck(kSegCheckReset);
     EkFlag = std::abs(EngineNo) == 3 ? -1 : 0;
     GeFlag = 0;
@@ -363,8 +362,8 @@ void Finish(ReadState& st) {
     if (st.catenary) DeckView.txtPat = "Generate NEC-data to view catenary wire.";
     if (NgfUse && GndType == -1 && GeFlag != 0) GndType = 0;
     if (Freq == 0) Freq = kLightMHz;
-    DeckView.TxtFreq = FmtNum(Freq, 5);
-    DeckView.TxtWavl = FmtNum(kLightMHz / Freq, 5);
+    DeckView.TxtFreq = FmtNumNear(Freq, 5);
+    DeckView.TxtWavl = FmtNumNear(kLightMHz / Freq, 5);
     DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
     Measure(st);
     CntSegs();
@@ -452,9 +451,12 @@ bool ReadInp(int mode) {
         return false;
     }
     if (CmpPatCnt > 0) {
-        const auto dot = CmpPatFile.find('.');
+        const auto dot = CmpPatFile.rfind('.');
         if (dot != std::string::npos) ModelName = CmpPatFile.substr(0, dot);
     }
+    // Before the preparation: an element handed over for another model is
+    // no part of this one's deck.
+    if (mode <= 0) ModelReadBegins();
     OutLoaded = 0;
     const std::string shortName = DeckShortName();
     const DeckCards cards = ModelName.empty() ? DeckCards::Found : ModelCards(mode);

@@ -144,7 +144,7 @@ bool BatchList::TestDup(const std::string& path) const {
 }
 
 bool BatchList::AddFile(const std::string& folder, const std::string& name) {
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     const std::string ext = Lower(name.substr(dot));
     if (TestDup(folder + name)) return false;

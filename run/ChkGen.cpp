@@ -12,6 +12,7 @@
 #include "shell/lib/Cards.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 
 std::array<double, 9> GridXYZ{};
@@ -43,10 +44,12 @@ bool TakeSectors(const GenFields& f) {
     return AngRes != 0 || !any;
 }
 
-// Step 5: the sweep of function 3.
+// Step 5: the sweep of function 3; a box that holds no frequency is named.
 int TakeSweep(const GenFields& f) {
-    for (int i = 0; i < 3; ++i) GridXYZ[i] = Val(f.fr[i]);
-    if (!(GridXYZ[2] > 0)) return Refuse("Freq-step not set");
+    for (int i = 0; i < 3; ++i) {
+        if (TypedTakes(f.fr[i], SweepRange(i), GridXYZ[i])) continue;
+        return Refuse((i == 2 ? "Freq-step not set.\n" : "") + NotTakenText(f.fr[i], SweepRange(i)));
+    }
     const double n = Round((GridXYZ[1] - GridXYZ[0]) / GridXYZ[2] + 1);
     // A stop below the start would hand the engine a negative step count.
     if (n < 1) return Refuse("Stop frequency below start frequency.");
@@ -55,6 +58,11 @@ int TakeSweep(const GenFields& f) {
 }
 
 }  // namespace
+
+TypedRange SweepRange(int i) {
+    static const char* const names[] = {"FR Start", "FR Stop", "FR Step"};
+    return FreqTyped(names[std::clamp(i, 0, 2)]);
+}
 
 int ChkGen(const GenFields& fields, int mode) {
     if (!TakeSectors(fields)) return Refuse("Delta Theta/Elev or Phi/Azim specified but no resolution.");

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/lib/Typed.h"
+
 // Function 3: [0] start, [1] stop, [2] step frequency, MHz. Function 4: the
 // near-field grid, metres: X start, stop, step in [0..2], Y in [3..5], Z in
 // [6..8]. Functions 1, 13 and 14: [0] main-beam phi in the dialog's angle
@@ -34,6 +36,10 @@ struct GenFields {
     std::string backT, backP;       // TxtT(1), TxtP(1): the backward direction as shown
     std::array<std::string, 3> fr;  // TxtFr(0..2): sweep start, stop, step, MHz
 };
+
+// What sweep box i takes (0 start, 1 stop, 2 step): a number of MHz above
+// 0, named by the row and column of the box.
+TypedRange SweepRange(int i);
 
 // Takes the sector half-widths (SecN), the backward direction and, in
 // function 3, the sweep (GridXYZ[0..2]) from the fields. mode is the

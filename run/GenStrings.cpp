@@ -82,6 +82,12 @@ std::string JoinSettingFields(const std::vector<std::string>& fields) {
     return text;
 }
 
+std::string StoredNumberField(const std::string& text, const std::string& held) {
+    const std::string field = Trimmed(text);
+    double x = 0;
+    return field.empty() || TypedNumber(field, x) ? field : held;
+}
+
 std::string SettingField(const std::string& text, int n, bool required) {
     const std::string field = GetFld(text, required && !text.empty() ? n : -n, ",");
     return field == "*" ? std::string() : field;

@@ -36,6 +36,12 @@ std::string SettingStringProblem(const std::string& key, const std::string& text
 // string cut short stays so: SettingStringProblem still names it.
 std::string MendedSettingString(const std::string& key, const std::string& text, const std::string& inForce);
 
+// A number box's text as a settings string stores it: the text when the
+// string's reader takes it back as the box's number (one plain number, or
+// nothing), else held, the field the string held at its place; so a box
+// left holding "1,5" or "x'" neither shifts nor cuts the fields after it.
+std::string StoredNumberField(const std::string& text, const std::string& held);
+
 // GCRP: the far-field fields.
 struct GcrpFields {
     std::string res;   // TxtRes: resolution, degrees

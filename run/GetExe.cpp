@@ -76,7 +76,7 @@ void EstTime(double fill, double factor) {
     const double g = e * e;
     const double l = g + 4 * h * lines * e;
     if (fill < 0) {
-        MainFields.TxtTime.Text = FmtNum(d * (FACT * e * g + FILL * h * g + SOLV * l), 4);
+        MainFields.TxtTime.Text = FmtNumNear(d * (FACT * e * g + FILL * h * g + SOLV * l), 4);
         return;
     }
     if (e == 0) return;

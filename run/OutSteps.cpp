@@ -158,8 +158,8 @@ void TakeFrequency(OutRead& r, double f) {
     Freq = f;
     FreqTab.StepFreq[0] = f;
     r.wavelength = f > 0 ? 299.8 / f : 0;
-    DeckView.TxtFreq = FmtNum(Freq, 5);
-    DeckView.TxtWavl = FmtNum(r.wavelength, 5);
+    DeckView.TxtFreq = FmtNumNear(Freq, 5);
+    DeckView.TxtWavl = FmtNumNear(r.wavelength, 5);
 }
 
 void ReadFrequency(OutRead& r, const std::string& line) {
@@ -217,6 +217,9 @@ void ReadInputs(OutRead& r, std::string& line) {
             if (firstBlock)
                 CMul(0, -1, NumAt(line, 37, 12), NumAt(line, 49, 12), SrcTab.VRe[i], SrcTab.VIm[i]);
         }
+        // The engine divides a voltage by no current: an infinite
+        // resistance beside a reactance of "-NAN". That is an open, inf + j 0.
+        if (std::isinf(re) && std::isnan(im)) im = 0;
         if (firstBlock) {
             SrcTab.ZRe[i] = re;
             SrcTab.ZIm[i] = im;
@@ -276,24 +279,26 @@ void ReadAverageGain(OutRead& r, const std::string& line) {
             aver.Fore = kGrey;  // a lossy ground absorbs power: no test
         else if (g < 0.8 || g > 1.2)
             aver.Fore = kRed;
-        aver.Text = FmtDbl(g, "0.0#") + "  (" + FmtNum(d, 4) + " dB)";
+        aver.Text = FmtDbl(g, "0.0#") + "  (" + FmtNumNear(d, 4) + " dB)";
         return;
     }
     aver.Width = FieldWidth::AsTxtRDF;
     aver.Fore = kBlue;
-    aver.Text = FmtNum(std::min(g * 100, 100.0), 5);
+    aver.Text = FmtNumNear(std::min(g * 100, 100.0), 5);
     MainFields.LabRDF.Visible = MainFields.TxtRDF.Visible = true;
     const int column = std::clamp(CurPat, 1, 5);
-    MainFields.TxtRDF.Text = FmtNum(FarPat.Ext(column, 3) - d, 4);
+    MainFields.TxtRDF.Text = FmtNumNear(FarPat.Ext(column, 3) - d, 4);
     FreqTab.Eff[NrSteps] = Val(aver.Text);
 }
 
 void ReadBudget(OutRead& r, std::string& line) {
     if (!SkipLines(2, line)) return;
-    const double input = NumAt(line, 59, 11);
+    // A budget of no input power lists "-NAN" watts and "-nan" percent:
+    // they read as undefined, not as 0.
+    const double input = ValueAt(line, 59, 11);
     // A budget without input power keeps the scale of the one before.
     if (input > 0 && InputPowerW > 0) r.rawScale = InputPowerW / input;
-    const auto value = [&line]() { return NextLine(line) ? NumAt(line, 59, 11) : 0.0; };
+    const auto value = [&line]() { return NextLine(line) ? ValueAt(line, 59, 11) : 0.0; };
     const double radiated = value();
     const double structureLoss = value();
     const double networkLoss = r.nec4 ? 0.0 : value();

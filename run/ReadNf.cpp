@@ -61,7 +61,7 @@ void WriteRanges(long long n) {
         DeckView.txtStart[r] = coord(NearFld.Pos(1, e));
         DeckView.txtStop[r] = coord(last >= 1 ? NearFld.Pos(last, e) : 0.0f);
         DeckView.txtCount[r] = std::to_string(GridCnt[r]);
-        DeckView.txtStep[r] = FmtNum(PatAng[r], 5);
+        DeckView.txtStep[r] = FmtNumNear(PatAng[r], 5);
     }
 }
 

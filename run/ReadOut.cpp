@@ -304,8 +304,10 @@ void ResetTables() {
     FreqTab.FMax = 0;
     FreqTab.FwdMin = 999;
     FreqTab.FwdMax = -999;
-    GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
-    if (CmpCount == 0) PatViewReset = -1;
+    if (CmpCount == 0)
+        ModelReadBegins();
+    else  // a compared pattern's listing keeps the pattern window's view
+        GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
     SegCheck(kSegCheckReset);
     if (OptNVar == 0) FwdThe = -999;
     // A step whose gains are not computed (no sweep) shows none, not those
@@ -594,7 +596,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
     // evaluations of a sweeper run keep the tolerance of the first.
     if (OptMode <= 1) Tol /= 1000;
     const int count = CntSegs();
-    DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
+    DeckView.TxtNrFreq = StepCountText();
     DeckView.TxtNrlins = std::to_string(PntCnt);
     MainFields.DatChecked = SrcCnt > 1;
     if (WirCap == 11001 && result != 0 && GetExe(count)) DimArrays(WirCap, 0);
@@ -777,6 +779,7 @@ double ValueAt(std::string_view line, int c, int w) {
     if (negative || (!field.empty() && field.front() == '+')) field.remove_prefix(1);
     if (field.starts_with("INF") || field.starts_with("inf"))
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (field.starts_with("NAN") || field.starts_with("nan")) return std::numeric_limits<double>::quiet_NaN();
     return NumAt(line, c, w);
 }
 

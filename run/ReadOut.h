@@ -75,7 +75,8 @@ bool InRange(double x, double lo, double hi);
 std::string_view FieldAt(std::string_view line, int c, int w);
 double NumAt(std::string_view line, int c, int w);
 // NumAt, with an infinity as printf writes it ("INF", "-INF": the engine's
-// impedance of a source that draws no current) read as infinite.
+// impedance of a source that draws no current) read as infinite, and a
+// "nan" or "-NAN" (a budget of no input power) as NaN, not as 0.
 double ValueAt(std::string_view line, int c, int w);
 // The same number rounded to the nearest integer, halves to even, held to
 // the int range.

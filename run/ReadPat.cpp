@@ -256,10 +256,10 @@ void WriteRanges() {
     for (int k = 1; k <= 2; ++k) {
         const auto r = static_cast<std::size_t>(k - 1);
         const double start = FarPat.Ang(1, k);
-        DeckView.txtStart[r] = FmtNum(start, 5);
-        DeckView.txtStop[r] = FmtNum((GridCnt[r] - 1) * PatAng[r] + start, 5);
+        DeckView.txtStart[r] = FmtNumNear(start, 5);
+        DeckView.txtStop[r] = FmtNumNear((GridCnt[r] - 1) * PatAng[r] + start, 5);
         DeckView.txtCount[r] = std::to_string(GridCnt[r]);
-        DeckView.txtStep[r] = FmtNum(PatAng[r], 5);
+        DeckView.txtStep[r] = FmtNumNear(PatAng[r], 5);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "run/Results.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "model/ReadInp.h"
 #include "run/ReadOut.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Format.h"
@@ -28,9 +30,28 @@ int RunCount = 1, RunShown = 1;
 bool RunHasFar = false, RunHasNear = false;
 int PatStep = 0;
 
+double StepApart() {
+    if (!OutLoaded || NrSteps < 1 || OptMode > 0 || StepUnit != "Freq" || FreqTab.steps() < 0) return 0;
+    const double first = FreqTab.StepFreq[0];
+    // Within a millionth of the sweep's ends counts as within.
+    const double slack = 1e-6 * std::max(std::abs(FreqTab.FMin), std::abs(FreqTab.FMax));
+    const bool within = first >= FreqTab.FMin - slack && first <= FreqTab.FMax + slack;
+    return within || first <= 0 ? 0 : first;
+}
+
+std::string StepApartText() {
+    const double f = StepApart();
+    return f > 0 ? FmtNum(f, 5) + " MHz (main window) not in this sweep" : std::string();
+}
+
+std::string StepCountText() {
+    const std::string steps = std::to_string(std::max(1, NrSteps));
+    return StepApart() > 0 ? "1 + " + steps : steps;
+}
+
 std::string StepFreqText(int k) {
     if (FreqTab.steps() < 0) return {};
-    return FmtNum(FreqTab.StepFreq[std::clamp(k, 0, FreqTab.steps())], 5) + " MHz";
+    return FmtNumNear(FreqTab.StepFreq[std::clamp(k, 0, FreqTab.steps())], 5) + " MHz";
 }
 
 std::string RunText() {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "model/CurRange.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
+#include "shell/lib/Cells.h"
 #include "shell/lib/Units.h"
 
 // Results per frequency step 0..MaxFreqSteps. Step 0 is the listing's first
@@ -37,6 +39,12 @@ constexpr double kNoImpedance = -99;
 // Whether the last listing read gave an input impedance: false when the
 // engine stopped before solving, as on a geometry error.
 inline bool HaveImpedance() { return FreqTab.ZRe.cols() >= 1 && FreqTab.ZRe(0, 1) != kNoImpedance; }
+// Whether the listing loaded holds results of a computation: a feed
+// impedance, a field table, a sweep step or currents. A run the engine
+// refused (a geometry error) has none.
+inline bool ListingComputed() {
+    return OutLoaded != 0 && (HaveImpedance() || PntCnt > 0 || NrSteps > 0 || CurMax >= 0);
+}
 // Row 0 as a deck without results has it: every value 0 (a deck read over
 // the results; the output reader then marks it kNoImpedance until it reads
 // the feed).
@@ -120,6 +128,19 @@ std::string RunText();
 // A window's caption of the model or its listing, with the run shown of a
 // listing of several: "name.out" becomes "name.out, run 2 of 3".
 std::string WithRun(const std::string& caption);
+// The frequency (MHz) of the listing's first computation while it stands
+// apart from the sweep the charts hold: a pattern card before the FR card
+// of a sweep computes once at the frequency then in force (299.8 MHz when
+// none came before), which the main window shows, and the sweep's steps
+// follow. 0 when the first computation lies within the sweep (a Generate
+// sweep's centre frequency) or there is no sweep.
+double StepApart();
+// What the sweep charts say of such a step, "299.8 MHz (main window) not in
+// this sweep"; empty without one.
+std::string StepApartText();
+// The main window's count of frequency steps: the sweep's steps, "1 + 21"
+// with a first computation apart from them, 1 for a single computation.
+std::string StepCountText();
 // The model a result window shows beside its "no data" note or its field:
 // the listing with the run shown, or the deck (name and extension) while no
 // listing is loaded.

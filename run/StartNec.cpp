@@ -31,9 +31,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // Exit statuses of the engine adapter (exe/Zemio.sh passes them on).
-constexpr int kBadHandOver = 2;   // the adapter could not read its hand-over: no engine ran
-constexpr int kNotStarted = 127;  // the engine program is missing or could not be started
 constexpr int kSignalBase = 128;  // plus the signal that ended the run
+// An exit status by which the engine's starter says that no listing was
+// made (the last listing stays), and the heading of the message that says
+// why: the engine adapter's statuses, of which 127 (the engine program is
+// missing or could not be started) is also that of the other starters.
+struct NoListing {
+    int status;
+    const char* heading;
+};
+constexpr NoListing kNotStarted{adapter::kNoEngine, "No engine ran:"};
+constexpr NoListing kBadHandOver{adapter::kBadHandOver, "No engine ran:"};
+constexpr NoListing kNothingPrinted{adapter::kNoListing, "No listing was made:"};
+constexpr NoListing kCutOff{adapter::kRunCut, "The engine run was cut off:"};
 
 // Button sets of the deck checks.
 constexpr int kWarning = platform::MbOkCancel + platform::MbExclamation;
@@ -142,15 +152,16 @@ RunEnd RunEngine(const RunRequest& request) {
     return ShellRun(request);
 }
 
-// Why the engine adapter ran no engine, as it wrote it in exe/nec2d.err,
-// which is then removed; empty when it wrote none.
+// Why the engine adapter ran no engine or made no listing, as it wrote it
+// in exe/nec2d.err (its lines), which is then removed; empty when it wrote
+// none.
 std::string NoRunReason() {
     const std::string file = ExeFile(adapter::kNoRunFile);
     std::string found;
     if (FilExist(file))
         EachLine(file, 1, [&found](const std::string& line) {
-            found = line;
-            return false;
+            found += (found.empty() ? "" : "\n") + line;
+            return true;
         });
     std::error_code ec;
     fs::remove(file, ec);
@@ -158,9 +169,9 @@ std::string NoRunReason() {
 }
 
 // Whether the engine ran to its end; says why not when it did not.
-// notStarted: the exit statuses by which the engine's starter says that
-// no engine ran.
-bool Finished(const RunEnd& end, const std::string& engineName, std::initializer_list<int> notStarted) {
+// noListing: the exit statuses by which the engine's starter says that no
+// engine ran or no listing was made (the last listing then stays).
+bool Finished(const RunEnd& end, const std::string& engineName, std::initializer_list<NoListing> noListing) {
     if (!end.started) return false;  // the start failure has been shown
     if (end.aborted) {
         // A program that is ending asks nothing more.
@@ -168,11 +179,14 @@ bool Finished(const RunEnd& end, const std::string& engineName, std::initializer
             MsgOut("The engine run was aborted; no results are read.", platform::MbInformation);
         return false;
     }
-    for (int status : notStarted) {
-        if (end.status != status) continue;
+    for (const NoListing& no : noListing) {
+        if (end.status != no.status) continue;
         std::string why = NoRunReason();
-        if (why.empty()) why = "the " + engineName + " engine is not installed or could not be started.";
-        MsgOut("No engine ran:\n" + why, platform::MbExclamation);
+        if (why.empty() && no.status == adapter::kNoEngine)
+            why = "the " + engineName + " engine is not installed or could not be started.";
+        else if (why.empty())
+            why = "the engine's starter gave no reason (exit status" + Str(end.status) + ").";
+        MsgOut(std::string(no.heading) + "\n" + why, platform::MbExclamation);
         return false;
     }
     if (end.status > kSignalBase) {
@@ -197,7 +211,8 @@ void ReportNotInstalled(const std::string& engineName, const std::string& why) {
 bool RunAdapter(const std::string& mode) {
     CmdLine command = {ExeFile("ZemioNec"), mode, EngineExe};
     if (BatchMode != 0 || OptNVar != 0 || EngineNo >= 0) command.push_back("NOW");
-    return Finished(RunEngine({command, "", ""}), "nec2c", {kBadHandOver, kNotStarted});
+    return Finished(RunEngine({command, "", ""}), "nec2c",
+                    {kBadHandOver, kNothingPrinted, kCutOff, kNotStarted});
 }
 
 // Runs an engine that prompts for its file names, with Caps Lock off: the

@@ -3,8 +3,10 @@
 //
 // Engines (|ENGINE|): 1 Nec2d and 2 Quorvex, in every size class, run
 // nec2c through the engine adapter exe/ZemioNec (its exit status: 0
-// ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 127 no
-// engine could be started, 128 + signal aborted); 3 Nec4D runs
+// ran, 1 nec2c failed with the listing saying why, 2 bad hand-over, 3
+// nec2c printed nothing, 4 nec2c was ended before it finished (what it
+// printed lies in out/<listing name>.partial.out), 127 no engine could be
+// started, 128 + signal aborted); 3 Nec4D runs
 // exe/<EngineExe>.exe with its two file prompts answered (on its standard
 // input and typed into its window, with Caps Lock off meanwhile), or for a
 // negative ENGINE exe/Nec4.sh with both file names; 4 runs
@@ -38,9 +40,10 @@
 // may have left, starts the engine with the progress bar that RunEst
 // drives, and waits. The listing of an earlier run stays byte for byte
 // until an engine that ran replaces it: a run that could not start its
-// engine, was refused or stopped before, or was aborted leaves it whole
-// (and is not read); the adapter says why no engine ran in
-// exe/nec2d.err, which goes into the message and is removed.
+// engine, was refused or stopped before, was aborted, printed nothing or
+// was ended from outside before it finished leaves it whole (and is not
+// read); the adapter says why in exe/nec2d.err, which goes into the
+// message, once, and is removed.
 //
 // The listing is out/<RunListing(outName)>: outName, except that the
 // shortened working name of a long model name is never written, because

@@ -10,6 +10,7 @@
 #include "shell/FrmCol.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/ModelChoices.h"
 
 namespace {
 constexpr int kExitCode = 27;
@@ -44,7 +45,7 @@ void StandInDisplay(int code, int mode) {
 }
 
 CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRect& place)
-    : m_code(code), m_place(place) {
+    : m_code(code), m_place(place), m_modelReads(ModelReads()), m_modelFiles(ModelFiles()) {
     setWindowTitle(caption);
     SetKeyPreview([this](QKeyEvent* event) {
         if (!KeyIsCommand(QApplication::focusWidget(), *event)) return false;
@@ -53,6 +54,9 @@ CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRe
         return false;
     });
 }
+
+bool CodeWindow::ReadSince() const { return ModelReads() != m_modelReads; }
+bool CodeWindow::FileSince() const { return ModelFiles() != m_modelFiles; }
 
 bool CodeWindow::KeyIsCommand(const QWidget*, const QKeyEvent&) const { return true; }
 

@@ -38,6 +38,11 @@ public:
     int Code() const { return m_code; }
     // Shows the window, restoring it when minimised, and brings it forward.
     void ShowNormal();
+    // For a window that copies what it shows from the model when it loads:
+    // no model was read since (ReadSince false), or no other model file was
+    // read since (FileSince false) (shell/lib/ModelChoices.h).
+    bool ReadSince() const;
+    bool FileSince() const;
 
 protected:
     // place: the default place (twips) when WinPos holds none that fits.
@@ -74,6 +79,7 @@ private:
     int m_code;
     platform::TwipsRect m_place;
     bool m_unloaded = false;
+    long m_modelReads, m_modelFiles;  // the model reads counted when the window was made
 };
 
 // The single instance of window class T (which derives from SingleWindow<T>

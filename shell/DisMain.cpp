@@ -59,12 +59,12 @@ bool FeedValues(FeedTexts& t) {
 
     // Every number reads as itself: widened where its width would make it
     // another ("-1e3" for -1431), the current in the unit of its size.
-    t.TxtVol = CplxFit(PowScale * vRe, PowScale * vIm, "V", 4, PolarNotation);
+    t.TxtVol = CplxStr(PowScale * vRe, PowScale * vIm, "V", 4, PolarNotation);
     t.TxtCur = CurrentStr(PowScale * iRe, PowScale * iIm, PolarNotation);
-    t.TxtImp = CplxFit(r, x, "", 4, PolarNotation);
+    t.TxtImp = CplxStr(r, x, "", 4, PolarNotation);
     double rp = 0, xp = 0;
     SerPar(r, x, rp, xp);
-    t.TxtPar = CplxFit(r, x, "", 4, 1);
+    t.TxtPar = CplxStr(r, x, "", 4, 1);
     t.LabSWR = "S.W.R." + Str(RefImpedance);
     t.TxtSWR = FmtNumNear(CalcSwr(RefImpedance, r, x), 4);
     t.TxtScom = FmtNumNear(CompValue(x, Freq, t.LabSUni), 5);

@@ -37,6 +37,7 @@
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/ModelChoices.h"
 #include "shell/lib/Services.h"
 #include "tools/optimizer/Op.h"
 #include "view3d/View3D.h"
@@ -520,6 +521,7 @@ void FrmBat::LoadRow() {
         if (!ConvEz(0) || CvtAO(0) != -1) return giveBackFocus();
         ReadInp(0);
     }
+    SettleModelChoices();
     int once = -1;
     M::Load().DisMain(-1);
     G::Load().DisGeo(once);

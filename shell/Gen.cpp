@@ -597,23 +597,33 @@ void Gen::ReadNearGrid() {
 }
 
 void Gen::WriteStrings() {
+    // A box that holds what the dialog refuses (or no number) keeps the
+    // field the string held: what was refused is not stored.
+    const GcrpFields heldRp = ReadGcrp(GCRP);
+    const GcfrFields heldFr = ReadGcfr(GCFR);
+    const ItsFields heldIts = ReadIts(ItsSet);
     GcrpFields rp;
-    rp.res = Text(TxtRes);
+    rp.res = StoredNumberField(Text(TxtRes), heldRp.res);
     for (QComboBox* box : xnda) rp.xnda += std::to_string(std::max(0, box->currentIndex()));
     // A tick the chosen function does not show is not stored: the optimizer
     // and the next opening take the field as the request it is.
     rp.surfWave = SurfWaveTicked() ? 1 : 0;
-    rp.dist = Text(TxtDist);
-    rp.z = Text(TxtZ);
+    rp.dist = StoredNumberField(Text(TxtDist), heldRp.dist);
+    rp.z = StoredNumberField(Text(TxtZ), heldRp.z);
     rp.gainCol = OptGainCol;
     GCRP = WriteGcrp(rp);
 
     GcfrFields fr;
-    for (int i = 0; i < 3; ++i) fr.fr[i] = Text(TxtFr[i]);
+    for (int i = 0; i < 3; ++i) {
+        double mhz = 0;
+        fr.fr[i] = TypedTakes(Text(TxtFr[i]), SweepRange(i), mhz) ? Text(TxtFr[i]) : heldFr.fr[i];
+    }
     fr.fwdThe = FmtDbl(CvtTheta(Value(TxtT[0])));
     fr.fwdPhi = FmtDbl(CvtTheta(Value(TxtP[0])));
-    fr.dT = {Text(TxtdT[0]), Text(TxtdT[1])};
-    fr.dP = {Text(TxtdP[0]), Text(TxtdP[1])};
+    fr.dT = {StoredNumberField(Text(TxtdT[0]), heldFr.dT[0]),
+             StoredNumberField(Text(TxtdT[1]), heldFr.dT[1])};
+    fr.dP = {StoredNumberField(Text(TxtdP[0]), heldFr.dP[0]),
+             StoredNumberField(Text(TxtdP[1]), heldFr.dP[1])};
     GCFR = WriteGcfr(fr);
 
     std::array<double, 9> metres{};
@@ -628,9 +638,9 @@ void Gen::WriteStrings() {
     its.ssnYear = CmbSSN->currentIndex();
     its.hour = CmbTim->currentIndex();
     its.span = CmbSpan->currentIndex();
-    its.beam = Text(TxtBeam);
-    its.ssn = Text(TxtSSN);
-    its.power = Text(TxtPwr);
+    its.beam = StoredNumberField(Text(TxtBeam), heldIts.beam);
+    its.ssn = StoredNumberField(Text(TxtSSN), heldIts.ssn);
+    its.power = StoredNumberField(Text(TxtPwr), heldIts.power);
     its.year = Text(CmbSSN);
     its.kind = 'M';
     for (int i = 0; i < 4; ++i)
@@ -934,7 +944,12 @@ void Gen::TakeSettings() {
     if (code != kBatchCode && code != kGenerateCode && code != kExitCode) return;
     GenFreq = 0;
     if (code == kExitCode) return Close();
-    if (!BoxesTaken()) return;
+    // A refusal leaves the dialog open and undecided: the keys typed next
+    // (Esc, Enter once mended) are the dialog's again.
+    if (!BoxesTaken()) {
+        KeyQueue[0] = 0;
+        return;
+    }
     FwdThe = FwdPhi = BackThe = BackPhi = 0;
     SecN[1] = SecN[2] = SecN[3] = 0;
     int x = 0;
@@ -960,7 +975,10 @@ void Gen::TakeSettings() {
         GridXYZ[2] = ChkNec->isChecked() ? 1 : 0;
         GenFreq = Val(Text(CmbFr));
     }
-    if (taken) Close();
+    if (taken)
+        Close();
+    else
+        KeyQueue[0] = 0;
 }
 
 // --- number boxes ---
@@ -980,9 +998,7 @@ void Gen::WireNumbers() {
     add(CmbFr, fixed(FreqTyped("Freq")));
     add(TxtDist, fixed(AnyTyped("Dist. (Km)")));
     add(TxtZ, fixed(AnyTyped("Z-max (m)")));
-    add(TxtFr[0], fixed(FreqTyped("FR Start")));
-    add(TxtFr[1], fixed(FreqTyped("FR Stop")));
-    add(TxtFr[2], fixed(AnyTyped("FR Step")));
+    for (int i = 0; i < 3; ++i) add(TxtFr[i], fixed(SweepRange(i)));
     static const char* const kWay[] = {"Forward ", "Backward "};
     for (int i = 0; i < 2; ++i) {
         add(TxtT[i], caption(kWay[i], LabT));

@@ -29,6 +29,7 @@
 #include "run/Results.h"
 #include "shell/DisMain.h"
 #include "shell/FrameSizes.h"
+#include "shell/MainLoop.h"
 #include "shell/MenuHandlers.h"
 #include "shell/SrcGrid.h"
 #include "shell/ToolIcons.h"
@@ -605,12 +606,8 @@ void M::MnuFile_Click(int n) {
                          platform::MbExclamation, "Zemio");
         return;
     }
-    ModelDir = caption.substr(0, slash + 1);
-    ModelName = caption.substr(slash + 1);
-    const auto dot = ModelName.find('.');
-    if (dot == std::string::npos) return;
-    ModelExt = ModelName.substr(dot);
-    ModelName.resize(dot);
+    // The extension is what follows the last dot ("gauge-1.5.ant").
+    if (!SplitModelPath(caption, ModelDir, ModelName, ModelExt)) return;
     if (n > 1) AddMenu(caption);
     Reload = -1;
     KeyQueue[0] = kCode;
@@ -649,12 +646,7 @@ void M::SetMenuMarks() {
 
 void M::OnDeckEvent(DeckEvent event) {
     if (event == DeckEvent::Reset) {
-        for (QLabel* field : {TxtPoinp, TxtPorad, TxtPoeffi, TxtPonelo, TxtPostlo, TxtSWR, TxtVol, TxtCur,
-                              TxtImp, TxtPar, TxtScom, LabSUni, TxtPcom, LabPuni, TxtAver})
-            field->clear();
-        SetCaption(LabAver, QStringLiteral("Radiat-eff."));
-        LabRDF->hide();
-        TxtRDF->hide();
+        ClearValues();
         if (!m_busy) QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busy = true;
     } else {
@@ -667,6 +659,21 @@ void M::OnDeckEvent(DeckEvent event) {
         m_busy = false;
     }
     if (g_hooks.deckEvent) g_hooks.deckEvent(event);
+}
+
+void M::ClearValues() {
+    for (QLabel* field : {TxtPoinp, TxtPorad, TxtPoeffi, TxtPonelo, TxtPostlo, TxtSWR, TxtVol, TxtCur, TxtImp,
+                          TxtPar, TxtScom, LabSUni, TxtPcom, LabPuni, TxtAver})
+        field->clear();
+    SetCaption(LabAver, QStringLiteral("Radiat-eff."));
+    LabRDF->hide();
+    TxtRDF->hide();
+}
+
+bool M::ShowsValues() const {
+    for (const QLabel* field : {TxtVol, TxtCur, TxtImp, TxtPar, TxtSWR, TxtPoinp, TxtPorad, TxtPoeffi})
+        if (!field->text().isEmpty()) return true;
+    return false;
 }
 
 void M::ShowDeckView() {

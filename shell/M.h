@@ -79,6 +79,11 @@ public:
     // loaded; a deck read shows the first through its hook.
     void ShowDeckView();
     void ShowMainFields();
+    // A model read begins: the feed's values and the power budget are
+    // emptied, so that none of the last model stands beside the new one's
+    // counts while the readers' boxes wait. ShowsValues: a value is shown.
+    void ClearValues();
+    bool ShowsValues() const;
 
     // Fields (labels unless said otherwise).
     QLineEdit* TxtFile = nullptr;  // locked text box

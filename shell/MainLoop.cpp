@@ -34,6 +34,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/ModelChoices.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
@@ -182,6 +183,8 @@ private:
     Next OtherField();
     Step Exit();
     bool ReadDeck();
+    bool Refused() const;
+    bool DeckBesideListing();
     Step Unreadable();
 
     // A model file as ModelDir, ModelName and ModelExt name it.
@@ -270,6 +273,12 @@ Step CommandLoop::Load() {
     // While the step reads the model and draws the windows; a code a window
     // handed over as the reload was asked for follows the load.
     MarkBusy(std::exchange(m_keepHandOver, false));
+    // The deck asked for over a listing opened as the model is the deck
+    // beside it; with none the listing stays.
+    if (Reload == 1 && ModelExtIs(".out") && !DeckBesideListing()) Reload = -1;
+    // A file that is no model is refused before anything of the model
+    // loaded is dropped.
+    if (Refused()) return Unreadable();
     ClearForLoad();
 
     M& main = M::Load();
@@ -277,7 +286,6 @@ Step CommandLoop::Load() {
     ShowPumped(G::Load());
     if (P* pattern = P::IfLoaded()) pattern->hide();
     if (Im* chart = Im::IfLoaded()) chart->hide();
-    Sm::Unload();
     Op::Unload();
     platform::PumpEvents();
     main.TxtTime->clear();
@@ -288,6 +296,8 @@ Step CommandLoop::Load() {
         m_run = 1;
         m_field = FieldKind::Far;
     }
+    // The converters fill the tables at the load's capacity; one that
+    // refuses the file has said why.
     if (Reload == 0) {
         if (ModelExtIs(".ant") && CvtAO(-1) != -1) return Unreadable();
         if (ModelExtIs(".ez") && !ConvEz(-1)) return Unreadable();
@@ -296,7 +306,10 @@ Step CommandLoop::Load() {
         if (!ReadDeck()) return Unreadable();
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
-    } else if (ReadOut(0, m_run, m_field) != -1) {
+    } else if (ReadOut(0, m_run, m_field) != -1 || (!ListingComputed() && !ModelExtIs(".out"))) {
+        // No listing, or one of a run the engine refused (its box has said
+        // so): the deck is shown, and nothing read from the listing (a
+        // frequency it lacks) stands in for the deck's.
         if (!ReadDeck()) return Unreadable();
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox(
@@ -313,9 +326,47 @@ Step CommandLoop::Load() {
     Reload = 0;
     m_loadedName = ModelName;
     m_loaded = {ModelDir, ModelName, ModelExt};
+    SettleModelChoices();
     PassOverEmpty();
     Refresh();
     return Step::Pass;
+}
+
+// Another model file than the one loaded that cannot be read as a model:
+// a file of no text (an EZnec file is binary; its converter checks it
+// before it changes anything), a deck of no card. A box names it. A file
+// that is not there is left to the readers (an editor's new deck is not
+// written yet).
+bool CommandLoop::Refused() const {
+    const std::string path = ModelPath();
+    const bool loaded = !m_loadedName.empty() && path == m_loaded.dir + m_loaded.name + m_loaded.ext;
+    if (loaded || ModelExtIs(".ez") || !FilExist(path)) return false;
+    if (!TextFileOrSay(path)) return true;
+    if (ModelExtIs(".out") || ModelExtIs(".ant")) return false;  // their readers judge them
+    const DeckCards cards = CardsOf(path);
+    if (cards == DeckCards::None)
+        platform::MsgBox(path +
+                             "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR "
+                             "...); it is not opened.",
+                         platform::MbExclamation, kTitle);
+    return cards != DeckCards::Found;
+}
+
+// A listing opened as the model (".out"): the deck asked for over it is the
+// deck beside it, of the same name with ".nec" (or ".NEC"), which becomes
+// the model as the deck is after a run. Without one a box says why no deck
+// is read, and false.
+bool CommandLoop::DeckBesideListing() {
+    for (const char* ext : {".nec", ".NEC"}) {
+        if (!FilExist(ModelDir + ModelName + ext)) continue;
+        ModelExt = m_chosenExt = ext;
+        M::Load().AddMenu(ModelPath());
+        CvtUnix(-1);
+        return true;
+    }
+    Inform("No deck to read over the listing " + ModelPath() + ":\n" + ModelDir + ModelName +
+           ".nec does not exist. The listing stays loaded.");
+    return false;
 }
 
 // The model file could not be read or holds no model (its reader said
@@ -392,6 +443,9 @@ Step CommandLoop::Pass() {
     platform::PumpEvents();
     m_runDone = false;
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    // Whatever read a model since the last pass, no window the code shows
+    // keeps a choice outside it.
+    SettleModelChoices();
     Tell(KeyQueue[0]);
     switch (Dispatch(KeyQueue[0])) {
         case Next::Choose:
@@ -520,12 +574,20 @@ Next CommandLoop::SaveListing() {
     std::string folder = RootDir + "out/";
     std::string name = ModelName;
     std::string ext = ".out";
-    if (SaveDlg(folder, name, ext)) Ren_File(listing, folder + name + ext);
+    // Not onto a file an editor holds; the move keeps the chosen file's
+    // hard links (Ren_File), and a link chosen was named with its file.
+    if (SaveDlg(folder, name, ext) && ConvertedDeckMayBeWritten(folder + name + ext))
+        Ren_File(listing, folder + name + ext);
     return Next::Load;
 }
 
 Next CommandLoop::Edit() {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
+    // The editors edit the deck, also over a listing opened as the model.
+    if (ModelExtIs(".out") && EditorOpen == 0 && !DeckBesideListing()) {
+        KeyQueue[0] = m_curWin;
+        return Next::Tail;
+    }
     // Another editor has the deck (the text editor still running on it, or
     // another deck editor): the box said so, and the deck stays its own
     // (the text editor's own road checks in Notepad).
@@ -672,7 +734,7 @@ Next CommandLoop::Optimize() {
         return Next::Tail;
     }
     if (ActWin != kOptimizer) {
-        const double frequency = OutLoaded ? Freq : 0;
+        const double frequency = ListingComputed() ? Freq : 0;
         ReadInp(0);
         if (frequency > 0) Freq = frequency;
         P& pattern = P::Load();
@@ -741,7 +803,7 @@ bool SplitModelPath(const std::string& path, std::string& folder, std::string& n
         folder = path.substr(0, slash + 1);
         name = path.substr(slash + 1);
     }
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
     ext = name.substr(dot);
     name.erase(dot);

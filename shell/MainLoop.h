@@ -24,8 +24,9 @@ std::string CommandLinePath(const std::string& commandLine);
 
 // Splits a model path at its last "/": the part after it is the name, the
 // part up to and including it (when there is one) the folder, which is
-// otherwise left as it is. The name is then split at its first ".": the
-// extension (with the dot) and the name before it. False, with the name
-// left whole and the extension unchanged, when the name has no "." or
-// starts with one. Case is kept: file names are case-sensitive here.
+// otherwise left as it is. The name is then split at its last ".": the
+// extension (with the dot) and the name before it ("gauge-1.5.ant" is the
+// AO file "gauge-1.5"). False, with the name left whole and the extension
+// unchanged, when the name's only "." is its first character or it has none. Case is kept: file names are
+// case-sensitive here.
 bool SplitModelPath(const std::string& path, std::string& folder, std::string& name, std::string& ext);

@@ -23,6 +23,7 @@
 #include "shell/M.h"
 #include "shell/St.h"
 #include "shell/WinPlace.h"
+#include "shell/WindowChoices.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Messages.h"
@@ -71,16 +72,15 @@ std::vector<platform::Form*> Companions() {
 // being replaced: none of them stays on screen under another model's name
 // or claims control without results. (The matching windows keep their
 // values; F10 after a run shows them again.) The Smith chart, which keeps
-// the steps it was opened on (and the points added to them), closes: F11
-// opens it on the results of the model now loaded, as after a load. The
-// feed's row and a sweep imported before are gone with them (SweepSteps).
+// the steps it was opened on, has closed with the read's start
+// (shell/WindowChoices.h). The feed's row and a sweep imported before are
+// gone with them (SweepSteps).
 void OnDeckEvent(DeckEvent event) {
     if (event != DeckEvent::Reset) return;
     if (P* pattern = P::IfLoaded(); pattern && !BatchMode) pattern->hide();
     for (QWidget* window :
          std::initializer_list<QWidget*>{Im::IfLoaded(), FrmNet::IfLoaded(), FrmStb::IfLoaded()})
         if (window) window->hide();
-    Sm::Unload();
     SweepImported = false;
     ClearFeedRow();
 }
@@ -184,6 +184,7 @@ void InstallWindowLinks() {
     InstallItsLinks();
     FrmGpl::Install();
     FrmCap::SetFormSource(CaptureSource);
+    InstallModelChoices();
 }
 
 void StoreWindowPlaces() {

@@ -6,8 +6,9 @@
 // Installs, before the settings are read: the settings hooks (with the
 // storing of the window places before a rewrite), the status window, the
 // message output of the field reader, the main window's links to the
-// capture window, its companion windows and the deck-read events, and the
-// windows the Generate run shows.
+// capture window, its companion windows and the deck-read events, the
+// windows the Generate run shows, and the windows' choices for the model
+// loaded (shell/WindowChoices.h).
 void InstallWindowLinks();
 
 // Before a settings rewrite: unloads the open editor, the optimizer (which

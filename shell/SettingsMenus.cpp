@@ -33,9 +33,13 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A whole number typed for a setting, named by the prompt that asks it.
+// A whole number typed for a setting, named by the prompt that asks it:
+// taken as typed, a fraction refused (the setting holds whole numbers, as
+// the settings file does: 1.5 W is not 2 W).
 TypedRange WholeSetting(const std::string& prompt, double lo, double hi) {
-    return {PromptName(prompt), lo, hi, false, true};
+    TypedRange range{PromptName(prompt), lo, hi};
+    range.whole = range.exact = true;
+    return range;
 }
 
 int Flag(bool on) { return on ? -1 : 0; }
@@ -44,6 +48,17 @@ int Flag(bool on) { return on ? -1 : 0; }
 template <std::size_t N>
 void CheckOnly(const std::array<QAction*, N>& group, int first, int last, int n) {
     for (int k = first; k <= last; ++k) group[k]->setChecked(k == n);
+}
+
+// Whether the settings file can keep value as the setting of key, so that
+// the next start reads it as it is; if not, a message names the box and
+// why, and the caller changes nothing.
+bool Storable(const std::string& key, const std::string& prompt, const std::string& value) {
+    const std::string why = SettingNotStored(key, value);
+    if (why.empty()) return true;
+    platform::MsgBox("Not taken for " + PromptName(prompt) + ": " + value + "\n" + why + ".",
+                     platform::MbExclamation);
+    return false;
 }
 
 // Re-read the model as after opening, so the new setting applies, and let
@@ -134,9 +149,12 @@ void ManualSelect(M& m) {
     if (m.man->isChecked()) {
         MinSegs = -MinSegs;
         m.mns->setText(QStringLiteral("Nr of segments"));
-        // Stored as typed, also when empty.
-        if (std::abs(EngineNo) == kNec4D)
-            EngineExe = platform::InputBox("Name of Nec-4 executable", "", "nec4d1200.exe");
+        // Stored as typed, also when empty, when the settings can keep it.
+        if (std::abs(EngineNo) == kNec4D) {
+            const char* const prompt = "Name of Nec-4 executable";
+            const std::string name = platform::InputBox(prompt, "", "nec4d1200.exe");
+            if (Storable("ENAM", prompt, name)) EngineExe = name;
+        }
     } else {
         m.mns->setText(QStringLiteral("Min-nr segments"));
     }
@@ -229,17 +247,19 @@ void ScaleLow(const std::string& prompt, int& value) {
         value = static_cast<int>(*v);
 }
 
-void ProgramPath(const std::string& prompt, const std::string& title, std::string& value) {
+void ProgramPath(const std::string& key, const std::string& prompt, const std::string& title,
+                 std::string& value) {
     const std::string answer = platform::InputBox(prompt, title, value);
-    if (!answer.empty()) value = answer;
+    if (!answer.empty() && Storable(key, prompt, answer)) value = answer;
 }
 
 // A folder: the answer without surrounding blanks, ending in "/"; false
-// (nothing changed) for an empty answer.
-bool Folder(const std::string& prompt, const std::string& title, std::string& value) {
+// (nothing changed) for an empty answer or one the settings cannot keep.
+bool Folder(const std::string& key, const std::string& prompt, const std::string& title, std::string& value) {
     std::string answer = Trim(platform::InputBox(prompt, title, value));
     if (answer.empty()) return false;
     if (!answer.ends_with('/')) answer += '/';
+    if (!Storable(key, prompt, answer)) return false;
     value = answer;
     return true;
 }
@@ -314,18 +334,19 @@ void SettingsMenuClick(int item) {
             case SetMnlog:
                 return ScaleLow("Low-value LOG scale:", MinLog);
             case SetNotep:
-                return ProgramPath("Notepad folder+executable name:", "Notepad", NotepadExe);
+                return ProgramPath("NPAD", "Notepad folder+executable name:", "Notepad", NotepadExe);
             case SetWpad:
-                return ProgramPath("Wordpad folder+executable name:", "Wordpad", WordpadExe);
+                return ProgramPath("WPAD", "Wordpad folder+executable name:", "Wordpad", WordpadExe);
             case SetItsd:
-                Folder("ItsFH home/main folder:", "ItsHF", ItsDir);
+                Folder("ITSDIR", "ItsFH home/main folder:", "ItsHF", ItsDir);
                 return;
             case SetGplot:
-                Folder("Gnuplot home/main folder:", "gnuplot", GplDir);
+                Folder("GPLDIR", "Gnuplot home/main folder:", "gnuplot", GplDir);
                 return;
             case SetNwp:
                 // The special engine is the one of that package.
-                if (Folder("NecWinplus home/main folder:", "NWplus", Nec32Dir)) m.engi[4]->setEnabled(true);
+                if (Folder("NWPDIR", "NecWinplus home/main folder:", "NWplus", Nec32Dir))
+                    m.engi[4]->setEnabled(true);
                 return;
         }
     }

@@ -65,7 +65,7 @@ void SetUp(platform::Grid& grid, int selection) {
 
 // Each number reads as itself, widened where width 4 would make it another.
 std::string Cplx(double re, double im, const std::string& unit = "") {
-    return CplxFit(re, im, unit, 4, PolarNotation);
+    return CplxStr(re, im, unit, 4, PolarNotation);
 }
 
 // A row's cells joined by the pad character, which the grid splits at.
@@ -110,16 +110,16 @@ std::string LoadValue(int i) {
         case 5:
             return "Cond= " + FmtDbl(v1, kCondMask) + " S/m";
         case 6:
-            return "Q(L)= " + FmtNum(v1, 3) + ", L= " + FmtNum(v2 * 1e6, 6) +
-                   " uH, C= " + FmtNum(v3 * 1e12, 6) + " pF";
+            return "Q(L)= " + FmtNumNear(v1, 3) + ", L= " + FmtNumNear(v2 * 1e6, 6) +
+                   " uH, C= " + FmtNumNear(v3 * 1e12, 6) + " pF";
         case 7:
-            return "Diel= " + FmtNum(v1, 4) + ", Radius= " + FmtNum(v2 * 1000, 4) + " mm";
+            return "Diel= " + FmtNumNear(v1, 4) + ", Radius= " + FmtNumNear(v2 * 1000, 4) + " mm";
         case 0:
         case 1:
         case 2:
         case 3:
-            return "R= " + FmtNum(v1, 6) + ", L= " + FmtNum(v2 * 1e6, 6) + " uH, C= " + FmtNum(v3 * 1e12, 6) +
-                   " pF";
+            return "R= " + FmtNumNear(v1, 6) + ", L= " + FmtNumNear(v2 * 1e6, 6) +
+                   " uH, C= " + FmtNumNear(v3 * 1e12, 6) + " pF";
     }
     return "";
 }

@@ -442,8 +442,7 @@ void Ed::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded ||
         platform::LateActivation(*this))
         return;
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode)
-        KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode) KeyQueue[0] = kCode;
     ActWin = kCode;
     // The line is stored and the geometry window redrawn once the window
     // system's activation is handled: the redraw serves events, and one of
@@ -529,7 +528,10 @@ void Ed::RemSel() { Lst->clearSelection(); }
 bool Ed::LoadDeck(const std::string& folder, const std::string& name, const std::string& ext) {
     std::vector<std::string> lines;
     const std::string path = folder + name + ext;
+    HeldFile read;
+    read.Take(path);
     if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
+    m_held = read;
     Lst->clear();
     for (const std::string& line : lines) {
         new QListWidgetItem(Lst);
@@ -922,7 +924,8 @@ bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& cl
 // --- files ---
 
 bool Ed::WriteDeck(const std::string& folder, const std::string& name, const std::string& ext) {
-    return SaveLines(folder + name + ext, Lines());
+    const std::string path = folder + name + ext;
+    return m_held.Save(path, [&] { return SaveLines(path, Lines()); });
 }
 
 bool Ed::SaveDeck() {

@@ -20,6 +20,7 @@
 
 #include "editors/deck/ed/EdLine.h"
 #include "shell/CodeWindow.h"
+#include "shell/lib/FileHelpers.h"
 
 class QAction;
 class QComboBox;
@@ -50,6 +51,8 @@ public:
     // said why): the editor then holds no deck it could save.
     bool LoadDeck(const std::string& folder, const std::string& name, const std::string& ext);
     // Writes Lst (but the end line); true when the whole file was written.
+    // A file another program changed since it was read is asked about first
+    // (HeldFile).
     bool WriteDeck(const std::string& folder, const std::string& name, const std::string& ext);
     // Saves, asking for a name when needed; true only when the deck reached
     // its file.
@@ -216,6 +219,7 @@ private:
     QObject* m_watch = nullptr;
     bool m_openChosen = false;  // an entry was chosen since
     bool m_loaded = false;      // the set-up ran to its end
+    HeldFile m_held;            // the deck file as it was read or saved last
     std::string m_clipBytes;    // the lines put on the clipboard, as bytes
     QString m_clipText;         // and as the clipboard got them
 };

@@ -502,7 +502,7 @@ void FrmGrd::Form_Load() {
     m_deck.ClearData();
     // A deck that could not be read whole is not edited: the editor closes
     // rather than offer a part that Save would write over the deck.
-    if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+    if (!ReadModelDeck()) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
@@ -587,7 +587,8 @@ bool FrmGrd::SaveDeck() {
     }
     // A deck that could not be written keeps the model's name and its
     // changes marked, so that the save question still guards them.
-    const bool saved = m_deck.DataWrite(folder + name + extension);
+    const std::string path = folder + name + extension;
+    const bool saved = m_held.Save(path, [&] { return m_deck.DataWrite(path); });
     if (saved && !m_deck.LeftOut().empty()) {
         // The rows and cards left out go from the grids and panels too.
         m_deck.ForgetLeftOut();
@@ -602,6 +603,12 @@ bool FrmGrd::SaveDeck() {
     }
     setWindowTitle(Q(EdCaption()));
     return saved;
+}
+
+bool FrmGrd::ReadModelDeck() {
+    const std::string path = ModelDir + ModelName + ModelExt;
+    m_held.Take(path);
+    return m_deck.DataReadFile(path);
 }
 
 bool FrmGrd::DropQuestion() {
@@ -641,7 +648,7 @@ void FrmGrd::MnuOpe() {
         CvtUnix(-1);
         if (CvtAO(-1) != -1 || !ConvEz(-1)) continue;
         m_deck.ClearData();
-        if (!m_deck.DataReadFile(ModelDir + ModelName + ModelExt)) {
+        if (!ReadModelDeck()) {
             close();
             return;
         }

@@ -11,6 +11,7 @@
 
 #include "editors/deck/grd/GrdDeck.h"
 #include "shell/EditorWindow.h"
+#include "shell/lib/FileHelpers.h"
 
 class QAction;
 class QCheckBox;
@@ -42,7 +43,11 @@ public:
     // "Nec-file has changed, save changes ?": 0 Cancel, -1 Yes (saved) or No.
     int AskSave();
     // Save (and Save As when SaveAsFlag is set): true when the deck was written.
+    // A file another program changed since it was read is asked about first
+    // (HeldFile).
     bool SaveDeck();
+    // Reads the model's deck into the grids, its version taken first.
+    bool ReadModelDeck();
     // Before a save that would leave out cards the editor cannot hold: the
     // question naming them; true for OK.
     bool DropQuestion();
@@ -170,6 +175,7 @@ private:
     int m_editSlot = 0;
     int m_curCol = 1;
     bool m_gridReady = false;
+    HeldFile m_held;            // the deck file as it was read or saved last
     int m_shownRenumbered = 0;  // the deck's Renumbered when the grids were last shown
     bool m_keepTip = false;
     bool m_syncing = false;   // panels being shown: their handlers stay quiet

@@ -509,6 +509,7 @@ void Cad::Form_Load() {
     m_cut = ModelCut();
     // A deck that could not be read whole is not edited: the editor closes
     // rather than save without the cards it could not keep.
+    m_held.Take(ModelDir + ModelName + ModelExt);
     if (!KeepDeck()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -602,14 +603,16 @@ int Cad::SavNec() {
         std::string folder = ModelDir, name = ModelName, extension = ModelExt;
         if (!SaveDlg(folder, name, extension) || !MayTake(folder + name + extension)) return 0;
         if (!CutModelMayGo(folder + name + extension)) return 0;
-        if (!WriteDeck(folder + name + extension, &written)) return 0;
+        const std::string path = folder + name + extension;
+        if (!m_held.Save(path, [&] { return WriteDeck(path, &written); })) return 0;
         m_cut.clear();
         ModelDir = folder;
         ModelName = name;
         ModelExt = extension;
         EditorOpen = 0;
         Reload = -1;
-    } else if (!WriteDeck(ModelDir + ModelName + ModelExt, &written)) {
+    } else if (const std::string path = ModelDir + ModelName + ModelExt;
+               !m_held.Save(path, [&] { return WriteDeck(path, &written); })) {
         return 0;
     }
     // The file written is the deck the next save keeps.
@@ -717,6 +720,7 @@ void Cad::Open_Click() {
         EditorOpen = 0;
         // The tables no longer hold the deck kept before.
         m_deck.Clear();
+        m_held.Take(ModelDir + ModelName + ModelExt);
         if (ReadInp(0)) break;
     }
     int redraw = kEditorCode;

@@ -13,6 +13,7 @@
 #include "editors/geometry/CadCore.h"
 #include "editors/geometry/CadDeck.h"
 #include "shell/EditorWindow.h"
+#include "shell/lib/FileHelpers.h"
 
 class CadFrames;
 class QAction;
@@ -218,6 +219,9 @@ private:
     bool m_syncing = false;
     bool m_saveAsNext = false;
     int m_deckSymCount = 0;
+    // The deck file as the tables were read from it, or as saved last: a
+    // save asks before it writes over another program's changes.
+    HeldFile m_held;
     // The capacity message when the model read from the deck stopped short
     // of it: such a model is never written over its deck.
     std::string m_cut;

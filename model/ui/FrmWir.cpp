@@ -91,7 +91,7 @@ double SmallestDimension() {
 // over from the geometry (cos 90 degrees is not exactly 0) and show as 0.
 QString Len(double metres, double smallest) {
     constexpr double kNoise = 1e-6;
-    return Q(FmtNum(FromMtr(std::abs(metres) <= kNoise * smallest ? 0 : metres), 6));
+    return Q(FmtNumNear(FromMtr(std::abs(metres) <= kNoise * smallest ? 0 : metres), 6));
 }
 
 // A value field: a bordered label in the window colour with centred text.
@@ -215,7 +215,7 @@ void ShowWire(const platform::Form& caller, int row) {
     w.TxtTag->setText(QString::number(WireTab.Tag[row]));
     int gauge = 0;
     const double rad = RadOut(WireTab.Rad[row], gauge);
-    w.TxtRad->setText(Q(FmtNum(rad, 6)));
+    w.TxtRad->setText(Q(FmtNumNear(rad, 6)));
     if (gauge > 0) {
         w.LabMm->clear();
         w.TxtRad->setText(QStringLiteral("#%1").arg(gauge - 1));

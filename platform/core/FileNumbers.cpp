@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,14 +38,15 @@ struct OpenFile {
     int fd = -1;             // Input: read through ahead
     Ahead ahead;
     FileMode mode = FileMode::Input;
-    bool writing = false;  // last access wrote: a read must reposition first
-    std::string path;      // as opened
-    std::string target;    // Output: the file the temporary one replaces
-    std::string temp;      // Output: the temporary file being written
-    int lock = -1;         // Output: a second descriptor of it that holds its lock until the rename
-    off_t kept = 0;        // Append: the length the file had when opened
-    int failure = 0;       // errno of the first failed write (Input: read), 0 none
-    bool wrote = false;    // something was written through the number
+    bool writing = false;   // last access wrote: a read must reposition first
+    std::string path;       // as opened
+    std::string target;     // Output: the file the temporary one replaces
+    std::string temp;       // Output: the temporary file being written
+    int lock = -1;          // Output: a second descriptor of it that holds its lock until the rename
+    bool keepTemp = false;  // Output: the temporary holds the only whole new text beside a cut file
+    off_t kept = 0;         // Append: the length the file had when opened
+    int failure = 0;        // errno of the first failed write (Input: read), 0 none
+    bool wrote = false;     // something was written through the number
 };
 std::map<int, OpenFile> g_files;
 
@@ -90,15 +92,59 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 // chooses them, so no file of theirs is removed.
 constexpr const char* kTempMark = ".zemio-save-";
 constexpr std::size_t kTempLetters = 6;
+// The whole texts an in-place write keeps beside the file while it writes
+// (WriteInPlace): the new one and the old one, both with the six letters
+// of the save's temporary file.
+constexpr const char* kNewMark = ".zemio-new-";
+constexpr const char* kOldMark = ".zemio-old-";
 
 std::string TemporaryHead(const std::string& name) { return "." + name + kTempMark; }
 
-bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether entry is "." name, the mark, then six letters or digits.
+bool IsMarkedOf(const std::string& entry, const std::string& name, const char* mark) {
+    const std::string head = "." + name + mark;
+    if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(),
+                       IsLetterOrDigit);
+}
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-    const std::string head = TemporaryHead(name);
-    if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(), IsLetterOrDigit);
+    return IsMarkedOf(entry, name, kTempMark);
+}
+
+// The name under which an in-place write keeps a whole text of target:
+// beside it, with the mark and the six letters of the save's temporary.
+std::string KeptName(const std::string& target, const char* mark, const std::string& temp) {
+    const auto [folder, name] = SplitPath(target);
+    return folder + "." + name + mark + temp.substr(temp.size() - kTempLetters);
+}
+
+// The call a test hands to see each step of a save; empty: none.
+SaveStepCall& Steps() {
+    static SaveStepCall call;
+    return call;
+}
+
+void Step(const char* step) {
+    if (Steps()) Steps()(step);
+}
+
+// Whether another open file (this process's or another's) holds a lock on
+// the file at path: a save still writing it. A name that no longer leads
+// to the file looked at counts as held.
+bool LockedByASave(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return true;
+    struct stat st {};
+    struct stat now {};
+    const bool free = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev;
+    close(fd);
+    return !free;
 }
 
 // A temporary name that is free now: head followed by six random letters
@@ -175,13 +221,7 @@ void RemoveStaleTemporaries(const std::string& target) {
     while (const dirent* entry = readdir(dir)) {
         if (!IsTemporaryOf(entry->d_name, name)) continue;
         const std::string path = folder + entry->d_name;
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat st {}, now {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev)
-            unlink(path.c_str());
-        close(fd);
+        if (!LockedByASave(path)) unlink(path.c_str());
     }
     closedir(dir);
 }
@@ -327,7 +367,10 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
         file.f = fdopen(fd, StreamMode(mode, readOnly));
         if (!file.f) return abandon(errno);
     }
-    if (mode == FileMode::Output) file.lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (mode == FileMode::Output) {
+        file.lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        Step("temporary made");
+    }
     file.mode = mode;
     file.writing = mode == FileMode::Output || mode == FileMode::Append;
     file.path = path;
@@ -368,8 +411,8 @@ int Finish(OpenFile& file) {
 
 // Copies the whole of from (a file of size bytes) over the start of to and
 // cuts to there, then flushes it to the disk; the errno of a failure, 0
-// when all was written.
-int CopyOver(int from, int to, off_t size) {
+// when all was written. step (when given) is told after each piece.
+int CopyOver(int from, int to, off_t size, const char* step = nullptr) {
     std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kAheadBytes);
     for (off_t at = 0; at < size;) {
         const ssize_t got = pread(from, buffer.get(), kAheadBytes, at);
@@ -383,6 +426,7 @@ int CopyOver(int from, int to, off_t size) {
             done += put;
         }
         at += got;
+        if (step) Step(step);
     }
     if (ftruncate(to, size) != 0 || fsync(to) != 0) return errno;
     return 0;
@@ -394,32 +438,81 @@ off_t SizeOf(int fd) {
     return fstat(fd, &st) == 0 ? st.st_size : -1;
 }
 
+// Flushes the names in the folder of path to the disk.
+void SyncFolder(const std::string& path) {
+    const std::string folder = SplitPath(path).first;
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Copies the old text of the target (open as target, size bytes) into a
+// temporary file of its own, flushed to the disk, and only then names it
+// kept (a kill before leaves a part under a temporary's name, which the
+// next save removes). The copy stays open (and locked) as backup; -1 with
+// the errno in code on failure.
+int KeepOldText(const std::string& targetName, int target, off_t size, const std::string& kept, int& code) {
+    std::string temp;
+    const int backup = OpenTemporary(targetName, temp);
+    if (backup < 0) {
+        code = errno != 0 ? errno : EIO;
+        return -1;
+    }
+    code = CopyOver(target, backup, size);
+    Step("old text copied");
+    if (code == 0 && rename(temp.c_str(), kept.c_str()) != 0) code = errno;
+    if (code == 0) {
+        SyncFolder(kept);
+        Step("old text kept");
+        return backup;
+    }
+    unlink(temp.c_str());
+    close(backup);
+    return -1;
+}
+
 // Writes the new text (the whole temporary file, flushed to the disk) into
 // the target itself, so that its other hard links keep leading to it: a
-// rename would give the name a file of its own. The old text is first
-// copied into a second temporary file and the room for the new one taken,
-// so that a failure of the write puts the old text back (failing that, the
-// copy takes the name: the old text whole under it, the links split).
-// A kill during the write leaves both texts whole in the temporary files
-// beside it. The errno of the write's failure, 0 when all went well.
-int WriteInPlace(const OpenFile& file) {
+// rename would give the name a file of its own. First both whole texts are
+// named beside it, the new one (the temporary, renamed) and a copy of the
+// old one, under names that tell a killed write from a killed save
+// (KilledSaves): a kill during the write leaves them for the next open to
+// offer. The room for the new text is taken before it is written, and a
+// write that fails puts the old text back (failing that, the copy takes
+// the name: the old text whole under it, the links split). The old text's
+// copy goes once the new text is in place, then the new one's (Close), so
+// that a kill in between leaves only a copy of what the file holds.
+// The errno of the write's failure, 0 when all went well.
+int WriteInPlace(OpenFile& file) {
     const int target = open(file.target.c_str(), O_RDWR | O_CLOEXEC);
     if (target < 0) return errno;
     flock(target, LOCK_EX);  // one in-place write of the file at a time
     const off_t size = SizeOf(file.lock), oldSize = SizeOf(target);
-    std::string backupName;
-    const int backup = size < 0 || oldSize < 0 ? -1 : OpenTemporary(file.target, backupName);
-    int code = backup < 0 ? (errno != 0 ? errno : EIO) : CopyOver(target, backup, oldSize);
+    const std::string newName = KeptName(file.target, kNewMark, file.temp);
+    const std::string oldName = KeptName(file.target, kOldMark, file.temp);
+    int code = size < 0 || oldSize < 0 ? EIO : 0;
+    if (code == 0 && rename(file.temp.c_str(), newName.c_str()) != 0) code = errno;
+    if (code == 0) {
+        file.temp = newName;
+        Step("new text kept");
+    }
+    const int backup = code == 0 ? KeepOldText(file.target, target, oldSize, oldName, code) : -1;
     if (code == 0 && size > oldSize && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         code = errno;
+    bool dropOld = backup >= 0;
     if (code == 0) {
-        code = CopyOver(file.lock, target, size);
-        if (code != 0 && CopyOver(backup, target, oldSize) != 0 &&
-            rename(backupName.c_str(), file.target.c_str()) == 0)
-            backupName.clear();
+        code = CopyOver(file.lock, target, size, "a piece written in place");
+        if (code != 0 && CopyOver(backup, target, oldSize) != 0) {
+            // The old text takes the name whole; failing that, both texts
+            // stay beside the file for the next open to offer.
+            dropOld = false;
+            file.keepTemp = rename(oldName.c_str(), file.target.c_str()) != 0;
+        }
     }
-    if (!backupName.empty()) unlink(backupName.c_str());
+    if (dropOld) unlink(oldName.c_str());
+    if (code == 0) Step("old text dropped");
     if (backup >= 0) close(backup);
     close(target);
     return code;
@@ -427,7 +520,7 @@ int WriteInPlace(const OpenFile& file) {
 
 // Puts the new text in the target's place: renamed over it, or written
 // into it where the file has other hard links. The errno of a failure.
-int Replace(const OpenFile& file) {
+int Replace(OpenFile& file) {
     struct stat st {};
     if (stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
         const int code = WriteInPlace(file);
@@ -443,8 +536,9 @@ int Close(OpenFile& file, bool commit) {
     int code = Finish(file);
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
+        if (code == 0) Step("new text written");
         if (code == 0) code = Replace(file);
-        if (code != 0) unlink(file.temp.c_str());
+        if (code != 0 && !file.keepTemp) unlink(file.temp.c_str());
         if (file.lock >= 0) close(file.lock);
         if (code == 0) RemoveStaleTemporaries(file.target);
     } else if (file.mode == FileMode::Append && code != 0) {
@@ -598,5 +692,36 @@ std::int64_t Lof(int n) {
 }
 
 void SetReadCall(ReadCall call) { Reading() = std::move(call); }
+
+void SetSaveStepCall(SaveStepCall call) { Steps() = std::move(call); }
+
+bool IsOpenFor(int n, FileMode mode) {
+    const OpenFile* file = Find(n);
+    return file && file->mode == mode;
+}
+
+std::string WrittenFile(const std::string& path) { return ReplacedFile(path); }
+
+std::vector<KilledSave> KilledSaves(const std::string& path) {
+    const std::string target = ReplacedFile(path);
+    const auto [folder, name] = SplitPath(target);
+    std::map<std::string, KilledSave> found;  // by the six letters they share
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    while (const dirent* entry = readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        const bool isNew = IsMarkedOf(entryName, name, kNewMark);
+        if (!isNew && !IsMarkedOf(entryName, name, kOldMark)) continue;
+        KilledSave& killed = found[entryName.substr(entryName.size() - kTempLetters)];
+        (isNew ? killed.newText : killed.oldText) = folder + entryName;
+    }
+    closedir(dir);
+    std::vector<KilledSave> left;
+    for (const auto& [letters, killed] : found)
+        if ((killed.newText.empty() || !LockedByASave(killed.newText)) &&
+            (killed.oldText.empty() || !LockedByASave(killed.oldText)))
+            left.push_back(killed);
+    return left;
+}
 
 }  // namespace platform

@@ -10,16 +10,22 @@
 // length when a write or the close fails. A process killed while writing
 // leaves the old file whole (Output) or the old file plus whole or partial
 // new lines (Append); the temporary file such a killed Output leaves
-// (".<name>.zemio-save-" and six letters or digits) is removed by the next
-// Output of the same file that succeeds. A file with other hard links is
-// not renamed over (that would give the name a file of its own): once the
-// temporary file holds the whole new text, the old text is copied aside
-// and the new one written into the file itself, the old one put back when
-// that write fails; a kill during that write leaves both texts whole in
-// temporary files beside it. No other file is ever removed, and
-// a temporary another save still writes stays: each is locked from its
-// creation until its rename, so that two saves of one file at once both
-// succeed.
+// (".<name>.zemio-save-" and six letters or digits, never a whole text the
+// file was about to get) is removed by the next Output of the same file
+// that succeeds. A file with other hard links is not renamed over (that
+// would give the name a file of its own): once the temporary file holds
+// the whole new text, it is renamed ".<name>.zemio-new-" and the six
+// letters, the old text is copied to ".<name>.zemio-old-" and the same
+// letters, and only then is the new text written into the file itself
+// (the old one put back when that write fails); the old text's copy goes
+// once the new text is in place, then the new one's. A kill during that
+// write leaves the file cut but both texts whole beside it: KilledSaves
+// finds them, and nothing here removes them. No other file is ever
+// removed, and a temporary another save still writes stays: each is locked
+// from its creation until its rename or removal, so that two saves of one
+// file at once both succeed.
+// A symbolic link is written through: Output replaces the file it leads to
+// (WrittenFile), and the link stays.
 // Only regular files are opened: a folder, FIFO, socket or device is
 // refused at once (error says which), without waiting on it.
 // A file opened for Input is read through a buffer of its own: a line costs
@@ -37,6 +43,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -107,6 +114,30 @@ bool Put(int n, const void* data, std::size_t size);
 bool Seek(int n, std::int64_t pos);
 // Length of the file in bytes, -1 when n is not open.
 std::int64_t Lof(int n);
+
+// Whether n is open in that mode.
+bool IsOpenFor(int n, FileMode mode);
+
+// The file an Output of path replaces: the file a symbolic link leads to,
+// else path itself.
+std::string WrittenFile(const std::string& path);
+
+// The whole texts that in-place writes of the file at path (as WrittenFile
+// resolves it), killed while they wrote, left beside it: the new text and
+// the copy of the old one, each a path, empty where that one is not there
+// (a kill before the copy was whole, or after it was dropped). Those of a
+// save still writing (locked) are not listed.
+struct KilledSave {
+    std::string newText, oldText;
+};
+std::vector<KilledSave> KilledSaves(const std::string& path);
+
+// The call a test hands to be told each step of a save ("temporary made",
+// "new text written", "new text kept", "old text copied", "old text kept",
+// "a piece written in place", "old text dropped"), so that a forked copy
+// can be killed at each; an empty call stops the telling.
+using SaveStepCall = std::function<void(const char* step)>;
+void SetSaveStepCall(SaveStepCall call);
 
 // The call through which files opened for Input are read: read(2), unless
 // a test has put another in its place to make a chosen read fail. An empty

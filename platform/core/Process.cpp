@@ -84,6 +84,7 @@ int Spawn(const StartRequest& request, int input, std::string& error) {
     setup.input = input;
     setup.ownGroup = true;
     setup.parentDeathSignal = request.endWithUs ? kEndWithUsSignal : 0;
+    setup.environment = request.environment;
     int errorNumber = 0;
     const pid_t pid = SpawnChild(request.args, setup, errorNumber);
     if (pid == 0) {

@@ -25,6 +25,9 @@ struct StartRequest {
     // it ends, also by SIGKILL: for runs whose results only this program
     // reads. Viewers and editors the user keeps open are left alone.
     bool endWithUs = false;
+    // Variables ("NAME=value") set for the program on top of our
+    // environment, in place of those of the same name.
+    std::vector<std::string> environment{};
 };
 
 // Starts the program. Returns its process id, or 0 when it could not be

@@ -1,15 +1,38 @@
 #include "platform/core/SysInfo.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+// This process's own temporary folder once made, and the process that made
+// it (a forked copy inherits both and must not remove it at its end).
+std::string g_privateFolder;
+pid_t g_privateMaker = 0;
+
+void RemovePrivateFolder() {
+    if (getpid() != g_privateMaker) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_privateFolder, ec);
+}
+
+// A folder that only its owner, this user, may enter: the kind
+// XDG_RUNTIME_DIR names.
+bool OwnPrivateFolder(const char* path) {
+    struct stat st {};
+    return path && path[0] == '/' && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
 
 std::string ReadText(const char* path) {
     std::ifstream in(path);
@@ -93,6 +116,23 @@ std::string TempFolder() {
     std::string dir = env && *env ? env : "/tmp";
     if (dir.back() != '/') dir += '/';
     return dir;
+}
+
+std::string PrivateTempFolder() {
+    if (!g_privateFolder.empty()) return g_privateFolder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::vector<std::string> bases;
+    if (OwnPrivateFolder(runtime)) bases.push_back(std::string(runtime) + "/");
+    bases.push_back(TempFolder());
+    for (const std::string& base : bases) {
+        std::string folder = base + "zemio-XXXXXX";
+        if (!mkdtemp(folder.data())) continue;
+        g_privateFolder = folder + "/";
+        g_privateMaker = getpid();
+        std::atexit(RemovePrivateFolder);
+        break;
+    }
+    return g_privateFolder;
 }
 
 }  // namespace platform

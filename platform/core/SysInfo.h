@@ -31,5 +31,12 @@ bool ReadMemoryStatus(MemoryStatus& status);
 std::string OsName();
 // $TMPDIR when set, else "/tmp"; always ending in "/".
 std::string TempFolder();
+// A folder of this process's own for its temporary files (the run
+// preparation's logs), ending in "/": made at the first call, with a name
+// no other process chooses and open to this user alone (0700), in
+// $XDG_RUNTIME_DIR when that is a folder of this user's alone, else in
+// TempFolder(); removed with what it holds when the process ends normally
+// (a forked copy leaves it). Empty when no such folder can be made.
+std::string PrivateTempFolder();
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -25,6 +26,7 @@ constexpr int kChildFailed = 127;
 struct Prepared {
     const char* path;
     char* const* argv;
+    char* const* envp;
     const char* workDir;  // nullptr: stays
     int fds[3];           // -1: stays
     bool ownGroup;
@@ -61,8 +63,27 @@ struct Prepared {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(p.path, p.argv, environ);
+    execve(p.path, p.argv, p.envp);
     Fail(p);
+}
+
+// The starter's environment with the variables of extra in place of those
+// of the same name, ending in a null pointer; the strings stay those of
+// environ and extra.
+std::vector<char*> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<char*> env;
+    const auto replaced = [&extra](const char* entry) {
+        for (const std::string& e : extra) {
+            const std::size_t name = e.find('=');
+            if (name != std::string::npos && std::strncmp(entry, e.c_str(), name + 1) == 0) return true;
+        }
+        return false;
+    };
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry)) env.push_back(*entry);
+    for (const std::string& e : extra) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    return env;
 }
 
 }  // namespace
@@ -81,9 +102,12 @@ pid_t SpawnChild(const std::vector<std::string>& args, const ChildSetup& setup, 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const std::vector<char*> env =
+        setup.environment.empty() ? std::vector<char*>() : EnvironmentWith(setup.environment);
     volatile int childError = 0;
     const Prepared prepared{path.c_str(),
                             argv.data(),
+                            env.empty() ? environ : env.data(),
                             setup.workDir.empty() ? nullptr : setup.workDir.c_str(),
                             {setup.input, setup.output, setup.error},
                             setup.ownGroup,

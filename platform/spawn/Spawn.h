@@ -7,8 +7,9 @@
 // ends, however it ends (also by SIGKILL), so nothing started for this
 // program outlives it.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -18,8 +19,11 @@ struct ChildSetup {
     // Descriptors that become the child's standard input, output and error;
     // -1 leaves the starter's.
     int input = -1, output = -1, error = -1;
-    bool ownGroup = false;     // a process group of its own, led by the child
+    bool ownGroup = false;      // a process group of its own, led by the child
     int parentDeathSignal = 0;  // 0: none
+    // Variables ("NAME=value") set for the child on top of the starter's
+    // environment, in place of those of the same name.
+    std::vector<std::string> environment{};
 };
 
 // Starts args[0] with args: a name without "/" is looked up in PATH, a

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "run/adapter/DeckText.h"
 #include "run/adapter/ListingFields.h"
+#include "run/adapter/ListingFile.h"
 #include "run/adapter/ListingRewriter.h"
 
 namespace fs = std::filesystem;
@@ -49,17 +51,6 @@ bool ReadFile(const fs::path& path, std::string& text) {
     return ok;
 }
 
-// Writes all of text to fd; false on a failure.
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 bool WriteFile(const fs::path& path, std::string_view text) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -69,76 +60,6 @@ bool WriteFile(const fs::path& path, std::string_view text) {
 
 // A message on stderr.
 void Say(const std::string& text) { WriteAll(STDERR_FILENO, "ZemioNec: " + text + "\n"); }
-
-// The listing while it is written: under a temporary name beside its place
-// (<listing>.part), streamed as the rewrite makes it and moved into place by
-// Close and Rename, so that the program never reads half a listing, the
-// adapter's memory does not grow with the listing, and an aborted run leaves
-// none (a listing not renamed is removed with this object). It keeps what
-// the failure line needs: whether any "ERROR" was written, and the text's end.
-class ListingFile {
-public:
-    explicit ListingFile(fs::path path) : m_path(std::move(path)), m_temp(m_path) { m_temp += ".part"; }
-    ~ListingFile() {
-        if (m_fd >= 0) close(m_fd);
-        if (!m_renamed) unlink(m_temp.c_str());
-    }
-    ListingFile(const ListingFile&) = delete;
-    ListingFile& operator=(const ListingFile&) = delete;
-
-    // Creates the temporary file, replacing one an earlier killed run left.
-    bool Open() {
-        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        return m_fd >= 0;
-    }
-    void Write(std::string_view text) {
-        Remember(text);
-        m_failed = m_failed || !WriteAll(m_fd, text);
-    }
-    // Closes the temporary file; false when the text was not all written.
-    bool Close() {
-        const bool closed = close(m_fd) == 0;
-        m_fd = -1;
-        return closed && !m_failed;
-    }
-    // Moves the closed temporary file into place. The older listing is
-    // removed first: renamed over an existing file, the file system would
-    // write the new one out to disk at once, which can take milliseconds.
-    bool Rename() {
-        unlink(m_path.c_str());
-        m_renamed = rename(m_temp.c_str(), m_path.c_str()) == 0;
-        return m_renamed;
-    }
-    bool HoldsError() const { return m_error; }
-    // The last 2 KiB or more of the text: room for its last line.
-    std::string_view Tail() const { return m_tail; }
-
-private:
-    static constexpr size_t kTail = 2048;
-    static constexpr std::string_view kError = "ERROR";
-
-    void Remember(std::string_view text) {
-        if (!m_error) {
-            // The word may stand across two pieces.
-            const size_t keep = std::min(m_tail.size(), kError.size() - 1);
-            const std::string joint = m_tail.substr(m_tail.size() - keep) + std::string(text.substr(0, kError.size()));
-            m_error = joint.find(kError) != std::string::npos || text.find(kError) != std::string_view::npos;
-        }
-        if (text.size() >= kTail) {
-            m_tail.assign(text.substr(text.size() - kTail));
-            return;
-        }
-        m_tail.append(text);
-        if (m_tail.size() > 2 * kTail) m_tail.erase(0, m_tail.size() - kTail);
-    }
-
-    fs::path m_path, m_temp;
-    int m_fd = -1;
-    bool m_renamed = false;
-    bool m_failed = false;
-    bool m_error = false;
-    std::string m_tail;
-};
 
 // The deck's segments and how it ends, read from the file (left at its
 // start for nec2c); false when it cannot be read.
@@ -257,27 +178,13 @@ void StopForTest() {
     if (stop && *stop) raise(SIGSTOP);
 }
 
-// Says why the run leaves no listing (no engine ran, or its listing could
-// not be written), on stderr and in exe/nec2d.err, where the program takes
-// it from for its message. The listing an earlier run left stays as it is.
+// Says why the run leaves no listing (no engine ran, it printed nothing, it
+// was cut off, or its listing could not be written), on stderr and in
+// exe/nec2d.err, where the program takes it from for its message.
 int Fail(const fs::path& exeDir, const std::string& text, int status) {
     Say(text);
     WriteFile(exeDir / kNoRunFile, text + "\r\n");
     return status;
-}
-
-// Moves the listing into place unless the run was aborted meanwhile (the
-// program may have died while the rewrite ran on; then the temporary file
-// goes): kRunOk, the abort's status, or kBadHandOver when it cannot be
-// written (said as Fail says it). The abort is checked right before the
-// rename, after the file is closed, so that a starter that ends while it
-// closes gets no listing.
-int Settle(ListingFile& listing, const fs::path& path, const fs::path& exeDir) {
-    StopForTest();
-    const bool closed = listing.Close();
-    if (int sig = TerminationSignal()) return kAbortedBase + sig;
-    if (closed && listing.Rename()) return kRunOk;
-    return Fail(exeDir, "cannot write the listing " + path.string(), kBadHandOver);
 }
 
 // The last non-blank line of a listing, without its blanks.
@@ -300,6 +207,76 @@ std::string OneLine(std::string_view text) {
         if (!brk) out += c;
     }
     return out;
+}
+
+// A path as the messages show it: without the "exe/../" of the hand-over.
+std::string Shown(const fs::path& path) { return path.lexically_normal().string(); }
+
+bool Exists(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Puts the listing in the place of name (PlaceFile) unless the run was
+// aborted meanwhile (the program may have died while the rewrite ran on;
+// then the temporary file goes): kRunOk, the abort's status, or kNoListing
+// when it cannot be written (said as Fail says it). The abort is checked
+// right before the listing is put in place, after the file is closed, so
+// that a starter that ends while it closes gets no listing.
+int Settle(ListingFile& listing, const fs::path& name, const fs::path& exeDir) {
+    StopForTest();
+    const bool closed = listing.Close();
+    if (int sig = TerminationSignal()) return kAbortedBase + sig;
+    std::string why = "it could not be written whole";
+    if (closed && listing.PlaceAt(name, why)) return kRunOk;
+    return Fail(exeDir, "cannot write the listing " + Shown(name) + ": " + why, kNoListing);
+}
+
+std::string SignalText(int sig) {
+    const char* name = strsignal(sig);
+    return "signal " + std::to_string(sig) + (name ? " (" + std::string(name) + ")" : std::string());
+}
+
+// The signal that ended the engine before it finished: one that ended it,
+// or a termination request that nec2c catches itself (it says so on stderr
+// and exits with the signal's number); 0 when it ended of itself.
+int CutSignal(const ProgramRun& run) {
+    if (run.signal != 0) return run.signal;
+    static constexpr struct {
+        int signal;
+        std::string_view said;
+    } kCaught[] = {{SIGTERM, "termination request"}, {SIGINT, "user interrupt"}};
+    for (const auto& caught : kCaught)
+        if (run.exitStatus == caught.signal && run.errorText.find(caught.said) != std::string::npos)
+            return caught.signal;
+    return 0;
+}
+
+// Why an engine that printed nothing left no listing, and that the listing
+// of the last run (when there is one) stays.
+std::string NothingPrinted(const ProgramRun& run, const std::string& program, const fs::path& listing) {
+    std::string text = program + " printed no listing; it ";
+    if (const int sig = CutSignal(run))
+        text += "was ended by " + SignalText(sig) + ".";
+    else if (run.exitStatus != 0)
+        text += "stopped with exit status " + std::to_string(run.exitStatus) + ".";
+    else
+        text += "ended without an error.";
+    if (const std::string said = OneLine(run.errorText); !said.empty()) text += " It said: " + said;
+    if (Exists(listing)) text += "\r\nThe listing of the last run stays as it was: " + Shown(listing);
+    return text;
+}
+
+// A run cut off before its end: what the engine printed goes beside the
+// listing (PartialListing), the listing of the last complete run stays, and
+// why is said as Fail says it, naming both files.
+int KeepCut(ListingFile& listing, const fs::path& path, const fs::path& exeDir, const std::string& how) {
+    const fs::path partial = PartialListing(path);
+    if (const int settled = Settle(listing, partial, exeDir); settled != kRunOk) return settled;
+    std::string text = how + " before it finished.\r\n";
+    text += Exists(path) ? "The listing of the last complete run stays: " + Shown(path)
+                         : "There is no listing of an earlier run.";
+    return Fail(exeDir, text + "\r\nWhat it printed is in " + Shown(partial), kRunCut);
 }
 
 }  // namespace
@@ -365,21 +342,26 @@ int AdapterMain(const std::vector<std::string>& args, const fs::path& selfDir) {
     const std::string endCard = EndCardAfter(end);
     ProgramIo io{endCard, rewrite};
     io.inputFile = deckFile;
-    ProgramRun run = RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(), io);
+    ProgramRun run =
+        RunProgram(program, {program, "-i", kDeckFromInput, "-o", kListingToOutput}, EngineFolder(), io);
     close(deckFile);
     if (!run.started)
         return Fail(exeDir,
                     "the engine program " + program + " could not be started (" + run.startError +
                         "); install the Debian package nec2c, or set ZEMIO_NEC2C to its path",
                     kNoEngine);
+    if (int sig = TerminationSignal()) return kAbortedBase + sig;
     listing.Write(stream.Finish());
+    if (!listing.HoldsText()) return Fail(exeDir, NothingPrinted(run, program, listingPath), kNoListing);
     if (!listing.Tail().empty() && listing.Tail().back() != '\n') listing.Write("\r\n");
     const std::string failure = FailureLine(run, program, listing.Tail(), listing.HoldsError());
     const std::string foreign = ForeignOutput(stream, program);
     listing.Write(ErrorLine(foreign, true) + failure);
+    if (const int cut = CutSignal(run))
+        return KeepCut(listing, listingPath, exeDir, program + " was ended by " + SignalText(cut));
     if (int settled = Settle(listing, listingPath, exeDir); settled != kRunOk) return settled;
     if (run.exitStatus == 0 && run.signal == 0 && foreign.empty()) return kRunOk;
-    Say(program + " failed; the listing " + listingPath.string() + " says why");
+    Say(program + " failed; the listing " + Shown(listingPath) + " says why");
     return kEngineFailed;
 }
 

@@ -13,8 +13,9 @@
 //           adapter never waits.
 //   --exe   the folder holding nec2d.tmp (default: the adapter's own folder).
 // nec2d.tmp holds two lines, the deck and the listing, relative to exe/.
-// Only a run of the engine replaces the listing; when none ran, why is
-// said on stderr and in exe/nec2d.err.
+// Only an engine that ran to its end, or stopped on an error it printed,
+// replaces the listing; when none ran, it printed nothing, or it was ended
+// before it finished, why is said on stderr and in exe/nec2d.err.
 // nec2c is the program named by the environment variable ZEMIO_NEC2C, or
 // "nec2c" found on PATH.
 #pragma once
@@ -32,12 +33,16 @@ enum AdapterStatus {
     kRunOk = 0,          // nec2c ran and ended normally
     kEngineFailed = 1,   // nec2c ended with an error; the listing holds it
     kBadHandOver = 2,    // bad command line, or nec2d.tmp or the deck unreadable
+    kNoListing = 3,      // nec2c printed nothing, or the listing could not be written
+    kRunCut = 4,         // nec2c was ended before it finished; what it printed lies
+                         // beside the listing (PartialListing), which stays
     kNoEngine = 127,     // nec2c could not be started
     kAbortedBase = 128,  // plus the signal that ended the run
 };
 
-// The file in exe/ that says why no engine ran (statuses kBadHandOver and
-// kNoEngine), one line; the listing of an earlier run then stays as it was.
+// The file in exe/ that says why no engine ran or no listing was made
+// (statuses kBadHandOver, kNoListing, kRunCut and kNoEngine), in one or a
+// few lines; the listing of an earlier run then stays as it was.
 inline constexpr const char* kNoRunFile = "nec2d.err";
 
 // The deck as nec2c needs it: an EN card appended when no card line starts

@@ -792,13 +792,15 @@ bool Rewriter::CurrentRow(std::string_view line) {
 }
 
 // "INPUT POWER   =  6.1070E-03 Watts" and the four lines after it: the
-// 15-character label from column 44, the value at column 59.
+// 15-character label from column 44, the value at column 59. A budget of
+// no input power ("-NAN Watts", "-nan Percent") keeps its words.
 void Rewriter::Budget(std::string_view line) {
     std::string_view t = Trim(line);
     size_t eq = t.find('=');
     Tokens tokens = SplitBlanks(eq == std::string_view::npos ? std::string_view() : t.substr(eq + 1));
     double value;
-    if (eq == std::string_view::npos || eq > 15 || tokens.empty() || !ToNumber(tokens[0].text, value)) {
+    if (eq == std::string_view::npos || eq > 15 || tokens.empty() ||
+        !(ToNumber(tokens[0].text, value) || IsNonFinite(tokens[0].text))) {
         m_state = State::Top;
         return Top(line);
     }

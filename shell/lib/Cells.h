@@ -6,7 +6,8 @@
 #include <string>
 
 // Folders end in "/". RootDir is the parent of the program's folder and the
-// working folder; TempDir the system's temporary folder.
+// working folder; TempDir the folder of this process's own temporary files
+// (GetTempDir).
 extern std::string RootDir;
 extern std::string TempDir;
 

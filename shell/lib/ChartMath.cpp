@@ -42,6 +42,9 @@ double Snapped(double v, double step) {
 
 double Decade(double x) { return std::floor(std::log10(x) + 1e-12); }
 
+// Whether a number text has an exponent ("5.e-3").
+bool ExponentForm(const std::string& text) { return text.find('e') != std::string::npos; }
+
 // The exponent of the compressed scale, recomputed only for another k.
 double Exponent(double k, double& lastK, double& lastQ) {
     if (k != lastK) {
@@ -220,15 +223,17 @@ struct XTick {
 
 // The ticks of a logarithmic x axis: the step grows tenfold after every 18
 // ticks, from xmin / 2 that is 1, 1.5, 2 .. 9.5 times each decade; labels
-// FmtNum(x, 5) where XLabelled says so.
+// where XLabelled says so, the scale's texts from width 5 (ScaleTexts).
 std::vector<XTick> LogTicks(double xmin, double xmax, double e, double step) {
     std::vector<XTick> ticks;
+    std::vector<double> labelled;
     double base = xmin;
     for (int n = 0, k = 0; step > 0 && static_cast<int>(ticks.size()) < kMaxTicks; ++n) {
         const double x = base + n * step;
         if (!(x <= xmax + kSlack * step)) break;
         ++k;
-        ticks.push_back({x, XLabelled(e, k) ? FmtNum(x, 5) : std::string()});
+        ticks.push_back({x, {}});
+        if (XLabelled(e, k)) labelled.push_back(x);
         if (k == 18) {
             base += (n + 1) * step;
             n = -1;
@@ -236,6 +241,10 @@ std::vector<XTick> LogTicks(double xmin, double xmax, double e, double step) {
             step *= 10;
         }
     }
+    const std::vector<std::string> texts = ScaleTexts(labelled, 5);
+    std::size_t next = 0;
+    for (XTick& tick : ticks)
+        if (next < labelled.size() && tick.x == labelled[next]) tick.label = texts[next++];
     return ticks;
 }
 
@@ -272,18 +281,18 @@ bool FitBetween(const std::vector<std::string>& labels, double step, double span
     return Widest(labels, width) + kTextGap * ChartTextX <= ChartScaleX * step / span;
 }
 
-// The ticks of a linear x axis, labelled FmtNum(x, 5). Where two
-// neighbours would read the same ("300.1 300.1" at 0.05 MHz steps), the
-// labels widen together (DistinctTexts); the step grows along the 1-2-5
+// The ticks of a linear x axis, labelled as a scale from width 5
+// (ScaleTexts): where two neighbours would read the same ("300.1 300.1" at
+// 0.05 MHz steps) the labels widen; the step grows along the 1-2-5
 // series until the labels fit between their ticks.
 std::vector<XTick> LinearTicks(double xmin, double xmax, double step, const LabelRoom& room) {
     std::vector<double> values = Multiples(xmin, xmax, step);
-    std::vector<std::string> labels = DistinctTexts(values, 5);
+    std::vector<std::string> labels = ScaleTexts(values, 5, step);
     for (int tries = 0;
          tries < kMaxTicks && values.size() > 2 && !FitBetween(labels, step, xmax - xmin, room); ++tries) {
         step = NiceStep(step * 1.5);
         values = Multiples(xmin, xmax, step);
-        labels = DistinctTexts(values, 5);
+        labels = ScaleTexts(values, 5, step);
     }
     std::vector<XTick> ticks;
     for (std::size_t i = 0; i < values.size(); ++i) ticks.push_back({values[i], labels[i]});
@@ -308,40 +317,22 @@ std::vector<YTick> LinearYTicks(double ymin, double ymax, double step, bool down
     return ticks;
 }
 
-// Whether a label reads back within near of the value.
-bool ReadsAs(const std::string& label, double v, double near) {
-    double read = 0;
-    const auto end = std::from_chars(label.data(), label.data() + label.size(), read);
-    return end.ec == std::errc() && end.ptr == label.data() + label.size() && std::abs(read - v) <= near;
-}
-
-// The labels of a linear y axis: FmtNum of 4 characters, a negative one of 5
-// so that -0.02 does not read "-0", widened together until no label equals
-// its neighbour and each reads as its tick, within a twentieth of the step
-// (ticks -1e-8, -1.2e-8 and -1.4e-8 read so, not "-1e-8" three times).
-std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step) {
-    constexpr int kMostExtra = 6;
-    std::vector<std::string> labels;
-    for (int extra = 0;; ++extra) {
-        labels.clear();
-        bool repeats = false;
-        for (const YTick& tick : ticks) {
-            const double shown = Snapped(tick.v, step);
-            labels.push_back(FmtNum(shown, (shown < 0 ? 5 : 4) + extra));
-            repeats = repeats || (labels.size() > 1 && labels.back() == labels[labels.size() - 2]) ||
-                      !ReadsAs(labels.back(), shown, std::abs(step) / 20);
-        }
-        if (!repeats || extra >= kMostExtra) return labels;
-    }
+// The labels of a linear y axis: its ticks (snapped to the step) as a scale
+// from width 4 (ScaleTexts), each within a twentieth of near, or of itself
+// for near 0: a linear axis' ticks -1e-8, -1.2e-8 and -1.4e-8 read so, not
+// "-1e-8" three times, -0.02 not "-0"; the compressed scale's ticks lie
+// closer together near its lower end.
+std::vector<std::string> LinearYLabels(const std::vector<YTick>& ticks, double step, double near) {
+    std::vector<double> values;
+    for (const YTick& tick : ticks) values.push_back(Snapped(tick.v, step));
+    return ScaleTexts(values, 4, near);
 }
 
 // Whether the labels of a left y axis fit left of it, with ticks a step apart
 // on an axis of the span a line apart at least, and read in the fixed form
-// (a step of 0.005 labelled "5.e-3" gives way to one of 0.01).
+// (a step whose labels all need an exponent gives way to a wider one).
 bool FitLeft(const std::vector<std::string>& labels, double step, double span, const LabelRoom& room) {
-    const bool fixed = std::none_of(labels.begin(), labels.end(), [](const std::string& label) {
-        return label.find('e') != std::string::npos;
-    });
+    const bool fixed = std::none_of(labels.begin(), labels.end(), ExponentForm);
     return fixed && Widest(labels, room.width) <= room.left &&
            ChartScaleY * step / std::abs(span) >= room.lineHeight;
 }
@@ -366,18 +357,17 @@ std::vector<YTick> LogYTicks(double ymin, double ymax, double first) {
 }
 
 // The labels of a logarithmic y axis, "" for a tick without one (d: the
-// number of decades): each labelled tick's FmtNum of 4 characters, 5 for
-// negative ones, widened together until no label equals its neighbour and
-// each until it reads within a twentieth of its tick, so that the
+// number of decades): the labelled ticks as a scale from width 4
+// (ScaleTexts), each within a twentieth of its tick, so that the
 // reflection's -1e-9 .. -1e-8 dB never read "-0" three times.
-std::vector<std::string> LogYLabels(const std::vector<YTick>& ticks, int d, bool negative) {
+std::vector<std::string> LogYLabels(const std::vector<YTick>& ticks, int d) {
     std::vector<double> values;
     for (const YTick& tick : ticks) {
         bool line = false, label = false;
         YMarks(true, d, tick.i, line, label);
         if (line && label) values.push_back(tick.v);
     }
-    const std::vector<std::string> texts = DistinctNearTexts(values, negative ? 5 : 4);
+    const std::vector<std::string> texts = ScaleTexts(values, 4);
     std::vector<std::string> labels;
     std::size_t next = 0;
     for (const YTick& tick : ticks)
@@ -451,14 +441,15 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
     double step = NiceStep(e / 10);
     if (isLog) {
         ticks = LogYTicks(ymin, ymax, ymin < 0 ? ymax : ymin);
-        labels = LogYLabels(ticks, static_cast<int>(std::nearbyint(std::abs(e))), ymin < 0);
+        labels = LogYLabels(ticks, static_cast<int>(std::nearbyint(std::abs(e))));
     } else if (compressed) {
         ticks = CompressedYTicks(ymin, ymax, step, k);
+        labels = LinearYLabels(ticks, step, 0);
     } else {
         const bool downwards = std::abs(ymin) < std::abs(ymax);
         const bool fit = left && room.width;
         ticks = LinearYTicks(ymin, ymax, step, downwards);
-        labels = LinearYLabels(ticks, step);
+        labels = LinearYLabels(ticks, step, std::abs(step));
         for (int tries = 0; fit && tries < kMaxTicks && !FitLeft(labels, step, e, room); ++tries) {
             // Two ticks at least stay.
             const double wider = NiceStep(step * 1.5);
@@ -466,7 +457,7 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
             if (fewer.size() < 2) break;
             step = wider;
             ticks = std::move(fewer);
-            labels = LinearYLabels(ticks, step);
+            labels = LinearYLabels(ticks, step, std::abs(step));
         }
     }
     ListPen pen(items);
@@ -489,44 +480,110 @@ std::vector<ChartItem> YAxisItems(double ymin, double ymax, const std::string& t
         const bool grey = grid && t >= 1e-6;
         const bool solid = !grid || t < 0.001 || (isLog && ticks[n].i == 1);
         pen.Line(start, t, axisX, t, grey ? kGridGrey : 0, solid ? kSolid : kDotted);
-        // A negative label takes one more character for its sign, so that
-        // -0.02 does not read "-0".
-        const double shown = isLog ? v : Snapped(v, step);
-        const std::string text = n < labels.size() ? labels[n] : FmtNum(shown, shown < 0 ? 5 : 4);
-        if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, text, colour, false);
+        if (label) pen.Text(left ? -3.2 - m : 0.5 + m, 0.5, labels[n], colour, false);
     }
     if (ymin * ymax < 0 && -ymin / e > 0.001) pen.Line(0, -ymin / e, 1, -ymin / e, 0, kDashed);
     return items;
 }
 
-std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width) {
-    // Values closer than this (relative) are one value, which ten digits
-    // could not tell apart anyway: the totals of a uniform field, a rounding
-    // apart, must not widen to ten digits of noise.
-    constexpr double kSame = 1e-9;
-    std::vector<std::string> texts;
-    for (;; ++width) {
-        texts.clear();
-        bool repeats = false;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            texts.push_back(FmtNum(values[i], width));
-            if (i == 0 || texts[i] != texts[i - 1]) continue;
-            repeats = repeats || std::abs(values[i] - values[i - 1]) >
-                                     kSame * std::max(std::abs(values[i]), std::abs(values[i - 1]));
-        }
-        if (!repeats || width >= kWidestText) return texts;
+namespace {
+
+// Values closer than this (relative) are one value, which ten digits could
+// not tell apart anyway: the totals of a uniform field, a rounding apart,
+// must not widen to ten digits of noise.
+constexpr double kSame = 1e-9;
+// A scale's labels are all in the fixed form where each fits in this many
+// characters ("100000", "0.0001"), else all in the exponent form.
+constexpr int kWidestFixed = 7;
+
+// Whether two neighbours of different value read the same.
+bool Repeats(const std::vector<double>& values, const std::vector<std::string>& texts) {
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (texts[i] == texts[i - 1] && std::abs(values[i] - values[i - 1]) >
+                                            kSame * std::max(std::abs(values[i]), std::abs(values[i - 1])))
+            return true;
+    return false;
+}
+
+// Whether a text reads back within near of the value.
+bool Within(const std::string& text, double v, double near) {
+    double read = 0;
+    const auto end = std::from_chars(text.data(), text.data() + text.size(), read);
+    return end.ec == std::errc() && end.ptr == text.data() + text.size() && std::abs(read - v) <= near;
+}
+
+// The shortest fixed text of v ("0.0001", "100000") that reads within near.
+std::string FixedText(double v, double near) {
+    std::string text;
+    for (int places = 0; places <= kWidestText; ++places) {
+        text = FmtDbl(v, places == 0 ? "0" : "0." + std::string(places, '#'));
+        if (text.back() == '.') text.pop_back();
+        if (Within(text, v, near)) break;
+    }
+    return text;
+}
+
+// The exponent text of v with at least places decimals ("1.e5", "2.5e5",
+// as FmtNum writes it) that reads within near; 0 reads "0".
+std::string ExponentText(double v, double near, int places) {
+    if (v == 0) return "0";
+    std::string text;
+    for (; places <= kWidestText; ++places) {
+        text = FmtDbl(v, "0." + std::string(places, '#') + "e-0");
+        if (Within(text, v, near)) break;
+    }
+    return text;
+}
+
+// The labels of a scale in one form: where some read in the exponent form
+// and others in the fixed one ("1.e5 4.e4 4000"), all in the fixed form
+// where each fits in kWidestFixed characters, else all in the exponent
+// form, with as many decimals as they need to differ. 0 and the texts of
+// non-finite values fit either form.
+std::vector<std::string> OneForm(const std::vector<double>& values, std::vector<std::string> texts,
+                                 const std::function<double(double)>& near) {
+    const auto plain = [&](std::size_t i) { return values[i] != 0 && std::isfinite(values[i]); };
+    bool exponent = false, fixed = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!plain(i)) continue;
+        (ExponentForm(texts[i]) ? exponent : fixed) = true;
+    }
+    if (!exponent || !fixed) return texts;
+    std::vector<std::string> fixedTexts = texts;
+    bool fits = true;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!plain(i)) continue;
+        if (ExponentForm(texts[i])) fixedTexts[i] = FixedText(values[i], near(values[i]));
+        fits = fits && static_cast<int>(fixedTexts[i].size()) <= kWidestFixed;
+    }
+    if (fits && !Repeats(values, fixedTexts)) return fixedTexts;
+    for (int places = 0;; ++places) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (plain(i)) texts[i] = ExponentText(values[i], near(values[i]), places);
+        if (!Repeats(values, texts) || places >= kWidestText) return texts;
     }
 }
 
-std::vector<std::string> DistinctNearTexts(const std::vector<double>& values, int width) {
-    std::vector<std::string> texts = DistinctTexts(values, width);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = FmtNumNear(values[i], static_cast<int>(texts[i].size()));
-    return texts;
+}  // namespace
+
+std::vector<std::string> ScaleTexts(const std::vector<double>& values, int width, double step) {
+    const auto near = [step](double v) { return step > 0 ? step / 20 : std::abs(v) / 20; };
+    std::vector<std::string> texts;
+    for (;; ++width) {
+        texts.clear();
+        // A negative label takes one more character for its sign: -1000
+        // reads "-1000", not "-1e3".
+        for (double v : values)
+            texts.push_back(std::isfinite(v) ? FmtNum(v, NumWidth(v, width + (v < 0), near(v)))
+                                             : FmtNumNear(v, width));
+        if (!Repeats(values, texts) || width >= kWidestText) break;
+    }
+    return OneForm(values, std::move(texts), near);
 }
 
 std::string DistinctText(double v, const std::vector<double>& neighbours, int width) {
-    for (;; ++width) {
+    if (!std::isfinite(v)) return FmtNumNear(v, width);
+    for (width = NearWidth(v, width);; ++width) {
         std::string text = FmtNum(v, width);
         const bool repeats = std::any_of(neighbours.begin(), neighbours.end(),
                                          [&](double n) { return FmtNum(n, width) == text; });
@@ -541,7 +598,7 @@ std::vector<std::string> LegendTexts(const std::vector<double>& values, int ever
     std::vector<double> shown;
     for (std::size_t n = 0; n < values.size(); n += static_cast<std::size_t>(every))
         shown.push_back(values[n]);
-    return DistinctNearTexts(shown, 4);
+    return ScaleTexts(shown, 4);
 }
 
 // Which borders of a graded legend (every 1st, 2nd, 4th ... of its values)
@@ -585,7 +642,7 @@ std::vector<ChartItem> LegendItems(double x1, double y1, double x2, double y2, d
         for (int n = 0; n <= 16; ++n) values.push_back(ScaleVal(vmin / unit, vmax / unit, n / 16.0, k));
         every = LegendLabels(values, std::abs(y2 - y1), room, texts);
     } else {
-        texts = DistinctTexts(values, 4);
+        texts = ScaleTexts(values, 4);
     }
     auto label = [&](double y, std::size_t i) {
         ChartItem item;

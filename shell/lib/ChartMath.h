@@ -81,14 +81,14 @@ struct LabelRoom {
 };
 
 // The x axis below the plot area (offset by the margin m), with ticks or a
-// dotted grid and labels FmtNum(x, 5); logarithmic only when log is set and
+// dotted grid and labels ScaleTexts from width 5; logarithmic only when log is set and
 // both limits are above 0. Nothing for an empty span. Without a measured
 // room a label that would run into the unit text at the axis end is left
 // out; with one every label stays and the caller places the unit text.
 std::vector<ChartItem> XAxisItems(double xmin, double xmax, const std::string& unit, long colour, bool grid,
                                   double m, bool log, const LabelRoom& room = {});
 // A y axis at the left (side not 0) or right (side 0) of the plot area, with
-// labels FmtNum(v, 4) and a dashed zero line when the range spans 0;
+// labels ScaleTexts from width 4 and a dashed zero line when the range spans 0;
 // logarithmic only when log is set and both limits have the same sign.
 // Side exactly 1 places the ticks on the compressed scale of k (the
 // near-field graph), with finer steps near the lower end for small k. A
@@ -110,21 +110,24 @@ void EachTickLabel(std::vector<ChartItem>& items, bool xAxis, F f) {
     }
 }
 
-// FmtNum(v, width) of each value, all widened together (up to 10
-// characters) until no text equals its neighbour's, so that a scale's
-// labels never repeat ("7.e4 7.e4" becomes "72000 70000"); values within a
-// billionth of each other count as one.
-std::vector<std::string> DistinctTexts(const std::vector<double>& values, int width);
-// DistinctTexts, each text then widened until it reads within a twentieth
-// of its value (NearWidth): a few values apart read as themselves too
-// (3642, 16821, 30000 read "3642 16821 3.e4", not "3642 2.e4 3.e4").
-std::vector<std::string> DistinctNearTexts(const std::vector<double>& values, int width);
-// FmtNum(v, width) widened (up to 10 characters) until no neighbour reads
-// the same in that width: a step's readout reads apart from the steps
+// The labels of one scale (an axis, a ruler, a colour legend) by the rule
+// of numbers shown: each value FmtNum'd from width on (a negative one
+// from one more, for its sign), widened until it
+// reads within a twentieth of the step between ticks (or of itself for a
+// step of 0: logarithmic scales, rulers, legends), all widened together
+// until no text equals its neighbour's (values within a billionth of each
+// other count as one); then in one form: where some would read in the
+// exponent form and others not ("1.e5 4.e4 4000"), those with an exponent
+// fixed where each fits in seven characters ("100000 40000 4000"), else
+// all with an exponent ("1.e9 4.e8 4.e6"). 0 fits either form; an
+// infinite value reads "inf", a NaN kUndefinedText.
+std::vector<std::string> ScaleTexts(const std::vector<double>& values, int width, double step = 0);
+// FmtNumNear(v, width) widened (up to 10 characters) until no neighbour
+// reads the same in that width: a step's readout reads apart from the steps
 // beside it (300.05 MHz between 300 and 300.1 is "300.05", not "300.1").
 std::string DistinctText(double v, const std::vector<double>& neighbours, int width);
 // A vertical colour legend bar from y1 (vmin) to y2 (vmax) between x1 and
-// x2 with labels right of it (DistinctNearTexts of width 4); unit not 0: 16
+// x2 with labels right of it (ScaleTexts of width 4); unit not 0: 16
 // bands of the colour scheme labelled with ScaleVal(vmin / unit, vmax /
 // unit, f, k) at their borders; unit 0: green, yellow and red thirds with
 // vmin and vmax at their borders. Nothing unless vmax > vmin. The

@@ -1,6 +1,7 @@
 #include "shell/lib/Complex.h"
 
 #include <cmath>
+#include <limits>
 
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
@@ -83,55 +84,31 @@ constexpr double kVanishing = 1e-12;
 
 }  // namespace
 
-std::string PartText(double v, int width) {
-    if (std::abs(v) >= kNoPart) return v < 0 ? "-inf" : "inf";
-    return FmtNum(v, width);
-}
-
 void SerPar(double r, double x, double& rp, double& xp) {
-    const double s = r * r + x * x;
+    // An impedance without a value has no parallel form either.
+    if (std::isnan(r) || std::isnan(x)) {
+        rp = xp = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     // An infinite impedance (an open) has no admittance at all.
-    if (!std::isfinite(s)) {
+    if (!std::isfinite(r) || !std::isfinite(x)) {
         rp = xp = kNoPart;
         return;
     }
-    rp = std::abs(r) >= kVanishing ? s / r : kNoPart;
-    xp = std::abs(x) >= kVanishing ? s / x : kNoPart;
+    // (r² + x²) / r without the squares, which overflow for a large finite
+    // impedance.
+    rp = std::abs(r) >= kVanishing ? r + x * (x / r) : kNoPart;
+    xp = std::abs(x) >= kVanishing ? x + r * (r / x) : kNoPart;
 }
 
 namespace {
 
-// The width each number of a complex text gets.
-using PartWidth = int (*)(double v, int width);
-
-int SameWidth(double /*v*/, int width) { return width; }
-
-std::string ComplexText(double re, double im, const std::string& unit, int width, int form, PartWidth w) {
-    const std::string unitText = unit.empty() ? "" : " " + unit;
-    const auto part = [&](double v) { return PartText(v, w(v, width)); };
-    if (form == 0) return part(re) + (im < 0 ? " -" : " +") + " j " + part(std::abs(im)) + unitText;
-    if (form == 1) {
-        // A short: both parallel parts are zero, where SerPar finds both
-        // parts vanishing.
-        if (std::abs(re) < kVanishing && std::abs(im) < kVanishing) return "0 // j 0" + unitText;
-        double rp, xp;
-        SerPar(re, im, rp, xp);
-        return part(rp) + " //" + (im < 0 ? " -" : "") + " j " + part(std::abs(xp)) + unitText;
-    }
-    double mag, ang;
-    ToPolar(re, im, mag, ang);
-    // A zero has no angle: the 180 of ToPolar would read as a phase.
-    if (mag == 0) return "0" + unitText;
-    return part(mag) + unitText + " @ " + FmtNum(ang, 4) + " \u00B0";
-}
+// The parallel form's vanishing admittance is an infinite part.
+double Open(double v) { return v == kNoPart ? HUGE_VAL : v; }
 
 }  // namespace
 
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form) {
-    return ComplexText(re, im, unit, width, form, SameWidth);
-}
-
-std::string CplxFit(double re, double im, const std::string& unit, int width, int form) {
     // A part this small beside the other is rounding left from a turn
     // through the polar form (cos 90 degrees is not 0) and shows as 0. An
     // infinite part leaves nothing to compare with: both parts show as
@@ -141,7 +118,26 @@ std::string CplxFit(double re, double im, const std::string& unit, int width, in
     const auto kept = [size](double v) {
         return std::isfinite(size) && std::abs(v) <= kNoise * size ? 0.0 : v;
     };
-    return ComplexText(kept(re), kept(im), unit, width, form, NearWidth);
+    re = kept(re);
+    im = kept(im);
+    const std::string unitText = unit.empty() ? "" : " " + unit;
+    const auto part = [width](double v) { return FmtNumNear(v, width); };
+    if (form == 0) return part(re) + (im < 0 ? " -" : " +") + " j " + part(std::abs(im)) + unitText;
+    if (form == 1) {
+        // A short: both parallel parts are zero, where SerPar finds both
+        // parts vanishing.
+        if (std::abs(re) < kVanishing && std::abs(im) < kVanishing) return "0 // j 0" + unitText;
+        double rp, xp;
+        SerPar(re, im, rp, xp);
+        return part(Open(rp)) + " //" + (im < 0 ? " -" : "") + " j " + part(std::abs(Open(xp))) + unitText;
+    }
+    double mag, ang;
+    ToPolar(re, im, mag, ang);
+    // A zero has no angle: the 180 of ToPolar would read as a phase; nor
+    // has a value that is undefined.
+    if (mag == 0) return "0" + unitText;
+    if (std::isnan(mag)) return kUndefinedText + unitText;
+    return part(mag) + unitText + " @ " + FmtNumNear(ang, 4) + " \u00B0";
 }
 
 std::string CurrentStr(double re, double im, int form, int unitWidth) {
@@ -149,5 +145,5 @@ std::string CurrentStr(double re, double im, int form, int unitWidth) {
     double scale = 1;
     std::string unit = magnitude > 0 ? SiPrefix(magnitude, scale) + "A" : "A";
     if (static_cast<int>(unit.size()) < unitWidth) unit.append(unitWidth - unit.size(), ' ');
-    return CplxFit(re / scale, im / scale, unit, 4, form);
+    return CplxStr(re / scale, im / scale, unit, 4, form);
 }

@@ -28,26 +28,23 @@ double CalcSwr(int z0, double r, double x);
 constexpr double kNoPart = 1e99;
 
 // Series R + jX to the parallel Rp // jXp; a vanishing part gives kNoPart,
-// and so do both parts of an infinite impedance.
+// and so do both parts of an infinite impedance; a NaN part gives NaN for
+// both. A large finite impedance keeps its size (1e300 + j 0 gives Rp
+// 1e300, not an overflow).
 void SerPar(double r, double x, double& rp, double& xp);
 
-// A part of an impedance as FmtNum writes it, but "inf" ("-inf") where it
-// is infinite or SerPar's value for a vanishing admittance (as a number it
-// read "***" or "1.e99"): the impedance of a source that draws no current.
-std::string PartText(double v, int width);
-
-// An impedance as text, numbers in the given width: form 0 series
+// An impedance (or any complex value) as text, each number by the one rule
+// of numbers shown (FmtNumNear from width on: within a twentieth of
+// itself, "14223 // - j 499", not "1.e4 // - j 499"): form 0 series
 // ("50 - j 25 ohm"), form 1 parallel ("62.5 // - j 125 ohm"), any other form
-// polar ("55.9 ohm @ -27 °"). The unit may be empty. An infinite part, or
-// kNoPart, reads "inf" ("50 // j inf ohm"); a short reads "0 // j 0" in the
-// parallel form and has no angle in the polar form ("0 ohm").
+// polar ("55.9 ohm @ -27 °", the angle from width 4). The unit may be empty.
+// An infinite part, or the parallel form's vanishing admittance (kNoPart),
+// reads "inf" ("50 // j inf ohm"; a finite 1e300 reads "1e300"), a NaN part
+// kUndefinedText; a short reads "0 // j 0" in the parallel form and has no
+// angle in the polar form ("0 ohm"). A part below a millionth of a
+// millionth of the other is rounding from the polar form and shows as 0.
 std::string CplxStr(double re, double im, const std::string& unit, int width, int form);
-// CplxStr with each number of its own width, from width on widened until it
-// reads within a twentieth of itself (NearWidth): "-1431 // - j 158", not
-// "-1e3 // - j 158"; the polar form's angle keeps width 4. A part below a
-// millionth of a millionth of the other is rounding and shows as 0.
-std::string CplxFit(double re, double im, const std::string& unit, int width, int form);
-// A current in amperes as CplxFit writes it in width 4, in the unit of its
+// A current in amperes as CplxStr writes it in width 4, in the unit of its
 // magnitude (nA, uA, mA or A; A for none), so that its larger part reads
 // at least 0.7 ("-7.6 - j 3.4 mA", not "-0 + j 3e-3 A"). The unit is padded
 // with blanks to unitWidth characters.

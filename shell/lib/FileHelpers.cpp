@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -88,7 +90,8 @@ bool CopyReplace(const std::string& source, const std::string& target, std::stri
     }
     std::vector<char> chunk(std::size_t{1} << 20);
     for (std::int64_t left = platform::Lof(in); left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
         if (!platform::Get(in, chunk.data(), n)) {
             platform::DiscardFile(out);
             reason = platform::CloseFile(in, &error) ? "The file got shorter while it was copied"
@@ -194,7 +197,156 @@ void ReadFailedBox(const std::string& path, const std::string& cause) {
              "\nCurDir=" + CurDir());
 }
 
+// Whether two names reach the same file now: the same path once resolved,
+// or the same device and inode.
+bool SameFileNow(const std::string& a, const std::string& b) {
+    if (SamePath(a, b)) return true;
+    const platform::FileStamp x = platform::StampOf(a), y = platform::StampOf(b);
+    return x.size >= 0 && y.size >= 0 && x.device == y.device && x.inode == y.inode;
+}
+
+// The held file a save under way was handed (HeldFile::Save), and whether
+// its user kept the other program's text; outer: the save this one runs
+// within (a conversion within a window's save), whose version counts too.
+struct HeldSave {
+    const std::string& path;
+    const platform::FileVersion& version;
+    HeldSave* outer = nullptr;
+    bool declined = false;
+};
+HeldSave* g_heldSave = nullptr;
+
+// Whether path is the held file of the save under way (or of one it runs
+// within) and another program changed it since it was read.
+bool HeldFileChanged(const std::string& path) {
+    for (const HeldSave* save = g_heldSave; save; save = save->outer)
+        if (SameFileNow(path, save->path) && platform::ChangedSince(path, save->version)) return true;
+    return false;
+}
+
+// Whether the file written through n (an Output) is the held file of the
+// save under way and another program changed it since it was read, and the
+// user keeps that program's text: what n wrote is then dropped.
+bool OtherProgramsTextKept(int n, const std::string& path) {
+    if (!g_heldSave || !platform::IsOpenFor(n, platform::FileMode::Output) || !HeldFileChanged(path))
+        return false;
+    platform::PumpEvents();
+    const int answer = platform::MsgBox(
+        path +
+            "\n\nwas changed by another program since this window read it.\n"
+            "Save over it?\n\n"
+            "Yes: your text replaces what the other program saved.\n"
+            "No: the file keeps the other program's text; yours stays here, unsaved (Save As writes it "
+            "under another name; opening the file again reads the other text).",
+        platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2, "Save");
+    if (answer == platform::AnsYes) return false;
+    platform::DiscardFile(n);
+    for (HeldSave* save = g_heldSave; save; save = save->outer) save->declined = true;
+    return true;
+}
+
+// Whether two files hold the same bytes (both there and read to the end).
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    if (fs::file_size(a, ea) != fs::file_size(b, eb) || ea || eb) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> one(std::size_t{1} << 16), two(one.size());
+    while (x && y) {
+        x.read(one.data(), static_cast<std::streamsize>(one.size()));
+        y.read(two.data(), static_cast<std::streamsize>(two.size()));
+        if (x.gcount() != y.gcount() || !std::equal(one.begin(), one.begin() + x.gcount(), two.begin()))
+            return false;
+    }
+    return x.eof() && y.eof();
+}
+
+// Puts the text kept at kept in the file at path, through the safe save
+// (its hard links kept); false after the box that says why not.
+bool PutKeptText(const std::string& kept, const std::string& path) {
+    std::string reason;
+    if (CopyReplace(kept, path, reason)) return true;
+    MoveCopyBox("Cop_File", reason, kept, path);
+    return false;
+}
+
+// The question about the texts a killed in-place write left beside path.
+int AskAboutKilledSave(const std::string& path, const platform::KilledSave& killed, bool fileIsOld,
+                       const std::string& yes, const std::string& no) {
+    std::string text =
+        "A save of\n" + path +
+        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" +
+        (fileIsOld ? "The file holds its text from before that save.\n"
+                   : "The file holds neither of the whole texts (a cut text, or one saved since).\n") +
+        "The whole texts are kept beside it:\n";
+    if (!killed.newText.empty()) text += killed.newText + "  (the text that save was writing)\n";
+    if (!killed.oldText.empty()) text += killed.oldText + "  (the text from before it)\n";
+    text +=
+        "\nYes: put " +
+        std::string(yes == killed.newText ? "the text that save was writing" : "the text from before it") +
+        " in the file.\nNo: " + (no.empty() ? "keep the file as it is" : "put the text from before back") +
+        " and delete the texts kept beside it.\nCancel: leave all as it is (asked again when the program "
+        "is next started).";
+    return platform::MsgBox(
+        text, platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, "Save ended");
+}
+
+// The texts killed saves left that the user chose to leave, as
+// "<new>|<old>": not asked about again in this run.
+std::set<std::string>& LeftAsTheyAre() {
+    static std::set<std::string> left;
+    return left;
+}
+
+// Names what saves of path killed during their in-place write left beside
+// it and offers the whole texts (see OpenF).
+void OfferKilledSaves(const std::string& path) {
+    for (const platform::KilledSave& killed : platform::KilledSaves(path)) {
+        const std::string key = killed.newText + "|" + killed.oldText;
+        if (LeftAsTheyAre().contains(key)) continue;
+        const bool fileIsNew = !killed.newText.empty() && SameBytes(path, killed.newText);
+        const bool fileIsOld = !killed.oldText.empty() && SameBytes(path, killed.oldText);
+        bool drop = fileIsNew || (fileIsOld && killed.newText.empty());
+        if (!drop) {
+            const std::string& yes = killed.newText.empty() ? killed.oldText : killed.newText;
+            const std::string no = fileIsOld || yes == killed.oldText ? std::string() : killed.oldText;
+            platform::PumpEvents();
+            const int answer = AskAboutKilledSave(path, killed, fileIsOld, yes, no);
+            if (answer == platform::AnsYes)
+                drop = PutKeptText(yes, path);
+            else if (answer == platform::AnsNo)
+                drop = no.empty() || PutKeptText(no, path);
+            else
+                LeftAsTheyAre().insert(key);
+        }
+        if (!drop) continue;
+        std::error_code ignored;
+        for (const std::string& kept : {killed.newText, killed.oldText})
+            if (!kept.empty()) fs::remove(kept, ignored);
+    }
+}
+
 }  // namespace
+
+void HeldFile::Take(const std::string& path) {
+    // What a killed save left is settled first: putting a text back is no
+    // other program's change.
+    OfferKilledSaves(path);
+    m_path = path;
+    m_version = platform::VersionOf(path);
+}
+
+bool HeldFile::Save(const std::string& path, const std::function<bool()>& write) {
+    HeldSave save{m_path, m_version, g_heldSave};
+    // The save under way while write runs; the one before it afterwards.
+    struct Handed {
+        HeldSave* outer = g_heldSave;
+        ~Handed() { g_heldSave = outer; }
+    } handed;
+    if (!m_path.empty() && SameFileNow(path, m_path)) g_heldSave = &save;
+    const bool saved = write() && !save.declined;
+    if (saved) Take(path);
+    return saved;
+}
 
 int OpenF(int n, const std::string& path, int mode) {
     platform::FileMode how;
@@ -218,6 +370,7 @@ int OpenF(int n, const std::string& path, int mode) {
             platform::MsgBox("OpenF - Invalid Read/Write argument " + Str(mode), platform::MbOkOnly, "");
             return 0;
     }
+    if (how == platform::FileMode::Input || how == platform::FileMode::Output) OfferKilledSaves(path);
     platform::FileError error;
     if (platform::OpenNumbered(n, path, how, error)) return -1;
     platform::PumpEvents();
@@ -232,6 +385,7 @@ bool CloseF(int n) { return CloseF(n, {}); }
 
 bool CloseF(int n, const std::function<void()>& beforeBox) {
     const std::string path = platform::OpenPath(n);
+    if (OtherProgramsTextKept(n, path)) return false;
     platform::FileError error;
     if (platform::CloseFile(n, &error)) return true;
     if (beforeBox) beforeBox();
@@ -261,14 +415,24 @@ int FilExist(const std::string& path) {
 bool MayOverwrite(const std::string& path, const std::string& shown) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return true;
-    return platform::MsgBox("File '" + shown + "' already exists, overwrite ?", platform::MbOkCancel) ==
-           platform::AnsOk;
+    const std::string written = platform::WrittenFile(path);
+    const std::string question = written == path ? "File '" + shown + "' already exists, overwrite ?"
+                                                 : "File '" + shown + "' is a link to '" + written +
+                                                       "'.\nOverwrite '" + written + "' ?";
+    return platform::MsgBox(question, platform::MbOkCancel) == platform::AnsOk;
 }
 
 void Ren_File(const std::string& source, const std::string& target) {
     if (SamePath(source, target) && fs::exists(source)) return;
     std::error_code ec;
-    fs::rename(source, target, ec);
+    // A target with other hard links, or a symbolic link, is written into
+    // (through the safe save), so that the links keep leading where they
+    // did: a rename would give the name a file of its own.
+    const fs::file_status kind = fs::symlink_status(target, ec);
+    if (fs::is_symlink(kind) || (fs::is_regular_file(kind) && fs::hard_link_count(target, ec) > 1))
+        ec = std::make_error_code(std::errc::cross_device_link);
+    else
+        fs::rename(source, target, ec);
     if (!ec) return;
     std::string reason = ec.message();
     if (ec == std::errc::cross_device_link && CopyReplace(source, target, reason)) {
@@ -356,5 +520,21 @@ bool SaveDlg(std::string& folder, std::string& name, std::string& ext) {
     request.fileName = name + ext;
     request.defaultExt = WithoutDot(ext);
     request.filter = SaveFilter(ext);
-    return RunDialog(request, folder, name, ext);
+    std::string chosenFolder = folder, chosenName = name, chosenExt = ext;
+    if (!RunDialog(request, chosenFolder, chosenName, chosenExt)) return false;
+    const std::string chosen = chosenFolder + chosenName + chosenExt;
+    const std::string written = platform::WrittenFile(chosen);
+    if (written != chosen) {
+        // The dialog asked about the link's name; the save writes the file
+        // it leads to, and says so before.
+        if (platform::MsgBox(
+                "'" + chosen + "' is a link to\n'" + written + "'.\nThe save writes that file. Go on?",
+                platform::MbOkCancel + platform::MbExclamation, "Save") != platform::AnsOk)
+            return false;
+        TakeChoice(written, chosenFolder, chosenName, chosenExt);
+    }
+    folder = chosenFolder;
+    name = chosenName;
+    ext = chosenExt;
+    return true;
 }

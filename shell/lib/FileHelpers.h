@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/FileStamp.h"
+
 // Opens path under number n. Modes: 1 read text (silent when the file or
 // its folder is missing), -1 read text, 2 write (created or emptied),
 // 3 append (created when missing), 4 binary read and write (created when
@@ -18,6 +20,14 @@
 // failed write shows (see CloseF), and left as it was.
 int OpenF(int n, const std::string& path, int mode);
 
+// Before a file is opened (modes 1, -1 and 2), what a save killed during
+// its in-place write left beside it (platform::KilledSaves) is named in
+// one question, which offers the whole texts kept: Yes puts the text that
+// save was writing in the file, No keeps the file (or, where it is cut,
+// puts the text from before back) and deletes the texts kept, Cancel (the
+// default) leaves all as it is until the program is next started. Texts
+// kept of which the file holds one already go without a word.
+//
 // Closes number n. What was written through it (modes 2, 3 and 4) is then
 // on the disk: a file written in mode 2 replaces the old one only now.
 // When a write, the flush or the close failed, one box titled "ERROR"
@@ -31,19 +41,46 @@ bool CloseF(int n);
 // stage that writes what it reads drops its temporary file before the box.
 bool CloseF(int n, const std::function<void()>& beforeBox);
 
+// The version of a user's file that a window holds the text of, taken when
+// it read the file and handed to its saves, so that no save writes over
+// what another program (another copy of this one, a text editor, a script)
+// saved there since.
+class HeldFile {
+public:
+    // Takes the version of the file at path now, after the texts a killed
+    // save left beside it were offered (see OpenF). Called before the file
+    // is read: a change while it is read counts as a change since.
+    void Take(const std::string& path);
+    // Runs write, which saves the file at path (Save, or Save As under any
+    // name). Where that is the file held, under any of its names, and
+    // another program changed it since it was taken, CloseF asks before the
+    // file is replaced; the default No keeps the other program's text and
+    // the save returns false (the window keeps its text, unsaved). After a
+    // save that succeeded the file saved is the one held.
+    bool Save(const std::string& path, const std::function<bool()>& write);
+
+private:
+    std::string m_path;  // empty: no file held (a new deck)
+    platform::FileVersion m_version;
+};
+
 // -1 when a file or folder of that name exists, or when a "*"/"?" pattern
 // in the last part of the path matches any entry of its folder; else 0.
 int FilExist(const std::string& path);
 
 // Whether a file the user did not name may be written at path: true when
 // nothing is there, else the user's answer to "File '<shown>' already
-// exists, overwrite ?" (OK or Cancel). A file the user named in the save
-// dialog was asked about there already.
+// exists, overwrite ?" (OK or Cancel); where path is a symbolic link, the
+// question names the file it leads to, which is the one written. A file
+// the user named in the save dialog was asked about there already.
 bool MayOverwrite(const std::string& path, const std::string& shown);
 
 // Moves source to target, replacing the target only once the moved file is
-// in place (so a failure loses neither file); across file systems it
-// copies, then removes the source. A move onto the same path is done.
+// in place (so a failure loses neither file); across file systems, onto a
+// target with other hard links and onto a symbolic link (the links keep
+// leading where they did: the file the link leads to gets the text) it
+// copies through the safe save, then removes the source. A move onto the
+// same path is done.
 void Ren_File(const std::string& source, const std::string& target);
 
 // Copies source over target; the target is replaced only by a complete copy.
@@ -73,6 +110,9 @@ std::string ShortName(const std::string& name);
 // dot) and ext (from the last dot, dot included) give the start and, on
 // OK, the chosen file; a chosen name without a dot gives an empty ext.
 // Cancel leaves them unchanged. Afterwards the working folder is RootDir.
+// A name chosen to save under that is a symbolic link is named with the
+// file it leads to, which a save writes, in a question (OK or Cancel); on
+// OK the dialog gives that file, on Cancel nothing.
 bool OpenDlg(std::string& folder, std::string& name, std::string& ext);
 bool SaveDlg(std::string& folder, std::string& name, std::string& ext);
 

@@ -265,7 +265,11 @@ int NearWidth(double x, int width) {
     return NumWidth(x, width, std::abs(x) / kNear);
 }
 
-std::string FmtNumNear(double x, int width) { return FmtNum(x, NearWidth(x, width)); }
+std::string FmtNumNear(double x, int width) {
+    if (std::isnan(x)) return kUndefinedText;
+    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    return FmtNum(x, NearWidth(x, width));
+}
 
 std::string CoordText(double x, double step, int width, double place) {
     return FmtNum(x, NumWidth(x, width, step > 0 ? step / 20 : place));

@@ -30,7 +30,14 @@ int NumWidth(double x, int width, double near);
 // NumWidth with near a twentieth of x: the width at which a value shown
 // reads as itself ("-1431", not "-1e3" for width 4; "-5.e-3", not "-0").
 int NearWidth(double x, int width);
-// FmtNum(x, NearWidth(x, width)).
+// What a number without a value (NaN: a listing's "-nan") reads as wherever
+// one is shown.
+inline constexpr const char* kUndefinedText = "undefined";
+// The one form of a number shown to the user, in every window's readouts,
+// value boxes and labels: FmtNum(x, NearWidth(x, width)), so that it reads
+// within a twentieth of itself however large or small ("14223", not "1.e4";
+// "1e300", not "inf"); an infinite x reads "inf" or "-inf", a NaN
+// kUndefinedText.
 std::string FmtNumNear(double x, int width);
 // Half the last decimal of a coordinate in a listing, which writes them in
 // metres with four decimals.

@@ -80,6 +80,28 @@ const std::array<std::string_view, 5> kGridDefaults = {
     "1000,800,800,800,800,800,800,800,800,800,800,2500,-1",
 };
 
+// The materials, window colours and evolver settings as the shipped
+// settings file gives them: what a field the file refuses keeps, and what
+// a file without the line has.
+constexpr std::array<std::array<float, 7>, 9> kMaterialDefaults = {{
+    {0.0f, 0.0f, 0.2f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {0.6f, 0.6f, 0.6f, 0.4f, 0.8f, 0.2f, 10.0f},
+    {0.35f, 0.5f, 0.25f, 0.5f, 0.7f, 0.1f, 5.0f},
+    {0.8f, 0.8f, 0.85f, 0.4f, 0.8f, 0.6f, 40.0f},
+    {1.0f, 0.0f, 0.0f, 0.5f, 0.8f, 0.4f, 20.0f},
+    {1.0f, 0.0f, 1.0f, 0.5f, 0.8f, 0.4f, 20.0f},
+    {0.0f, 0.6f, 0.0f, 0.5f, 0.8f, 0.4f, 20.0f},
+    {0.2f, 0.5f, 1.0f, 0.4f, 0.8f, 0.3f, 20.0f},
+    {0.9f, 0.7f, 0.2f, 0.5f, 0.8f, 0.4f, 20.0f},
+}};
+constexpr std::array<std::int32_t, 32> kColourDefaults = {
+    16777215, 8421504,  0,       255,      16711935, 40960,    30880,    33023,  // COL1
+    16711680, 8421376,  16639,   16736256, 255,      43775,    6589620,  0,      // COL2
+    10526880, 14474460, 255,     16711680, 40960,    16711935, 10526720, 33023,  // COL3
+    10485760, 32896,    6316128, 0,        0,        0,        0,        0,      // COL4
+};
+constexpr std::string_view kEvolverDefaults = "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4";
+
 // Recent files as the MNU lines give them, while no main window keeps them.
 std::array<std::string, 5> g_recent;
 RecentFileLink g_recentLink;
@@ -148,12 +170,12 @@ std::string ModelFolder(std::string dir) {
 
 std::string RecentEntry(int n) { return g_recentLink.entry ? g_recentLink.entry(n) : g_recent[n]; }
 
-// Takes a number value into its cell; false with a reason when it is no
-// number or out of bounds (the cell then keeps its value).
-bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reason) {
+// The number a value of a number key reads as; false with a reason when it
+// is no number or out of bounds.
+bool NumberValue(const SettingKey& k, const std::string& value, double& x, std::string& reason) {
     // The whole value is the number: "1,5" is not 1, "1 5" not 15. An
     // empty value reads 0.
-    double x = 0;
+    x = 0;
     if (!IsBlankText(value) && !TypedNumber(value, x)) {
         reason = "not a number";
         return false;
@@ -168,6 +190,23 @@ bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reas
         reason = "allowed " + FmtDbl(k.lo) + " .. " + FmtDbl(k.hi);
         return false;
     }
+    return true;
+}
+
+bool IsNumberKey(const SettingKey& k) {
+    return k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double;
+}
+
+double CellNumber(const SettingKey& k) {
+    if (auto* d = std::get_if<double*>(&k.cell)) return **d;
+    return *std::get<int*>(k.cell);
+}
+
+// Takes a number value into its cell; false with a reason when it is no
+// number or out of bounds (the cell then keeps its value).
+bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reason) {
+    double x = 0;
+    if (!NumberValue(k, value, x, reason)) return false;
     if (auto* d = std::get_if<double*>(&k.cell)) {
         **d = x;
     } else {
@@ -176,11 +215,23 @@ bool ReadNumber(const SettingKey& k, const std::string& value, std::string& reas
     return true;
 }
 
+// A text key's value as its cell takes it from the value read: blanks
+// alone as no value ("ITS= "), TABS empty as the TAB (and a blank as the
+// blank that separates); a Text key, a list whose readers trim its fields,
+// in upper case and without the blanks around it (" 7.1, 30,").
+std::string TextCellValue(const SettingKey& k, std::string value) {
+    if (k.name == "TABS") return value.empty() ? "\t" : value;
+    if (IsBlankText(value)) return {};
+    if (k.type != T::Text) return value;
+    const std::size_t first = value.find_first_not_of(' ');
+    return Upper(value.substr(first, value.find_last_not_of(' ') - first + 1));
+}
+
 // Takes a value into the key's cell; false with a reason when it cannot
 // (the cell keeps its value, or, of a list mended, the fields refused).
 bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& check,
              const SettingValueMend& mend, std::string& reason) {
-    if (k.type == T::Int16 || k.type == T::Int32 || k.type == T::Double) return ReadNumber(k, value, reason);
+    if (IsNumberKey(k)) return ReadNumber(k, value, reason);
     if (k.type == T::Text) value = Upper(value);
     const std::string name(k.name);
     std::string& cell = *std::get<std::string*>(k.cell);
@@ -191,8 +242,8 @@ bool ReadKey(const SettingKey& k, std::string value, const SettingValueCheck& ch
         value = mended;
     }
     IniStr(value, -1, cell);
+    cell = TextCellValue(k, cell);
     if (k.name == "NECDIR") cell = ModelFolder(cell);
-    if (k.name == "TABS" && cell.empty()) cell = "\t";
     return reason.empty();
 }
 
@@ -205,6 +256,11 @@ std::string KeyText(const SettingKey& k) {
         IniStr(text, 0, **s);
     } else if (auto* d = std::get_if<double*>(&k.cell)) {
         ValStr(text, 0, **d);
+        // Fifteen digits that do not read back as the value (a learned
+        // coefficient) give way to the shortest text that does.
+        double back = 0;
+        if (std::isfinite(**d) && (!TypedNumber(text, back) || back != **d))
+            text = (std::signbit(**d) ? "" : " ") + FmtShortest(**d);
     } else {
         IniInt(text, 0, *std::get<int*>(k.cell));
     }
@@ -330,6 +386,64 @@ ParsedLine Parse(const std::string& line) {
     return p;
 }
 
+// The list of a family line in upper case; blanks alone are none ("FK01= "
+// as the rewrite appends it).
+std::string FamilyValue(const ParsedLine& p) { return IsBlankText(p.value) ? std::string() : Upper(p.value); }
+
+// What makes a text read back otherwise, for the word to the user; "" when
+// nothing in it does.
+std::string Cause(const std::string& text) {
+    if (text.empty()) return {};
+    if (text.find('\'') != std::string::npos) return "' starts a comment in the settings file";
+    if (text.front() == '\t' || text.back() == '\t')
+        return "a TAB at either end of a value is lost in the settings file";
+    if (text.find('!') != std::string::npos) return "! ends a value in the settings file";
+    if (text.find('=') != std::string::npos) return "= ends a value in the settings file";
+    if (text.front() == ' ' || text.back() == ' ') return "the settings file drops blanks around a value";
+    if (text == "*") return "* stands for no value in the settings file";
+    return {};
+}
+
+// Why a written line of a key, or of a family, would give the next start
+// other than held, its value as the cell keeps it (text keys, GRD and MNU
+// lines); "" when it gives held. The next start reads the line back as
+// ReadSettingLines does, check included.
+std::string TextNotReadBack(const SettingKey* k, const Family& f, const std::string& line,
+                            const std::string& held, const SettingValueCheck& check) {
+    if (line.find_first_of("\r\n") != std::string::npos)
+        return "a line break cannot stand in a settings value";
+    const ParsedLine p = Parse(line);
+    std::string back = p.value;
+    if (k)
+        back = TextCellValue(*k, back);
+    else if (f.kind == 'G')
+        back = Upper(back);
+    else if (IsBlankText(back))
+        back.clear();
+    if (back != held) {
+        const std::string cause = Cause(held);
+        return (cause.empty() ? "" : cause + ": ") + "it would read back as \"" + back + "\"";
+    }
+    if (f.kind == 'G') return ListNumbersProblem(f, back);
+    return k && check ? check(std::string(k->name), back) : std::string();
+}
+
+// Why the line written for a known key or a family member would not give
+// the next start the value in force, "" when it gives it.
+std::string NotReadBack(const SettingKey* k, const Family& f, const std::string& line,
+                        const SettingValueCheck& check) {
+    if (k && IsNumberKey(*k)) {
+        double x = 0;
+        std::string reason;
+        if (!NumberValue(*k, Parse(line).value, x, reason)) return reason;
+        return x == CellNumber(*k) ? "" : "it would read back as " + FmtDbl(x);
+    }
+    if (k) return TextNotReadBack(k, f, line, TextCellValue(*k, *std::get<std::string*>(k->cell)), check);
+    if (f.kind == 'G') return TextNotReadBack(k, f, line, Upper(GridWidths[f.number]), check);
+    if (f.kind == 'R') return TextNotReadBack(k, f, line, RecentEntry(f.number), check);
+    return ListNumbersProblem(f, FamilyValue(Parse(line)));
+}
+
 // Which of the keys that the rewrite appends when missing a file has.
 struct SeenKeys {
     bool its = false, itsfr = false, xmt = false, rcv = false, bold = false, mnu = false, fk01 = false,
@@ -358,7 +472,9 @@ SettingKey Flag(std::string_view name, int* cell) { return {name, T::Int16, cell
 SettingKey Real(std::string_view name, double* cell, double def = 0, double lo = -kAny, double hi = kAny) {
     return {name, T::Double, cell, def, "", lo, hi};
 }
-SettingKey Text(std::string_view name, std::string* cell) { return {name, T::Text, cell, 0, "", 0, 0}; }
+SettingKey Text(std::string_view name, std::string* cell, std::string_view def = "") {
+    return {name, T::Text, cell, 0, def, 0, 0};
+}
 SettingKey Path(std::string_view name, std::string* cell, std::string_view def = "") {
     return {name, T::Path, cell, 0, def, 0, 0};
 }
@@ -413,7 +529,7 @@ const std::vector<SettingKey>& SettingKeys() {
         Text("GCFR", &GCFR),
         Text("GCNEH", &GCNEH),
         Text("OPT", &OptFomSet),
-        Text("OPGA", &OptGaSet),
+        Text("OPGA", &OptGaSet, kEvolverDefaults),
         Int16("ULEN", &LengthUnit, 0, 0, 3),
         Int16("URAD", &RadiusUnit, 0, 0, 1),
         Text("TABS", &FieldSep),
@@ -451,8 +567,8 @@ void ResetSettings() {
     ItsSub = "Zemio/";
     SrcSel = 1;
     for (int slot = 0; slot < kWinSlots; ++slot) StorePlace(slot, {});
-    MatTab = {};
-    WinCol = {};
+    MatTab = kMaterialDefaults;
+    WinCol = kColourDefaults;
     std::copy(kGridDefaults.begin(), kGridDefaults.end(), GridWidths.begin());
     g_recent = {};
 }
@@ -516,7 +632,7 @@ void ReadSettingLines(const std::vector<std::string>& lines, std::vector<Setting
         }
         const Family f = FindFamily(p.key);
         if (!f.kind) continue;
-        const std::string value = Upper(p.value);
+        const std::string value = FamilyValue(p);
         reason = ListNumbersProblem(f, value);
         if (reason.empty()) {
             ReadFamily(f, value, p.value);
@@ -530,34 +646,102 @@ void ReadSettingLines(const std::vector<std::string>& lines, std::vector<Setting
 }
 
 std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines) {
+    std::vector<SettingProblem> problems;
+    return RewriteSettingLines(lines, problems);
+}
+
+namespace {
+
+// The line that the rewrite writes for a known key or family member: its
+// value in force, with the line's pad and comment. When that would not
+// read back as the value in force, the value mended (mend) when that
+// reads back, else the line as it was (old), and the problem is listed.
+std::string RewrittenLine(const SettingKey* k, const Family& f, const ParsedLine& p, const std::string& old,
+                          int lineNo, const SettingValueCheck& check, const SettingValueMend& mend,
+                          std::vector<SettingProblem>& problems) {
+    const auto line = [&](const std::string& value) {
+        std::string text = p.key + "=" + value;
+        AddComm(text, p.pad, p.comment);
+        text.append(static_cast<std::size_t>(p.trail), PadChr);
+        return text;
+    };
+    const std::string value = k ? KeyText(*k) : FamilyText(f);
+    const std::string why = NotReadBack(k, f, line(value), check);
+    if (why.empty()) return line(value);
+    problems.push_back({lineNo, p.key + "=" + value, why});
+    if (k && mend && !IsNumberKey(*k)) {
+        const std::string mended = mend(p.key, value, TextCellValue(*k, p.value));
+        if (mended != value && TextNotReadBack(k, f, line(mended), TextCellValue(*k, mended), check).empty())
+            return line(mended);
+    }
+    return old;
+}
+
+// A line the rewrite appends, key "=" value, or with an empty value when
+// that would not read back (listed in problems).
+std::string AppendedLine(const std::string& key, const std::string& value,
+                         std::vector<SettingProblem>& problems, const SettingValueCheck& check) {
+    const std::string line = key + "=" + value;
+    const SettingKey* k = FindKey(key);
+    const std::string why = NotReadBack(k, k ? Family{} : FindFamily(key), line, check);
+    if (why.empty()) return line;
+    problems.push_back({0, line, why});
+    return key + "=";
+}
+
+}  // namespace
+
+std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines,
+                                             std::vector<SettingProblem>& problems,
+                                             const SettingValueCheck& check, const SettingValueMend& mend) {
     std::vector<std::string> out;
     out.reserve(lines.size() + 16);
     SeenKeys seen;
-    for (const std::string& line : lines) {
-        ParsedLine p = Parse(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ParsedLine p = Parse(lines[i]);
         const SettingKey* k = FindKey(p.key);
         const Family f = k ? Family{} : FindFamily(p.key);
         seen.note(p.key, f);
-        if (!k && !f.kind) {
-            out.push_back(line);
-            continue;
-        }
-        std::string text = p.key + "=" + (k ? KeyText(*k) : FamilyText(f));
-        AddComm(text, p.pad, p.comment);
-        text.append(static_cast<std::size_t>(p.trail), PadChr);
-        out.push_back(std::move(text));
+        if (!k && !f.kind)
+            out.push_back(lines[i]);
+        else
+            out.push_back(RewrittenLine(k, f, p, lines[i], static_cast<int>(i + 1), check, mend, problems));
     }
-    if (!seen.its) out.push_back("ITS= " + ItsSet);
-    if (!seen.itsfr) out.push_back("ITSFR= " + ItsFreqs);
-    if (!seen.xmt) out.push_back("XMT= " + ItsXmt);
-    if (!seen.rcv) out.push_back("RCV= " + ItsRcv);
-    if (!seen.bold) out.push_back("BOLD=" + Str(BoldLines));
+    const auto append = [&](const std::string& key, const std::string& value) {
+        out.push_back(AppendedLine(key, value, problems, check));
+    };
+    if (!seen.its) append("ITS", " " + ItsSet);
+    if (!seen.itsfr) append("ITSFR", " " + ItsFreqs);
+    if (!seen.xmt) append("XMT", " " + ItsXmt);
+    if (!seen.rcv) append("RCV", " " + ItsRcv);
+    if (!seen.bold) append("BOLD", Str(BoldLines));
     if (!seen.mnu)
-        for (int n = 4; n >= 1; --n) out.push_back("MNU" + std::to_string(n) + "= " + RecentEntry(n));
+        for (int n = 4; n >= 1; --n) append("MNU" + std::to_string(n), " " + RecentEntry(n));
     if (!seen.fk01) out.push_back("FK01= ");
     if (!seen.grd)
-        for (int n = 0; n <= 4; ++n) out.push_back("GRD" + std::to_string(n) + "=" + GridWidths[n]);
+        for (int n = 0; n <= 4; ++n) append("GRD" + std::to_string(n), GridWidths[n]);
     return out;
+}
+
+std::string NotStoredText(const std::string& fileName, const std::vector<SettingProblem>& problems) {
+    std::string text = "Settings file " + fileName +
+                       ": these values would not read back as they are at the next start;\nthe file keeps "
+                       "what it held for them (of a list, in the fields named only):";
+    for (const SettingProblem& p : problems)
+        text += "\n" + (p.lineNo > 0 ? "line " + std::to_string(p.lineNo) + ": " : std::string()) + p.line +
+                "  (" + p.reason + ")";
+    return text;
+}
+
+std::string SettingNotStored(const std::string& key, const std::string& value) {
+    const SettingKey* k = FindKey(key);
+    const Family f = k ? Family{} : FindFamily(key);
+    if (k ? IsNumberKey(*k) : f.kind != 'R' && f.kind != 'G') return {};
+    const std::string held = k ? TextCellValue(*k, value) : f.kind == 'G' ? Upper(value) : value;
+    // Read back from a line without a comment and from one with one.
+    for (const std::string& line : {key + "=" + value, key + "=" + value + "\t\t'comment"})
+        if (std::string why = TextNotReadBack(k, f, line, held, {}); !why.empty()) return why;
+    return {};
 }
 
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems) {

@@ -124,7 +124,8 @@ struct SettingKey {
 const std::vector<SettingKey>& SettingKeys();
 
 // Every settings cell at its default (ModelDir becomes RootDir, so set
-// RootDir first); the recent files none.
+// RootDir first): the materials, window colours and evolver settings as
+// the shipped settings file holds them; the recent files none.
 void ResetSettings();
 
 // The comment after the first "'" goes to comment, the TABs directly before
@@ -187,7 +188,25 @@ void ReadSettingLines(const std::vector<std::string>& lines, std::vector<Setting
 // The lines of the rewritten file: each known key with the value of its
 // cell, every other line as it was, then the appended keys that the lines
 // lack (ITS, ITSFR, XMT, RCV, BOLD, MNU4..MNU1, FK01, GRD0..GRD4).
+//
+// Every line written is read back as the next start reads it (check
+// included): a value that would not come back as it is (a ' that would
+// start a comment, a number out of its bounds, a list check refuses) is not
+// written. Its line stays as it was (a list mended by mend with the fields
+// of the line as it was, when that reads back), an appended key is written
+// empty, and the value is listed in problems (lineNo 0 when appended).
+std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines,
+                                             std::vector<SettingProblem>& problems,
+                                             const SettingValueCheck& check = {},
+                                             const SettingValueMend& mend = {});
 std::vector<std::string> RewriteSettingLines(const std::vector<std::string>& lines);
+
+// Why the settings file cannot store the value of a text key (or MNU1..4,
+// GRD0..4) so that the next start reads it back as it is, "" when it can
+// (and for a number key): a ' (the comment), a TAB, "!", "=", a line break,
+// blanks at its ends or alone, "*" alone. Whoever sets such a setting
+// refuses the value with this word.
+std::string SettingNotStored(const std::string& key, const std::string& value);
 
 // What to say when the ItsHF main folder (ItsDir) is not there: that it is
 // not set, or not found, and where to set it.
@@ -195,3 +214,5 @@ std::string ItsDirMissing();
 
 // One message that names every problem line, for the user.
 std::string ProblemText(const std::string& fileName, const std::vector<SettingProblem>& problems);
+// The same for the values a rewrite did not store.
+std::string NotStoredText(const std::string& fileName, const std::vector<SettingProblem>& problems);

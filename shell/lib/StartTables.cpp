@@ -111,7 +111,11 @@ bool ReadIni() {
 bool RewriteIni() {
     std::vector<std::string> lines;
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
-    return SaveLines(RootDir + kIniFile, RewriteSettingLines(lines));
+    std::vector<SettingProblem> problems;
+    const std::vector<std::string> out =
+        RewriteSettingLines(lines, problems, g_hooks.checkValue, g_hooks.mendValue);
+    if (!problems.empty()) platform::MsgBox(NotStoredText(kIniFile, problems), platform::MbExclamation);
+    return SaveLines(RootDir + kIniFile, out);
 }
 
 void BuildStartTables() {

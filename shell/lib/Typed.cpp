@@ -73,6 +73,7 @@ bool NumberLike(std::string_view text) {
 bool TypedTakes(std::string_view text, const TypedRange& range, double& value) {
     double v = 0;
     if (!TypedNumber(text, v) || (range.digits && !DigitsForm(Trimmed(text)))) return false;
+    if (range.whole && range.exact && v != std::trunc(v)) return false;
     if (range.whole) v = std::nearbyint(v);
     if (!InTypedRange(v, range)) return false;
     value = v;

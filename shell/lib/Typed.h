@@ -14,14 +14,16 @@
 constexpr double kLargestTyped = 1e30;
 
 // What a box takes: lo to hi (lo itself refused when above, hi when below),
-// the number rounded to a whole one first when whole; digits: a sign and
-// digits alone, as an integer field of a deck is read by the engine (which
-// refuses "1e1" there and reads "1.5" as no number); name is the box's
-// caption (or a grid column's heading) in the message of a refusal.
+// the number rounded to a whole one first when whole (exact: a whole
+// number as typed, a fraction refused, for a setting that holds whole
+// numbers only); digits: a sign and digits alone, as an integer field of a
+// deck is read by the engine (which refuses "1e1" there and reads "1.5" as
+// no number); name is the box's caption (or a grid column's heading) in the
+// message of a refusal.
 struct TypedRange {
     std::string name;
     double lo = -kLargestTyped, hi = kLargestTyped;
-    bool above = false, whole = false, below = false, digits = false;
+    bool above = false, whole = false, below = false, digits = false, exact = false;
 };
 // Any number of at most kLargestTyped in size.
 inline TypedRange AnyTyped(std::string name) { return {std::move(name)}; }

@@ -201,11 +201,12 @@ std::string TypedInput(const std::vector<std::string>& answers) {
 }
 
 // endWithUs: the program is asked to end when this program ends (runs
-// whose results only this program reads).
-int Start(const CmdLine& command, const std::string& folder, const std::string& input,
-          bool endWithUs = false) {
+// whose results only this program reads); environment: variables set for
+// it on top of ours.
+int Start(const CmdLine& command, const std::string& folder, const std::string& input, bool endWithUs = false,
+          const std::vector<std::string>& environment = {}) {
     std::string error;
-    const int pid = platform::StartProcess({command, folder, input, endWithUs}, error);
+    const int pid = platform::StartProcess({command, folder, input, endWithUs, environment}, error);
     if (pid != 0) return pid;
     platform::PumpEvents();
     const std::string program = command.empty() ? std::string() : command[0];
@@ -426,7 +427,8 @@ RunEnd ShellRun(const RunRequest& request) {
     // A monotonic clock: the percentage never runs backwards, also not
     // across midnight or a change of the system time.
     const auto start = std::chrono::steady_clock::now();
-    const int pid = Start(request.command, request.folder, request.input + TypedInput(request.answers), true);
+    const int pid = Start(request.command, request.folder, request.input + TypedInput(request.answers), true,
+                          request.environment);
     if (pid == 0) return end;
     end.started = true;
     bool answered = request.answers.empty();
@@ -588,4 +590,7 @@ int MemUsePercent() {
     return static_cast<int>((m.totalPhys - m.availPhys) * 100 / m.totalPhys);
 }
 
-std::string GetTempDir() { return platform::TempFolder(); }
+std::string GetTempDir() {
+    const std::string own = platform::PrivateTempFolder();
+    return own.empty() ? RootDir + "out/" : own;
+}

@@ -63,6 +63,8 @@ struct RunRequest {
     std::string input;                   // read as its standard input, "\n" line ends; empty: ours
     bool progress = true;                // false: no progress, no memory use and no Abort while it runs
     std::vector<std::string> answers{};  // typed answers, as ShellRun's answer1 and answer2
+    // Variables ("NAME=value") set for the program on top of ours.
+    std::vector<std::string> environment{};
 };
 
 // The engine runner: starts the program and waits until it has ended,
@@ -181,10 +183,12 @@ bool WordPad(const std::string& path);
 // false.
 bool EditorMayOpen(const std::string& path, int kind);
 
-// Whether a conversion (an .ant or .ez model into its deck) may write the
-// deck at path, the name the user settled on: not while another editor
-// holds that file (EditorMayOpen, for the deck editor whose Open converts,
-// or for the main window when none is open). False after the box.
+// Whether a save that is no editor's own may write the file at path, the
+// name the user settled on (a conversion of an .ant or .ez model into its
+// deck, the optimizer's deck, a listing saved under a name): not while
+// another editor holds that file (EditorMayOpen, for the deck editor whose
+// Open converts, or for the main window when none is open). False after
+// the box.
 bool ConvertedDeckMayBeWritten(const std::string& path);
 
 // System name and release; "No valid OS" after a box when unknown.
@@ -196,5 +200,8 @@ void GetMemStat(std::int64_t& totalPhys, std::int64_t& availPhys, std::int64_t& 
                 std::int64_t& availVirt);
 // Physical memory in use, whole percent; 0 when the total is unknown.
 int MemUsePercent();
-// The system's temporary folder, ending in "/".
+// The folder for the program's temporary files, ending in "/": this
+// process's own (platform::PrivateTempFolder), so that no other process or
+// user reads or takes its files, else, when none can be made, the root
+// folder's out/.
 std::string GetTempDir();

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +18,17 @@
 #include "model/CardFields.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
+#include "platform/core/Process.h"
+#include "platform/core/SysInfo.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
 #include "shell/lib/Units.h"
+#include "shell/lib/WinSys.h"
 #include "support/MatchBlocks.h"
+#include "support/Poll.h"
+#include "support/TestRoot.h"
 
 namespace {
 
@@ -423,6 +430,96 @@ TEST_F(SteppedRadiusTest, RefusalsAndMissingTools) {
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_NE(dialogs.messages()[0].find(RootDir + "nwp/bin/Taperfix.exe"), std::string::npos);
     EXPECT_NE(dialogs.messages()[0].find(RootDir + "exe/convert.exe"), std::string::npos);
+}
+
+// Each log is known by the model it was written for: the geometry window
+// shows a log only for its own model, never one that another model's run
+// left. The stepped-radius tool writes its log into the temporary folder
+// it is given: this process's own.
+TEST_F(SteppedRadiusTest, EachLogIsShownOnlyForItsOwnModel) {
+    root.write("exe/convert.exe", "#!/bin/sh\necho \"the log of $2\" > \"$TMPDIR/Taperfix.log\"\n");
+    fs::permissions(root / "exe/convert.exe", fs::perms::owner_all);
+    AutoSeg = -1;
+    Model(deck, "first");
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_EQ(PrepLogOf(PrepLog::Autoseg), TempDir + "Autoseg.log");
+    EXPECT_EQ(PrepLogOf(PrepLog::Taperfix), TempDir + "Taperfix.log");
+    EXPECT_EQ(ReadFile(TempDir + "Taperfix.log"), "the log of out/first.inp\n");
+    Model(deck, "second");
+    EXPECT_EQ(PrepLogOf(PrepLog::Autoseg), "") << "another model's log";
+    EXPECT_EQ(PrepLogOf(PrepLog::Taperfix), "");
+    Model(deck, "first", ".NEC");
+    EXPECT_EQ(PrepLogOf(PrepLog::Autoseg), "") << "another file of the same name";
+    Model(deck, "first");
+    EXPECT_EQ(PrepLogOf(PrepLog::Autoseg), TempDir + "Autoseg.log");
+
+    // A run of the second model whose tool writes no log: the first model's
+    // is gone, and none is the second's.
+    root.write("exe/convert.exe", "#!/bin/sh\nexit 0\n");
+    AutoSeg = 0;
+    Model(deck, "second");
+    ASSERT_TRUE(ReadInp(0));
+    EXPECT_FALSE(fs::exists(TempDir + "Taperfix.log"));
+    EXPECT_EQ(PrepLogOf(PrepLog::Taperfix), "");
+    EXPECT_EQ(PrepLogOf(PrepLog::Autoseg), "");
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// One of the two processes of the test below (left out of a normal run):
+// prepares the model ZEMIO_TEST_MODEL with auto-segmentation on in a root
+// folder of its own, its log in this process's own temporary folder; once
+// the other process has written its log too (ZEMIO_TEST_MEETING), its log
+// must still be its own model's. It notes its temporary folder there.
+TEST_F(PrepDeckTest, DISABLED_LogWriter) {
+    const std::string model = std::getenv("ZEMIO_TEST_MODEL");
+    const fs::path meeting = std::getenv("ZEMIO_TEST_MEETING");
+    TempDir = GetTempDir();
+    ASSERT_FALSE(TempDir.empty());
+    AutoSeg = -1;
+    Model("CE\nGW 1 3 0 0 0 10 0 0 .001\nGE 0\nFR 0 1 0 0 14.2 0\nEN\n", model);
+    ASSERT_TRUE(ReadInp(0));
+    std::ofstream(meeting / (model + ".part")) << TempDir;
+    fs::rename(meeting / (model + ".part"), meeting / (model + ".folder"));
+    const std::string other = model == "first" ? "second" : "first";
+    ASSERT_TRUE(testsupport::PollUntil([&] { return fs::exists(meeting / (other + ".folder")); }));
+    const std::string log = PrepLogOf(PrepLog::Autoseg);
+    ASSERT_EQ(log, TempDir + "Autoseg.log");
+    Lines lines;
+    ASSERT_TRUE(LoadLines(log, 1, lines));
+    EXPECT_TRUE(lines.at(0).starts_with("Running auto-segmentation for: " + model + ".nec,")) << lines.at(0);
+}
+
+// Two copies of the program write their auto-segmentation logs at the same
+// time: each into a folder of its own, open to this user alone and gone
+// when it ends, and each finds its own model's log.
+TEST(PrepLogProcesses, TwoProcessesEachKeepTheirOwnLog) {
+    testsupport::TempRoot meeting;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    int copies[2] = {0, 0};
+    const char* models[2] = {"first", "second"};
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        copies[i] = platform::StartProcess(
+            {{self, "--gtest_filter=PrepDeckTest.DISABLED_LogWriter", "--gtest_also_run_disabled_tests"},
+             "",
+             "",
+             false,
+             {std::string("ZEMIO_TEST_MODEL=") + models[i], "ZEMIO_TEST_MEETING=" + meeting.path().string()}},
+            error);
+        ASSERT_NE(copies[i], 0) << error;
+    }
+    std::string folders[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(models[i]);
+        while (!platform::WaitProcessFor(copies[i], 1000)) {
+        }
+        EXPECT_EQ(platform::ExitCode(copies[i]), 0);
+        folders[i] = meeting.read(std::string(models[i]) + ".folder");
+        ASSERT_FALSE(folders[i].empty());
+        EXPECT_FALSE(fs::exists(folders[i])) << "left behind";
+        EXPECT_NE(folders[i], platform::TempFolder()) << "the shared temporary folder";
+    }
+    EXPECT_NE(folders[0], folders[1]);
 }
 
 TEST(CorCardsTest, GwCardsRebuiltCommentsAfterCeDropped) {

@@ -72,7 +72,8 @@ TEST_F(BatchListTest, AddFileFiltersByKindAsksOncePerKindAndSkipsListedFiles) {
         {folder, "a.out", false},         // not the model's kind
         {folder, "noext", false},         // no extension
         {"", "x.NEC", true},              // the extension compared in lower case; no folder
-        {folder, "two.dots.nec", false},  // the extension runs from the first "."
+        {folder, "two.dots.nec", true},   // the extension runs from the last "."
+        {folder, "gauge-1.5.ant", true},  // an AO file, asked about already
     };
     BatchList list;
     for (const Case& c : cases) {
@@ -81,7 +82,9 @@ TEST_F(BatchListTest, AddFileFiltersByKindAsksOncePerKindAndSkipsListedFiles) {
     }
     EXPECT_EQ(Shown(list),
               (std::vector<std::string>{"1|" + folder + "|a.nec|   14.2|", "2|" + folder + "|b.ant|  299.8|",
-                                        "3|" + folder + "|d.ant|  299.8|", "4||x.NEC|  299.8|"}));
+                                        "3|" + folder + "|d.ant|  299.8|", "4||x.NEC|  299.8|",
+                                        "5|" + folder + "|two.dots.nec|  299.8|",
+                                        "6|" + folder + "|gauge-1.5.ant|  299.8|"}));
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{
                   "Selection contains AO files,\ninclude them for automatic conversion ?",

@@ -134,6 +134,41 @@ TEST_F(RunStepsTest, APatternIsNamedByTheFrequencyOfTheStepThatComputedIt) {
     }
 }
 
+// A pattern card before the FR card of a sweep computes once at the
+// frequency then in force (299.8 MHz), which the main window shows, then
+// the sweep's steps: the count reads "1 + 5" and the sweep charts name the
+// computation they do not hold. A first computation within the sweep (a
+// Generate sweep's centre frequency) is no step apart.
+TEST_F(RunStepsTest, AFirstComputationApartFromTheSweepIsNamed) {
+    const std::string head = "CM one source\r\nCE\r\nGW 1 11 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\n";
+    const std::string pattern = "RP 0 10 1 1000 0 0 10 0\r\n";
+    const std::string sweep = "FR 0 5 0 0 14 0.25\r\nXQ\r\n";
+    const struct {
+        const char* name;
+        std::string cards;
+        const char* count;
+        double apart;
+    } cases[] = {
+        {"pattern-before-sweep", pattern + sweep, "1 + 5", 299.8},
+        {"centre-then-sweep", "FR 0 1 0 0 14.5 0\r\n" + pattern + sweep, "5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compute(c.name, head + c.cards + "EN\r\n");
+        ASSERT_EQ(m_inputs.size(), 6u);  // the first computation and the five steps
+        Read(1);
+        EXPECT_EQ(DeckView.TxtNrFreq, c.count);
+        ASSERT_EQ(NrSteps, 5);
+        ExpectImpedance(SrcTab.ZRe[1], SrcTab.ZIm[1], m_inputs[0]);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_DOUBLE_EQ(FreqTab.StepFreq[k], 13.75 + 0.25 * k);
+            ExpectImpedance(FreqTab.ZRe(k, 1), FreqTab.ZIm(k, 1), m_inputs[static_cast<std::size_t>(k)]);
+        }
+        EXPECT_NEAR(StepApart(), c.apart, 1e-9);
+        EXPECT_EQ(StepApartText(), c.apart > 0 ? "299.8 MHz (main window) not in this sweep" : "");
+    }
+}
+
 TEST_F(RunStepsTest, StepsPastTheTableAreDroppedAndEachKeptStepIsNec2cs) {
     // 136 steps from 3 to 30 MHz against a table of 100: steps 101 .. 136
     // once wrote over step 100 (22.8 MHz showed the values of 30 MHz).

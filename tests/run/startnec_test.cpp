@@ -407,11 +407,20 @@ TEST_F(EngineRunTest, SommerfeldGroundIsComputedOnceThenTakenFromTheCache) {
     EXPECT_NE(m_root.read("out/dipole.out").find("FREQUENCY="), std::string::npos);
 }
 
-// nec2c missing, the deck gone, or the run refused before anything
-// starts: the message says why once, and the listing of the last run stays
-// byte for byte, so that the reason never comes back from it; the
-// adapter's word for it is not left behind.
+// nec2c missing, the deck gone, the run refused before anything starts,
+// or an engine that ends at once printing nothing: the message says why
+// once, and the listing of the last run stays byte for byte, so that the
+// reason never comes back from it; the adapter's word for it is not left
+// behind.
 TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
+    const std::string silent = (m_root / "silent-nec2c").string();
+    m_root.write("silent-nec2c", "#!/bin/sh\nexit 1\n");
+    fs::permissions(silent, fs::perms::owner_all);
+    const std::string printedNothing =
+        "No listing was made:\n" + silent +
+        " printed no listing; it stopped with exit status 1.\nThe listing of the "
+        "last run stays as it was: " +
+        (m_root / "out/dipole.out").string();
     struct Case {
         const char* name;
         bool noPath;        // nec2c is not on PATH
@@ -429,6 +438,7 @@ TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
          "directory); install the Debian package nec2c, or set ZEMIO_NEC2C to its path"},
         {"the deck gone", false, nullptr, false, "No engine ran:\ncannot read the deck "},
         {"refused before it starts", false, nullptr, true, "The model has 30000 segments", 30000},
+        {"an engine that prints nothing", false, silent.c_str(), true, printedNothing.c_str()},
     };
     fs::create_directories(m_root / "empty");
     const std::string old = "an old listing\r\n ERROR: an old engine's message\r\n";
@@ -447,6 +457,9 @@ TEST_F(EngineRunTest, ARunThatRanNoEngineKeepsTheLastListing) {
         EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
         ASSERT_EQ(m_dialogs.messages().size(), 1u) << LastMessage();
         EXPECT_TRUE(LastMessage().starts_with(c.says)) << LastMessage();
+        if (c.nec2c == silent.c_str()) {
+            EXPECT_EQ(LastMessage(), c.says) << "said whole, once";
+        }
         EXPECT_EQ(m_root.read("out/dipole.out"), old);
         EXPECT_FALSE(Exists("out/dipole.out.part"));
         EXPECT_FALSE(Exists("exe/nec2d.err"));
@@ -481,6 +494,51 @@ bool Gone(pid_t pid) {
     if (!std::getline(stat, line)) return true;
     const auto close = line.rfind(')');
     return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+// nec2c ended from outside in the middle of a sweep (here by the memory
+// killer's SIGKILL once five of its twelve steps are in): nothing is read,
+// the message says so once, naming both files, and the listing of the last
+// complete run stays byte for byte, with what nec2c printed beside it.
+TEST_F(EngineRunTest, ARunEndedFromOutsideKeepsTheLastCompleteListing) {
+    m_root.write("nec2c-pid", "#!/bin/sh\necho $$ > \"" + RootDir + "engine.pid\"\nexec nec2c \"$@\"\n");
+    fs::permissions(m_root / "nec2c-pid", fs::perms::owner_all);
+    EnvVar nec2c("ZEMIO_NEC2C", (m_root / "nec2c-pid").c_str());
+    const auto fiveSteps = [this] {
+        const std::string part = testsupport::ReadFile((m_root / "out/dipole.out.part").string());
+        size_t steps = 0;
+        for (size_t at = part.find("FREQUENCY="); at != std::string::npos;
+             at = part.find("FREQUENCY=", at + 1))
+            ++steps;
+        return steps >= 5;
+    };
+    bool killed = false;
+    AbortingStatus status(m_root / "engine.pid", [&] {
+        if (killed || !fiveSteps()) return;
+        kill(std::stoi(m_root.read("engine.pid")), SIGKILL);
+        killed = true;
+    });
+    SetStatusWindow(&status);
+    m_root.write("out/dipole.inp",
+                 "CM twelve steps\r\nCE\r\nGW 1 600 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 300 0 1 0\r\n"
+                 "FR 0 12 0 0 14 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\n");
+    WireTab.Segs[1] = 600;
+    MainFields.TxtTime.Text = "10";
+    const std::string old = "the listing of the last complete run\r\n";
+    m_root.write("out/dipole.out", old);
+    EXPECT_EQ(StartNec("dipole.inp", "dipole.out"), 0);
+    EXPECT_TRUE(killed);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              "The engine run was cut off:\n" + (m_root / "nec2c-pid").string() +
+                  " was ended by signal 9 (Killed) before it finished.\nThe listing of the last "
+                  "complete run stays: " +
+                  (m_root / "out/dipole.out").string() + "\nWhat it printed is in " +
+                  (m_root / "out/dipole.partial.out").string());
+    EXPECT_EQ(m_root.read("out/dipole.out"), old);
+    EXPECT_NE(m_root.read("out/dipole.partial.out").find("FREQUENCY="), std::string::npos);
+    EXPECT_FALSE(Exists("exe/nec2d.err"));
+    EXPECT_FALSE(Exists("out/dipole.out.part"));
 }
 
 // Nec4D prompts for its file names in its window: the answers are typed

@@ -30,6 +30,7 @@
 #include "shell/St.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
+#include "shell/lib/ModelChoices.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/WinPos.h"
 #include "tools/matching/FrmNet.h"
@@ -164,6 +165,7 @@ inline void FreshStart(const std::string& root) {
     ResetModelTables();
     ResetResults();
     ResetWinPos();
+    ResetModelChoices();
     RootDir = root;
 }
 

@@ -122,6 +122,24 @@ TEST_F(ConvertLoopTest, AnAoFileOpensAsItsGoldenDeckAndRuns) {
     EXPECT_NE(root.read("models/golden.ant").find("\r\n"), std::string::npos);
 }
 
+// A name with a second dot is still an AO file: its extension is what
+// follows the last dot, and it converts into the deck of the same name.
+TEST_F(ConvertLoopTest, AnAoFileWithADotInItsNameConverts) {
+    const std::string ant = (root / "models/gauge-1.5.ant").string();
+    fs::create_directories(root / "models");
+    fs::copy_file(testsupport::DataPath("convert/golden.ant"), ant);
+    std::string loaded;
+    Run(ant, {{"the converted deck is loaded", [] { return WaitsIn(114) && ModelExt == ".nec"; },
+               [&] { loaded = M::IfLoaded()->TxtFile->text().toStdString(); }},
+              ExitWithYes([] { return WaitsIn(114); })});
+    EXPECT_EQ(ModelName, "gauge-1.5");
+    EXPECT_EQ(loaded, " gauge-1.5.nec");
+    EXPECT_EQ(root.read("models/gauge-1.5.nec"),
+              convtest::ToCrLf(testsupport::ReadFile(testsupport::DataPath("convert/golden-ant.nec"))));
+    for (const std::string& said : dialogs.messages())
+        EXPECT_EQ(said.find("holds no NEC deck"), std::string::npos);
+}
+
 TEST_F(ConvertLoopTest, AnEzFileOpensAsItsGoldenDeckAndRuns) {
     OpenAndRun({"golden.ez", "golden-ez.nec", {}, {}, "44"});
 }

@@ -185,6 +185,29 @@ TEST_F(GenTest, EscAndTheCloseBoxStoreNothing) {
     }
 }
 
+// A refused sweep step is named with its box and is not stored; nor is a
+// box's text that the string's reader would refuse or split (put there
+// past the check on leaving the box): its field keeps what the string
+// held, the other fields are stored.
+TEST_F(GenTest, ARefusedBoxIsNotStored) {
+    GCRP = "5,1000,0,0,0,0,0";
+    GCFR = "14,14.4,.1,90,0,0,0,0,0";
+    platform::ScriptedDialogs scripted;
+    Gen& gen = Open(2);
+    gen.TxtFr[1]->setText("14.6");
+    gen.TxtFr[2]->setText("-0.1");
+    Key(gen.TxtFr[2], Qt::Key_Return);
+    ASSERT_TRUE(Gen::Loaded());
+    EXPECT_EQ(scripted.messages(), std::vector<std::string>{NotTakenText("-0.1", FreqTyped("FR Step"))});
+    EXPECT_EQ(KeyQueue[0], 0) << "refused: the next key is the dialog's";
+    gen.TxtdT[1]->setText("1,5");
+    gen.TxtDist->setText("x'y");
+    Key(gen.TxtFr[2], Qt::Key_Escape);
+    EXPECT_FALSE(Gen::Loaded());
+    EXPECT_EQ(GCFR, "14,14.6,.1,90,0,0,0,0,0");
+    EXPECT_EQ(ReadGcrp(GCRP).dist, "0");
+}
+
 // What the stored strings give back at the next opening.
 TEST_F(GenTest, StoredFieldsAtTheNextOpening) {
     // A resolution below 1 comes back as 1; phi 270 is stored as -90.
@@ -238,7 +261,8 @@ TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
         {1, [](Gen& g) { g.TxtRes->setText("200"); }, "0 <= Resolution <= 180", ""},
         {1, [](Gen& g) { g.TxtRes->setText(".01"); }, "Total of  18000 exceeds max. of 6000 field points.",
          ""},
-        {2, [](Gen& g) { g.TxtFr[2]->setText("0"); }, "Freq-step not set", ""},
+        {2, [](Gen& g) { g.TxtFr[2]->setText("0"); },
+         "Not taken for FR Step: 0\nIt takes a number above 0, up to 1E+30.", ""},
         {2,
          [](Gen& g) {
              g.TxtFr[2]->setText("1");
@@ -382,7 +406,7 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
          [] { return GridXYZ[0] == 13.9; }},
         {FreqTyped("FR Stop"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[1]; }, {"0", "-14"}, "14.5",
          [] { return GridXYZ[1] == 14.5; }},
-        {any("FR Step"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[2]; }, {}, "0.05",
+        {FreqTyped("FR Step"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[2]; }, {"0", "-0.1"}, "0.05",
          [] { return GridXYZ[2] == 0.05; }},
         {any("Forward Theta"), 2, [](Gen& g) -> QWidget* { return g.TxtT[0]; }, {}, "80",
          [] { return FwdThe == 80; }},

@@ -78,10 +78,11 @@ TEST(IniHooks, NonsenseLinesAreNamedInTheOneStartMessage) {
 }
 
 // A refused line of a list keeps the value in force in the fields it
-// refuses, and its other fields: named at start, written back at exit as
-// the values in force, every other line of the file as it was; the next
-// start reads the file without a message and with the same values. An
-// integer setting refuses a fraction and keeps its value.
+// refuses (the shipped default, not a 0 or an empty field), and its other
+// fields: named at start, written back at exit as the values in force,
+// every other line of the file as it was; the next start reads the file
+// without a message and with the same values. An integer setting refuses a
+// fraction and keeps its value.
 TEST(IniHooks, ARefusedListLineKeepsItsGoodFieldsAndTheValuesInForce) {
     testsupport::TempRoot root(true);
     platform::ScriptedDialogs dialogs;
@@ -92,10 +93,10 @@ TEST(IniHooks, ARefusedListLineKeepsItsGoodFieldsAndTheValuesInForce) {
     const std::string opga = "OPGA=10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,";
     const Line lines[] = {
         {"MAT1=0.6,0.6,0.6,0.4,0.8,0.2,10.0", "MAT1=0.6,0.6,x,0.4,0.8,0.2,10.0",
-         "MAT1=0.6,0.6,0.0,0.4,0.8,0.2,10.0"},
-        {opga + "4", opga + "nan", opga + "*"},
+         "MAT1=0.6,0.6,0.6,0.4,0.8,0.2,10.0"},
+        {opga + "4", opga + "nan", opga + "4"},
         {"POWER= 100", "POWER=1.5", "POWER= 100"},
-        {"COL2= 16711680, 8421376,", "COL2= 16711680, 1e999,", "COL2= 16711680, 0,"},
+        {"COL2= 16711680, 8421376,", "COL2= 16711680, 1e999,", "COL2= 16711680, 8421376,"},
     };
     std::string text = shipped;
     for (const Line& l : lines) {
@@ -112,11 +113,11 @@ TEST(IniHooks, ARefusedListLineKeepsItsGoodFieldsAndTheValuesInForce) {
     ASSERT_EQ(dialogs.messages().size(), 1u);
     for (const Line& l : lines) EXPECT_NE(dialogs.messages()[0].find(l.bad), std::string::npos) << l.bad;
     EXPECT_NE(dialogs.messages()[0].find("(not a whole number)"), std::string::npos);
-    EXPECT_EQ(MatTab[1], (std::array<float, 7>{0.6f, 0.6f, 0, 0.4f, 0.8f, 0.2f, 10}));
-    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,*");
+    EXPECT_EQ(MatTab[1], (std::array<float, 7>{0.6f, 0.6f, 0.6f, 0.4f, 0.8f, 0.2f, 10}));
+    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4");
     EXPECT_EQ(InputPowerW, 100);
     EXPECT_EQ(WinCol[8], 16711680);
-    EXPECT_EQ(WinCol[9], 0);
+    EXPECT_EQ(WinCol[9], 8421376);
     EXPECT_EQ(WinCol[10], 16639);
     ASSERT_TRUE(IniFile(0));
 
@@ -132,7 +133,54 @@ TEST(IniHooks, ARefusedListLineKeepsItsGoodFieldsAndTheValuesInForce) {
     ASSERT_TRUE(IniFile(-1));
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
     EXPECT_EQ(MatTab, material);
-    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,*");
+    EXPECT_EQ(OptGaSet, "10,2,20,100,0,1.25,0,2,1,2,0.5,70,1,2.0,4");
+    SetIniHooks({});
+    fs::current_path(oldDir);
+}
+
+}  // namespace
+
+namespace {
+
+// The rewrite at exit with the program's own list check: a folder that the
+// file cannot keep and a sweep field that is no number, handed to the
+// writer past the menus and the dialog, are named in one box; the folder's
+// line stays as it was, the list keeps its good fields and takes the
+// refused one from the line as it was. The next start reads it all without
+// a word.
+TEST(IniHooks, TheRewriteKeepsOutWhatWouldNotReadBack) {
+    testsupport::TempRoot root(true);
+    platform::ScriptedDialogs dialogs;
+    const fs::path oldDir = fs::current_path();
+    std::string text = root.read("exe/Zemio.ini");
+    const std::string gcfr = "GCFR=14,14.4,.1,90,0,0,0,0,0";
+    text.replace(text.find("GCFR="), 5, gcfr);
+    text.replace(text.find("GPLDIR="), 7, "GPLDIR=/usr/gp/");
+    root.write("exe/Zemio.ini", text);
+    ResetCells();
+    RootDir = root.path().string() + "/";
+    InstallIniHooks();
+    ASSERT_TRUE(IniFile(-1));
+    ASSERT_TRUE(dialogs.messages().empty());
+    GplDir = "~/it's gp/";
+    GCFR = "14,15,NAN,90,0,0,0,0,0";
+    ASSERT_TRUE(IniFile(0));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const std::string said = dialogs.messages()[0];
+    EXPECT_NE(said.find("GPLDIR=~/it's gp/  (' starts a comment in the settings file"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("GCFR=14,15,NAN,90,0,0,0,0,0  (field 3 is not a number"), std::string::npos) << said;
+    const std::string written = root.read("exe/Zemio.ini");
+    EXPECT_NE(written.find("\r\nGPLDIR=/usr/gp/\t"), std::string::npos);
+    EXPECT_NE(written.find("\r\nGCFR=14,15,.1,90,0,0,0,0,0\t"), std::string::npos);
+
+    dialogs.calls.clear();
+    ResetCells();
+    RootDir = root.path().string() + "/";
+    ASSERT_TRUE(IniFile(-1));
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(GplDir, "/usr/gp/");
+    EXPECT_EQ(GCFR, "14,15,.1,90,0,0,0,0,0");
     SetIniHooks({});
     fs::current_path(oldDir);
 }

@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, RecentEntryClickTakesFolderNameAndExtension) {
     m_root.write("Data/Ant/My.Yagi.NEC", "GW 1 1 0 0 0 0 0 1 .001\r\n");
     m_root.write("Data/Ant/dipole", "GW 1 1 0 0 0 0 0 1 .001\r\n");
     const Case cases[] = {
-        {"My.Yagi.NEC", 2, "Data/Ant/", "My", ".Yagi.NEC", true},
+        {"My.Yagi.NEC", 2, "Data/Ant/", "My.Yagi", ".NEC", true},  // the extension follows the last dot
         {"dipole", 2, "Data/Ant/", "dipole", ".keep", false},
         {"no-folder.nec", 2, "/keep/", "keep", ".keep", false},
         {"gone.nec", 2, "/keep/", "keep", ".keep", false},  // moved away: named, nothing changes

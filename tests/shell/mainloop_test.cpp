@@ -134,7 +134,9 @@ TEST(CommandLine, PathsSplitIntoFolderNameAndExtension) {
     const Case cases[] = {
         {"/home/ant/dipole.nec", true, "/home/ant/", "dipole", ".nec"},
         {"\"/home/ant/dipole.NEC\"", true, "/home/ant/", "dipole", ".NEC"},  // case kept
-        {"/home/ant/My.Model.nec", true, "/home/ant/", "My", ".Model.nec"},  // first dot
+        {"/home/ant/My.Model.nec", true, "/home/ant/", "My.Model", ".nec"},  // last dot
+        {"/home/ant/gauge-1.5.ant", true, "/home/ant/", "gauge-1.5", ".ant"},
+        {"/home/ant/.hidden.nec", true, "/home/ant/", ".hidden", ".nec"},
         {"\"/my ants/long name.nec\"", true, "/my ants/", "long name", ".nec"},
         {"dipole.out", true, "/set/", "dipole", ".out"},              // no folder: the settings' stays
         {"/dipole.nec", true, "/", "dipole", ".nec"},                 // the root folder
@@ -351,8 +353,8 @@ TEST_F(MainLoopTest, ADeckReadOverTheResultsLeavesNoWindowShowingThem) {
     EXPECT_TRUE(noDataAfter);
 }
 
-// A listing that ended in the engine's geometry error has no impedance to
-// match: F10 asks for a run, as before any run.
+// A listing that ended in the engine's geometry error holds no results: the
+// deck is shown in its place, and F10 asks for a run, as before any run.
 TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
     fs::copy_file(testsupport::DataPath("reader/err-below-ground.out"), root / "out/dipole.out");
     auto click = [](QPushButton* Gen::*button) {
@@ -364,7 +366,9 @@ TEST_F(MainLoopTest, F10AfterAGeometryErrorAsksForARun) {
     bool networkShown = false;
     Run(Model("dipole.nec"),
         {
-            {"the failed listing", [] { return WaitsIn(114) && OutLoaded == -1; }, Post(121)},
+            {"the deck in the failed listing's place",
+             [] { return WaitsIn(114) && OutLoaded == 0 && M::IfLoaded()->TxtImp->text().isEmpty(); },
+             Post(121)},
             {"Generate instead",
              [&] {
                  networkShown |= FrmNet::IfLoaded() != nullptr;
@@ -942,13 +946,13 @@ INSTANTIATE_TEST_SUITE_P(TextEditor, OneEditorTest,
                          });
 
 // A file that holds no model says so once, naming the file, and nothing is
-// offered a conversion: an empty or junk deck opens as an empty model (an
-// editor can fill it); after a junk AO file, an empty EZnec file or an empty
-// or junk listing the open dialog follows.
+// offered a conversion or opened: after an empty or junk deck, a junk AO
+// file, an empty EZnec file or an empty or junk listing the open dialog
+// follows.
 TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
     const std::string noDeck =
         "\n\nholds no NEC deck: none of its lines begins with a card (CM, GW, EX, FR ...); "
-        "the model is empty.";
+        "it is not opened.";
     const std::string noListing =
         "\n\nholds no NEC output listing (no structure, no card echo, no results); "
         "it is not loaded.";
@@ -956,32 +960,26 @@ TEST_F(MainLoopTest, FilesThatHoldNoModelAreNamedOnce) {
         const char* name;
         std::string content;
         std::string said;  // after the file's path
-        bool opens;        // as an empty model
     } cases[] = {
-        {"empty.nec", "", noDeck, true},
-        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck, true},  // LF line ends too
-        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck, true},
+        {"empty.nec", "", noDeck},
+        {"junk.nec", "hello world\nthis is, no deck\n12 34 foo\n", noDeck},  // LF line ends too
+        {"words.nec", "GRASS is green\r\nENTER the name\r\n", noDeck},
         {"wireless.ant", "my antenna\r\nfree\r\nnothing here\r\n",
-         "\n\nholds no antenna model: no wires; it is not converted.", false},
-        {"empty.out", "", noListing, false},
-        {"junk.out", "some text\r\nof no engine\r\n", noListing, false},
-        {"blank.ez", "", "", false},
+         "\n\nholds no antenna model: no wires; it is not converted."},
+        {"empty.out", "", noListing},
+        {"junk.out", "some text\r\nof no engine\r\n", noListing},
+        {"blank.ez", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         root.write(std::string("models/") + c.name, c.content);
         dialogs.calls.clear();
         dialogs.fileRequests.clear();
-        if (c.opens)
-            Run(Model(c.name), {ExitWithYes(dialogs, [] { return WaitsIn(114) && WirCnt == 0; })});
-        else
-            Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
+        Run(Model(c.name), {{"open dialog cancelled", [] { return true; }, [] {}}});
         const std::string said =
             c.said.empty() ? "Not a valid EZnec file:\n" + Model(c.name) : Model(c.name) + c.said;
-        const std::vector<std::string> expected =
-            c.opens ? std::vector<std::string>{said, kExitQuestion} : std::vector<std::string>{said};
-        EXPECT_EQ(dialogs.messages(), expected);
-        EXPECT_EQ(dialogs.fileRequests.size(), c.opens ? 0u : 1u);
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{said});
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
         UnloadAllWindows();
     }
 }

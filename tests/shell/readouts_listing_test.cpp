@@ -234,6 +234,50 @@ TEST_F(ReadoutsOfListings, ASourceThatDrawsNoCurrentReadsInfinite) {
     FrmStb::Unload();
 }
 
+// Regression: nec2c lists a budget of no input power as "-NAN" watts and
+// "EFFICIENCY = -nan Percent" (a load of 1E999 ohm, which it reads as
+// infinite, before the source): the efficiency box read "0 %" and the
+// impedance "0 + j 0". Numbers without a value read "undefined"; a finite
+// 1E300 ohm load reads as that number, in the main window, the power boxes
+// and the segment readout, not "inf".
+TEST_F(ReadoutsOfListings, UndefinedAndHugeValuesReadAsTheListingGivesThem) {
+    const std::string undefined = kUndefinedText;
+    // The load goes after the geometry, before the frequency.
+    const auto loaded = [](const std::string& load) {
+        std::string deck = Dipole("EX 0 1 6 0 1 0\r\n");
+        return deck.insert(deck.find("FR "), load);
+    };
+    std::string listing = Open("no_power", loaded("LD 4 1 6 6 1E999 0\r\n"));
+    if (listing.empty()) return;
+    ASSERT_NE(listing.find("-nan Percent"), std::string::npos) << "nec2c's own listing";
+    M& m = MainWin();
+    m.DisMain(-1);
+    for (QLabel* box : {m.TxtPoinp, m.TxtPorad, m.TxtPostlo, m.TxtPoeffi})
+        EXPECT_EQ(box->text().toStdString(), undefined) << box->objectName().toStdString();
+    EXPECT_EQ(m.TxtPonelo->text().toStdString(), "0") << "nec2c lists a network loss of 0";
+    FeedTexts t;
+    ASSERT_TRUE(FeedValues(t));
+    EXPECT_EQ(t.TxtImp, undefined + " + j " + undefined);
+    EXPECT_EQ(t.TxtSWR, undefined);
+
+    listing = Open("huge_load", loaded("LD 4 1 6 6 1E300 0\r\n"));
+    ASSERT_NE(listing.find("1.0000E+300"), std::string::npos) << "nec2c's own listing";
+    ASSERT_TRUE(FeedValues(t));
+    NearBoth(t.TxtImp, 1e300, 0);
+    FillExLd(*MainWin().GrdDat, -1, -1);
+    const platform::Grid& grid = *MainWin().GrdDat;
+    bool shown = false;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        if (!grid.TextMatrix(r, 0).startsWith(QStringLiteral("LD 4"))) continue;
+        shown = true;
+        for (int c = 1; c < grid.Cols(); ++c)
+            EXPECT_FALSE(grid.TextMatrix(r, c).contains(QStringLiteral("inf")))
+                << grid.TextMatrix(r, c).toStdString();
+        NearBoth(grid.TextMatrix(r, 3).toStdString(), 1e300, 0);
+    }
+    EXPECT_TRUE(shown) << "the load's row";
+}
+
 // The number after "=" on the listing's line holding key (the power
 // budget's "STRUCTURE LOSS= 3.7201E-03 Watts").
 double BudgetValue(const std::string& listing, const std::string& key) {

@@ -127,20 +127,21 @@ TEST_F(SettingsMenusTest, NumbersAskedTakeOnlyNumbersInTheirRange) {
         bool restart = false;
     };
     const Case cases[] = {
+        // A whole-number setting takes a fraction neither rounded nor cut.
         {SetPwer,
          "Power for current/near-field calculation",
-         {"-1", "1000001"},
+         {"-1", "1000001", "1.5", "2.5", "0.4", "99.99"},
          "250",
          [] { return InputPowerW; }},
-        {SetZ0i, "Characteristic impedance", {"0", "32768"}, "75", [] { return RefImpedance; }},
+        {SetZ0i, "Characteristic impedance", {"0", "32768", "50.5"}, "75", [] { return RefImpedance; }},
         {SetMns,
          "Number of seg's to set 'smallest' Nec-2 engine",
-         {"0", "11001"},
+         {"0", "11001", "600.5"},
          "1000",
          [] { return MinSegs; }},
         {SetAseg,
          "Segments per half-wave (10 < segs < 500)",
-         {"4", "501"},
+         {"4", "501", "20.5"},
          "120",
          [] { return SegsPerHalfWave; }},
         {SetMxl,
@@ -165,7 +166,7 @@ TEST_F(SettingsMenusTest, NumbersAskedTakeOnlyNumbersInTheirRange) {
          "20000",
          [] { return IniCaps.Vertices; },
          true},
-        {SetMxSY, "Max-nr of SYmbols", {"0", "1000"}, "100", [] { return IniCaps.Symbols; }, true},
+        {SetMxSY, "Max-nr of SYmbols", {"0", "1000", "99.9"}, "100", [] { return IniCaps.Symbols; }, true},
         // MAXS 0.1 and MINS 0.0001 from the settings file: the first step
         // stays above the final one.
         {SetIstp,
@@ -178,8 +179,8 @@ TEST_F(SettingsMenusTest, NumbersAskedTakeOnlyNumbersInTheirRange) {
          {"0", "50"},
          "2",
          [] { return OptMinStep * 100; }},
-        {SetMnlin, "Low-value LIN scale", {"-32769", "32768"}, "-40", [] { return MinLin; }},
-        {SetMnlog, "Low-value LOG scale", {"-32769", "32768"}, "-100", [] { return MinLog; }},
+        {SetMnlin, "Low-value LIN scale", {"-32769", "32768", "-55.5"}, "-40", [] { return MinLin; }},
+        {SetMnlog, "Low-value LOG scale", {"-32769", "32768", "-0.5"}, "-100", [] { return MinLog; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +231,7 @@ TEST_F(SettingsMenusTest, AutoSegmentationAsksOnlyWhenSwitchedOn) {
     const struct {
         std::optional<std::string> answer;
         int aseg, segs;
-    } cases[] = {{"5", -1, 5}, {"500", -1, 500}, {"49.5", -1, 50}, {std::nullopt, 0, 0}};
+    } cases[] = {{"5", -1, 5}, {"500", -1, 500}, {"50", -1, 50}, {std::nullopt, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or("(Cancel)"));
         AutoSeg = 0;
@@ -424,6 +425,59 @@ TEST_F(SettingsMenusTest, SteppedRadiusAndTheSpecialEngineNeedTheNecWinFolder) {
     EXPECT_EQ(m_dialogs.calls[0].title, "gnuplot");
 }
 
+// The menu and the settings file take the same power: what one refuses
+// the other refuses, what one takes the other reads as the same watts.
+TEST_F(SettingsMenusTest, InputPowerAgreesWithTheSettingsFile) {
+    for (const char* typed : {"1.5", "2.5", "0.4", "2", "2.0", "1e3", "+7", "0", "1000000", "-3", "1,5"}) {
+        SCOPED_TRACE(typed);
+        InputPowerW = 100;
+        Click(SetPwer, {typed, std::nullopt}, {platform::AnsOk});
+        const std::vector<std::string> said = Messages();
+        const bool menuTook = said.empty() || said[0].rfind("Not taken for ", 0) != 0;
+        const int fromMenu = InputPowerW;
+        InputPowerW = 100;
+        std::vector<SettingProblem> problems;
+        ReadSettingLines({std::string("POWER=") + typed}, problems);
+        // The menu asks for 0 and more; the file also keeps the geometry
+        // editor's negative "not fixed" power.
+        EXPECT_EQ(menuTook, problems.empty() && InputPowerW >= 0);
+        if (menuTook) {
+            EXPECT_EQ(fromMenu, InputPowerW);
+        }
+        KeyQueue[0] = 0;
+    }
+}
+
+// A folder or program the settings file cannot keep as it is (a ' would
+// start a comment there) is refused with the word why; the setting stays.
+TEST_F(SettingsMenusTest, FoldersTheSettingsFileCannotKeepAreRefused) {
+    struct Case {
+        int item;
+        const char* answer;
+        std::string* setting;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SetGplot, "~/it's gp/", &GplDir, "Gnuplot home/main folder"},
+        {SetItsd, "/opt/it's/", &ItsDir, "ItsFH home/main folder"},
+        {SetNwp, "/opt/nw!/", &Nec32Dir, "NecWinplus home/main folder"},
+        {SetNotep, "gedit\t", &NotepadExe, "Notepad folder+executable name"},
+        {SetWpad, "pad=x", &WordpadExe, "Wordpad folder+executable name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string before = *c.setting;
+        Click(c.item, {c.answer});
+        EXPECT_EQ(*c.setting, before);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].rfind(std::string("Not taken for ") + c.name + ": ", 0), 0u) << Messages()[0];
+        EXPECT_NE(Messages()[0].find("settings file"), std::string::npos) << Messages()[0];
+    }
+    Click(SetGplot, {"~/it is gp"});
+    EXPECT_EQ(GplDir, "~/it is gp/");
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(SettingsMenusTest, PredefinedSymbolsOpenInTheEditorThenAskForARestart) {
     m_root.write("editor.sh", "#!/bin/sh\necho \"$1\" > '" + RootDir + "opened.txt'\n");
     fs::permissions(m_root / "editor.sh", fs::perms::owner_all);
@@ -434,10 +488,10 @@ TEST_F(SettingsMenusTest, PredefinedSymbolsOpenInTheEditorThenAskForARestart) {
 }
 
 TEST_F(SettingsMenusTest, ScaleLowValuesTakeAnyNumberWithinTheStoredRange) {
-    Click(SetMnlin, {"-55.5"});
-    EXPECT_EQ(MinLin, -56);
+    Click(SetMnlin, {"-55"});
+    EXPECT_EQ(MinLin, -55);
     Click(SetMnlin, {""});
-    EXPECT_EQ(MinLin, -56);
+    EXPECT_EQ(MinLin, -55);
     // Beyond the 16-bit cell the value is refused, neither held nor wrapped.
     Click(SetMnlog, {"-99999"});
     EXPECT_EQ(MinLog, -120);

@@ -282,11 +282,11 @@ void FrmNet::Form_Load() {
     auto set = [this](const char* name, const std::string& text) {
         Box(name)->setText(QString::fromStdString(text));
     };
-    set("TxtZsrc(1)", FmtNum(RefImpedance, 4));
+    set("TxtZsrc(1)", FmtNumNear(RefImpedance, 4));
     set("TxtZsrc(2)", FmtNum(0, 4));
-    set("TxtZant(1)", PartText(m_design.rAnt, 4));  // "inf" for a source that draws no current
-    set("TxtZant(2)", PartText(m_design.xAnt, 4));
-    set("TxtFr", FmtNum(m_netFreq, 5));
+    set("TxtZant(1)", FmtNumNear(m_design.rAnt, 4));  // "inf" for a source that draws no current
+    set("TxtZant(2)", FmtNumNear(m_design.xAnt, 4));
+    set("TxtFr", FmtNumNear(m_netFreq, 5));
     set("TxtQnetw", "0");
     set("TxtQcoil", "250");
     set("TxtQcapa", "1000");
@@ -350,9 +350,9 @@ void FrmNet::GetMatch() {
         m_ready = -1;
         return;
     }
-    Control<QLabel>("TxtQL")->setText(QString::fromStdString(FmtNum(m_design.qL, 4)));
-    Control<QLabel>("TxtQP")->setText(QString::fromStdString(FmtNum(m_design.qP, 4)));
-    Control<QLabel>("txtQT")->setText(QString::fromStdString(FmtNum(m_design.qT, 4)));
+    Control<QLabel>("TxtQL")->setText(QString::fromStdString(FmtNumNear(m_design.qL, 4)));
+    Control<QLabel>("TxtQP")->setText(QString::fromStdString(FmtNumNear(m_design.qP, 4)));
+    Control<QLabel>("txtQT")->setText(QString::fromStdString(FmtNumNear(m_design.qT, 4)));
     const bool hl = m_design.orient == "HL";
     for (int k = kLLow; k <= kTHigh; ++k) {
         const double x[4] = {0, p.XPos1[k], p.XPos2[k], hl && k <= kLHigh ? p.XPos1[k] : p.XPos3[k]};

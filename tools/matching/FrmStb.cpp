@@ -200,10 +200,10 @@ void FrmStb::Form_Load() {
     auto set = [this](const char* name, const std::string& text) {
         Box(name)->setText(QString::fromStdString(text));
     };
-    set("TxtFr", FmtNum(Freq, 5));
+    set("TxtFr", FmtNumNear(Freq, 5));
     set("TxtZsrc", std::to_string(RefImpedance));
-    set("TxtZant(1)", PartText(FreqTab.ZRe(0, SrcSel), 4));  // "inf" for a source that draws no current
-    set("TxtZant(2)", PartText(FreqTab.ZIm(0, SrcSel), 4));
+    set("TxtZant(1)", FmtNumNear(FreqTab.ZRe(0, SrcSel), 4));  // "inf" for a source that draws no current
+    set("TxtZant(2)", FmtNumNear(FreqTab.ZIm(0, SrcSel), 4));
     set("TxtZ0(1)", Box("TxtZsrc")->text().toStdString());
     set("TxtZ0(2)", MatchLineZ0(RefImpedance));
     set("TxtVF(1)", DefaultVf(Num("TxtZ0(1)")));

@@ -90,9 +90,14 @@ void Op::CmdFile_Click() {
     } else {
         source = OptDir + ModelName + ".opt";
     }
-    if (!SaveDlg(folder, name, ext)) return;
+    // The chosen file is written as any other save writes: not while an
+    // editor holds it, and over the model's deck only as it was read here.
+    if (!SaveDlg(folder, name, ext) || !ConvertedDeckMayBeWritten(folder + name + ext)) return;
+    const std::string deck = ModelDir + ModelName + ModelExt, chosen = folder + name + ext;
+    HeldFile read;
+    read.Take(deck);
     std::vector<std::string> model, optimized;
     // Nothing is moved onto the chosen file unless both decks were read.
-    if (!LoadLines(ModelDir + ModelName + ModelExt, -1, model) || !LoadLines(source, -1, optimized)) return;
-    SaveLines(folder + name + ext, MergeDeck(model, optimized));
+    if (!LoadLines(deck, -1, model) || !LoadLines(source, -1, optimized)) return;
+    read.Save(chosen, [&] { return SaveLines(chosen, MergeDeck(model, optimized)); });
 }

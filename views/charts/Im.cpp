@@ -226,9 +226,11 @@ void DisImp(int& mode) {
 // scale around it, and the file name stands above the chart.
 void Im::Geometry() {
     FitChartArea(kLeftMargin, kRightMargin);
-    for (int b = 1; b <= 2; ++b)
-        TxtFile[static_cast<std::size_t>(b)]->setText(
-            Q(WithRun(DeckView.TxtFile)));  // the run whose steps show
+    // The run whose steps show, and a computation of the run the sweep
+    // does not hold.
+    const std::string apart = StepApartText();
+    const std::string caption = WithRun(DeckView.TxtFile) + (apart.empty() ? "" : ";  " + apart);
+    for (int b = 1; b <= 2; ++b) TxtFile[static_cast<std::size_t>(b)]->setText(Q(caption));
     gai[3]->setEnabled(ImState().FrPresent);
 }
 

@@ -173,8 +173,10 @@ public:
         PlaceValueLabels(axis, position == 1);
         Append(pane, axis);
         std::vector<double> values = FreqTab.ChartSeries;
+        // A value without finite size stands at the pane's edge; one without
+        // a value (NaN) breaks the curve.
         for (double& v : values)
-            if (Unbounded(v)) v = v > 0 ? hi : lo;
+            if (!std::isnan(v) && Unbounded(v)) v = v > 0 ? hi : lo;
         const std::vector<ChartItem> curve =
             PlotCurve(lo, hi, values, colour, m_s.ChartMarks ? -1 : 0, m_s.LogF, m_s.CurveLog[k]).items;
         Append(pane, curve);
@@ -231,9 +233,12 @@ private:
         if (d < 0 && d > -kLabelGap) value.top = first.top + kLabelGap;
     }
 
+    // The value by the rule of numbers shown, from width 7; the guarded
+    // logarithm's -2e100 dB of a perfect match reads as the -inf it stands
+    // for.
     static std::string ValueText(double v) {
-        if (Unbounded(v)) return v > 0 ? "inf" : "-inf";
-        return FmtNum(v, 7);
+        if (v <= -kUnbounded) return "-inf";
+        return FmtNumNear(v, 7);
     }
 
     // The step's frequency, read apart from the steps beside it.
@@ -322,6 +327,13 @@ int CurveSlot(const ImDisplay& s, int pane, int position) {
 }
 
 void AxisRange(double& lo, double& hi, double& step, bool log) {
+    // A series of one value (an F/B ratio of 0 at every step) gets a scale
+    // around it, not one of 0 .. 1e-9.
+    if (lo == hi) {
+        const double spread = lo == 0 ? 1 : std::abs(lo) / 10;
+        lo -= spread;
+        hi += spread;
+    }
     NiceRange(lo, hi, log);
     step = NiceStep((hi - lo) / 10);
 }
@@ -435,6 +447,9 @@ CurveDrawing PlotCurve(double yMin, double yMax, const std::vector<double>& valu
                 t = (v - yMin) / vSpan;
             }
             double u = logF ? std::log10(f / fMin) / fSpan : (f - fMin) / fSpan;
+            // The cursor at a step without a value (NaN) still stands there;
+            // its readout, "undefined", halfway up the pane.
+            if (single && std::isnan(t)) t = 0.5;
             if (!std::isfinite(u) || !std::isfinite(t)) {
                 havePrev = false;  // no point here: the curve breaks
                 continue;
@@ -479,8 +494,8 @@ ImPicture DrawImp(ImDisplay& s, const TextWidth& width) {
     // The listing gives frequencies to five digits: steps closer than that
     // (300 MHz in steps of 1e-5) all read as one.
     if (FreqTab.FMin == FreqTab.FMax) {
-        Message(picture, "All steps at " + FmtNum(FreqTab.FMin, 5) + " " + (OptMode > 0 ? StepUnit : "MHz") +
-                             ": no range to draw them over.");
+        Message(picture, "All steps at " + FmtNumNear(FreqTab.FMin, 5) + " " +
+                             (OptMode > 0 ? StepUnit : "MHz") + ": no range to draw them over.");
         return picture;
     }
     PaneDrawer draw(s, picture, width);

@@ -245,8 +245,10 @@ void Sm::OnMouse(const platform::MouseInfo& mouse) {
     if (r == MouseZ[0] && x == MouseZ[1]) return;
     MouseZ[0] = r;
     MouseZ[1] = x;
-    TxtZ1a->setText(Q("Mouse " + CplxStr(r, x, "ohm", 4, PolarNotation)));
-    TxtZ1b->setText(Q(" ( " + CplxStr(r, x, "ohm", 4, 1) + " )"));
+    SmithReadout readout;
+    MouseReadout(r, x, RefImpedance, PolarNotation, readout);
+    TxtZ1a->setText(Q(readout.z1a));
+    TxtZ1b->setText(Q(readout.z1b));
     TxtZ1a->adjustSize();
     TxtZ1b->adjustSize();
 }
@@ -348,9 +350,13 @@ void Sm::MnuImp_Click(int index) {
     const bool gam = index == 1;
     std::string folder = RootDir + "plot/", name, ext = gam ? ".gam" : ".txt";
     if (!OpenDlg(folder, name, ext)) return;
-    const bool clear = platform::MsgBox("Clear existing values ?",
+    // The file is read and checked whole first: a file that cannot be
+    // imported is named and the question is not asked.
+    const SmithFileRead read = ReadSmithFile(folder + name + ext, gam);
+    const bool clear = read.error.empty() && !read.said &&
+                       platform::MsgBox("Clear existing values ?",
                                         platform::MbYesNo | platform::MbDefaultButton2) == platform::AnsYes;
-    if (!ImportSmith(folder + name + ext, gam, clear)) return;
+    if (!ImportSmith(read, clear)) return;
     RedrawSmith();
     PostCmd(36);
 }

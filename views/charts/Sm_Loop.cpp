@@ -95,7 +95,11 @@ bool FullPass(const CallState& call) {
         BackgroundScale = call.scale;
         platform::PumpEvents();
         if (!w) return false;
-        w->setWindowTitle(QString::fromStdString(WithRun("Smith Chart (F11)")));  // the run whose steps show
+        // The run whose steps show, and a computation of it the sweep does
+        // not hold.
+        const std::string apart = StepApartText();
+        w->setWindowTitle(
+            QString::fromStdString(WithRun("Smith Chart (F11)") + (apart.empty() ? "" : " - " + apart)));
         w->MnuV->menuAction()->setEnabled(SrcCnt > 1);
         SwrCircle = 0;
         SmithCur = SweepSteps() > 0 ? 1 : 0;
@@ -110,7 +114,7 @@ bool AskPoint() {
     const char* const prompts[] = {"Real part", "Imag. part"};
     double* const values[] = {&MousePt.x, &MousePt.y};
     for (int i = 0; i < 2; ++i) {
-        const std::string answer = platform::InputBox(prompts[i], "", FmtNum(*values[i], 4));
+        const std::string answer = platform::InputBox(prompts[i], "", FmtNumNear(*values[i], 4));
         if (answer.empty()) return false;
         *values[i] = Val(answer);
     }
@@ -165,7 +169,7 @@ void Command(int code, CallState& call) {
             return;
         case kKeyS: {
             const std::string answer =
-                platform::InputBox("Value for SWR circle\n(zero to clear)", "", FmtNum(SwrCircle, 3));
+                platform::InputBox("Value for SWR circle\n(zero to clear)", "", FmtNumNear(SwrCircle, 3));
             SwrCircle = Val(answer);
             return;
         }

@@ -8,6 +8,7 @@
 #include "model/DeckView.h"
 #include "model/GeoFields.h"
 #include "model/GeoValid.h"
+#include "model/PrepDeck.h"
 #include "model/ReadInp.h"
 #include "model/SegCheck.h"
 #include "model/SyConv.h"
@@ -78,7 +79,8 @@ enum Code {
     kMouseDrag = 1100,
 };
 
-// A log or input file in the text viewer, or why not.
+// A log or input file in the text viewer, or why not (also for no path: a
+// log that is not the model's own).
 void ShowLog(const std::string& path) {
     if (FilExist(path))
         WordPad(path);
@@ -190,10 +192,10 @@ G::Then G::Command(int code) {
             CheckGeometry();
             return Then::Redraw;
         case kKeyA:
-            ShowLog(TempDir + "Autoseg.log");
+            ShowLog(PrepLogOf(PrepLog::Autoseg));
             return Then::Redraw;
         case kKeyK:
-            ShowLog(TempDir + "Taperfix.log");
+            ShowLog(PrepLogOf(PrepLog::Taperfix));
             return Then::Redraw;
         case kKeyD:
             ShowLog(RootDir + "out/" + ShortName(ModelName) + ".inp");

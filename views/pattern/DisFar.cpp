@@ -178,8 +178,14 @@ bool FarCall::Enter() {
     w.structure->setChecked(s.ShowStruct != 0);
     w.info->setChecked(s.ShowInfo != 0);
     w.indi->setChecked(m_showMark != 0);
-    if (PatShape == 0) w.TxtFreq->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
-    if (PatShape == 3) w.TxtFreq->setText(Q(StepFreqText(0)));
+    // The frequency of the table loaded; none without a listing (a deck read
+    // over the run leaves the run's steps in the table, not its pattern).
+    if (!OutLoaded)
+        w.TxtFreq->clear();
+    else if (PatShape == 0)
+        w.TxtFreq->setText(Q(StepFreqText(std::clamp(PatStep, 0, NrSteps))));
+    else if (PatShape == 3)
+        w.TxtFreq->setText(Q(StepFreqText(0)));
     w.far->menuAction()->setEnabled(true);
     w.MnuOpf->menuAction()->setEnabled(true);
     w.comp->menuAction()->setEnabled(true);
@@ -212,7 +218,7 @@ void FarCall::Outer() {
         NiceRange(lo, hi, false);
         m_scale.hi = hi;
         m_scale.lo = 0;
-        if (PatKind == 1) w->TxtNorm->setText(Q("Distance: " + FmtNum(PatDist / 1000, 5) + " km."));
+        if (PatKind == 1) w->TxtNorm->setText(Q("Distance: " + FmtNumNear(PatDist / 1000, 5) + " km."));
     }
     s.NormSel = w->norm[2]->isChecked() ? 2 : (w->norm[1]->isChecked() ? 1 : 0);
     if (m_mode == kOptimizer || !m_isDb) s.NormSel = 0;
@@ -223,7 +229,7 @@ void FarCall::Outer() {
     }
     if (s.NormSel == 1) {
         NormMax = m;
-        w->TxtNorm->setText(Q("Norm-All : " + FmtNum(NormMax, 4) + " dBi"));
+        w->TxtNorm->setText(Q("Norm-All : " + FmtNumNear(NormMax, 4) + " dBi"));
     } else if (s.NormSel == 0) {
         NormMax = 0;
     }
@@ -275,7 +281,7 @@ void FarCall::DrawCurves(P& w, PolarChart& chart) {
             for (int i = 1; i <= 5; ++i)
                 if (Drawn(i)) NormMax = std::max(NormMax, FarPat.Val(p, i));
         }
-        w.TxtNorm->setText(Q("Norm-slice : " + FmtNum(NormMax, 4) + " dBi"));
+        w.TxtNorm->setText(Q("Norm-slice : " + FmtNumNear(NormMax, 4) + " dBi"));
     }
     chart.width = BoldLines != 0 ? 2 : 1;
     for (int i = 1; i <= 5; ++i) {
@@ -289,16 +295,16 @@ void FarCall::DrawCurves(P& w, PolarChart& chart) {
     chart.width = 1;
     if (HasPoint(drawnPoint)) {
         if (vertical) {
-            w.txtAng->setText(Q(PhiLabel() + "= " + FmtNum(CvtPhi(FarPat.Ang(drawnPoint, 2)), 5)));
+            w.txtAng->setText(Q(PhiLabel() + "= " + FmtNumNear(CvtPhi(FarPat.Ang(drawnPoint, 2)), 5)));
         } else if (PatKind == 1) {
-            w.txtAng->setText(Q("Z : " + FmtNum(FarPat.Ang(drawnPoint, 1), 5) + " m."));
+            w.txtAng->setText(Q("Z : " + FmtNumNear(FarPat.Ang(drawnPoint, 1), 5) + " m."));
         } else {
-            w.txtAng->setText(Q(ThetaLabel() + "= " + FmtNum(CvtTheta(FarPat.Ang(drawnPoint, 1)), 5)));
+            w.txtAng->setText(Q(ThetaLabel() + "= " + FmtNumNear(CvtTheta(FarPat.Ang(drawnPoint, 1)), 5)));
         }
     }
     if (PatShape == 1 || PatShape == 2) {
         const int k = std::clamp(vertical ? s.PhiIdx : s.ThetaIdx, 0, std::max(0, FreqTab.steps()));
-        if (FreqTab.steps() >= 0) w.TxtFreq->setText(Q(StepUnit + "=" + FmtNum(FreqTab.StepFreq[k], 4)));
+        if (FreqTab.steps() >= 0) w.TxtFreq->setText(Q(StepUnit + "=" + FmtNumNear(FreqTab.StepFreq[k], 4)));
     }
     const bool surfaceVertical = vertical && PatKind == 1;
     if (s.ShowInfo != 0 && !surfaceVertical) {
@@ -800,7 +806,7 @@ FarCall::Then FarCall::Remove() {
     const auto k = static_cast<std::size_t>(CmpCount);
     if (s.CmpPaths[k].empty()) {
         const std::string& file = s.CmpNames[k];
-        ModelName = file.substr(0, file.find(".out"));
+        ModelName = file.substr(0, file.rfind(".out"));
     }
     switch (ReadLastSlot()) {
         case SlotRead::Read:

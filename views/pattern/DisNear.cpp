@@ -465,7 +465,7 @@ void NearCall::SetCaptions(P& w) const {
     if (NearState().NfView != 0) {
         // Widened until they differ and read as themselves: 70.02 .. 70.03
         // does not read "70 < [mV/m] < 70", 21295 not "2.e4".
-        const std::vector<std::string> range = DistinctNearTexts({m_planeMin / m_div, m_planeMax / m_div}, 4);
+        const std::vector<std::string> range = ScaleTexts({m_planeMin / m_div, m_planeMax / m_div}, 4);
         w.txtMax[0]->setText(Q(range[0] + " < " + m_unit + " < " + range[1]));
         const auto at = [this](int a) {
             return AxisLetter(a) + "=" + NfCoordText(m_maxPos[static_cast<std::size_t>(a)], NfStep(a), 3);
@@ -496,7 +496,7 @@ void NearCall::Readout() {
             const std::string u = m_unit.substr(1, 4);
             const auto at = [p](int a) { return NfCoordText(NfCoord(p, a), NfStep(a), 4); };
             w.txtCut->setText(
-                Q(FmtNum(v, 5) + " " + u + " for X=" + at(0) + ", Y=" + at(1) + ", Z=" + at(2)));
+                Q(FmtNumNear(v, 5) + " " + u + " for X=" + at(0) + ", Y=" + at(1) + ", Z=" + at(2)));
             w.PlaceReadout();
             m_mouseRow = j;
             return;
@@ -507,7 +507,8 @@ void NearCall::Ceiling() {
     if (NfMaxCap == kNoCap) NfMaxCap = m_hi;
     // An empty answer, Cancel or 0 gives the top of the colour range.
     const char* const prompt = "Maximize field-strength to: ";
-    NfMaxCap = AskTyped(prompt, "", FmtNum(NfMaxCap, 5), {PromptName(prompt), 0, kLargestTyped}).value_or(0);
+    NfMaxCap =
+        AskTyped(prompt, "", FmtNumNear(NfMaxCap, 5), {PromptName(prompt), 0, kLargestTyped}).value_or(0);
     if (NfMaxCap == 0) NfMaxCap = m_hi;
     if (NfMaxCap < m_hi) NfLogK = 0.5;
 }

@@ -232,6 +232,20 @@ void P::Form_Resize() {
 // would fill its box with the background all the same, over what the
 // chart draws there (the top of the legend's highest label, read "38.7"
 // for 58.7).
+void P::ClearCaptions() {
+    for (QLabel* caption : {txtCol, TxtNorm, TxtFreq, txtCut, txtMxAng, txtAng}) caption->clear();
+    for (std::size_t k = 0; k < txtMin.size(); ++k) {
+        txtMin[k]->clear();
+        txtMax[k]->clear();
+    }
+}
+
+bool P::PatternCaptions() const {
+    for (const QLabel* caption : {txtCol, TxtNorm, TxtFreq, txtCut, txtMxAng, txtAng})
+        if (!caption->text().isEmpty()) return true;
+    return false;
+}
+
 void P::PlaceLabels() {
     const int width = ScaleWidth(), height = ScaleHeight();
     const auto fit = [](QLabel* l) {

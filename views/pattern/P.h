@@ -88,6 +88,11 @@ public:
 
     // The captions placed again for their texts (they size themselves).
     void PlaceLabels();
+    // A model read begins: no caption of the pattern shown before (its
+    // quantity, frequency, cut, angles, ranges) stays. PatternCaptions: one
+    // of them holds a text.
+    void ClearCaptions();
+    bool PatternCaptions() const;
     // The title names what F4 turns to while the run shown holds a far
     // field and a near field: the one not shown (nearShown: the map is).
     void NameOtherField(bool nearShown);

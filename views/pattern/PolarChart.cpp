@@ -139,18 +139,25 @@ void PolGrid(PolarChart& chart, const PolarScale& s, int vert, int col) {
         for (int j = 1; j <= 10; ++j) {
             const double y = -w + j * w / 5;
             chart.Line(-w, y, w, y, Col(18));
-            chart.Text(-w - 25, y, FmtNum(j / 10.0 * SwZ, 3) + " m.", kBlack);
+            chart.Text(-w - 25, y, FmtNumNear(j / 10.0 * SwZ, 3) + " m.", kBlack);
         }
         chart.Line(-w, w, -w, -w, kBlack);
         chart.Text(-w - 25, -w, "0.0 m.", kBlack);
     }
 
-    bool first = true;
+    // The rings' labels are a scale: they read in one form (ScaleTexts). A
+    // ring a billionth of a step from 0 is the rounding of the steps that
+    // reached it (5e-15 for the 0 of 50 .. 0): it reads 0.
+    std::vector<double> values;
+    const auto shown = [&](double v) { return std::abs(v) <= 1e-9 * s.step ? 0.0 : v / ValDiv; };
+    const double last = RingSequence(s, db, low, [&](double v) { values.push_back(shown(v)); });
+    if (!logScale && polar) values.push_back(shown(last));
+    const std::vector<std::string> labels = ScaleTexts(values, 4);
+    std::size_t next = 0;
     const auto ring = [&](double v) {
-        const long colour = first ? (polar ? kBlack : Col(18)) : Col(17);
-        first = false;
+        const long colour = next == 0 ? (polar ? kBlack : Col(18)) : Col(17);
         const double r = Frac(s, v) * R;
-        const std::string label = FmtNum(v / ValDiv, 4);
+        const std::string& label = labels[next++];
         if (polar) {
             chart.Circle(0, 0, r, colour);
             chart.Text(-16, r, label, kBlack);
@@ -160,7 +167,7 @@ void PolGrid(PolarChart& chart, const PolarScale& s, int vert, int col) {
             chart.Text(x, -w - 8, label, kBlack);
         }
     };
-    const double last = RingSequence(s, db, low, ring);
+    RingSequence(s, db, low, ring);
     if (!logScale && polar) ring(last);
 
     if (vert != 0) {
@@ -190,8 +197,8 @@ void RangeLabel(PolarChart& chart, int c, int t, double vmin, double vmax) {
     vmin = std::max(vmin, -999.0);
     const int k = t == 1 ? 0 : std::clamp(c - 1, 0, 4);
     chart.texts.maxColour[k] = Col(19 + k);
-    chart.texts.txtMax[k] =
-        FmtNum((NormMax + vmin) / ValDiv, 4) + " < " + ValUnit + " < " + FmtNum((NormMax + vmax) / ValDiv, 4);
+    chart.texts.txtMax[k] = FmtNumNear((NormMax + vmin) / ValDiv, 4) + " < " + ValUnit + " < " +
+                            FmtNumNear((NormMax + vmax) / ValDiv, 4);
 }
 
 struct Trace {
@@ -414,7 +421,7 @@ private:
         const std::string u = UnitSuffix();
         const double step = m_chart.line;
         m_chart.Text(ring.x - 10, ring.y + 8, Degrees(Shown(alpha)), colour, false, true);
-        m_chart.Text(ring.x - 10, ring.y + 8 - step, FmtNum(peak / ValDiv, 5) + u, colour, false, true);
+        m_chart.Text(ring.x - 10, ring.y + 8 - step, FmtNumNear(peak / ValDiv, 5) + u, colour, false, true);
         if (m_d) {
             const double width = m_az ? Mod360(Nearest(w1 + w2)) : w1 + w2;
             m_chart.Text(ring.x - 10, ring.y + 8 - 2 * step, "bw: " + Degrees(width), colour, false, true);
@@ -422,7 +429,7 @@ private:
         const int back = BackPoint(alpha, peak);
         if (back > 0)
             m_chart.Text(ring.x - 10, ring.y + 8 - 3 * step,
-                         "fb: " + FmtNum((peak - m_cut.v[back]) / ValDiv, 4) + u, colour, false, true);
+                         "fb: " + FmtNumNear((peak - m_cut.v[back]) / ValDiv, 4) + u, colour, false, true);
     }
 
     // The first point exactly opposite the lobe with a lower value, 0 none.
@@ -493,8 +500,8 @@ void PatMark(PolarChart& chart, int ti, int pj, const PolarScale& s, int vert, i
     chart.Line(0, 0, at.x, at.y, colour);
     chart.Circle(at.x * f, at.y * f, 2, colour, true);
     chart.Text(at.x / 2 - 10, at.y / 2 + 10, FmtDbl(labelAngle) + " dg", kBlack, false, true);
-    chart.Text(at.x / 2 - 10, at.y / 2 + 10 - std::max(13.0, chart.line), FmtNum(v / ValDiv, 5) + UnitSuffix(),
-               kBlack, false, true);
+    chart.Text(at.x / 2 - 10, at.y / 2 + 10 - std::max(13.0, chart.line),
+               FmtNumNear(v / ValDiv, 5) + UnitSuffix(), kBlack, false, true);
 }
 
 void PatStruct(PolarChart& chart, double a, double k, int vert, double x0, double y0) {

@@ -294,6 +294,32 @@ TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
     }
 }
 
+// A deck another program saved after the editor read it (a second copy of
+// the program, a text editor, a script) is not written over unasked: the
+// save names it, its default keeps the other program's text and the
+// editor's changes unsaved; Yes saves them.
+TEST_F(CadFileTest, ADeckChangedBehindTheEditorIsAskedAboutBeforeItIsWrittenOver) {
+    const fs::path path = root / "shared.nec";
+    root.write("shared.nec", Rich("GN 1\r\n"));
+    Cad& cad = Open(path);
+    const std::string theirs = "CM another program's deck\r\n" + testsupport::ReadFile(path);
+    root.write("shared.nec.other", theirs);
+    fs::rename(root / "shared.nec.other", path);
+    cad.SetComment("the geometry editor's comment");
+    dialogs.calls.clear();
+    EXPECT_EQ(cad.SavNec(), 0);
+    bool asked = false;
+    for (const std::string& message : dialogs.messages())
+        asked = asked || (message.find("was changed by another program") != std::string::npos &&
+                          message.find(path.string()) != std::string::npos);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(testsupport::ReadFile(path), theirs);
+    EXPECT_EQ(DeckDirty, -1);
+    dialogs.msgAnswers = {platform::AnsYes};
+    EXPECT_EQ(cad.SavNec(), -1);
+    EXPECT_NE(testsupport::ReadFile(path).find("the geometry editor's comment"), std::string::npos);
+}
+
 // Open and save without an edit: every test deck (the manual's examples,
 // arcs and helices, copies, lines with shunt admittance, sources with all
 // their fields, several runs, long numbers) comes back line for line with

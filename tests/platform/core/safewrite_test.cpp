@@ -180,9 +180,10 @@ TEST_F(SafeWriteTest, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
 }
 
 // The same for a file with another hard link, which is written in place:
-// killed at any moment, the file holds one version whole, or else the
-// temporary files beside it hold both whole (the new text and the copy of
-// the old one); the next save makes the file whole and removes them.
+// killed at any moment, the file holds one version whole under both names,
+// or else the texts kept beside it (KilledSaves) hold both whole, the new
+// one and the old one; a text kept beside a whole file is one of the two,
+// whole. Nothing of them is removed by the saves that follow.
 TEST_F(SafeWriteTest, AKillDuringASaveOfAHardLinkedFileLeavesBothTextsWhole) {
     const std::string deck = Path("models/big.nec");
     const std::string a(3'000'000, 'a'), b(2'000'000, 'b');
@@ -206,13 +207,20 @@ TEST_F(SafeWriteTest, AKillDuringASaveOfAHardLinkedFileLeavesBothTextsWhole) {
         waitpid(child, &status, 0);
         const std::string now = ReadFile(deck);
         EXPECT_EQ(ReadFile(Path("models/hard.nec")), now);
-        if (now == a || now == b) continue;
-        std::vector<std::string> texts;
-        for (const std::string& name : testsupport::FolderNames(Path("models")))
-            if (name.starts_with(".big.nec.zemio-save-")) texts.push_back(ReadFile(Path("models/" + name)));
-        EXPECT_TRUE(std::count(texts.begin(), texts.end(), a) == 1 &&
-                    std::count(texts.begin(), texts.end(), b) == 1)
-            << "size " << now.size() << ", " << texts.size() << " temporaries";
+        const std::vector<KilledSave> killed = KilledSaves(deck);
+        for (const KilledSave& k : killed) {
+            const std::string kept[] = {ReadFile(k.newText), ReadFile(k.oldText)};
+            for (const std::string& text : kept) EXPECT_TRUE(text.empty() || text == a || text == b);
+            if (now != a && now != b) {
+                EXPECT_TRUE((kept[0] == a && kept[1] == b) || (kept[0] == b && kept[1] == a))
+                    << "size " << now.size() << ": both texts kept whole";
+            }
+            fs::remove(k.newText);
+            fs::remove(k.oldText);
+        }
+        if (now != a && now != b) {
+            EXPECT_EQ(killed.size(), 1u) << "a cut file has its texts beside it";
+        }
         FileError error;
         ASSERT_TRUE(Write(deck, FileMode::Output, a, error)) << error.text;
     }
@@ -274,9 +282,13 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse)
     ASSERT_EQ(left.size(), 2u);
     const std::string killed = left[0];
     EXPECT_TRUE(killed.starts_with(".big.nec.zemio-save-") && killed.size() == 26) << killed;
-    const std::vector<std::string> foreign = {
-        ".big.nec.backup",  ".big.nec.Ab12Cd", ".big.nec.abcdef", ".big.nec.zemio-save-abcdefg",
-        ".big.nec.zemio-save-ab-def", ".other.nec.zemio-save-abcdef", "big.nec.zemio-save-abcdef"};
+    const std::vector<std::string> foreign = {".big.nec.backup",
+                                              ".big.nec.Ab12Cd",
+                                              ".big.nec.abcdef",
+                                              ".big.nec.zemio-save-abcdefg",
+                                              ".big.nec.zemio-save-ab-def",
+                                              ".other.nec.zemio-save-abcdef",
+                                              "big.nec.zemio-save-abcdef"};
     for (const std::string& other : foreign) m_root.write("models/" + other, "not ours");
     // Entries of the temporary form that are no regular files of their own.
     ASSERT_EQ(mkfifo(Path("models/.big.nec.zemio-save-fifo01").c_str(), 0644), 0);
@@ -298,7 +310,8 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse)
     expected.insert(expected.end(), {".big.nec.zemio-save-fifo01", ".big.nec.zemio-save-link01", "big.nec"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(testsupport::FolderNames(Path("models")), expected);
-    for (const std::string& other : foreign) EXPECT_EQ(ReadFile(Path("models/" + other)), "not ours") << other;
+    for (const std::string& other : foreign)
+        EXPECT_EQ(ReadFile(Path("models/" + other)), "not ours") << other;
 }
 
 // Two programs save one file at the same moment, again and again: every

@@ -5,19 +5,22 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include "ReaderView.h"
 #include "platform/core/Process.h"
-#include "run/adapter/Process.h"
 #include "platform/spawn/Spawn.h"
+#include "run/adapter/EngineAdapter.h"
+#include "run/adapter/Process.h"
 #include "support/ForkedCopy.h"
 #include "support/KillDuringRun.h"
 #include "support/ProcessState.h"
@@ -148,27 +151,144 @@ TEST_F(AdapterRun, Nec2cFromTheEnvironmentVariable) {
 }
 
 // Regression: a failed run of another engine program read "nec2c was ended
-// by signal 11". The listing's last line names the program that ran.
+// by signal 11". The listing's last line names the program that ran (for a
+// run ended by a signal, the last line of what it printed, which goes
+// beside the listing).
 TEST_F(AdapterRun, FailedRunOfAnotherEngineNamesIt) {
     const struct {
         const char* script;  // the stand-in engine's shell commands
         const char* how;
+        int status;
+        const char* file;  // where what it printed goes
     } cases[] = {
-        {"kill -SEGV $$", " was ended by signal 11"},
-        {"exit 3", " stopped with exit status 3"},
+        {"kill -SEGV $$", " was ended by signal 11", adapter::kRunCut, "E.partial.out"},
+        {"exit 3", " stopped with exit status 3", adapter::kEngineFailed, "E.out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        m_root.write("exe/my engine.sh", std::string("#!/bin/sh\n") + c.script + "\n");
+        m_root.write("exe/my engine.sh", std::string("#!/bin/sh\necho 'a line'\n") + c.script + "\n");
         fs::permissions(m_root / "exe/my engine.sh", fs::perms::owner_all);
         const std::string program = (m_root / "exe/my engine.sh").string();
         EnvVar engine("ZEMIO_NEC2C", program.c_str());
         HandOver("dipole-rundeck-en", "E.inp", "E.out");
-        EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 1);
-        const std::string listing = Listing("E.out");
+        EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, c.status);
+        const std::string listing = Listing(c.file);
         const std::string last = listing.substr(listing.rfind('\n', listing.size() - 3) + 1);
-        EXPECT_EQ(last, " ERROR: " + program + c.how + "\r\n");
+        EXPECT_EQ(last, " ERROR: " + program + c.how + " after: a line\r\n");
     }
+}
+
+// An engine that ends printing nothing (at once with exit status 1 or 0,
+// with a word on stderr, printing blank lines only, or killed before its
+// first line): no listing is made, the last one stays byte for byte (none
+// appears where there was none), and exe/nec2d.err says why, which the
+// program shows once and removes.
+TEST_F(AdapterRun, AnEngineThatPrintsNothingKeepsTheLastListing) {
+    const struct {
+        const char* script;  // the stand-in engine's shell commands
+        const char* says;    // after its name in exe/nec2d.err
+    } cases[] = {
+        {"exit 1", " printed no listing; it stopped with exit status 1."},
+        {"exit 0", " printed no listing; it ended without an error."},
+        {"echo 'no licence,' >&2; echo 'sorry' >&2; exit 1",
+         " printed no listing; it stopped with exit status 1. It said: no licence,; sorry"},
+        {"printf ' \\r\\n\\n  '; exit 1", " printed no listing; it stopped with exit status 1."},
+        {"kill -KILL $$", " printed no listing; it was ended by signal 9 (Killed)."},
+    };
+    const std::string old = "an earlier listing\r\n";
+    const std::string program = (m_root / "exe/engine.sh").string();
+    EnvVar engine("ZEMIO_NEC2C", program.c_str());
+    for (const auto& c : cases) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(c.script) + (earlier ? ", earlier listing" : ""));
+            m_root.write("exe/engine.sh", std::string("#!/bin/sh\n") + c.script + "\n");
+            fs::permissions(m_root / "exe/engine.sh", fs::perms::owner_all);
+            HandOver("dipole-rundeck-en", "N.inp", "N.out");
+            fs::remove(m_root / "out/N.out");
+            if (earlier) m_root.write("out/N.out", old);
+            EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, adapter::kNoListing);
+            const std::string stays =
+                "\r\nThe listing of the last run stays as it was: " + (m_root / "out/N.out").string();
+            EXPECT_EQ(m_root.read("exe/nec2d.err"), program + c.says + (earlier ? stays : "") + "\r\n");
+            EXPECT_EQ(fs::exists(m_root / "out/N.out"), earlier);
+            if (earlier) {
+                EXPECT_EQ(Listing("N.out"), old);
+            }
+            EXPECT_FALSE(fs::exists(m_root / "out/N.out.part"));
+        }
+    }
+}
+
+// A listing name that is a symbolic or a hard link keeps leading where it
+// did: the run's listing goes into the file the link names (a symbolic link
+// stays one with its target, also a file in another folder, one not there
+// yet, or one a chain of links leads to; the other names of a hard link keep
+// the file, which holds the new listing). A name that leads to a folder is
+// refused, and the folder left alone.
+TEST_F(AdapterRun, AListingNameThatIsALinkKeepsLeadingWhereItDid) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> symlinks;  // name, target, made in order
+        std::vector<std::string> hardLinks;                         // more names of the file
+        bool fileBefore;                                            // elsewhere/kept.out is there
+    };
+    const Case cases[] = {
+        {"symbolic link to a file in another folder", {{"out/L.out", "../elsewhere/kept.out"}}, {}, true},
+        {"symbolic link to a file not there yet", {{"out/L.out", "../elsewhere/kept.out"}}, {}, false},
+        {"chain of symbolic links",
+         {{"elsewhere/link.out", "kept.out"}, {"out/L.out", (m_root / "elsewhere/link.out").string()}},
+         {},
+         true},
+        {"hard link, two names", {}, {"out/L.out"}, true},
+        {"hard link, three names", {}, {"out/L.out", "elsewhere/third.out"}, true},
+        {"symbolic link to a file of two names",
+         {{"out/L.out", "../elsewhere/kept.out"}},
+         {"elsewhere/two.out"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root / "elsewhere");
+        fs::create_directories(m_root / "elsewhere");
+        fs::remove(m_root / "out/L.out");
+        if (c.fileBefore) m_root.write("elsewhere/kept.out", "an earlier listing\r\n");
+        for (const std::string& name : c.hardLinks)
+            fs::create_hard_link(m_root / "elsewhere/kept.out", m_root / name);
+        for (const auto& [name, target] : c.symlinks) fs::create_symlink(target, m_root / name);
+        struct stat before {};
+        stat((m_root / "elsewhere/kept.out").c_str(), &before);
+        HandOver("dipole-rundeck-en", "L.inp", "L.out");
+        ASSERT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, 0);
+        const std::string listing = m_root.read("elsewhere/kept.out");
+        EXPECT_EQ(Count(readerview::Read(listing), "RUN"), 1u);
+        for (const auto& [name, target] : c.symlinks) {
+            ASSERT_TRUE(fs::is_symlink(m_root / name)) << name;
+            EXPECT_EQ(fs::read_symlink(m_root / name), target);
+        }
+        struct stat after {};
+        stat((m_root / "elsewhere/kept.out").c_str(), &after);
+        EXPECT_EQ(fs::hard_link_count(m_root / "elsewhere/kept.out"), c.hardLinks.size() + 1);
+        if (!c.hardLinks.empty()) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the file of several names stays one";
+        }
+        for (const std::string& name : c.hardLinks) EXPECT_EQ(m_root.read(name), listing) << name;
+        EXPECT_EQ(Listing("L.out"), listing);
+        EXPECT_FALSE(fs::exists(m_root / "out/L.out.part"));
+        for (const auto& entry : fs::directory_iterator(m_root / "elsewhere"))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left beside it";
+    }
+    // A name that leads to a folder.
+    fs::remove(m_root / "out/L.out");
+    fs::create_directories(m_root / "elsewhere/folder");
+    fs::create_symlink("../elsewhere/folder", m_root / "out/L.out");
+    EXPECT_EQ(Run({"gen", "Nec2d", "NOW"}).exitStatus, adapter::kNoListing);
+    const std::string said = m_root.read("exe/nec2d.err");
+    EXPECT_TRUE(said.starts_with("cannot write the listing " + (m_root / "out/L.out").string() + ": "))
+        << said;
+    EXPECT_NE(said.find("it leads to"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(m_root / "elsewhere/folder"));
+    EXPECT_TRUE(fs::is_symlink(m_root / "out/L.out"));
+    EXPECT_FALSE(fs::exists(m_root / "out/L.out.part"));
 }
 
 TEST_F(AdapterRun, ModelNamesWithShellCharactersRunLikeAnyOther) {
@@ -286,7 +406,9 @@ protected:
         EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
         return pid;
     }
-    bool NoListing() { return !fs::exists(m_root / "out/RUN.out") && !fs::exists(m_root / "out/RUN.out.part"); }
+    bool NoListing() {
+        return !fs::exists(m_root / "out/RUN.out") && !fs::exists(m_root / "out/RUN.out.part");
+    }
     // The adapter's peak resident memory below a bound in KiB; not checked
     // under AddressSanitizer, whose shadow memory and quarantine of freed
     // blocks make the peak its own (support/Sanitizer.h).
@@ -410,6 +532,70 @@ TEST_F(AdapterProcess, TerminationEndsAdapterAndNec2cInBoundedTime) {
             return testsupport::ProcessGone(nec2c);
         })) << "nec2c outlived the adapter";
         EXPECT_TRUE(NoListing());
+    }
+}
+
+// A sweep of twelve steps that nec2c needs a few seconds for, printing
+// little at each step (the currents of 600 segments, one gain).
+constexpr const char* kTwelveSteps =
+    "CM twelve steps\r\nCE\r\nGW 1 600 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 300 0 1 0\r\n"
+    "FR 0 12 0 0 14 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n";
+
+// The steps a listing in the standard layout holds.
+size_t Steps(const std::string& listing) {
+    size_t count = 0;
+    for (size_t at = listing.find("FREQUENCY="); at != std::string::npos;
+         at = listing.find("FREQUENCY=", at + 1))
+        ++count;
+    return count;
+}
+
+// nec2c ended from outside in the middle of a sweep (a shutdown's SIGTERM,
+// which nec2c catches and answers with exit status 15, or the memory
+// killer's SIGKILL): the listing of the last complete run stays byte for
+// byte, what nec2c printed goes beside it (out/RUN.partial.out, ending
+// with the line that says why), and exe/nec2d.err names both files.
+TEST_F(AdapterProcess, ARunEndedFromOutsideKeepsTheLastCompleteListing) {
+    Subreaper subreaper;
+    const std::string old = "the listing of the last complete run\r\n";
+    for (const int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove(m_root / "out/RUN.partial.out");
+        m_root.write("out/RUN.out", old);
+        int status = 0;
+        bool ended = false;
+        // nec2c's own SIGTERM handler can hang when the signal comes while
+        // it prints; such a try is ended and made again.
+        for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+            const pid_t adapter = Start(kTwelveSteps);
+            pid_t nec2c = 0;
+            ASSERT_TRUE(Within(60000, [&] { return (nec2c = ChildOf(adapter)) != 0; }));
+            ASSERT_TRUE(Within(120000, [&] {
+                return Steps(testsupport::ReadFile((m_root / "out/RUN.out.part").string())) >= 5;
+            })) << "five steps printed";
+            kill(nec2c, sig);
+            ended = WaitEnd(adapter, 30000, status);
+            if (ended) break;
+            kill(nec2c, SIGKILL);
+            ASSERT_TRUE(WaitEnd(adapter, 60000, status));
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == adapter::kRunCut) << status;
+        EXPECT_EQ(Listing("RUN.out"), old);
+        const std::string partial = Listing("RUN.partial.out");
+        EXPECT_GE(Steps(partial), 5u);
+        EXPECT_LT(Steps(partial), 12u);
+        const std::string last = partial.substr(partial.rfind('\n', partial.size() - 3) + 1);
+        const std::string how =
+            sig == SIGTERM ? "(nec2c stopped with exit status 15)" : "nec2c was ended by signal 9";
+        EXPECT_TRUE(last.starts_with(" ERROR: ")) << last;
+        EXPECT_NE(last.find(how), std::string::npos) << last;
+        EXPECT_EQ(m_root.read("exe/nec2d.err"),
+                  "nec2c was ended by signal " + std::to_string(sig) + " (" + strsignal(sig) +
+                      ") before it finished.\r\nThe listing of the last complete run stays: " +
+                      (m_root / "out/RUN.out").string() + "\r\nWhat it printed is in " +
+                      (m_root / "out/RUN.partial.out").string() + "\r\n");
+        EXPECT_FALSE(fs::exists(m_root / "out/RUN.out.part"));
     }
 }
 

@@ -289,24 +289,40 @@ TEST_F(ChartCells, CompressedYAxisStepsFinerNearTheBottom) {
     EXPECT_NEAR(lines[2].y1, ScalePos(0, 10, 0.05, 0.1) * 500, 1e-9);
 }
 
-// Regression: labels of close values read the same ("7.e4 7.e4 6.e4").
-// The texts widen together until no two neighbours are equal.
-TEST(ChartMath, DistinctTextsWidenUntilNeighboursDiffer) {
+// Regression: labels of close values read the same ("7.e4 7.e4 6.e4"), a
+// scale mixed forms ("1.e5 4.e4 4000 0.01") and read one digit ("2.e4" for
+// 16821). The texts widen until neighbours differ and each reads as its
+// value, all in one form.
+TEST(ChartMath, ScaleTextsDifferReadAsTheirValuesInOneForm) {
     struct Case {
         std::vector<double> values;
+        double step;
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {{0, 8, 16}, {"0", "8", "16"}},                        // already distinct: width 4 stays
-        {{72000, 70000, 64000}, {"72000", "70000", "64000"}},  // "7.e4 7.e4 6.e4" at width 4
-        {{6.5, 6.5, 7}, {"6.5", "6.5", "7"}},                  // equal values stay equal at the cap
-        {{1.001, 1.002}, {"1.001", "1.002"}},
+        {{0, 8, 16}, 8, {"0", "8", "16"}},                        // already distinct: width 4 stays
+        {{72000, 70000, 64000}, 0, {"72000", "70000", "64000"}},  // "7.e4 7.e4 6.e4" at width 4
+        {{6.5, 6.5, 7}, 0, {"6.5", "6.5", "7"}},                  // equal values stay equal
+        {{1.001, 1.002}, 0, {"1.001", "1.002"}},
+        {{3642, 16821, 30000}, 0, {"3642", "16821", "30000"}},
+        // A logarithmic axis over decades: fixed while each fits seven
+        // characters, else every label with an exponent.
+        {{1e5, 4e4, 4000, 0.01}, 0, {"100000", "40000", "4000", "0.01"}},
+        {{-0.01, -0.1, -1e5}, 0, {"-0.01", "-0.1", "-100000"}},
+        {{-1000, -5000, -9000}, 1000, {"-1000", "-5000", "-9000"}},  // not "-1e3"
+        {{1e9, 4e8, 4e6, 1}, 0, {"1.e9", "4.e8", "4.e6", "1.e0"}},
+        {{2.83e6, 1e7}, 0, {"2.8e6", "1.e7"}},
+        {{1e-9, 2e-9}, 0, {"1e-9", "2e-9"}},
+        // A linear axis of 0 .. 1e5: one form already ("0" fits either).
+        {{0, 2e4, 4e4, 1e5}, 2e4, {"0", "2.e4", "4.e4", "1.e5"}},
+        {{0, 0.005, 0.01, 0.015}, 0.005, {"0", "0.005", "0.01", "0.015"}},
+        {{HUGE_VAL, NAN, 1}, 0, {"inf", "undefined", "1"}},
     };
     for (const Case& c : cases) {
         std::ostringstream trace;
         for (double v : c.values) trace << v << " ";
         SCOPED_TRACE(trace.str());
-        EXPECT_EQ(DistinctTexts(c.values, 4), c.want);
+        EXPECT_EQ(ScaleTexts(c.values, 4, c.step), c.want);
     }
 }
 

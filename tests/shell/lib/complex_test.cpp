@@ -136,7 +136,10 @@ TEST(Complex, SerPar) {
         {0, 0, 1e99, 1e99},
         {1e-13, -1e-13, 1e99, 1e99},
         {HUGE_VAL, 0, 1e99, 1e99},
-        {1e200, -1e200, 1e99, 1e99},
+        // A large finite impedance keeps its size (the squares overflowed
+        // and read as an open).
+        {1e200, -1e200, 2e200, -2e200},
+        {1e300, 0, 1e300, 1e99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.x << ")");
@@ -209,12 +212,11 @@ TEST(Complex, FittedTextsReadAsTheirNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ") form " << c.form);
-        EXPECT_EQ(CplxFit(c.re, c.im, "", 4, c.form), c.fit);
+        EXPECT_EQ(CplxStr(c.re, c.im, "", 4, c.form), c.fit);
         if (*c.current) EXPECT_EQ(CurrentStr(c.re, c.im, c.form), c.current);
     }
     // A negative resistance's parallel form: its four digits and sign whole.
-    EXPECT_EQ(CplxFit(-14.36, -157.6, "", 4, 1), "-1744 // - j 159");
-    EXPECT_EQ(CplxStr(-14.36, -157.6, "", 4, 1), "-2e3 // - j 159");
+    EXPECT_EQ(CplxStr(-14.36, -157.6, "", 4, 1), "-1744 // - j 159");
     EXPECT_EQ(CurrentStr(1.5, 0, 0, 2), "1.5 + j 0 A ") << "a two-character unit field";
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/TextLines.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -214,7 +215,8 @@ TEST_F(FileHelpersTest, CopFileReplacesOnlyWithACompleteCopy) {
     m_dialogs.calls.clear();
     Cop_File(P("data/a.txt"), P("out/b.txt"));
     EXPECT_TRUE(m_dialogs.calls.empty());
-    EXPECT_EQ(testsupport::FolderNames(P("out")), (std::vector<std::string>{".b.txt.Ab12Cd", "b.txt", "b.txt.~copy"}));
+    EXPECT_EQ(testsupport::FolderNames(P("out")),
+              (std::vector<std::string>{".b.txt.Ab12Cd", "b.txt", "b.txt.~copy"}));
     EXPECT_EQ(m_root.read("out/b.txt.~copy"), "mine");
 }
 
@@ -341,6 +343,73 @@ TEST_F(FileHelpersTest, DialogsSplitTheChoiceAndReturnToTheRootFolder) {
     m_dialogs.fileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(SaveDlg(folder, name, ext));
     EXPECT_EQ(fs::current_path(), fs::path(RootDir).parent_path()) << "also after Cancel";
+}
+
+// A name chosen to save under, or one the program writes without asking,
+// that is a symbolic link: the question names the file it leads to, which
+// is the file written; Cancel writes nothing. Save As hands on that file.
+TEST_F(FileHelpersTest, ASymbolicLinkIsNamedWithTheFileItLeadsTo) {
+    m_root.write("elsewhere/kept.out", "a file of its own");
+    fs::create_directories(m_root / "models");
+    fs::create_symlink(m_root / "elsewhere/kept.out", m_root / "models/saved.out");
+    const std::string link = P("models/saved.out"), real = P("elsewhere/kept.out");
+    for (const int answer : {platform::AnsCancel, platform::AnsOk}) {
+        SCOPED_TRACE(answer == platform::AnsOk ? "OK" : "Cancel");
+        std::string folder = P("out/"), name = "dipole", ext = ".out";
+        m_dialogs.calls.clear();
+        m_dialogs.fileAnswers = {link};
+        m_dialogs.msgAnswers = {answer};
+        EXPECT_EQ(SaveDlg(folder, name, ext), answer == platform::AnsOk);
+        ASSERT_EQ(m_dialogs.messages().size(), 1u);
+        EXPECT_NE(m_dialogs.messages()[0].find(real), std::string::npos) << m_dialogs.messages()[0];
+        EXPECT_EQ(folder + name + ext, answer == platform::AnsOk ? real : P("out/dipole.out"));
+        m_dialogs.calls.clear();
+        m_dialogs.msgAnswers = {answer};
+        EXPECT_EQ(MayOverwrite(link, "saved.out"), answer == platform::AnsOk);
+        EXPECT_NE(m_dialogs.messages()[0].find("'saved.out' is a link to '" + real + "'"), std::string::npos)
+            << m_dialogs.messages()[0];
+    }
+    EXPECT_EQ(m_root.read("elsewhere/kept.out"), "a file of its own");
+    // Moved onto the link: the file it leads to gets the text, the link stays.
+    m_root.write("out/listing.out", "the listing");
+    Ren_File(P("out/listing.out"), link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(m_root.read("elsewhere/kept.out"), "the listing");
+    EXPECT_FALSE(fs::exists(P("out/listing.out")));
+}
+
+// The texts a killed in-place write kept beside a cut file: the next open
+// asks once; Cancel leaves all and is not asked again in this run, No puts
+// the old text back and deletes them, nothing else beside the file goes.
+TEST_F(FileHelpersTest, TheTextsOfAKilledSaveAreOfferedAndOnlyTheUsersAnswerRemovesThem) {
+    const std::string deck = P("models/deck.nec");
+    const auto lay = [&](const std::string& letters) {
+        m_root.write("models/deck.nec", "CM old\r\nCM ne");  // cut in the middle of the write
+        m_root.write("models/.deck.nec.zemio-new-" + letters, "CM new\r\nCM new too\r\n");
+        m_root.write("models/.deck.nec.zemio-old-" + letters, "CM old\r\n");
+    };
+    lay("Ab12Cd");
+    m_root.write("models/.deck.nec.zemio-new-", "not of a save: no six letters");
+    std::vector<std::string> lines;
+    m_dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_TRUE(LoadLines(deck, 1, lines));
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    const std::string asked = m_dialogs.messages()[0];
+    for (const char* named : {"was ended before it was done", "neither of the whole texts",
+                              ".deck.nec.zemio-new-Ab12Cd", ".deck.nec.zemio-old-Ab12Cd"})
+        EXPECT_NE(asked.find(named), std::string::npos) << named << " in " << asked;
+    EXPECT_TRUE(LoadLines(deck, 1, lines));
+    EXPECT_EQ(m_dialogs.messages().size(), 1u) << "left as it is: not asked again in this run";
+    EXPECT_EQ(m_root.read("models/deck.nec"), "CM old\r\nCM ne");
+    lay("Xy34Zw");
+    m_dialogs.calls.clear();
+    m_dialogs.msgAnswers = {platform::AnsNo};
+    EXPECT_TRUE(LoadLines(deck, 1, lines));
+    EXPECT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_root.read("models/deck.nec"), "CM old\r\n");
+    EXPECT_EQ(testsupport::FolderNames(m_root / "models"),
+              (std::vector<std::string>{".deck.nec.zemio-new-", ".deck.nec.zemio-new-Ab12Cd",
+                                        ".deck.nec.zemio-old-Ab12Cd", "deck.nec"}));
 }
 
 }  // namespace

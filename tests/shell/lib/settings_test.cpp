@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -80,6 +81,14 @@ TEST(SettingsLine, NumbersAreWrittenWithTheSignPlace) {
     }
 }
 
+// Whether the colours and materials are still those of a fresh start.
+bool AtDefaults() {
+    const auto colours = WinCol;
+    const auto materials = MatTab;
+    ResetSettings();
+    return colours == WinCol && materials == MatTab;
+}
+
 TEST(SettingsRead, KeysAndValuesFollowTheirType) {
     struct Case {
         std::string line;
@@ -115,11 +124,11 @@ TEST(SettingsRead, KeysAndValuesFollowTheirType) {
                     StoredPlace(4).width == 0;
          }},
         {"FK1=1,2,3,4", [] { return StoredPlace(0).height == 3; }},
-        {"COL2=1,2,3,4,5,6,7,8,", [] { return WinCol[7] == 0 && WinCol[8] == 1 && WinCol[15] == 8; }},
-        {"COL0=1,2,3,4,5,6,7,8", [] { return WinCol == decltype(WinCol){}; }},
-        {"COL5=1,2,3,4,5,6,7,8", [] { return WinCol == decltype(WinCol){}; }},
+        {"COL2=1,2,3,4,5,6,7,8,", [] { return WinCol[7] == 33023 && WinCol[8] == 1 && WinCol[15] == 8; }},
+        {"COL0=1,2,3,4,5,6,7,8", AtDefaults},
+        {"COL5=1,2,3,4,5,6,7,8", AtDefaults},
         {"MAT8=0.1,0.2,0.3,0.4,0.5,0.6,70", [] { return MatTab[8][0] == 0.1f && MatTab[8][6] == 70.0f; }},
-        {"MATRIX=1,2,3,4,5,6,7", [] { return MatTab == decltype(MatTab){}; }},
+        {"MATRIX=1,2,3,4,5,6,7", AtDefaults},
         {"GRD2=100,-1", [] { return GridWidths[2] == "100,-1"; }},
         {"GRD9=100,-1", [] { return GridWidths[2] != "100,-1"; }},
     };
@@ -372,9 +381,13 @@ TEST(SettingsRead, ARefusedListFieldKeepsTheValueInForce) {
         std::string rewritten;  // the last line as the rewrite writes it
     };
     const Case cases[] = {
-        {{"MAT1=0.6,0.6,x,0.4,0.8,0.2,10.0"},
-         [] { return MatTab[1] == std::array<float, 7>{0.6f, 0.6f, 0, 0.4f, 0.8f, 0.2f, 10}; },
-         "MAT1=0.6,0.6,0.0,0.4,0.8,0.2,10.0"},
+        // The shipped default of the field refused, not 0.
+        {{"MAT1=0.5,0.5,x,0.4,0.8,0.2,10.0"},
+         [] { return MatTab[1] == std::array<float, 7>{0.5f, 0.5f, 0.6f, 0.4f, 0.8f, 0.2f, 10}; },
+         "MAT1=0.5,0.5,0.6,0.4,0.8,0.2,10.0"},
+        {{"COL2=1,1e999,3,4,5,6,7,8"},
+         [] { return WinCol[8] == 1 && WinCol[9] == 8421376 && WinCol[10] == 3; },
+         "COL2= 1, 8421376, 3, 4, 5, 6, 7, 8,"},
         {{"MAT1=0.6,0.6,0.6,0.4,0.8,0.2,10.0", "MAT1=0.5,nan,0.5,inf,0.5,0.5,1e999"},
          [] { return MatTab[1] == std::array<float, 7>{0.5f, 0.6f, 0.5f, 0.4f, 0.5f, 0.5f, 10}; },
          "MAT1=0.5,0.6,0.5,0.4,0.5,0.5,10.0"},
@@ -486,6 +499,153 @@ TEST(SettingsRewrite, RecentFilesGoThroughTheMainWindowsList) {
     const std::vector<std::string> appended(got.begin() + 6, got.begin() + 10);
     EXPECT_EQ(appended, (std::vector<std::string>{"MNU4= /m/4.nec", "MNU3= /m/3.nec", "MNU2= /m/2.nec",
                                                   "MNU1= /m/1.nec"}));
+}
+
+// Without a line, or with a field refused, the materials, window colours
+// and evolver settings are those of the shipped file.
+TEST(SettingsRead, TheDefaultsAreThoseOfTheShippedFile) {
+    testsupport::TempRoot root(true);
+    FreshSettings();
+    const auto material = MatTab;
+    const auto colours = WinCol;
+    const std::string evolver = OptGaSet;
+    std::vector<std::string> shipped;
+    ASSERT_TRUE(LoadLines((root / "exe/Zemio.ini").string(), -1, shipped));
+    ReadLines(shipped);
+    EXPECT_EQ(MatTab, material);
+    EXPECT_EQ(WinCol, colours);
+    EXPECT_EQ(OptGaSet, evolver);
+}
+
+// The net of the rewrite, tried by handing it values straight, past every
+// menu and dialog: a value that would not read back as it is at the next
+// start is not written; its line stays as it was (an appended key empty),
+// and the value is listed with the reason. The file then reads back
+// without a problem, with the values the lines held.
+TEST(SettingsRewrite, AValueThatWouldNotReadBackIsNotWritten) {
+    struct Case {
+        std::string line;           // the line in the file
+        std::function<void()> set;  // the value handed to the writer
+        std::string reason;         // in the problem listed
+    };
+    const Case cases[] = {
+        {"GPLDIR=/usr/gp/\t\t'gnuplot folder", [] { GplDir = "~/it's gp/"; },
+         "' starts a comment in the settings file: it would read back as \"~/it\""},
+        {"GPLDIR=/usr/gp/", [] { GplDir = "~/it's gp/"; }, "' starts a comment"},
+        {"ITSDIR=/opt/its/", [] { ItsDir = "\t/opt/its/"; }, "a TAB at either end"},
+        {"NPAD=gedit\t'editor", [] { NotepadExe = "gedit "; }, "drops blanks around a value"},
+        {"WPAD=mousepad", [] { WordpadExe = "wow!pad"; }, "! ends a value"},
+        {"ENAM=nec2d", [] { EngineExe = "x=y"; }, "= ends a value"},
+        {"NECEXT=.nec", [] { ModelExt = "*"; }, "* stands for no value"},
+        {"NWPDIR=/opt/nw/", [] { Nec32Dir = "/opt/\nnw/"; }, "a line break"},
+        {"NECDIR=/models/", [] { ModelDir = "/m/it's/"; }, "' starts a comment"},
+        {"OPT=1,2,3,4,5,6,7,8", [] { OptFomSet = "1,2,3'4"; }, "' starts a comment"},
+        {"GCFR=14,14.4,.1,90,0,0,0,0,0", [] { GCFR = "14,14.4,NAN,90,0,0,0,0,0"; }, "refused by the check"},
+        {"POWER= 100\t'W", [] { InputPowerW = 2000000; }, "allowed -1000000 .. 1000000"},
+        {"Z0= 50", [] { RefImpedance = 0; }, "allowed 1 .. 32767"},
+        {"MNU1=/m/a.nec",
+         [] {
+             SetRecentFileLink({nullptr, [](int) { return std::string("/m/it's/b.nec"); }});
+         },
+         "' starts a comment"},
+    };
+    const SettingValueCheck check = [](const std::string&, const std::string& value) {
+        return value.find("NAN") != std::string::npos ? std::string("refused by the check") : "";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FreshSettings();
+        ReadLines({c.line});
+        c.set();
+        std::vector<SettingProblem> problems;
+        const std::vector<std::string> out = RewriteSettingLines({"CURVER=551", c.line}, problems, check);
+        SetRecentFileLink({});
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].lineNo, 2);
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos) << problems[0].reason;
+        EXPECT_EQ(out[1], c.line) << "the line as the file held it";
+        EXPECT_NE(NotStoredText("exe/Zemio.ini", problems).find("line 2: "), std::string::npos);
+        FreshSettings();
+        std::vector<SettingProblem> again;
+        ReadSettingLines(out, again, check);
+        EXPECT_TRUE(again.empty());
+    }
+
+    // An appended key is written empty.
+    FreshSettings();
+    ItsXmt = "MARTHA'S VINEYARD";
+    std::vector<SettingProblem> problems;
+    const std::vector<std::string> out = RewriteSettingLines({"CURVER=551"}, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].lineNo, 0);
+    EXPECT_EQ(problems[0].line, "XMT= MARTHA'S VINEYARD");
+    EXPECT_NE(std::find(out.begin(), out.end(), "XMT="), out.end());
+}
+
+// What the rewrite writes reads back as it was: odd but storable values,
+// numbers to the last bit, TABS as a blank.
+TEST(SettingsRewrite, WhatIsWrittenReadsBackAsItWas) {
+    FreshSettings();
+    GplDir =
+        "~/gnu plot/gr\xc3\xb6\xc3\x9f"
+        "e/";
+    NotepadExe = "/usr/bin/ed\tx";
+    FILL = 1.2345678901234567e-9;
+    FACT = 0.1 + 0.2;
+    OptMaxStep = 0.25;
+    FieldSep = " ";
+    GCRP = "1,1000,0,1e-3,0,5,1";
+    const std::vector<std::string> lines = {
+        "CURVER=551", "GPLDIR=", "NPAD=\t'x", "FILL=", "FACT=", "MAXS=", "TABS=", "GCRP="};
+    std::vector<SettingProblem> problems;
+    const std::vector<std::string> out = RewriteSettingLines(lines, problems);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].line + " " + problems[0].reason);
+    const std::string gpl = GplDir, npad = NotepadExe;
+    const double fill = FILL, fact = FACT, maxs = OptMaxStep;
+    FreshSettings();
+    ReadLines(out);
+    EXPECT_EQ(GplDir, gpl);
+    EXPECT_EQ(NotepadExe, npad);
+    EXPECT_EQ(FILL, fill);
+    EXPECT_EQ(FACT, fact);
+    EXPECT_EQ(OptMaxStep, maxs);
+    EXPECT_EQ(FieldSep, " ");
+    EXPECT_EQ(GCRP, "1,1000,0,1E-3,0,5,1") << "a text key in upper case, as always";
+    EXPECT_EQ(out[5], "MAXS= .25") << "fifteen digits where they read back";
+}
+
+// The word a menu gives before it sets a text setting: what the file
+// cannot keep as it is.
+TEST(SettingsRewrite, SettingNotStoredNamesWhatTheFileCannotKeep) {
+    struct Case {
+        const char* key;
+        std::string value;
+        const char* reason;  // "" stored
+    };
+    const Case cases[] = {
+        {"GPLDIR", "~/it's gp/", "' starts a comment in the settings file: it would read back as \"~/it\""},
+        {"GPLDIR", "\t~/gp/", "a TAB at either end"},
+        {"GPLDIR", "~/gp/\n", "a line break"},
+        {"NPAD", "a!b", "! ends a value"},
+        {"NPAD", " gedit", "drops blanks"},
+        {"NPAD", "   ", ""},  // no value, as it reads back
+        {"ENAM", "x=y", "= ends a value"},
+        {"MNU1", "/m/it's.nec", "' starts a comment"},
+        {"GPLDIR", "~/gnu plot/", ""},
+        {"GPLDIR", "~/a\tb/", ""},
+        {"NPAD", "", ""},
+        {"TABS", " ", ""},
+        {"POWER", "1.5", ""},  // numbers are the menus' own check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string why = SettingNotStored(c.key, c.value);
+        if (*c.reason == '\0') {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
+    }
 }
 
 class IniFileTest : public ::testing::Test {

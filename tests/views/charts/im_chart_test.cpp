@@ -65,11 +65,16 @@ TEST_F(ImChartTest, AxisRangeWidensToNiceLimits) {
         double wantLo, wantHi, wantStep;
     };
     const Case cases[] = {
-        {37, 184, false, 20, 200, 20},      {1.05, 3.2, false, 1, 5, 0.5},  // SWR, linear
-        {1.05, 3.2, true, 1, 10, 1},                                        // SWR, logarithmic
-        {-35, -3, false, -50, -2, 5},                                       // reflection in dB
+        {37, 184, false, 20, 200, 20},
+        {1.05, 3.2, false, 1, 5, 0.5},       // SWR, linear
+        {1.05, 3.2, true, 1, 10, 1},         // SWR, logarithmic
+        {-35, -3, false, -50, -2, 5},        // reflection in dB
         {-2e100, -3, false, -1e5, -2, 1e4},  // a perfect match: the table's end
         {-40, 60, true, -50, 100, 20},       // ends of two signs: linear despite the flag
+        // A series of one value: a scale around it (an F/B of 0 at every
+        // step got 0 .. 1e-9).
+        {0, 0, false, -1, 1, 0.2},
+        {20, 20, false, 10, 50, 5},
     };
     for (const Case& c : cases) {
         double lo = c.lo, hi = c.hi, step = 0;

@@ -364,6 +364,18 @@ TEST_F(SmithWindowTest, ExportAndImportThroughTheMenus) {
     w.MnuImp[1]->trigger();
     EXPECT_EQ(SmithCnt, 20);
     EXPECT_EQ(KeyQueue[0], 0);
+
+    // A file that does not read: one box naming it and its line, and no
+    // question whether to clear.
+    root.write("plot/junk.txt", "# MHz S MA R 50\r\ngarbage here\r\n1 2\r\n");
+    dialogs.fileAnswers.push_back(RootDir + "plot/junk.txt");
+    dialogs.calls.clear();
+    w.MnuImp[0]->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find(RootDir + "plot/junk.txt"), std::string::npos);
+    EXPECT_NE(dialogs.messages()[0].find("line 2: garbage here"), std::string::npos);
+    EXPECT_EQ(SmithCnt, 20);
+    EXPECT_EQ(KeyQueue[0], 0);
 }
 
 // Regression: after Import > Touchstone the window kept the last model's

@@ -173,37 +173,68 @@ TEST_F(SmithFileTest, OptionLineTokensInAnyOrderWithTouchstoneDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SmithFileRead read = ReadTouchstone(testsupport::TextLines(c.text), 50);
-        EXPECT_FALSE(read.notTouchstone);
+        EXPECT_EQ(read.error, "");
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_NEAR(read.rows[0].freq, c.freq, 1e-9);
         EXPECT_NEAR(read.rows[0].r, c.r, 1e-3);
         EXPECT_NEAR(read.rows[0].x, c.x, 1e-3);
         EXPECT_EQ(read.z0, c.z0);
     }
-    const SmithFileRead bad = ReadTouchstone(testsupport::TextLines("14.2 1 0\n# MHz Z RI\n14.3 1 0\n"), 50);
-    EXPECT_TRUE(bad.notTouchstone);
-    EXPECT_TRUE(bad.rows.empty());
-    EXPECT_TRUE(ReadTouchstone(testsupport::TextLines("# MHz Y RI R 50\n14.2 1 0\n"), 50).notTouchstone)
-        << "admittance files are not read";
+}
+
+// A file that cannot be imported whole is named with its line in one box,
+// and nothing changes: no point added, nothing cleared, the reference kept.
+TEST_F(SmithFileTest, AFileThatDoesNotReadIsNamedByItsLineAndNothingChanges) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;  // in the box, after the file's name
+    };
+    const std::string ma = "# MHz S MA R 50\r\n";
+    const Case cases[] = {
+        {"junk.txt", ma + "garbage here\r\n1 2\r\n", "line 2: garbage here\n\"garbage\" is not a number."},
+        {"short.txt", ma + "28.0 0.2 30\r\n29.0 0.2\r\n",
+         "line 3: 29.0 0.2\nA one-port data line holds three"},
+        {"twoport.txt", ma + "14 0.1 0 0.9 0 0.9 0 0.1 0\r\n",
+         "line 2: 14 0.1 0 0.9 0 0.9 0 0.1 0\nA one-port"},
+        {"glued.txt", ma + "14 0.5 30x\r\n", "line 2: 14 0.5 30x\n\"30x\" is not a number."},
+        {"empty.txt", "", "It holds no data points."},
+        {"options.txt", "! only a comment\r\n# MHz S MA R 50\r\n", "It holds no data points."},
+        {"binary.txt",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01") +
+             std::string(3, '\0') + "\r\n# MHz S MA R 50\r\n14 1 0\r\n",
+         "line 1 holds binary data"},
+        {"first.txt", "14.2 1 0\r\n# MHz Z RI R 50\r\n", "line 1: 14.2 1 0\nFile not in touchstone format"},
+        {"admittance.txt", "# MHz Y RI R 50\r\n14.2 1 0\r\n",
+         "line 1: # MHz Y RI R 50\nY RI data are not read"},
+        {"token.txt", "# MHz S MA R 50 foo\r\n14.2 1 0\r\n", "\"FOO\" is no unit"},
+        {"noref.txt", "# MHz S MA R\r\n14.2 1 0\r\n", "R is not followed by the reference"},
+        {"big.txt", "# MHz Z RI R 40000\r\n14 1 0\r\n", "Reference impedance 40000 not in the range"},
+        {"zero.gam", "0\r\n14\r\n0.5\r\n-90\r\n", "line 1: 0\nReference impedance 0 not in the range"},
+        {"junk.gam", "50\r\n14\r\n0.5 dB\r\n-90\r\n", "line 3: 0.5 dB\nA GAM file holds one number a line."},
+        {"cut.gam", "50\r\n14\r\n0.5\r\n-90\r\n\r\n14.1\r\n0.4\r\n",
+         "line 6: 14.1\nThe last point is cut short"},
+        {"empty.gam", "\r\n", "It holds no data points."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.calls.clear();
+        EXPECT_FALSE(Import(c.name, c.text, true));
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const std::string said = dialogs.messages()[0];
+        EXPECT_EQ(said.rfind(RootDir + "plot/" + c.name + "\n\nis not imported, nothing changed:\n", 0), 0u)
+            << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(dialogs.calls.back().buttons, platform::MbCritical);
+        EXPECT_EQ(NrSteps, 3);
+        EXPECT_EQ(SmithCnt, 3);
+        EXPECT_EQ(RefImpedance, 50);
+        EXPECT_EQ(FreqTab.ZRe(1, 1), 50);
+    }
 }
 
 TEST_F(SmithFileTest, ImportReportsAndKeepsWhatItMust) {
-    // Data before the option line: reported, nothing added.
-    ASSERT_TRUE(Import("nots.txt", "14.2 1 0\r\n"));
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"File not in touchstone format."});
-    EXPECT_EQ(dialogs.calls.back().buttons, platform::MbCritical);
-    EXPECT_EQ(SmithCnt, 3);
-
-    // A reference outside 1..32767: reported, nothing changes.
-    dialogs.calls.clear();
-    EXPECT_FALSE(Import("zero.gam", "0\r\n14\r\n0.5\r\n-90\r\n", true));
-    EXPECT_FALSE(Import("big.txt", "# MHz Z RI R 40000\r\n14 1 0\r\n", true));
-    ASSERT_EQ(dialogs.messages().size(), 2u);
-    EXPECT_NE(dialogs.messages()[0].find("nothing imported"), std::string::npos);
-    EXPECT_EQ(RefImpedance, 50);
-    EXPECT_EQ(NrSteps, 3);
-    EXPECT_EQ(SmithCnt, 3);
-
     // Clearing waits for a file that opens.
     EXPECT_FALSE(ImportSmith(RootDir + "plot/missing.txt", false, true));
     EXPECT_EQ(NrSteps, 3);

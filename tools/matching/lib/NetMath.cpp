@@ -186,12 +186,12 @@ std::string PutLC(double x, double freq) {
         double uh = x / (kTwoPi * freq);
         if (uh < 0.001) uh = 0;
         if (uh > 99999) uh = 99999;
-        return uh < 1 ? FmtNum(uh * 1000, 4) + " nH" : FmtNum(uh, 4) + " uH";
+        return uh < 1 ? FmtNumNear(uh * 1000, 4) + " nH" : FmtNumNear(uh, 4) + " uH";
     }
     double pf = 1e6 / (-x * kTwoPi * freq);
     if (pf < 0.1) pf = 0;
     if (pf > 99999) pf = 99999;
-    return pf > 9999 ? FmtNum(pf / 1000, 4) + " nF" : FmtNum(pf, 4) + " pF";
+    return pf > 9999 ? FmtNumNear(pf / 1000, 4) + " nF" : FmtNumNear(pf, 4) + " pF";
 }
 
 std::string LcRefusal(const std::string& text, double freq, const std::string& name, double& x) {

@@ -111,7 +111,7 @@ StubTexts StubResults(const StubIn& in) {
         return t;
     }
     const int w = section ? 5 : 7;
-    auto len = [&](double deg, double vf) { return FmtNum(FromMtr(LineMetres(deg, vf, in.freq)), w); };
+    auto len = [&](double deg, double vf) { return FmtNumNear(FromMtr(LineMetres(deg, vf, in.freq)), w); };
     t.l1a = len(a.l1[0], in.vf1);
     t.l1b = len(a.l1[1], in.vf1);
     t.l2ao = len(a.l2Open[0], in.vf2);

@@ -195,18 +195,21 @@ void SmithRulerItems(std::vector<ChartItem>& items, double x, char side, char ha
     const RulerSpec& spec = Spec(kind);
     items.push_back(TextItem(k * dx + x - 0.01, 1.1 * sign + 0.017, spec.caption1));
     items.push_back(TextItem(k * dx + x - 0.01, 1.05 * sign + 0.017, spec.caption2));
+    // The ruler is a scale: its labels read in one form (ScaleTexts).
+    std::vector<double> marks;
+    for (std::size_t i = 1; i < pairs.size() && pairs[i].mark >= 0; ++i) marks.push_back(pairs[i].mark);
+    const std::vector<std::string> texts = ScaleTexts(marks, 4);
     double p = -99;
     double labelled = 99;  // the height of the last label written
-    for (std::size_t i = 1; i < pairs.size(); ++i) {
+    for (std::size_t i = 1; i <= marks.size(); ++i) {
         const double v = pairs[i].mark;
-        if (v < 0) break;
         const double y = sign * RulerRho(kind, v);
         items.push_back(LineItem(x, y, x + 2 * dx, y, 0));
         // Marks that crowd together (the large dB values near the centre)
         // keep their ticks; a label is left out where it would cover the
         // one before.
         if (std::abs(y - labelled) >= kRulerLabelHeight) {
-            const std::string label = FmtNum(v, 4);
+            const std::string& label = texts[i - 1];
             double left = k * dx + x;
             if (side == 'L' && width) left = std::min(left, x + 2 * dx - width(" ") - width(label));
             items.push_back(TextItem(left, y + 0.017, label));

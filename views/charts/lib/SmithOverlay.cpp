@@ -15,6 +15,9 @@ constexpr double kRadiusLength = 1.15;
 constexpr double kRingRadius = 1.07;
 constexpr int kRingSteps = 50;  // ticks of 7.2 degrees: 0.01 wavelength
 constexpr double kStepDegrees = 3.6;
+// The widest ratio of two reference impedances (1 .. 32767 ohm): that of an
+// imported file and the chart's.
+constexpr double kRefSpread = 32767;
 
 ChartItem Line(double x1, double y1, double x2, double y2, long colour, int width) {
     ChartItem item;
@@ -50,6 +53,14 @@ ChartItem Text(double x, double y, std::string text) {
 
 double Z0Of(int z0) { return z0 > 0 ? z0 : 1; }
 
+// A part a millionth of a millionth of the reference impedance is rounding
+// from the reflection it was worked out from (a short's 3e-15 ohm): it
+// reads 0, as the chart's point shows it.
+double Kept(double v, int z0) {
+    constexpr double kNoise = 1e-12;
+    return std::abs(v) <= kNoise * Z0Of(z0) ? 0.0 : v;
+}
+
 void Point(double r, double x, int z0, double& px, double& py) {
     double m, a;
     ZtoRho(r / Z0Of(z0), x / Z0Of(z0), m, a);
@@ -59,14 +70,20 @@ void Point(double r, double x, int z0, double& px, double& py) {
 // Row 0, the deck's own frequency, only without a sweep: with one it is
 // the sweep's first step, or after an import that cleared the sweep the
 // last model's point, which no key selects.
+// A point without a value (a NaN impedance) has no place: the locus breaks
+// there.
 void Locus(const SmithPass& pass, std::vector<ChartItem>& items) {
     double lastX = 0, lastY = 0;
+    bool placed = false;
     for (int i = pass.nrSteps > 0 ? 1 : 0; i < static_cast<int>(pass.points.size()); ++i) {
         const SmithPoint& p = pass.points[i];
         double px, py;
         Point(p.r, p.x, pass.z0, px, py);
-        if (JoinsPrevious(pass.points, i, pass.nrSteps))
+        const bool place = std::isfinite(px) && std::isfinite(py);
+        if (place && placed && JoinsPrevious(pass.points, i, pass.nrSteps))
             items.push_back(Line(lastX, lastY, px, py, i <= pass.nrSteps ? kSmithRed : kSmithBlue, 2));
+        placed = place;
+        if (!place) continue;
         items.push_back(Circle(px, py, kLocusDot, 0, 2));
         lastX = px;
         lastY = py;
@@ -126,6 +143,11 @@ bool MouseImpedance(double gx, double gy, int z0, double& r, double& x) {
     return true;
 }
 
+void MouseReadout(double r, double x, int z0, int polar, SmithReadout& readout) {
+    readout.z1a = "Mouse " + CplxStr(Kept(r, z0), Kept(x, z0), "ohm", 4, polar);
+    readout.z1b = " ( " + CplxStr(Kept(r, z0), Kept(x, z0), "ohm", 4, 1) + " )";
+}
+
 std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& readout) {
     std::vector<ChartItem> items;
     Locus(pass, items);
@@ -135,14 +157,21 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
     const double f = s == 0 ? pass.freq0 : sel.freq;
     double m, a;
     ZtoRho(sel.r / Z0Of(pass.z0), sel.x / Z0Of(pass.z0), m, a);
-    readout.fr = "Freq : " + (s == 0 ? FmtNum(f, 5) : DistinctText(f, JoinedFreqs(pass, s), 5)) + " Mhz";
-    // The open circuit is kept as a very large resistance; it reads as the
-    // infinity it is.
-    const double shownR = sel.r / Z0Of(pass.z0) >= kOpenResistance ? HUGE_VAL : sel.r;
-    readout.z1a = "Imp. : " + CplxStr(shownR, sel.x, "ohm", 4, pass.polar);
-    readout.z1b = " ( " + CplxStr(shownR, sel.x, "ohm", 4, 1) + " )";
-    // A zero reflection has no angle.
-    readout.r = "S11 : " + FmtNum(m, 5) + (m == 0 ? "" : " @ " + FmtNum(RhoAngle(a), 4) + " \u00B0");
+    readout.fr = "Freq : " + (s == 0 ? FmtNumNear(f, 5) : DistinctText(f, JoinedFreqs(pass, s), 5)) + " Mhz";
+    // An imported open is kept as kOpenResistance times its file's
+    // reference impedance; it reads as the infinity it is. A finite
+    // resistance beyond that (1e300 ohm) reads as the number it is.
+    const double normal = sel.r / Z0Of(pass.z0);
+    const bool open = normal >= kOpenResistance / kRefSpread && normal <= kOpenResistance * kRefSpread;
+    const double shownR = open ? HUGE_VAL : Kept(sel.r, pass.z0), shownX = Kept(sel.x, pass.z0);
+    readout.z1a = "Imp. : " + CplxStr(shownR, shownX, "ohm", 4, pass.polar);
+    readout.z1b = " ( " + CplxStr(shownR, shownX, "ohm", 4, 1) + " )";
+    // A zero reflection has no angle, nor has one without a value (a NaN
+    // impedance), which has no place on the chart either.
+    const bool angled = m != 0 && !std::isnan(m);
+    readout.r = "S11 : " + FmtNumNear(m, 5) + (angled ? " @ " + FmtNumNear(RhoAngle(a), 4) + " \u00B0" : "");
+    readout.showZ2 = false;
+    if (std::isnan(m)) return items;
 
     const double dir = a - 90;  // the angle of Γ
     WavelengthRing(dir, items);
@@ -165,7 +194,7 @@ std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& re
         if (pointed) items.push_back(Line(0, 0, ex, ey, kSmithCyan, 2));
         double r, x;
         LineMove(sel.r, sel.x, pass.moveSteps, pass.z0, r, x);
-        readout.z2 = "Z/Y  : " + CplxStr(r, x, " ", 4, pass.polar);
+        readout.z2 = "Z/Y  : " + CplxStr(Kept(r, pass.z0), Kept(x, pass.z0), " ", 4, pass.polar);
     }
     double px, py;
     Point(sel.r, sel.x, pass.z0, px, py);

@@ -52,3 +52,8 @@ void LineMove(double r, double x, int k, int z0, double& rMoved, double& xMoved)
 // The impedance (ohm) under the chart point (gx, gy), a reflection
 // coefficient; false at the open-circuit point (1, 0).
 bool MouseImpedance(double gx, double gy, int z0, double& r, double& x);
+// The impedance readouts for the impedance under the mouse: z1a "Mouse "
+// and its form (PolarNotation), z1b its parallel form in brackets. As in
+// the selected point's readouts, a part a millionth of a millionth of the
+// reference impedance z0 reads 0.
+void MouseReadout(double r, double x, int z0, int polar, SmithReadout& readout);

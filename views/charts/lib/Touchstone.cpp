@@ -1,6 +1,7 @@
 #include "views/charts/lib/Touchstone.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Typed.h"
 #include "views/charts/lib/SmithGrid.h"
 
 int SmithCnt = 0;
@@ -58,7 +60,9 @@ struct Options {
     double z0 = 0;
 };
 
-void ReadOptionLine(std::string_view line, Options& options) {
+// Takes the option line's tokens in any order; "" when it reads, else what
+// is wrong with it.
+std::string ReadOptionLine(std::string_view line, Options& options) {
     const std::string rest(line.substr(1));
     std::string parameter = "S", form = "MA";
     double factor = 1000, z0 = 50;
@@ -77,27 +81,77 @@ void ReadOptionLine(std::string_view line, Options& options) {
             parameter = token;
         else if (token == "RI" || token == "MA" || token == "DB")
             form = token;
-        else if (token == "R")
-            z0 = Val(GetFld(rest, -(i + 1), ""));
+        else if (token != "R" || !TypedNumber(GetFld(rest, -++i, ""), z0))
+            return token == "R" ? "R is not followed by the reference impedance (ohm)."
+                                : "\"" + token + "\" is no unit, parameter, format or R of an option line.";
     }
-    options.factor = factor;
-    options.z0 = z0;
     const std::string key = parameter + " " + form;
+    options.format = key == "S RI" ? kSRI : kNone;
     for (int f = kZRI; f <= kSDB; ++f)
         if (key == kKeys[f]) options.format = f;
-    if (key == "S RI") options.format = kSRI;
+    if (options.format == kNone)
+        return key + " data are not read here: one-port S or Z parameters only (RI, MA; S also DB).";
+    options.factor = factor;
+    options.z0 = z0;
+    return {};
 }
 
-// A data value: a number, or "inf", "infinity" and "nan" with an optional
-// sign in any case, as other writers put them (a perfect match is -inf dB).
-double DataValue(const std::string& field) {
-    const std::string text = Upper(Trimmed(field));
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string word = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-    if (word == "INF" || word == "INFINITY")
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    if (word == "NAN") return std::numeric_limits<double>::quiet_NaN();
-    return Val(text);
+// A data value: a number (a sign may stand apart from it, as some writers
+// put it), or "inf", "infinity" and "nan" with an optional sign in any case,
+// as other writers put them (a perfect match is -inf dB). False for any
+// other text.
+bool DataValue(const std::string& field, double& value) {
+    std::string text = Upper(Trimmed(field));
+    const bool signed_ = !text.empty() && (text[0] == '-' || text[0] == '+');
+    if (signed_) {
+        const std::size_t digits = text.find_first_not_of(" \t", 1);
+        if (digits != std::string::npos) text = text.substr(0, 1) + text.substr(digits);
+    }
+    if (TypedNumber(text, value)) return true;
+    const std::string word = signed_ ? text.substr(1) : text;
+    if (word == "INF" || word == "INFINITY") {
+        value = std::numeric_limits<double>::infinity();
+        if (text[0] == '-') value = -value;
+        return true;
+    }
+    if (word != "NAN") return false;
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
+// Whether a line holds what no text file does: a NUL or another control
+// character (TAB, form feed and the old end-of-file mark Ctrl-Z aside).
+bool Binary(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t' && c != '\f' && c != '\x1a') || u == 0x7f;
+    });
+}
+
+// A refusal naming line index (0-based) as the file holds it.
+std::string AtLine(std::size_t index, const std::string& line, const std::string& why) {
+    constexpr std::size_t kShown = 60;
+    const std::string shown = line.size() > kShown ? line.substr(0, kShown) + "..." : line;
+    return "line " + std::to_string(index + 1) + ": " + shown + "\n" + why;
+}
+
+std::string BinaryLine(std::size_t index) {
+    return "line " + std::to_string(index + 1) + " holds binary data (control characters), not text.";
+}
+
+// The numbers of a Touchstone data line (before a "!" comment) into values;
+// "" when it holds exactly three, else what is wrong.
+std::string DataLine(const std::string& text, std::array<double, 3>& values) {
+    const std::string data = text.substr(0, text.find('!'));
+    int count = 0;
+    for (int i = 1;; ++i) {
+        const std::string field = GetFld(data, -(100 + i), "");
+        if (field == "*") break;
+        if (++count <= 3 && !DataValue(field, values[count - 1])) return "\"" + field + "\" is not a number.";
+    }
+    if (count == 3) return {};
+    return "A one-port data line holds three values (frequency and two parameter values), this one " +
+           std::to_string(count) + ".";
 }
 
 bool Open(double& r, double& x) {
@@ -149,13 +203,11 @@ int RoundRef(double z0) { return static_cast<int>(std::nearbyint(std::clamp(z0, 
 
 SmithPoint Scaled(double freq, double r, double x, double z0) { return {freq, z0 * r, z0 * x, 0}; }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    const int n = platform::FreeFile();
-    if (OpenF(n, path, 1) != -1) return false;
-    std::string line;
-    while (platform::LineInput(n, line)) lines.push_back(line);
-    platform::CloseFile(n);
-    return true;
+// Whether a reference impedance (ohm) is one the program takes; else why not.
+std::string RefProblem(double z0) {
+    const int ref = RoundRef(z0);
+    if (ref >= kMinRefImpedance && ref <= kMaxRefImpedance) return {};
+    return "Reference impedance " + FmtDbl(z0) + " not in the range 1 to 32767 ohm.";
 }
 
 // The new series id: one below the last added row's, -2 after the sweep or
@@ -163,7 +215,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
 double NextSeriesId() {
     if (SmithCnt <= 0) return -1;
     double m = std::nearbyint(FreqTab.Eff[SmithCnt]);
-    if (m >= 0) m = -1;
+    if (!(m < 0)) m = -1;  // a sweep's efficiency, also one the listing gave as "-nan"
     return m - 1;
 }
 
@@ -247,28 +299,30 @@ SmithFileRead ReadTouchstone(const std::vector<std::string>& lines, int z0) {
     SmithFileRead read;
     Options options;
     double ref = z0;
-    for (const std::string& line : lines) {
-        const std::string text = Trimmed(line);
+    for (std::size_t i = 0; i < lines.size() && read.error.empty(); ++i) {
+        const std::string text = Trimmed(lines[i]);
+        if (Binary(lines[i])) {
+            read.error = BinaryLine(i);
+            continue;
+        }
         if (text.empty() || text[0] == '!') continue;
+        std::string why;
         if (text[0] == '#') {
-            ReadOptionLine(text, options);
+            why = ReadOptionLine(text, options);
+            if (why.empty()) why = RefProblem(options.z0);
             read.z0 = options.z0;
             read.hasRef = true;
             ref = RoundRef(read.z0);
-            continue;
+        } else if (options.format == kNone) {
+            why = "File not in touchstone format: data before the option line (# ...).";
+        } else if (std::array<double, 3> v{}; (why = DataLine(text, v)).empty()) {
+            double r, x;
+            if (std::isfinite(v[0]) && ToZ(options.format, v[1], v[2], r, x))
+                read.rows.push_back(Scaled(v[0] * options.factor, r, x, ref));
+            else
+                ++read.skipped;
         }
-        if (options.format == kNone) {
-            read.notTouchstone = true;
-            break;
-        }
-        double r, x;
-        const double freq = DataValue(GetFld(text, -1, ""));
-        if (!std::isfinite(freq) ||
-            !ToZ(options.format, DataValue(GetFld(text, -2, "")), DataValue(GetFld(text, -3, "")), r, x)) {
-            ++read.skipped;
-            continue;
-        }
-        read.rows.push_back(Scaled(freq * options.factor, r, x, ref));
+        if (!why.empty()) read.error = AtLine(i, text, why);
     }
     return read;
 }
@@ -276,42 +330,62 @@ SmithFileRead ReadTouchstone(const std::vector<std::string>& lines, int z0) {
 SmithFileRead ReadGam(const std::vector<std::string>& lines, int z0) {
     SmithFileRead read;
     double ref = z0;
-    bool haveRef = false;
-    double group[3] = {0, 0, 0};
+    std::array<double, 3> group{};
     int inGroup = 0;
-    for (const std::string& line : lines) {
-        const std::string text = Trimmed(line);
-        if (text.empty()) continue;
-        if (!haveRef) {
-            read.z0 = Val(text);
-            read.hasRef = haveRef = true;
-            ref = RoundRef(read.z0);
+    std::size_t first = 0;  // the line of the last group's frequency
+    for (std::size_t i = 0; i < lines.size() && read.error.empty(); ++i) {
+        const std::string text = Trimmed(lines[i]);
+        double value = 0;
+        if (Binary(lines[i])) {
+            read.error = BinaryLine(i);
+        } else if (text.empty()) {
             continue;
+        } else if (!DataValue(text, value)) {
+            read.error = AtLine(i, text, "A GAM file holds one number a line.");
+        } else if (!read.hasRef) {
+            const std::string why = std::isfinite(value) ? RefProblem(value) : "No reference impedance.";
+            if (!why.empty()) read.error = AtLine(i, text, why);
+            read.z0 = value;
+            read.hasRef = true;
+            ref = RoundRef(value);
+        } else {
+            if (inGroup == 0) first = i;
+            group[inGroup++] = value;
+            if (inGroup < 3) continue;
+            inGroup = 0;
+            double r, x;
+            if (std::isfinite(group[0]) && FromGamma(group[1], group[2], r, x))
+                read.rows.push_back(Scaled(group[0], r, x, ref));
+            else
+                ++read.skipped;
         }
-        group[inGroup++] = DataValue(text);
-        if (inGroup < 3) continue;
-        inGroup = 0;
-        double r, x;
-        if (!std::isfinite(group[0]) || !FromGamma(group[1], group[2], r, x)) {
-            ++read.skipped;
-            continue;
-        }
-        read.rows.push_back(Scaled(group[0], r, x, ref));
     }
+    if (read.error.empty() && inGroup > 0)
+        read.error =
+            AtLine(first, Trimmed(lines[first]),
+                   "The last point is cut short: a point takes three lines (frequency, magnitude and "
+                   "angle of the reflection).");
     return read;
 }
 
-bool ImportSmith(const std::string& path, bool gam, bool clear) {
+SmithFileRead ReadSmithFile(const std::string& path, bool gam) {
     std::vector<std::string> lines;
-    if (!ReadLines(path, lines)) return false;
-    const SmithFileRead read = gam ? ReadGam(lines, RefImpedance) : ReadTouchstone(lines, RefImpedance);
-    const bool refGiven = read.hasRef;
-    if (refGiven && (RoundRef(read.z0) < kMinRefImpedance || RoundRef(read.z0) > kMaxRefImpedance)) {
-        MsgOut("Reference impedance " + FmtDbl(read.z0) + " not in the range 1 to 32767 ohm," +
-                   "\nnothing imported.",
-               platform::MbExclamation);
-        return false;
+    if (!LoadLines(path, 1, lines)) {
+        // A file that is there and could not be read was named by the read.
+        SmithFileRead failed;
+        failed.said = FilExist(path);
+        failed.error = failed.said ? "" : path + "\n\nis not there; nothing imported.";
+        return failed;
     }
+    SmithFileRead read = gam ? ReadGam(lines, RefImpedance) : ReadTouchstone(lines, RefImpedance);
+    if (read.error.empty() && read.rows.empty() && read.skipped == 0) read.error = "It holds no data points.";
+    if (!read.error.empty()) read.error = path + "\n\nis not imported, nothing changed:\n" + read.error;
+    return read;
+}
+
+bool ImportSmith(const SmithFileRead& read, bool clear) {
+    if (!read.error.empty()) MsgOut(read.error, platform::MbCritical);
+    if (!read.error.empty() || read.said) return false;
     if (clear && !read.rows.empty()) NrSteps = SmithCnt = 0;
     const double id = NextSeriesId();
     const int src = SmithColumn();
@@ -330,11 +404,14 @@ bool ImportSmith(const std::string& path, bool gam, bool clear) {
         MsgOut(FmtDbl(read.skipped) + " data point(s) skipped: a value is not a number or infinite" +
                    "\nwhere a number is needed.",
                platform::MbExclamation);
-    if (read.notTouchstone) MsgOut("File not in touchstone format.", platform::MbCritical);
-    if (refGiven && RoundRef(read.z0) != RefImpedance) {
+    if (read.hasRef && RoundRef(read.z0) != RefImpedance) {
         RefImpedance = RoundRef(read.z0);
         ChartReset = -1;
     }
     if (SweepSteps() == 0) TakeAsSweep();
     return true;
+}
+
+bool ImportSmith(const std::string& path, bool gam, bool clear) {
+    return ImportSmith(ReadSmithFile(path, gam), clear);
 }

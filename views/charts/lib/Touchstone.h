@@ -47,8 +47,9 @@ struct SmithFileRead {
     std::vector<SmithPoint> rows;  // freq in MHz, r and x in ohm against the reference then in force
     double z0 = 0;                 // the file's reference impedance (ohm) when hasRef
     bool hasRef = false;
-    bool notTouchstone = false;  // data before any usable option line: reading stopped there
-    int skipped = 0;             // points left out: nan, or infinite where no impedance follows
+    int skipped = 0;    // points left out: nan, or infinite where no impedance follows
+    std::string error;  // why nothing is imported, naming the line; "" when the file reads
+    bool said = false;  // the file could not be read, and the read said so
 };
 
 // Reads the lines of a one-port Touchstone file. The option line is taken
@@ -56,19 +57,28 @@ struct SmithFileRead {
 // for what it leaves out; comments ("!") and blank lines are skipped.
 // z0 is the reference the rows are scaled by until the file gives one.
 // Values may be "inf" and "nan": -inf dB is a perfect match, an infinite
-// impedance the open circuit; a point with no impedance is skipped.
+// impedance the open circuit; a point with no impedance is skipped. Every
+// other line must be a data line of exactly three numbers after the option
+// line: the first that is not (junk, a row cut short, binary data, data
+// before the option line, an option line of another kind or a reference
+// out of range) stops the reading with error naming it.
 SmithFileRead ReadTouchstone(const std::vector<std::string>& lines, int z0);
 // Reads the lines of a GAM file: the reference impedance, then frequency,
 // |Γ| and the angle of Γ (degrees) three lines a point; blank lines skipped.
+// A line that is no number, or a last point cut short, is the error.
 SmithFileRead ReadGam(const std::vector<std::string>& lines, int z0);
 
 // The reference impedances the program takes (ohm).
 constexpr int kMinRefImpedance = 1, kMaxRefImpedance = 32767;
 
-// Imports the file at path (Touchstone, or GAM with gam set) as further
-// points, or in place of the sweep with clear set (only once the file has
-// opened and given points). Reports a reference out of range (then nothing
-// changes), skipped points, a file that is no Touchstone file, and rows
-// beyond MaxFreqSteps.
-// False when the file could not be opened or nothing changed.
+// Reads the whole file at path (Touchstone, or GAM with gam set) and checks
+// it, nothing changed yet: the error then names the file and its line (or
+// says the file holds no points).
+SmithFileRead ReadSmithFile(const std::string& path, bool gam);
+// Imports what a file read gave as further points, or in place of the
+// sweep with clear set. A read with an error shows it in one box and
+// changes nothing. Reports skipped points and rows beyond MaxFreqSteps.
+// False when nothing could be imported.
+bool ImportSmith(const SmithFileRead& read, bool clear);
+// Both steps at once.
 bool ImportSmith(const std::string& path, bool gam, bool clear);
