@@ -185,6 +185,7 @@ TEST_P(HeldFileTest, EachEditorsOpenAndSaveAsUnderEveryName) {
                 QCoreApplication::sendPostedEvents();
                 ASSERT_EQ(ModelName, "b");
                 dialogs.calls.clear();
+                dialogs.msgAnswers.clear();  // a leftover No from the last unload would answer the link question
                 dialogs.fileAnswers = {name};
                 (saveAs ? editor.saveAs : editor.open)();
                 EXPECT_EQ(Held(), held ? 1 : 0) << ::testing::PrintToString(dialogs.messages());
