@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -72,7 +73,9 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
     scale = std::max(1.0, scale);
     bool structure = false;
     std::string problem;
+    DeckNet net(true);
     deck([&](const std::string& line) {
+        if (!net.Feed(line)) return false;
         const std::string name = CardName(line);
         if (name == "EN") return false;
         if (name == "FR") problem = FrequencyProblem(line);
@@ -83,6 +86,7 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
         return problem.empty();
     });
     if (!problem.empty()) return problem;
+    if (!net.Finish()) return DeckFaultText("The engine's deck", net.Fault(), "No engine ran.");
     if (!structure) return "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
     return {};
 }

@@ -24,6 +24,7 @@
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckCheck.h"
 #include "model/DeckValue.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
@@ -925,7 +926,7 @@ bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& cl
 
 bool Ed::WriteDeck(const std::string& folder, const std::string& name, const std::string& ext) {
     const std::string path = folder + name + ext;
-    return m_held.Save(path, [&] { return SaveLines(path, Lines()); });
+    return m_held.Save(path, [&] { return ::SaveDeck(path, Lines()); });
 }
 
 bool Ed::SaveDeck() {
