@@ -46,15 +46,22 @@ TypedRange FieldRange(const std::string& name, std::size_t j, long long type, bo
     const auto above0 = [&label](const char* what) {
         return TypedRange{label + " (" + what + ")", 0, kLargestTyped, true};
     };
-    const bool wire = name == "GW" || name == "GA" || name == "GH";
-    if (wire && j == 3) return IntFieldTyped(label + " (segments)", 1);
     if (((name == "GW" || name == "GH") && j == 10) || (name == "GA" && j == 7))
         return tapered && name == "GW" ? AnyTyped(label) : above0("radius");
     if (name == "GS" && j == 4) return above0("scale");
-    if (name == "FR" && j == 6) return above0("frequency");
     if (name == "LD" && type == 5 && j == 6) return above0("conductivity");
-    if (Label(name, j)[0] == 'I' && !SegmentField(name, j)) return IntFieldTyped(label);
+    // The engine reads an integer field into an int.
+    if (Label(name, j)[0] == 'I' && !SegmentField(name, j))
+        return {label, -2147483648.0, 2147483647.0, false, true, false, true};
     return AnyTyped(label);
+}
+
+// Whether text is a plain number that a real field's range takes, of any
+// finite size: the engine computes with coordinates far beyond what a box
+// takes.
+bool PlainReal(const std::string& text, const TypedRange& range) {
+    double v = 0;
+    return !range.whole && TypedNumber(text, v) && (range.above ? v > range.lo : v >= range.lo);
 }
 
 // Whether a missing field reads as a value the range takes (0).
@@ -112,6 +119,7 @@ bool DeckNet::Judge(const std::string& line, std::size_t number, const std::stri
             continue;
         }
         if (SegmentField(name, j) && text.back() == '%') text.pop_back();
+        if (PlainReal(text, range)) continue;
         const std::string why = DeckValueRefusal(text, text, range, m_symbols);
         if (!why.empty()) return Fail(number, line, why);
     }
@@ -194,12 +202,14 @@ std::vector<std::string> EngineComment(const std::string& line) {
     return out;
 }
 
-bool SaveDeck(const std::string& path, const std::vector<std::string>& lines) {
+bool DeckRefused(const std::string& path, const std::vector<std::string>& lines) {
     const DeckFault fault = FirstDeckFault(lines);
-    if (fault.line != 0) {
-        MsgOut(DeckFaultText(path, fault, "Nothing was saved; the file stays as it was."),
-               platform::MbExclamation);
-        return false;
-    }
-    return SaveLines(path, lines);
+    if (fault.line == 0) return false;
+    MsgOut(DeckFaultText(path, fault, "Nothing was saved; the file stays as it was."),
+           platform::MbExclamation);
+    return true;
+}
+
+bool SaveDeck(const std::string& path, const std::vector<std::string>& lines) {
+    return !DeckRefused(path, lines) && SaveLines(path, lines);
 }

@@ -6,10 +6,12 @@
 //
 // A card field is refused when it is no number in range (not finite, 1e999,
 // 1e-400, "1e", a name no symbol defines, an expression that cannot be
-// worked out), not whole where the engine reads an integer, blank between
-// filled fields of a TAB line, or 0 where the engine divides by it (a
-// wire's radius, unless a GC card tapers it; a segment count; a GS scale;
-// a frequency; the conductivity of an LD 5 card). An SY assignment whose
+// worked out), not a whole number in digits within int where the engine
+// reads an integer, blank between filled fields of a TAB line, or 0 where
+// the engine divides by it (a wire's radius, unless a GC card tapers it; a
+// GS scale; the conductivity of an LD 5 card). A frequency at or below 0
+// is left to the launch's own check (run/RunLimits.h): the Generate dialog's
+// frequency may stand in for the deck's. An SY assignment whose
 // value cannot be worked out is refused, as is a line holding a line
 // break. In the engine's form (the working deck of a run) a line is also
 // refused beyond the engine's line length. Cards after EN are not read.
@@ -72,7 +74,11 @@ std::string DeckFaultText(const std::string& file, const DeckFault& fault, const
 // name. Any other line is returned alone.
 std::vector<std::string> EngineComment(const std::string& line);
 
-// Writes a deck's lines to path as SaveLines does, after FirstDeckFault:
+// Whether the deck to be saved at path has a fault (FirstDeckFault); the
+// message then names the file and the line.
+bool DeckRefused(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes a deck's lines to path as SaveLines does, after DeckRefused:
 // a deck with a fault is not written (the old file stays) and the message
 // names the line. False when not written.
 bool SaveDeck(const std::string& path, const std::vector<std::string>& lines);

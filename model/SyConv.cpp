@@ -322,8 +322,11 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
         if (quote == 0 || quote == 1 || line.rfind('!', 0) == 0) continue;
         const std::string& name = lastLineCard;
         if (name == "CM" || name == "CE") {
+            // The engine reads a comment in pieces of its line length; the
+            // loader shows it whole.
             if (commentOpen)
-                for (const std::string& piece : EngineComment(line)) sink.Write(piece);
+                for (const std::string& piece : run ? EngineComment(line) : std::vector{line})
+                    sink.Write(piece);
             if (name == "CE") commentOpen = false;
         } else if (name == "NX" || name == "XQ") {
             sink.Write(name);

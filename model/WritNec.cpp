@@ -12,6 +12,7 @@
 #include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
+#include "platform/core/FileNumbers.h"
 #include "shell/lib/Cards.h"
 #include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
@@ -19,6 +20,8 @@
 #include "shell/lib/Units.h"
 
 namespace {
+
+constexpr int kDeckFile = 8;
 
 std::string Sep() { return DeckSep(); }
 
@@ -243,6 +246,7 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 }
 
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
+    if (OpenF(kDeckFile, file, 2) == 0) return false;
     // The deck is made whole first: a line the engine would read otherwise
     // than it stands keeps the old file, and the message names the line.
     std::vector<std::string> lines;
@@ -250,7 +254,14 @@ bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckL
         lines.push_back(line);
         return true;
     });
-    return complete && SaveDeck(file, lines);
+    if (!complete || DeckRefused(file, lines)) {
+        platform::DiscardFile(kDeckFile);
+        return false;
+    }
+    bool printed = true;
+    for (const std::string& line : lines) printed = platform::PrintLine(kDeckFile, line) && printed;
+    // CloseF keeps the old file after a failed line and says why.
+    return CloseF(kDeckFile) && printed;
 }
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {

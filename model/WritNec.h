@@ -40,12 +40,12 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
 
 // Writes a deck into file (replaced when present, lines ending in CR LF):
-// write is given the line writer, and the lines it gives are saved through
-// SaveDeck (model/DeckCheck.h), which refuses a deck with a line the engine
-// would not read as written. The old file is replaced only by the complete
-// new one. False when write returns false (nothing is written then), or
-// after one message when the deck is refused or cannot be written whole
-// (the old file is then left as it was).
+// through file number 8: write is given the line writer, and the lines it
+// gives are checked as SaveDeck checks them (model/DeckCheck.h): a deck with
+// a line the engine would not read as written is not written. The old file
+// is replaced only by the complete new one. False, after one message, when
+// the file cannot be opened, the deck is refused or cannot be written whole
+// (the old file is then left as it was), or when write returns false.
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write);
 
 // The cards of deck (its lines as on disk) that writing the model back

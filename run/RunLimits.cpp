@@ -75,7 +75,6 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
     std::string problem;
     DeckNet net(true);
     deck([&](const std::string& line) {
-        if (!net.Feed(line)) return false;
         const std::string name = CardName(line);
         if (name == "EN") return false;
         if (name == "FR") problem = FrequencyProblem(line);
@@ -83,7 +82,7 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
             structure = structure || name != "GM";
             problem = GeometryProblem(name, line, scale);
         }
-        return problem.empty();
+        return problem.empty() && net.Feed(line);
     });
     if (!problem.empty()) return problem;
     if (!net.Finish()) return DeckFaultText("The engine's deck", net.Fault(), "No engine ran.");
