@@ -26,11 +26,11 @@ constexpr int kMsgCap = 8;
 // syntax error instead of exhausting the stack.
 constexpr int kMaxDepth = 200;
 
-std::string g_rest;       // the unparsed rest of the text
-std::size_t g_pos = 0;    // read position in g_rest
-std::string g_kind;       // kind of the current token ("num", "con", "fun", keyword, operator, "" at the end)
-std::string g_tok;        // text of the current token
-int g_depth = 0;          // Expr calls in progress
+std::string g_rest;     // the unparsed rest of the text
+std::size_t g_pos = 0;  // read position in g_rest
+std::string g_kind;     // kind of the current token ("num", "con", "fun", keyword, operator, "" at the end)
+std::string g_tok;      // text of the current token
+int g_depth = 0;        // Expr calls in progress
 bool g_formOnly = false;  // Readable: only the text's form is judged
 // EvalApart: where names get their values (set only while it runs).
 const std::function<double(const std::string&)>* g_apartNames = nullptr;
