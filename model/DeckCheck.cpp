@@ -137,11 +137,9 @@ bool DeckNet::Feed(const std::string& line) {
                         " characters the engine reads.");
     const std::string name = CardName(line);
     if (name == "SY") {
-        for (const SyAssignment& a : Assignments(line)) {
-            const std::string why = DeckValueRefusal(a.text, a.text, AnyTyped("SY " + a.name), m_symbols);
-            if (!why.empty()) return Fail(m_count, line, why);
-            m_symbols.push_back(a);
-        }
+        if (const std::string why = SyLineRefusal(line, m_symbols); !why.empty())
+            return Fail(m_count, line, why);
+        for (const SyAssignment& a : Assignments(line)) m_symbols.push_back(a);
         return true;
     }
     if (!NumberCard(name) && name != "EN") return true;
@@ -164,6 +162,16 @@ bool DeckNet::JudgeHeld(const std::string& next) {
 }
 
 bool DeckNet::Finish() { return m_fault.line == 0 && JudgeHeld(""); }
+
+std::string SyLineRefusal(const std::string& line, const std::vector<SyAssignment>& symbols) {
+    std::vector<SyAssignment> known = symbols;
+    for (const SyAssignment& a : Assignments(line)) {
+        const std::string why = DeckValueRefusal(a.text, a.text, AnyTyped("SY " + a.name), known);
+        if (!why.empty()) return why;
+        known.push_back(a);
+    }
+    return {};
+}
 
 DeckFault FirstDeckFault(const std::vector<std::string>& lines, bool engineForm) {
     DeckNet net(engineForm);

@@ -61,6 +61,11 @@ private:
     DeckFault m_fault;
 };
 
+// Why an SY line's assignments cannot be worked out, each with symbols (the
+// deck's SY assignments before it) and the line's own before it: the
+// message naming the symbol; "" when they can.
+std::string SyLineRefusal(const std::string& line, const std::vector<SyAssignment>& symbols);
+
 // The first fault of a deck's lines (its line 0 when there is none).
 DeckFault FirstDeckFault(const std::vector<std::string>& lines, bool engineForm = false);
 

@@ -692,7 +692,33 @@ std::vector<std::string> Ed::HeldFields() const {
     return held;
 }
 
+bool Ed::TextsTaken() {
+    const bool text = Cur.FrameCls == kCommentFrame && Cur.BoxCnt >= 2;
+    const auto refuse = [this](QLineEdit* box, const std::string& kept, const std::string& why) {
+        platform::MsgBox(why, platform::MbExclamation, kTitle);
+        box->setText(Shown(kept));
+        box->setFocus();
+        return false;
+    };
+    const auto broken = [](QLineEdit* box) {
+        return box->text().contains(QLatin1Char('\n')) || box->text().contains(QLatin1Char('\r'));
+    };
+    const std::string lineBreak =
+        "The text holds a line break: what follows it would be read as a card of its own.\nIt is not taken.";
+    if (broken(TxtC)) return refuse(TxtC, m_commTxt, lineBreak);
+    if (!text) return true;
+    const std::vector<std::string> held = HeldFields();
+    const std::string kept = held.size() > 2 ? held[2] : std::string();
+    if (broken(Box(2))) return refuse(Box(2), kept, lineBreak);
+    if (Cur.CardName != "SY" || BoxBytes(2) == kept) return true;
+    const std::string line = "SY " + BoxBytes(2);
+    const LineRefusalAt refusal = LineRefusal(m_descs, line, DeckSymbols(Lines()));
+    if (refusal.Box == 0) return true;
+    return refuse(Box(2), kept, refusal.Message + "\n" + line + "\nThe line keeps what it held.");
+}
+
 bool Ed::BoxesTaken() {
+    if (!TextsTaken()) return false;
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
     // Boxes that show what they showed store nothing.
