@@ -1357,6 +1357,13 @@ bool Ed::PickedTaken(const std::vector<PickedText>& texts) {
     const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
     for (const auto& [n, text] : texts) {
         const std::string label = n < static_cast<int>(view.Labels.size()) ? view.Labels[n] : "";
+        // An emptied picker would leave the field 0, which it never offers.
+        if (text.find_first_not_of(" \t") == std::string::npos) {
+            platform::MsgBox(
+                "Not taken for " + label + ": the picker holds no value.\nThe line keeps what it held.",
+                platform::MbExclamation, kTitle);
+            return false;
+        }
         const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, text, BoxBytes(n), symbols);
         if (refusal.empty()) continue;
         platform::MsgBox(refusal, platform::MbExclamation, kTitle);
