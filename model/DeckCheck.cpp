@@ -79,7 +79,10 @@ std::vector<SyAssignment> Assignments(const std::string& line) {
     for (int k = 1; k <= kMaxAssignments; ++k) {
         const std::string assignment = GetFld(line.substr(2), -k, ",");
         if (assignment == "*") break;
-        out.push_back({field(assignment, 1, "="), field(assignment, 2, "=")});
+        std::string name = field(assignment, 1, "=");
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        out.push_back({name, field(assignment, 2, "=")});
     }
     return out;
 }
