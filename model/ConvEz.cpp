@@ -197,7 +197,13 @@ std::string Problem(const Header& h, const std::vector<Record>& rec) {
     if (h.loadKind != 'L')
         for (int k = 1; k <= std::min(h.loads, LoadRows()); ++k)
             if (const int w = I16(rec[k], 63); !OnWire(w, h)) return names("load", k, w);
-    return NotFiniteValue(h, rec);
+    if (std::string found = NotFiniteValue(h, rec); !found.empty()) return found;
+    // The engine divides by a wire's radius: a wire of no diameter stops it.
+    for (int k = 1; k <= h.wires; ++k)
+        if (I16(rec[k], 44) == -1 && !(F32(rec[k], 40) > 0))
+            return "the diameter of wire " + std::to_string(k) + " is " + FmtDbl(F32(rec[k], 40)) +
+                   "; a wire needs one above 0";
+    return {};
 }
 
 class EzModel {

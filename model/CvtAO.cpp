@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/DeckValue.h"
 #include "model/Parser.h"
 #include "model/Symbols.h"
@@ -570,7 +571,7 @@ double CvtAO(int ask) {
     if (ask != 0 && FilExist(deck) && !SaveDlg(folder, name, ext)) return 0;
     if (!ConvertedDeckMayBeWritten(folder + name + ext)) return 0;
     // A failed write has said so, naming the deck; the old deck stays.
-    if (!SaveLines(folder + name + ext, cards)) return 0;
+    if (!SaveDeck(folder + name + ext, cards)) return 0;
     ModelDir = folder;
     ModelName = name;
     ModelExt = ext;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "model/Parser.h"
 #include "model/ReadInp.h"
@@ -30,20 +31,33 @@ bool Predefined(const std::string& name) {
 }
 
 // The value of an expression with the deck's symbols worked out in deck
-// order, each from those before it, as the SY pre-processor does (a name
-// no symbol defines reads 0 there); a deck's symbol comes before a
-// predefined one of the same name. False when it cannot be worked out.
+// order, each from those before it, as the SY pre-processor does; a deck's
+// symbol comes before a predefined one of the same name. False when it
+// cannot be worked out: also when it uses a name no symbol defines (the
+// pre-processor would read 0 for it) or a symbol that cannot be worked out
+// itself (a number beyond the double range, "nan", an unknown name).
 bool ExpressionValue(const std::string& text, const std::vector<SyAssignment>& symbols, double& value) {
-    std::map<std::string, double> defined;
-    const std::function<double(const std::string&)> names = [&defined](const std::string& name) {
-        if (const auto it = defined.find(Key(name)); it != defined.end()) return it->second;
-        return Predefined(name) ? SymTab.Val[SymFind(name)] : 0.0;
+    std::map<std::string, std::optional<double>> defined;
+    bool failed = false;
+    const std::function<double(const std::string&)> names = [&](const std::string& name) {
+        if (const auto it = defined.find(Key(name)); it != defined.end()) {
+            failed = failed || !it->second;
+            return it->second.value_or(0.0);
+        }
+        if (Predefined(name)) return SymTab.Val[SymFind(name)];
+        failed = true;
+        return 0.0;
+    };
+    const auto worked = [&](const std::string& expression, double& v) {
+        failed = false;
+        if (NumberLike(expression)) return TypedNumber(expression, v);
+        return PARSER::EvalApart(expression, names, v) && !failed && std::isfinite(v);
     };
     for (const SyAssignment& a : symbols) {
         double v = 0;
-        defined[Key(a.name)] = PARSER::EvalApart(a.text, names, v) ? v : 0.0;
+        defined[Key(a.name)] = worked(a.text, v) ? std::optional<double>(v) : std::nullopt;
     }
-    return PARSER::EvalApart(text, names, value);
+    return worked(text, value);
 }
 
 // The judgement of a text: taken, or why not (the name no symbol defines,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/DeckView.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
@@ -274,6 +275,15 @@ bool OpenSource(DeckSource& source, const std::string& folder, const std::string
     return false;
 }
 
+// Stops the run at a line the engine would not read as written: nothing
+// converted so far is kept, and the message names the line.
+bool RefuseRun(DeckSink& sink, const std::string& deck, const DeckFault& fault) {
+    sink.Drop();
+    MsgOut(DeckFaultText(deck, fault, "The run is stopped; nothing was handed to the engine."),
+           platform::MbExclamation);
+    return false;
+}
+
 bool OpenSink(DeckSink& sink, const std::string& outName) {
     if (outName.empty()) return sink.Open(DeckSink::Kind::Log, RootDir + "out/symbol.log");
     if (EditorOpen == 1 && GenMode <= 0) return sink.Open(DeckSink::Kind::List, "");
@@ -297,17 +307,26 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     if (!OpenSink(sink, outName)) return false;
     PARSER::ParseMsgCnt = 0;
     SymCnt = SymPre;
+    // A run takes the deck only as the engine will read it, symbols worked
+    // out; a load shows what it can of it.
+    const bool run = GenMode > 0 && !outName.empty();
+    DeckNet net(false);
     bool commentOpen = true;
     bool sawEnd = false;
     std::string line, lastLineCard;
     while (!sawEnd && source.Next(line)) {
+        if (run && !net.Feed(line)) return RefuseRun(sink, folder + file, net.Fault());
         lastLineCard = CardName(line);
         const auto quote = line.find('\'');
         // Comment lines; "!" in the first place is a comment of the field rule too.
         if (quote == 0 || quote == 1 || line.rfind('!', 0) == 0) continue;
         const std::string& name = lastLineCard;
         if (name == "CM" || name == "CE") {
-            if (commentOpen) sink.Write(line);
+            // The engine reads a comment in pieces of its line length; the
+            // loader shows it whole.
+            if (commentOpen)
+                for (const std::string& piece : run ? EngineComment(line) : std::vector{line})
+                    sink.Write(piece);
             if (name == "CE") commentOpen = false;
         } else if (name == "NX" || name == "XQ") {
             sink.Write(name);
@@ -330,6 +349,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     }
     // A deck cut short by a failed read is no engine input: the old one stays.
     if (!source.Close([&sink] { sink.Drop(); })) return false;
+    if (run && !net.Finish()) return RefuseRun(sink, folder + file, net.Fault());
     if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
     sink.Write("EN");
     return sink.Close();

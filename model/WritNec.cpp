@@ -8,6 +8,7 @@
 #include <set>
 
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -246,10 +247,21 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
 
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write) {
     if (OpenF(kDeckFile, file, 2) == 0) return false;
-    const bool complete = write([](const std::string& line) { return platform::PrintLine(kDeckFile, line); });
-    // A line fails only when writing fails; CloseF then keeps the old file
-    // and says why.
-    return CloseF(kDeckFile) && complete;
+    // The deck is made whole first: a line the engine would read otherwise
+    // than it stands keeps the old file, and the message names the line.
+    std::vector<std::string> lines;
+    const bool complete = write([&lines](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
+    if (!complete || DeckRefused(file, lines)) {
+        platform::DiscardFile(kDeckFile);
+        return false;
+    }
+    bool printed = true;
+    for (const std::string& line : lines) printed = platform::PrintLine(kDeckFile, line) && printed;
+    // CloseF keeps the old file after a failed line and says why.
+    return CloseF(kDeckFile) && printed;
 }
 
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment) {

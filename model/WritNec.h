@@ -34,17 +34,18 @@ bool WritNecLines(const DeckLineWriter& writeLine, const std::string& comment,
                   const std::string& boxComment = "");
 
 // Writes the deck into file (replaced when present, lines ending in CR LF)
-// through file number 8. False, with nothing written and the model
-// untouched, when the file cannot be opened (the file helper reports it);
-// false too, after one message, when a line could not be written: the old
-// file is then left as it was.
+// through WriteDeckFile. False, after one message, when the deck holds a
+// line the engine would not read as written, or the file cannot be written
+// whole: the old file is then left as it was.
 bool WritNec(const std::string& file, const std::string& comment, const std::string& boxComment = "");
 
-// Writes a deck into file (replaced when present, lines ending in CR LF)
-// through file number 8: write is given the line writer. The old file is
-// replaced only by the complete new one. False, after one message from the
-// file helpers, when the file cannot be opened or not be written whole (the
-// old file is then left as it was); otherwise what write returns.
+// Writes a deck into file (replaced when present, lines ending in CR LF):
+// through file number 8: write is given the line writer, and the lines it
+// gives are checked as SaveDeck checks them (model/DeckCheck.h): a deck with
+// a line the engine would not read as written is not written. The old file
+// is replaced only by the complete new one. False, after one message, when
+// the file cannot be opened, the deck is refused or cannot be written whole
+// (the old file is then left as it was), or when write returns false.
 bool WriteDeckFile(const std::string& file, const std::function<bool(const DeckLineWriter&)>& write);
 
 // The cards of deck (its lines as on disk) that writing the model back

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/ReadInp.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Format.h"
@@ -72,6 +73,7 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
     scale = std::max(1.0, scale);
     bool structure = false;
     std::string problem;
+    DeckNet net(true);
     deck([&](const std::string& line) {
         const std::string name = CardName(line);
         if (name == "EN") return false;
@@ -80,9 +82,10 @@ std::string EngineCannotCompute(const EachDeckLine& deck) {
             structure = structure || name != "GM";
             problem = GeometryProblem(name, line, scale);
         }
-        return problem.empty();
+        return problem.empty() && net.Feed(line);
     });
     if (!problem.empty()) return problem;
+    if (!net.Finish()) return DeckFaultText("The engine's deck", net.Fault(), "No engine ran.");
     if (!structure) return "The deck holds no wire and no patch: there is nothing to compute; no engine ran.";
     return {};
 }

@@ -15,7 +15,9 @@
 //   (linear steps f + k df, multiplicative steps f df^k);
 // - a coordinate, radius or length of a geometry card (GW, CW, GA, GH, GM,
 //   SP, SM, SC) that is not finite after the GS scale, or a straight wire
-//   whose length is not finite.
+//   whose length is not finite;
+// - a line that the engine would not read as written (DeckNet of
+//   model/DeckCheck.h, in the engine's form), named by its number.
 // Cards after EN are not read.
 std::string EngineCannotCompute(const std::vector<std::string>& deck);
 // The same over a deck that is read a line at a time (a file of millions of

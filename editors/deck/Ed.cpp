@@ -24,6 +24,7 @@
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckCheck.h"
 #include "model/DeckValue.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
@@ -691,7 +692,33 @@ std::vector<std::string> Ed::HeldFields() const {
     return held;
 }
 
+bool Ed::TextsTaken() {
+    const bool text = Cur.FrameCls == kCommentFrame && Cur.BoxCnt >= 2;
+    const auto refuse = [this](QLineEdit* box, const std::string& kept, const std::string& why) {
+        platform::MsgBox(why, platform::MbExclamation, kTitle);
+        box->setText(Shown(kept));
+        box->setFocus();
+        return false;
+    };
+    const auto broken = [](QLineEdit* box) {
+        return box->text().contains(QLatin1Char('\n')) || box->text().contains(QLatin1Char('\r'));
+    };
+    const std::string lineBreak =
+        "The text holds a line break: what follows it would be read as a card of its own.\nIt is not taken.";
+    if (broken(TxtC)) return refuse(TxtC, m_commTxt, lineBreak);
+    if (!text) return true;
+    const std::vector<std::string> held = HeldFields();
+    const std::string kept = held.size() > 2 ? held[2] : std::string();
+    if (broken(Box(2))) return refuse(Box(2), kept, lineBreak);
+    if (Cur.CardName != "SY" || BoxBytes(2) == kept) return true;
+    const std::string line = "SY " + BoxBytes(2);
+    const LineRefusalAt refusal = LineRefusal(m_descs, line, DeckSymbols(Lines()));
+    if (refusal.Box == 0) return true;
+    return refuse(Box(2), kept, refusal.Message + "\n" + line + "\nThe line keeps what it held.");
+}
+
 bool Ed::BoxesTaken() {
+    if (!TextsTaken()) return false;
     if (Cur.FrameCls != kGeometryFrame && Cur.FrameCls != kControlFrame) return true;
     if (Box(1)->text().startsWith(QLatin1Char('\''))) return true;  // a commented-out line is text
     // Boxes that show what they showed store nothing.
@@ -925,7 +952,7 @@ bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& cl
 
 bool Ed::WriteDeck(const std::string& folder, const std::string& name, const std::string& ext) {
     const std::string path = folder + name + ext;
-    return m_held.Save(path, [&] { return SaveLines(path, Lines()); });
+    return m_held.Save(path, [&] { return ::SaveDeck(path, Lines()); });
 }
 
 bool Ed::SaveDeck() {
@@ -1330,6 +1357,13 @@ bool Ed::PickedTaken(const std::vector<PickedText>& texts) {
     const std::vector<SyAssignment> symbols = DeckSymbols(Lines());
     for (const auto& [n, text] : texts) {
         const std::string label = n < static_cast<int>(view.Labels.size()) ? view.Labels[n] : "";
+        // An emptied picker would leave the field 0, which it never offers.
+        if (text.find_first_not_of(" \t") == std::string::npos) {
+            platform::MsgBox(
+                "Not taken for " + label + ": the picker holds no value.\nThe line keeps what it held.",
+                platform::MbExclamation, kTitle);
+            return false;
+        }
         const std::string refusal = BoxRefusal(Cur.FrameCls, n, label, text, BoxBytes(n), symbols);
         if (refusal.empty()) continue;
         platform::MsgBox(refusal, platform::MbExclamation, kTitle);

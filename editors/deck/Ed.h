@@ -136,6 +136,11 @@ private:
     // take (a TAB typed counts as a blank); the first that does not gets
     // back what it showed, after a message naming it, and takes the focus.
     bool BoxesTaken();
+    // The comment box and a comment frame's text hold no line break (what
+    // follows it would be read as a card of its own), and an SY line's text
+    // symbols that can be worked out (LineRefusal); a text that does not
+    // gets back what it showed, after a message.
+    bool TextsTaken();
     // The boxes and the comment box show what they showed when the line was
     // shown or last stored: storing them changes nothing.
     bool BoxesShowLine() const;

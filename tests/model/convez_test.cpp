@@ -489,6 +489,9 @@ TEST_F(ConvEzTest, ValuesThatAreNotFiniteAreNamed) {
         {1, 16, nan, "the end 1 X of wire 1 is not a finite number (nan)"},
         {2, 36, -inf, "the end 2 Z of wire 2 is not a finite number (-inf)"},
         {3, 40, inf, "the diameter of wire 3 is not a finite number (inf)"},
+        // The engine divides by the radius: a diameter of 0 stops it.
+        {3, 40, 0.0F, "the diameter of wire 3 is 0; a wire needs one above 0"},
+        {3, 40, -1.0F, "the diameter of wire 3 is -1; a wire needs one above 0"},
         {1, 50, nan, "the position of source 1"},
         {1, 54, inf, "the magnitude of source 1"},
         {1, 58, nan, "the phase of source 1"},

@@ -68,6 +68,16 @@ TEST_F(DeckValueTest, NumbersInRangeAndExpressionsOfKnownNames) {
         {"len 2", freq, false, ""},
         {"rnd(1) + 1", freq, true, ""},
     };
+    // A symbol that cannot be worked out makes every value built on it one
+    // that cannot be worked out, not 0.
+    for (const char* text : {"nan", "1e999", "1e-400", "zz*2", "1e200*1e200", "1/0"}) {
+        SCOPED_TRACE(text);
+        const std::vector<SyAssignment> broken{{"len", "10"}, {"q", text}, {"p", "q+1"}};
+        std::string unknown;
+        EXPECT_FALSE(DeckValueTaken("q*2", freq, broken, unknown));
+        EXPECT_FALSE(DeckValueTaken("p", freq, broken, unknown));
+        EXPECT_TRUE(DeckValueTaken("len*2", freq, broken, unknown));
+    }
     const double lastRandom = PARSER::Calc("rnd(0)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -147,14 +147,14 @@ TEST_F(SyConvTest, LeavesThePartialModelView) {
     GenMode = 2;
     GenFreq = 7.1;
     ASSERT_TRUE(
-        Convert("CE\nSY r=1mm\nGW 3 9 0 0 0 0 0 1 r\nGW 4 1 0 0 2 0 0 3\nGS 0 0 2\n"
+        Convert("CE\nSY r=1mm\nGW 3 9 0 0 0 0 0 1 r\nGW 4 1 0 0 2 0 0 3 1e-4\nGS 0 0 2\n"
                 "GE 0\nFR 0 1 0 0 14.2 0\nEX 0 3 50% 0 1 0\nEX 1 3 7 0 1 0\nLD 0 3 1 0 10\n"
                 "TL 3 100% 4 1 50 0\nNT 3 2 4 1 0 0 0 0 0 0\nEN\n"));
     ASSERT_EQ(WirCnt, 2);
     EXPECT_EQ(WireTab.Tag[1], 3);
     EXPECT_EQ(WireTab.Segs[1], 9);
     EXPECT_DOUBLE_EQ(WireTab.Rad[1], 0.002);  // radii so far times the GS factor
-    EXPECT_EQ(WireTab.Rad[2], 0);
+    EXPECT_DOUBLE_EQ(WireTab.Rad[2], 2e-4);
     ASSERT_EQ(GsSteps.size(), 1u);  // after both wires
     EXPECT_EQ(GsSteps[0].rows, 2);
     EXPECT_DOUBLE_EQ(GsSteps[0].factor, 2);

@@ -527,8 +527,35 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         {"a screen over a Sommerfeld ground", screen, {"Gnd-screen not allowed with 'Real/SomNec' ground."}},
         {"the gain option hint", dipole, {"Ver/Hor/Tot-gain option (XNDA=1xxx) recommended."}, 0},
     };
+    // A line nec2c would read otherwise than it stands, named by its line
+    // of the model's deck: a symbol that cannot be worked out, a
+    // conductivity of 0 (which nec2c divides by).
+    const std::string model = RootDir + "models/refused.nec\n\n";
+    const std::string stopped = "The run is stopped; nothing was handed to the engine.";
+    const auto named = [&](const std::string& line, const std::string& why) {
+        return std::vector<std::string>{model + line + "\n" + why + "\n" + stopped};
+    };
+    const std::string load = "CE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nFR 0 1 0 0 14 0\r\n";
+    const std::string rule =
+        "It takes a number of at most 1E+30 in size, or an expression of numbers and symbols.";
+    const Case deckCases[] = {
+        {"a symbol of nan", "SY q=nan\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
+         named("line 1: SY q=nan", "Not taken for SY q: nan\n" + rule)},
+        {"a symbol beyond the double range", "SY q=1e999\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
+         named("line 1: SY q=1e999", "Not taken for SY q: 1e999\n" + rule)},
+        {"a symbol of an unknown name", "SY q=zz*2\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
+         named("line 1: SY q=zz*2",
+               "Not taken for SY q: zz*2\n" + rule + "\n'zz' is no symbol of the deck.")},
+        {"a conductivity of 0", load + "LD 5 1 0 0 0\r\n" + tail,
+         named("line 4: LD 5 1 0 0 0",
+               "Not taken for LD F1 (conductivity): 0\nIt takes a number above 0, up to 1E+30, or an "
+               "expression of "
+               "numbers and symbols.")},
+    };
     const auto before = testsupport::FolderNames(m_root / "out");
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(deckCases), std::end(deckCases));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         m_root.write("models/refused.nec", c.deck);
         ModelName = "refused";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/DeckCheck.h"
 #include "model/ReadInp.h"
 #include "platform/core/Dialogs.h"
 #include "shell/FrmInp.h"
@@ -99,5 +100,5 @@ void Op::CmdFile_Click() {
     std::vector<std::string> model, optimized;
     // Nothing is moved onto the chosen file unless both decks were read.
     if (!LoadLines(deck, -1, model) || !LoadLines(source, -1, optimized)) return;
-    read.Save(chosen, [&] { return SaveLines(chosen, MergeDeck(model, optimized)); });
+    read.Save(chosen, [&] { return SaveDeck(chosen, MergeDeck(model, optimized)); });
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "model/DeckCheck.h"
 #include "model/DeckValue.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
@@ -213,7 +214,8 @@ std::string StoreText(int frameCls, const std::vector<std::string>& boxes, const
     const int last = LastFilled(boxes);
     // A line whose boxes hold an expression with blanks is kept a TAB line
     // whatever the chosen separator, so that it reads back as its boxes.
-    const bool tabs = last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
+    const bool tabs =
+        last >= 2 && std::any_of(boxes.begin() + 2, boxes.begin() + last + 1, WholeOnlyInTabLine);
     const std::string joint = frameCls == kCommentFrame ? " " : tabs ? "\t" : sep;
     std::string text;
     for (int j = 1; j <= last; ++j) {
@@ -237,7 +239,8 @@ std::string EditText(const LineClass& cls, const std::string& line, const std::v
     std::string body;
     if (commentFrame) {
         // A frame without its text box keeps the text as it is.
-        const std::string text = boxCnt >= 2 ? boxes[2] : std::string(), kept = boxCnt >= 2 ? had.Fields[2] : text;
+        const std::string text = boxCnt >= 2 ? boxes[2] : std::string(),
+                          kept = boxCnt >= 2 ? had.Fields[2] : text;
         body = CommentBody(line, text, kept, end);
     } else {
         end = spans.back().at + spans.back().size;
@@ -265,8 +268,8 @@ std::string EditText(const LineClass& cls, const std::string& line, const std::v
 
 TypedRange BoxRange(int frameCls, int n, const std::string& label) {
     if (frameCls == kGeometryFrame && label == "From tag") return TagSelTyped(label);
-    const bool integer = frameCls == kGeometryFrame ? n == 2 || n == 3
-                                                    : frameCls == kControlFrame && n >= 2 && n <= 5;
+    const bool integer =
+        frameCls == kGeometryFrame ? n == 2 || n == 3 : frameCls == kControlFrame && n >= 2 && n <= 5;
     if (integer) return IntFieldTyped(label, label == "Segs" ? 1 : -32768);
     if (label == "Start MHz") return FreqTyped(label);
     return AnyTyped(label);
@@ -288,6 +291,10 @@ std::string BoxRefusal(int frameCls, int n, const std::string& label, const std:
 LineRefusalAt LineRefusal(const std::vector<std::string>& descs, std::string_view line,
                           const std::vector<SyAssignment>& symbols) {
     const LineClass cls = SplitLine(descs, line);
+    if (cls.CardName == "SY") {
+        std::string refusal = SyLineRefusal(std::string(line), symbols);
+        return {refusal.empty() ? 0 : 2, std::move(refusal)};
+    }
     if ((cls.FrameCls != kGeometryFrame && cls.FrameCls != kControlFrame) || cls.CardName == "' ") return {};
     const FrameView view = ShowFrame(descs, cls);
     const LineFields f = FillFields(cls, cls.BoxCnt, line);

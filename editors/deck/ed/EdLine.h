@@ -113,9 +113,10 @@ std::string BoxRefusal(int frameCls, int n, const std::string& label, const std:
 // The first field of a whole line that its box would refuse (FieldRefusal),
 // however the line came to be (pasted, uncommented): its box number and
 // the message; box 0 when every field is taken, or the line is no card of
-// a geometry or program control frame (a comment, SY, an unknown card, a
-// commented-out line). A field whose box the card's description hides is
-// named by the frame's plain label ("I3", "F2").
+// a geometry or program control frame (a comment, an unknown card, a
+// commented-out line). An SY line is refused in its text box (2) when a
+// symbol's value cannot be worked out (SyLineRefusal, model/DeckCheck.h). A field whose box the card's
+// description hides is named by the frame's plain label ("I3", "F2").
 struct LineRefusalAt {
     int Box = 0;
     std::string Message;

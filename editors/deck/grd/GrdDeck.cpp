@@ -77,6 +77,12 @@ const char* const kAlign[5] = {
     "1,7,7,7,7,7,7,7,7,7,7,1",
 };
 
+// A column the engine divides by: a wire's radius, a load's conductivity.
+bool Divisor(int grid, const std::string& card, int col) {
+    if (grid == 3) return card == "LD5" && col == 5;
+    return grid == 1 && (((card == "GW" || card == "GH") && col == 10) || (card == "GA" && col == 7));
+}
+
 // Headings by grid and card; "" leaves the headings as they are.
 std::string HeadingFor(int grid, const std::string& card, bool taper) {
     const std::string xyz = ",Type,X1,Y1,Z1,X2,Y2,Z2,X3,Y3,Z3";
@@ -987,9 +993,18 @@ std::string GrdDeck::PasteRefusal(int grid, const std::string& text) const {
                    " (the last the comment).\nNothing is pasted.";
         const std::string card = grid == 0 ? "SY" : CardOf(grid, Trim(cells[0]));
         if (grid > 0 && !IsCard(card)) return TypeRefusal(grid, cells[0], closing);
-        for (int c = grid == 0 ? 1 : 2; c < cols - 1 && c - 1 < static_cast<int>(cells.size()); ++c) {
-            const std::string& cell = cells[static_cast<std::size_t>(c - 1)];
-            if (!filled(cell)) continue;
+        for (int c = grid == 0 ? 1 : 2; c < cols - 1; ++c) {
+            const bool given = c - 1 < static_cast<int>(cells.size());
+            const std::string cell = given ? cells[static_cast<std::size_t>(c - 1)] : std::string();
+            if (!filled(cell)) {
+                // A blank cell of a field that cannot be 0 (a radius) would
+                // be written as 0, which the engine cannot compute.
+                const std::string heading = grid > 0 ? ColumnHeading(grid, card, Pan.ChkGC, c) : "";
+                if (!given || heading.empty() || !Divisor(grid, card, c)) continue;
+                return "Not pasted: " + where + " holds a blank cell in column " + std::to_string(c) + " (" +
+                       heading +
+                       "), which would be written as 0; the engine divides by it.\nNothing is pasted.";
+            }
             if (grid > 0 && ColumnHeading(grid, card, Pan.ChkGC, c).empty())
                 return "Not pasted: " + where + " holds '" + Trim(cell) + "' in column " + std::to_string(c) +
                        ", which is no field of its type " + Trim(cells[0]) + ".\nNothing is pasted.";

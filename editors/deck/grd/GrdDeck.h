@@ -287,8 +287,10 @@ public:
     // cells from column 1 apart by TABs, or by commas where a line holds no
     // TAB; a line of empty cells is an empty row. A line must hold no more
     // cells than the grid has columns, a type of the page (the save drops
-    // a row without one) and values only in its card's columns; each cell
-    // must hold what its column would take typed into a new row
+    // a row without one) and values only in its card's columns; no blank
+    // cell where the engine divides by its card's field (a wire's radius,
+    // a load's conductivity); each cell must hold what its column would
+    // take typed into a new row
     // (CardCellRefusal; on the symbol page definitions, which may use the
     // symbols that rows before define).
     std::string PasteRefusal(int grid, const std::string& text) const;

@@ -74,8 +74,9 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         {"empty lines", "CM a\r\n\r\nCE\r\n\r\n\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"commented-out card", "CM a\r\nCE\r\n'GW 2 5 0 0 0 0 0 2 .001\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"lines after EN", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\nnotes after the end\r\nGW 9\r\n"},
-        {"names glued to their fields", "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
-                                        "FR0 1 0 0 14\r\nEN\r\n"},
+        {"names glued to their fields",
+         "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
+         "FR0 1 0 0 14\r\nEN\r\n"},
     };
     for (const Row& r : rows) {
         Ed& ed = Open(r.text);
@@ -249,8 +250,8 @@ TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
          "GW 1 13 0 0 -0.25 0 0 0.25 0.001"},
         {8, "FR0 1 0 0 300", 6, "310", nullptr, "FR0 1 0 0 310", "FR 0 1 0 0 310"},
         {7, "EX0 1 6 0 1 0", 7, "0.5", nullptr, "EX0 1 6 0 1 0.5", "EX 0 1 6 0 1 0.5"},
-        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr, "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment",
-         "LD 4 1 6 6 50 1e-8"},
+        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr,
+         "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment", "LD 4 1 6 6 50 1e-8"},
         {6, "LD 4\t1  6 6\t50 0\t! TABs inside", 6, "70", nullptr, "LD 4\t1  6 6\t70 0\t! TABs inside",
          "LD 4 1 6 6 70 0"},
         // A field the line lacks is added with the line's own separator.
@@ -294,7 +295,8 @@ TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
         EXPECT_EQ(ModelFile(), decktest::CrLf(saved));
         std::vector<std::string> byHand = plain;
         byHand[static_cast<std::size_t>(r.line)] = r.byHand;
-        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()), Impedances(root, "hand.nec", decktest::CrLf(byHand)));
+        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()),
+                  Impedances(root, "hand.nec", decktest::CrLf(byHand)));
         Close();
     }
 }
@@ -1084,6 +1086,99 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
         EXPECT_EQ(Items(mat)[4], std::string("LD 5 1 0 0 ") + shown) << typed;  // the line keeps its blanks
     }
     EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.messages().back();
+}
+
+// An SY line whose symbol cannot be worked out reaches the list by no
+// road: typed into the SY box, uncommented with Shift+Enter, pasted. A
+// text holding a line break is no comment; an emptied material picker and
+// a value built on a symbol that cannot be worked out are refused. Nothing
+// refused is saved.
+TEST_F(EdWindowTest, SymbolsAndCommentsTakeOnlyWhatTheDeckCanHold) {
+    const std::string deck =
+        "CM r\r\nCE\r\nSY a=1\r\nGW 1 5 0 -2.5 2.5 0 2.5 2.5 .001\r\nLD 5 1 0 0 1234\r\n'SY q=1\r\nEN\r\n";
+    Ed& ed = Open(deck);
+    const std::vector<std::string> lines = Items(ed);
+    const std::vector<std::string> texts{"nan", "inf",  "1e999",       "-1e999", "1e-400",
+                                         "1e",  "zz*2", "1e200*1e200", "a/0",    ""};
+    testsupport::WalkRefusals(dialogs, "SY q", texts, "", [&](const std::string& text) {
+        Select(ed, 2);
+        Box(ed, 2)->setText(QString::fromStdString("q=" + text));
+        ed.DoKey(13, 0);
+        EXPECT_EQ(Items(ed), lines);
+        return std::string();
+    });
+    testsupport::WalkRefusals(dialogs, "SY q", texts, "", [&](const std::string& text) {
+        Select(ed, 5);
+        ed.TxtC->setText(QString::fromStdString("SY q=" + text));
+        ed.DoKey(13, 0);
+        const std::vector<std::string> retyped = Items(ed);
+        ed.DoKey(213, 0);
+        EXPECT_EQ(Items(ed), retyped) << "the line stays commented out";
+        return std::string();
+    });
+    Select(ed, 5);
+    ed.TxtC->setText(QString::fromStdString(lines[5].substr(1)));
+    ed.DoKey(13, 0);
+    testsupport::WalkRefusals(dialogs, "SY q", texts, "", [&](const std::string& text) {
+        Select(ed, 2);
+        QApplication::clipboard()->setText(QString::fromStdString("SY q=" + text + "\r\n"));
+        ed.DoKey(245, 0);
+        EXPECT_EQ(Items(ed), lines);
+        return std::string();
+    });
+    // A line break in the CM line's text or in a card's comment box.
+    for (const auto& [row, box] : {std::pair{0, 2}, std::pair{3, 0}}) {
+        for (const char* cut : {"\n", "\r"}) {
+            Select(ed, row);
+            QLineEdit* edit = box == 0 ? ed.TxtC : Box(ed, box);
+            edit->setText(QString::fromStdString(std::string("x") + cut + "GW 9 3 0 0 1 0 0 2 .001"));
+            const std::size_t said = dialogs.messages().size();
+            ed.DoKey(13, 0);
+            ASSERT_EQ(dialogs.messages().size(), said + 1);
+            EXPECT_NE(dialogs.messages().back().find("line break"), std::string::npos);
+            EXPECT_EQ(Items(ed), lines);
+        }
+    }
+    // The material picker emptied.
+    Select(ed, 4);
+    Box(ed, 6)->setFocus();
+    platform::PumpEvents();
+    for (const char* typed : {"", "  "}) {
+        const std::size_t said = dialogs.messages().size();
+        ed.CmbLD5->setEditText(QString::fromUtf8(typed));
+        Press(ed.CmbLD5, Qt::Key_Return);
+        ASSERT_EQ(dialogs.messages().size(), said + 1);
+        EXPECT_EQ(dialogs.messages().back().rfind("Not taken for Cond. S/m: the picker holds no value", 0),
+                  0u)
+            << dialogs.messages().back();
+        EXPECT_EQ(Items(ed), lines);
+    }
+    ed.AskName = 0;
+    ASSERT_TRUE(ed.Save_Click());
+    EXPECT_EQ(ModelFile(), deck);
+    Close();
+    // A deck that holds a symbol that cannot be worked out: a value built on
+    // it is refused, and the deck is not saved as it stands.
+    const std::string broken =
+        "CM r\r\nCE\r\nSY b=nan\r\nGW 1 5 0 -2.5 2.5 0 2.5 2.5 .001\r\n"
+        "LD 5 1 0 0 1234\r\nEN\r\n";
+    Ed& bad = Open(broken);
+    Select(bad, 4);
+    Box(bad, 6)->setFocus();
+    platform::PumpEvents();
+    const std::size_t said = dialogs.messages().size();
+    bad.CmbLD5->setEditText(QStringLiteral("b*2"));
+    Press(bad.CmbLD5, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages().size(), said + 1);
+    EXPECT_EQ(dialogs.messages().back().rfind("Not taken for Cond. S/m: b*2\n", 0), 0u)
+        << dialogs.messages().back();
+    bad.AskName = 0;
+    const std::size_t before = dialogs.messages().size();
+    bad.Save_Click();
+    ASSERT_EQ(dialogs.messages().size(), before + 1);
+    EXPECT_NE(dialogs.messages().back().find("line 3: SY b=nan"), std::string::npos)
+        << dialogs.messages().back();
+    EXPECT_EQ(ModelFile(), broken);
 }
 
 TEST_F(EdWindowTest, EveryControlStandsWholeAtTheDefaultAndTheLeastSize) {

@@ -240,10 +240,22 @@ TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
     const int rows = deck.Grd[1].Rows();
     EXPECT_EQ(deck.PasteRows(1, 1, "\t7\t3\nWire\t8"), 0);
     EXPECT_EQ(deck.Grd[1].Rows(), rows);
+    // A blank cell where nec2c divides by the field (a wire's radius) would
+    // be saved as 0: the paste is refused and names the row and column.
+    for (const char* radius : {"", " ", "\t"}) {
+        SCOPED_TRACE(std::string("<") + radius + ">");
+        const std::string row = std::string("Wire\t9\t3\t0\t0\t0\t0\t0\t1\t") + radius + "\t";
+        const std::string why = deck.PasteRefusal(1, "Wire\t8\t3\t0\t0\t0\t0\t0\t1\t0.001\n" + row);
+        EXPECT_NE(why.find("row 2 of the paste holds a blank cell in column 10 (Radius)"), std::string::npos)
+            << why;
+        EXPECT_EQ(deck.PasteRows(1, 1, row), 0);
+        EXPECT_EQ(deck.Grd[1].Rows(), rows);
+    }
 }
 
 TEST_F(GrdTest, RowsAndSameValue) {
-    Read("SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
+    Read(
+        "SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
     EXPECT_EQ(deck.DelRow(1, deck.Grd[1].Rows() - 1), "");
     deck.InsRow(1, 2, "");
     EXPECT_EQ(deck.GetCel(1, 3, 0), "3");

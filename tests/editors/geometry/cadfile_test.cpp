@@ -1145,10 +1145,13 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         std::function<void(Cad&)> edit;
         const char* named;
         const char* kept = "";  // a card the saved deck still holds
+        int saved = -1;         // 0: nec2c would not read the deck as written, which is not saved
     };
     const std::vector<Case> cases{
+        // (The wire has a radius: nec2c reads no wire of radius 0 that no GC
+        // card right after it tapers, and such a deck is not saved.)
         {"fartaper.nec",
-         {"CM", "CE", "GW 1 10 0 0 0 0 0 5 0", "GE 0", "EX 0 1 5 0 1 0", "GC 0 0 1.1 0.001 0.002",
+         {"CM", "CE", "GW 1 10 0 0 0 0 0 5 0.001", "GE 0", "EX 0 1 5 0 1 0", "GC 0 0 1.1 0.001 0.002",
           "FR 0 1 0 0 29 0", "XQ", "EN"},
          add,
          ""},
@@ -1196,12 +1199,15 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         // A line end on a tag written .02, which the reader takes as tag 0,
         // and segment 0, off the structure: the reader put it on the first
         // wire's tag, which the delete of that wire changes; the card is
-        // named.
+        // named. nec2c reads no fraction in an integer field: kept as it
+        // stands, the card is then refused by the save.
         {"fractiontag.nec",
          {"CM", "CE", "GW 0 5 0 -1 0 0 1 0 0.001", "GW 9 7 0.3 -1 0 0.3 1 0 0.001", "GE 0", "TL 9 3 .02",
           "EX 0 9 4 0 1 0", "FR 0 1 0 0 150 0", "XQ", "EN"},
          cutFirst,
-         "TL 9 3 .02"},
+         "TL 9 3 .02",
+         "",
+         0},
         // A network end by structure number on the first wire's last
         // segment, the wire given fewer segments: the end, past the wire's
         // new last, keeps its place on it (its last segment) and its
@@ -1294,14 +1300,17 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         // A wire card whose text after its name reads as no field (its wire
         // all zeros), written with the TAB separator: the fields an edit
         // adds made it a TAB line, whose last field then held that text
-        // ("1.5 * 5 ...", read as 0).
+        // ("1.5 * 5 ...", read as 0). A wire of radius 0 nec2c does not
+        // read: the save refuses it.
         {"textafter.nec",
          {"CM", "CE", "GW * 5 0 0 -1 0 0 1 0.001", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [lift](Cad& cad) {
              FieldSep = "\t";
              lift(cad);
          },
-         ""},
+         "",
+         "",
+         0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -1316,7 +1325,13 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
             others.push_back(CadRows(kind));
         const double freq = Freq;
         dialogs.calls.clear();
-        ASSERT_EQ(cad.SavNec(), -1);
+        ASSERT_EQ(cad.SavNec(), k.saved) << (dialogs.messages().empty() ? "" : dialogs.messages().back());
+        if (k.saved == 0) {
+            // The refusal names the card; its edits are dropped on closing.
+            EXPECT_NE(dialogs.messages().back().find("Nothing was saved"), std::string::npos)
+                << dialogs.messages().back();
+            DeckDirty = 0;
+        }
         Cad::Unload();
         if (*k.named) {
             EXPECT_NE(CardQuestion().find(": " + std::string(k.named) + "."), std::string::npos)
@@ -1324,6 +1339,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
             continue;
         }
         EXPECT_EQ(CardQuestion(), "");
+        if (k.saved == 0) continue;
         if (*k.kept) {
             EXPECT_NE(testsupport::ReadFile(root / k.name).find(k.kept), std::string::npos)
                 << testsupport::ReadFile(root / k.name);

@@ -168,16 +168,19 @@ bool UseStub(const StubChoice& c) {
     }
     if (c.kind == kSection && std::abs(c.z0Line - c.zsrc) > 1)
         return Refuse("Z0 feedline does not match specified Z0 (rig/feed)", 0);
+    const bool isB = c.ab % 2 == 0, isShort = c.ab > 2;
+    const double l1 = ToMtr(Val(isB ? c.texts.l1b : c.texts.l1a));
+    const double l2 =
+        ToMtr(Val(isShort ? (isB ? c.texts.l2bs : c.texts.l2as) : (isB ? c.texts.l2bo : c.texts.l2ao)));
+    // A line of no length joins two wires in one place: the engine computes
+    // no number for it.
+    if (!(l1 > 0 && l2 > 0 && std::isfinite(l1) && std::isfinite(l2)))
+        return Refuse("Line and stub lengths must be above 0");
     if (c.kind == kSeriesStub &&
         MsgOut(
             "Althoug dimensions are correct,\nSeries stub modeling does not\n(yet) produce usable results.",
             platform::MbOkCancel + platform::MbExclamation + platform::MbDefaultButton2) != platform::AnsOk)
         return false;
-
-    const bool isB = c.ab % 2 == 0, isShort = c.ab > 2;
-    const double l1 = ToMtr(Val(isB ? c.texts.l1b : c.texts.l1a));
-    const double l2 =
-        ToMtr(Val(isShort ? (isB ? c.texts.l2bs : c.texts.l2as) : (isB ? c.texts.l2bo : c.texts.l2ao)));
 
     // One block at a time: drop the earlier one and put the source back on
     // the feed segment its first line started from.

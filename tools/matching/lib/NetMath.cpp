@@ -103,7 +103,7 @@ void DesignNets(NetDesign& d) {
 
 const char* const kNotFiniteRule =
     ", with which every network is finite (no series element of 1E+12 ohm or more, its loss "
-    "included, which would pass nothing)";
+    "included, which would pass nothing, and no shunt element of 0 ohm, which would short it)";
 
 bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
     const auto& p = d.pos;
@@ -112,7 +112,11 @@ bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
         if (!std::isfinite(e)) return false;
     // Written so that a loss that is no number passes nothing too.
     const auto passes = [&](double e) { return std::abs(e) < kOpenX && GetLoss(e, qCoil, qCap) < kOpenX; };
-    return kind >= kTLow ? passes(x[0]) && passes(x[2]) : passes(x[1]);
+    // A shunt element of no impedance (a coil of 0 nH) shorts its port, as
+    // the admittances take it: nothing reaches the antenna either.
+    const auto holds = [&](double e) { return std::hypot(GetLoss(e, qCoil, qCap), e) >= kShortZ; };
+    return kind >= kTLow ? passes(x[0]) && passes(x[2]) && holds(x[1])
+                         : passes(x[1]) && holds(x[0]) && holds(x[2]);
 }
 
 bool NetsFinite(const NetDesign& d, double qCoil, double qCap) {
@@ -134,7 +138,7 @@ double GetLoss(double x, double qCoil, double qCap) {
 
 void xImpAdm(double r, double x, double& g, double& b) {
     const double d = r * r + x * x;
-    if (d < 1e-12) {
+    if (d < kShortZ * kShortZ) {
         g = b = 1e12;
         return;
     }

@@ -11,6 +11,9 @@
 #include <string>
 
 constexpr double kOpenX = 1e12;
+// Below this impedance (ohm) an element is a short: its admittance is taken
+// as 1e12 siemens.
+constexpr double kShortZ = 1e-6;
 
 // Network kinds, the list index of the calculator's network list.
 enum NetKind { kNetNone = 0, kLLow, kLHigh, kPiLow, kPiHigh, kTLow, kTHigh };
@@ -54,7 +57,9 @@ void DesignNets(NetDesign& d);
 // would pass nothing; nor one whose loss resistance, from the unloaded Q of
 // coils and capacitors (GetLoss; 0 lossless), is: a Q of 1e-30 leaves a
 // series coil of 100 ohm 1e32 ohm of loss. A load far beyond the source
-// (1e30 ohm against 50) gives such series elements too.
+// (1e30 ohm against 50) gives such series elements too. No shunt element
+// (across the source or the antenna side) is a short: its impedance, loss
+// included, is at least kShortZ.
 bool NetFinite(const NetDesign& d, int kind, double qCoil = 0, double qCap = 0);
 // The same for all six networks.
 bool NetsFinite(const NetDesign& d, double qCoil = 0, double qCap = 0);

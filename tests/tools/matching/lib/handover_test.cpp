@@ -218,6 +218,14 @@ TEST(HandOver, RefusalsChangeNothing) {
          "Z0 feedline does not match specified Z0 (rig/feed)"},
         {"series stub cancelled", [](StubChoice& c) { c.kind = kSeriesStub; },
          "Althoug dimensions are correct,"},
+        // A line of no length joins two wires in one place: nec2c computes
+        // no number for it.
+        {"line 1 of no length", [](StubChoice& c) { c.texts.l1a = "0"; },
+         "Line and stub lengths must be above 0"},
+        {"stub of no length", [](StubChoice& c) { c.texts.l2ao = "0"; },
+         "Line and stub lengths must be above 0"},
+        {"stub of no number", [](StubChoice& c) { c.texts.l2ao = "nan"; },
+         "Line and stub lengths must be above 0"},
     };
     for (const Row& row : rows) {
         Dipole(0, -1);

@@ -185,6 +185,17 @@ TEST(NetMath, ALossThatPassesNothingIsNoFiniteNetwork) {
     pi.pos.XPos2[kPiLow] = -kOpenX;
     EXPECT_FALSE(NetFinite(pi, kPiLow));
     EXPECT_TRUE(NetFinite(pi, kTLow));
+    // A shunt element of no impedance (a coil of 0 nH) shorts its port:
+    // the admittance of 1e12 S it gives passes nothing either.
+    for (const auto& [kind, pos] : {std::pair{kLHigh, 1}, std::pair{kLHigh, 3}, std::pair{kPiHigh, 3},
+                                    std::pair{kTLow, 2}, std::pair{kTHigh, 2}}) {
+        NetDesign shorted = d;
+        auto& at = pos == 1 ? shorted.pos.XPos1 : pos == 2 ? shorted.pos.XPos2 : shorted.pos.XPos3;
+        if (std::abs(at[kind]) >= kOpenX) continue;  // the L's unused place
+        at[kind] = 0;
+        EXPECT_FALSE(NetFinite(shorted, kind)) << kind << " " << pos;
+        EXPECT_FALSE(NetFinite(shorted, kind, 250, 1000)) << kind << " " << pos;
+    }
 }
 
 TEST(NetMath, ComponentValuesAsText) {
