@@ -137,7 +137,7 @@ FrmGpl::FrmGpl() {
     Control<QScrollBar>("ScrCntr")->setEnabled(false);
     // The palette file gnuplot reads for the first Colorstyle.
     const std::string palette = RootDir + "data/xdefc.ini";
-    if (!std::filesystem::exists(palette)) SaveBytes(palette, GplPaletteFile());
+    if (!std::filesystem::exists(palette)) SaveBytes(palette, GplPaletteFile(), kExportMode);
     SetWidth(4545);
     SetHeight(5400);
     ShowOptions();

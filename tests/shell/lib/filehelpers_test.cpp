@@ -67,6 +67,7 @@ TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {
         {"write", P("out/new.nec"), 2, -1, {}, ""},
         {"append", P("out/new.log"), 3, -1, {}, ""},
         {"binary, created", P("plot/x.pf"), 4, -1, {}, ""},
+        {"write an export", P("plot/x.txt"), 5, -1, {}, ""},
         {"probe a missing file", missing, 1, 0, {}, ""},
         {"probe a missing folder", noDir, 1, 0, {}, ""},
         {"missing file reported", missing, -1, 0,
@@ -80,7 +81,7 @@ TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {
         // Invalid modes are the caller's error: reported as failures, so
         // nobody goes on to read a file that was never opened.
         {"mode 0", P("deck.nec"), 0, 0, "OpenF - Invalid Read/Write argument  0", ""},
-        {"mode 5", P("deck.nec"), 5, 0, "OpenF - Invalid Read/Write argument  5", ""},
+        {"mode 6", P("deck.nec"), 6, 0, "OpenF - Invalid Read/Write argument  6", ""},
         {"mode -2", P("deck.nec"), -2, 0, "OpenF - Invalid Read/Write argument -2", ""},
     };
     for (const Case& c : cases) {
