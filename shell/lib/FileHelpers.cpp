@@ -282,9 +282,11 @@ int AskAboutKilledSave(const std::string& path, const platform::KilledSave& kill
             ? "That save had not yet written the file: it holds the text from before it "
               "(or one saved since).\n"
             : "The file holds neither of the whole texts (a cut text, or one saved since).\n";
-    std::string text = "A save of\n" + path +
-                       "\nwas ended before it was done (the program was stopped while it wrote the file).\n" +
-                       state + "The whole texts are kept beside it:\n";
+    std::string text =
+        "A save of\n" + path +
+        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" + state +
+        (killed.newText.empty() || killed.oldText.empty() ? "The whole text is kept beside it:\n"
+                                                          : "The whole texts are kept beside it:\n");
     if (!killed.newText.empty()) text += killed.newText + "  (the text that save was writing)\n";
     if (!killed.oldText.empty()) text += killed.oldText + "  (the text from before it)\n";
     text +=
