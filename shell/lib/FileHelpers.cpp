@@ -380,9 +380,14 @@ int OpenF(int n, const std::string& path, int mode) {
             platform::MsgBox("OpenF - Invalid Read/Write argument " + Str(mode), platform::MbOkOnly, "");
             return 0;
     }
-    if (how == platform::FileMode::Input || how == platform::FileMode::Output) OfferKilledSaves(path);
-    platform::FileError error;
     const platform::Links links = mode == 5 ? platform::Links::Replaced : platform::Links::Kept;
+    // An export onto a symbolic link replaces the link: what killed saves
+    // left beside the file it led to is no business of the export's.
+    std::error_code ec;
+    const bool ownLink = links == platform::Links::Replaced && fs::is_symlink(fs::symlink_status(path, ec));
+    if ((how == platform::FileMode::Input || how == platform::FileMode::Output) && !ownLink)
+        OfferKilledSaves(path);
+    platform::FileError error;
     if (platform::OpenNumbered(n, path, how, error, links)) return -1;
     platform::PumpEvents();
     if (error.readOnly)
