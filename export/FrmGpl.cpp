@@ -137,7 +137,7 @@ FrmGpl::FrmGpl() {
     Control<QScrollBar>("ScrCntr")->setEnabled(false);
     // The palette file gnuplot reads for the first Colorstyle.
     const std::string palette = RootDir + "data/xdefc.ini";
-    if (!std::filesystem::exists(palette)) SaveBytes(palette, GplPaletteFile());
+    if (!std::filesystem::exists(palette)) SaveBytes(palette, GplPaletteFile(), kExportMode);
     SetWidth(4545);
     SetHeight(5400);
     ShowOptions();
@@ -287,7 +287,9 @@ void FrmGpl::SavePlot() {
     if (!SaveDlg(folder, name, ext)) return;
     // gnuplot writes the plot and its settings where the dialog said. The
     // dialog asked about the file it named; a .plt file under a name given
-    // another extension is asked about here.
+    // another extension, and the .sav file of the settings beside it, are
+    // asked about here.
     if (ext != ".plt" && !MayOverwrite(folder + name + ".plt", name + ".plt")) return;
+    if (!MayOverwrite(folder + name + ".sav", name + ".sav")) return;
     for (const std::string& line : SavePlotLines(GplMode, folder + name)) GplSend(m_gnuplot, line);
 }

@@ -66,7 +66,7 @@ void PovGen(double patMin, int viewThe, int viewPhi, double offX, double offY, d
     }
     const std::string name = "pov/" + ModelName + ".pov";
     const int scene = platform::FreeFile();
-    if (!OpenF(scene, RootDir + name, 2)) {
+    if (!OpenF(scene, RootDir + name, kExportMode)) {
         platform::CloseFile(tmpl);
         return;
     }

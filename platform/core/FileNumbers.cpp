@@ -44,6 +44,7 @@ struct OpenFile {
     std::string temp;       // Output: the temporary file being written
     int lock = -1;          // Output: a second descriptor of it that holds its lock until the rename
     bool keepTemp = false;  // Output: the temporary holds the only whole new text beside a cut file
+    bool ownName = false;   // Output: the name gets a file of its own (Links::Replaced)
     off_t kept = 0;         // Append: the length the file had when opened
     int failure = 0;        // errno of the first failed write (Input: read), 0 none
     bool wrote = false;     // something was written through the number
@@ -184,12 +185,14 @@ int NamedLockedFile(const std::string& folder, const std::string& head, std::str
 }
 
 // A new temporary file beside target, with target's permissions and owner
-// (or those a new file gets), locked from before it has its name until
-// the save's rename is done, so that no other save of the same file takes
-// it for a killed one's. -1 with errno on failure.
-int OpenTemporary(const std::string& target, std::string& temp) {
+// (or those a new file gets: also where target is a link the new file
+// replaces, ownName), locked from before it has its name until the save's
+// rename is done, so that no other save of the same file takes it for a
+// killed one's. -1 with errno on failure.
+int OpenTemporary(const std::string& target, std::string& temp, bool ownName = false) {
     struct stat st {};
-    const bool existed = stat(target.c_str(), &st) == 0;
+    const bool existed = (ownName ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0 &&
+                         S_ISREG(st.st_mode) && (!ownName || st.st_nlink == 1);
     const auto [folder, name] = SplitPath(target);
     int fd = NamedLockedFile(folder, TemporaryHead(name), temp);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
@@ -228,10 +231,12 @@ void RemoveStaleTemporaries(const std::string& target) {
 
 // Whether path is a file its owner marked read-only. The owner's write bit
 // decides, not access(2): root may write any file, but a file marked so
-// is not meant to be replaced.
-bool MarkedReadOnly(const std::string& path) {
+// is not meant to be replaced. With follow false a symbolic link at path
+// is looked at itself (a link is never marked).
+bool MarkedReadOnly(const std::string& path, bool follow = true) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+    const int found = follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+    return found == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
 // Refuses what is not a regular file: a folder as "Is a directory", a FIFO,
@@ -255,8 +260,8 @@ int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly, OpenF
         case FileMode::Input:
             return open(path.c_str(), O_RDONLY | kOpen);
         case FileMode::Output:
-            file.target = ReplacedFile(path);
-            return OpenTemporary(file.target, file.temp);
+            file.target = file.ownName ? path : ReplacedFile(path);
+            return OpenTemporary(file.target, file.temp, file.ownName);
         case FileMode::Append:
             return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | kOpen, 0666);
         case FileMode::Binary: {
@@ -330,12 +335,13 @@ std::size_t ReadAhead(OpenFile& file, char* data, std::size_t size) {
 
 bool FileError::Missing() const { return code == ENOENT || code == ENOTDIR; }
 
-bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error) {
+bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error, Links links) {
     error = {};
     if (n < 1 || n > kMaxNumber) return Fail(error, EBADF);
     if (Find(n)) return Fail(error, EBUSY);
     if (path.empty()) return Fail(error, ENOENT);
-    if ((mode == FileMode::Output || mode == FileMode::Append) && MarkedReadOnly(path)) {
+    const bool ownName = mode == FileMode::Output && links == Links::Replaced;
+    if ((mode == FileMode::Output || mode == FileMode::Append) && MarkedReadOnly(path, !ownName)) {
         Fail(error, EACCES);
         error.text = "The file is marked read-only";
         error.readOnly = true;
@@ -344,9 +350,11 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     // Only regular files are opened: looked at first, so that no device is
     // opened at all, and checked again on the descriptor.
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return RefuseKind(error, st.st_mode);
+    const int found = ownName ? lstat(path.c_str(), &st) : stat(path.c_str(), &st);
+    if (found == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return RefuseKind(error, st.st_mode);
     bool readOnly = false;
     OpenFile file;
+    file.ownName = ownName;
     const int fd = OpenDescriptor(path, mode, readOnly, file);
     if (fd < 0) return Fail(error, errno);
     const auto abandon = [&](int code) {
@@ -387,10 +395,24 @@ std::string OpenPath(int n) {
 
 namespace {
 
+// Names the temporary file of an Output, which holds the whole new text
+// now that every byte is with the system, as a whole text kept beside the
+// target (the mark and the same six letters): a kill from here until the
+// text is in the target's place leaves it for KilledSaves, never for the
+// clean-up of partial temporaries. The errno of a failure, 0 when done.
+int MarkWhole(OpenFile& file) {
+    const std::string whole = KeptName(file.target, kNewMark, file.temp);
+    if (rename(file.temp.c_str(), whole.c_str()) != 0) return errno;
+    file.temp = whole;
+    Step("new text kept");
+    return 0;
+}
+
 // Flushes what was written to the disk and closes the stream; the errno of
 // the first failure (an earlier failed write first; for an Input file its
-// failed read), 0 when all went well.
-int Finish(OpenFile& file) {
+// failed read), 0 when all went well. The whole text of an Output that is
+// kept (commit) is marked so (MarkWhole) before it is flushed to the disk.
+int Finish(OpenFile& file, bool commit) {
     if (!file.f) {
         close(file.fd);
         return file.failure;
@@ -402,6 +424,7 @@ int Finish(OpenFile& file) {
     if (file.mode == FileMode::Output || file.wrote) {
         errno = 0;
         note(std::fflush(file.f) != 0 || std::ferror(file.f));
+        if (code == 0 && commit && file.mode == FileMode::Output) code = MarkWhole(file);
         note(fsync(fileno(file.f)) != 0 && errno != EINVAL && errno != EBADF);
     }
     errno = 0;
@@ -472,12 +495,11 @@ int KeepOldText(const std::string& targetName, int target, off_t size, const std
     return -1;
 }
 
-// Writes the new text (the whole temporary file, flushed to the disk) into
-// the target itself, so that its other hard links keep leading to it: a
-// rename would give the name a file of its own. First both whole texts are
-// named beside it, the new one (the temporary, renamed) and a copy of the
-// old one, under names that tell a killed write from a killed save
-// (KilledSaves): a kill during the write leaves them for the next open to
+// Writes the new text (the whole temporary file, flushed to the disk and
+// named as a whole text kept, MarkWhole) into the target itself, so that
+// its other hard links keep leading to it: a rename would give the name a
+// file of its own. First a copy of the old text is named beside it too
+// (KilledSaves): a kill during the write leaves both for the next open to
 // offer. The room for the new text is taken before it is written, and a
 // write that fails puts the old text back (failing that, the copy takes
 // the name: the old text whole under it, the links split). The old text's
@@ -489,14 +511,8 @@ int WriteInPlace(OpenFile& file) {
     if (target < 0) return errno;
     flock(target, LOCK_EX);  // one in-place write of the file at a time
     const off_t size = SizeOf(file.lock), oldSize = SizeOf(target);
-    const std::string newName = KeptName(file.target, kNewMark, file.temp);
     const std::string oldName = KeptName(file.target, kOldMark, file.temp);
     int code = size < 0 || oldSize < 0 ? EIO : 0;
-    if (code == 0 && rename(file.temp.c_str(), newName.c_str()) != 0) code = errno;
-    if (code == 0) {
-        file.temp = newName;
-        Step("new text kept");
-    }
     const int backup = code == 0 ? KeepOldText(file.target, target, oldSize, oldName, code) : -1;
     if (code == 0 && size > oldSize && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
@@ -519,10 +535,11 @@ int WriteInPlace(OpenFile& file) {
 }
 
 // Puts the new text in the target's place: renamed over it, or written
-// into it where the file has other hard links. The errno of a failure.
+// into it where the file has other hard links (unless the name gets a file
+// of its own). The errno of a failure.
 int Replace(OpenFile& file) {
     struct stat st {};
-    if (stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    if (!file.ownName && stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
         const int code = WriteInPlace(file);
         if (code == 0) unlink(file.temp.c_str());
         return code;
@@ -533,7 +550,7 @@ int Replace(OpenFile& file) {
 // Closes the stream and keeps (commit) or drops what was written; the
 // errno of the first failure, 0 when all went well.
 int Close(OpenFile& file, bool commit) {
-    int code = Finish(file);
+    int code = Finish(file, commit);
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
         if (code == 0) Step("new text written");

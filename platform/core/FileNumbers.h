@@ -9,23 +9,27 @@
 // that what was logged stays visible, and cuts the file back to its former
 // length when a write or the close fails. A process killed while writing
 // leaves the old file whole (Output) or the old file plus whole or partial
-// new lines (Append); the temporary file such a killed Output leaves
-// (".<name>.zemio-save-" and six letters or digits, never a whole text the
-// file was about to get) is removed by the next Output of the same file
-// that succeeds. A file with other hard links is not renamed over (that
-// would give the name a file of its own): once the temporary file holds
-// the whole new text, it is renamed ".<name>.zemio-new-" and the six
-// letters, the old text is copied to ".<name>.zemio-old-" and the same
-// letters, and only then is the new text written into the file itself
-// (the old one put back when that write fails); the old text's copy goes
-// once the new text is in place, then the new one's. A kill during that
-// write leaves the file cut but both texts whole beside it: KilledSaves
-// finds them, and nothing here removes them. No other file is ever
+// new lines (Append). The temporary file of an Output is called
+// ".<name>.zemio-save-" and six letters or digits while it is written; a
+// killed Output's (never a whole text: the last bytes were not yet handed
+// to the system) is removed by the next Output of the same file that
+// succeeds. Once every byte is written it is renamed ".<name>.zemio-new-"
+// and the six letters, a whole text kept, and only then flushed to the
+// disk and put in the file's place: a kill in between leaves the old file
+// whole and the new text beside it, which KilledSaves finds and nothing
+// here removes. A file with other hard links is not renamed over (that
+// would give the name a file of its own): the old text is copied to
+// ".<name>.zemio-old-" and the same letters, and only then is the new text
+// written into the file itself (the old one put back when that write
+// fails); the old text's copy goes once the new text is in place, then the
+// new one's. A kill during that write leaves the file cut but both texts
+// whole beside it. No other file is ever
 // removed, and a temporary another save still writes stays: each is locked
 // from its creation until its rename or removal, so that two saves of one
 // file at once both succeed.
 // A symbolic link is written through: Output replaces the file it leads to
-// (WrittenFile), and the link stays.
+// (WrittenFile), and the link stays; unless the Output is opened with
+// Links::Replaced, which gives the name a new file of its own.
 // Only regular files are opened: a folder, FIFO, socket or device is
 // refused at once (error says which), without waiting on it.
 // A file opened for Input is read through a buffer of its own: a line costs
@@ -63,10 +67,18 @@ struct FileError {
     bool Missing() const;
 };
 
+// What an Output does with the links of the name it writes. Kept: a
+// symbolic link stays and the file it leads to gets the text, and a file
+// with other hard links is written into, so every name shows the new text
+// (a user's file). Replaced: the name gets a new file of its own, and the
+// file a symbolic link led to or hard links shared keeps its text (a file
+// the program names itself, whose links no user asked it to follow).
+enum class Links { Kept, Replaced };
+
 // Opens path under number n (1..511). False on failure, error then says why
 // (a number already in use is refused). A read-only file asked for in
-// Binary mode is opened for reading only.
-bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error);
+// Binary mode is opened for reading only. links applies to Output.
+bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& error, Links links = Links::Kept);
 bool IsOpen(int n);
 // The path n was opened with, empty when n is not open.
 std::string OpenPath(int n);
@@ -122,18 +134,19 @@ bool IsOpenFor(int n, FileMode mode);
 // else path itself.
 std::string WrittenFile(const std::string& path);
 
-// The whole texts that in-place writes of the file at path (as WrittenFile
-// resolves it), killed while they wrote, left beside it: the new text and
-// the copy of the old one, each a path, empty where that one is not there
-// (a kill before the copy was whole, or after it was dropped). Those of a
-// save still writing (locked) are not listed.
+// The whole texts that Outputs of the file at path (as WrittenFile
+// resolves it), killed once their new text was whole, left beside it: the
+// new text and the copy of the old one an in-place write makes, each a
+// path, empty where that one is not there (no in-place write, a kill
+// before the copy was whole, or after it was dropped). Those of a save
+// still writing (locked) are not listed.
 struct KilledSave {
     std::string newText, oldText;
 };
 std::vector<KilledSave> KilledSaves(const std::string& path);
 
 // The call a test hands to be told each step of a save ("temporary made",
-// "new text written", "new text kept", "old text copied", "old text kept",
+// "new text kept", "new text written", "old text copied", "old text kept",
 // "a piece written in place", "old text dropped"), so that a forked copy
 // can be killed at each; an empty call stops the telling.
 using SaveStepCall = std::function<void(const char* step)>;

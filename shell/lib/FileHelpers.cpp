@@ -211,6 +211,7 @@ bool SameFileNow(const std::string& a, const std::string& b) {
 struct HeldSave {
     const std::string& path;
     const platform::FileVersion& version;
+    const std::string& unsaved;
     HeldSave* outer = nullptr;
     bool declined = false;
 };
@@ -231,14 +232,17 @@ bool OtherProgramsTextKept(int n, const std::string& path) {
     if (!g_heldSave || !platform::IsOpenFor(n, platform::FileMode::Output) || !HeldFileChanged(path))
         return false;
     platform::PumpEvents();
-    const int answer = platform::MsgBox(
-        path +
-            "\n\nwas changed by another program since this window read it.\n"
-            "Save over it?\n\n"
-            "Yes: your text replaces what the other program saved.\n"
-            "No: the file keeps the other program's text; yours stays here, unsaved (Save As writes it "
-            "under another name; opening the file again reads the other text).",
-        platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2, "Save");
+    // The file that would be written is named, also where path is a link.
+    const std::string written = platform::WrittenFile(path);
+    const std::string file = written == path ? path : written + "\n(reached through the link " + path + ")";
+    const int answer =
+        platform::MsgBox(file +
+                             "\n\nwas changed by another program since it was read here.\n"
+                             "Save over it?\n\n"
+                             "Yes: your text replaces what the other program saved.\n"
+                             "No: the file keeps the other program's text; " +
+                             g_heldSave->unsaved,
+                         platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2, "Save");
     if (answer == platform::AnsYes) return false;
     platform::DiscardFile(n);
     for (HeldSave* save = g_heldSave; save; save = save->outer) save->declined = true;
@@ -272,12 +276,17 @@ bool PutKeptText(const std::string& kept, const std::string& path) {
 // The question about the texts a killed in-place write left beside path.
 int AskAboutKilledSave(const std::string& path, const platform::KilledSave& killed, bool fileIsOld,
                        const std::string& yes, const std::string& no) {
+    const char* const state =
+        fileIsOld ? "The file holds its text from before that save.\n"
+        : killed.oldText.empty()
+            ? "That save had not yet written the file: it holds the text from before it "
+              "(or one saved since).\n"
+            : "The file holds neither of the whole texts (a cut text, or one saved since).\n";
     std::string text =
         "A save of\n" + path +
-        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" +
-        (fileIsOld ? "The file holds its text from before that save.\n"
-                   : "The file holds neither of the whole texts (a cut text, or one saved since).\n") +
-        "The whole texts are kept beside it:\n";
+        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" + state +
+        (killed.newText.empty() || killed.oldText.empty() ? "The whole text is kept beside it:\n"
+                                                          : "The whole texts are kept beside it:\n");
     if (!killed.newText.empty()) text += killed.newText + "  (the text that save was writing)\n";
     if (!killed.oldText.empty()) text += killed.oldText + "  (the text from before it)\n";
     text +=
@@ -336,7 +345,7 @@ void HeldFile::Take(const std::string& path) {
 }
 
 bool HeldFile::Save(const std::string& path, const std::function<bool()>& write) {
-    HeldSave save{m_path, m_version, g_heldSave};
+    HeldSave save{m_path, m_version, m_unsaved, g_heldSave};
     // The save under way while write runs; the one before it afterwards.
     struct Handed {
         HeldSave* outer = g_heldSave;
@@ -356,6 +365,7 @@ int OpenF(int n, const std::string& path, int mode) {
             how = platform::FileMode::Input;
             break;
         case 2:
+        case 5:
             how = platform::FileMode::Output;
             break;
         case 3:
@@ -370,9 +380,15 @@ int OpenF(int n, const std::string& path, int mode) {
             platform::MsgBox("OpenF - Invalid Read/Write argument " + Str(mode), platform::MbOkOnly, "");
             return 0;
     }
-    if (how == platform::FileMode::Input || how == platform::FileMode::Output) OfferKilledSaves(path);
+    const platform::Links links = mode == 5 ? platform::Links::Replaced : platform::Links::Kept;
+    // An export onto a symbolic link replaces the link: what killed saves
+    // left beside the file it led to is no business of the export's.
+    std::error_code ec;
+    const bool ownLink = links == platform::Links::Replaced && fs::is_symlink(fs::symlink_status(path, ec));
+    if ((how == platform::FileMode::Input || how == platform::FileMode::Output) && !ownLink)
+        OfferKilledSaves(path);
     platform::FileError error;
-    if (platform::OpenNumbered(n, path, how, error)) return -1;
+    if (platform::OpenNumbered(n, path, how, error, links)) return -1;
     platform::PumpEvents();
     if (error.readOnly)
         WriteFailedBox(path, error.text);

@@ -9,16 +9,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/FileStamp.h"
 
 // Opens path under number n. Modes: 1 read text (silent when the file or
 // its folder is missing), -1 read text, 2 write (created or emptied),
 // 3 append (created when missing), 4 binary read and write (created when
-// missing). Returns -1 opened, 0 not opened (also for any other mode).
+// missing), 5 write a file the program names itself (an export): as 2, but
+// the name gets a new file of its own where it was a symbolic link or had
+// other hard links, and the file they shared keeps its text. Returns -1
+// opened, 0 not opened (also for any other mode).
 // A file marked read-only is refused for modes 2 and 3 with the box a
 // failed write shows (see CloseF), and left as it was.
 int OpenF(int n, const std::string& path, int mode);
+// The mode of an export's write (5).
+inline constexpr int kExportMode = 5;
 
 // Before a file is opened (modes 1, -1 and 2), what a save killed during
 // its in-place write left beside it (platform::KilledSaves) is named in
@@ -47,6 +53,12 @@ bool CloseF(int n, const std::function<void()>& beforeBox);
 // saved there since.
 class HeldFile {
 public:
+    // unsaved: what the question about another program's change says
+    // becomes of this window's text when the file keeps the other text.
+    explicit HeldFile(std::string unsaved =
+                          "yours stays here, unsaved (Save As writes it under another name; opening the "
+                          "file again reads the other text).")
+        : m_unsaved(std::move(unsaved)) {}
     // Takes the version of the file at path now, after the texts a killed
     // save left beside it were offered (see OpenF). Called before the file
     // is read: a change while it is read counts as a change since.
@@ -54,12 +66,13 @@ public:
     // Runs write, which saves the file at path (Save, or Save As under any
     // name). Where that is the file held, under any of its names, and
     // another program changed it since it was taken, CloseF asks before the
-    // file is replaced; the default No keeps the other program's text and
-    // the save returns false (the window keeps its text, unsaved). After a
-    // save that succeeded the file saved is the one held.
+    // file is replaced, naming the file written (the one a link leads to); the default No keeps the other
+    // program's text and the save returns false (the window keeps its text, unsaved). After a save that
+    // succeeded the file saved is the one held.
     bool Save(const std::string& path, const std::function<bool()>& write);
 
 private:
+    std::string m_unsaved;
     std::string m_path;  // empty: no file held (a new deck)
     platform::FileVersion m_version;
 };

@@ -26,6 +26,13 @@ namespace {
 
 IniHooks g_hooks;
 
+// The settings file as read at start: the rewrite at exit asks before it
+// writes over what another program saved there since.
+HeldFile& IniHeld() {
+    static HeldFile held("the settings changed while this program ran are not stored.");
+    return held;
+}
+
 constexpr int kCleanLimit = 500;  // files in out/ above which a clean-up is offered
 
 // The size classes of each family: suffix and largest segment count.
@@ -94,6 +101,7 @@ bool ReportMissingIni() {
 // Reads the settings file into the cells; false when the program must end.
 bool ReadIni() {
     std::vector<std::string> lines;
+    IniHeld().Take(RootDir + kIniFile);
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
     std::vector<SettingProblem> problems;
     ReadSettingLines(lines, problems, g_hooks.checkValue, g_hooks.mendValue);
@@ -107,7 +115,9 @@ bool ReadIni() {
 }
 
 // Rewrites the settings file; the old file is only replaced once the new
-// one is complete, so a failure on the way leaves it.
+// one is complete, so a failure on the way leaves it. Where another program
+// changed it since it was read, the user is asked first; the default keeps
+// that program's text (and the result is false).
 bool RewriteIni() {
     std::vector<std::string> lines;
     if (!LoadLines(RootDir + kIniFile, 1, lines)) return ReportMissingIni();
@@ -115,7 +125,8 @@ bool RewriteIni() {
     const std::vector<std::string> out =
         RewriteSettingLines(lines, problems, g_hooks.checkValue, g_hooks.mendValue);
     if (!problems.empty()) platform::MsgBox(NotStoredText(kIniFile, problems), platform::MbExclamation);
-    return SaveLines(RootDir + kIniFile, out);
+    const std::string path = RootDir + kIniFile;
+    return IniHeld().Save(path, [&] { return SaveLines(path, out); });
 }
 
 void BuildStartTables() {

@@ -52,9 +52,9 @@ void LineWriter::Discard() {
     m_file = 0;
 }
 
-bool LineWriter::Open(const std::string& path) {
+bool LineWriter::Open(const std::string& path, int mode) {
     m_file = platform::FreeFile();
-    if (OpenF(m_file, path, 2) != 0) return true;
+    if (OpenF(m_file, path, mode) != 0) return true;
     m_file = 0;
     return false;
 }
@@ -70,16 +70,16 @@ bool LineWriter::Close() {
     return closed;
 }
 
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines, int mode) {
     LineWriter writer;
-    if (!writer.Open(path)) return false;
+    if (!writer.Open(path, mode)) return false;
     for (const std::string& line : lines) writer.Write(line);
     return writer.Close();
 }
 
-bool SaveBytes(const std::string& path, std::string_view bytes) {
+bool SaveBytes(const std::string& path, std::string_view bytes, int mode) {
     const int n = platform::FreeFile();
-    if (OpenF(n, path, 2) == 0) return false;
+    if (OpenF(n, path, mode) == 0) return false;
     platform::Print(n, bytes);  // CloseF reports a failure
     return CloseF(n);
 }

@@ -41,8 +41,9 @@ public:
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
-    // False, after a message, when the file cannot be created.
-    bool Open(const std::string& path);
+    // False, after a message, when the file cannot be created. mode: 2, or
+    // 5 for a file the program names itself (see OpenF).
+    bool Open(const std::string& path, int mode = 2);
     void Write(std::string_view line);
     // False, after one message, when a line could not be written; the old
     // file is then left as it was.
@@ -58,8 +59,9 @@ private:
 // Writes the lines to path through OpenF and CloseF: the old file is
 // replaced only by the complete new one. False, after one message, when it
 // could not be created or not be written completely; the old file is then
-// left as it was.
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
+// left as it was. mode: 2, or 5 for a file the program names itself, an
+// export (see OpenF).
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines, int mode = 2);
 
 // Writes bytes as they are to path, in the same way.
-bool SaveBytes(const std::string& path, std::string_view bytes);
+bool SaveBytes(const std::string& path, std::string_view bytes, int mode = 2);

@@ -126,6 +126,17 @@ TEST_F(WritersTest, AFileTheUserDidNotNameIsReplacedOnlyAfterAQuestion) {
              QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              ASSERT_TRUE(gplrecorder::Ended(root));
          }},
+        {"plot's settings saved beside the plot", "other/mine.sav",
+         "File 'mine.sav' already exists, overwrite ?",
+         [&](int answer) {
+             FrmGpl& w = Plotting();
+             dialogs.msgAnswers = {answer};
+             dialogs.fileAnswers = {RootDir + "other/mine.plt"};
+             w.SavePlot();
+             w.close();
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             ASSERT_TRUE(gplrecorder::Ended(root));
+         }},
         {"geometry builder's deck", "models/Build.nec",
          "File '" + ModelDir + "Build.nec' already exists, overwrite ?",
          [&](int answer) {

@@ -60,7 +60,7 @@ void Op::CmdPlot_Click() {
     std::vector<std::string> log;
     if (!LoadLines(LogPath(), 1, log)) return;
     const PlotData data = PlotFilter(log);
-    SaveLines(RootDir + "plot/Plot.txt", data.lines);
+    SaveLines(RootDir + "plot/Plot.txt", data.lines, kExportMode);
     const std::string caption = GoalCaption(k);
     const std::string item = PlotItem(data.kind, x, y, k, caption);
     const std::string xLabel = x == 0 ? "Iter." : VarName[x];

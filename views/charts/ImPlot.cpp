@@ -10,6 +10,7 @@
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
+#include "shell/lib/FileHelpers.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
@@ -114,7 +115,7 @@ void ImPlotExport(int index) {
                                    "#" + xLabel + "\t" + plot.name + " [" + plot.unit + "]"};
     for (int i = 1; i <= NrSteps; ++i)
         lines.push_back(FmtDbl(FreqTab.StepFreq[i]) + "\t" + FmtDbl(FreqTab.ChartSeries[i]));
-    if (!SaveLines(RootDir + "plot/Plot.txt", lines)) return;
+    if (!SaveLines(RootDir + "plot/Plot.txt", lines, kExportMode)) return;
     GplSurfOpt = 0;
     GplFixX = -1;
     GplFixY = 0;

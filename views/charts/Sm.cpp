@@ -342,7 +342,7 @@ void Sm::MnuSWRm_Click() {
 void Sm::MnuExp_Click(int index) {
     const std::string name = ExportSmith(index);
     if (name.empty()) return;
-    platform::MsgBox("Data exported to :\n../Zemio/" + name, platform::MbOkOnly);
+    platform::MsgBox("Data exported to :\n" + RootDir + name, platform::MbOkOnly);
     PostCmd(13);
 }
 

@@ -269,7 +269,7 @@ G::Then G::PlotCurrents(int kind) {
     const std::string answer = Trimmed(platform::InputBox(kPlotPrompt, "", proposal));
     if (answer.empty()) return Then::Refresh;
     const int file = platform::FreeFile();
-    if (OpenF(file, RootDir + "plot/Plot.txt", 2) == 0) return Then::Refresh;
+    if (OpenF(file, RootDir + "plot/Plot.txt", kExportMode) == 0) return Then::Refresh;
     const CurrentPlot plot = MakeCurrentPlot(answer, kind);
     platform::Print(file, plot.Data);
     if (!CloseF(file)) return Then::Refresh;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "platform/core/Dialogs.h"
@@ -67,6 +68,7 @@ TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {
         {"write", P("out/new.nec"), 2, -1, {}, ""},
         {"append", P("out/new.log"), 3, -1, {}, ""},
         {"binary, created", P("plot/x.pf"), 4, -1, {}, ""},
+        {"write an export", P("plot/x.txt"), 5, -1, {}, ""},
         {"probe a missing file", missing, 1, 0, {}, ""},
         {"probe a missing folder", noDir, 1, 0, {}, ""},
         {"missing file reported", missing, -1, 0,
@@ -80,7 +82,7 @@ TEST_F(FileHelpersTest, OpenFModesAndTheirFailures) {
         // Invalid modes are the caller's error: reported as failures, so
         // nobody goes on to read a file that was never opened.
         {"mode 0", P("deck.nec"), 0, 0, "OpenF - Invalid Read/Write argument  0", ""},
-        {"mode 5", P("deck.nec"), 5, 0, "OpenF - Invalid Read/Write argument  5", ""},
+        {"mode 6", P("deck.nec"), 6, 0, "OpenF - Invalid Read/Write argument  6", ""},
         {"mode -2", P("deck.nec"), -2, 0, "OpenF - Invalid Read/Write argument -2", ""},
     };
     for (const Case& c : cases) {
@@ -376,6 +378,67 @@ TEST_F(FileHelpersTest, ASymbolicLinkIsNamedWithTheFileItLeadsTo) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(m_root.read("elsewhere/kept.out"), "the listing");
     EXPECT_FALSE(fs::exists(P("out/listing.out")));
+}
+
+// An export under a name the program chose gives that name a file of its
+// own, whatever lay there: no question, and the file a symbolic link led to
+// (also a read-only one, or none: a dangling link) or a hard link shared
+// keeps its text. Every export writer (lines, bytes, a file number).
+TEST_F(FileHelpersTest, AnExportGivesItsNameAFileOfItsOwn) {
+    struct Lay {
+        const char* name;
+        std::function<void(const fs::path& name, const fs::path& other)> make;
+    };
+    const Lay lays[] = {
+        {"nothing there", [](const fs::path&, const fs::path&) {}},
+        {"a plain file", [&](const fs::path& name, const fs::path&) { std::ofstream(name) << "old"; }},
+        {"a link to a file elsewhere",
+         [&](const fs::path& name, const fs::path& other) {
+             std::ofstream(other) << "theirs";
+             fs::create_symlink(other, name);
+         }},
+        {"a link to a read-only file elsewhere",
+         [&](const fs::path& name, const fs::path& other) {
+             std::ofstream(other) << "theirs";
+             fs::permissions(other, fs::perms::owner_read);
+             fs::create_symlink(other, name);
+         }},
+        {"a link to nothing",
+         [&](const fs::path& name, const fs::path& other) { fs::create_symlink(other, name); }},
+        {"a hard link",
+         [&](const fs::path& name, const fs::path& other) {
+             std::ofstream(other) << "theirs";
+             fs::create_hard_link(other, name);
+         }},
+    };
+    const std::function<bool(const std::string&)> writers[] = {
+        [](const std::string& path) { return SaveLines(path, {"the export"}, kExportMode); },
+        [](const std::string& path) { return SaveBytes(path, "the export\r\n", kExportMode); },
+        [](const std::string& path) {
+            const int n = platform::FreeFile();
+            return OpenF(n, path, kExportMode) == -1 && platform::PrintLine(n, "the export") && CloseF(n);
+        },
+    };
+    int i = 0;
+    for (const Lay& lay : lays) {
+        for (const auto& write : writers) {
+            SCOPED_TRACE(std::string(lay.name) + ", writer " + std::to_string(i % 3));
+            const fs::path name = m_root / ("plot/export" + std::to_string(i) + ".txt");
+            const fs::path other = m_root / ("elsewhere/theirs" + std::to_string(i++) + ".txt");
+            fs::create_directories(other.parent_path());
+            lay.make(name, other);
+            const bool hadOther = fs::exists(other);
+            m_dialogs.calls.clear();
+            EXPECT_TRUE(write(name.string()));
+            EXPECT_TRUE(m_dialogs.calls.empty()) << m_dialogs.calls[0].text;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+            EXPECT_EQ(fs::hard_link_count(name), 1u);
+            EXPECT_EQ(testsupport::ReadFile(name), "the export\r\n");
+            EXPECT_EQ(fs::exists(other), hadOther);
+            if (hadOther) EXPECT_EQ(testsupport::ReadFile(other), "theirs");
+            EXPECT_EQ(testsupport::FolderNames(m_root / "plot").size(), static_cast<std::size_t>(i));
+        }
+    }
 }
 
 // The texts a killed in-place write kept beside a cut file: the next open

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -271,6 +272,7 @@ TEST_P(SaveNet, AFileAnotherProgramChangedSinceItWasReadIsAskedAbout) {
         ASSERT_FALSE(asked.empty());
         EXPECT_NE(asked.back().find("was changed by another program"), std::string::npos) << asked.back();
         EXPECT_NE(asked.back().find(layout.written), std::string::npos) << asked.back();
+        EXPECT_NE(asked.back().find(file), std::string::npos) << "names the file written: " << asked.back();
         EXPECT_EQ(saved, answer == platform::AnsYes);
         const std::string now = SameUnderEveryName(layout, m_kind);
         EXPECT_TRUE(now == (answer == platform::AnsYes ? m_writer.leaves(theirs) : theirs))
@@ -290,13 +292,20 @@ TEST_P(SaveNet, AFileAnotherProgramChangedSinceItWasReadIsAskedAbout) {
     EXPECT_TRUE(now == m_writer.newText) << Which(now, m_writer);
 }
 
-// The number of steps the save tells (platform::SetSaveStepCall).
-int StepsOf(const Writer& writer, const std::string& path) {
-    int steps = 0;
-    platform::SetSaveStepCall([&steps](const char*) { ++steps; });
+// The steps the save tells (platform::SetSaveStepCall), in order.
+std::vector<std::string> StepsOf(const Writer& writer, const std::string& path) {
+    std::vector<std::string> steps;
+    platform::SetSaveStepCall([&steps](const char* step) { steps.emplace_back(step); });
     writer.save(path);
     platform::SetSaveStepCall({});
     return steps;
+}
+
+// The step after which the save's new text is whole beside the file, -1
+// for a save without it.
+int WholeStep(const std::vector<std::string>& steps) {
+    const auto it = std::find(steps.begin(), steps.end(), "new text kept");
+    return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
 }
 
 // A forked copy runs the save and is killed at its step-th step; true when
@@ -320,13 +329,18 @@ bool KilledAtStep(const Writer& writer, const std::string& path, int step) {
 // where it is not (a kill during the write into a hard-linked file) the
 // next open names the texts kept, and Yes puts the new one in. Texts kept
 // beside a whole file are offered too (the save that was writing them never
-// finished) unless the file holds them already, and nothing is left.
+// finished) unless the file holds them already, and nothing is left. Once
+// the new text was whole it is never lost: the file holds it or the next
+// open offers it.
 TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOpen) {
     Layout layout = LayOut(m_root / "count", m_kind, m_writer.oldText);
-    const int steps = StepsOf(m_writer, layout.written);
+    const std::vector<std::string> names = StepsOf(m_writer, layout.written);
+    const int steps = static_cast<int>(names.size()), whole = WholeStep(names);
     if (steps == 0) GTEST_SKIP() << "one rename: the file is old or new, nothing to kill between";
+    ASSERT_GE(whole, 0) << "a save through a temporary file marks its new text whole";
     for (int step = 0; step < steps; ++step) {
-        SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps) + ", " +
+                     names[static_cast<std::size_t>(step)]);
         const fs::path folder = m_root / ("kill" + std::to_string(step));
         layout = LayOut(folder, m_kind, m_writer.oldText);
         ASSERT_TRUE(KilledAtStep(m_writer, layout.written, step));
@@ -352,6 +366,10 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
         ASSERT_EQ(OpenF(n, layout.written, 1), -1);
         CloseF(n);
         ASSERT_EQ(m_dialogs.messages().size(), offered.empty() ? 0u : 1u) << Which(now, m_writer);
+        if (step >= whole) {
+            EXPECT_TRUE(now == m_writer.newText || offered == m_writer.newText)
+                << "the whole new text is lost: " << Which(now, m_writer);
+        }
         if (!offered.empty()) {
             EXPECT_NE(m_dialogs.messages()[0].find("was ended before it was done"), std::string::npos);
             EXPECT_TRUE(SameUnderEveryName(layout, m_kind) == offered)
@@ -364,6 +382,26 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
                             name.find(".zemio-old-") == std::string::npos)
                     << name;
     }
+}
+
+// The whole new text a save killed before it was in place left beside the
+// file outlives the next save: that save asks about it first, and on Cancel
+// writes its own text and leaves the kept one as it was.
+TEST_P(SaveNet, TheNextSaveAsksBeforeAWholeTextKeptGoes) {
+    Layout layout = LayOut(m_root / "count", m_kind, m_writer.oldText);
+    const int whole = WholeStep(StepsOf(m_writer, layout.written));
+    if (whole < 0) GTEST_SKIP() << "one rename: no text kept beside the file";
+    layout = LayOut(m_root / "killed", m_kind, m_writer.oldText);
+    ASSERT_TRUE(KilledAtStep(m_writer, layout.written, whole));
+    ASSERT_EQ(platform::KilledSaves(layout.written).size(), 1u);
+    const std::string kept = platform::KilledSaves(layout.written)[0].newText;
+    m_dialogs.calls.clear();
+    m_dialogs.msgAnswers = {platform::AnsCancel};
+    EXPECT_TRUE(SaveLines(layout.written, {"CM the next save"}));
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_NE(m_dialogs.messages()[0].find(kept), std::string::npos) << m_dialogs.messages()[0];
+    EXPECT_EQ(SameUnderEveryName(layout, m_kind), "CM the next save\r\n");
+    EXPECT_TRUE(ReadFile(kept) == m_writer.newText) << "the text kept stays";
 }
 
 // A full disk: the save says so and returns false, every name keeps the old

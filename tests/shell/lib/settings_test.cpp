@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/core/Dialogs.h"
@@ -730,6 +731,41 @@ TEST_F(IniFileTest, MissingOrOldSettingsEndTheProgram) {
         EXPECT_FALSE(IniFile(-1));
         ASSERT_EQ(m_dialogs.messages().size(), 1u);
         EXPECT_EQ(m_dialogs.messages()[0], c.message);
+    }
+}
+
+// Another program changes the settings file while the program runs (Z0 50
+// to 75, a line of its own): the rewrite at exit asks, naming the file; No,
+// the default, keeps that program's text byte for byte, Yes writes this
+// program's values over it, keeping the other line and the hard link.
+TEST_F(IniFileTest, AnOutsideChangeWhileTheProgramRanIsAskedAbout) {
+    const std::string shipped = m_root.read("exe/Zemio.ini");
+    std::string theirs = shipped;
+    theirs.replace(theirs.find("Z0= 50"), 6, "Z0= 75");
+    theirs += "THEIRS=kept\r\n";
+    fs::create_hard_link(m_root / "exe/Zemio.ini", m_root / "linked.ini");
+    for (const int answer : {platform::AnsNo, platform::AnsYes}) {
+        SCOPED_TRACE(answer == platform::AnsYes ? "Yes" : "No");
+        std::ofstream(m_root / "exe/Zemio.ini", std::ios::binary) << shipped;
+        ASSERT_TRUE(IniFile(-1));
+        ASSERT_EQ(RefImpedance, 50);
+        std::ofstream(m_root / "exe/Zemio.ini", std::ios::binary) << theirs;
+        m_dialogs.calls.clear();
+        m_dialogs.msgAnswers = {answer};
+        EXPECT_EQ(IniFile(0), answer == platform::AnsYes);
+        ASSERT_EQ(m_dialogs.messages().size(), 1u);
+        const std::string asked = m_dialogs.messages()[0];
+        EXPECT_NE(asked.find(RootDir + "exe/Zemio.ini"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("was changed by another program"), std::string::npos) << asked;
+        EXPECT_EQ(m_dialogs.calls[0].buttons & platform::MbDefaultButton2, platform::MbDefaultButton2);
+        const std::string now = m_root.read("exe/Zemio.ini");
+        if (answer == platform::AnsNo) {
+            EXPECT_EQ(now, theirs);
+        } else {
+            EXPECT_NE(now.find("Z0= 50"), std::string::npos);
+            EXPECT_NE(now.find("THEIRS=kept"), std::string::npos);
+        }
+        EXPECT_TRUE(fs::equivalent(m_root / "exe/Zemio.ini", m_root / "linked.ini"));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -346,9 +347,15 @@ TEST_F(SmithWindowTest, ExportAndImportThroughTheMenus) {
     Sm& w = Shown();
     SmithCnt = NrSteps;
     KeyQueue = {0, 0};
+    // The export's name a link to a file elsewhere: the name gets a file of
+    // its own, the file elsewhere keeps its text, the box names the file.
+    root.write("elsewhere/theirs.txt", "their text");
+    std::filesystem::create_symlink(root / "elsewhere/theirs.txt", root / "plot/dipole_S11ma.txt");
     w.MnuExp[2]->trigger();
     EXPECT_EQ(root.read("plot/dipole_S11ma.txt").rfind("# MHz S MA R 50\r\n", 0), 0u);
-    EXPECT_EQ(dialogs.messages().back(), "Data exported to :\n../Zemio/plot/dipole_S11ma.txt");
+    EXPECT_FALSE(std::filesystem::is_symlink(root / "plot/dipole_S11ma.txt"));
+    EXPECT_EQ(root.read("elsewhere/theirs.txt"), "their text");
+    EXPECT_EQ(dialogs.messages().back(), "Data exported to :\n" + RootDir + "plot/dipole_S11ma.txt");
     EXPECT_EQ(KeyQueue[0], 13);
 
     KeyQueue = {0, 0};

@@ -291,7 +291,7 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
 
 std::string ExportSmith(int form) {
     const std::string name = SmithExportName(form, ModelName);
-    if (!SaveLines(RootDir + name, SmithExportLines(form, SmithRows(), RefImpedance))) return {};
+    if (!SaveLines(RootDir + name, SmithExportLines(form, SmithRows(), RefImpedance), kExportMode)) return {};
     return name;
 }
 

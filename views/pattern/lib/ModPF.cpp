@@ -172,7 +172,7 @@ bool SavePF(int ti, int pj) {
         for (int component = firstComponent; component <= 3; ++component)
             PutPFRec(out, vertical, i, component, full ? nullptr : &texts);
     }
-    if (!SaveBytes(path, out.data())) return false;
+    if (!SaveBytes(path, out.data(), kExportMode)) return false;
     MsgOut("Data exported to :\r" + path);
     return true;
 }

@@ -31,7 +31,7 @@ std::vector<std::string> NearPlotLines(int code, const NearPlane& plane, const s
     return lines;
 }
 
-bool WritePlotFile(const std::vector<std::string>& lines) { return SaveLines(kPlotFile, lines); }
+bool WritePlotFile(const std::vector<std::string>& lines) { return SaveLines(kPlotFile, lines, kExportMode); }
 
 namespace {
 
