@@ -833,6 +833,9 @@ void GrdDeck::ClearData() {
     Pan.TxtRP[1].clear();
     Pan.ChkEX = Pan.ChkLD = Pan.ChkTL = false;
     KeptCards.clear();
+    m_keptAt.clear();
+    m_cardAt.clear();
+    for (auto& rows : m_readAt) rows.clear();
     // A new deck has no ground of its own: free space, as the deck reader
     // chooses it, so no ground of an earlier deck stays behind.
     ChooseGround(0);
@@ -1461,8 +1464,10 @@ void GrdDeck::ForgetLeftOut() {
             if (RowGone(g, Grd[g].IdOf(r))) DelRow(g, r);
     if (RowGone(5, 0)) Pan.ChkCP = false;
     for (std::size_t i = KeptCards.size(); i-- > 0;)
-        if (RowGone(6, static_cast<long long>(i)))
+        if (RowGone(6, static_cast<long long>(i))) {
             KeptCards.erase(KeptCards.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < m_keptAt.size()) m_keptAt.erase(m_keptAt.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     for (std::size_t i = Tail.size(); i-- > 0;)
         if (RowGone(7, static_cast<long long>(i))) Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
     m_gone.clear();

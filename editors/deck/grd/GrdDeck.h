@@ -437,6 +437,26 @@ private:
     std::string RefLine(int where, long long row) const;
     const GoneRef* GoneAt(const RefCells& r) const;
     bool RowGone(int where, long long row) const;
+    // Where the cards after GE stood in the deck as read (its line
+    // numbers): the rows of grids 2..4 by identity, the single cards by
+    // name, the kept cards by index. The writer writes them in that order
+    // (a new or moved row after the row before it), so the groups nec2c
+    // forms stay as read: a later group of LD, EX or NT/TL cards replaces
+    // the one before it.
+    std::array<std::map<long long, int>, 5> m_readAt;
+    std::map<std::string, int> m_cardAt;
+    std::vector<int> m_keptAt;
+    // A block of lines to write after GE, and where it stood as read (-1:
+    // not read).
+    struct Placed {
+        int at = -1;
+        int grid = -1;  // 2..4 a row of that grid
+        std::vector<std::string> lines;
+    };
+    // The blocks in the order they stood in the deck as read; a block not
+    // read, or a row moved before rows read after it, after the block
+    // before it in the given order.
+    static std::vector<std::string> InReadOrder(const std::vector<Placed>& blocks);
     WireRun m_wires;
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read

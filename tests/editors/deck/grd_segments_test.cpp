@@ -289,5 +289,52 @@ TEST_F(GrdTest, AGmCardThatCopiesNothingAnyMoreIsNamedUntilItsWireComesBack) {
     for (const std::string& line : Lines()) EXPECT_FALSE(line.starts_with("GM")) << line;
 }
 
+// nec2c lets a group of LD, EX or NT/TL cards that follows another card
+// replace the group of its kind before it; a save used to write all rows
+// of a kind together, so that loads, sources and networks the deck drops
+// came back. Saved with no edit, with a row added, and with a row cut and
+// pasted back, each deck computes what it computed as read.
+TEST_F(GrdTest, ASaveKeepsTheCardGroupsNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> head{"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                        "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0"};
+    auto deckOf = [&](std::vector<std::string> cards) {
+        std::vector<std::string> d = head;
+        d.insert(d.end(), cards.begin(), cards.end());
+        d.insert(d.end(), {"XQ", "EN"});
+        return d;
+    };
+    const std::vector<std::vector<std::string>> decks{
+        deckOf({"LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "NT 1 3 2 3 0 0.02 0 0 0 0", "LD 4 1 2 2 40 0", "TL 1 7 2 7 50 0.1 0 0 0 0",
+                "FR 0 1 0 0 250"}),
+        deckOf({"LD 4 2 5 5 500 0", "GN -1", "LD 4 1 2 2 40 0", "EX 0 1 5 0 1 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "LD 4 2 5 5 500 0", "FR 0 1 0 0 250", "LD 4 1 2 2 40 0"}),
+    };
+    const std::vector<std::pair<const char*, Edit>> edits{
+        {"no edit", [](GrdDeck&) {}},
+        {"a load of 0 ohm added after the last",
+         [](GrdDeck& d) { d.PasteRows(3, d.Grd[3].Rows() - 1, "Impedance\t1\t9\t9\t0\t0"); }},
+        {"the first load cut and pasted back", [](GrdDeck& d) { d.PasteRows(3, 1, d.CutRow(3, 1)); }},
+    };
+    for (const std::vector<std::string>& d : decks) {
+        for (const auto& [what, edit] : edits) {
+            SCOPED_TRACE(Join(d) + what);
+            root.write("read.nec", Join(d));
+            const EngineRun asRead = RunNec2c(root / "read.nec");
+            ASSERT_EQ(asRead.impedances.size(), 2u) << asRead.listing;
+            Read(Join(d));
+            edit(deck);
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            const EngineRun saved = RunNec2c(root / "saved.nec");
+            ASSERT_EQ(saved.impedances.size(), 2u) << root.read("saved.nec");
+            for (std::size_t i = 0; i < 2; ++i)
+                EXPECT_NEAR(saved.impedances[i], asRead.impedances[i], 1e-6 * std::abs(asRead.impedances[i]))
+                    << root.read("saved.nec");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grdtest
