@@ -521,6 +521,7 @@ void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
     GrdGrid& g = Grd[grid];
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return;
     g.Cell(row, col) = text;
+    if (grid >= 2 && m_follow) m_edited[static_cast<std::size_t>(grid)].insert(g.IdOf(row));
     if (grid == 1) FollowWires();
 }
 
@@ -834,6 +835,9 @@ void GrdDeck::ClearData() {
     Pan.ChkEX = Pan.ChkLD = Pan.ChkTL = false;
     KeptCards.clear();
     m_keptAt.clear();
+    m_tailAt.clear();
+    m_readLines.clear();
+    for (auto& edited : m_edited) edited.clear();
     m_cardAt.clear();
     for (auto& rows : m_readAt) rows.clear();
     // A new deck has no ground of its own: free space, as the deck reader
@@ -1469,7 +1473,10 @@ void GrdDeck::ForgetLeftOut() {
             if (i < m_keptAt.size()) m_keptAt.erase(m_keptAt.begin() + static_cast<std::ptrdiff_t>(i));
         }
     for (std::size_t i = Tail.size(); i-- > 0;)
-        if (RowGone(7, static_cast<long long>(i))) Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
+        if (RowGone(7, static_cast<long long>(i))) {
+            Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < m_tailAt.size()) m_tailAt.erase(m_tailAt.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     m_gone.clear();
     m_lostCopies.clear();
     Dropped.clear();

@@ -219,6 +219,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         if (!end && !card.empty() && card != "EN" && (runDone || card == "NX")) {
             runDone = true;
             Tail.push_back(original);
+            m_tailAt.push_back(static_cast<int>(at));
             continue;
         }
         if (IsPanelCard(card) && card != "GS" && !comment.empty()) Pan.CardComment[card] = comment;
@@ -346,7 +347,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         if (IsPlacedCard(card)) m_cardAt[card] = static_cast<int>(at);
         if (grid < 0) continue;
         const int r = AddRow(grid);
-        if (grid >= 2) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
+        if (grid >= 1) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
         Grd[grid].KeepOf(r) = keep;
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
@@ -362,6 +363,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     }
     PlaceScales(scales);
     Finish(ge);
+    m_readLines = lines;
+    m_cpFollowed = Pan.TxtCP;
 }
 
 // nec2c scales everything read so far at each GS card, so a deck may scale
@@ -541,7 +544,23 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
     bool ok = true;
-    auto put = [&](const std::string& line) { ok = writeLine(line) && ok; };
+    m_written.clear();
+    m_places.clear();
+    auto put = [&](const std::string& line, int at = -1, bool edited = false,
+                   std::function<void(int)> place = {}) {
+        ok = writeLine(line) && ok;
+        m_written.push_back({line, at, edited});
+        m_places.push_back(std::move(place));
+    };
+    // Where a grid row stood as read, and how it learns where it stands.
+    auto readAt = [&](int grid, int r) {
+        const auto& at = m_readAt[static_cast<std::size_t>(grid)];
+        const auto it = at.find(Grd[grid].IdOf(r));
+        return it == at.end() ? -1 : it->second;
+    };
+    auto rowPlace = [this](int grid, long long id) {
+        return [this, grid, id](int at) { m_readAt[static_cast<std::size_t>(grid)][id] = at; };
+    };
     auto comment = [&](int grid, int row) { return GetCel(grid, row, Grd[grid].Cols - 1); };
     auto note = [&](const std::string& card) {
         const auto it = Pan.CardComment.find(card);
@@ -573,10 +592,18 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     }
     if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
 
+    const auto putLine = put;
     std::string shape;  // of the last SP row, for SC rows of their own
     for (const std::string& line : Grd[1].AfterOf(0)) put(line);
     for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
         const std::string card = CardNum(1, r);
+        // A geometry row's first line stands for the row's card as read.
+        bool first = true;
+        const auto put = [&](const std::string& line) {
+            if (!first) return putLine(line);
+            first = false;
+            putLine(line, readAt(1, r), false, rowPlace(1, Grd[1].IdOf(r)));
+        };
         if (card == "GW") {
             // Zero or empty tapering columns (what the writer leaves of a GC
             // card of zeros) mean a plain wire.
@@ -608,7 +635,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         } else if (card == "SC") {
             put(row("SC", kept(1, r, {"0", shape}), 1, r, 2, 7));
         }
-        for (const std::string& line : Grd[1].AfterOf(r)) put(line);
+        for (const std::string& line : Grd[1].AfterOf(r)) putLine(line);
     }
     if (ScaleOf(Pan.TxtGS) != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
     put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));
@@ -616,13 +643,20 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     // The cards after GE, each where it stood as read.
     std::vector<Placed> blocks;
     auto placeRow = [&](int grid, int r, const std::string& line) {
-        const auto& readAt = m_readAt[static_cast<std::size_t>(grid)];
-        const auto it = readAt.find(Grd[grid].IdOf(r));
-        blocks.push_back({it == readAt.end() ? -1 : it->second, grid, {line}});
+        const long long id = Grd[grid].IdOf(r);
+        blocks.push_back({readAt(grid, r),
+                          grid,
+                          {line},
+                          m_edited[static_cast<std::size_t>(grid)].count(id) > 0,
+                          rowPlace(grid, id)});
     };
     auto placeCard = [&](const std::string& card, const std::string& line) {
         const auto it = m_cardAt.find(card);
-        blocks.push_back({it == m_cardAt.end() ? -1 : it->second, -1, {line}});
+        blocks.push_back({it == m_cardAt.end() ? -1 : it->second,
+                          -1,
+                          {line},
+                          card == "CP" && Pan.TxtCP != m_cpFollowed,
+                          [this, card](int at) { m_cardAt[card] = at; }});
     };
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
@@ -715,18 +749,26 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     if (Pan.ChkGF[1]) placeCard("WG", CardLine("WG", {Pan.TxtGF}, 1, note("WG")));
     for (std::size_t i = 0; i < KeptCards.size(); ++i)
         if (!RowGone(6, static_cast<long long>(i)))
-            blocks.push_back({i < m_keptAt.size() ? m_keptAt[i] : -1, -1, {KeptCards[i]}});
+            blocks.push_back(
+                {i < m_keptAt.size() ? m_keptAt[i] : -1, -1, {KeptCards[i]}, false, [this, i](int at) {
+                     if (i < m_keptAt.size()) m_keptAt[i] = at;
+                 }});
     if (!Trim(Pan.TxtRP[1]).empty())
         placeCard("RP", CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7,
                                  note("RP")));
-    for (const std::string& line : InReadOrder(blocks)) put(line);
+    for (const Placed* b : InReadOrder(blocks))
+        for (std::size_t i = 0; i < b->lines.size(); ++i)
+            put(b->lines[i], i == 0 ? b->at : -1, b->edited, i == 0 ? b->place : nullptr);
     for (std::size_t i = 0; i < Tail.size(); ++i)
-        if (!RowGone(7, static_cast<long long>(i))) put(Tail[i]);
+        if (!RowGone(7, static_cast<long long>(i)))
+            put(Tail[i], i < m_tailAt.size() ? m_tailAt[i] : -1, false, [this, i](int at) {
+                if (i < m_tailAt.size()) m_tailAt[i] = at;
+            });
     put("EN");
     return ok;
 }
 
-std::vector<std::string> GrdDeck::InReadOrder(const std::vector<Placed>& blocks) {
+std::vector<const GrdDeck::Placed*> GrdDeck::InReadOrder(const std::vector<Placed>& blocks) {
     std::vector<std::pair<int, std::size_t>> order;  // key, block
     std::map<int, int> lastOfGrid;
     int previous = -1;
@@ -743,10 +785,23 @@ std::vector<std::string> GrdDeck::InReadOrder(const std::vector<Placed>& blocks)
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> lines;
-    for (const auto& [key, i] : order)
-        lines.insert(lines.end(), blocks[i].lines.begin(), blocks[i].lines.end());
-    return lines;
+    std::vector<const Placed*> placed;
+    for (const auto& [key, i] : order) placed.push_back(&blocks[i]);
+    return placed;
+}
+
+void GrdDeck::Rebase() {
+    m_readLines.clear();
+    for (const WrittenLine& w : m_written) m_readLines.push_back(w.text);
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        if (m_places[i]) m_places[i](static_cast<int>(i));
+    m_cpFollowed = Pan.TxtCP;
+    for (auto& edited : m_edited) edited.clear();
+}
+
+std::vector<std::string> GrdDeck::Moved() {
+    DataWrite([](const std::string&) { return true; });
+    return MovedCards(m_readLines, m_written);
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {
