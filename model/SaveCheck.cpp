@@ -41,6 +41,10 @@ struct Facts {
     std::vector<Place> places;
     std::string group;  // family and number: "L2" the second group of LD cards
     bool edited = false;
+    // A range's wires (a load's or print card's, from the wire of its first
+    // end to that of its last): where an end's wire went, the range keeps
+    // what is left of it on them.
+    std::vector<std::vector<long long>> covered;
 };
 
 struct Deck {
@@ -139,6 +143,18 @@ void AddWires(Deck& d, const std::string& name, const std::vector<std::string>& 
     }
 }
 
+std::vector<std::vector<long long>> Covered(const Deck& d, const std::vector<Place>& ends) {
+    const auto at = [&](const Place& p) {
+        return std::find_if(d.wires.begin(), d.wires.end(),
+                            [&](const FollowWire& w) { return w.key == p.key; });
+    };
+    std::vector<std::vector<long long>> keys;
+    const auto first = at(ends[0]), last = at(ends[1]);
+    if (first == d.wires.end() || last == d.wires.end() || last < first) return keys;
+    for (auto w = first; w <= last; ++w) keys.push_back(w->key);
+    return keys;
+}
+
 Deck Parse(const std::vector<Line>& lines) {
     Deck d;
     std::vector<std::string> texts;
@@ -161,7 +177,10 @@ Deck Parse(const std::vector<Line>& lines) {
         if (family != 0 && family != flow) ++groups[family];
         if (name != "PT" && name != "PQ") flow = family;
         if (l.read < 0) continue;
-        Facts facts{PlacesOf(d, name, f), family ? family + std::to_string(groups[family]) : "", l.edited};
+        Facts facts{
+            PlacesOf(d, name, f), family ? family + std::to_string(groups[family]) : "", l.edited, {}};
+        if ((name == "LD" || name == "PT" || name == "PQ") && facts.places.size() == 2)
+            facts.covered = Covered(d, facts.places);
         d.cards[l.read] = std::move(facts);
     }
     return d;
@@ -175,8 +194,21 @@ bool SamePlace(const Place& a, const Place& b) {
     return (a.seg == b.seg && a.seg <= b.segs) || b.seg == KeepPlace(static_cast<int>(a.seg), a.segs, b.segs);
 }
 
-bool SamePlaces(const std::vector<Place>& a, const std::vector<Place>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SamePlace);
+bool HasWire(const Deck& d, const std::vector<long long>& key) {
+    return std::any_of(d.wires.begin(), d.wires.end(), [&](const FollowWire& w) { return w.key == key; });
+}
+
+// The places of a card as read (was) and as written (now, in deck after):
+// each the same, or an end of a range whose wire went now on what is left.
+bool SamePlaces(const Facts& was, const Facts& now, const Deck& after) {
+    if (was.places.size() != now.places.size()) return false;
+    for (std::size_t i = 0; i < was.places.size(); ++i) {
+        const Place &a = was.places[i], &b = now.places[i];
+        const bool left = !a.key.empty() && !HasWire(after, a.key) &&
+                          std::find(was.covered.begin(), was.covered.end(), b.key) != was.covered.end();
+        if (!SamePlace(a, b) && !left) return false;
+    }
+    return true;
 }
 
 // The cards read that share card's group in deck d, of those both decks hold.
@@ -205,7 +237,7 @@ std::vector<std::string> MovedCards(const std::vector<std::string>& read,
         const auto it = was.cards.find(card);
         if (facts.edited || it == was.cards.end()) continue;
         const bool group = !facts.group.empty() && Mates(was, now, card) != Mates(now, was, card);
-        if (group || !SamePlaces(it->second.places, facts.places))
+        if (group || !SamePlaces(it->second, facts, now))
             moved.push_back(read[static_cast<std::size_t>(card)]);
     }
     return moved;

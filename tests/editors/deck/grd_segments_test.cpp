@@ -196,6 +196,7 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
         Read(Join(c.deck));
         c.edit(deck);
         EXPECT_EQ(deck.LeftOut(), c.named);
+        EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
         ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
         const EngineRun saved = RunNec2c(root / "saved.nec");
         ASSERT_EQ(saved.impedances.size(), byHand.impedances.size()) << root.read("saved.nec");
@@ -224,6 +225,7 @@ TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
         if (c.op == segedit::Op::Tag) deck.PutCel(1, c.row, 2, c.value);
         if (c.op == segedit::Op::Delete) deck.DelRow(1, c.row);
         EXPECT_EQ(deck.LeftOut(), c.named);
+        EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
         ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
         std::vector<std::string> saved;
         for (const std::string& line : Lines()) saved.push_back(CardShown(line));
@@ -334,6 +336,32 @@ TEST_F(GrdTest, ASaveKeepsTheCardGroupsNec2cReads) {
                     << root.read("saved.nec");
         }
     }
+}
+
+// Where a row operation leaves a card on another wire (a percent position
+// follows the first wire of its tag), the check before the save names it
+// by its line as read; a row the user retyped is his own.
+TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
+    const std::vector<std::string> pct{"CM",
+                                       "CE",
+                                       "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
+                                       "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                       "GE 0",
+                                       "LD 4 2 50% 50% 10 0",
+                                       "EX 0 2 3 0 1 0",
+                                       "FR 0 1 0 0 250",
+                                       "XQ",
+                                       "EN"};
+    Read(Join(pct));
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+    deck.PasteRows(1, 3, deck.CutRow(1, 1));
+    EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("LD 4 2 50% 50% 10 0"));
+    deck.PutCel(3, 1, 3, "50%");
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+    // Saved, the deck written is the deck the next save compares with.
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    deck.Rebase();
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
 }
 
 }  // namespace
