@@ -151,8 +151,9 @@ TEST_F(GrdTest, EmptyDeckAndItsOrder) {
         "TL 1 1 1 3 50 0 0 0 0 0\r\nFR 0 1 0 0 10 0\r\nXQ\r\nRP 0 1 1 1000 0 0 0 0\r\nEN\r\n");
     std::vector<std::string> names;
     for (const std::string& line : Lines()) names.push_back(line.substr(0, 2));
+    // The cards after GE stand where the deck had them.
     EXPECT_THAT(names,
-                ElementsAre("CM", "CE", "GW", "GE", "LD", "GN", "EK", "EX", "TL", "FR", "XQ", "RP", "EN"));
+                ElementsAre("CM", "CE", "GW", "GE", "GN", "EK", "EX", "LD", "TL", "FR", "XQ", "RP", "EN"));
 }
 
 // Faults of the reader and writer that changed what the engine computes.
