@@ -74,8 +74,9 @@ TEST_F(EdWindowTest, DecksComeBackLineForLine) {
         {"empty lines", "CM a\r\n\r\nCE\r\n\r\n\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"commented-out card", "CM a\r\nCE\r\n'GW 2 5 0 0 0 0 0 2 .001\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n"},
         {"lines after EN", "CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\nnotes after the end\r\nGW 9\r\n"},
-        {"names glued to their fields", "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
-                                        "FR0 1 0 0 14\r\nEN\r\n"},
+        {"names glued to their fields",
+         "CMglued\r\nCE\r\nGW3 11 0 0 0 0 0 1 .001\r\nGE0\r\nEX0 3 6 0 1 0\r\n"
+         "FR0 1 0 0 14\r\nEN\r\n"},
     };
     for (const Row& r : rows) {
         Ed& ed = Open(r.text);
@@ -249,8 +250,8 @@ TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
          "GW 1 13 0 0 -0.25 0 0 0.25 0.001"},
         {8, "FR0 1 0 0 300", 6, "310", nullptr, "FR0 1 0 0 310", "FR 0 1 0 0 310"},
         {7, "EX0 1 6 0 1 0", 7, "0.5", nullptr, "EX0 1 6 0 1 0.5", "EX 0 1 6 0 1 0.5"},
-        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr, "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment",
-         "LD 4 1 6 6 50 1e-8"},
+        {6, "LD\t4\t1\t6\t6\t50\t0\t\t'tab comment", 7, "1e-8", nullptr,
+         "LD\t4\t1\t6\t6\t50\t1e-8\t\t'tab comment", "LD 4 1 6 6 50 1e-8"},
         {6, "LD 4\t1  6 6\t50 0\t! TABs inside", 6, "70", nullptr, "LD 4\t1  6 6\t70 0\t! TABs inside",
          "LD 4 1 6 6 70 0"},
         // A field the line lacks is added with the line's own separator.
@@ -294,7 +295,8 @@ TEST_F(EdWindowTest, EditsKeepWhatStandsAfterTheFields) {
         EXPECT_EQ(ModelFile(), decktest::CrLf(saved));
         std::vector<std::string> byHand = plain;
         byHand[static_cast<std::size_t>(r.line)] = r.byHand;
-        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()), Impedances(root, "hand.nec", decktest::CrLf(byHand)));
+        EXPECT_EQ(Impedances(root, "saved.nec", ModelFile()),
+                  Impedances(root, "hand.nec", decktest::CrLf(byHand)));
         Close();
     }
 }
@@ -534,6 +536,42 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_FALSE(Ed::Unload());
     EXPECT_TRUE(Ed::IfLoaded());
     EXPECT_EQ(EditorOpen, 1);
+}
+
+// A line deleted that nec2c needs to keep two groups of loads apart, or a
+// wire card that structure numbers count: the save names the cards it would
+// move by their lines as read, and its default keeps the file.
+TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
+    const std::string deck =
+        "CM a\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
+        "LD 4 2 5 5 500 0\r\nEX 0 0 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nEN\r\n";
+    struct Case {
+        int row;  // the line deleted
+        std::vector<std::string> named;
+    };
+    for (const Case& c :
+         {Case{6, {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}}, Case{2, {"LD 4 1 2 2 40 0", "EX 0 0 5 0 1 0"}}}) {
+        SCOPED_TRACE(c.row);
+        Close();
+        Ed& ed = Open(deck);
+        Select(ed, c.row);
+        ed.DoKey(446, 0);
+        dialogs.calls.clear();
+        ASSERT_TRUE(ed.Save_Click());
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        for (const std::string& line : c.named)
+            EXPECT_NE(dialogs.calls[0].text.find("\n" + line + "\n"), std::string::npos)
+                << dialogs.calls[0].text;
+        EXPECT_EQ(ModelFile("test.nec"), deck);
+        EXPECT_NE(DeckDirty, 0);
+        dialogs.msgAnswers.push_back(platform::AnsYes);
+        ed.Save_Click();
+        EXPECT_NE(ModelFile("test.nec"), deck);
+        // Saved, the deck is the one the next save compares with.
+        dialogs.calls.clear();
+        ed.Save_Click();
+        EXPECT_TRUE(dialogs.calls.empty());
+    }
 }
 
 TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
