@@ -115,20 +115,7 @@ bool RetagWire(int w, const std::string& text) {
             platform::MsgBox("Duplicate Tag-nr");
             return false;
         }
-    const int old = WireTab.Tag[w];
-    WireTab.Tag[w] = tag;
-    for (int i = 1; i <= SrcCnt; ++i)
-        if (SrcTab.Tag[i] == old) SrcTab.Tag[i] = tag;
-    for (int i = 1; i <= LdCnt; ++i)
-        if (LoadTab.Tag[i] == old) LoadTab.Tag[i] = tag;
-    for (int i = 1; i <= TlCnt; ++i) {
-        if (TlTab.Tag1[i] == old) TlTab.Tag1[i] = tag;
-        if (TlTab.Tag2[i] == old) TlTab.Tag2[i] = tag;
-    }
-    for (int i = 1; i <= NtCpCnt; ++i) {
-        if (NtCpTab.Tag1[i] == old) NtCpTab.Tag1[i] = tag;
-        if (NtCpTab.Tag2[i] == old) NtCpTab.Tag2[i] = tag;
-    }
+    Retag(w, tag);
     DeckDirty = -1;
     return true;
 }

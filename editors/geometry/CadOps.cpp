@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "editors/geometry/CadFields.h"
@@ -88,10 +89,33 @@ void ReSegment(int w, int segs, bool keepPlace) {
     FollowWires(before, TableRun(), keepPlace);
 }
 
+void Retag(int w, int tag) {
+    const WireRun before = TableRun();
+    WireTab.Tag[w] = tag;
+    FollowWires(before, TableRun(), false);
+}
+
 void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
+    // A reference to a whole tag, or to a place on its first wire, follows
+    // its wires where every one of them took the same new tag.
+    const auto wholeTag = [&](int& tag) {
+        std::optional<int> to;
+        for (const FollowWire& w : before) {
+            if (tag <= 0 || w.tag != tag) continue;
+            const auto it =
+                std::find_if(after.begin(), after.end(), [&](const FollowWire& a) { return a.key == w.key; });
+            if (it == after.end()) continue;
+            if (to && *to != it->tag) return;
+            to = it->tag;
+        }
+        if (to) tag = *to;
+    };
     const auto follow = [&](int& tag, int& seg) {
         // 0 (no segment, a whole wire) and position codes keep no number.
-        if (seg < 1) return;
+        if (seg < 1) {
+            wholeTag(tag);
+            return;
+        }
         const Followed f = Follow(before, after, tag, seg, keepPlace);
         if (f.gone) return;
         tag = f.tag;

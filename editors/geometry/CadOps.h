@@ -28,6 +28,10 @@ void SegsUpd(const CadCore& c, int w);
 // keep their place along it (keepPlace) or their segment number on it
 // (their place where that number is past the new count).
 void ReSegment(int w, int segs, bool keepPlace);
+// Gives wire w the tag: the sources, loads, line and network ends follow
+// their wires as FollowWires has them (those on the wire to the new tag,
+// those on other wires of the old tag staying there, renumbered).
+void Retag(int w, int tag);
 // Numbers the sources, loads, line and network ends anew for the wires as
 // they are now (after), each kept on its wire as the wires were before
 // (model/SegFollow.h); those on a wire that went keep their number, which
