@@ -84,8 +84,10 @@ void WirCop(int from, int to);
 bool CopyWires(CadCore& c);
 // Copy, then removes exactly the copied rows.
 bool CutWires(CadCore& c);
-// Appends the clipboard wires with their old tags (as many as fit);
-// returns how many came back.
+// Brings the clipboard wires back with their old tags; returns how many
+// came back. Wires a cut took go back to the rows they stood in, the
+// sources, loads, line and network ends following their wires; copied
+// ones are appended (as many as fit).
 int UndoDelete(CadCore& c);
 // Appends the clipboard wires with new tags, selected, and moves them so
 // that the first one's end 1 lies up left in the picture.

@@ -252,6 +252,33 @@ protected:
     platform::ScriptedDialogs dialogs;
 };
 
+// A wire cut and brought back by Undo delete stands where it stood, and
+// the cards that name segments by structure number or on its tag name them
+// as before, in every run: the deck saved is the deck read.
+TEST_F(CadFileTest, UndoDeleteGivesBackTheAntennaAsItWas) {
+    const std::string text =
+        Join({"CM undo", "CE", "GW 1 11 -0.5 0 -0.25 -0.5 0 0.25 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+              "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "LD 4 1 6 6 10 5", "EX 0 0 17 0 1 0",
+              "CP 0 5 0 28", "FR 0 1 0 0 300", "XQ", "EX 0 0 28 0 1 0", "XQ", "EN"});
+    for (const std::vector<int>& cut : {std::vector<int>{1}, {2}, {1, 3}}) {
+        SCOPED_TRACE(cut.front());
+        root.write("undo.nec", text);
+        Cad& cad = Open(root / "undo.nec");
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.SetCon(0, 0);
+        c.CurWire = cut.front();
+        for (int w : cut) c.WireSel[w] = 3;
+        ASSERT_TRUE(CutWires(c));
+        ASSERT_EQ(UndoDelete(c), static_cast<int>(cut.size()));
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        Cad::Unload();
+        EXPECT_EQ(root.read("undo.nec"), text);
+    }
+}
+
 TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
     struct Case {
         const char* name;
