@@ -220,6 +220,52 @@ std::set<int> Mates(const Deck& d, const Deck& other, int card) {
     return mates;
 }
 
+bool IsWire(const std::string& name) { return name == "GW" || name == "GA" || name == "GH"; }
+bool IsCopy(const std::string& name) { return name == "GM" || name == "GR" || name == "GX"; }
+
+// Whether two wire cards stand for the same wire: the tag and count the
+// same numbers with the decks' symbols, and (whole) every other field the
+// same text.
+bool SameWireCard(const std::string& a, const std::string& b, const Deck& da, const Deck& db, bool whole) {
+    if (NameOf(a) != NameOf(b)) return false;
+    const std::vector<std::string> fa = EngineFields(a, kFields), fb = EngineFields(b, kFields);
+    if (whole && fa.size() != fb.size()) return false;
+    for (std::size_t i = 0; i < (whole ? fa.size() : 2); ++i) {
+        if (i >= fa.size() || i >= fb.size()) return false;
+        long long x = 0, y = 0;
+        if (fa[i] != fb[i] && !(i < 2 && Whole(da, fa[i], x) && Whole(db, fb[i], y) && x == y)) return false;
+    }
+    return true;
+}
+
+// The keys of written wire cards that stand for no line read (an editor
+// that wrote the wires anew): the line read of the same wire that no
+// written line stands for (the same card, else the next of the same kind,
+// tag and count). False when a copy card read is written no more while
+// wire cards are written anew (its copies written out as wire cards): the
+// wires cannot be told apart then.
+bool KeyNewWires(const std::vector<std::string>& read, const Deck& was, std::vector<Line>& after,
+                 const Deck& now) {
+    std::set<int> taken;
+    bool anew = false;
+    for (const Line& l : after) {
+        if (l.read >= 0) taken.insert(l.read);
+        anew = anew || (l.read < 0 && IsWire(NameOf(l.text)));
+    }
+    for (std::size_t i = 0; i < read.size() && anew; ++i)
+        if (IsCopy(NameOf(read[i])) && !taken.count(static_cast<int>(i))) return false;
+    for (const bool whole : {true, false})
+        for (Line& l : after) {
+            if (l.read >= 0 || l.key >= 0 || !IsWire(NameOf(l.text))) continue;
+            for (std::size_t i = 0; i < read.size() && l.key < 0; ++i)
+                if (!taken.count(static_cast<int>(i)) && SameWireCard(read[i], l.text, was, now, whole)) {
+                    l.key = static_cast<long long>(i);
+                    taken.insert(static_cast<int>(i));
+                }
+        }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> MovedCards(const std::vector<std::string>& read,
@@ -230,7 +276,9 @@ std::vector<std::string> MovedCards(const std::vector<std::string>& read,
     long long added = -1;
     for (const WrittenLine& w : written)
         after.push_back({w.text, w.read >= 0 ? w.read : --added, w.read, w.edited});
-    const Deck was = Parse(before), now = Parse(after);
+    const Deck was = Parse(before);
+    if (!KeyNewWires(read, was, after, Parse(after))) return {};
+    const Deck now = Parse(after);
     if (!was.known || !now.known) return {};
     std::vector<std::string> moved;
     for (const auto& [card, facts] : now.cards) {

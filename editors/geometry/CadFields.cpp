@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
@@ -178,6 +179,7 @@ bool SetSrcTag(int i, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     SrcTab.Tag[i] = tag;
+    MarkPlaced(CadDeck::kSources, i);
     DeckDirty = -1;
     return true;
 }
@@ -186,6 +188,7 @@ bool SetSrcSeg(int i, const std::string& text) {
     int seg = 0;
     if (!TypedWhole(text, kSeg, seg) || !TstSeg(SrcTab.Tag[i], seg)) return false;
     SrcTab.Seg[i] = seg;
+    MarkPlaced(CadDeck::kSources, i);
     DeckDirty = -1;
     return true;
 }
@@ -266,6 +269,7 @@ bool SetLoadTag(int i, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag)) return false;
     LoadTab.Tag[i] = tag;
+    MarkPlaced(CadDeck::kLoads, i);
     DeckDirty = -1;
     return true;
 }
@@ -274,6 +278,7 @@ bool SetLoadSeg(int i, const std::string& text) {
     int seg = 0;
     if (!TypedWhole(text, kSeg, seg)) return false;
     LoadTab.Seg1[i] = LoadTab.Seg2[i] = seg;
+    MarkPlaced(CadDeck::kLoads, i);
     DeckDirty = -1;
     return true;
 }
@@ -310,6 +315,7 @@ bool SetLineTag(int i, int end, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     (end == 1 ? TlTab.Tag1 : TlTab.Tag2)[i] = tag;
+    MarkPlaced(CadDeck::kLines, i);
     DeckDirty = -1;
     return true;
 }
@@ -318,6 +324,7 @@ bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& t
     int tag = 0, seg = 0;
     if (!WholeField(tagText, tag) || !TypedWhole(text, kSeg, seg) || !TstSeg(tag, seg)) return false;
     (end == 1 ? TlTab.Seg1 : TlTab.Seg2)[i] = seg;
+    MarkPlaced(CadDeck::kLines, i);
     DeckDirty = -1;
     return true;
 }
