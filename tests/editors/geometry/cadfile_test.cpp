@@ -279,6 +279,71 @@ TEST_F(CadFileTest, UndoDeleteGivesBackTheAntennaAsItWas) {
     }
 }
 
+// nec2c reads LD cards in groups, a later group replacing the one before:
+// a source deleted between two groups, or the wire under it cut, would make
+// one group of both. The save names the loads by their lines and its
+// default keeps the file; a source the user moved himself is his edit.
+TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
+    const std::string text =
+        Join({"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+              "GE 0", "LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 2 2 2 40 0", "EX 0 2 7 0 1 0",
+              "FR 0 1 0 0 250", "XQ", "EN"});
+    struct Case {
+        const char* what;
+        std::function<void(Cad&)> edit;
+        bool asked;
+        bool cardQuestion = false;  // the editor's own question comes first (answered Yes)
+    };
+    const std::vector<Case> cases{
+        {"the source between the groups deleted",
+         [](Cad&) {
+             SrcTab.Type[1] = SrcTab.Type[2];
+             SrcTab.Tag[1] = SrcTab.Tag[2];
+             SrcTab.Seg[1] = SrcTab.Seg[2];
+             SrcCnt = 1;
+             DeckDirty = -1;
+         },
+         true},
+        {"the wire under it cut",
+         [](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.CurWire = 1;
+             c.WireSel[1] = 3;
+             ASSERT_TRUE(CutWires(c));
+         },
+         true, true},
+        {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        root.write("groups.nec", text);
+        Cad& cad = Open(root / "groups.nec");
+        k.edit(cad);
+        // The editor's own question (the source on the wire cut) is answered Yes.
+        dialogs.calls.clear();
+        dialogs.msgAnswers.clear();
+        if (k.cardQuestion) dialogs.msgAnswers.push_back(platform::AnsYes);
+        if (!k.asked) {
+            ASSERT_EQ(cad.SavNec(), -1);
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+            Cad::Unload();
+            continue;
+        }
+        EXPECT_EQ(cad.SavNec(), 0);
+        ASSERT_FALSE(dialogs.messages().empty());
+        const std::string question = dialogs.messages().back();
+        for (const char* line : {"\nLD 4 2 5 5 500 0\n", "\nLD 4 2 2 2 40 0\n"})
+            EXPECT_NE(question.find(line), std::string::npos) << question;
+        EXPECT_EQ(root.read("groups.nec"), text);
+        dialogs.msgAnswers.assign({platform::AnsYes, platform::AnsYes});
+        EXPECT_EQ(cad.SavNec(), -1);
+        EXPECT_EQ(CardQuestion().empty(), !k.cardQuestion);
+        EXPECT_NE(root.read("groups.nec"), text);
+        Cad::Unload();
+    }
+}
+
 TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
     struct Case {
         const char* name;
