@@ -1420,6 +1420,21 @@ bool GrdDeck::RowGone(int where, long long row) const {
 }
 
 std::string GrdDeck::RefLine(int where, long long row) const {
+    // A card read is named as the file holds it, whatever the following
+    // made of it since.
+    int at = -1;
+    if (where >= 1 && where <= 4) {
+        const auto& readAt = m_readAt[static_cast<std::size_t>(where)];
+        const auto it = readAt.find(row);
+        if (it != readAt.end()) at = it->second;
+    } else if (where == 5 && m_cardAt.count("CP")) {
+        at = m_cardAt.at("CP");
+    } else if (where >= 6) {
+        const std::vector<int>& lines = where == 6 ? m_keptAt : m_tailAt;
+        if (static_cast<std::size_t>(row) < lines.size()) at = lines[static_cast<std::size_t>(row)];
+    }
+    if (at >= 0 && static_cast<std::size_t>(at) < m_readLines.size())
+        return CardShown(m_readLines[static_cast<std::size_t>(at)]);
     if (where >= 6) return CardShown((where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(row)]);
     if (where == 5)
         return CardShown("CP " + Pan.TxtCP[0] + " " + Pan.TxtCP[1] + " " + Pan.TxtCP[2] + " " + Pan.TxtCP[3]);

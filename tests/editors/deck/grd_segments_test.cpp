@@ -170,7 +170,7 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
                         {"NT 2 4 0 25 0 0 0 0.01 0 0"}),
                    7, {}),
               4, {}),
-         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
+         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28", "PT 0 3 1 11",
           "TL 3 5 4 5 50 0.2 0 0 0 0"}},
         {"segments of the first of one tag's wires",
          kOneTag,
@@ -258,17 +258,19 @@ TEST_F(GrdTest, AReferenceThatCannotBeWorkedOutIsNamedWhenTheWiresChange) {
 TEST_F(GrdTest, ACardWhoseWireWentIsNamedUntilItsWireComesBack) {
     Read(Join(kFour));
     const std::string cut = deck.CutRow(1, 3);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28",
-                                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(),
+                ::testing::ElementsAre("LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28",
+                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PutCel(3, 1, 2, "2");  // the load retyped onto tag 2
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
-                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28",
+                                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PasteRows(1, 3, cut);
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.GetCel(4, 2, 2), "3");  // the line on its wire's tag again
     deck.DelRow(1, 4);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("NT 2 4 0 36 0 0 0 0.01 0 0", "TL 3 3 4 3 75 0.3",
-                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(),
+                ::testing::ElementsAre("NT 2 4 0 36 0 0 0 0.01 0 0", "TL 3 3 4 3 75 0.3 0 0 0 0",
+                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.ForgetLeftOut();
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.Grd[4].Rows(), 2);  // the headings and the input row
@@ -362,6 +364,19 @@ TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
     ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
     deck.Rebase();
     EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+}
+
+// A card the question names is named as the file holds it: a coupling
+// whose one end went with its wire, the other end renumbered meanwhile.
+TEST_F(GrdTest, TheQuestionNamesACardAsTheFileHoldsIt) {
+    Read(Join(kFour));
+    deck.DelRow(1, 2);
+    EXPECT_EQ(deck.Pan.TxtCP[3], "17");  // the end on the third wire, followed
+    const std::vector<std::string> named = deck.LeftOut();
+    EXPECT_NE(std::find(named.begin(), named.end(), "CP 0 17 0 28"), named.end())
+        << ::testing::PrintToString(named);
+    EXPECT_NE(std::find(named.begin(), named.end(), "EX 0 2 6 0 1 0"), named.end())
+        << ::testing::PrintToString(named);
 }
 
 }  // namespace
