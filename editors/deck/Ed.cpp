@@ -636,7 +636,14 @@ bool Ed::BoxShown(int n) const {
 }
 
 void Ed::FocusBoxN(int n) {
-    if (BoxShown(n)) Box(n)->setFocus();
+    if (!BoxShown(n)) return;
+    QLineEdit* box = Box(n);
+    const bool kept = box->hasFocus();
+    box->setFocus();
+    // A box that keeps the focus (Up or Down to a line of the same frame)
+    // gets no focus event: boxes 2 and beyond select their whole text as
+    // they do on one.
+    if (kept && n >= 2) box->selectAll();
 }
 
 // A box's text as bytes: the bytes it was filled with while it shows them

@@ -747,6 +747,28 @@ TEST_F(EdWindowTest, EnterOnANewLineWalksToTheTag) {
     EXPECT_EQ(Items(ed)[4].substr(0, 7), "EX\t0\t7\t");
 }
 
+// Up or Down from a box shows the line above or below in the same box
+// with its whole text selected, so that what is typed replaces it.
+TEST_F(EdWindowTest, UpAndDownFromABoxSelectItsWholeText) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGW 2 20 0 0 1 0 0 2 .001\r\nEN\r\n");
+    Select(ed, 2);
+    QLineEdit* segs = Box(ed, 3);
+    segs->setFocus();
+    platform::PumpEvents();
+    segs->end(false);
+    Press(segs, Qt::Key_Down);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), segs);
+    EXPECT_EQ(segs->selectedText(), QStringLiteral("20"));
+    Press(segs, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    Press(segs, Qt::Key_Return);
+    EXPECT_EQ(Items(ed)[3], "GW 2 2 0 0 1 0 0 2 .001");
+    segs->end(false);
+    Press(segs, Qt::Key_Up);
+    EXPECT_EQ(ed.Lst->currentRow(), 2);
+    EXPECT_EQ(segs->selectedText(), QStringLiteral("5"));
+}
+
 TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {
     Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
     Select(ed, 3);
