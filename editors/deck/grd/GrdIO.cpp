@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editors/deck/grd/GrdDeck.h"
+#include "model/Parser.h"
 #include "model/Tables.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
@@ -377,7 +378,10 @@ void GrdDeck::PlaceScales(const std::vector<ScaleCard>& scales) {
     const int rows = Grd[1].Rows() - 2;
     for (std::size_t i = 0; i < scales.size(); ++i) {
         const ScaleCard& s = scales[i];
-        if (i + 1 < scales.size() || s.row != rows) {
+        // A factor missing or unreadable is no value the panel could hold:
+        // the card stays as read.
+        const bool value = s.factor != "*" && PARSER::Readable(Trim(s.factor));
+        if (i + 1 < scales.size() || s.row != rows || !value) {
             Grd[1].AfterOf(s.row).push_back(s.line);
             continue;
         }

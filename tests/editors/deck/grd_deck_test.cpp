@@ -156,6 +156,23 @@ TEST_F(GrdTest, EmptyDeckAndItsOrder) {
                 ElementsAre("CM", "CE", "GW", "GE", "GN", "EK", "EX", "LD", "TL", "FR", "XQ", "RP", "EN"));
 }
 
+// A GS card whose factor is missing or unreadable is no scale the panel
+// can hold: it is written back as read, also at the next save of the deck
+// saved (it used to become "GS 0 0 *", which nec2c refuses).
+TEST_F(GrdTest, AScaleCardWithoutAReadableFactorStaysAsRead) {
+    for (const char* gs : {"GS", "GS 0 0", "GS 0 0 1e", "GS 0 0 (2"}) {
+        SCOPED_TRACE(gs);
+        Read("CM\r\nCE\r\nGW 1 11 0 -2.5 0 0 2.5 0 0.03\r\n" + std::string(gs) +
+             "\r\nGE 0\r\nFR 0 1 0 0 28 0\r\nEN\r\n");
+        for (int save = 1; save <= 2; ++save) {
+            EXPECT_EQ(LineOf("GS"), gs) << save;
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            deck.ClearData();
+            deck.DataReadFile(RootDir + "saved.nec");
+        }
+    }
+}
+
 // Faults of the reader and writer that changed what the engine computes.
 TEST_F(GrdTest, MendedFaults) {
     // A deck without EK gains none; a new deck keeps the box.
@@ -244,7 +261,8 @@ TEST_F(GrdTest, PasteRowsKeepsLinesWhole) {
 }
 
 TEST_F(GrdTest, RowsAndSameValue) {
-    Read("SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
+    Read(
+        "SY L1=0.001\r\nGW 1 3 0 0 0 0 0 1 L1\r\nGW 2 3 0 0 0 0 0 2.5 0.001\r\nGW 3 3 0 0 0 0 0 3 0.001\r\n");
     EXPECT_EQ(deck.DelRow(1, deck.Grd[1].Rows() - 1), "");
     deck.InsRow(1, 2, "");
     EXPECT_EQ(deck.GetCel(1, 3, 0), "3");
