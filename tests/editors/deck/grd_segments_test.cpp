@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "GrdTestSupport.h"
 #include "editors/SegEditCases.h"
@@ -377,6 +378,75 @@ TEST_F(GrdTest, TheQuestionNamesACardAsTheFileHoldsIt) {
         << ::testing::PrintToString(named);
     EXPECT_NE(std::find(named.begin(), named.end(), "EX 0 2 6 0 1 0"), named.end())
         << ::testing::PrintToString(named);
+}
+
+// Sequences of row operations, each undone by its inverse in reverse
+// order (a row cut and pasted back, a tag or count changed and changed
+// back), on decks with shared tags, GM copies, percent positions, symbols
+// and separated groups of loads: the saved deck gives nec2c's impedances of
+// the deck as read, or the question before the save names a card.
+TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> percent{"CM",
+                                           "CE",
+                                           "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
+                                           "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                           "GE 0",
+                                           "LD 4 2 50% 50% 10 0",
+                                           "EX 0 2 3 0 1 0",
+                                           "FR 0 1 0 0 250",
+                                           "XQ",
+                                           "EN"};
+    const std::vector<std::string> groups{"CM",
+                                          "CE",
+                                          "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                          "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                          "GE 0",
+                                          "LD 4 2 5 5 500 0",
+                                          "EX 0 0 5 0 1 0",
+                                          "LD 4 1 2 2 40 0",
+                                          "FR 0 1 0 0 250",
+                                          "XQ",
+                                          "EN"};
+    std::mt19937 random(93);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const std::vector<std::string>& d : {kOneTag, kCopies, percent, segedit::kSymbolTag, groups}) {
+        root.write("original.nec", Join(d));
+        const auto original = segedit::Impedances(root / "original.nec");
+        ASSERT_FALSE(original.empty()) << Join(d);
+        for (int run = 0; run < 8; ++run) {
+            Read(Join(d));
+            std::vector<std::function<void()>> inverses;
+            std::string trace;
+            for (int k = 0, depth = 1 + pick(3); k < depth; ++k) {
+                const int r = 1 + pick(deck.Grd[1].Rows() - 2);
+                const int op = pick(3);
+                trace += std::to_string(op) + "@" + std::to_string(r) + " ";
+                if (op == 0) {
+                    const std::string text = deck.CutRow(1, r);
+                    inverses.push_back([this, r, text] { deck.PasteRows(1, r, text); });
+                    continue;
+                }
+                const int col = op == 1 ? 2 : 3;
+                const std::string old = deck.GetCel(1, r, col);
+                const int n = IsNum(old) ? static_cast<int>(Val(old)) : 7;
+                deck.PutCel(1, r, col,
+                            std::to_string(op == 1   ? 70 + k
+                                           : pick(2) ? n + 4
+                                                     : std::max(1, n - 3)));
+                inverses.push_back([this, r, col, old] { deck.PutCel(1, r, col, old); });
+            }
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            SCOPED_TRACE(Join(d) + trace);
+            if (!deck.LeftOut().empty() || !deck.Moved().empty()) continue;
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            const auto z = segedit::Impedances(root / "saved.nec");
+            ASSERT_EQ(z.size(), original.size()) << root.read("saved.nec");
+            for (std::size_t i = 0; i < z.size(); ++i)
+                EXPECT_LE(std::abs(z[i] - original[i]), 1e-6 * std::abs(original[i]))
+                    << root.read("saved.nec");
+        }
+    }
 }
 
 }  // namespace
