@@ -418,7 +418,7 @@ TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
             Read(Join(d));
             std::vector<std::function<void()>> inverses;
             std::string trace;
-            for (int k = 0, depth = 1 + pick(3); k < depth; ++k) {
+            for (int k = 0, depth = 1 + pick(3); k < depth && deck.Grd[1].Rows() > 3; ++k) {
                 const int r = 1 + pick(deck.Grd[1].Rows() - 2);
                 const int op = pick(3);
                 trace += std::to_string(op) + "@" + std::to_string(r) + " ";

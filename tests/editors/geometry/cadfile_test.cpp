@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -341,6 +342,82 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         EXPECT_EQ(CardQuestion().empty(), !k.cardQuestion);
         EXPECT_NE(root.read("groups.nec"), text);
         Cad::Unload();
+    }
+}
+
+// Sequences of wire operations, each undone by its inverse in reverse
+// order (a wire cut and brought back by Undo delete, a tag or count
+// changed and changed back in the Wires frame's boxes), on decks with
+// shared tags, symbols, structure numbers and separated groups of loads:
+// the saved deck gives nec2c's impedances of the deck as read, or a
+// question before the save names a card (its default keeps the file).
+TEST_F(CadFileTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
+    REQUIRE_TOOL("nec2c");
+    const DeckLines groups{"CM",
+                           "CE",
+                           "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                           "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                           "GE 0",
+                           "LD 4 2 5 5 500 0",
+                           "EX 0 0 5 0 1 0",
+                           "LD 4 1 2 2 40 0",
+                           "FR 0 1 0 0 250",
+                           "XQ",
+                           "EN"};
+    std::mt19937 random(93);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const DeckLines& d : {segedit::kShared, segedit::kSymbolTag, segedit::kFour, groups}) {
+        root.write("original.nec", Join(d));
+        const auto original = segedit::Impedances(root / "original.nec");
+        ASSERT_FALSE(original.empty()) << Join(d);
+        for (int run = 0; run < 6; ++run) {
+            ResetModelTables();
+            Symbols();
+            root.write("edit.nec", Join(d));
+            Cad& cad = Open(root / "edit.nec");
+            CadCore& c = cad.Core();
+            std::vector<std::function<void()>> inverses;
+            std::string trace;
+            // Undo delete brings back the last cut only: one cut a sequence.
+            bool cut = false;
+            for (int k = 0, depth = 1 + pick(3); k < depth && WirCnt > 1; ++k) {
+                const int w = 1 + pick(WirCnt), op = cut ? 1 + pick(2) : pick(3);
+                cut = cut || op == 0;
+                trace += std::to_string(op) + "@" + std::to_string(w) + " ";
+                if (op == 0) {
+                    c.ResizeSel();
+                    c.SetCon(0, 0);
+                    c.CurWire = w;
+                    c.WireSel[w] = 3;
+                    ASSERT_TRUE(CutWires(c));
+                    inverses.push_back([&c] { ASSERT_EQ(UndoDelete(c), 1); });
+                } else if (op == 1) {
+                    const std::string old = std::to_string(WireTab.Tag[w]);
+                    ASSERT_TRUE(RetagWire(w, std::to_string(70 + k)));
+                    // Refused where another wire bears the old tag now
+                    // (the message counts as asked).
+                    inverses.push_back([w, old] { RetagWire(w, old); });
+                } else {
+                    const int old = WireTab.Segs[w];
+                    ASSERT_TRUE(SetWireSegs(w, std::to_string(pick(2) ? old + 4 : std::max(1, old - 3))));
+                    inverses.push_back([w, old] { ASSERT_TRUE(SetWireSegs(w, std::to_string(old))); });
+                }
+            }
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            SCOPED_TRACE(Join(d) + trace);
+            dialogs.calls.clear();
+            const int saved = cad.SavNec();
+            const bool asked = !dialogs.messages().empty();
+            DeckDirty = 0;  // what was not saved is dropped
+            Cad::Unload();
+            if (asked) continue;
+            ASSERT_EQ(saved, -1);
+            const auto z = segedit::Impedances(root / "edit.nec");
+            ASSERT_EQ(z.size(), original.size()) << root.read("edit.nec");
+            for (std::size_t i = 0; i < z.size(); ++i)
+                EXPECT_LE(std::abs(z[i] - original[i]), 1e-6 * std::abs(original[i]))
+                    << root.read("edit.nec");
+        }
     }
 }
 
