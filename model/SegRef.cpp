@@ -183,6 +183,8 @@ int PctSeg(int tag, int code, const std::string& card) {
     return PosSeg(-(code + 1), SegsOf(row));
 }
 
+int CodeSeg(int code, int segs) { return PosSeg(-(code + 1), std::max(1, segs)); }
+
 void SegToTag(int n, int& tag, int& s) {
     if (WirCnt < 1) {
         s = n;

@@ -78,6 +78,10 @@ int SegCode(int tag, int s, const std::string& card = "");
 // when card is given).
 int PctSeg(int tag, int code, const std::string& card = "");
 
+// The segment of a wire of segs segments that a position code (negative)
+// stands for.
+int CodeSeg(int code, int segs);
+
 // Absolute segment number n (over the whole structure) to the tag and the
 // segment within it (TagSegOf); a number beyond the total stays on the last
 // row's tag, beyond its count.

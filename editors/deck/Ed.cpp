@@ -28,6 +28,7 @@
 #include "model/DeckValue.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
+#include "model/SaveCheck.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
@@ -539,8 +540,26 @@ bool Ed::LoadDeck(const std::string& folder, const std::string& name, const std:
         SetLine(Lst->count() - 1, line);
     }
     new QListWidgetItem(Lst);  // the end line
+    TakeAsRead();
     DeckDirty = 0;
     return true;
+}
+
+// The role of an item's index in the deck as read.
+constexpr int kReadRole = Qt::UserRole + 1;
+
+void Ed::TakeAsRead() {
+    m_readLines = Lines();
+    for (int row = 0; row < EndRow(); ++row) Lst->item(row)->setData(kReadRole, row);
+}
+
+bool Ed::MovesAccepted() const {
+    std::vector<int> from;
+    for (int row = 0; row < EndRow(); ++row) {
+        const QVariant at = Lst->item(row)->data(kReadRole);
+        from.push_back(at.isValid() ? at.toInt() : -1);
+    }
+    return MovedCardsAccepted(MovedCards(m_readLines, LinesFrom(m_readLines, Lines(), from)), kTitle);
 }
 
 // --- showing a line ---
@@ -618,7 +637,14 @@ bool Ed::BoxShown(int n) const {
 }
 
 void Ed::FocusBoxN(int n) {
-    if (BoxShown(n)) Box(n)->setFocus();
+    if (!BoxShown(n)) return;
+    QLineEdit* box = Box(n);
+    const bool kept = box->hasFocus();
+    box->setFocus();
+    // A box that keeps the focus (Up or Down to a line of the same frame)
+    // gets no focus event: boxes 2 and beyond select their whole text as
+    // they do on one.
+    if (kept && n >= 2) box->selectAll();
 }
 
 // A box's text as bytes: the bytes it was filled with while it shows them
@@ -964,6 +990,7 @@ bool Ed::SaveDeck() {
         return false;
     }
     if (ext == ".ant") AskName = -1;
+    if (!MovesAccepted()) return false;
     if (AskName) {
         AskName = 0;
         std::string folder = ModelDir, name = ModelName, chosenExt = ModelExt;
@@ -976,6 +1003,7 @@ bool Ed::SaveDeck() {
     } else if (!WriteDeck(ModelDir, ModelName, ModelExt)) {
         return false;
     }
+    TakeAsRead();
     DeckDirty = 0;
     UpdateCaption();
     return true;
@@ -1016,6 +1044,7 @@ void Ed::New_Click() {
     NeedRead = -1;
     Lst->clear();
     new QListWidgetItem(Lst);
+    m_readLines.clear();
     KeyQueue[0] = 0;
     PendLine = 0;
     ModelName = "_new";

@@ -227,4 +227,12 @@ private:
     HeldFile m_held;            // the deck file as it was read or saved last
     std::string m_clipBytes;    // the lines put on the clipboard, as bytes
     QString m_clipText;         // and as the clipboard got them
+    // The deck as read or saved last; each item of Lst keeps the index of
+    // the line it was then (none: a line added since), for the check before
+    // a save (model/SaveCheck.h).
+    std::vector<std::string> m_readLines;
+    void TakeAsRead();
+    // The lines a save would move without an edit of theirs are named in
+    // a question first: false when the user keeps the file.
+    bool MovesAccepted() const;
 };

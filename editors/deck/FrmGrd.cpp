@@ -579,6 +579,7 @@ bool FrmGrd::SaveDeck() {
     if (ext == ".out") return false;
     if (ext == ".ant") m_deck.SaveAsFlag = -1;
     if (!m_deck.LeftOut().empty() && !DropQuestion()) return false;
+    if (!MovedCardsAccepted(m_deck.Moved(), "")) return false;
     std::string folder = ModelDir, name = ModelName, extension = ModelExt;
     const bool saveAs = m_deck.SaveAsFlag != 0;
     if (saveAs && (!SaveDlg(folder, name, extension) || !MayTake(folder + name + extension))) {
@@ -589,6 +590,7 @@ bool FrmGrd::SaveDeck() {
     // changes marked, so that the save question still guards them.
     const std::string path = folder + name + extension;
     const bool saved = m_held.Save(path, [&] { return m_deck.DataWrite(path); });
+    if (saved) m_deck.Rebase();
     if (saved && !m_deck.LeftOut().empty()) {
         // The rows and cards left out go from the grids and panels too.
         m_deck.ForgetLeftOut();

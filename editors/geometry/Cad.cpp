@@ -595,6 +595,7 @@ int Cad::SavNec() {
     // a deck that could not be read whole is not written from its part.
     if (OutLoaded && !ReadInp(0)) return 0;
     if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
+    if (m_deck.Held() && !MovedCardsAccepted(m_deck.Moved(m_comment), "Zemio")) return 0;
     std::vector<std::string> written;
     // A deck that could not be written is not saved: the changes stay
     // marked, so the save question still guards them.
@@ -1636,6 +1637,7 @@ Cad::Then Cad::Release() {
                     c.CurSeg = s;
                     SrcTab.Tag[c.CurSrc] = WireTab.Tag[w];
                     SrcTab.Seg[c.CurSrc] = TagSegOf(w, s);
+                    MarkPlaced(CadDeck::kSources, c.CurSrc);
                 }
                 break;
             case 3:
@@ -1644,10 +1646,12 @@ Cad::Then Cad::Release() {
                     if (LoadTab.Tag[c.CurLoad] > 0) LoadTab.Tag[c.CurLoad] = WireTab.Tag[w];
                     if (LoadTab.Seg1[c.CurLoad] > 0) LoadTab.Seg1[c.CurLoad] = TagSegOf(w, s);
                     LoadTab.Seg2[c.CurLoad] = LoadTab.Seg1[c.CurLoad];
+                    MarkPlaced(CadDeck::kLoads, c.CurLoad);
                 }
                 break;
             case 4:
                 if (onSeg && c.CurLine >= 1) {
+                    MarkPlaced(CadDeck::kLines, c.CurLine);
                     if (c.LineEnd == 2) {
                         TlTab.Tag2[c.CurLine] = WireTab.Tag[w];
                         TlTab.Seg2[c.CurLine] = TagSegOf(w, s);
@@ -1842,13 +1846,16 @@ void Cad::DeleteItem() {
             if (CutWires(c)) udel->setEnabled(true);
             return;
         case 2:
+            PlacedRowDropped(CadDeck::kSources, c.CurSrc);
             dropped = drop(c.CurSrc, SrcCnt, SrcTab.Type, SrcTab.Tag, SrcTab.Seg, SrcTab.VRe, SrcTab.VIm);
             break;
         case 3:
+            PlacedRowDropped(CadDeck::kLoads, c.CurLoad);
             dropped = drop(c.CurLoad, LdCnt, LoadTab.Type, LoadTab.Tag, LoadTab.Seg1, LoadTab.Seg2,
                            LoadTab.V1, LoadTab.V2, LoadTab.V3);
             break;
         case 4:
+            PlacedRowDropped(CadDeck::kLines, c.CurLine);
             dropped = drop(c.CurLine, TlCnt, TlTab.Z0, TlTab.Tag1, TlTab.Seg1, TlTab.Tag2, TlTab.Seg2,
                            TlTab.Len, TlTab.Shunt);
             break;

@@ -52,10 +52,11 @@ struct CadCore {
     int Cursor = 0;  // pointer shape: 0 arrow, 2 cross, 5 four-way, 6 diagonal, 10 up arrow
 
     // ---- operations ----
-    bool NoAutoSeg = false;  // "No auto-segmentat.": stretched wires keep their count
-    int ClipCount = 0;       // wires in the clipboard rows WirCap - ClipCount + 1 .. WirCap
-    int CreateShape = 0;     // Create menu choice not yet drawn: 1 Rectangle .. 5 Radials
-    int SplitLast = 2;       // the last answer of Split wire
+    bool NoAutoSeg = false;    // "No auto-segmentat.": stretched wires keep their count
+    int ClipCount = 0;         // wires in the clipboard rows WirCap - ClipCount + 1 .. WirCap
+    std::vector<int> CutRows;  // the rows the clipboard's wires stood in before a cut, ascending
+    int CreateShape = 0;       // Create menu choice not yet drawn: 1 Rectangle .. 5 Radials
+    int SplitLast = 2;         // the last answer of Split wire
 
     // ---- the view ----
     // Zoom and grid bars from the model size, pan and angles at their start.

@@ -270,7 +270,11 @@ class Plan {
 public:
     // gs: the factors of the GS cards the loader read, in deck order.
     Plan(const std::vector<std::string>& lines, std::vector<std::string>* named, const Factors& gs)
-        : m_text(lines), m_drop(lines.size(), false), m_before(lines.size() + 1), m_named(named) {
+        : m_text(lines),
+          m_drop(lines.size(), false),
+          m_edited(lines.size(), false),
+          m_before(lines.size() + 1),
+          m_named(named) {
         for (const std::string& line : lines) Card.push_back(CardName(line));
         End = std::find(Card.begin(), Card.end(), "EN") - Card.begin();
         for (std::size_t i = 0; i < End && m_gs.size() < gs.size(); ++i)
@@ -311,6 +315,17 @@ public:
         return scale;
     }
     void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
+    void MarkEdited(std::size_t i) { m_edited[i] = true; }
+    // The lines Out writes, each with the line read it stands for.
+    std::vector<WrittenLine> Written() const {
+        std::vector<WrittenLine> lines;
+        for (std::size_t i = 0; i <= m_text.size(); ++i) {
+            for (const std::string& line : m_before[i]) lines.push_back({line, -1, false});
+            if (i < m_text.size() && !m_drop[i])
+                lines.push_back({m_text[i], static_cast<int>(i), m_edited[i]});
+        }
+        return lines;
+    }
     void Drop(std::size_t i) { m_drop[i] = true; }
     bool Dropped(std::size_t i) const { return m_drop[i]; }
     void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
@@ -343,7 +358,7 @@ public:
 
 private:
     std::vector<std::string> m_text;
-    std::vector<bool> m_drop;
+    std::vector<bool> m_drop, m_edited;
     std::vector<std::vector<std::string>> m_before;
     std::vector<std::string>* m_named;
     std::vector<std::pair<std::size_t, double>> m_gs;  // the GS lines and their factors
@@ -1053,6 +1068,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
                 plan.Drop(at[k]);
                 continue;
             }
+            if (IsPlaced(kind, c + 1)) plan.MarkEdited(at[k]);
             const std::string& line = plan.Text(at[k]);
             const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
                                       now = OnCard(kind, line, cur.Val[c], wiresNow);
@@ -1270,7 +1286,12 @@ std::vector<double> CadGround() {
             Epsr2,           Sig2,          Clt,  Cht, double(PatKind)};
 }
 
+namespace {
+std::set<std::pair<int, int>> placed;  // kind, row: MarkPlaced
+}  // namespace
+
 void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
+    placed.clear();
     m_lines = std::move(lines);
     m_comment = comment;
     for (int k = 0; k < kKinds; ++k) m_rows[k] = CadRows(static_cast<Kind>(k));
@@ -1288,8 +1309,8 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
     return named;
 }
 
-bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment,
-                    std::vector<std::string>* named) const {
+bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
+                    std::vector<WrittenLine>* written) const {
     Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
@@ -1304,5 +1325,31 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment,
     KeepPrints(plan, m_rows[kWires]);
     if (groundChanged) KeepGround(plan, m_ground, CadGround());
     if (Freq != m_freq) KeepFrequency(plan, m_freq);
+    if (written) *written = plan.Written();
     return writing ? plan.Out(out) : true;
 }
+
+std::vector<std::string> CadDeck::Moved(const std::string& comment) const {
+    std::vector<WrittenLine> written;
+    std::vector<std::string> named, moved;
+    Write({}, comment, &named, &written);
+    // A card the editor's own question names is asked about there.
+    for (const std::string& line : MovedCards(m_lines, written))
+        if (std::find(named.begin(), named.end(), CardShown(line)) == named.end()) moved.push_back(line);
+    return moved;
+}
+
+void MarkPlaced(CadDeck::Kind kind, int row) { placed.insert({kind, row}); }
+
+void PlacedRowDropped(CadDeck::Kind kind, int row) {
+    if (row < 1) return;
+    std::set<std::pair<int, int>> moved;
+    for (const auto& [k, r] : placed)
+        if (k != kind || r < row)
+            moved.insert({k, r});
+        else if (r > row)
+            moved.insert({k, r - 1});
+    placed = std::move(moved);
+}
+
+bool IsPlaced(CadDeck::Kind kind, int row) { return placed.count({kind, row}) > 0; }

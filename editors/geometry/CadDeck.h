@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/SaveCheck.h"
 #include "model/WritNec.h"
 
 class CadDeck {
@@ -28,9 +29,14 @@ public:
     // be written, ...), each name once. True when every line was written.
     // Effects on the model as the plain writer has them: GeFlag follows the
     // GE card written, EkFlag is set for a thick wire written anew.
-    bool Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named) const;
+    bool Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
+               std::vector<WrittenLine>* written = nullptr) const;
     // The names a write would give, nothing written.
     std::vector<std::string> Named(const std::string& comment) const;
+    // The cards of the deck as read that a write would move to another
+    // wire, place or group though the user placed none of them
+    // (MovedCards of model/SaveCheck.h), by their lines as read.
+    std::vector<std::string> Moved(const std::string& comment) const;
 
     // A wire, source, load, line or network row as compared and written:
     // wires Tag, Segs, X1..Z2, Rad (metres; an arc's ends are 0 as read);
@@ -54,6 +60,15 @@ private:
     std::vector<double> m_gs;  // the factors of the GS cards as read, in deck order
     int m_ek = 0;
 };
+
+// The source, load and line rows (1..) whose tag or segment the user set
+// (a box typed, a row moved with the mouse) since the deck was read or
+// saved: the check before a save counts their cards as the user's edits.
+// A row dropped takes its mark along; the marks of the rows after it move
+// up with them.
+void MarkPlaced(CadDeck::Kind kind, int row);
+void PlacedRowDropped(CadDeck::Kind kind, int row);
+bool IsPlaced(CadDeck::Kind kind, int row);
 
 // The current rows of one kind from the model tables (the wires and
 // networks the loader adds for ports and matching left out: the run

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadOps.h"
 #include "model/DeckView.h"
 #include "model/Tables.h"
@@ -115,20 +116,7 @@ bool RetagWire(int w, const std::string& text) {
             platform::MsgBox("Duplicate Tag-nr");
             return false;
         }
-    const int old = WireTab.Tag[w];
-    WireTab.Tag[w] = tag;
-    for (int i = 1; i <= SrcCnt; ++i)
-        if (SrcTab.Tag[i] == old) SrcTab.Tag[i] = tag;
-    for (int i = 1; i <= LdCnt; ++i)
-        if (LoadTab.Tag[i] == old) LoadTab.Tag[i] = tag;
-    for (int i = 1; i <= TlCnt; ++i) {
-        if (TlTab.Tag1[i] == old) TlTab.Tag1[i] = tag;
-        if (TlTab.Tag2[i] == old) TlTab.Tag2[i] = tag;
-    }
-    for (int i = 1; i <= NtCpCnt; ++i) {
-        if (NtCpTab.Tag1[i] == old) NtCpTab.Tag1[i] = tag;
-        if (NtCpTab.Tag2[i] == old) NtCpTab.Tag2[i] = tag;
-    }
+    Retag(w, tag);
     DeckDirty = -1;
     return true;
 }
@@ -191,6 +179,7 @@ bool SetSrcTag(int i, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     SrcTab.Tag[i] = tag;
+    MarkPlaced(CadDeck::kSources, i);
     DeckDirty = -1;
     return true;
 }
@@ -199,6 +188,7 @@ bool SetSrcSeg(int i, const std::string& text) {
     int seg = 0;
     if (!TypedWhole(text, kSeg, seg) || !TstSeg(SrcTab.Tag[i], seg)) return false;
     SrcTab.Seg[i] = seg;
+    MarkPlaced(CadDeck::kSources, i);
     DeckDirty = -1;
     return true;
 }
@@ -279,6 +269,7 @@ bool SetLoadTag(int i, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag)) return false;
     LoadTab.Tag[i] = tag;
+    MarkPlaced(CadDeck::kLoads, i);
     DeckDirty = -1;
     return true;
 }
@@ -287,6 +278,7 @@ bool SetLoadSeg(int i, const std::string& text) {
     int seg = 0;
     if (!TypedWhole(text, kSeg, seg)) return false;
     LoadTab.Seg1[i] = LoadTab.Seg2[i] = seg;
+    MarkPlaced(CadDeck::kLoads, i);
     DeckDirty = -1;
     return true;
 }
@@ -323,6 +315,7 @@ bool SetLineTag(int i, int end, const std::string& text) {
     int tag = 0;
     if (!TypedWhole(text, kTag, tag) || !TstSeg(tag, 0)) return false;
     (end == 1 ? TlTab.Tag1 : TlTab.Tag2)[i] = tag;
+    MarkPlaced(CadDeck::kLines, i);
     DeckDirty = -1;
     return true;
 }
@@ -331,6 +324,7 @@ bool SetLineSeg(int i, int end, const std::string& tagText, const std::string& t
     int tag = 0, seg = 0;
     if (!WholeField(tagText, tag) || !TypedWhole(text, kSeg, seg) || !TstSeg(tag, seg)) return false;
     (end == 1 ? TlTab.Seg1 : TlTab.Seg2)[i] = seg;
+    MarkPlaced(CadDeck::kLines, i);
     DeckDirty = -1;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "editors/geometry/CadFields.h"
@@ -88,10 +89,33 @@ void ReSegment(int w, int segs, bool keepPlace) {
     FollowWires(before, TableRun(), keepPlace);
 }
 
+void Retag(int w, int tag) {
+    const WireRun before = TableRun();
+    WireTab.Tag[w] = tag;
+    FollowWires(before, TableRun(), false);
+}
+
 void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
+    // A reference to a whole tag, or to a place on its first wire, follows
+    // its wires where every one of them took the same new tag.
+    const auto wholeTag = [&](int& tag) {
+        std::optional<int> to;
+        for (const FollowWire& w : before) {
+            if (tag <= 0 || w.tag != tag) continue;
+            const auto it =
+                std::find_if(after.begin(), after.end(), [&](const FollowWire& a) { return a.key == w.key; });
+            if (it == after.end()) continue;
+            if (to && *to != it->tag) return;
+            to = it->tag;
+        }
+        if (to) tag = *to;
+    };
     const auto follow = [&](int& tag, int& seg) {
         // 0 (no segment, a whole wire) and position codes keep no number.
-        if (seg < 1) return;
+        if (seg < 1) {
+            wholeTag(tag);
+            return;
+        }
         const Followed f = Follow(before, after, tag, seg, keepPlace);
         if (f.gone) return;
         tag = f.tag;
@@ -456,6 +480,7 @@ bool CopyWires(CadCore& c) {
         return false;
     }
     c.ClipCount = marked;
+    c.CutRows.clear();
     int k = 0;
     for (int i = 1; i <= WirCnt; ++i)
         if (c.WireSel[i] == 3) WirCop(i, WirCap - marked + ++k);
@@ -466,6 +491,8 @@ bool CutWires(CadCore& c) {
     // Only what the clipboard holds is removed, so Undo delete brings back
     // every wire that went.
     if (!CopyWires(c)) return false;
+    for (int i = 1; i <= WirCnt; ++i)
+        if (c.WireSel[i] == 3) c.CutRows.push_back(i);
     const WireRun before = TableRun();
     WireRun after;
     int kept = 0;
@@ -490,7 +517,10 @@ bool CutWires(CadCore& c) {
     return true;
 }
 
-int UndoDelete(CadCore& c) {
+namespace {
+
+// Appends the clipboard wires with their tags (as many as fit).
+int AppendClip(CadCore& c) {
     if (c.ClipCount == 0) return 0;
     // The rows appended may reach the clipboard rows: take them first.
     const int first = WirCap - c.ClipCount + 1;
@@ -507,10 +537,43 @@ int UndoDelete(CadCore& c) {
     return room;
 }
 
+}  // namespace
+
+int UndoDelete(CadCore& c) {
+    const int n = c.ClipCount, total = WirCnt + n;
+    if (n == 0 || c.CutRows.size() != static_cast<std::size_t>(n) || total > WirCap - n ||
+        c.CutRows.back() > total)
+        return AppendClip(c);
+    // The wires cut go back to their rows, the others close up around
+    // them; every card follows its wire, so the antenna is as it was.
+    const WireRun before = TableRun();
+    WireRun after;
+    WireTable rows;
+    rows.resize(total);
+    for (int r = 1, kept = 1, j = 0; r <= total; ++r) {
+        const bool back = j < n && c.CutRows[static_cast<std::size_t>(j)] == r;
+        const int from = back ? WirCap - n + 1 + j++ : kept++;
+        CopyRow(WireTab, from, rows, r);
+        after.push_back({rows.Tag[r], rows.Segs[r], {back ? -j : from}});
+    }
+    for (int r = 1; r <= total; ++r) {
+        CopyRow(rows, r, WireTab, r);
+        WireTab.Orig[r] = r;
+    }
+    WirCnt = total;
+    FollowWires(before, after, false);
+    c.ResizeSel();
+    c.SetCon(0, 0);
+    if (n == 1) c.CurWire = c.CutRows.front();
+    c.CutRows.clear();
+    DeckDirty = -1;
+    return n;
+}
+
 int PasteWires(CadCore& c) {
     if (c.ClipCount == 0) return 0;
     const int a = WirCnt;
-    const int n = UndoDelete(c);
+    const int n = AppendClip(c);
     if (n == 0) return 0;
     for (int i = a + 1; i <= WirCnt; ++i) {
         WireTab.Tag[i] = ++c.MaxTag;

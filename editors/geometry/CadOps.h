@@ -28,6 +28,10 @@ void SegsUpd(const CadCore& c, int w);
 // keep their place along it (keepPlace) or their segment number on it
 // (their place where that number is past the new count).
 void ReSegment(int w, int segs, bool keepPlace);
+// Gives wire w the tag: the sources, loads, line and network ends follow
+// their wires as FollowWires has them (those on the wire to the new tag,
+// those on other wires of the old tag staying there, renumbered).
+void Retag(int w, int tag);
 // Numbers the sources, loads, line and network ends anew for the wires as
 // they are now (after), each kept on its wire as the wires were before
 // (model/SegFollow.h); those on a wire that went keep their number, which
@@ -80,8 +84,10 @@ void WirCop(int from, int to);
 bool CopyWires(CadCore& c);
 // Copy, then removes exactly the copied rows.
 bool CutWires(CadCore& c);
-// Appends the clipboard wires with their old tags (as many as fit);
-// returns how many came back.
+// Brings the clipboard wires back with their old tags; returns how many
+// came back. Wires a cut took go back to the rows they stood in, the
+// sources, loads, line and network ends following their wires; copied
+// ones are appended (as many as fit).
 int UndoDelete(CadCore& c);
 // Appends the clipboard wires with new tags, selected, and moves them so
 // that the first one's end 1 lies up left in the picture.

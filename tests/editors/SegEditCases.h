@@ -70,6 +70,19 @@ inline std::vector<std::complex<double>> Impedances(const std::filesystem::path&
     return z;
 }
 
+// Two wires of one tag, a load and a coupling end on the first, the source
+// and the other coupling end on the second.
+const std::vector<std::string> kShared{"CM shared tag",
+                                       "CE",
+                                       "GW 1 13 0 0 -0.5 0 0 0 0.001",
+                                       "GW 1 13 0 0 0 0 0 0.5 0.001",
+                                       "GE 0",
+                                       "LD 4 1 3 3 10 5",
+                                       "EX 0 1 20 0 1 0",
+                                       "CP 1 4 1 20",
+                                       "FR 0 1 0 0 150",
+                                       "XQ",
+                                       "EN"};
 // Four wires, a load by structure number on the first, a source by
 // structure number at the centre of the second.
 const std::vector<std::string> kFour{"CM four wires",
@@ -513,6 +526,27 @@ inline const std::vector<Case>& Cases() {
          {},
          {"GM 100 1 0 0 0 0.5 0 0 30.40"},
          false},
+        {"the second of a tag's two wires retagged",
+         kShared,
+         Op::Tag,
+         2,
+         "5",
+         Edited(kShared, {{"GW 1 13 0 0 0 0 0 0.5 0.001", "GW 5 13 0 0 0 0 0 0.5 0.001"},
+                          {"EX 0 1 20 0 1 0", "EX 0 5 7 0 1 0"},
+                          {"CP 1 4 1 20", "CP 1 4 5 7"}}),
+         {},
+         {"EX 0 5 7 0 1 0", "LD 4 1 3 3 10 5"}},
+        {"the first of a tag's two wires retagged",
+         kShared,
+         Op::Tag,
+         1,
+         "5",
+         Edited(kShared, {{"GW 1 13 0 0 -0.5 0 0 0 0.001", "GW 5 13 0 0 -0.5 0 0 0 0.001"},
+                          {"LD 4 1 3 3 10 5", "LD 4 5 3 3 10 5"},
+                          {"EX 0 1 20 0 1 0", "EX 0 1 7 0 1 0"},
+                          {"CP 1 4 1 20", "CP 5 4 1 7"}}),
+         {},
+         {"EX 0 1 7 0 1 0", "LD 4 5 3 3 10 5"}},
     };
     return cases;
 }

@@ -527,6 +527,7 @@ void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
     GrdGrid& g = Grd[grid];
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return;
     g.Cell(row, col) = text;
+    if (grid >= 2 && m_follow) m_edited[static_cast<std::size_t>(grid)].insert(g.IdOf(row));
     if (grid == 1) FollowWires();
 }
 
@@ -839,6 +840,12 @@ void GrdDeck::ClearData() {
     Pan.TxtRP[1].clear();
     Pan.ChkEX = Pan.ChkLD = Pan.ChkTL = false;
     KeptCards.clear();
+    m_keptAt.clear();
+    m_tailAt.clear();
+    m_readLines.clear();
+    for (auto& edited : m_edited) edited.clear();
+    m_cardAt.clear();
+    for (auto& rows : m_readAt) rows.clear();
     // A new deck has no ground of its own: free space, as the deck reader
     // chooses it, so no ground of an earlier deck stays behind.
     ChooseGround(0);
@@ -1428,6 +1435,21 @@ bool GrdDeck::RowGone(int where, long long row) const {
 }
 
 std::string GrdDeck::RefLine(int where, long long row) const {
+    // A card read is named as the file holds it, whatever the following
+    // made of it since.
+    int at = -1;
+    if (where >= 1 && where <= 4) {
+        const auto& readAt = m_readAt[static_cast<std::size_t>(where)];
+        const auto it = readAt.find(row);
+        if (it != readAt.end()) at = it->second;
+    } else if (where == 5 && m_cardAt.count("CP")) {
+        at = m_cardAt.at("CP");
+    } else if (where >= 6) {
+        const std::vector<int>& lines = where == 6 ? m_keptAt : m_tailAt;
+        if (static_cast<std::size_t>(row) < lines.size()) at = lines[static_cast<std::size_t>(row)];
+    }
+    if (at >= 0 && static_cast<std::size_t>(at) < m_readLines.size())
+        return CardShown(m_readLines[static_cast<std::size_t>(at)]);
     if (where >= 6) return CardShown((where == 6 ? KeptCards : Tail)[static_cast<std::size_t>(row)]);
     if (where == 5)
         return CardShown("CP " + Pan.TxtCP[0] + " " + Pan.TxtCP[1] + " " + Pan.TxtCP[2] + " " + Pan.TxtCP[3]);
@@ -1476,10 +1498,15 @@ void GrdDeck::ForgetLeftOut() {
             if (RowGone(g, Grd[g].IdOf(r))) DelRow(g, r);
     if (RowGone(5, 0)) Pan.ChkCP = false;
     for (std::size_t i = KeptCards.size(); i-- > 0;)
-        if (RowGone(6, static_cast<long long>(i)))
+        if (RowGone(6, static_cast<long long>(i))) {
             KeptCards.erase(KeptCards.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < m_keptAt.size()) m_keptAt.erase(m_keptAt.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     for (std::size_t i = Tail.size(); i-- > 0;)
-        if (RowGone(7, static_cast<long long>(i))) Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
+        if (RowGone(7, static_cast<long long>(i))) {
+            Tail.erase(Tail.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < m_tailAt.size()) m_tailAt.erase(m_tailAt.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     m_gone.clear();
     m_lostCopies.clear();
     Dropped.clear();

@@ -13,9 +13,11 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "model/SaveCheck.h"
 #include "model/SegFollow.h"
 #include "model/Symbols.h"
 #include "model/WritNec.h"
@@ -329,6 +331,13 @@ public:
     std::vector<std::string> LeftOut();
     // After a save: the rows and cards that it left out go.
     void ForgetLeftOut();
+    // The cards of the deck as read that a save would move to another wire,
+    // place or group though the user did not edit them (MovedCards of
+    // model/SaveCheck.h), by their lines as read.
+    std::vector<std::string> Moved();
+    // After a save to the model's file: the deck the last DataWrite wrote
+    // is the deck as read for the next save's check.
+    void Rebase();
     // Counts the changes of the geometry that numbered references anew (the
     // window shows the grids and panels again).
     int Renumbered = 0;
@@ -439,6 +448,39 @@ private:
     std::string RefLine(int where, long long row) const;
     const GoneRef* GoneAt(const RefCells& r) const;
     bool RowGone(int where, long long row) const;
+    // Where the cards after GE stood in the deck as read (its line
+    // numbers): the rows of grids 2..4 by identity, the single cards by
+    // name, the kept cards by index. The writer writes them in that order
+    // (a new or moved row after the row before it), so the groups nec2c
+    // forms stay as read: a later group of LD, EX or NT/TL cards replaces
+    // the one before it.
+    std::array<std::map<long long, int>, 5> m_readAt;
+    std::map<std::string, int> m_cardAt;
+    std::vector<int> m_keptAt, m_tailAt;
+    // The deck as read (after a save: as written), for the check before
+    // the next save (model/SaveCheck.h).
+    std::vector<std::string> m_readLines;
+    // The rows of grids 2..4 (identities) whose cells the user changed,
+    // and the coupling panel's texts as read or last followed.
+    std::array<std::set<long long>, 5> m_edited;
+    std::array<std::string, 4> m_cpFollowed;
+    // What the last DataWrite wrote: each line with the line read it stands
+    // for, and how the line's owner learns where it stands now.
+    std::vector<WrittenLine> m_written;
+    std::vector<std::function<void(int)>> m_places;
+    // A block of lines to write after GE, and where it stood as read (-1:
+    // not read).
+    struct Placed {
+        int at = -1;
+        int grid = -1;  // 2..4 a row of that grid
+        std::vector<std::string> lines;
+        bool edited = false;
+        std::function<void(int)> place;
+    };
+    // The blocks in the order they stood in the deck as read; a block not
+    // read, or a row moved before rows read after it, after the block
+    // before it in the given order.
+    static std::vector<const Placed*> InReadOrder(const std::vector<Placed>& blocks);
     WireRun m_wires;
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editors/deck/grd/GrdDeck.h"
+#include "model/Parser.h"
 #include "model/Tables.h"
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
@@ -130,6 +131,12 @@ bool IsKeptCard(const std::string& card) {
 // first run.
 bool EndsRun(const std::string& card) { return card == "XQ" || card == "RP" || card == "NE" || card == "NH"; }
 
+// The single cards after GE that the writer puts where they were read.
+bool IsPlacedCard(const std::string& card) {
+    return card == "GN" || card == "GD" || card == "EK" || card == "KH" || card == "CP" || card == "FR" ||
+           card == "WG" || card == "RP";
+}
+
 // The single cards the panels hold, whose comments are kept.
 bool IsPanelCard(const std::string& card) {
     static const char* const cards[] = {"GS", "GE", "GN", "GD", "EK", "KH", "CP", "FR", "GF", "WG", "RP"};
@@ -202,7 +209,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     std::string pending;  // the SP or SM card an SC card completes
     std::string ge;       // the GE card's flag as written
     std::vector<ScaleCard> scales;
-    for (const std::string& original : lines) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& original = lines[at];
         int grid = -1;
         std::string keep;  // the new row's fields that no column holds
         std::string line = end ? "CM " + original : original;
@@ -212,6 +220,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         if (!end && !card.empty() && card != "EN" && (runDone || card == "NX")) {
             runDone = true;
             Tail.push_back(original);
+            m_tailAt.push_back(static_cast<int>(at));
             continue;
         }
         if (IsPanelCard(card) && card != "GS" && !comment.empty()) Pan.CardComment[card] = comment;
@@ -331,12 +340,15 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             end = true;
         } else if (IsKeptCard(card)) {
             KeptCards.push_back(original);
+            m_keptAt.push_back(static_cast<int>(at));
         } else if (!card.empty()) {
             Dropped.push_back(card);
         }
         if (EndsRun(card)) runDone = true;
+        if (IsPlacedCard(card)) m_cardAt[card] = static_cast<int>(at);
         if (grid < 0) continue;
         const int r = AddRow(grid);
+        if (grid >= 1) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
         Grd[grid].KeepOf(r) = keep;
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
@@ -352,6 +364,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
     }
     PlaceScales(scales);
     Finish(ge);
+    m_readLines = lines;
+    m_cpFollowed = Pan.TxtCP;
 }
 
 // nec2c scales everything read so far at each GS card, so a deck may scale
@@ -364,7 +378,10 @@ void GrdDeck::PlaceScales(const std::vector<ScaleCard>& scales) {
     const int rows = Grd[1].Rows() - 2;
     for (std::size_t i = 0; i < scales.size(); ++i) {
         const ScaleCard& s = scales[i];
-        if (i + 1 < scales.size() || s.row != rows) {
+        // A factor missing or unreadable is no value the panel could hold:
+        // the card stays as read.
+        const bool value = s.factor != "*" && PARSER::Readable(Trim(s.factor));
+        if (i + 1 < scales.size() || s.row != rows || !value) {
             Grd[1].AfterOf(s.row).push_back(s.line);
             continue;
         }
@@ -531,7 +548,23 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
     bool ok = true;
-    auto put = [&](const std::string& line) { ok = writeLine(line) && ok; };
+    m_written.clear();
+    m_places.clear();
+    auto put = [&](const std::string& line, int at = -1, bool edited = false,
+                   std::function<void(int)> place = {}) {
+        ok = writeLine(line) && ok;
+        m_written.push_back({line, at, edited});
+        m_places.push_back(std::move(place));
+    };
+    // Where a grid row stood as read, and how it learns where it stands.
+    auto readAt = [&](int grid, int r) {
+        const auto& at = m_readAt[static_cast<std::size_t>(grid)];
+        const auto it = at.find(Grd[grid].IdOf(r));
+        return it == at.end() ? -1 : it->second;
+    };
+    auto rowPlace = [this](int grid, long long id) {
+        return [this, grid, id](int at) { m_readAt[static_cast<std::size_t>(grid)][id] = at; };
+    };
     auto comment = [&](int grid, int row) { return GetCel(grid, row, Grd[grid].Cols - 1); };
     auto note = [&](const std::string& card) {
         const auto it = Pan.CardComment.find(card);
@@ -563,10 +596,18 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     }
     if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
 
+    const auto putLine = put;
     std::string shape;  // of the last SP row, for SC rows of their own
     for (const std::string& line : Grd[1].AfterOf(0)) put(line);
     for (int r = 1; r <= Grd[1].Rows() - 2; ++r) {
         const std::string card = CardNum(1, r);
+        // A geometry row's first line stands for the row's card as read.
+        bool first = true;
+        const auto put = [&](const std::string& line) {
+            if (!first) return putLine(line);
+            first = false;
+            putLine(line, readAt(1, r), false, rowPlace(1, Grd[1].IdOf(r)));
+        };
         if (card == "GW") {
             // Zero or empty tapering columns (what the writer leaves of a GC
             // card of zeros) mean a plain wire.
@@ -598,11 +639,29 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         } else if (card == "SC") {
             put(row("SC", kept(1, r, {"0", shape}), 1, r, 2, 7));
         }
-        for (const std::string& line : Grd[1].AfterOf(r)) put(line);
+        for (const std::string& line : Grd[1].AfterOf(r)) putLine(line);
     }
     if (ScaleOf(Pan.TxtGS) != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
     put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));
 
+    // The cards after GE, each where it stood as read.
+    std::vector<Placed> blocks;
+    auto placeRow = [&](int grid, int r, const std::string& line) {
+        const long long id = Grd[grid].IdOf(r);
+        blocks.push_back({readAt(grid, r),
+                          grid,
+                          {line},
+                          m_edited[static_cast<std::size_t>(grid)].count(id) > 0,
+                          rowPlace(grid, id)});
+    };
+    auto placeCard = [&](const std::string& card, const std::string& line) {
+        const auto it = m_cardAt.find(card);
+        blocks.push_back({it == m_cardAt.end() ? -1 : it->second,
+                          -1,
+                          {line},
+                          card == "CP" && Pan.TxtCP != m_cpFollowed,
+                          [this, card](int at) { m_cardAt[card] = at; }});
+    };
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
         // A row of no known type is not written (an empty line in its place
@@ -614,7 +673,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         for (const std::string& f : RowFields(3, r, 2, last)) fields.push_back(f);
         if (card == "LD5" && fields.size() > 4) fields[4] = MaterialValue(fields[4], CondNames, CondValues);
         if (card == "LD7" && fields.size() > 4) fields[4] = MaterialValue(fields[4], DielNames, DielValues);
-        put(CardLine("LD", fields, 1 + static_cast<std::size_t>(Needed(3, r, 2, last)), comment(3, r)));
+        placeRow(3, r,
+                 CardLine("LD", fields, 1 + static_cast<std::size_t>(Needed(3, r, 2, last)), comment(3, r)));
     }
 
     const int t = Pan.CmbGN - 1;
@@ -632,17 +692,18 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
             gn.push_back(ExactLength(Pan.txtScr[2], Pan.ScrSource[2], radScale, 1.0));
         }
     }
-    put(CardLine("GN", gn, valued ? 6 : 1, note("GN")));
+    placeCard("GN", CardLine("GN", gn, valued ? 6 : 1, note("GN")));
     if (valued && Pan.ChkGD)
-        put(CardLine("GD",
-                     {Pan.GdKind.Out(GdKindValue()), "0", "0", "0", Pan.TxtDiel[1], Pan.TxtCond[1],
-                      ExactLength(Pan.TxtGD[0], Pan.GdSource[0], lenScale, 1.0),
-                      ExactLength(Pan.TxtGD[1], Pan.GdSource[1], lenScale, 1.0)},
-                     6, note("GD")));
-    if (Pan.ChkEK) put(CardLine("EK", {}, 0, note("EK")));
-    if (Pan.ChkKH) put(CardLine("KH", {"0", "0", "0", "0", Pan.TxtKH}, 5, note("KH")));
+        placeCard("GD", CardLine("GD",
+                                 {Pan.GdKind.Out(GdKindValue()), "0", "0", "0", Pan.TxtDiel[1],
+                                  Pan.TxtCond[1], ExactLength(Pan.TxtGD[0], Pan.GdSource[0], lenScale, 1.0),
+                                  ExactLength(Pan.TxtGD[1], Pan.GdSource[1], lenScale, 1.0)},
+                                 6, note("GD")));
+    if (Pan.ChkEK) placeCard("EK", CardLine("EK", {}, 0, note("EK")));
+    if (Pan.ChkKH) placeCard("KH", CardLine("KH", {"0", "0", "0", "0", Pan.TxtKH}, 5, note("KH")));
     if (Pan.ChkCP && !RowGone(5, 0))
-        put(CardLine("CP", {Pan.TxtCP[0], Pan.TxtCP[1], Pan.TxtCP[2], Pan.TxtCP[3]}, 4, note("CP")));
+        placeCard("CP",
+                  CardLine("CP", {Pan.TxtCP[0], Pan.TxtCP[1], Pan.TxtCP[2], Pan.TxtCP[3]}, 4, note("CP")));
 
     for (int r = 1; r <= Grd[2].Rows() - 2; ++r) {
         const std::string card = CardNum(2, r);
@@ -653,9 +714,10 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
             std::vector<std::string> fields{digit};
             for (const std::string& f : RowFields(2, r, 2, 6)) fields.push_back(f);
             for (const std::string& f : RowFields(2, r, 9, 13)) fields.push_back(f);
-            put(CardLine("EX", fields, 1 + static_cast<std::size_t>(Needed(2, r, 2, 6)), comment(2, r)));
+            placeRow(2, r,
+                     CardLine("EX", fields, 1 + static_cast<std::size_t>(Needed(2, r, 2, 6)), comment(2, r)));
         } else if (card == "EX1" || card == "EX2" || card == "EX3" || card == "EX4") {
-            put(row("EX", {digit}, 2, r, 2, 13));
+            placeRow(2, r, row("EX", {digit}, 2, r, 2, 13));
         }
     }
 
@@ -678,24 +740,72 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                     fields[e] = fields[e + 1] = word == "Open" ? "0" : "1e+99";
                 }
             }
-            put(CardLine("TL", fields, static_cast<std::size_t>(Needed(4, r, 2, 11)), comment(4, r)));
+            placeRow(4, r,
+                     CardLine("TL", fields, static_cast<std::size_t>(Needed(4, r, 2, 11)), comment(4, r)));
         } else if (card == "NT") {
-            put(row("NT", {}, 4, r, 2, 13));
+            placeRow(4, r, row("NT", {}, 4, r, 2, 13));
         }
     }
 
     const std::string n = Pan.ChkFr ? Pan.TxtFr[1] : Pan.FrCount.Out("0");
     const std::string step = Pan.ChkFr ? Pan.TxtFr[2] : Pan.FrSize.Out("0");
-    put(CardLine("FR", {Pan.FrStep, n, "0", "0", Pan.TxtFr[0], step}, 5, note("FR")));
-    if (Pan.ChkGF[1]) put(CardLine("WG", {Pan.TxtGF}, 1, note("WG")));
+    placeCard("FR", CardLine("FR", {Pan.FrStep, n, "0", "0", Pan.TxtFr[0], step}, 5, note("FR")));
+    if (Pan.ChkGF[1]) placeCard("WG", CardLine("WG", {Pan.TxtGF}, 1, note("WG")));
     for (std::size_t i = 0; i < KeptCards.size(); ++i)
-        if (!RowGone(6, static_cast<long long>(i))) put(KeptCards[i]);
+        if (!RowGone(6, static_cast<long long>(i)))
+            blocks.push_back(
+                {i < m_keptAt.size() ? m_keptAt[i] : -1, -1, {KeptCards[i]}, false, [this, i](int at) {
+                     if (i < m_keptAt.size()) m_keptAt[i] = at;
+                 }});
     if (!Trim(Pan.TxtRP[1]).empty())
-        put(CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7, note("RP")));
+        placeCard("RP", CardLine("RP", std::vector<std::string>(Pan.TxtRP.begin() + 1, Pan.TxtRP.end()), 7,
+                                 note("RP")));
+    for (const Placed* b : InReadOrder(blocks))
+        for (std::size_t i = 0; i < b->lines.size(); ++i)
+            put(b->lines[i], i == 0 ? b->at : -1, b->edited, i == 0 ? b->place : nullptr);
     for (std::size_t i = 0; i < Tail.size(); ++i)
-        if (!RowGone(7, static_cast<long long>(i))) put(Tail[i]);
+        if (!RowGone(7, static_cast<long long>(i)))
+            put(Tail[i], i < m_tailAt.size() ? m_tailAt[i] : -1, false, [this, i](int at) {
+                if (i < m_tailAt.size()) m_tailAt[i] = at;
+            });
     put("EN");
     return ok;
+}
+
+std::vector<const GrdDeck::Placed*> GrdDeck::InReadOrder(const std::vector<Placed>& blocks) {
+    std::vector<std::pair<int, std::size_t>> order;  // key, block
+    std::map<int, int> lastOfGrid;
+    int previous = -1;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        int key = blocks[i].at >= 0 ? blocks[i].at : previous;
+        if (blocks[i].grid >= 0) {
+            // A grid's rows stay in the grid's order.
+            const auto last = lastOfGrid.find(blocks[i].grid);
+            if (last != lastOfGrid.end()) key = std::max(key, last->second);
+            lastOfGrid[blocks[i].grid] = key;
+        }
+        order.emplace_back(key, i);
+        previous = key;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const Placed*> placed;
+    for (const auto& [key, i] : order) placed.push_back(&blocks[i]);
+    return placed;
+}
+
+void GrdDeck::Rebase() {
+    m_readLines.clear();
+    for (const WrittenLine& w : m_written) m_readLines.push_back(w.text);
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        if (m_places[i]) m_places[i](static_cast<int>(i));
+    m_cpFollowed = Pan.TxtCP;
+    for (auto& edited : m_edited) edited.clear();
+}
+
+std::vector<std::string> GrdDeck::Moved() {
+    DataWrite([](const std::string&) { return true; });
+    return MovedCards(m_readLines, m_written);
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {

@@ -538,6 +538,42 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_EQ(EditorOpen, 1);
 }
 
+// A line deleted that nec2c needs to keep two groups of loads apart, or a
+// wire card that structure numbers count: the save names the cards it would
+// move by their lines as read, and its default keeps the file.
+TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
+    const std::string deck =
+        "CM a\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
+        "LD 4 2 5 5 500 0\r\nEX 0 0 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nEN\r\n";
+    struct Case {
+        int row;  // the line deleted
+        std::vector<std::string> named;
+    };
+    for (const Case& c :
+         {Case{6, {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}}, Case{2, {"LD 4 1 2 2 40 0", "EX 0 0 5 0 1 0"}}}) {
+        SCOPED_TRACE(c.row);
+        Close();
+        Ed& ed = Open(deck);
+        Select(ed, c.row);
+        ed.DoKey(446, 0);
+        dialogs.calls.clear();
+        ASSERT_TRUE(ed.Save_Click());
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        for (const std::string& line : c.named)
+            EXPECT_NE(dialogs.calls[0].text.find("\n" + line + "\n"), std::string::npos)
+                << dialogs.calls[0].text;
+        EXPECT_EQ(ModelFile("test.nec"), deck);
+        EXPECT_NE(DeckDirty, 0);
+        dialogs.msgAnswers.push_back(platform::AnsYes);
+        ed.Save_Click();
+        EXPECT_NE(ModelFile("test.nec"), deck);
+        // Saved, the deck is the one the next save compares with.
+        dialogs.calls.clear();
+        ed.Save_Click();
+        EXPECT_TRUE(dialogs.calls.empty());
+    }
+}
+
 TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
     Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
     Select(ed, 2);
@@ -709,6 +745,28 @@ TEST_F(EdWindowTest, EnterOnANewLineWalksToTheTag) {
     Press(Box(ed, 3), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     Press(Box(ed, 3), Qt::Key_Return);
     EXPECT_EQ(Items(ed)[4].substr(0, 7), "EX\t0\t7\t");
+}
+
+// Up or Down from a box shows the line above or below in the same box
+// with its whole text selected, so that what is typed replaces it.
+TEST_F(EdWindowTest, UpAndDownFromABoxSelectItsWholeText) {
+    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nGW 2 20 0 0 1 0 0 2 .001\r\nEN\r\n");
+    Select(ed, 2);
+    QLineEdit* segs = Box(ed, 3);
+    segs->setFocus();
+    platform::PumpEvents();
+    segs->end(false);
+    Press(segs, Qt::Key_Down);
+    EXPECT_EQ(ed.Lst->currentRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), segs);
+    EXPECT_EQ(segs->selectedText(), QStringLiteral("20"));
+    Press(segs, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    Press(segs, Qt::Key_Return);
+    EXPECT_EQ(Items(ed)[3], "GW 2 2 0 0 1 0 0 2 .001");
+    segs->end(false);
+    Press(segs, Qt::Key_Up);
+    EXPECT_EQ(ed.Lst->currentRow(), 2);
+    EXPECT_EQ(segs->selectedText(), QStringLiteral("5"));
 }
 
 TEST_F(EdWindowTest, KeysOfTheListAndTheBoxes) {

@@ -151,8 +151,26 @@ TEST_F(GrdTest, EmptyDeckAndItsOrder) {
         "TL 1 1 1 3 50 0 0 0 0 0\r\nFR 0 1 0 0 10 0\r\nXQ\r\nRP 0 1 1 1000 0 0 0 0\r\nEN\r\n");
     std::vector<std::string> names;
     for (const std::string& line : Lines()) names.push_back(line.substr(0, 2));
+    // The cards after GE stand where the deck had them.
     EXPECT_THAT(names,
-                ElementsAre("CM", "CE", "GW", "GE", "LD", "GN", "EK", "EX", "TL", "FR", "XQ", "RP", "EN"));
+                ElementsAre("CM", "CE", "GW", "GE", "GN", "EK", "EX", "LD", "TL", "FR", "XQ", "RP", "EN"));
+}
+
+// A GS card whose factor is missing or unreadable is no scale the panel
+// can hold: it is written back as read, also at the next save of the deck
+// saved (it used to become "GS 0 0 *", which nec2c refuses).
+TEST_F(GrdTest, AScaleCardWithoutAReadableFactorStaysAsRead) {
+    for (const char* gs : {"GS", "GS 0 0", "GS 0 0 1e", "GS 0 0 (2"}) {
+        SCOPED_TRACE(gs);
+        Read("CM\r\nCE\r\nGW 1 11 0 -2.5 0 0 2.5 0 0.03\r\n" + std::string(gs) +
+             "\r\nGE 0\r\nFR 0 1 0 0 28 0\r\nEN\r\n");
+        for (int save = 1; save <= 2; ++save) {
+            EXPECT_EQ(LineOf("GS"), gs) << save;
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            deck.ClearData();
+            deck.DataReadFile(RootDir + "saved.nec");
+        }
+    }
 }
 
 // Faults of the reader and writer that changed what the engine computes.

@@ -366,7 +366,7 @@ TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     EXPECT_THAT(
         Lines(),
         ElementsAre("CM ", "CE EXAMPLE 1. CENTER FED ' LINEAR", "GW\t0\t7\t0\t0\t-.25\t0\t0\t.25\t.001",
-                    "GE\t0", "GN\t-1", "EX\t0\t0\t4\t0\t1.\t0", "FR\t0\t1\t0\t0\t14\t0\t'band", "XQ",
+                    "GE\t0", "GN\t-1", "FR\t0\t1\t0\t0\t14\t0\t'band", "EX\t0\t0\t4\t0\t1.\t0", "XQ",
                     "LD 0 0 4 4 10. 3.000E-09 5.300E-11", "PQ", "NE 0 1 1 15 .001 0 0 0. 0. .01786", "EN"));
     EXPECT_TRUE(deck.Dropped.empty());
     EXPECT_EQ(deck.Grd[3].Rows(), 2);  // the later run's load is not the first run's

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "GrdTestSupport.h"
 #include "editors/SegEditCases.h"
@@ -170,7 +171,7 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
                         {"NT 2 4 0 25 0 0 0 0.01 0 0"}),
                    7, {}),
               4, {}),
-         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
+         {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28", "PT 0 3 1 11",
           "TL 3 5 4 5 50 0.2 0 0 0 0"}},
         {"segments of the first of one tag's wires",
          kOneTag,
@@ -196,6 +197,7 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
         Read(Join(c.deck));
         c.edit(deck);
         EXPECT_EQ(deck.LeftOut(), c.named);
+        EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
         ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
         const EngineRun saved = RunNec2c(root / "saved.nec");
         ASSERT_EQ(saved.impedances.size(), byHand.impedances.size()) << root.read("saved.nec");
@@ -224,6 +226,7 @@ TEST_F(GrdTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
         if (c.op == segedit::Op::Tag) deck.PutCel(1, c.row, 2, c.value);
         if (c.op == segedit::Op::Delete) deck.DelRow(1, c.row);
         EXPECT_EQ(deck.LeftOut(), c.named);
+        EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
         ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
         std::vector<std::string> saved;
         for (const std::string& line : Lines()) saved.push_back(CardShown(line));
@@ -256,17 +259,19 @@ TEST_F(GrdTest, AReferenceThatCannotBeWorkedOutIsNamedWhenTheWiresChange) {
 TEST_F(GrdTest, ACardWhoseWireWentIsNamedUntilItsWireComesBack) {
     Read(Join(kFour));
     const std::string cut = deck.CutRow(1, 3);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3", "CP 0 17 0 28",
-                                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(),
+                ::testing::ElementsAre("LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28",
+                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PutCel(3, 1, 2, "2");  // the load retyped onto tag 2
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL 3 3 4 3 75 0.3", "CP 0 17 0 28", "PT 0 3 1 11",
-                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28",
+                                                       "PT 0 3 1 11", "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.PasteRows(1, 3, cut);
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.GetCel(4, 2, 2), "3");  // the line on its wire's tag again
     deck.DelRow(1, 4);
-    EXPECT_THAT(deck.LeftOut(), ::testing::ElementsAre("NT 2 4 0 36 0 0 0 0.01 0 0", "TL 3 3 4 3 75 0.3",
-                                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
+    EXPECT_THAT(deck.LeftOut(),
+                ::testing::ElementsAre("NT 2 4 0 36 0 0 0 0.01 0 0", "TL 3 3 4 3 75 0.3 0 0 0 0",
+                                       "TL 3 5 4 5 50 0.2 0 0 0 0"));
     deck.ForgetLeftOut();
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.Grd[4].Rows(), 2);  // the headings and the input row
@@ -287,6 +292,161 @@ TEST_F(GrdTest, AGmCardThatCopiesNothingAnyMoreIsNamedUntilItsWireComesBack) {
     EXPECT_TRUE(deck.LeftOut().empty());
     EXPECT_EQ(deck.Grd[1].Rows(), 3);  // the headings, the first wire and the input row
     for (const std::string& line : Lines()) EXPECT_FALSE(line.starts_with("GM")) << line;
+}
+
+// nec2c lets a group of LD, EX or NT/TL cards that follows another card
+// replace the group of its kind before it; a save used to write all rows
+// of a kind together, so that loads, sources and networks the deck drops
+// came back. Saved with no edit, with a row added, and with a row cut and
+// pasted back, each deck computes what it computed as read.
+TEST_F(GrdTest, ASaveKeepsTheCardGroupsNec2cReads) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> head{"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                        "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0"};
+    auto deckOf = [&](std::vector<std::string> cards) {
+        std::vector<std::string> d = head;
+        d.insert(d.end(), cards.begin(), cards.end());
+        d.insert(d.end(), {"XQ", "EN"});
+        return d;
+    };
+    const std::vector<std::vector<std::string>> decks{
+        deckOf({"LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "NT 1 3 2 3 0 0.02 0 0 0 0", "LD 4 1 2 2 40 0", "TL 1 7 2 7 50 0.1 0 0 0 0",
+                "FR 0 1 0 0 250"}),
+        deckOf({"LD 4 2 5 5 500 0", "GN -1", "LD 4 1 2 2 40 0", "EX 0 1 5 0 1 0", "FR 0 1 0 0 250"}),
+        deckOf({"EX 0 1 5 0 1 0", "LD 4 2 5 5 500 0", "FR 0 1 0 0 250", "LD 4 1 2 2 40 0"}),
+    };
+    const std::vector<std::pair<const char*, Edit>> edits{
+        {"no edit", [](GrdDeck&) {}},
+        {"a load of 0 ohm added after the last",
+         [](GrdDeck& d) { d.PasteRows(3, d.Grd[3].Rows() - 1, "Impedance\t1\t9\t9\t0\t0"); }},
+        {"the first load cut and pasted back", [](GrdDeck& d) { d.PasteRows(3, 1, d.CutRow(3, 1)); }},
+    };
+    for (const std::vector<std::string>& d : decks) {
+        for (const auto& [what, edit] : edits) {
+            SCOPED_TRACE(Join(d) + what);
+            root.write("read.nec", Join(d));
+            const EngineRun asRead = RunNec2c(root / "read.nec");
+            ASSERT_EQ(asRead.impedances.size(), 2u) << asRead.listing;
+            Read(Join(d));
+            edit(deck);
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            const EngineRun saved = RunNec2c(root / "saved.nec");
+            ASSERT_EQ(saved.impedances.size(), 2u) << root.read("saved.nec");
+            for (std::size_t i = 0; i < 2; ++i)
+                EXPECT_NEAR(saved.impedances[i], asRead.impedances[i], 1e-6 * std::abs(asRead.impedances[i]))
+                    << root.read("saved.nec");
+        }
+    }
+}
+
+// Where a row operation leaves a card on another wire (a percent position
+// follows the first wire of its tag), the check before the save names it
+// by its line as read; a row the user retyped is his own.
+TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
+    const std::vector<std::string> pct{"CM",
+                                       "CE",
+                                       "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
+                                       "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                       "GE 0",
+                                       "LD 4 2 50% 50% 10 0",
+                                       "EX 0 2 3 0 1 0",
+                                       "FR 0 1 0 0 250",
+                                       "XQ",
+                                       "EN"};
+    Read(Join(pct));
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+    deck.PasteRows(1, 3, deck.CutRow(1, 1));
+    EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("LD 4 2 50% 50% 10 0"));
+    deck.PutCel(3, 1, 3, "50%");
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+    // Saved, the deck written is the deck the next save compares with.
+    ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+    deck.Rebase();
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+}
+
+// A card the question names is named as the file holds it: a coupling
+// whose one end went with its wire, the other end renumbered meanwhile.
+TEST_F(GrdTest, TheQuestionNamesACardAsTheFileHoldsIt) {
+    Read(Join(kFour));
+    deck.DelRow(1, 2);
+    EXPECT_EQ(deck.Pan.TxtCP[3], "17");  // the end on the third wire, followed
+    const std::vector<std::string> named = deck.LeftOut();
+    EXPECT_NE(std::find(named.begin(), named.end(), "CP 0 17 0 28"), named.end())
+        << ::testing::PrintToString(named);
+    EXPECT_NE(std::find(named.begin(), named.end(), "EX 0 2 6 0 1 0"), named.end())
+        << ::testing::PrintToString(named);
+}
+
+// Sequences of row operations, each undone by its inverse in reverse
+// order (a row cut and pasted back, a tag or count changed and changed
+// back), on decks with shared tags, GM copies, percent positions, symbols
+// and separated groups of loads: the saved deck gives nec2c's impedances of
+// the deck as read, or the question before the save names a card.
+TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
+    REQUIRE_TOOL("nec2c");
+    const std::vector<std::string> percent{"CM",
+                                           "CE",
+                                           "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
+                                           "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                           "GE 0",
+                                           "LD 4 2 50% 50% 10 0",
+                                           "EX 0 2 3 0 1 0",
+                                           "FR 0 1 0 0 250",
+                                           "XQ",
+                                           "EN"};
+    const std::vector<std::string> groups{"CM",
+                                          "CE",
+                                          "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                          "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                          "GE 0",
+                                          "LD 4 2 5 5 500 0",
+                                          "EX 0 0 5 0 1 0",
+                                          "LD 4 1 2 2 40 0",
+                                          "FR 0 1 0 0 250",
+                                          "XQ",
+                                          "EN"};
+    std::mt19937 random(93);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const std::vector<std::string>& d : {kOneTag, kCopies, percent, segedit::kSymbolTag, groups}) {
+        root.write("original.nec", Join(d));
+        const auto original = segedit::Impedances(root / "original.nec");
+        ASSERT_FALSE(original.empty()) << Join(d);
+        for (int run = 0; run < 8; ++run) {
+            Read(Join(d));
+            std::vector<std::function<void()>> inverses;
+            std::string trace;
+            for (int k = 0, depth = 1 + pick(3); k < depth && deck.Grd[1].Rows() > 3; ++k) {
+                const int r = 1 + pick(deck.Grd[1].Rows() - 2);
+                const int op = pick(3);
+                trace += std::to_string(op) + "@" + std::to_string(r) + " ";
+                if (op == 0) {
+                    const std::string text = deck.CutRow(1, r);
+                    inverses.push_back([this, r, text] { deck.PasteRows(1, r, text); });
+                    continue;
+                }
+                const int col = op == 1 ? 2 : 3;
+                const std::string old = deck.GetCel(1, r, col);
+                const int n = IsNum(old) ? static_cast<int>(Val(old)) : 7;
+                deck.PutCel(1, r, col,
+                            std::to_string(op == 1   ? 70 + k
+                                           : pick(2) ? n + 4
+                                                     : std::max(1, n - 3)));
+                inverses.push_back([this, r, col, old] { deck.PutCel(1, r, col, old); });
+            }
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            SCOPED_TRACE(Join(d) + trace);
+            if (!deck.LeftOut().empty() || !deck.Moved().empty()) continue;
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            const auto z = segedit::Impedances(root / "saved.nec");
+            ASSERT_EQ(z.size(), original.size()) << root.read("saved.nec");
+            for (std::size_t i = 0; i < z.size(); ++i)
+                EXPECT_LE(std::abs(z[i] - original[i]), 1e-6 * std::abs(original[i]))
+                    << root.read("saved.nec");
+        }
+    }
 }
 
 }  // namespace

@@ -564,9 +564,10 @@ TEST_F(GrdWindow, ADeletedWiresCardsAreNamedBeforeTheSave) {
     EXPECT_EQ(DeckDirty, -1);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(dialogs.messages().back(),
-              "The grid editor cannot keep these cards of the deck: LD 4 3 6 6 10 5, TL 3 3 4 3 75 0.3, "
-              "CP 0 17 0 28, PT 0 3 1 11. Saving leaves them out of the file.");
+    EXPECT_EQ(
+        dialogs.messages().back(),
+        "The grid editor cannot keep these cards of the deck: LD 4 3 6 6 10 5, TL 3 3 4 3 75 0.3 0 0 0 0, "
+        "CP 0 17 0 28, PT 0 3 1 11. Saving leaves them out of the file.");
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
@@ -574,6 +575,30 @@ TEST_F(GrdWindow, ADeletedWiresCardsAreNamedBeforeTheSave) {
     for (const char* card : {"LD", "TL", "CP", "PT"}) EXPECT_EQ(saved.find(card), std::string::npos) << saved;
     EXPECT_NE(saved.find("NT\t2\t4\t0\t25"), std::string::npos) << saved;
     EXPECT_EQ(w.GridCtl(3)->Rows(), 2);  // the load row went from the grid too
+}
+
+// A load at a percent position on a tag two wires bear lands on the other
+// wire when the rows change places: the save names it as the file holds
+// it, and its default keeps the file.
+TEST_F(GrdWindow, SaveNamesACardThatWouldLandOnAnotherWire) {
+    const std::string deck =
+        "CM\r\nCE\r\nGW 2 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
+        "LD 4 2 50% 50% 10 0\r\nEX 0 2 3 0 1 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    w.Deck().PasteRows(1, 3, w.Deck().CutRow(1, 1));
+    dialogs.calls.clear();
+    EXPECT_FALSE(w.SaveDeck());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages().back().find("\nLD 4 2 50% 50% 10 0\n"), std::string::npos)
+        << dialogs.messages().back();
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+    dialogs.msgAnswers = {platform::AnsYes};
+    EXPECT_TRUE(w.SaveDeck());
+    EXPECT_NE(root.read("models/model.nec"), deck);
+    // The deck saved is the one the next save compares with.
+    dialogs.calls.clear();
+    EXPECT_TRUE(w.SaveDeck());
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
@@ -709,8 +734,7 @@ std::string OneMoreDigit(const std::string& text) {
 // sources and loads (column 1 is the type),
 // I1 .. I4 of lines and networks.
 bool IntegerField(int grid, const std::string& card, int col) {
-    if (grid == 1)
-        return !card.starts_with("SP") && card != "SC" && (col == 2 || (col == 3 && card != "GX"));
+    if (grid == 1) return !card.starts_with("SP") && card != "SC" && (col == 2 || (col == 3 && card != "GX"));
     return col >= 2 && col <= (grid == 4 ? 5 : 4);
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -251,6 +252,174 @@ protected:
     testsupport::TempRoot root{true};
     platform::ScriptedDialogs dialogs;
 };
+
+// A wire cut and brought back by Undo delete stands where it stood, and
+// the cards that name segments by structure number or on its tag name them
+// as before, in every run: the deck saved is the deck read.
+TEST_F(CadFileTest, UndoDeleteGivesBackTheAntennaAsItWas) {
+    const std::string text =
+        Join({"CM undo", "CE", "GW 1 11 -0.5 0 -0.25 -0.5 0 0.25 0.001", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+              "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "LD 4 1 6 6 10 5", "EX 0 0 17 0 1 0",
+              "CP 0 5 0 28", "FR 0 1 0 0 300", "XQ", "EX 0 0 28 0 1 0", "XQ", "EN"});
+    for (const std::vector<int>& cut : {std::vector<int>{1}, {2}, {1, 3}}) {
+        SCOPED_TRACE(cut.front());
+        root.write("undo.nec", text);
+        Cad& cad = Open(root / "undo.nec");
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.SetCon(0, 0);
+        c.CurWire = cut.front();
+        for (int w : cut) c.WireSel[w] = 3;
+        ASSERT_TRUE(CutWires(c));
+        ASSERT_EQ(UndoDelete(c), static_cast<int>(cut.size()));
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        Cad::Unload();
+        EXPECT_EQ(root.read("undo.nec"), text);
+    }
+}
+
+// nec2c reads LD cards in groups, a later group replacing the one before:
+// a source deleted between two groups, or the wire under it cut, would make
+// one group of both. The save names the loads by their lines and its
+// default keeps the file; a source the user moved himself is his edit.
+TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
+    const std::string text =
+        Join({"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+              "GE 0", "LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 2 2 2 40 0", "EX 0 2 7 0 1 0",
+              "FR 0 1 0 0 250", "XQ", "EN"});
+    struct Case {
+        const char* what;
+        std::function<void(Cad&)> edit;
+        bool asked;
+        bool cardQuestion = false;  // the editor's own question comes first (answered Yes)
+    };
+    const std::vector<Case> cases{
+        {"the source between the groups deleted",
+         [](Cad&) {
+             SrcTab.Type[1] = SrcTab.Type[2];
+             SrcTab.Tag[1] = SrcTab.Tag[2];
+             SrcTab.Seg[1] = SrcTab.Seg[2];
+             SrcCnt = 1;
+             DeckDirty = -1;
+         },
+         true},
+        {"the wire under it cut",
+         [](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.CurWire = 1;
+             c.WireSel[1] = 3;
+             ASSERT_TRUE(CutWires(c));
+         },
+         true, true},
+        {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        root.write("groups.nec", text);
+        Cad& cad = Open(root / "groups.nec");
+        k.edit(cad);
+        // The editor's own question (the source on the wire cut) is answered Yes.
+        dialogs.calls.clear();
+        dialogs.msgAnswers.clear();
+        if (k.cardQuestion) dialogs.msgAnswers.push_back(platform::AnsYes);
+        if (!k.asked) {
+            ASSERT_EQ(cad.SavNec(), -1);
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+            Cad::Unload();
+            continue;
+        }
+        EXPECT_EQ(cad.SavNec(), 0);
+        ASSERT_FALSE(dialogs.messages().empty());
+        const std::string question = dialogs.messages().back();
+        for (const char* line : {"\nLD 4 2 5 5 500 0\n", "\nLD 4 2 2 2 40 0\n"})
+            EXPECT_NE(question.find(line), std::string::npos) << question;
+        EXPECT_EQ(root.read("groups.nec"), text);
+        dialogs.msgAnswers.assign({platform::AnsYes, platform::AnsYes});
+        EXPECT_EQ(cad.SavNec(), -1);
+        EXPECT_EQ(CardQuestion().empty(), !k.cardQuestion);
+        EXPECT_NE(root.read("groups.nec"), text);
+        Cad::Unload();
+    }
+}
+
+// Sequences of wire operations, each undone by its inverse in reverse
+// order (a wire cut and brought back by Undo delete, a tag or count
+// changed and changed back in the Wires frame's boxes), on decks with
+// shared tags, symbols, structure numbers and separated groups of loads:
+// the saved deck gives nec2c's impedances of the deck as read, or a
+// question before the save names a card (its default keeps the file).
+TEST_F(CadFileTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
+    REQUIRE_TOOL("nec2c");
+    const DeckLines groups{"CM",
+                           "CE",
+                           "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                           "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                           "GE 0",
+                           "LD 4 2 5 5 500 0",
+                           "EX 0 0 5 0 1 0",
+                           "LD 4 1 2 2 40 0",
+                           "FR 0 1 0 0 250",
+                           "XQ",
+                           "EN"};
+    std::mt19937 random(93);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const DeckLines& d : {segedit::kShared, segedit::kSymbolTag, segedit::kFour, groups}) {
+        root.write("original.nec", Join(d));
+        const auto original = segedit::Impedances(root / "original.nec");
+        ASSERT_FALSE(original.empty()) << Join(d);
+        for (int run = 0; run < 6; ++run) {
+            ResetModelTables();
+            Symbols();
+            root.write("edit.nec", Join(d));
+            Cad& cad = Open(root / "edit.nec");
+            CadCore& c = cad.Core();
+            std::vector<std::function<void()>> inverses;
+            std::string trace;
+            // Undo delete brings back the last cut only: one cut a sequence.
+            bool cut = false;
+            for (int k = 0, depth = 1 + pick(3); k < depth && WirCnt > 1; ++k) {
+                const int w = 1 + pick(WirCnt), op = cut ? 1 + pick(2) : pick(3);
+                cut = cut || op == 0;
+                trace += std::to_string(op) + "@" + std::to_string(w) + " ";
+                if (op == 0) {
+                    c.ResizeSel();
+                    c.SetCon(0, 0);
+                    c.CurWire = w;
+                    c.WireSel[w] = 3;
+                    ASSERT_TRUE(CutWires(c));
+                    inverses.push_back([&c] { ASSERT_EQ(UndoDelete(c), 1); });
+                } else if (op == 1) {
+                    const std::string old = std::to_string(WireTab.Tag[w]);
+                    ASSERT_TRUE(RetagWire(w, std::to_string(70 + k)));
+                    // Refused where another wire bears the old tag now
+                    // (the message counts as asked).
+                    inverses.push_back([w, old] { RetagWire(w, old); });
+                } else {
+                    const int old = WireTab.Segs[w];
+                    ASSERT_TRUE(SetWireSegs(w, std::to_string(pick(2) ? old + 4 : std::max(1, old - 3))));
+                    inverses.push_back([w, old] { ASSERT_TRUE(SetWireSegs(w, std::to_string(old))); });
+                }
+            }
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            SCOPED_TRACE(Join(d) + trace);
+            dialogs.calls.clear();
+            const int saved = cad.SavNec();
+            const bool asked = !dialogs.messages().empty();
+            DeckDirty = 0;  // what was not saved is dropped
+            Cad::Unload();
+            if (asked) continue;
+            ASSERT_EQ(saved, -1);
+            const auto z = segedit::Impedances(root / "edit.nec");
+            ASSERT_EQ(z.size(), original.size()) << root.read("edit.nec");
+            for (std::size_t i = 0; i < z.size(); ++i)
+                EXPECT_LE(std::abs(z[i] - original[i]), 1e-6 * std::abs(original[i]))
+                    << root.read("edit.nec");
+        }
+    }
+}
 
 TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
     struct Case {

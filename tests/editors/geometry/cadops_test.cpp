@@ -329,10 +329,11 @@ TEST_F(CadOpsTest, CutUndoAndPasteWires) {
     EXPECT_EQ(WireTab.Tag[WirCap - 2], 12);
     EXPECT_EQ(WireTab.Tag[WirCap], 15);
     EXPECT_EQ(c.CurWire, 0);
+    // Undo delete puts each wire back in its row.
     EXPECT_EQ(UndoDelete(c), 3);
     EXPECT_EQ(WirCnt, 5);
-    EXPECT_EQ(WireTab.Tag[3], 12);
-    EXPECT_EQ(WireTab.Tag[5], 15);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(WireTab.Tag[i], 10 + i);
+    EXPECT_EQ(End(2, 1).y, 2);
     c.MaxTag = 15;
     c.EditAct = 0;
     EXPECT_EQ(PasteWires(c), 3);
@@ -340,7 +341,7 @@ TEST_F(CadOpsTest, CutUndoAndPasteWires) {
     EXPECT_EQ(WireTab.Tag[6], 16);
     EXPECT_EQ(WireTab.Tag[8], 18);
     // One displacement for the group.
-    const VecXYZ d1 = Vector::VecSub(End(6, 1), End(3, 1)), d3 = Vector::VecSub(End(8, 2), End(5, 2));
+    const VecXYZ d1 = Vector::VecSub(End(6, 1), End(2, 1)), d3 = Vector::VecSub(End(8, 2), End(5, 2));
     EXPECT_NEAR(Vector::VecLen(Vector::VecSub(d1, d3)), 0, 1e-9);
     EXPECT_GT(Vector::VecLen(d1), 0.1);
 }
