@@ -206,8 +206,27 @@ std::function<void()>& HelpKey() {
 
 void Form::SetHelpKey(std::function<void()> handler) { HelpKey() = std::move(handler); }
 
+void Form::Help() {
+    if (HelpKey()) HelpKey()();
+}
+
+// The bar takes the keys when a menu of it is closed with Escape, to walk
+// the menus by keyboard; its Escape gives them back to the control that
+// had them.
+void Form::LeaveMenuBar() {
+    if (!m_menuBar || !m_menuBar->hasFocus() || QApplication::activePopupWidget()) return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    m_leavingBar = true;
+    QApplication::sendEvent(m_menuBar, &escape);
+    m_leavingBar = false;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() == QEvent::FocusIn && watched == m_menuBar &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+        QMetaObject::invokeMethod(
+            this, [this] { LeaveMenuBar(); }, Qt::QueuedConnection);
+    if (event->type() != QEvent::KeyPress || m_leavingBar) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || (target != this && !isAncestorOf(target))) return false;
     // A press a control leaves unused travels on to its parents as the same
