@@ -126,6 +126,7 @@ protected:
 private:
     QWidget* Create(const ControlRow& row, QWidget* container);
     void LeaveMenuBar();
+    bool MenuClosedUnder(const QWidget& target) const;
     QWidget* Container(const ControlRow& row) const;
 
     QWidget* m_client = nullptr;

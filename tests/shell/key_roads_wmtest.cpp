@@ -1,11 +1,13 @@
 // Keys a quick hand types on the display (xdotool, under openbox) while the
 // real main loop runs the ZemioX build: pairs and triples of keys 50, 100
 // and 300 ms apart, given while the loop waits, during a run, a load step,
-// the 3D view's start, an editor's opening and right after the Generate
-// dialog's Enter, are each acted on once, in the order given; so are menu
-// commands given while the loop is busy. F1 in every window shows the help
-// and leaves control where it was; Alt+F4 closes the window it is given in
-// and opens nothing; F6 brings the editor open behind to the front.
+// the 3D view's start, an editor's opening, right after F1 (the help window
+// passes them on) and right after the Generate dialog's Enter, are each
+// acted on once, in the order given; so are menu commands given while the
+// loop is busy, each window's in that window. R after a menu closed with
+// Escape is R. F1 in every window shows the help and leaves control where
+// it was; Alt+F4 closes the window it is given in and opens nothing; F6
+// brings the editor open behind to the front.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,9 +31,9 @@ namespace {
 
 // The codes the keys of the table give (xdotool's names).
 const std::map<std::string, int> kCodes = {
-    {"F2", 113},      {"F3", 114},      {"F4", 115},      {"F5", 116},  {"F6", 117},    {"F7", 118},
-    {"F8", 119},      {"F9", 120},      {"F10", 121},     {"F11", 122}, {"F12", 123},   {"ctrl+F1", 512},
-    {"ctrl+F2", 513}, {"ctrl+F3", 514}, {"ctrl+F4", 515}, {"r", 82},    {"Escape", 27},
+    {"F1", 112},      {"F2", 113},      {"F3", 114},      {"F4", 115},      {"F5", 116},  {"F6", 117},
+    {"F7", 118},      {"F8", 119},      {"F9", 120},      {"F10", 121},     {"F11", 122}, {"F12", 123},
+    {"ctrl+F1", 512}, {"ctrl+F2", 513}, {"ctrl+F3", 514}, {"ctrl+F4", 515}, {"r", 82},    {"Escape", 27},
 };
 
 // The three runs of tests/data/runs/three-runs.nec on a wire of 601
@@ -215,6 +217,8 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
         {kIdle, {"F11", "F8"}, "the listing"},
         {kIdle, {"F4", "ctrl+F1"}, "the text editor"},
         {kIdle, {"F4", "ctrl+F4"}, "grid editor"},
+        {kIdle, {"F1", "F3"}, "the help"},
+        {kIdle, {"F3", "F1", "F4"}, "the help"},
         {kDuringRun, {"r", "F3", "F4"}, "a run"},
         {kDuringRun, {"F11", "F9"}, "a run"},
         {kAfterGenerate, {"F3", "F4"}, "Generate's Enter"},
@@ -443,6 +447,42 @@ TEST_F(KeyRoadsTest, RAfterAMenuClosedWithEscapeIsActedOnOnceAsR) {
                              if (RunShown != 2)
                                  m_wrong.push_back(round + ": run " + std::to_string(RunShown));
                          }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// Text typed right after Ctrl+F2, as the card editor opens (into the main
+// window, which has the keys until the editor takes them), is the
+// editor's: no letter is acted on as a window's command (X showed the
+// geometry window, which took the keys and said it has no currents).
+TEST_F(KeyRoadsTest, TextTypedAsTheCardEditorOpensIsTheEditors) {
+    std::vector<Step> steps;
+    for (const char* pace : {"100", "50"}) {
+        const std::string round = std::string(" (") + pace + " ms)";
+        Ready(round, steps);
+        steps.push_back({"Ctrl+F2 and xyz9" + round, [] { return true; },
+                         [this, pace] {
+                             dialogs.calls.clear();
+                             typist.Start({"key", "ctrl+F2", "type", "--delay", pace, "xyz9"});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back(
+            {"the editor" + round,
+             [this, since] {
+                 if (!since->isValid()) since->start();
+                 return (typist.Done() && Idle() && Active(Ed::IfLoaded())) || since->elapsed() > kGiveUpMs;
+             },
+             [this, round] {
+                 if (!Active(Ed::IfLoaded())) m_wrong.push_back(round + ": the editor lost the keys");
+                 for (const int code : m_acted)
+                     if (code != 513 && code != 117)
+                         m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
+                 if (!dialogs.messages().empty())
+                     m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
+             }});
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
