@@ -477,9 +477,9 @@ TEST_F(KeyRoadsTest, TextTypedAsTheCardEditorOpensIsTheEditors) {
              },
              [this, round] {
                  if (!Active(Ed::IfLoaded())) m_wrong.push_back(round + ": the editor lost the keys");
-                 for (const int code : m_acted)
-                     if (code != 513 && code != 117)
-                         m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
+                 if (std::any_of(m_acted.begin(), m_acted.end(),
+                                 [](int code) { return code != 513 && code != 117; }))
+                     m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
                  if (!dialogs.messages().empty())
                      m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
              }});
