@@ -223,12 +223,12 @@ void Form::LeaveMenuBar() {
 }
 
 // The window's bar holding the keys with no menu open, or one of its menus
-// that has closed (the window system may still hand it a key typed while
-// it closed).
+// that is not the open one (the window system may still hand a menu that
+// is closing a key typed as it closed).
 bool Form::MenuClosedUnder(const QWidget& target) const {
-    if (!m_menuBar || QApplication::activePopupWidget()) return false;
-    if (&target == m_menuBar) return m_menuBar->hasFocus();
-    if (!qobject_cast<const QMenu*>(&target) || target.isVisible()) return false;
+    if (!m_menuBar) return false;
+    if (&target == m_menuBar) return m_menuBar->hasFocus() && !QApplication::activePopupWidget();
+    if (!qobject_cast<const QMenu*>(&target) || QApplication::activePopupWidget() == &target) return false;
     for (const QWidget* w = target.parentWidget(); w; w = w->parentWidget())
         if (w == m_menuBar) return true;
     return false;

@@ -196,9 +196,12 @@ protected:
     Typist typist;
 };
 
+// The codes the loop is to act on for the keys (F1 reaches no loop: the
+// window shows the help itself).
 std::vector<int> CodesOf(const std::vector<std::string>& keys) {
     std::vector<int> codes;
-    for (const std::string& key : keys) codes.push_back(kCodes.at(key));
+    for (const std::string& key : keys)
+        if (key != "F1") codes.push_back(kCodes.at(key));
     return codes;
 }
 
