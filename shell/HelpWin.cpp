@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/core/Dialogs.h"
+#include "platform/core/Keys.h"
 #include "platform/ui/Fonts.h"
+#include "shell/lib/Mailbox.h"
 
 namespace {
 
@@ -30,6 +33,27 @@ HelpWin::HelpWin() {
     layout->addWidget(Text);
     resize(kWidthPx, kHeightPx);
     connect(Text, &QTextBrowser::anchorClicked, this, &HelpWin::FollowLink);
+    Text->installEventFilter(this);
+    installEventFilter(this);
+}
+
+// A function key goes to the window that had the keys (to its control with
+// the focus, where that window's key handling sees it), or into the
+// mailbox as a key when that window is gone.
+bool HelpWin::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched != Text && watched != this) || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F12 || (key->modifiers() & Qt::AltModifier))
+        return false;
+    if (m_keysFrom && m_keysFrom->isVisible()) {
+        QWidget* target = m_keysFrom->focusWidget() ? m_keysFrom->focusWidget() : m_keysFrom.data();
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+        QApplication::sendEvent(target, &copy);
+    } else {
+        const platform::KeyDown down = platform::TranslateKey(key->key(), key->modifiers());
+        PostKey(down.keyCode, down.shift, key->isAutoRepeat());
+    }
+    return true;
 }
 
 HelpWin::~HelpWin() {
@@ -62,6 +86,7 @@ bool HelpWin::ShowDocument(const std::string& path) {
     }
     Text->moveCursor(QTextCursor::Start);
     m_path = path;
+    if (QWidget* active = QApplication::activeWindow(); active && active != this) m_keysFrom = active;
     setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());
     // Over a modal dialog (F1 in the Generate dialog) the help is modal
     // too, or the dialog would keep it from being read and closed; it goes

@@ -3,8 +3,12 @@
 // their links (a link to another file of the root folder opens it in the
 // same window); other files show as plain text in a fixed-pitch font. One
 // window serves every document; a new document replaces the shown one and
-// the window comes to the front. The main loop does not wait for it.
+// the window comes to the front. The main loop does not wait for it. A
+// function key typed in it goes on to the window that had the keys as the
+// document was shown, as if typed there (F3 typed right after F1 shows the
+// geometry window).
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -25,10 +29,14 @@ public:
 
     QTextBrowser* Text = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     HelpWin();
     ~HelpWin() override;
     void FollowLink(const QUrl& link);
 
     std::string m_path;
+    QPointer<QWidget> m_keysFrom;  // the window that had the keys before the help
 };

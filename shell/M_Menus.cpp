@@ -5,7 +5,7 @@
 
 #include "shell/M.h"
 #include "shell/MenuHandlers.h"
-#include "shell/lib/Mailbox.h"
+#include "shell/MenuItems.h"
 
 namespace {
 
@@ -25,17 +25,16 @@ QAction* Item(QMenu* menu, const QString& name, const QString& caption, std::fun
     return action;
 }
 
+constexpr int kMainCode = 113;  // the main window's code
+
 // An entry that gives a command code: its shortcut and its click line up
-// with the keys typed before and after it.
-std::function<void()> Code(int code) {
-    return [code] { PostGiven(code); };
-}
+// with the keys typed before and after it, and a code for the main
+// window's own loop is acted on there (GiveCode).
+std::function<void()> Code(int code) { return GiveCode(kMainCode, code); }
 
 std::function<void()> Setting(int item) {
     return [item] { SettingsMenuClick(item); };
 }
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 // A title inside a menu that does nothing.
 void Title(QMenu* menu, const QString& caption) { menu->addAction(caption)->setEnabled(false); }

@@ -1,6 +1,7 @@
 #include "shell/MainLoop.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileStamp.h"
+#include "platform/core/Keys.h"
 #include "platform/ui/Activation.h"
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
@@ -153,6 +155,29 @@ void EditorToFront(CodeWindow& editor) {
     const bool open = editor.isVisible() && editor.WindowState() != CodeWindow::Minimized;
     editor.ShowNormal();
     if (open) platform::AskActivation(editor);
+}
+
+// A key the user typed into the window that still had the keys as the
+// editor opened, and that hands control to no window, is the editor's:
+// it is typed into the editor, as if typed there.
+void TypeInto(QWidget& editor, int code) {
+    const platform::QtKeyPress key = platform::QtKeyOf(code % 200, code / 200);
+    if (key.qtKey == 0) return;
+    QWidget* control = editor.focusWidget() ? editor.focusWidget() : &editor;
+    const QString text = key.text != 0 ? QString(QChar(key.text)) : QString();
+    QKeyEvent press(QEvent::KeyPress, key.qtKey, key.modifiers, text);
+    QApplication::sendEvent(control, &press);
+}
+
+// The card editor's wait: the next code, the keys typed as it opened
+// typed into it.
+void WaitInEditor(QWidget& editor) {
+    for (;;) {
+        WaitKey(kEditorStepMs);
+        if (!GivenByUser() || IsHandOver(KeyQueue[0]) || !editor.isVisible()) return;
+        TypeInto(editor, KeyQueue[0]);
+        KeyQueue[0] = 0;
+    }
 }
 
 enum class Step { Choose, Load, Pass, End };
@@ -616,11 +641,13 @@ Next CommandLoop::Edit() {
         DrawDeck();
     }
     switch (EditorChoice) {
-        case CardEditor:
-            EditorToFront(Ed::Load());
+        case CardEditor: {
+            Ed& editor = Ed::Load();
+            EditorToFront(editor);
             KeyQueue[0] = 0;
-            WaitKey(kEditorStepMs);
+            WaitInEditor(editor);
             break;
+        }
         case GeometryEditor: {
             Cad& editor = Cad::Load();
             EditorToFront(editor);

@@ -4,6 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/CodeWindow.h"
+#include "shell/lib/Mailbox.h"
+
 QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
@@ -22,4 +25,13 @@ QAction* MenuItem(QMenu* menu, const QString& name, const char* caption, std::fu
         action();
     });
     return item;
+}
+
+std::function<void()> GiveCode(int window, int code) {
+    if (IsHandOver(code)) return [code] { PostGiven(code); };
+    return [window, code] { PostGivenIn(window, code); };
+}
+
+QAction* CodeItem(QMenu* menu, const char* name, const char* caption, int window, int code, bool checkable) {
+    return MenuItem(menu, QString::fromUtf8(name), caption, GiveCode(window, code), checkable);
 }

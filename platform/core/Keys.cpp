@@ -113,7 +113,44 @@ int ShiftOf(int vk, Qt::KeyboardModifiers modifiers) {
     return shift;
 }
 
+// The first key of the table with the number: the plain one of a pair
+// (";" before ":"), the shifted one when shifted.
+int QtKeyOfVk(const KeyPair* first, const KeyPair* last, int vk, bool shifted) {
+    const KeyPair* hit = std::find_if(first, last, [vk](const KeyPair& p) { return p.vk == vk; });
+    if (hit == last) return 0;
+    const KeyPair* next = hit + 1;
+    return shifted && next != last && next->vk == vk ? next->qtKey : hit->qtKey;
+}
+
+int QtKeyOfCode(int vk, bool shifted) {
+    if (vk >= VkA && vk < VkA + 26) return Qt::Key_A + (vk - VkA);
+    if (vk >= Vk0 && vk <= Vk0 + 9 && !shifted) return Qt::Key_0 + (vk - Vk0);
+    if (vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return Qt::Key_0 + (vk - VkNumpad0);
+    if (vk >= VkF1 && vk <= VkF1 + 23) return Qt::Key_F1 + (vk - VkF1);
+    if (const int key = QtKeyOfVk(std::begin(kKeypad), std::end(kKeypad), vk, false)) return key;
+    // (A shifted digit is the table's only key of that number.)
+    return QtKeyOfVk(std::begin(kKeys), std::end(kKeys), vk, shifted);
+}
+
 }  // namespace
+
+QtKeyPress QtKeyOf(int keyCode, int shift) {
+    QtKeyPress press;
+    const bool shifted = (shift & ShiftBit) != 0;
+    press.qtKey = QtKeyOfCode(keyCode, shifted);
+    if (shifted) press.modifiers |= Qt::ShiftModifier;
+    if (shift & CtrlBit) press.modifiers |= Qt::ControlModifier;
+    if (shift & AltBit) press.modifiers |= Qt::AltModifier;
+    if (keyCode >= VkNumpad0 && keyCode <= VkDivide) press.modifiers |= Qt::KeypadModifier;
+    // Printable keys are their character's code in Qt; letters are typed in
+    // lower case unless shifted.
+    const bool printable = press.qtKey >= Qt::Key_Space && press.qtKey <= Qt::Key_AsciiTilde;
+    if (printable && (shift & (CtrlBit | AltBit)) == 0) {
+        press.text = static_cast<char>(press.qtKey);
+        if (press.qtKey >= Qt::Key_A && press.qtKey <= Qt::Key_Z && !shifted) press.text += 'a' - 'A';
+    }
+    return press;
+}
 
 KeyDown TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     KeyDown key;

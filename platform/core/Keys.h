@@ -71,4 +71,16 @@ struct KeyDown {
 // whatever state the window system reported with it.
 KeyDown TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
+// A key press as Qt gives it: the key, its modifiers and the character it
+// types (0 for none).
+struct QtKeyPress {
+    int qtKey = 0;  // 0 for a virtual-key number without a key
+    Qt::KeyboardModifiers modifiers;
+    char text = 0;
+};
+
+// The press that TranslateKey turns into keyCode and shift, as typed on a
+// US keyboard ("?" for Shift + 191, "a" for 65).
+QtKeyPress QtKeyOf(int keyCode, int shift);
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -206,9 +207,50 @@ std::function<void()>& HelpKey() {
 
 void Form::SetHelpKey(std::function<void()> handler) { HelpKey() = std::move(handler); }
 
+void Form::Help() {
+    if (HelpKey()) HelpKey()();
+}
+
+// The bar takes the keys when a menu of it is closed with Escape, to walk
+// the menus by keyboard; its Escape gives them back to the control that
+// had them.
+void Form::LeaveMenuBar() {
+    if (!m_menuBar || !m_menuBar->hasFocus() || QApplication::activePopupWidget()) return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    m_leavingBar = true;
+    QApplication::sendEvent(m_menuBar, &escape);
+    m_leavingBar = false;
+}
+
+// The window's bar holding the keys with no menu open, or one of its menus
+// that is not the open one (the window system may still hand a menu that
+// is closing a key typed as it closed).
+bool Form::MenuClosedUnder(const QWidget& target) const {
+    if (!m_menuBar) return false;
+    if (&target == m_menuBar) return m_menuBar->hasFocus() && !QApplication::activePopupWidget();
+    if (!qobject_cast<const QMenu*>(&target) || QApplication::activePopupWidget() == &target) return false;
+    for (const QWidget* w = target.parentWidget(); w; w = w->parentWidget())
+        if (w == m_menuBar) return true;
+    return false;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() == QEvent::FocusIn && watched == m_menuBar &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+        QMetaObject::invokeMethod(
+            this, [this] { LeaveMenuBar(); }, Qt::QueuedConnection);
+    if (event->type() != QEvent::KeyPress || m_leavingBar) return false;
     auto* target = qobject_cast<QWidget*>(watched);
+    if (target && MenuClosedUnder(*target)) {
+        // Typed before the bar or the menu closed with Escape gave the keys
+        // back: the key is the control's.
+        LeaveMenuBar();
+        QWidget* control = focusWidget();
+        auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+        QApplication::sendEvent(control && control != m_menuBar ? control : this, &copy);
+        return true;
+    }
     if (!target || (target != this && !isAncestorOf(target))) return false;
     // A press a control leaves unused travels on to its parents as the same
     // event; the form previews it once, at the control that got it first.

@@ -85,6 +85,9 @@ public:
     void LeastSizeToControls();
 
     // Where the controls live, and the menu bar above it (made on first use).
+    // A menu of the bar closed with Escape leaves the bar at once: the keys
+    // typed next are the window's, as if no menu had been opened (the bar
+    // would take a letter for the menu it underlines).
     QWidget* Client() const { return m_client; }
     QMenuBar* MenuBar();
 
@@ -114,12 +117,16 @@ public:
     // What F1 does in every form (shows the help); the form keeps the
     // focus and its place in the program's loops.
     static void SetHelpKey(std::function<void()> handler);
+    // Does what F1 does (the program's dialogs call it for their F1).
+    static void Help();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* Create(const ControlRow& row, QWidget* container);
+    void LeaveMenuBar();
+    bool MenuClosedUnder(const QWidget& target) const;
     QWidget* Container(const ControlRow& row) const;
 
     QWidget* m_client = nullptr;
@@ -130,6 +137,7 @@ private:
     int m_lastKeyCode = 0;
     quint64 m_lastKeyTime = 0;
     QPointer<QWidget> m_lastKeyTarget;
+    bool m_leavingBar = false;  // the bar's own Escape is being sent
 };
 
 }  // namespace platform

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+
+#include "platform/ui/Form.h"
 
 namespace platform {
 
@@ -18,6 +21,29 @@ using Button = QMessageBox::StandardButton;
 QString Title(const std::string& title) {
     return title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
 }
+
+// While it lives, F1 typed in the dialog does what it does in every form:
+// it shows the help.
+class HelpKeyIn : public QObject {
+public:
+    explicit HelpKeyIn(QWidget& dialog) : m_dialog(&dialog) { qApp->installEventFilter(this); }
+    ~HelpKeyIn() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !m_dialog) return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!target || (target != m_dialog && !m_dialog->isAncestorOf(target)) || key->key() != Qt::Key_F1 ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat()) Form::Help();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_dialog;
+};
 
 }  // namespace
 
@@ -117,18 +143,22 @@ int QtDialogs::MsgBox(const std::string& text, int buttons, const std::string& t
 
 bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
                          std::string& answer) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), Title(title), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(initial), &ok);
-    if (ok) answer = text.toStdString();
+    // On the heap, as MsgBox's box: its owner may be unloaded while it waits.
+    const QPointer<QInputDialog> box = new QInputDialog(QApplication::activeWindow());
+    box->setWindowTitle(Title(title));
+    box->setLabelText(QString::fromStdString(prompt));
+    box->setTextValue(QString::fromStdString(initial));
+    const HelpKeyIn help(*box);
+    const bool ok = box->exec() == QDialog::Accepted && box;
+    if (ok) answer = box->textValue().toStdString();
+    delete box;
     return ok;
 }
 
 bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) {
     // On the heap, as MsgBox's box: its owner may be unloaded while it waits.
-    const QPointer<QFileDialog> owned =
-        new QFileDialog(QApplication::activeWindow(), Title(request.title), QString::fromStdString(request.folder));
+    const QPointer<QFileDialog> owned = new QFileDialog(QApplication::activeWindow(), Title(request.title),
+                                                        QString::fromStdString(request.folder));
     QFileDialog& dialog = *owned;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

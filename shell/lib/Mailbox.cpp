@@ -21,6 +21,7 @@ int g_fresh = 0;
 // The code the user gave that waits in slot 1 (0: none, or a window's own).
 int g_givenPending = 0;
 int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
+int g_acting = 0;     // the code the last wait gave (the loop acts on it in slot 0)
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -63,6 +64,24 @@ void PostGiven(int code, bool repeat) {
     }
 }
 
+namespace {
+// The code that waits last: the last key in line, else slot 1's, else
+// slot 0's when no wait gave it yet (0 for none or the busy mark).
+int LastWaiting() {
+    if (!g_keys.empty()) return g_keys.back();
+    if (KeyQueue[1] != 0) return KeyQueue[1];
+    return KeyQueue[0] == kBusyMark || KeyQueue[0] == g_acting ? 0 : KeyQueue[0];
+}
+}  // namespace
+
+void PostGivenIn(int window, int code) {
+    // The window's loop takes the code next when the window's code waits
+    // last, or nothing waits and its loop is the one waiting.
+    const int last = LastWaiting();
+    if (last != window && !(last == 0 && !g_busy && ActWin == window)) PostGiven(window);
+    PostGiven(code);
+}
+
 void MarkBusy(bool keepSlot0) {
     if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
     // A key that came into the empty slot 0 after the code acted on was
@@ -103,6 +122,12 @@ void TakeNext() {
         g_keys.pop_front();
         g_waitGiven = KeyQueue[0];
     }
+    g_acting = KeyQueue[0];
+}
+
+void TakenAtOnce() {
+    g_fresh = 0;
+    g_acting = KeyQueue[0];
 }
 
 bool TakeWaiting(int code) {
@@ -137,6 +162,7 @@ void WaitKey(int stepMs) {
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     g_fresh = 0;
+    g_acting = KeyQueue[0];
 }
 
 void Delay(int ms) {
@@ -155,5 +181,6 @@ void ResetMailbox() {
     g_fresh = 0;
     g_givenPending = 0;
     g_waitGiven = 0;
+    g_acting = 0;
     ActWin = 0;
 }

@@ -37,6 +37,13 @@ void PostKey(int keyCode, int shift, bool repeat = false);
 // keys do, so that a menu shortcut and the key typed after it are both
 // acted on, in turn, also while the loop is busy.
 void PostGiven(int code, bool repeat = false);
+// A command given in the window of code window (a menu entry of its own):
+// it is for that window's loop. The window's code lines up before it
+// unless that loop takes it next (the window's code waits last, claimed as
+// the window was clicked; or nothing waits and that loop waits for codes),
+// so that the command is acted on in its window, in turn, also when given
+// while another window runs or the loop is busy.
+void PostGivenIn(int window, int code);
 
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing
@@ -67,6 +74,10 @@ void DropPosted();
 // else the first key in line (0 when none waits). For a loop that polls
 // slot 0 instead of waiting.
 void TakeNext();
+
+// The code in slot 0 is acted on without a wait (the choice of a menu that
+// the loop opened and handles at once): no wait gives it again.
+void TakenAtOnce();
 
 // Takes code out of line when it is the next code the user gave that waits
 // behind slot 0 (a key typed into the window that still had the keys while

@@ -36,14 +36,14 @@
 #include "run/GenStrings.h"
 #include "run/Results.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinPos.h"
-#include "shell/lib/Fields.h"
-#include "shell/lib/Typed.h"
 #include "support/Nonsense.h"
 #include "support/TestRoot.h"
 #include "support/TypedBoxWalk.h"
@@ -206,6 +206,37 @@ TEST_F(GenTest, ARefusedBoxIsNotStored) {
     EXPECT_FALSE(Gen::Loaded());
     EXPECT_EQ(GCFR, "14,14.6,.1,90,0,0,0,0,0");
     EXPECT_EQ(ReadGcrp(GCRP).dist, "0");
+}
+
+// After Enter was refused (a resolution of "nan"), every key typed in the
+// dialog is its own again: Ctrl+A, typing and Backspace edit the box, and
+// Enter then generates with what it holds.
+TEST_F(GenTest, AfterARefusalTheKeysEditTheBoxesAndEnterGenerates) {
+    Gen& gen = Open(1);
+    gen.ShowNormal();
+    gen.TxtRes->setText("nan");
+    gen.TxtRes->setFocus();
+    Key(gen.TxtRes, Qt::Key_Return);
+    ASSERT_TRUE(Gen::Loaded());
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    } typed[] = {{Qt::Key_A, Qt::ControlModifier, ""},
+                 {Qt::Key_7, Qt::NoModifier, "7"},
+                 {Qt::Key_2, Qt::NoModifier, "2"},
+                 {Qt::Key_Backspace, Qt::NoModifier, ""}};
+    for (const auto& k : typed) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+        QApplication::sendEvent(gen.TxtRes, &press);
+    }
+    EXPECT_EQ(Text(gen.TxtRes), "7");
+    ASSERT_TRUE(Gen::Loaded());
+    Key(gen.TxtRes, Qt::Key_Return);
+    EXPECT_FALSE(Gen::Loaded());
+    EXPECT_EQ(KeyQueue[0], 13);
+    EXPECT_EQ(AngRes, 7);
 }
 
 // What the stored strings give back at the next opening.
@@ -394,52 +425,138 @@ TEST_F(GenTest, EveryNumberBoxRefusesWhatItCannotHold) {
     };
     std::vector<Box> boxes{
         {any("Resol."), 1, [](Gen& g) -> QWidget* { return g.TxtRes; }, {}, "5", [] { return AngRes == 5; }},
-        {any("Angle Phi"), 1, [](Gen& g) -> QWidget* { return g.TxtAng; }, {}, "30",
-         [] { return FwdPhi == 30; }, [](Gen& g) { g.Opt[1]->click(); }},
-        {FreqTyped("Freq"), 1, [](Gen& g) -> QWidget* { return g.CmbFr; }, {"0", "-14"}, "14.1",
+        {any("Angle Phi"),
+         1,
+         [](Gen& g) -> QWidget* { return g.TxtAng; },
+         {},
+         "30",
+         [] { return FwdPhi == 30; },
+         [](Gen& g) { g.Opt[1]->click(); }},
+        {FreqTyped("Freq"),
+         1,
+         [](Gen& g) -> QWidget* { return g.CmbFr; },
+         {"0", "-14"},
+         "14.1",
          [] { return GenFreq == 14.1; }},
-        {any("Dist. (Km)"), 1, [](Gen& g) -> QWidget* { return g.TxtDist; }, {}, "2",
-         [] { return PatDist == 2000; }, [](Gen& g) { g.ChkEfld->setChecked(true); }},
-        {any("Z-max (m)"), 1, [](Gen& g) -> QWidget* { return g.TxtZ; }, {}, "3", [] { return SwZ == 3; },
+        {any("Dist. (Km)"),
+         1,
+         [](Gen& g) -> QWidget* { return g.TxtDist; },
+         {},
+         "2",
+         [] { return PatDist == 2000; },
+         [](Gen& g) { g.ChkEfld->setChecked(true); }},
+        {any("Z-max (m)"),
+         1,
+         [](Gen& g) -> QWidget* { return g.TxtZ; },
+         {},
+         "3",
+         [] { return SwZ == 3; },
          [](Gen& g) { g.ChkSWav->setChecked(true); }},
-        {FreqTyped("FR Start"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[0]; }, {"0", "-14"}, "13.9",
+        {FreqTyped("FR Start"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtFr[0]; },
+         {"0", "-14"},
+         "13.9",
          [] { return GridXYZ[0] == 13.9; }},
-        {FreqTyped("FR Stop"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[1]; }, {"0", "-14"}, "14.5",
+        {FreqTyped("FR Stop"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtFr[1]; },
+         {"0", "-14"},
+         "14.5",
          [] { return GridXYZ[1] == 14.5; }},
-        {FreqTyped("FR Step"), 2, [](Gen& g) -> QWidget* { return g.TxtFr[2]; }, {"0", "-0.1"}, "0.05",
+        {FreqTyped("FR Step"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtFr[2]; },
+         {"0", "-0.1"},
+         "0.05",
          [] { return GridXYZ[2] == 0.05; }},
-        {any("Forward Theta"), 2, [](Gen& g) -> QWidget* { return g.TxtT[0]; }, {}, "80",
+        {any("Forward Theta"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtT[0]; },
+         {},
+         "80",
          [] { return FwdThe == 80; }},
-        {any("Forward Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtP[0]; }, {}, "90",
+        {any("Forward Phi"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtP[0]; },
+         {},
+         "90",
          [] { return FwdPhi == 90; }},
-        {any("Backward Theta"), 2, [](Gen& g) -> QWidget* { return g.TxtT[1]; }, {}, "100",
+        {any("Backward Theta"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtT[1]; },
+         {},
+         "100",
          [] { return BackThe == 100; }},
-        {any("Backward Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtP[1]; }, {}, "270",
+        {any("Backward Phi"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtP[1]; },
+         {},
+         "270",
          [] { return BackPhi == 270; }},
-        {any("Forward d-Thet"), 2, [](Gen& g) -> QWidget* { return g.TxtdT[0]; }, {}, "10",
+        {any("Forward d-Thet"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtdT[0]; },
+         {},
+         "10",
          [] { return SecN[1] == 10; }},
-        {any("Backward d-Thet"), 2, [](Gen& g) -> QWidget* { return g.TxtdT[1]; }, {}, "10",
+        {any("Backward d-Thet"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtdT[1]; },
+         {},
+         "10",
          [] { return SecN[3] == 10; }},
-        {any("Forward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[0]; }, {}, "10",
-         [] { return SecN[2] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
-        {any("Backward d-Phi"), 2, [](Gen& g) -> QWidget* { return g.TxtdP[1]; }, {}, "10",
-         [] { return SecN[4] == 10; }, [](Gen& g) { g.Opt[2]->click(); }},
-        {any("Phi-max [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtPhi; }, {}, "45",
+        {any("Forward d-Phi"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtdP[0]; },
+         {},
+         "10",
+         [] { return SecN[2] == 10; },
+         [](Gen& g) { g.Opt[2]->click(); }},
+        {any("Backward d-Phi"),
+         2,
+         [](Gen& g) -> QWidget* { return g.TxtdP[1]; },
+         {},
+         "10",
+         [] { return SecN[4] == 10; },
+         [](Gen& g) { g.Opt[2]->click(); }},
+        {any("Phi-max [deg]"),
+         4,
+         [](Gen& g) -> QWidget* { return g.TxtPhi; },
+         {},
+         "45",
          [] { return GridXYZ[0] == 45; }},
-        {any("Bearing [deg]"), 4, [](Gen& g) -> QWidget* { return g.TxtBeam; }, {}, "120",
+        {any("Bearing [deg]"),
+         4,
+         [](Gen& g) -> QWidget* { return g.TxtBeam; },
+         {},
+         "120",
          [] { return GridXYZ[1] == 120; }},
-        {power, 5, [](Gen& g) -> QWidget* { return g.TxtPwr; }, {"0", "-5"}, "50",
+        {power,
+         5,
+         [](Gen& g) -> QWidget* { return g.TxtPwr; },
+         {"0", "-5"},
+         "50",
          [] { return GetFld(ItsSet, -9, ",") == "50"; }},
-        {ssn, 5, [](Gen& g) -> QWidget* { return g.TxtSSN; }, {"-1"}, "75",
-         [] { return GetFld(ItsSet, -8, ",") == "75"; }, manualSsn},
+        {ssn,
+         5,
+         [](Gen& g) -> QWidget* { return g.TxtSSN; },
+         {"-1"},
+         "75",
+         [] { return GetFld(ItsSet, -8, ",") == "75"; },
+         manualSsn},
     };
     static const char* const kAxis[] = {"X ", "Y ", "Z "};
     static const char* const kPart[] = {"Start", "Stop", "Step"};
     static const char* const kGood[] = {"-1.5", "1.5", "0.25", "-3", "3", "2", "0", "2", "0.5"};
     for (int k = 0; k < 9; ++k)
-        boxes.push_back({AnyTyped(std::string(kAxis[k / 3]) + kPart[k % 3]), 3,
-                         [k](Gen& g) -> QWidget* { return g.Txt[k]; }, {}, kGood[k],
-                         [k] { return GridXYZ[k] == std::stod(kGood[k]); }, grid});
+        boxes.push_back({AnyTyped(std::string(kAxis[k / 3]) + kPart[k % 3]),
+                         3,
+                         [k](Gen& g) -> QWidget* { return g.Txt[k]; },
+                         {},
+                         kGood[k],
+                         [k] { return GridXYZ[k] == std::stod(kGood[k]); },
+                         grid});
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.range.name);
         std::vector<std::string> texts = testsupport::NonsenseTyped();
@@ -506,8 +623,9 @@ TEST_F(GenTest, AClickOnGenerateAfterARefusedTextDoesOnlyRefuse) {
     EXPECT_EQ(dialogs.messages()[0], NotTakenText("0x10", FreqTyped("Freq")));
     EXPECT_NE(KeyQueue[0], 13) << "no run";
     ASSERT_TRUE(Gen::Loaded());
-    EXPECT_TRUE(testsupport::PollUntil([&] { return gen.CmbFr->hasFocus() || EditOf(gen.CmbFr)->hasFocus(); }))
-        << "the box keeps the focus";
+    EXPECT_TRUE(testsupport::PollUntil([&] {
+        return gen.CmbFr->hasFocus() || EditOf(gen.CmbFr)->hasFocus();
+    })) << "the box keeps the focus";
     EXPECT_EQ(GenFreq, freq);
 
     testsupport::TypeOver(gen.CmbFr, "14.1");

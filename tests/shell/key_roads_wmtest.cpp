@@ -1,11 +1,13 @@
 // Keys a quick hand types on the display (xdotool, under openbox) while the
 // real main loop runs the ZemioX build: pairs and triples of keys 50, 100
 // and 300 ms apart, given while the loop waits, during a run, a load step,
-// the 3D view's start, an editor's opening and right after the Generate
-// dialog's Enter, are each acted on once, in the order given; so are menu
-// commands given while the loop is busy. F1 in every window shows the help
-// and leaves control where it was; Alt+F4 closes the window it is given in
-// and opens nothing; F6 brings the editor open behind to the front.
+// the 3D view's start, an editor's opening, right after F1 (the help window
+// passes them on) and right after the Generate dialog's Enter, are each
+// acted on once, in the order given; so are menu commands given while the
+// loop is busy, each window's in that window. R after a menu closed with
+// Escape is R. F1 in every window shows the help and leaves control where
+// it was; Alt+F4 closes the window it is given in and opens nothing; F6
+// brings the editor open behind to the front.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,9 +31,9 @@ namespace {
 
 // The codes the keys of the table give (xdotool's names).
 const std::map<std::string, int> kCodes = {
-    {"F2", 113},      {"F3", 114},      {"F4", 115},      {"F5", 116},  {"F6", 117},    {"F7", 118},
-    {"F8", 119},      {"F9", 120},      {"F10", 121},     {"F11", 122}, {"F12", 123},   {"ctrl+F1", 512},
-    {"ctrl+F2", 513}, {"ctrl+F3", 514}, {"ctrl+F4", 515}, {"r", 82},    {"Escape", 27},
+    {"F1", 112},      {"F2", 113},      {"F3", 114},      {"F4", 115},      {"F5", 116},  {"F6", 117},
+    {"F7", 118},      {"F8", 119},      {"F9", 120},      {"F10", 121},     {"F11", 122}, {"F12", 123},
+    {"ctrl+F1", 512}, {"ctrl+F2", 513}, {"ctrl+F3", 514}, {"ctrl+F4", 515}, {"r", 82},    {"Escape", 27},
 };
 
 // The three runs of tests/data/runs/three-runs.nec on a wire of 601
@@ -194,9 +196,12 @@ protected:
     Typist typist;
 };
 
+// The codes the loop is to act on for the keys (F1 reaches no loop: the
+// window shows the help itself).
 std::vector<int> CodesOf(const std::vector<std::string>& keys) {
     std::vector<int> codes;
-    for (const std::string& key : keys) codes.push_back(kCodes.at(key));
+    for (const std::string& key : keys)
+        if (key != "F1") codes.push_back(kCodes.at(key));
     return codes;
 }
 
@@ -215,6 +220,8 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
         {kIdle, {"F11", "F8"}, "the listing"},
         {kIdle, {"F4", "ctrl+F1"}, "the text editor"},
         {kIdle, {"F4", "ctrl+F4"}, "grid editor"},
+        {kIdle, {"F1", "F3"}, "the help"},
+        {kIdle, {"F3", "F1", "F4"}, "the help"},
         {kDuringRun, {"r", "F3", "F4"}, "a run"},
         {kDuringRun, {"F11", "F9"}, "a run"},
         {kAfterGenerate, {"F3", "F4"}, "Generate's Enter"},
@@ -297,6 +304,80 @@ TEST_F(KeyRoadsTest, MenuCommandsGivenWhileBusyAreActedOnInTurn) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
+// An entry of each window's menus that the window's own loop ticks, and
+// whether it is ticked.
+struct TickedEntry {
+    const char* name;
+    std::function<QAction*()> entry;
+    std::function<bool()> ticked;
+};
+
+const TickedEntry kTickedEntries[] = {
+    {"geometry: Show > Wire numbers", [] { return G::IfLoaded()->MnuNum[0]; },
+     [] { return G::IfLoaded()->MnuNum[0]->isChecked(); }},
+    {"pattern: Show > Indicator", [] { return P::IfLoaded()->indi; },
+     [] { return P::IfLoaded()->indi->isChecked(); }},
+    {"line chart: Show > Markers", [] { return Im::IfLoaded()->mark; },
+     [] { return Im::IfLoaded()->mark->isChecked(); }},
+    {"Smith chart: Show > Coarse grid", [] { return Sm::IfLoaded()->grid; }, [] { return SmithCoarse != 0; }},
+    {"main: Show > Excit./Loading info", [] { return M::IfLoaded()->dat; },
+     [] { return M::IfLoaded()->dat->isChecked(); }},
+};
+
+// An entry of every display window's menus chosen while the loop is busy
+// (the load step after a run) or runs nec2c is acted on once the loop is
+// free, in its own window: each is ticked (or unticked) by its window's
+// loop, whichever window had control. The sweep deck's results show the
+// pattern and the line chart; the Smith chart is opened.
+TEST_F(KeyRoadsTest, EveryWindowsMenuEntriesGivenWhileBusyAreActedOnInTheirWindow) {
+    LaySweepModel(root, kDeckOnly);
+    std::vector<Step> steps;
+    auto before = std::make_shared<std::vector<bool>>();
+    for (const bool duringRun : {false, true}) {
+        const std::string round = duringRun ? " (while nec2c runs)" : " (while the load step draws)";
+        Ready(round, steps);
+        for (const char* run : {" (first)", ""}) {
+            steps.push_back({"the Smith chart" + round + run, Idle, Key(122)});
+            steps.push_back({"F7" + round + run, [] { return WaitsIn(122) && Shown(Sm::IfLoaded()); },
+                             [before] {
+                                 before->clear();
+                                 for (const TickedEntry& e : kTickedEntries) before->push_back(e.ticked());
+                                 Press(118);
+                             }});
+            steps.push_back({"Generate" + round + run, [] { return Shown(Gen::IfLoaded()); },
+                             [] { ClickGenerate(kOriginalFile); }});
+        }
+        steps.push_back({"the entries chosen" + round,
+                         [duringRun] { return duringRun ? St::Loaded() : KeyQueue[0] == kBusyMark; },
+                         [] {
+                             for (const TickedEntry& e : kTickedEntries) e.entry()->trigger();
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        const auto flipped = [before] {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < std::size(kTickedEntries); ++i)
+                n += kTickedEntries[i].ticked() != (*before)[i] ? 1 : 0;
+            return n;
+        };
+        steps.push_back({"acted on" + round,
+                         [since, flipped] {
+                             if (!since->isValid()) since->start();
+                             return (Idle() && flipped() == std::size(kTickedEntries)) ||
+                                    since->elapsed() > kGiveUpMs;
+                         },
+                         [this, before, round] {
+                             for (std::size_t i = 0; i < std::size(kTickedEntries); ++i)
+                                 if (kTickedEntries[i].ticked() == (*before)[i])
+                                     m_wrong.push_back(std::string(kTickedEntries[i].name) + round +
+                                                       ": not acted on" + ::testing::PrintToString(m_acted));
+                         }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/sweep.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
 // A menu the user opens while a load step draws the windows stays open (the
 // pattern window the step shows again used to close it, and the click was
 // lost), and the entry clicked in it is acted on after the key before it.
@@ -336,6 +417,77 @@ TEST_F(KeyRoadsTest, AMenuOpenedDuringALoadStepStaysOpenAndItsEntryIsActedOn) {
                      [this] {
                          if (!Shown(P::IfLoaded())) m_wrong.push_back("the pattern window is not shown");
                      }});
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// R typed after the main window's Show menu was opened and closed with
+// Escape steps to the next run once, as R: the menu bar does not take it
+// for the Run menu, which would drop open and hold the load step.
+TEST_F(KeyRoadsTest, RAfterAMenuClosedWithEscapeIsActedOnOnceAsR) {
+    std::vector<Step> steps;
+    for (const char* pace : {"300", "50"}) {
+        const std::string round = std::string(" (") + pace + " ms)";
+        Ready(round, steps);
+        steps.push_back({"the Show menu opened" + round, [] { return true; },
+                         [] {
+                             M& main = *M::IfLoaded();
+                             main.MenuBar()->setActiveAction(main.MnuShow->menuAction());
+                         }});
+        steps.push_back({"Escape and R" + round,
+                         [] { return QApplication::activePopupWidget() == M::IfLoaded()->MnuShow; },
+                         [this, pace] {
+                             typist.Start({"key", "--delay", pace, "Escape", "r"});
+                         }});
+        TakeTurn(round, {82}, steps);
+        steps.push_back({"no menu open" + round, [] { return true; },
+                         [this, round] {
+                             if (QWidget* popup = QApplication::activePopupWidget()) {
+                                 m_wrong.push_back(round + ": a menu dropped open");
+                                 popup->close();
+                             }
+                             if (RunShown != 2)
+                                 m_wrong.push_back(round + ": run " + std::to_string(RunShown));
+                         }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// Text typed right after Ctrl+F2, as the card editor opens (into the main
+// window, which has the keys until the editor takes them), is the
+// editor's: no letter is acted on as a window's command (X showed the
+// geometry window, which took the keys and said it has no currents).
+TEST_F(KeyRoadsTest, TextTypedAsTheCardEditorOpensIsTheEditors) {
+    std::vector<Step> steps;
+    for (const char* pace : {"100", "50"}) {
+        const std::string round = std::string(" (") + pace + " ms)";
+        Ready(round, steps);
+        steps.push_back({"Ctrl+F2 and xyz9" + round, [] { return true; },
+                         [this, pace] {
+                             dialogs.calls.clear();
+                             typist.Start({"key", "ctrl+F2", "type", "--delay", pace, "xyz9"});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back(
+            {"the editor" + round,
+             [this, since] {
+                 if (!since->isValid()) since->start();
+                 return (typist.Done() && Idle() && Active(Ed::IfLoaded())) || since->elapsed() > kGiveUpMs;
+             },
+             [this, round] {
+                 if (!Active(Ed::IfLoaded())) m_wrong.push_back(round + ": the editor lost the keys");
+                 if (std::any_of(m_acted.begin(), m_acted.end(),
+                                 [](int code) { return code != 513 && code != 117; }))
+                     m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
+                 if (!dialogs.messages().empty())
+                     m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
+             }});
+    }
+    Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
@@ -426,13 +578,15 @@ TEST_F(KeyRoadsTest, F6BringsTheEditorOpenBehindToTheFront) {
         const auto window = [&w] { return WindowOf(w.window); };
         steps.push_back({"in front" + round, InFront(window), [this] { typist.Start({"key", "F2"}); }});
         steps.push_back({"the main window in front" + round,
-                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
-                         [this] { typist.Start({"key", "F6"}); }});
+                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this] {
+                             typist.Start({"key", "F6"});
+                         }});
         auto since = std::make_shared<QElapsedTimer>();
         steps.push_back({"the editor in front again" + round,
                          [this, window, since] {
                              if (!since->isValid()) since->start();
-                             return (typist.Done() && Idle() && Active(window())) || since->elapsed() > kGiveUpMs;
+                             return (typist.Done() && Idle() && Active(window())) ||
+                                    since->elapsed() > kGiveUpMs;
                          },
                          [this, window, round] {
                              if (!Active(window())) m_wrong.push_back(round + ": the editor is not in front");

@@ -225,10 +225,16 @@ TEST_F(MainWindowTest, MenuEntriesWriteTheirCodes) {
         action->trigger();
         EXPECT_EQ(KeyQueue, (std::array<int, 2>{55, code}));
     }
-    // The Show entries line up likewise.
+    // The Show entries line up likewise, for the main window's loop: behind
+    // a waiting code (which may hand control away) the main window's code
+    // comes first.
+    ActWin = 113;
     KeyQueue = {55, 0};
     m.dat->trigger();
-    EXPECT_EQ(KeyQueue, (std::array<int, 2>{55, 73}));
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{55, 113}));
+    TakeNext();
+    TakeNext();
+    EXPECT_EQ(KeyQueue[0], 73);
     KeyQueue = {0, 0};
     m.cart->trigger();
     EXPECT_EQ(KeyQueue[0], 88);

@@ -12,9 +12,10 @@
 
 namespace {
 
+constexpr int kCode = 116;  // the line chart's window code
+
 QAction* Post(QMenu* menu, const char* name, const char* caption, int code, bool checkable = false) {
-    return MenuItem(
-        menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
+    return CodeItem(menu, name, caption, kCode, code, checkable);
 }
 
 }  // namespace
@@ -73,5 +74,5 @@ void Im::GridClick(int i) {
     static const int impedanceKeys[] = {0, 82, 88, 90, 80};
     static const int gainKeys[] = {0, 65, 69, 0, 0};
     const int code = imp->isChecked() ? impedanceKeys[i] : gainKeys[i];
-    if (code != 0) PostCmd(code);
+    if (code != 0) PostGivenIn(kCode, code);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/PicBox.h"
 #include "run/Results.h"
 #include "shell/ChartPrims.h"
+#include "shell/MenuItems.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Complex.h"
@@ -336,14 +337,14 @@ void Sm::inse_Click() {
 
 void Sm::MnuSWRm_Click() {
     MousePt.x = CalcSwr(RefImpedance, MouseZ[0], MouseZ[1]);
-    PostCmd(283);
+    PostGivenIn(kCode, 283);
 }
 
 void Sm::MnuExp_Click(int index) {
     const std::string name = ExportSmith(index);
     if (name.empty()) return;
     platform::MsgBox("Data exported to :\n" + RootDir + name, platform::MbOkOnly);
-    PostCmd(13);
+    PostGivenIn(kCode, 13);
 }
 
 void Sm::MnuImp_Click(int index) {
@@ -358,13 +359,13 @@ void Sm::MnuImp_Click(int index) {
                                         platform::MbYesNo | platform::MbDefaultButton2) == platform::AnsYes;
     if (!ImportSmith(read, clear)) return;
     RedrawSmith();
-    PostCmd(36);
+    PostGivenIn(kCode, 36);
 }
 
 QAction* Sm::Item(QMenu* menu, const char* name, const char* caption, int code) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromUtf8(name));
-    if (code != 0) connect(action, &QAction::triggered, this, [code] { PostCmd(code); });
+    if (code != 0) connect(action, &QAction::triggered, this, GiveCode(kCode, code));
     return action;
 }
 

@@ -241,7 +241,7 @@ void G::rgb_Click(int i) {
     const int k = std::abs(i);
     rgb[k]->setChecked(!rgb[k]->isChecked());
     rgb[3 - k]->setChecked(false);
-    if (i > 0) PostCmd(13);
+    if (i > 0) PostGivenIn(kCode, 13);
 }
 
 void G::Frgb_Click(int i) {
@@ -249,7 +249,7 @@ void G::Frgb_Click(int i) {
     const bool tick = !Frgb[k]->isChecked();
     for (int j = 1; j <= 4; ++j) Frgb[j]->setChecked(j == k && tick);
     if (PatKind == 1 && k > 2) Frgb[k]->setChecked(false);  // a surface wave has no polarisation
-    if (i > 0) PostCmd(13);
+    if (i > 0) PostGivenIn(kCode, 13);
 }
 
 void G::mnu_Ageo_Click() {

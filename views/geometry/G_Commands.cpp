@@ -254,6 +254,7 @@ G::Then G::Pick(int code) {
         KeyQueue[0] = 0;
         id[0]->setVisible(false);
         MnuWir->exec(QCursor::pos());
+        TakenAtOnce();
         id[0]->setVisible(true);
         return Then::Redispatch;
     }

@@ -12,8 +12,7 @@
 
 // An item under its control name that posts code; the loop ticks it.
 QAction* G::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
-    return MenuItem(
-        menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
+    return CodeItem(menu, name, caption, Code(), code, checkable);
 }
 
 void G::BuildMenus() {

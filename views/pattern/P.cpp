@@ -375,15 +375,14 @@ void P::OnMouse(const platform::MouseInfo& mouse, bool nearPicture) {
 
 void P::norm_Click(int i) {
     for (int k = 0; k < 3; ++k) norm[k]->setChecked(k == i);
-    PostCmd(13);
+    PostGivenIn(kCode, 13);
 }
 
 // ---- menus ----
 
 // An item under its control name that posts code; the display ticks it.
 QAction* P::Item(QMenu* menu, const char* name, const char* caption, int code, bool checkable) {
-    return MenuItem(
-        menu, QString::fromUtf8(name), caption, [code] { PostCmd(code); }, checkable);
+    return CodeItem(menu, name, caption, Code(), code, checkable);
 }
 
 void P::BuildMenus() {

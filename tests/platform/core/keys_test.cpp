@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using platform::TranslateKey;
@@ -90,3 +92,32 @@ TEST(Keys, TableGivesTheVirtualKeyNumbers) {
 }
 
 }  // namespace
+
+// The other way: a key number and shift mask give the press that types
+// them, on a US keyboard, which the table turns back into the same number
+// and mask.
+TEST(Keys, NumbersGiveThePressThatTypesThem) {
+    const struct {
+        int keyCode;
+        int shift;
+        int qtKey;
+        char text;
+    } cases[] = {
+        {83, 0, Qt::Key_S, 's'},      {83, 1, Qt::Key_S, 'S'},         {57, 0, Qt::Key_9, '9'},
+        {49, 1, Qt::Key_Exclam, '!'}, {191, 1, Qt::Key_Question, '?'}, {190, 0, Qt::Key_Period, '.'},
+        {189, 0, Qt::Key_Minus, '-'}, {100, 0, Qt::Key_4, '4'},        {110, 0, Qt::Key_Period, '.'},
+        {32, 0, Qt::Key_Space, ' '},  {13, 0, Qt::Key_Return, 0},      {8, 0, Qt::Key_Backspace, 0},
+        {9, 1, Qt::Key_Backtab, 0},   {83, 2, Qt::Key_S, 0},           {114, 0, Qt::Key_F3, 0},
+        {113, 2, Qt::Key_F2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keyCode) + " shift " + std::to_string(c.shift));
+        const platform::QtKeyPress press = platform::QtKeyOf(c.keyCode, c.shift);
+        EXPECT_EQ(press.qtKey, c.qtKey);
+        EXPECT_EQ(press.text, c.text);
+        const platform::KeyDown back = TranslateKey(press.qtKey, press.modifiers);
+        EXPECT_EQ(back.keyCode, c.keyCode);
+        EXPECT_EQ(back.shift, c.shift);
+    }
+    EXPECT_EQ(platform::QtKeyOf(0, 0).qtKey, 0);
+}

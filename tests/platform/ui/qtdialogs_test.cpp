@@ -1,16 +1,21 @@
 // The Qt dialog layer's mappings, without showing a dialog: button numbers
 // to buttons, icons and defaults; buttons to answer codes; filter pairs to
-// Qt filters; the default extension; and a dialog whose owner is unloaded
-// while it waits.
+// Qt filters; the default extension; a dialog whose owner is unloaded
+// while it waits; and F1 in an input box.
 #include "platform/ui/QtDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <string>
+
+#include "platform/ui/Form.h"
 
 using namespace platform;
 using B = QMessageBox::StandardButton;
@@ -85,8 +90,8 @@ TEST(QtDialogs, DefaultExtensionOnlyForANameWithoutOne) {
 // nothing is freed twice.
 TEST(QtDialogs, AnOwnerUnloadedWhileTheDialogWaitsEndsTheWait) {
     QtDialogs dialogs;
-    for (int kind = 0; kind < 2; ++kind) {
-        SCOPED_TRACE(kind == 0 ? "message box" : "file dialog");
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "message box" : kind == 1 ? "file dialog" : "input box");
         QPointer<QWidget> owner = new QWidget;
         owner->show();
         QApplication::setActiveWindow(owner);
@@ -98,6 +103,10 @@ TEST(QtDialogs, AnOwnerUnloadedWhileTheDialogWaitsEndsTheWait) {
         });
         if (kind == 0) {
             EXPECT_EQ(dialogs.MsgBox("Waiting", MbOkCancel, ""), AnsCancel);
+        } else if (kind == 2) {
+            std::string answer = "kept";
+            EXPECT_FALSE(dialogs.InputBox("Waiting", "", "typed", answer));
+            EXPECT_EQ(answer, "kept");
         } else {
             std::string path;
             FileDialogRequest request;
@@ -106,4 +115,33 @@ TEST(QtDialogs, AnOwnerUnloadedWhileTheDialogWaitsEndsTheWait) {
         }
         EXPECT_TRUE(owner.isNull());
     }
+}
+
+// F1 typed in an input box (a setting's value) does what it does in every
+// form, the help, and is not typed into the box; the box then answers as
+// before. Other keys are the box's.
+TEST(QtDialogs, F1InAnInputBoxShowsTheHelp) {
+    QtDialogs dialogs;
+    int helped = 0;
+    Form::SetHelpKey([&helped] { ++helped; });
+    std::string typed;
+    QTimer::singleShot(0, [&typed] {  // runs once the box waits
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QWidget* field = box->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        for (const auto& [key, text] :
+             {std::pair{Qt::Key_F1, QString()}, std::pair{Qt::Key_5, QStringLiteral("5")}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &press);
+        }
+        typed = box->textValue().toStdString();
+        box->accept();
+    });
+    std::string answer;
+    EXPECT_TRUE(dialogs.InputBox("Char-impedance", "", "", answer));
+    Form::SetHelpKey({});
+    EXPECT_EQ(helped, 1);
+    EXPECT_EQ(typed, "5");
+    EXPECT_EQ(answer, "5");
 }

@@ -278,6 +278,72 @@ TEST_F(MailboxTest, MenuCommandsLineUpWithTheKeys) {
     EXPECT_EQ(KeyQueue, (Slots{117, 115}));
 }
 
+// A display window's menu entry (N, wire numbers, in the geometry window
+// 114) is acted on in that window: its code alone when that window's loop
+// takes it next; else the window's code comes first. Chosen while the loop
+// is busy, both line up and stay: the end of the busy time passes over the
+// window's code when that window runs next anyway.
+TEST_F(MailboxTest, AWindowsMenuEntryIsActedOnInThatWindow) {
+    struct EntryCase {
+        const char* name;
+        std::function<void()> before;  // the loop's state as the entry is chosen
+        int own;                       // when busy: the window the busy time hands control to
+        std::vector<int> given;        // the codes the waits then give, in turn
+    } const cases[] = {
+        {"its loop waits", [] { ActWin = 114; }, 0, {78}},
+        {"another window's loop waits", [] { ActWin = 113; }, 0, {114, 78}},
+        {"the window claimed control as it was clicked",
+         [] {
+             ActWin = 113;
+             KeyQueue[0] = 114;
+         },
+         0,
+         {114, 78}},
+        {"its loop acts on a code (a right click's menu)",
+         [] {
+             ActWin = 114;
+             PostKey(93, 0);
+             WaitKey(1);
+         },
+         0,
+         {93, 78}},
+        {"a key typed before it",
+         [] {
+             ActWin = 114;
+             PostKey(113, 0);
+         },
+         0,
+         {113, 114, 78}},
+        {"busy, handing control to the window",
+         [] {
+             ActWin = 114;
+             MarkBusy();
+         },
+         114,
+         {78}},
+        {"busy, handing control to another window",
+         [] {
+             ActWin = 114;
+             MarkBusy();
+             PostKey(82, 0);
+         },
+         113,
+         {82, 114, 78}},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        c.before();
+        PostGivenIn(114, 78);
+        if (c.own != 0) KeyQueue = {c.own, EndBusy(c.own)};
+        // (After a busy time slot 0 holds the window being run.)
+        std::vector<int> given;
+        if (c.own == 0 && KeyQueue[0] != 0) given.push_back(KeyQueue[0]);
+        for (TakeNext(); KeyQueue[0] != 0; TakeNext()) given.push_back(KeyQueue[0]);
+        EXPECT_EQ(given, c.given);
+    }
+}
+
 TEST_F(MailboxTest, ModifierCodeWithoutShiftStateIsKept) {
     // Only a modifier reported with a shift state counts as "alone".
     KeyCmd(17, 0);

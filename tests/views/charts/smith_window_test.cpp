@@ -303,8 +303,11 @@ TEST_F(SmithWindowTest, EscClosesTheWindowWithoutPostingAndTheLoopWaits) {
     EXPECT_EQ(SmithGridOk, 0);
 }
 
+// Each entry gives its key's code to the chart's loop; chosen while another
+// window's loop runs, the chart's own code comes first.
 TEST_F(SmithWindowTest, MenusPostTheirCodes) {
     Sm& w = Shown();
+    ActWin = 122;  // the chart's loop waits
     const struct {
         QAction* item;
         const char* caption;
@@ -341,10 +344,15 @@ TEST_F(SmithWindowTest, MenusPostTheirCodes) {
     w.inse->trigger();
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"Set mousepointer and use <Insert> or right button."});
+    KeyQueue = {0, 0};
+    ActWin = 113;
+    w.grid->trigger();
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{122, 71}));
 }
 
 TEST_F(SmithWindowTest, ExportAndImportThroughTheMenus) {
     Sm& w = Shown();
+    ActWin = 122;  // the chart's loop waits
     SmithCnt = NrSteps;
     KeyQueue = {0, 0};
     // The export's name a link to a file elsewhere: the name gets a file of
@@ -405,7 +413,7 @@ TEST_F(SmithWindowTest, AnImportShowsItsPointsAtOnce) {
     double r = 0, x = 0;
     GamToZ(0.5, 30, r, x);
     EXPECT_EQ(Label(w.TxtZ1a), "Imp. : " + CplxStr(50 * r, 50 * x, "ohm", 4, 0));
-    EXPECT_EQ(KeyQueue[0], 36) << "the label scale still switches when the window's loop runs";
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{122, 36})) << "the chart's loop switches the label scale";
 }
 
 // Regression: after an import that replaced the sweep, a small black ring

@@ -15,11 +15,11 @@
 #include <filesystem>
 
 #include "GeoWindowSupport.h"
-#include "support/Poll.h"
 #include "model/Tables.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
+#include "support/Poll.h"
 
 namespace {
 
@@ -227,7 +227,8 @@ TEST_F(GTest, SymbolConversionShowsItsLogAndReadsTheDeckAgain) {
     EXPECT_NE(root.read("out/symbol.log").find("len"), std::string::npos);
     // The viewer may still be starting when the loop has left: wait for what it writes.
     const std::string shown = RootDir + "out/symbol.log\n";
-    EXPECT_TRUE(testsupport::PollUntil([&] { return root.read("shown.txt") == shown; })) << root.read("shown.txt");
+    EXPECT_TRUE(testsupport::PollUntil([&] { return root.read("shown.txt") == shown; }))
+        << root.read("shown.txt");
     WordpadExe.clear();
 }
 
@@ -380,6 +381,7 @@ TEST_F(GTest, MenuItemsPostTheirKeysWithoutTickingThemselves) {
         {"MPE", 72},        {"id(0)", 191},   {"id(1)", 391},     {"nxtseg", 839},     {"prvseg", 837},
         {"censeg", 836},    {"cart", 88},     {"plot(1)", 1},     {"plot(4)", 4},
     };
+    ActWin = 114;  // the window's loop waits
     for (const auto& [name, code] : items) {
         SCOPED_TRACE(name);
         auto* item = g.MenuBar()->findChild<QAction*>(QString::fromLatin1(name));
@@ -390,9 +392,14 @@ TEST_F(GTest, MenuItemsPostTheirKeysWithoutTickingThemselves) {
         EXPECT_EQ(KeyQueue[0], code);
         EXPECT_EQ(item->isChecked(), ticked);
     }
+    // Behind a code waiting (a key typed before, which may hand control
+    // away) the window's code comes first.
     KeyQueue = {5, 0};
-    g.zoomin->trigger();  // a code already waiting: the post goes to slot 1
-    EXPECT_EQ(KeyQueue, (std::array<int, 2>{5, 33}));
+    g.zoomin->trigger();
+    EXPECT_EQ(KeyQueue, (std::array<int, 2>{5, 114}));
+    TakeNext();
+    TakeNext();
+    EXPECT_EQ(KeyQueue[0], 33);
 
     KeyQueue = {0, 0};
     g.mnu_Ageo->trigger();  // ticks itself and the setting, posts nothing

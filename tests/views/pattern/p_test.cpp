@@ -418,9 +418,10 @@ TEST_F(PTest, NoPointsPrintsTheMessage) {
 // Regression: a sweep whose pattern request asks one direction left the
 // frequency beside "No Far-field data available." cut to a stray "2".
 TEST_F(PTest, NoPointsShowsTheFrequencyWhole) {
-    ASSERT_NO_FATAL_FAILURE(Load("onepoint",
-                                 "CM dipole, one pattern point\r\nCE\r\nGW 1 21 0 -2.7 10 0 2.7 10 .001\r\n"
-                                 "GE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 3 0 0 26.5 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Load("onepoint",
+             "CM dipole, one pattern point\r\nCE\r\nGW 1 21 0 -2.7 10 0 2.7 10 .001\r\n"
+             "GE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 3 0 0 26.5 0.5\r\nRP 0 1 1 1000 90 0 0 0\r\nEN\r\n"));
     if (IsSkipped()) return;
     Shown();
     DrawOnce();
@@ -464,6 +465,7 @@ TEST_F(PTest, MenusPostTheirCodes) {
         {p.plot[1], "2D chart", 1},
         {p.plot[2], "3D plot", 2},
     };
+    ActWin = 115;  // the window's loop waits
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
         KeyQueue = {0, 0};
