@@ -157,19 +157,17 @@ TEST_F(GrdTest, EmptyDeckAndItsOrder) {
 }
 
 // A GS card whose factor is missing or unreadable is no scale the panel
-// can hold: it is written back as read, also at the next save of the deck
-// saved (it used to become "GS 0 0 *", which nec2c refuses).
+// can hold: it stays as read (it used to become "GS 0 0 *"), and as nec2c
+// reads no scale there, the save names it and writes nothing.
 TEST_F(GrdTest, AScaleCardWithoutAReadableFactorStaysAsRead) {
     for (const char* gs : {"GS", "GS 0 0", "GS 0 0 1e", "GS 0 0 (2"}) {
         SCOPED_TRACE(gs);
         Read("CM\r\nCE\r\nGW 1 11 0 -2.5 0 0 2.5 0 0.03\r\n" + std::string(gs) +
              "\r\nGE 0\r\nFR 0 1 0 0 28 0\r\nEN\r\n");
-        for (int save = 1; save <= 2; ++save) {
-            EXPECT_EQ(LineOf("GS"), gs) << save;
-            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
-            deck.ClearData();
-            deck.DataReadFile(RootDir + "saved.nec");
-        }
+        EXPECT_EQ(LineOf("GS"), gs);
+        EXPECT_FALSE(deck.DataWrite(RootDir + "saved.nec"));
+        EXPECT_FALSE(std::filesystem::exists(RootDir + "saved.nec"));
+        EXPECT_EQ(LineOf("GS"), gs);
     }
 }
 
