@@ -545,19 +545,26 @@ void FrmGrd::Scan() {
             return;
         }
         if (HandsBack(code)) {
-            if (FrmGrd* open = IfLoaded()) open->UpdGeo();
+            // A deck the check refuses keeps the editor: no older or
+            // emptied model gets shown or computed in its place.
+            FrmGrd* open = IfLoaded();
+            if (open && !open->UpdGeo()) {
+                KeyQueue[0] = 0;
+                continue;
+            }
             KeyQueue[0] = code;
             return;
         }
     }
 }
 
-void FrmGrd::UpdGeo() {
+bool FrmGrd::UpdGeo() {
     CloseEdit(m_deck.CurGrid);
     const int dirty = DeckDirty;
-    m_deck.DataWrite(RootDir + "out/temp.nec");
+    if (!m_deck.DataWrite(RootDir + "out/temp.nec")) return false;
     DeckDirty = dirty ? -1 : 0;
     ReadInp(0);
+    return true;
 }
 
 int FrmGrd::AskSave() {

@@ -38,8 +38,9 @@ public:
     static void Scan();
 
     // Writes the grids and panels to out/temp.nec and re-reads the model
-    // from it; DeckDirty keeps its value.
-    void UpdGeo();
+    // from it; DeckDirty keeps its value. False, with the model left as it
+    // was, when the deck check refuses the grids.
+    bool UpdGeo();
     // "Nec-file has changed, save changes ?": 0 Cancel, -1 Yes (saved) or No.
     int AskSave();
     // Save (and Save As when SaveAsFlag is set): true when the deck was written.

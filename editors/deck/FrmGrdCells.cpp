@@ -308,8 +308,7 @@ bool FrmGrd::TakesText(int g, int row, int col, const std::string& text) {
 }
 
 void FrmGrd::RowChange(int) {
-    if (!ChkUpd->isChecked()) return;
-    UpdGeo();
+    if (!ChkUpd->isChecked() || !UpdGeo()) return;
     int once = kEditorCode;
     G::Load().DisGeo(once);
 }

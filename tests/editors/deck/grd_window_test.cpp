@@ -1,6 +1,7 @@
 // The grid editor window headless: the deck shown, the hand-over to the
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +88,26 @@ TEST_F(GrdWindow, HandOverWritesTempDeckAndKeepsTheChangeMark) {
     KeyQueue = {0, 0};
     KeyQueue[1] = 117;
     KeyQueue[0] = 0;
+}
+
+// Grids the deck check refuses (a wire of radius 0) are not handed over:
+// F7 or a row change keeps the editor and the model read before, and no
+// out/temp.nec of them is written.
+TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
+    FrmGrd& w = Open(kYagi);
+    root.write("out/temp.nec", "");
+    const int wires = WirCnt;
+    w.Deck().PutCel(1, 1, 10, "0");
+    dialogs.calls.clear();
+    KeyQueue = {0, 0};
+    KeyQueue[1] = 118;  // F7: Generate
+    QTimer::singleShot(300, [] { KeyQueue[0] = 27; });  // then Esc
+    dialogs.msgAnswers.assign({platform::AnsNo});
+    FrmGrd::Scan();
+    EXPECT_FALSE(dialogs.messages().empty());
+    EXPECT_NE(dialogs.messages().at(0).find("radius"), std::string::npos) << dialogs.messages().at(0);
+    EXPECT_EQ(root.read("out/temp.nec"), "");
+    EXPECT_EQ(WirCnt, wires) << "the model read before stays";
 }
 
 TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
