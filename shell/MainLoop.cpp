@@ -652,7 +652,13 @@ Next CommandLoop::Generate() {
                 m_runModel.clear();  // a new listing: its first run
                 return Next::Load;
             }
-            break;
+            // No new listing (refused, stopped, aborted, nothing printed,
+            // cut off): its box has said why, and the run preparation has
+            // read the deck over what the windows show. The load step shows
+            // every window what a load of the model shows: the listing kept
+            // from the last run, at the run shown before, or the deck.
+            m_runDone = false;
+            return Next::Load;
         case kBatchButton:
             m_curWin = kGenerate;
             FrmBat::Load().ShowNormal();
