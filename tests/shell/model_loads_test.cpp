@@ -559,7 +559,7 @@ TEST_F(ModelLoadsTest, ADeckAskedForOverALonelyListingSaysWhyNot) {
 TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
     const std::string good =
         "CM dipole\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-        "FR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n";
+        "FR 0 1 0 0 14.2 0\r\nRP 0 37 11 1000 0 0 5 10\r\nEN\r\n";
     std::string refused = good;
     refused.replace(refused.find("GW 1 21"), 7, "GW 1 0");
     root.write("models/dipole.nec", good);
@@ -581,8 +581,8 @@ TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
              [&] { return LoadedAs("dipole.nec", 0)() && !dialogs.messages().empty(); },
              [&] {
                  const M& m = *M::IfLoaded();
-                 for (const QLabel* field :
-                      {m.TxtImp, m.TxtSWR, m.TxtVol, m.TxtCur, m.TxtPoinp, m.TxtPorad, m.TxtFreq})
+                 for (const QLabel* field : {m.TxtImp, m.TxtSWR, m.TxtVol, m.TxtCur, m.TxtPoinp, m.TxtPorad,
+                                             m.TxtFreq, m.TxtNrlins, m.TxtNrFreq, m.TxtTime})
                      after.push_back(Text(field));
                  Send(123);
              }},
@@ -601,7 +601,9 @@ TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
             ExitWithYes(LoadedAs("dipole.nec", -1)),
         });
     EXPECT_NE(before, "");
-    EXPECT_EQ(after, (std::vector<std::string>{"", "", "", "", "", "", "14.2"}));
+    // The counts of what a run computed too: "Pattern lines 407" stood
+    // beside the refused run.
+    EXPECT_EQ(after, (std::vector<std::string>{"", "", "", "", "", "", "14.2", "", "", ""}));
     EXPECT_EQ(optimizerFreq, "14.2");
     EXPECT_EQ(generateFreq, "14.2");
     const std::string runDeck = root.read("out/dipole.inp");
