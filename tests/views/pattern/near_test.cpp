@@ -49,7 +49,7 @@ const char* const kPointDeck =
 const char* const kLoopDeck =
     "CM square loop, near-field plane\r\nCE\r\nGW 1 10 -2.5 -1 0 2.5 -1 0 .001\r\n"
     "GW 2 10 2.5 -1 0 2.5 4 0 .001\r\nGW 3 10 2.5 4 0 -2.5 4 0 .001\r\nGW 4 10 -2.5 4 0 -2.5 -1 0 .001\r\n"
-    "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 70710 0\r\nNE 0 11 11 1 -2.5 -1 .5 .5 .5 0\r\nEN\r\n";
+    "GE 0\r\nFR 0 1 0 0 14.2 0\r\nEX 0 1 5 0 100000 0\r\nNE 0 11 11 1 -2.5 -1 .5 .5 .5 0\r\nEN\r\n";
 
 class NearTest : public PatternTest {
 protected:
@@ -423,7 +423,7 @@ TEST_F(NearTest, LineAndPointOfTheEngineListing) {
 // point, and the legend's labels read "4.e4 4.e4". The label reads the
 // listing's coordinates and no legend label equals its neighbour.
 TEST_F(NearTest, LoopMaximumAndLegendReadAsTheirNumbers) {
-    ASSERT_NO_FATAL_FAILURE(Load("loop", kLoopDeck, 0));  // the fields of the 70.7 kV source, as listed
+    ASSERT_NO_FATAL_FAILURE(Load("loop", kLoopDeck, 0));  // the fields of the 100 kV source, unscaled
     if (IsSkipped()) return;
     const auto tables = patterntest::NearTables(RunRoot() / "out/loop.out");
     ASSERT_EQ(tables.size(), 1u);
