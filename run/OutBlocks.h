@@ -68,8 +68,8 @@ struct OutRead {
     bool farHeld = false, nearHeld = false;    // the shown run printed such a table with points
     EchoColumns echo;
     double firstBudget = 0;                 // radiated power of the first power budget read, watts
-    double rawScale = 0;                    // POWER / input power of the latest usable budget (0: none yet)
-    double savedScale = 0;                  // that scale of the first budget
+    double rawScale = 1.0;                  // POWER / input power of the latest usable budget
+    double savedScale = 1.0;                // that scale of the first budget
     double fillTotal = 0, factorTotal = 0;  // matrix fill and factor times, seconds
     double averageGain = 0;                 // average power gain read in this call
     double wavelength = 0;                  // of the first frequency step, metres (0 unknown)

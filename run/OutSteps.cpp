@@ -307,8 +307,8 @@ void ReadBudget(OutRead& r, std::string& line) {
     FreqTab.Eff[NrSteps] = efficiency;
     if (r.firstBudget == 0) {
         r.savedScale = r.rawScale;
-        if (radiated > 0) r.firstBudget = radiated;              // otherwise the next budget is shown again
-        const double scale = r.rawScale > 0 ? r.rawScale : 1.0;  // no scale: the powers as listed
+        if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
+        const double scale = r.rawScale;
         // Each widened until it reads within a twentieth of itself: a
         // structure loss of 3.72e-3 W is "3.7e-3", not "4.e-3".
         MainFields.TxtPoinp.Text = FmtNumNear(scale * input, 5);
@@ -318,7 +318,7 @@ void ReadBudget(OutRead& r, std::string& line) {
         MainFields.TxtPoeffi.Text = FmtNumNear(efficiency, 5);
         MainFields.TxtPorad.Back = radiated > 0 ? kWhite : kRed;
     }
-    PowScale = ShownScale(r.rawScale);
+    PowScale = std::sqrt(r.rawScale / 2);
 }
 
 void ReadPatternTable(OutRead& r, std::string& line) {

@@ -585,7 +585,7 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
     if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
     if (Freq == 0) Freq = 0.001;
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
-    PowScale = ShownScale(r.savedScale);
+    PowScale = std::sqrt(r.savedScale / 2);
     // A run followed by another listing (a structure after NX) has ended,
     // though the run time comes only at the end of the last one.
     if (MainFields.TxtTime.Text.empty() && result != 0 && !r.past) {

@@ -96,8 +96,6 @@ bool DimResults() {
     return true;
 }
 
-double ShownScale(double budgetScale) { return budgetScale > 0 ? std::sqrt(budgetScale / 2) : 1.0; }
-
 void ResetResults() {
     FreqTab = FreqTable{};
     DimResults();

@@ -59,10 +59,6 @@ bool DimResults();
 // sqrt(POWER / input power / 2) of the first power budget; 1 at the start
 // of a read.
 extern double PowScale;
-// PowScale for a budget scale (POWER / input power): 1, the values as the
-// listing gives them, when there is none (POWER 0, no budget, or a budget
-// of no or undefined input power: nothing to scale to).
-double ShownScale(double budgetScale);
 
 // Name of the swept variable the sweep charts show: "Freq" after a listing
 // read, the optimizer's variable during a sweeper run.
