@@ -209,6 +209,7 @@ private:
     Step Exit();
     bool ReadDeck();
     bool Refused() const;
+    void ShowNothingComputed();
     bool DeckBesideListing();
     Step Unreadable();
 
@@ -331,11 +332,13 @@ Step CommandLoop::Load() {
         if (!ReadDeck()) return Unreadable();
         FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
         DeckDirty = 0;
-    } else if (ReadOut(0, m_run, m_field) != -1 || (!ListingComputed() && !ModelExtIs(".out"))) {
+    } else if (const bool listing = ReadOut(0, m_run, m_field) == -1;
+               !listing || (!ListingComputed() && !ModelExtIs(".out"))) {
         // No listing, or one of a run the engine refused (its box has said
         // so): the deck is shown, and nothing read from the listing (a
         // frequency it lacks) stands in for the deck's.
         if (!ReadDeck()) return Unreadable();
+        if (listing) ShowNothingComputed();
     } else if (m_runDone && !SegCheck(0) && !(NrSteps == 30 && Freq == 0.001)) {
         platform::MsgBox(
             "Errors or warnings found, run 'Validate > Run segment checks' ('9') in the geometry window.",
@@ -355,6 +358,15 @@ Step CommandLoop::Load() {
     PassOverEmpty();
     Refresh();
     return Step::Pass;
+}
+
+// A listing that holds no results, the deck read in its place: no count of
+// what a run computes (pattern lines, steps) stands beside it as if the
+// refused run had computed it.
+void CommandLoop::ShowNothingComputed() {
+    DeckView.TxtNrlins.clear();
+    DeckView.TxtNrFreq.clear();
+    M::Load().ShowDeckView();
 }
 
 // Another model file than the one loaded that cannot be read as a model:
@@ -679,7 +691,13 @@ Next CommandLoop::Generate() {
                 m_runModel.clear();  // a new listing: its first run
                 return Next::Load;
             }
-            break;
+            // No new listing (refused, stopped, aborted, nothing printed,
+            // cut off): its box has said why, and the run preparation has
+            // read the deck over what the windows show. The load step shows
+            // every window what a load of the model shows: the listing kept
+            // from the last run, at the run shown before, or the deck.
+            m_runDone = false;
+            return Next::Load;
         case kBatchButton:
             m_curWin = kGenerate;
             FrmBat::Load().ShowNormal();

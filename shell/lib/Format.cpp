@@ -268,6 +268,13 @@ int NearWidth(double x, int width) {
 std::string FmtNumNear(double x, int width) {
     if (std::isnan(x)) return kUndefinedText;
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    // The sign goes in front of the digits of |x|: -84.255 reads "-84.3"
+    // beside 84.3, and -2e-5 "-2.e-5" beside 4.e-5, not in fewer digits or
+    // another form because the sign took a character.
+    if (x < 0) {
+        const std::string digits = FmtNum(-x, NearWidth(-x, width));
+        return digits == "0" ? digits : "-" + digits;
+    }
     return FmtNum(x, NearWidth(x, width));
 }
 

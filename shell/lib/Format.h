@@ -36,8 +36,9 @@ inline constexpr const char* kUndefinedText = "undefined";
 // The one form of a number shown to the user, in every window's readouts,
 // value boxes and labels: FmtNum(x, NearWidth(x, width)), so that it reads
 // within a twentieth of itself however large or small ("14223", not "1.e4";
-// "1e300", not "inf"); an infinite x reads "inf" or "-inf", a NaN
-// kUndefinedText.
+// "1e300", not "inf"); a negative x reads as "-" before the text of |x|
+// (the same digits for both signs); an infinite x reads "inf" or "-inf", a
+// NaN kUndefinedText.
 std::string FmtNumNear(double x, int width);
 // Half the last decimal of a coordinate in a listing, which writes them in
 // metres with four decimals.

@@ -559,7 +559,7 @@ TEST_F(ModelLoadsTest, ADeckAskedForOverALonelyListingSaysWhyNot) {
 TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
     const std::string good =
         "CM dipole\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
-        "FR 0 1 0 0 14.2 0\r\nXQ\r\nEN\r\n";
+        "FR 0 1 0 0 14.2 0\r\nRP 0 37 11 1000 0 0 5 10\r\nEN\r\n";
     std::string refused = good;
     refused.replace(refused.find("GW 1 21"), 7, "GW 1 0");
     root.write("models/dipole.nec", good);
@@ -581,8 +581,8 @@ TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
              [&] { return LoadedAs("dipole.nec", 0)() && !dialogs.messages().empty(); },
              [&] {
                  const M& m = *M::IfLoaded();
-                 for (const QLabel* field :
-                      {m.TxtImp, m.TxtSWR, m.TxtVol, m.TxtCur, m.TxtPoinp, m.TxtPorad, m.TxtFreq})
+                 for (const QLabel* field : {m.TxtImp, m.TxtSWR, m.TxtVol, m.TxtCur, m.TxtPoinp, m.TxtPorad,
+                                             m.TxtFreq, m.TxtNrlins, m.TxtNrFreq, m.TxtTime})
                      after.push_back(Text(field));
                  Send(123);
              }},
@@ -601,11 +601,122 @@ TEST_F(ModelLoadsTest, ARunTheEngineRefusedShowsNoValueOfTheRunBefore) {
             ExitWithYes(LoadedAs("dipole.nec", -1)),
         });
     EXPECT_NE(before, "");
-    EXPECT_EQ(after, (std::vector<std::string>{"", "", "", "", "", "", "14.2"}));
+    // The counts of what a run computed too: "Pattern lines 407" stood
+    // beside the refused run.
+    EXPECT_EQ(after, (std::vector<std::string>{"", "", "", "", "", "", "14.2", "", "", ""}));
     EXPECT_EQ(optimizerFreq, "14.2");
     EXPECT_EQ(generateFreq, "14.2");
     const std::string runDeck = root.read("out/dipole.inp");
     EXPECT_TRUE(Has(runDeck, "FR 0 1 0 0 14.2")) << runDeck;
+}
+
+// What the windows show of a run's results, to hold one state against another.
+struct RunShownIn {
+    std::vector<std::string> main;  // the main window's values and counts
+    int outLoaded = 0, steps = 0, points = 0;
+    std::string patternFreq;
+    bool matching = false;  // F10 opened the network window
+    bool operator==(const RunShownIn&) const = default;
+};
+
+std::vector<std::string> MainTexts() {
+    const M& m = *M::IfLoaded();
+    std::vector<std::string> texts;
+    for (const QLabel* field : {m.TxtImp, m.TxtSWR, m.TxtVol, m.TxtCur, m.TxtPoinp, m.TxtPorad, m.TxtFreq,
+                                m.TxtNrlins, m.TxtNrFreq, m.TxtNrsegs, m.TxtTime})
+        texts.push_back(Text(field));
+    return texts;
+}
+
+// Regression: after a run that left no listing (nec2c printed nothing, or
+// was killed), whose box says the last listing stays, the main window
+// blanked its values beside the last run's counts, the pattern window drew
+// the last pattern without its captions, F5 and F11 showed the last sweep
+// and F10 asked for a run. Every window shows the listing kept, as before
+// the run.
+TEST_F(ModelLoadsTest, ARunThatLeftNoListingShowsTheKeptListingInEveryWindow) {
+    root.write("models/dipole.nec",
+               "CM dipole\r\nCE\r\nGW 1 21 0 0 -5 0 0 5 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+               "FR 0 3 0 0 14 0.1\r\nRP 0 37 1 1000 0 0 5 10\r\nEN\r\n");
+    const struct {
+        const char* name;
+        const char* script;  // the engine in nec2c's place
+        const char* says;
+    } cases[] = {
+        {"nec2c printed nothing", "#!/bin/sh\nexit 1\n", "No listing was made:"},
+        {"nec2c killed before it printed", "#!/bin/sh\nkill -9 $$\n", "No listing was made:"},
+        {"nec2c cut off while it printed", "#!/bin/sh\necho ' NUMERICAL ELECTROMAGNETICS CODE'\nkill -9 $$\n",
+         "The engine run was cut off:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root / "out/dipole.out");
+        root.write("engine.sh", c.script);
+        fs::permissions(root / "engine.sh", fs::perms::owner_all);
+        RunShownIn before, after;
+        std::size_t boxes = 0;
+        std::vector<std::string> said;
+        std::string listing;
+        const auto look = [](RunShownIn& shown, int next) {
+            return [&shown, next] {
+                shown.main = MainTexts();
+                shown.outLoaded = OutLoaded;
+                shown.steps = NrSteps;
+                shown.points = PntCnt;
+                Send(next);
+            };
+        };
+        const auto pattern = [](RunShownIn& shown) {
+            return [&shown] {
+                shown.patternFreq = P::IfLoaded()->TxtFreq->text().toStdString();
+                Send(121);
+            };
+        };
+        const auto matching = [](RunShownIn& shown) {
+            return [&shown] {
+                shown.matching = true;
+                FrmNet::Unload();
+                Send(113);
+            };
+        };
+        const auto networkShown = [] { return WaitsIn(kLoopWaits) && Shown(FrmNet::IfLoaded()); };
+        Run(Model("dipole.nec"),
+            {
+                {"F7", LoadedAs("dipole.nec", 0), Post(118)},
+                {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
+                {"the results, F4", LoadedAs("dipole.nec", -1), look(before, 115)},
+                {"F10", [] { return WaitsIn(115); }, pattern(before)},
+                {"the network window", networkShown, matching(before)},
+                {"the engine that makes no listing, F7", [] { return WaitsIn(113); },
+                 [&] {
+                     listing = root.read("out/dipole.out");
+                     boxes = dialogs.messages().size();
+                     setenv("ZEMIO_NEC2C", (root / "engine.sh").c_str(), 1);
+                     Send(118);
+                 }},
+                {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }},
+                {"its box, F4",
+                 [&] { return LoadedAs("dipole.nec", -1)() && dialogs.messages().size() > boxes; },
+                 [&] {
+                     unsetenv("ZEMIO_NEC2C");
+                     said = dialogs.messages();
+                     said.erase(said.begin(), said.begin() + static_cast<long>(boxes));
+                     look(after, 115)();
+                 }},
+                {"F10", [] { return WaitsIn(115); }, pattern(after)},
+                {"the network window", networkShown, matching(after)},
+                ExitWithYes([] { return WaitsIn(113); }),
+            });
+        unsetenv("ZEMIO_NEC2C");
+        ASSERT_EQ(said.size(), 1u) << "one box";
+        EXPECT_TRUE(Has(said[0], c.says)) << said[0];
+        EXPECT_EQ(root.read("out/dipole.out"), listing) << "the last listing, byte for byte";
+        EXPECT_NE(before.main[0], "");
+        EXPECT_EQ(before.main[7], "111") << "37 points at 3 steps";
+        EXPECT_EQ(after.main, before.main);
+        EXPECT_EQ(after, before);
+        UnloadAllWindows();
+    }
 }
 
 }  // namespace

@@ -247,34 +247,85 @@ protected:
         EXPECT_TRUE(picture.Lab[1].shown && picture.Lab[2].shown) << z.what;
         return picture.Lab[1].text + " " + picture.Lab[2].text;
     }
+
+    // Every window's readout of an impedance, and its form.
+    static std::vector<Window> Windows() {
+        return {
+            {"main window impedance", [](const Impedance& z) { return MainWindow(z).TxtImp; }, Series},
+            {"main window parallel form", [](const Impedance& z) { return MainWindow(z).TxtPar; }, Parallel},
+            {"Smith chart series line", [](const Impedance& z) { return Smith(z).z1a; }, Series},
+            {"Smith chart parallel form", [](const Impedance& z) { return Smith(z).z1b; }, Parallel},
+            {"Smith chart mouse readout",
+             [](const Impedance& z) {
+                 SmithReadout readout;
+                 MouseReadout(z.r, z.x, 50, 0, readout);
+                 return readout.z1a;
+             },
+             Series},
+            {"Smith chart mouse parallel form",
+             [](const Impedance& z) {
+                 SmithReadout readout;
+                 MouseReadout(z.r, z.x, 50, 0, readout);
+                 return readout.z1b;
+             },
+             Parallel},
+            {"line chart cursor readout", CursorReadout, Series},
+            {"segment readout", SegmentLoad, Series},
+            {"network matching Z-load", MatchingLoad<FrmNet>, Series},
+            {"stub matching Z-load", MatchingLoad<FrmStb>, Series},
+        };
+    }
 };
 
 TEST_F(NumbersShown, EveryWindowsReadoutsReadAsTheirNumbers) {
-    const Window windows[] = {
-        {"main window impedance", [](const Impedance& z) { return MainWindow(z).TxtImp; }, Series},
-        {"main window parallel form", [](const Impedance& z) { return MainWindow(z).TxtPar; }, Parallel},
-        {"Smith chart series line", [](const Impedance& z) { return Smith(z).z1a; }, Series},
-        {"Smith chart parallel form", [](const Impedance& z) { return Smith(z).z1b; }, Parallel},
-        {"Smith chart mouse readout",
-         [](const Impedance& z) {
-             SmithReadout readout;
-             MouseReadout(z.r, z.x, 50, 0, readout);
-             return readout.z1a;
-         },
-         Series},
-        {"Smith chart mouse parallel form",
-         [](const Impedance& z) {
-             SmithReadout readout;
-             MouseReadout(z.r, z.x, 50, 0, readout);
-             return readout.z1b;
-         },
-         Parallel},
-        {"line chart cursor readout", CursorReadout, Series},
-        {"segment readout", SegmentLoad, Series},
-        {"network matching Z-load", MatchingLoad<FrmNet>, Series},
-        {"stub matching Z-load", MatchingLoad<FrmStb>, Series},
+    for (const Window& window : Windows()) Check(window);
+}
+
+// Regression: the matching windows' Z-load read "-84" for nec2c's -84.255
+// (the main window "84.3" after its "- j") and "-38" for -38.343: the sign
+// took one of the digits. Every readout reads at least as close as the
+// main window's, whatever the signs.
+TEST_F(NumbersShown, EveryReadoutReadsWithinTheMainWindowsPrecision) {
+    const Impedance cases[] = {
+        {"nec2c 52.718 - j84.255", 52.718, -84.255},
+        {"a negative resistance -38.343 + j12.25", -38.343, 12.25},
+        {"both negative", -38.343, -84.255},
     };
-    for (const Window& window : windows) Check(window);
+    for (const Window& window : Windows()) {
+        for (const Impedance& z : cases) {
+            const bool series = window.parts(z) == Series(z);
+            const std::string own = window.text(z);
+            const FeedTexts main = MainWindow(z);
+            const std::vector<double> shown = NumbersIn(own),
+                                      mains = NumbersIn(series ? main.TxtImp : main.TxtPar),
+                                      values = window.parts(z);
+            ASSERT_EQ(shown.size(), values.size()) << window.name << ": " << own;
+            ASSERT_EQ(mains.size(), values.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                EXPECT_LE(std::abs(shown[i] - values[i]), std::abs(mains[i] - values[i]))
+                    << window.name << ", " << z.what << ": \"" << own << "\" beside the main window's \""
+                    << (series ? main.TxtImp : main.TxtPar) << "\"";
+        }
+    }
+}
+
+// One form and the same digits for both signs, in every width: the
+// geometry window's segment box read "-0.473" beside "0.4727", the
+// optimizer's Res. % "-2e-5" beside "4.e-5".
+TEST_F(NumbersShown, ANegativeNumberReadsAsItsMagnitude) {
+    const struct {
+        double x;
+        int width;
+        const char* text;
+    } cases[] = {
+        {0.4727, 6, "0.4727"}, {84.255, 4, "84.3"}, {38.343, 4, "38.3"}, {2e-5, 5, "2.e-5"},
+        {4e-5, 5, "4.e-5"},    {1431, 4, "1431"},   {0.012, 4, "0.012"},  {1e300, 4, "1e300"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FmtNumNear(c.x, c.width), c.text) << c.x;
+        EXPECT_EQ(FmtNumNear(-c.x, c.width), std::string("-") + c.text) << -c.x;
+    }
+    EXPECT_EQ(FmtNumNear(-HUGE_VAL, 4), "-inf");
 }
 
 // The main window's other values by the same rule: an SWR of 999 at an

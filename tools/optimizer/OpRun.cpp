@@ -150,8 +150,14 @@ private:
     Next SweepEnd();
     Next EndChecks();
     void SetStep(double relative);
+    // Each in the form of every number shown, at least five characters.
     std::string Percent(double a, double b) const {
-        return FmtNumR(a * 100, 5) + PadChr + FmtNumR(b * 100, 5);
+        const auto cell = [](double v) {
+            std::string text = FmtNumNear(v * 100, 5);
+            text.resize(std::max<std::size_t>(text.size(), 5), ' ');
+            return text;
+        };
+        return cell(a) + PadChr + cell(b);
     }
     int Count() const { return std::max(1, std::abs(OptNVar)); }
     void Rows(const std::string& text);
