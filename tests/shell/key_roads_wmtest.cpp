@@ -20,6 +20,7 @@
 
 #include "EngineLoop.h"
 #include "WmSteps.h"
+#include "platform/ui/QtDialogs.h"
 #include "shell/HelpWin.h"
 #include "support/Tools.h"
 #include "view3d/Frm3D.h"
@@ -490,6 +491,59 @@ TEST_F(KeyRoadsTest, TextTypedAsTheCardEditorOpensIsTheEditors) {
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The program's own boxes, the answers of its input boxes noted.
+class RealBoxes : public platform::QtDialogs {
+public:
+    bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
+                  std::string& answer) override {
+        const bool ok = QtDialogs::InputBox(prompt, title, initial, answer);
+        answers.push_back(ok ? answer : "(cancelled)");
+        return ok;
+    }
+    std::vector<std::string> answers;
+};
+
+// Keys typed right after the key that opens a box, before the window
+// manager gives the box the keys, are the box's: the Smith chart's S and
+// then "5 Return" set an SWR circle of 5 (the window that had the keys,
+// blocked by the box, used to drop them).
+TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
+    RealBoxes boxes;
+    std::vector<Step> steps;
+    for (const char* pace : {"100", "50"}) {
+        const std::string round = std::string(" (") + pace + " ms)";
+        Ready(round, steps);
+        steps.push_back({"the Smith chart" + round, [] { return true; }, Key(122)});
+        steps.push_back({"S, 5 and Return" + round,
+                         InFront([] { return static_cast<QWidget*>(Sm::IfLoaded()); }), [this, &boxes, pace] {
+                             boxes.answers.clear();
+                             platform::SetDialogLayer(&boxes);
+                             typist.Start({"key", "--delay", pace, "s", "5", "Return"});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back(
+            {"answered" + round,
+             [this, &boxes, since] {
+                 if (!since->isValid()) since->start();
+                 return (typist.Ended() && Idle() && !boxes.answers.empty()) || since->elapsed() > kGiveUpMs;
+             },
+             [this, &boxes, round] {
+                 if (QWidget* box = QApplication::activeModalWidget()) {
+                     m_wrong.push_back(round + ": the box is still open");
+                     box->close();
+                 }
+                 if (boxes.answers != std::vector<std::string>{"5"})
+                     m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
+                 platform::SetDialogLayer(&dialogs);
+             }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
