@@ -45,6 +45,42 @@ private:
     QPointer<QWidget> m_dialog;
 };
 
+// Keys typed right after the key that opened a box, before the window
+// manager gives the box the keys, reach the window that had them, which the
+// box blocks: Qt drops them there. While it lives and until the box has
+// been active, each such key press is handed to the box, as typed in it.
+class KeysBeforeActive : public QObject {
+public:
+    explicit KeysBeforeActive(QWidget& box) : m_box(&box) { qApp->installEventFilter(this); }
+    ~KeysBeforeActive() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_box || m_reached) return false;
+        if (m_box->isActiveWindow()) {
+            m_reached = true;
+            return false;
+        }
+        // (A blocked window is offered each press as a ShortcutOverride
+        // before the press itself is dropped.)
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::ShortcutOverride || !event->spontaneous() || !target ||
+            target->window() == m_box || QApplication::activeModalWidget() != m_box)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                        static_cast<quint16>(key->count()));
+        QWidget* control = m_box->focusWidget() ? m_box->focusWidget() : m_box.data();
+        QApplication::sendEvent(control, &press);
+        event->accept();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_box;
+    bool m_reached = false;
+};
+
 }  // namespace
 
 MsgBoxLayout MsgBoxLayoutOf(int buttons) {
@@ -132,6 +168,7 @@ int QtDialogs::MsgBox(const std::string& text, int buttons, const std::string& t
                                                       QMessageBox::NoButton, QApplication::activeWindow());
     for (const Button b : layout.buttons) box->addButton(b);
     box->setDefaultButton(layout.defaultButton);
+    const KeysBeforeActive keys(*box);
     box->exec();
     const int answer = box ? AnswerOf(box->standardButton(box->clickedButton())) : 0;
     delete box;
@@ -149,6 +186,7 @@ bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, co
     box->setLabelText(QString::fromStdString(prompt));
     box->setTextValue(QString::fromStdString(initial));
     const HelpKeyIn help(*box);
+    const KeysBeforeActive keys(*box);
     const bool ok = box->exec() == QDialog::Accepted && box;
     if (ok) answer = box->textValue().toStdString();
     delete box;

@@ -20,6 +20,7 @@
 
 #include "EngineLoop.h"
 #include "WmSteps.h"
+#include "platform/ui/QtDialogs.h"
 #include "shell/HelpWin.h"
 #include "support/Tools.h"
 #include "view3d/Frm3D.h"
@@ -457,39 +458,108 @@ TEST_F(KeyRoadsTest, RAfterAMenuClosedWithEscapeIsActedOnOnceAsR) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
-// Text typed right after Ctrl+F2, as the card editor opens (into the main
-// window, which has the keys until the editor takes them), is the
+// Text typed right after the key that opens an editor (into the main
+// window, which has the keys until the editor takes them) is the
 // editor's: no letter is acted on as a window's command (X showed the
 // geometry window, which took the keys and said it has no currents).
-TEST_F(KeyRoadsTest, TextTypedAsTheCardEditorOpensIsTheEditors) {
+struct TypedAsOpened {
+    const char* name;
+    const char* key;  // the key that opens it
+    int code;         // that key's code
+    int window;       // its key in WindowOf
+};
+
+const TypedAsOpened kTypedAsOpened[] = {
+    {"card editor", "ctrl+F2", 513, 1171},
+    {"geometry editor", "ctrl+F3", 514, 1172},
+    {"grid editor", "ctrl+F4", 515, 1173},
+};
+
+TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
+    std::vector<Step> steps;
+    for (const TypedAsOpened& e : kTypedAsOpened) {
+        for (const char* pace : {"100", "50"}) {
+            const std::string round = std::string(" (") + e.name + ", " + pace + " ms)";
+            Ready(round, steps);
+            steps.push_back({e.key + std::string(" and xyz9") + round, [] { return true; },
+                             [this, &e, pace] {
+                                 dialogs.calls.clear();
+                                 typist.Start({"key", e.key, "type", "--delay", pace, "xyz9"});
+                             }});
+            const auto window = [&e] { return WindowOf(e.window); };
+            auto since = std::make_shared<QElapsedTimer>();
+            steps.push_back(
+                {"the editor" + round,
+                 [this, window, since] {
+                     if (!since->isValid()) since->start();
+                     return (typist.Done() && Idle() && Active(window())) || since->elapsed() > kGiveUpMs;
+                 },
+                 [this, &e, window, round] {
+                     if (!Active(window())) m_wrong.push_back(round + ": the editor lost the keys");
+                     if (std::any_of(m_acted.begin(), m_acted.end(),
+                                     [&e](int code) { return code != e.code && code != 117; }))
+                         m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
+                     if (!dialogs.messages().empty())
+                         m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
+                 }});
+        }
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The program's own boxes, the answers of its input boxes noted.
+class RealBoxes : public platform::QtDialogs {
+public:
+    bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
+                  std::string& answer) override {
+        const bool ok = QtDialogs::InputBox(prompt, title, initial, answer);
+        answers.push_back(ok ? answer : "(cancelled)");
+        return ok;
+    }
+    std::vector<std::string> answers;
+};
+
+// Keys typed right after the key that opens a box, before the window
+// manager gives the box the keys, are the box's: the Smith chart's S and
+// then "5 Return" set an SWR circle of 5 (the window that had the keys,
+// blocked by the box, used to drop them).
+TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
+    RealBoxes boxes;
     std::vector<Step> steps;
     for (const char* pace : {"100", "50"}) {
         const std::string round = std::string(" (") + pace + " ms)";
         Ready(round, steps);
-        steps.push_back({"Ctrl+F2 and xyz9" + round, [] { return true; },
-                         [this, pace] {
-                             dialogs.calls.clear();
-                             typist.Start({"key", "ctrl+F2", "type", "--delay", pace, "xyz9"});
+        steps.push_back({"the Smith chart" + round, [] { return true; }, Key(122)});
+        steps.push_back({"S, 5 and Return" + round,
+                         InFront([] { return static_cast<QWidget*>(Sm::IfLoaded()); }), [this, &boxes, pace] {
+                             boxes.answers.clear();
+                             platform::SetDialogLayer(&boxes);
+                             typist.Start({"key", "--delay", pace, "s", "5", "Return"});
                          }});
         auto since = std::make_shared<QElapsedTimer>();
         steps.push_back(
-            {"the editor" + round,
-             [this, since] {
+            {"answered" + round,
+             [this, &boxes, since] {
                  if (!since->isValid()) since->start();
-                 return (typist.Done() && Idle() && Active(Ed::IfLoaded())) || since->elapsed() > kGiveUpMs;
+                 return (typist.Ended() && Idle() && !boxes.answers.empty()) || since->elapsed() > kGiveUpMs;
              },
-             [this, round] {
-                 if (!Active(Ed::IfLoaded())) m_wrong.push_back(round + ": the editor lost the keys");
-                 if (std::any_of(m_acted.begin(), m_acted.end(),
-                                 [](int code) { return code != 513 && code != 117; }))
-                     m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
-                 if (!dialogs.messages().empty())
-                     m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
+             [this, &boxes, round] {
+                 if (QWidget* box = QApplication::activeModalWidget()) {
+                     m_wrong.push_back(round + ": the box is still open");
+                     box->close();
+                 }
+                 if (boxes.answers != std::vector<std::string>{"5"})
+                     m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
+                 platform::SetDialogLayer(&dialogs);
              }});
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
