@@ -314,6 +314,19 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
              ASSERT_TRUE(CutWires(c));
          },
          true, true},
+        // Split wire tells the save nothing: the loads keep their numbers on
+        // the shortened wire, another place on the antenna.
+        {"the wire under them split",
+         [this](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.CurWire = 2;
+             c.MaxTag = 2;
+             dialogs.inputAnswers.push_back("2");
+             SplitWire(c);
+             ASSERT_EQ(WirCnt, 3);
+         },
+         true},
         {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
     };
     for (const Case& k : cases) {
