@@ -411,7 +411,7 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     ed.DoKey(45, 0);
     Select(ed, 4);
     Enter(ed, 6, "5.6e7");
-    EXPECT_EQ(Items(ed)[4], "LD, 5, 1, 1, 1, 5.6e7");
+    EXPECT_EQ(Items(ed)[4], "LD, 5, 0, 0, 0, 5.6e7");  // nothing of the line above
     EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
 
     // Enter on an unchanged line stores nothing.
