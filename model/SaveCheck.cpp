@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -49,6 +51,10 @@ struct Facts {
 
 struct Deck {
     WireRun wires;
+    // The fields of a wire card that say where the wire lies (its ends,
+    // an arc's radius and angles, a helix's spacing, length and radii),
+    // by its key.
+    std::map<std::vector<long long>, std::vector<std::string>> lies;
     bool known = true;
     std::vector<SyAssignment> symbols;
     std::map<int, Facts> cards;  // by the index of the line read
@@ -131,6 +137,8 @@ void AddWires(Deck& d, const std::string& name, const std::vector<std::string>& 
         if (!Whole(d, FieldAt(f, 0), first) || !Whole(d, FieldAt(f, 1), second)) d.known = false;
         d.wires.push_back(
             {static_cast<int>(first), static_cast<int>(std::clamp(second, 0LL, 1000000LL)), {key}});
+        const std::size_t end = std::min(f.size(), name == "GA" ? std::size_t{5} : std::size_t{8});
+        if (end > 2) d.lies[{key}].assign(f.begin() + 2, f.begin() + static_cast<std::ptrdiff_t>(end));
     } else if (name == "GM" || name == "GR" || name == "GX") {
         if (!Whole(d, FieldAt(f, 0), first) || (name != "GX" && !Whole(d, FieldAt(f, 1), second))) {
             d.known = false;
@@ -186,12 +194,33 @@ Deck Parse(const std::vector<Line>& lines) {
     return d;
 }
 
-bool SamePlace(const Place& a, const Place& b) {
+bool SameNumber(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    char *endA = nullptr, *endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+    return !a.empty() && !b.empty() && *endA == 0 && *endB == 0 &&
+           std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+}
+
+// Whether the wire of key lies in deck now where it lay in deck was (a
+// copy follows the wire it copies: taken as lying where it did).
+bool LiesAsItDid(const Deck& was, const Deck& now, const std::vector<long long>& key) {
+    const auto a = was.lies.find(key), b = now.lies.find(key);
+    if (a == was.lies.end() || b == now.lies.end()) return true;
+    return a->second.size() == b->second.size() &&
+           std::equal(a->second.begin(), a->second.end(), b->second.begin(), SameNumber);
+}
+
+// lies: the wire lies where it did. A wire whose count changed keeps the
+// same number on it only where it lies as it did (a count edited); one
+// that lies elsewhere too (stretched, or cut in pieces) keeps the place
+// along it.
+bool SamePlace(const Place& a, const Place& b, bool lies) {
     if (a.known != b.known || a.key != b.key) return false;
     if (!a.known || a.key.empty()) return a.text == b.text && a.seg == b.seg;
     if (a.segs == b.segs) return a.seg == b.seg;
-    // The wire's count changed: the same number on it, or its place along it.
-    return (a.seg == b.seg && a.seg <= b.segs) || b.seg == KeepPlace(static_cast<int>(a.seg), a.segs, b.segs);
+    return (lies && a.seg == b.seg && a.seg <= b.segs) ||
+           b.seg == KeepPlace(static_cast<int>(a.seg), a.segs, b.segs);
 }
 
 bool HasWire(const Deck& d, const std::vector<long long>& key) {
@@ -200,13 +229,13 @@ bool HasWire(const Deck& d, const std::vector<long long>& key) {
 
 // The places of a card as read (was) and as written (now, in deck after):
 // each the same, or an end of a range whose wire went now on what is left.
-bool SamePlaces(const Facts& was, const Facts& now, const Deck& after) {
+bool SamePlaces(const Facts& was, const Facts& now, const Deck& before, const Deck& after) {
     if (was.places.size() != now.places.size()) return false;
     for (std::size_t i = 0; i < was.places.size(); ++i) {
         const Place &a = was.places[i], &b = now.places[i];
         const bool left = !a.key.empty() && !HasWire(after, a.key) &&
                           std::find(was.covered.begin(), was.covered.end(), b.key) != was.covered.end();
-        if (!SamePlace(a, b) && !left) return false;
+        if (!SamePlace(a, b, LiesAsItDid(before, after, a.key)) && !left) return false;
     }
     return true;
 }
@@ -285,7 +314,7 @@ std::vector<std::string> MovedCards(const std::vector<std::string>& read,
         const auto it = was.cards.find(card);
         if (facts.edited || it == was.cards.end()) continue;
         const bool group = !facts.group.empty() && Mates(was, now, card) != Mates(now, was, card);
-        if (group || !SamePlaces(it->second, facts, now))
+        if (group || !SamePlaces(it->second, facts, was, now))
             moved.push_back(read[static_cast<std::size_t>(card)]);
     }
     return moved;

@@ -24,7 +24,8 @@ struct WrittenLine {
 // The lines read, as the file holds them and in their order, of the cards
 // that stand unedited in the deck about to be written and there name
 // another wire or another place on it (a place kept along a wire whose
-// segment count changed, or the same number on it, is the same place), or
+// segment count changed is the same place, and so is the same number on
+// it where the wire still lies where it did), or
 // stand with other cards of the deck as read in their group. Nothing when
 // the wires of either deck cannot be worked out (a tag or count that is no
 // number nor expression of the deck's symbols).

@@ -623,7 +623,8 @@ void Ed::FillBoxes(const std::string& line) {
     if (Cur.FrameCls < 0) return;
     Box(1)->setText(Shown(Cur.CardName));
     cmnt->setChecked(Cur.CardName == "' ");
-    if (EditState == 'I') return;
+    // A line just inserted shows what it holds too: fields left in the
+    // boxes from another line would be written into it.
     for (int i = 2; i <= Cur.BoxCnt; ++i) {
         m_fldOld[i] = f.Fields[i];
         Box(i)->setText(Shown(f.Fields[i]));

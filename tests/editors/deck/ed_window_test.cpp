@@ -411,7 +411,7 @@ TEST_F(EdWindowTest, StoreRulesAndTheCardBoxLock) {
     ed.DoKey(45, 0);
     Select(ed, 4);
     Enter(ed, 6, "5.6e7");
-    EXPECT_EQ(Items(ed)[4], "LD, 5, 1, 1, 1, 5.6e7");
+    EXPECT_EQ(Items(ed)[4], "LD, 5, 0, 0, 0, 5.6e7");  // nothing of the line above
     EXPECT_EQ(Items(ed)[2], "GW 32700 5 0 0 0 0");
 
     // Enter on an unchanged line stores nothing.
@@ -692,20 +692,54 @@ TEST_F(EdWindowTest, PickersWriteTheirChoiceIntoTheBoxes) {
     EXPECT_EQ(ed.Lines()[9], "LD 5 1 1 1 5.75e7");
 }
 
-TEST_F(EdWindowTest, ANewLinesCardPickerEmptiesCopiedFieldsOfAnotherCard) {
-    Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
-    Select(ed, 2);
-    ed.DoKey(45, 0);  // the card picker opens on the new line
-    platform::PumpEvents();
-    ASSERT_TRUE(ed.CmbCard->isVisible());
-    EXPECT_EQ(ed.CmbCard->currentText().left(2).toStdString(), "GW");
-    const int ex = ed.CmbCard->findText(QStringLiteral("EX"), Qt::MatchStartsWith);
-    ed.CmbCard->setCurrentIndex(ex);
-    emit ed.CmbCard->activated(ex);
-    ed.TxtC->setFocus();
-    platform::PumpEvents();
-    EXPECT_EQ(Box(ed, 1)->text().toStdString(), "EX");
-    EXPECT_EQ(Box(ed, 3)->text().toStdString(), "");
+// A new line's boxes show what the line holds, never the fields of
+// another line; a card chosen for it keeps none of them, in the boxes or
+// in the file saved.
+TEST_F(EdWindowTest, ANewLineHoldsOnlyWhatIsTypedIntoIt) {
+    struct Case {
+        const char* deck;
+        int row;
+        const char* card;
+        const char* inserted;  // the new line before a card is chosen
+        const char* saved;     // the new line in the saved file
+    };
+    const Case cases[] = {
+        {"CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n", 2, "EX", "GW", "EX"},
+        {"CM a\r\nCE\r\nGW 1 9 0 0 -1 0 0 1 .001\r\nGE 0\r\nLD 4 2 5 5 500 0\r\nLD 4 1 2 2 40 "
+         "0\r\nEX 0 1 5 0 1 0\r\nEN\r\n",
+         4, "PT", "LD\t4", "PT"},
+        {"CM a\r\nCE\r\nGW 1 9 0 0 -1 0 0 1 .001\r\nGE 0\r\nLD 4 2 5 5 500 0\r\nLD 4 1 2 2 40 "
+         "0\r\nEX 0 1 5 0 1 0\r\nEN\r\n",
+         5, "CP", "LD\t4", "CP"},
+    };
+    for (const Case& c : cases) {
+        Ed& ed = Open(c.deck);
+        Select(ed, c.row + 1);  // boxes filled from another line first
+        Select(ed, c.row);
+        ed.DoKey(45, 0);  // the card picker opens on the new line
+        platform::PumpEvents();
+        const int at = c.row + 1;
+        EXPECT_EQ(Items(ed)[at], c.inserted) << c.card;
+        const LineFields held = FillFields(ed.Cur, ed.Cur.BoxCnt, Items(ed)[at]);
+        for (int n = 2; n <= ed.Cur.BoxCnt; ++n)
+            EXPECT_EQ(Box(ed, n)->text().toStdString(), held.Fields[static_cast<std::size_t>(n)])
+                << c.card << " box " << n;
+        ASSERT_TRUE(ed.CmbCard->isVisible());
+        const int item = ed.CmbCard->findText(QString::fromUtf8(c.card), Qt::MatchStartsWith);
+        ed.CmbCard->setCurrentIndex(item);
+        emit ed.CmbCard->activated(item);
+        ed.TxtC->setFocus();
+        platform::PumpEvents();
+        EXPECT_EQ(Box(ed, 1)->text().toStdString(), c.card);
+        for (int n = 2; n <= ed.Cur.BoxCnt; ++n)
+            EXPECT_EQ(Box(ed, n)->text().toStdString(), "") << c.card << " box " << n;
+        ed.AskName = 0;
+        ASSERT_TRUE(ed.Save_Click()) << c.card;
+        const std::vector<std::string> lines = SplitPaste(ModelFile());
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(at));
+        EXPECT_EQ(lines[static_cast<std::size_t>(at)], c.saved) << ModelFile();
+        Close();
+    }
 }
 
 TEST_F(EdWindowTest, WithoutCardDescriptionsTheWindowCloses) {
@@ -744,7 +778,7 @@ TEST_F(EdWindowTest, EnterOnANewLineWalksToTheTag) {
     // Typing goes into the tag box; Enter stores the new line.
     Press(Box(ed, 3), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     Press(Box(ed, 3), Qt::Key_Return);
-    EXPECT_EQ(Items(ed)[4].substr(0, 7), "EX\t0\t7\t");
+    EXPECT_EQ(Items(ed)[4], "EX\t0\t7");
 }
 
 // Up or Down from a box shows the line above or below in the same box

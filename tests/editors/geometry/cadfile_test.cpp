@@ -294,6 +294,7 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         std::function<void(Cad&)> edit;
         bool asked;
         bool cardQuestion = false;  // the editor's own question comes first (answered Yes)
+        std::vector<std::string> named{"LD 4 2 5 5 500 0", "LD 4 2 2 2 40 0"};
     };
     const std::vector<Case> cases{
         {"the source between the groups deleted",
@@ -314,6 +315,21 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
              ASSERT_TRUE(CutWires(c));
          },
          true, true},
+        // Split wire tells the save nothing: the loads keep their numbers on
+        // the shortened wire, another place on the antenna.
+        {"the wire under them split",
+         [this](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.CurWire = 2;
+             c.MaxTag = 2;
+             dialogs.inputAnswers.push_back("2");
+             SplitWire(c);
+             ASSERT_EQ(WirCnt, 3);
+         },
+         true,
+         false,
+         {"LD 4 2 5 5 500 0", "EX 0 2 7 0 1 0"}},
         {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
     };
     for (const Case& k : cases) {
@@ -334,8 +350,8 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         EXPECT_EQ(cad.SavNec(), 0);
         ASSERT_FALSE(dialogs.messages().empty());
         const std::string question = dialogs.messages().back();
-        for (const char* line : {"\nLD 4 2 5 5 500 0\n", "\nLD 4 2 2 2 40 0\n"})
-            EXPECT_NE(question.find(line), std::string::npos) << question;
+        for (const std::string& line : k.named)
+            EXPECT_NE(question.find("\n" + line + "\n"), std::string::npos) << question;
         EXPECT_EQ(root.read("groups.nec"), text);
         dialogs.msgAnswers.assign({platform::AnsYes, platform::AnsYes});
         EXPECT_EQ(cad.SavNec(), -1);
