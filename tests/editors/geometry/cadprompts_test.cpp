@@ -119,7 +119,12 @@ protected:
         dialogs.fileAnswers.push_back((root / "prompts.nec").string());
         cad.Open_Click();
         cad.ShowNormal();
-        actions.push_back([](Cad& c) { EXPECT_EQ(c.SavNec(), -1); });
+        // A split wire moves the source's place: the save names it, and Yes
+        // takes the split as the user asked for it.
+        actions.push_back([this](Cad& c) {
+            dialogs.msgAnswers.assign({platform::AnsYes});
+            EXPECT_EQ(c.SavNec(), -1);
+        });
         actions.push_back([](Cad&) { KeyQueue[0] = 27; });
         std::size_t next = 0;
         QTimer timer;
