@@ -126,6 +126,18 @@ const std::vector<std::string> kOneTag{"CM one tag",
                                        "FR 0 1 0 0 150",
                                        "XQ",
                                        "EN"};
+// Two LD groups with an EX between them: nec2c loads only the second.
+const std::vector<std::string> kSplitGroups{"CM",
+                                            "CE",
+                                            "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                            "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                            "GE 0",
+                                            "LD 4 2 5 5 500 0",
+                                            "EX 0 0 5 0 1 0",
+                                            "LD 4 1 2 2 40 0",
+                                            "FR 0 1 0 0 250",
+                                            "XQ",
+                                            "EN"};
 // The third wire's tag a symbol; a network by structure numbers.
 const std::vector<std::string> kSymbolTag{"CM symbol tag",
                                           "CE",

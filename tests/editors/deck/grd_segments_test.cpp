@@ -397,20 +397,10 @@ TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
                                            "FR 0 1 0 0 250",
                                            "XQ",
                                            "EN"};
-    const std::vector<std::string> groups{"CM",
-                                          "CE",
-                                          "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
-                                          "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
-                                          "GE 0",
-                                          "LD 4 2 5 5 500 0",
-                                          "EX 0 0 5 0 1 0",
-                                          "LD 4 1 2 2 40 0",
-                                          "FR 0 1 0 0 250",
-                                          "XQ",
-                                          "EN"};
     std::mt19937 random(93);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (const std::vector<std::string>& d : {kOneTag, kCopies, percent, segedit::kSymbolTag, groups}) {
+    for (const std::vector<std::string>& d :
+         {kOneTag, kCopies, percent, segedit::kSymbolTag, segedit::kSplitGroups}) {
         root.write("original.nec", Join(d));
         const auto original = segedit::Impedances(root / "original.nec");
         ASSERT_FALSE(original.empty()) << Join(d);
