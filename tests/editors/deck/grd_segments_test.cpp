@@ -341,20 +341,23 @@ TEST_F(GrdTest, ASaveKeepsTheCardGroupsNec2cReads) {
     }
 }
 
+// A load by percent on the first of two wires that share tag 2.
+const std::vector<std::string> kPercentOnSharedTag{"CM",
+                                                   "CE",
+                                                   "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
+                                                   "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                                   "GE 0",
+                                                   "LD 4 2 50% 50% 10 0",
+                                                   "EX 0 2 3 0 1 0",
+                                                   "FR 0 1 0 0 250",
+                                                   "XQ",
+                                                   "EN"};
+
 // Where a row operation leaves a card on another wire (a percent position
 // follows the first wire of its tag), the check before the save names it
 // by its line as read; a row the user retyped is his own.
 TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
-    const std::vector<std::string> pct{"CM",
-                                       "CE",
-                                       "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
-                                       "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
-                                       "GE 0",
-                                       "LD 4 2 50% 50% 10 0",
-                                       "EX 0 2 3 0 1 0",
-                                       "FR 0 1 0 0 250",
-                                       "XQ",
-                                       "EN"};
+    const std::vector<std::string>& pct = kPercentOnSharedTag;
     Read(Join(pct));
     EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
     deck.PasteRows(1, 3, deck.CutRow(1, 1));
@@ -387,16 +390,7 @@ TEST_F(GrdTest, TheQuestionNamesACardAsTheFileHoldsIt) {
 // the deck as read, or the question before the save names a card.
 TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
     REQUIRE_TOOL("nec2c");
-    const std::vector<std::string> percent{"CM",
-                                           "CE",
-                                           "GW 2 9 0 0 -0.3 0 0 0.3 0.001",
-                                           "GW 2 5 0.25 0 -0.3 0.25 0 0.3 0.001",
-                                           "GE 0",
-                                           "LD 4 2 50% 50% 10 0",
-                                           "EX 0 2 3 0 1 0",
-                                           "FR 0 1 0 0 250",
-                                           "XQ",
-                                           "EN"};
+    const std::vector<std::string>& percent = kPercentOnSharedTag;
     std::mt19937 random(93);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (const std::vector<std::string>& d :
