@@ -532,6 +532,10 @@ bool Cad::KeepDeck() {
     m_deck.Clear();
     if (!deck || OutLoaded != 0 || ModelName.empty()) return true;
     if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
+    // A file of no card is no deck: the loader read none of its lines, and
+    // kept they would turn into cards once the model's own cards stand
+    // beside them.
+    if (CardsOf(path) == DeckCards::None) return true;
     m_deck.Take(std::move(lines), m_comment);
     return true;
 }
@@ -646,6 +650,19 @@ bool Cad::CutModelMayGo(const std::string& path) const {
                     platform::MbExclamation);
 }
 
+// The text of a file of no card (which the loader read as an empty model)
+// gives way to the model once the user agrees; a file of blank lines only
+// loses nothing.
+bool Cad::NoDeckMayGo(const std::string& path, const std::vector<std::string>& lines) {
+    const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t\r") == std::string::npos;
+    });
+    return blank ||
+           AskYesNo("Zemio",
+                    path + "\n\nholds no NEC deck: saving replaces its text with the model, Continue ?",
+                    platform::MbExclamation);
+}
+
 // Saving over the model file would lose the cards the editor cannot hold:
 // the user is asked first, naming them; No keeps the file as it is.
 bool Cad::KeepDroppedCards() const {
@@ -658,6 +675,7 @@ bool Cad::KeepDroppedCards() const {
         const std::string path = ModelDir + ModelName + ModelExt;
         std::vector<std::string> deck;
         if (!LoadLines(path, 1, deck)) return FilExist(path) == 0;
+        if (CardsOf(path) == DeckCards::None) return NoDeckMayGo(path, deck);
         dropped = DroppedCards(deck);
     }
     if (dropped.empty()) return true;

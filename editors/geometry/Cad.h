@@ -180,6 +180,7 @@ private:
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
     bool KeepDroppedCards() const;
+    static bool NoDeckMayGo(const std::string& path, const std::vector<std::string>& lines);
     // Writes the model: the deck as read with the editor's changes when one
     // is held (m_deck), else the model's cards alone.
     bool WriteLines(const DeckLineWriter& out) const;

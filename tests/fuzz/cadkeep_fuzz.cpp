@@ -24,7 +24,9 @@
 // with an edit and no question whose deck (of plain text) reads back as
 // another model than the one edited (wires, sources, loads, lines, ground,
 // frequency, network and coupling ends); a comment edit that leaves
-// comment cards behind the structure.
+// comment cards behind the structure. A file of no card (which the loader
+// reads as an empty model) the geometry editor does not keep: no edit or
+// save of its lines is judged.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -460,6 +462,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GridRowOperation((data[0] - 200) % 7, (data[0] - 200) / 7, lines);
         return 0;
     }
+    // The geometry editor keeps no file of no card, which the loader read
+    // as an empty model: its save writes the model alone.
+    if (CardsOf(folder + "deck.nec") == DeckCards::None) return 0;
     const int edit = data[0] % 10;
     if (edit != 0 && !Edit(edit, data[0] / 10, comment)) return 0;
     const Model edited = Take();

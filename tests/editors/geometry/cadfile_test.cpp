@@ -1605,6 +1605,43 @@ TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
     }
 }
 
+// A file of no card opens as an empty model: its text is no deck, so the
+// model filled in takes its place (after a question naming the file; No
+// keeps the file), and none of its lines comes back as a card that would
+// add a pattern request, a source or a copy, or end the deck before the
+// wire.
+TEST_F(CadFileTest, AFileOfNoCardIsReplacedByTheModelFilledIn) {
+    for (const char* text : {"RPT`", "GRASS is green\r\nENTER\r\nEXPERIMENT 2 5\r\n"}) {
+        SCOPED_TRACE(text);
+        root.write("notes.nec", text);
+        Cad& cad = Open(root / "notes.nec");
+        ASSERT_EQ(WirCnt, 0);
+        cad.Core().ResizeSel();
+        ASSERT_TRUE(AddWires(cad.Core(), {0, 0, 0}, {0, 0, 5}, 1, 0.001));
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        EXPECT_EQ(cad.SavNec(), 0);
+        EXPECT_EQ(testsupport::ReadFile(root / "notes.nec"), text);
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>{(root / "notes.nec").string() +
+                                           "\n\nholds no NEC deck: saving replaces its text with the model, "
+                                           "Continue ?"});
+        dialogs.msgAnswers.assign({platform::AnsYes});
+        ASSERT_EQ(cad.SavNec(), -1);
+        const std::vector<double> wire{WireTab.X1[1], WireTab.Z2[1], double(WireTab.Segs[1])};
+        Cad::Unload();
+        ResetModelTables();
+        Open(root / "notes.nec");
+        ASSERT_EQ(WirCnt, 1);
+        EXPECT_EQ((std::vector<double>{WireTab.X1[1], WireTab.Z2[1], double(WireTab.Segs[1])}), wire);
+        EXPECT_EQ(SrcCnt, 0);
+        EXPECT_EQ(PatKind, -9);
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        ASSERT_TRUE(Cad::Unload());
+    }
+}
+
 // Typing into the comment box is an edit: the caption says so, and
 // closing asks to save.
 TEST_F(CadFileTest, ACommentEditAsksBeforeClosing) {
