@@ -381,7 +381,11 @@ void GrdDeck::PlaceScales(const std::vector<ScaleCard>& scales) {
         // A factor missing or unreadable is no value the panel could hold:
         // the card stays as read.
         const bool value = s.factor != "*" && PARSER::Readable(Trim(s.factor));
-        if (i + 1 < scales.size() || s.row != rows || !value) {
+        // A factor of 1, which the panel does not write, stays as read
+        // after another card of the same place: left out, it would make
+        // that card the last one when the deck saved is read again.
+        const bool unwritten = i > 0 && scales[i - 1].row == s.row && ScaleOf(s.factor) == 1.0;
+        if (i + 1 < scales.size() || s.row != rows || !value || unwritten) {
             Grd[1].AfterOf(s.row).push_back(s.line);
             continue;
         }

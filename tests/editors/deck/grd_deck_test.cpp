@@ -171,6 +171,25 @@ TEST_F(GrdTest, AScaleCardWithoutAReadableFactorStaysAsRead) {
     }
 }
 
+// A factor of 1 after another GS card at the same place was left out, so
+// the card before it became the last one and changed on the next save: a
+// deck saved twice without an edit differed. Both cards stay as read.
+TEST_F(GrdTest, AScaleOfOneAfterAnotherScaleCardStaysAsRead) {
+    for (const char* before : {"GS3 1 N", "GS 0 0 2"}) {
+        SCOPED_TRACE(before);
+        const std::string text = "CM\r\nCE\r\nGW 1 11 0 -2.5 0 0 2.5 0 0.03\r\n" + std::string(before) +
+                                 "\r\nGS 0 0 1\r\nGE 0\r\nFR 0 1 0 0 28 0\r\nEN\r\n";
+        Read(text);
+        const std::vector<std::string> saved = Lines();
+        EXPECT_THAT(std::vector<std::string>(saved.begin() + 3, saved.begin() + 5),
+                    ElementsAre(before, "GS 0 0 1"));
+        std::string again;
+        for (const std::string& line : saved) again += line + "\r\n";
+        Read(again);
+        EXPECT_EQ(Lines(), saved);
+    }
+}
+
 // Faults of the reader and writer that changed what the engine computes.
 TEST_F(GrdTest, MendedFaults) {
     // A deck without EK gains none; a new deck keeps the box.
