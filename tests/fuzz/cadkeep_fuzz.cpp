@@ -23,8 +23,9 @@
 // edit that asks a question or writes other lines than it read; a save
 // with an edit and no question whose deck (of plain text) reads back as
 // another model than the one edited (wires, sources, loads, lines, ground,
-// frequency, network and coupling ends); a comment edit that leaves
-// comment cards behind the structure. A file of no card (which the loader
+// frequency, network and coupling ends), unless a wire was added or
+// deleted beside a wire coating (LD 7, whose load takes a wire's radius);
+// a comment edit that leaves comment cards behind the structure. A file of no card (which the loader
 // reads as an empty model) the geometry editor does not keep: no edit or
 // save of its lines is judged.
 #include <algorithm>
@@ -250,6 +251,19 @@ bool PastTheEnd(const std::vector<std::string>& lines) {
         }
     }
     return false;
+}
+
+// Whether the deck has a wire coating (LD 7, or a type that is no plain
+// number): the run preparation turns it into a load by the radius of a wire
+// of its tag (over the structure, tag 0, the first straight wire's; on a
+// tag no wire bears, the last one's) and leaves it out where that wire has
+// none, so an added or deleted wire may bring the load about, take it away
+// or change it.
+bool Coated(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        const std::vector<std::string> f = EngineFields(line, 1);
+        return CardName(line) == "LD" && !f.empty() && (!IsNum(f[0]) || std::trunc(Val(f[0])) == 7);
+    });
 }
 
 // The comment cards standing after the deck's first other card.
@@ -491,6 +505,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // wires stand after its run) leaves them to be passed over.
     if (edit == 8 && PassedOver(written) > PassedOver(lines)) return 0;
     if (AmongWires(lines)) return 0;
+    if ((edit == 7 || edit == 8) && Coated(lines)) return 0;
     if (edit == 6 && LateComments(written) > LateComments(lines)) std::abort();
     std::ofstream out(folder + "saved.nec", std::ios::binary);
     for (const std::string& line : written) out << line << "\r\n";
