@@ -25,9 +25,9 @@
 // another model than the one edited (wires, sources, loads, lines, ground,
 // frequency, network and coupling ends), unless a wire was added or
 // deleted beside a wire coating (LD 7, whose load takes a wire's radius);
-// a comment edit that leaves comment cards behind the structure. A file of no card (which the loader
-// reads as an empty model) the geometry editor does not keep: no edit or
-// save of its lines is judged.
+// a comment edit that leaves comment cards behind the structure. A file
+// of no card (which the loader reads as an empty model) the geometry
+// editor does not keep: no edit or save of its lines is judged.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
