@@ -1629,6 +1629,12 @@ TEST_F(CadFileTest, AFileOfNoCardIsReplacedByTheModelFilledIn) {
                                            "Continue ?"});
         dialogs.msgAnswers.assign({platform::AnsYes});
         ASSERT_EQ(cad.SavNec(), -1);
+        // The file saved is a deck: the next save keeps it without a question.
+        WireTab.Z2[1] = 7;
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
         const std::vector<double> wire{WireTab.X1[1], WireTab.Z2[1], double(WireTab.Segs[1])};
         Cad::Unload();
         ResetModelTables();
