@@ -651,8 +651,8 @@ bool Cad::CutModelMayGo(const std::string& path) const {
 }
 
 // The text of a file of no card (which the loader read as an empty model)
-// gives way to the model once the user agrees; a file of blank lines only
-// loses nothing.
+// gives way to the model once the user agrees (the default keeps it); a
+// file of blank lines only loses nothing.
 bool Cad::NoDeckMayGo(const std::string& path, const std::vector<std::string>& lines) {
     const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find_first_not_of(" \t\r") == std::string::npos;
@@ -660,7 +660,7 @@ bool Cad::NoDeckMayGo(const std::string& path, const std::vector<std::string>& l
     return blank ||
            AskYesNo("Zemio",
                     path + "\n\nholds no NEC deck: saving replaces its text with the model, Continue ?",
-                    platform::MbExclamation);
+                    platform::MbExclamation + platform::MbDefaultButton2);
 }
 
 // Saving over the model file would lose the cards the editor cannot hold:
