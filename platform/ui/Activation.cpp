@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -89,18 +90,21 @@ void AskAgainForLast() {
 // - chosen: the user chose the window (a click, Alt+Tab, a pager), which
 //   counts as a request later than every one made before.
 Verdict Judge(QWidget& window) {
-    if (KeysElsewhere(window)) return Verdict::Late;
     Window& own = Entry(window);
-    if (own.ask.pending > 0 && Recent(own.ask.atMs)) {
-        const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
-        if (!passed) return Verdict::Claims;
-        AskAgainForLast();
-        return Verdict::Late;
+    const bool asked = own.ask.pending > 0 && Recent(own.ask.atMs);
+    // A choice counts also when the keys have moved on already (the
+    // program's late echo came in the same breath): that echo is then late.
+    const bool chosen = !asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs);
+    if (chosen) {
+        own.ask = {++g_asks, Clock().elapsed(), 0};
+        g_last = &window;
     }
-    if (Recent(own.shownAtMs) || Recent(g_hiddenAtMs)) return Verdict::Claims;
-    own.ask = {++g_asks, Clock().elapsed(), 0};
-    g_last = &window;
-    return Verdict::Chosen;
+    if (KeysElsewhere(window)) return Verdict::Late;
+    if (chosen) return Verdict::Chosen;
+    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
+    if (!asked || !passed) return Verdict::Claims;
+    AskAgainForLast();
+    return Verdict::Late;
 }
 
 // Judges each activation of a window as it comes, before the window's own
@@ -153,8 +157,12 @@ private:
     xcb_atom_t m_request;
 };
 
+// The windows are watched from the application's start, so that each
+// window's showing is seen.
+void WatchWindows() { qApp->installEventFilter(new CarriedOut); }
+Q_COREAPP_STARTUP_FUNCTION(WatchWindows)
+
 void WatchActivations() {
-    qApp->installEventFilter(new CarriedOut);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     const xcb_atom_t request = x11::Atom(x11->connection(), "_NET_ACTIVE_WINDOW");

@@ -811,3 +811,33 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
+
+// The line chart, shown behind by a run's load and brought forward by the
+// user (a pager's activation, a click on its title bar), not by F5, answers
+// its own keys and menu: I shows the impedance chart, Show > Forward gain
+// the gain chart, and it keeps control.
+TEST_F(KeyRoadsTest, TheLineChartChosenByTheUserAnswersItsKeysAndMenu) {
+    LaySweepModel(root, kDeckOnly);
+    std::vector<Step> steps;
+    for (const Choice choice : {kPager, kTitleClick}) {
+        const std::string round = std::string(" (") + kChoiceNames[choice] + ")";
+        Ready(round, steps);
+        steps.push_back({"chosen" + round, [] { return Shown(Im::IfLoaded()); }, [this, choice] {
+                             typist.Start(Choose(choice, *Im::IfLoaded()));
+                         }});
+        steps.push_back({"I" + round, [] { return WaitsIn(116) && Active(Im::IfLoaded()); },
+                         [this] { typist.Start({"key", "i"}); }});
+        steps.push_back({"Show > Forward gain" + round,
+                         [this] { return typist.Done() && Idle() && Im::IfLoaded()->imp->isChecked(); },
+                         [] { Im::IfLoaded()->gain->trigger(); }});
+        steps.push_back({"the gain chart" + round,
+                         [] { return Idle() && Im::IfLoaded()->gain->isChecked(); }, [this, round] {
+                             if (!Active(Im::IfLoaded()) || ActWin != 116)
+                                 m_wrong.push_back(round + ": the chart lost control");
+                         }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/sweep.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
