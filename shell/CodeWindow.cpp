@@ -70,8 +70,8 @@ void CodeWindow::ShowNormal() {
 
 void CodeWindow::ClaimOnActivation(const QEvent& event, int code) {
     if (event.type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        KeyQueue[0] == 0 && ActWin != code && !platform::LateActivation(*this))
-        KeyQueue[0] = code;
+        ActWin != code && !platform::LateActivation(*this))
+        ClaimControl(code, platform::ChosenByUser(*this));
 }
 
 void CodeWindow::Form_Load() {

@@ -376,8 +376,8 @@ void M::closeEvent(QCloseEvent* event) {
 }
 
 void M::M_gotfocus() {
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && !platform::LateActivation(*this))
-        KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && !platform::LateActivation(*this))
+        ClaimControl(kCode, platform::ChosenByUser(*this));
 }
 
 void M::ShowCapture() {

@@ -455,7 +455,8 @@ bool Frm3D::eventFilter(QObject* watched, QEvent* event) {
                 MouseDrag(static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::FocusIn:
-                if (normal && KeyQueue[0] == 0 && !platform::LateActivation(*this)) KeyQueue[0] = kCode;
+                if (normal && !platform::LateActivation(*this))
+                    ClaimControl(kCode, platform::ChosenByUser(*this));
                 break;
             default:
                 break;

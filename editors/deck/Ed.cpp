@@ -444,7 +444,7 @@ void Ed::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_loaded ||
         platform::LateActivation(*this))
         return;
-    if (WindowState() != Minimized && KeyQueue[0] == 0 && ActWin != kCode) KeyQueue[0] = kCode;
+    if (WindowState() != Minimized && ActWin != kCode) ClaimControl(kCode, platform::ChosenByUser(*this));
     ActWin = kCode;
     // The line is stored and the geometry window redrawn once the window
     // system's activation is handled: the redraw serves events, and one of

@@ -679,7 +679,7 @@ bool FrmGrd::event(QEvent* event) {
 // to the editor; lengths follow a unit changed meanwhile in the main window.
 void FrmGrd::Activate() {
     if (platform::LateActivation(*this)) return;
-    if (!isMinimized() && KeyQueue[0] == 0) KeyQueue[0] = kEditorCode;
+    if (!isMinimized()) ClaimControl(kEditorCode, platform::ChosenByUser(*this));
     ActWin = kEditorCode;
     GrdDeck& d = m_deck;
     const bool lenChanged = LengthUnit != d.ShownLenUnit, radChanged = RadiusUnit != d.ShownRadUnit;

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -26,6 +27,15 @@ struct Ask {
     int pending = 0;  // activations it has still to bring
 };
 
+// How a window's activation came about.
+enum class Verdict { Claims, Chosen, Late };
+
+struct Window {
+    Ask ask;                            // the program's last request (or the user's last choice)
+    qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
+    Verdict verdict = Verdict::Claims;  // of its last activation
+};
+
 QElapsedTimer& Clock() {
     static QElapsedTimer clock = [] {
         QElapsedTimer started;
@@ -36,10 +46,20 @@ QElapsedTimer& Clock() {
 }
 
 qint64 g_asks = 0;
-std::unordered_map<const QWidget*, Ask> g_asked;
-QPointer<QWidget> g_last;  // the window asked for last
+std::unordered_map<const QWidget*, Window> g_windows;
+QPointer<QWidget> g_last;            // the window asked for (or chosen) last
+qint64 g_hiddenAtMs = -kEchoMs - 1;  // when a window of the program was last hidden
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
+
+bool Recent(qint64 atMs) { return Clock().elapsed() - atMs <= kEchoMs; }
+
+// The window's entry, made the first time it is asked for or activated.
+Window& Entry(QWidget& window) {
+    const auto [entry, made] = g_windows.try_emplace(&window);
+    if (made) QObject::connect(&window, &QObject::destroyed, [&window] { g_windows.erase(&window); });
+    return entry->second;
+}
 
 // The window the X server gives the keys to now, when it is another of the
 // program's shown windows.
@@ -54,19 +74,65 @@ bool KeysElsewhere(const QWidget& window) {
     return false;
 }
 
-// Each activation of a window carries out one of its requests' activations
-// still to come: the window's own handlers of that activation still see it
-// to come.
+void AskAgainForLast() {
+    QTimer::singleShot(0, g_last, [last = g_last] {
+        if (Shown(last)) AskActivation(*last);
+    });
+}
+
+// How the window's activation just now came about:
+// - late: the keys have moved on already, or the window manager carries out
+//   a request of the program (or the activation on a map) only after a later
+//   request, or a choice of the user, for another window; that window is
+//   asked for again;
+// - claims: the window manager carries out the program's request, or gives
+//   the keys to a window it maps or to one when another goes;
+// - chosen: the user chose the window (a click, Alt+Tab, a pager), which
+//   counts as a request later than every one made before.
+Verdict Judge(QWidget& window) {
+    Window& own = Entry(window);
+    const bool asked = own.ask.pending > 0 && Recent(own.ask.atMs);
+    // A choice counts also when the keys have moved on already (the
+    // program's late echo came in the same breath): that echo is then late.
+    const bool chosen = !asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs);
+    if (chosen) {
+        own.ask = {++g_asks, Clock().elapsed(), 0};
+        g_last = &window;
+    }
+    if (KeysElsewhere(window)) return Verdict::Late;
+    if (chosen) return Verdict::Chosen;
+    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
+    if (!asked || !passed) return Verdict::Claims;
+    AskAgainForLast();
+    return Verdict::Late;
+}
+
+// Judges each activation of a window as it comes, before the window's own
+// handlers see it; then it carries out one of its requests' activations
+// still to come (the handlers still see it to come). Notes when windows
+// are shown and hidden.
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::WindowActivate || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (g_asked.count(window))
-            QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
-                auto ask = g_asked.find(window.data());
-                if (window && ask != g_asked.end() && ask->second.pending > 0) --ask->second.pending;
-            });
+        if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                Entry(*window).shownAtMs = Clock().elapsed();
+                break;
+            case QEvent::Hide:
+                g_hiddenAtMs = Clock().elapsed();
+                break;
+            case QEvent::WindowActivate:
+                Entry(*window).verdict = Judge(*window);
+                QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
+                    if (window && Entry(*window).ask.pending > 0) --Entry(*window).ask.pending;
+                });
+                break;
+            default:
+                break;
+        }
         return false;
     }
 };
@@ -91,25 +157,23 @@ private:
     xcb_atom_t m_request;
 };
 
+// The windows are watched from the application's start, so that each
+// window's showing is seen.
+void WatchWindows() { qApp->installEventFilter(new CarriedOut); }
+Q_COREAPP_STARTUP_FUNCTION(WatchWindows)
+
 void WatchActivations() {
-    qApp->installEventFilter(new CarriedOut);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     const xcb_atom_t request = x11::Atom(x11->connection(), "_NET_ACTIVE_WINDOW");
     if (request != XCB_ATOM_NONE) qApp->installNativeEventFilter(new ActivatedByFocusOnly(request));
 }
 
-void Watch(QWidget& window) {
-    static const bool watching = (WatchActivations(), true);
-    (void)watching;
-    if (g_asked.count(&window)) return;
-    QObject::connect(&window, &QObject::destroyed, [&window] { g_asked.erase(&window); });
-}
-
 // pending: how many activations the request brings.
 void Note(QWidget& window, int pending) {
-    Watch(window);
-    g_asked[&window] = {++g_asks, Clock().elapsed(), pending};
+    static const bool watching = (WatchActivations(), true);
+    (void)watching;
+    Entry(window).ask = {++g_asks, Clock().elapsed(), pending};
     g_last = &window;
 }
 }  // namespace
@@ -126,16 +190,8 @@ void AskActivation(QWidget& window) {
     window.activateWindow();
 }
 
-bool LateActivation(QWidget& window) {
-    if (KeysElsewhere(window)) return true;
-    const auto own = g_asked.find(&window);
-    if (own == g_asked.end() || own->second.pending == 0 || Clock().elapsed() - own->second.atMs > kEchoMs)
-        return false;
-    if (g_last == &window || !Shown(g_last) || g_asked[g_last].number <= own->second.number) return false;
-    QTimer::singleShot(0, g_last, [last = g_last] {
-        if (Shown(last)) AskActivation(*last);
-    });
-    return true;
-}
+bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }
+
+bool ChosenByUser(QWidget& window) { return Entry(window).verdict == Verdict::Chosen; }
 
 }  // namespace platform

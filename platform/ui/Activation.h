@@ -14,15 +14,24 @@ void AskActivation(QWidget& window);
 // the program's behalf (a window the program maps is activated).
 void NoteActivationAsked(QWidget& window);
 
-// Whether the window, activated just now, must claim nothing, because the
-// activation is stale or the program's echo:
+// Each activation of a window is judged as it comes, before the window's
+// own handlers see it. Whether the window's last activation must claim
+// nothing, because it is stale:
 // - the keys have moved on to another of the program's windows already (the
 //   window manager carried out a later request in the same breath);
 // - the window manager carries out the program's request for this window
 //   (or the activation on its map) only now, after a later request for
-//   another window, which is then asked for again.
-// A window the user chooses (a click, Alt+Tab) claims, also one the program
-// asked for earlier once that request was carried out.
+//   another window or after the user chose another window; that window is
+//   then asked for again.
+// A window the user chooses (a click, Alt+Tab, a pager) claims, also one the
+// program asked for earlier once that request was carried out.
 bool LateActivation(QWidget& window);
+
+// Whether the user chose the window with its last activation: it was
+// activated with no request of the program's to carry out, and not as the
+// window manager maps it or as another window goes. A choice counts as a
+// request made later than every request before it: the program's echoes
+// that come after it are late.
+bool ChosenByUser(QWidget& window);
 
 }  // namespace platform

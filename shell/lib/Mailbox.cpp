@@ -107,6 +107,10 @@ int EndBusy(int own) {
     return code;
 }
 
+void ClaimControl(int code, bool chosen) {
+    if (KeyQueue[0] == 0 || (chosen && g_busy && KeyQueue[0] == kBusyMark)) KeyQueue[0] = code;
+}
+
 void DropPosted() {
     if (KeyQueue[1] != g_givenPending) KeyQueue[1] = 0;
 }

@@ -65,6 +65,12 @@ void MarkBusy(bool keepSlot0 = false);
 // posted for themselves goes.
 int EndBusy(int own);
 
+// A window activated claims control with its code: into an empty slot 0;
+// one the user chose (platform::ChosenByUser) also over the busy mark, so
+// that it gets control once the loop has brought its windows up, after the
+// keys given before.
+void ClaimControl(int code, bool chosen);
+
 // Drops a code pending in slot 1 that a window posted for itself (PostCmd),
 // keeping one the user gave (PostGiven's, or the one EndBusy handed out),
 // for a loop that starts afresh.

@@ -310,9 +310,8 @@ bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
             m_entered = Values();
             m_enteredBox = box;
             m_enteredText = box->text();
-        } else if (isVisible() && WindowState() != Minimized && KeyQueue[0] == 0 &&
-                   !platform::LateActivation(*this)) {
-            KeyQueue[0] = kMatching;
+        } else if (isVisible() && WindowState() != Minimized && !platform::LateActivation(*this)) {
+            ClaimControl(kMatching, platform::ChosenByUser(*this));
         }
     }
     return SingleWindow::eventFilter(watched, event);

@@ -35,8 +35,9 @@ bool PumpUntil(const std::function<bool()>& holds, int ms) {
     return holds();
 }
 
-// Asks the window manager to activate the window, as an application does.
-void RequestActive(xcb_window_t window) {
+// Asks the window manager to activate the window, as an application does
+// (source 1) or as a pager does (source 2).
+void RequestActive(xcb_window_t window, std::uint32_t source = 1) {
     Connection x;
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
@@ -44,7 +45,7 @@ void RequestActive(xcb_window_t window) {
     request.format = 32;
     request.window = window;
     request.type = platform::x11::Atom(x.Get(), "_NET_ACTIVE_WINDOW");
-    request.data.data32[0] = 1;  // an application's request
+    request.data.data32[0] = source;
     request.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(x.Get(), 0, x.Root(),
                    XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
@@ -78,6 +79,35 @@ TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
 
     RequestActive(Id(second));
     EXPECT_TRUE(PumpUntil([&] { return second.isActiveWindow() && XFocus() == Id(second); }, 10000));
+}
+
+// The program's request for a window that the window manager carries out
+// only after the user chose another window (a pager's activation of it,
+// in the same breath) is late: the window chosen is asked for again and
+// keeps the keys.
+TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
+    QWidget asked, chosen, third;
+    int x = 50;
+    for (QWidget* window : {&asked, &chosen, &third}) {
+        window->setGeometry(x, 100, 250, 200);
+        window->show();
+        x += 300;
+    }
+    platform::AskActivation(third);
+    ASSERT_TRUE(PumpUntil([&] { return third.isActiveWindow() && XFocus() == Id(third); }, 10000));
+    // Until the windows shown (and those of the tests before, gone) count
+    // as the window manager's activations no more.
+    PumpUntil([] { return false; }, 1600);
+
+    // The program asks for one window; the user then chooses another, and
+    // the program's request is carried out only after that choice.
+    platform::NoteActivationAsked(asked);
+    RequestActive(Id(chosen), 2);
+    RequestActive(Id(asked));
+    EXPECT_TRUE(PumpUntil([&] { return platform::LateActivation(asked); }, 10000))
+        << "the program's echo was not taken for late";
+    EXPECT_TRUE(PumpUntil([&] { return chosen.isActiveWindow() && XFocus() == Id(chosen); }, 10000))
+        << "the window the user chose lost the keys";
 }
 
 }  // namespace
