@@ -433,12 +433,16 @@ bool IsPatCard(const std::string& name) {
     return name == "NH" || name == "NE" || name == "RP" || name == "XQ";
 }
 
+bool IsCardLine(const std::string& line) {
+    return KnownCard(CardName(line)) &&
+           (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
+}
+
 DeckCards CardsOf(const std::string& path) {
     if (!FilExist(path)) return DeckCards::Found;
     bool card = false;
     const bool read = EachLine(path, 1, [&card](const std::string& line) {
-        card = KnownCard(CardName(line)) &&
-               (line.size() <= 2 || !std::isalpha(static_cast<unsigned char>(line[2])));
+        card = IsCardLine(line);
         return !card;
     });
     if (!read) return DeckCards::Failed;

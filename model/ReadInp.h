@@ -51,6 +51,8 @@ bool IsPatCard(const std::string& name);
 // missing file counts as Found: its reader names it.
 enum class DeckCards { Found, None, Failed };
 DeckCards CardsOf(const std::string& path);
+// Whether the line is such a card.
+bool IsCardLine(const std::string& line);
 
 // Ranges of the segment currents and phases of the first frequency step,
 // which the output reader raises while it reads a listing; a full deck read

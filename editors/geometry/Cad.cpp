@@ -535,7 +535,7 @@ bool Cad::KeepDeck() {
     // A file of no card is no deck: the loader read none of its lines, and
     // kept they would turn into cards once the model's own cards stand
     // beside them.
-    if (CardsOf(path) == DeckCards::None) return true;
+    if (std::none_of(lines.begin(), lines.end(), IsCardLine)) return true;
     m_deck.Take(std::move(lines), m_comment);
     return true;
 }
@@ -675,7 +675,7 @@ bool Cad::KeepDroppedCards() const {
         const std::string path = ModelDir + ModelName + ModelExt;
         std::vector<std::string> deck;
         if (!LoadLines(path, 1, deck)) return FilExist(path) == 0;
-        if (CardsOf(path) == DeckCards::None) return NoDeckMayGo(path, deck);
+        if (std::none_of(deck.begin(), deck.end(), IsCardLine)) return NoDeckMayGo(path, deck);
         dropped = DroppedCards(deck);
     }
     if (dropped.empty()) return true;
