@@ -514,6 +514,8 @@ TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
 // does not open by itself, nor does any F10 act once the listing is there.
 TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
     root.write("models/fresh.nec", kRunsDeck);
+    platform::QtDialogs boxes;  // the box is the program's own, which the Return closes
+    platform::SetDialogLayer(&boxes);
     std::vector<Step> steps;
     steps.push_back({"the main window in front", Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
                      [this] { m_acted.clear(); }});
@@ -523,13 +525,21 @@ TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
                          [this, pace] {
                              typist.Start({"key", "--delay", pace, "F10", "Return"});
                          }});
-        steps.push_back({"the Generate dialog closed" + round,
-                         [this] { return typist.Done() && (Idle() || Shown(Gen::IfLoaded())); },
-                         [] {
-                             if (Gen* dialog = Gen::IfLoaded()) dialog->close();
-                         }});
+        // Whatever the keys left open (the box, the Generate dialog it asks
+        // for) is closed, as by a click on its close box.
+        steps.push_back({"settled" + round,
+                         [this] {
+                             if (!typist.Done()) return false;
+                             if (QWidget* open = QApplication::activeModalWidget()) open->close();
+                             return Idle() && !QApplication::activeModalWidget();
+                         },
+                         [] {}});
     }
-    steps.push_back({"F7", [] { return Idle(); }, Key(118)});
+    steps.push_back({"F7", [] { return Idle(); },
+                     [this] {
+                         platform::SetDialogLayer(&dialogs);
+                         Press(118);
+                     }});
     steps.push_back(
         {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
     steps.push_back({"the results", [] { return Idle() && OutLoaded; },
@@ -544,6 +554,7 @@ TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
                      }});
     steps.push_back(ExitWithYes([] { return Idle(); }));
     Run((root / "models/fresh.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
