@@ -57,10 +57,6 @@ void PostKey(int keyCode, int shift, bool repeat) {
     if (!ModifierAlone(keyCode, shift)) PostGiven(shift * 200 + keyCode, repeat);
 }
 
-void PostKeyIn(int window, int keyCode, int shift, bool repeat) {
-    if (!ModifierAlone(keyCode, shift)) PostGivenIn(window, shift * 200 + keyCode, repeat);
-}
-
 void PostGiven(int code, bool repeat) {
     // While the loop is busy every key lines up: slot 0 holds the mark, and
     // what the windows shown write into the slots meanwhile goes at its end.
@@ -111,6 +107,18 @@ void PostGivenIn(int window, int code, bool repeat) {
     }
     PostGiven(code, repeat);
     if (g_lastGiven == code) g_lastIn = window;
+}
+
+void PostKeyIn(int window, int keyCode, int shift, bool repeat) {
+    if (ModifierAlone(keyCode, shift)) return;
+    // Typed during a run with no code given before it waiting, the key is
+    // the window's; else it follows the codes given before it (F3 n: the n
+    // is the geometry window's; keys typed as an editor opens are its).
+    const int last = LastWaiting();
+    if (g_away && (last == 0 || last != g_lastGiven))
+        PostGivenIn(window, shift * 200 + keyCode, repeat);
+    else
+        PostGiven(shift * 200 + keyCode, repeat);
 }
 
 void MarkAway() { g_away = true; }

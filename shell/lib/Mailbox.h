@@ -33,7 +33,9 @@ void KeyCmd(int keyCode, int shift);
 // posts nothing.
 void PostKey(int keyCode, int shift, bool repeat = false);
 // A key typed into a display window that its own loop acts on (not one
-// that hands control on): given in that window, as PostGivenIn gives it.
+// that hands control on): as PostKey, but typed while the loop is away (a
+// run) with no code given before it waiting, it is given in that window,
+// as PostGivenIn gives it (the window's loop acts on it after the load).
 void PostKeyIn(int window, int keyCode, int shift, bool repeat = false);
 // A command the user gives as code: a key's (shift × 200 + key code), a
 // menu entry's, a menu shortcut's or a button's. It lines up as PostKey's
