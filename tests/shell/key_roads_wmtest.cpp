@@ -529,7 +529,8 @@ TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
         // for) is closed, as by a click on its close box.
         steps.push_back({"settled" + round,
                          [this] {
-                             if (!typist.Done()) return false;
+                             // (A Return that closed the box may come in nowhere.)
+                             if (!typist.Ended()) return false;
                              if (QWidget* open = QApplication::activeModalWidget()) open->close();
                              return Idle() && !QApplication::activeModalWidget();
                          },
