@@ -20,7 +20,8 @@ constexpr int kOpenCode = 479;        // Ctrl+O
 constexpr int kSaveOutCode = 483;     // Ctrl+S
 constexpr int kFirstEditorKey = 512;  // Ctrl+F1..F4
 constexpr int kLastEditorKey = 515;
-constexpr int kColoursCode = 481;  // Ctrl+Q
+constexpr int kColoursCode = 481;
+constexpr int kEditorCode = 117;  // Ctrl+Q
 constexpr int kDisplayStepMs = 20;
 // How long keys typed as an editor opened wait for the window manager to
 // make it active, and the steps of that wait.
@@ -31,6 +32,13 @@ constexpr unsigned long kActivationStepMs = 5;
 bool IsHandOver(int code) {
     return (code >= 112 && code <= 123) || code == kExitCode || code == kOpenCode || code == kSaveOutCode ||
            (code >= kFirstEditorKey && code <= kLastEditorKey);
+}
+
+void GiveKeyIn(int window, int keyCode, int shift, bool repeat) {
+    if (IsHandOver(shift * 200 + keyCode))
+        PostKey(keyCode, shift, repeat);
+    else
+        PostKeyIn(window, keyCode, shift, repeat);
 }
 
 void DisplayLoop(int stepMs, const std::function<void(int)>& local) {
@@ -102,7 +110,11 @@ CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRe
     SetKeyPreview([this](QKeyEvent* event) {
         if (!KeyIsCommand(QApplication::focusWidget(), *event)) return false;
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
+        // The geometry editor's keys go to whichever loop runs: its own while it is open.
+        if (m_code == kEditorCode)
+            PostKey(key.keyCode, key.shift, event->isAutoRepeat());
+        else
+            GiveKeyIn(m_code, key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
 }

@@ -23,6 +23,12 @@ class QLabel;
 // Ctrl+F1..F4 512..515.
 bool IsHandOver(int code);
 
+// A key typed into the display window of code window: one that hands
+// control on goes to whichever loop runs (PostKey); the others are given in
+// the window (PostKeyIn), so that its own loop acts on them, also when
+// typed while another loop runs or the engine does.
+void GiveKeyIn(int window, int keyCode, int shift, bool repeat);
+
 // A display window's own wait: WaitKey in steps of stepMs until slot 0
 // holds a hand-over code, which stays there. Every other code goes to local
 // (when given), then the wait goes on.

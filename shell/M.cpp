@@ -27,6 +27,7 @@
 #include "platform/ui/Grid.h"
 #include "run/MainFields.h"
 #include "run/Results.h"
+#include "shell/CodeWindow.h"
 #include "shell/DisMain.h"
 #include "shell/FrameSizes.h"
 #include "shell/MainLoop.h"
@@ -283,7 +284,7 @@ M::M() {
     BuildMenus();
     SetKeyPreview([](QKeyEvent* event) {
         const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
-        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
+        GiveKeyIn(kCode, key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
     // F1 in any window shows the help over it; that window keeps control.

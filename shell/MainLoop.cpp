@@ -671,6 +671,10 @@ Next CommandLoop::Generate() {
     switch (KeyQueue[0]) {
         case kRunButton:
             m_runDone = true;
+            // A key or menu entry given in a window during the run is acted
+            // on in that window after the load (the Smith chart, which the
+            // load closes, comes back for it).
+            MarkAway();
             if (GenRun() != 0) {
                 m_runModel.clear();  // a new listing: its first run
                 return Next::Load;
@@ -691,10 +695,13 @@ Next CommandLoop::Generate() {
         default:
             break;
     }
-    // No listing to show: the geometry window takes over. It is named here
-    // rather than left to the empty slot, which the window the dialog gave
-    // the focus back to (the matching window) would claim again at once.
-    KeyQueue[0] = kGeometry;
+    // Nothing run (Esc, Exit, the batch window done): the window the loop
+    // showed last, where F7 was typed, gets control back; the geometry
+    // window after the batch window or in place of a window without data.
+    // It is named here rather than left to the empty slot, which the window
+    // the dialog gave the focus back to would claim, or not, as it comes.
+    PassOverEmpty();
+    KeyQueue[0] = m_curWin == kGenerate ? kGeometry : m_curWin;
     return Next::Tail;
 }
 

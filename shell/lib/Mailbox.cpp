@@ -22,6 +22,14 @@ int g_fresh = 0;
 int g_givenPending = 0;
 int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
 int g_acting = 0;     // the code the last wait gave (the loop acts on it in slot 0)
+bool g_away = false;  // between MarkAway and the next wait or busy time
+// The code the user gave last, and the window it is for: its own window
+// code, the window it was given in (PostGivenIn), or 0 for whichever
+// window's loop takes it.
+int g_lastGiven = 0;
+int g_lastIn = 0;
+constexpr int kFirstWindow = 112;
+constexpr int kLastWindow = 123;
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -41,9 +49,12 @@ void KeyCmd(int keyCode, int shift) {
     if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) KeyQueue[0] = 0;
 }
 
+namespace {
+bool ModifierAlone(int keyCode, int shift) { return keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0; }
+}  // namespace
+
 void PostKey(int keyCode, int shift, bool repeat) {
-    if (keyCode >= kShiftKey && keyCode <= kAltKey && shift > 0) return;
-    PostGiven(shift * 200 + keyCode, repeat);
+    if (!ModifierAlone(keyCode, shift)) PostGiven(shift * 200 + keyCode, repeat);
 }
 
 void PostGiven(int code, bool repeat) {
@@ -61,7 +72,11 @@ void PostGiven(int code, bool repeat) {
         KeyQueue[1] = g_givenPending = code;
     } else if (g_keys.size() < kMaxKeysInLine) {
         g_keys.push_back(code);
+    } else {
+        return;
     }
+    g_lastGiven = code;
+    g_lastIn = code >= kFirstWindow && code <= kLastWindow ? code : 0;
 }
 
 namespace {
@@ -72,15 +87,41 @@ int LastWaiting() {
     if (KeyQueue[1] != 0) return KeyQueue[1];
     return KeyQueue[0] == kBusyMark || KeyQueue[0] == g_acting ? 0 : KeyQueue[0];
 }
+
+// The window whose loop takes a code given now: the window the code given
+// last is for while it waits; else the window that claimed control in
+// slot 0, or the one whose loop waits (ActWin). 0 when no window's loop
+// waits (the loop is busy or away), or it cannot be told.
+int WindowNext() {
+    const int last = LastWaiting();
+    if (last != 0 && last == g_lastGiven) return g_lastIn;
+    if (g_busy || g_away) return 0;  // (what the windows wrote for themselves goes with the load)
+    return last >= kFirstWindow && last <= kLastWindow ? last : ActWin;
+}
 }  // namespace
 
-void PostGivenIn(int window, int code) {
-    // The window's loop takes the code next when the window's code waits
-    // last, or nothing waits and its loop is the one waiting.
-    const int last = LastWaiting();
-    if (last != window && !(last == 0 && !g_busy && ActWin == window)) PostGiven(window);
-    PostGiven(code);
+void PostGivenIn(int window, int code, bool repeat) {
+    if (WindowNext() != window) {
+        if (repeat) return;
+        PostGiven(window);
+    }
+    PostGiven(code, repeat);
+    if (g_lastGiven == code) g_lastIn = window;
 }
+
+void PostKeyIn(int window, int keyCode, int shift, bool repeat) {
+    if (ModifierAlone(keyCode, shift)) return;
+    // Typed during a run with no code given before it waiting, the key is
+    // the window's; else it follows the codes given before it (F3 n: the n
+    // is the geometry window's; keys typed as an editor opens are its).
+    const int last = LastWaiting();
+    if (g_away && (last == 0 || last != g_lastGiven))
+        PostGivenIn(window, shift * 200 + keyCode, repeat);
+    else
+        PostGiven(shift * 200 + keyCode, repeat);
+}
+
+void MarkAway() { g_away = true; }
 
 void MarkBusy(bool keepSlot0) {
     if (KeyQueue[1] != 0) g_keys.push_front(KeyQueue[1]);
@@ -91,6 +132,7 @@ void MarkBusy(bool keepSlot0) {
     g_fresh = 0;
     KeyQueue = {kBusyMark, 0};
     g_busy = true;
+    g_away = false;
 }
 
 int EndBusy(int own) {
@@ -154,7 +196,7 @@ bool GivenByUser() { return KeyQueue[0] != 0 && KeyQueue[0] == g_waitGiven; }
 
 void WaitKey(int stepMs) {
     // A wait ends a busy time that was not ended (a load step given up).
-    g_busy = false;
+    g_busy = g_away = false;
     if (KeyQueue[0] < 0 || ActWin < 0) {
         KeyQueue = {kExitCode, 0};
         g_keys.clear();
@@ -191,5 +233,7 @@ void ResetMailbox() {
     g_givenPending = 0;
     g_waitGiven = 0;
     g_acting = 0;
+    g_away = false;
+    g_lastGiven = g_lastIn = 0;
     ActWin = 0;
 }

@@ -32,18 +32,30 @@ void KeyCmd(int keyCode, int shift);
 // slot 0 and never lines up; a modifier key (16, 17, 18) pressed alone
 // posts nothing.
 void PostKey(int keyCode, int shift, bool repeat = false);
+// A key typed into a display window that its own loop acts on (not one
+// that hands control on): as PostKey, but typed while the loop is away (a
+// run) with no code given before it waiting, it is given in that window,
+// as PostGivenIn gives it (the window's loop acts on it after the load).
+void PostKeyIn(int window, int keyCode, int shift, bool repeat = false);
 // A command the user gives as code: a key's (shift × 200 + key code), a
 // menu entry's, a menu shortcut's or a button's. It lines up as PostKey's
 // keys do, so that a menu shortcut and the key typed after it are both
 // acted on, in turn, also while the loop is busy.
 void PostGiven(int code, bool repeat = false);
-// A command given in the window of code window (a menu entry of its own):
-// it is for that window's loop. The window's code lines up before it
-// unless that loop takes it next (the window's code waits last, claimed as
-// the window was clicked; or nothing waits and that loop waits for codes),
-// so that the command is acted on in its window, in turn, also when given
-// while another window runs or the loop is busy.
-void PostGivenIn(int window, int code);
+// A command given in the window of code window (a menu entry of its own, a
+// key typed into it): it is for that window's loop. The window's code
+// lines up before it unless that loop takes it next (the code given last
+// waits and is for that window; the window's code waits, claimed as the
+// window was clicked; or nothing waits and that loop waits for codes), so
+// that the command is acted on in its window, in turn, also when given
+// while another window runs, the loop is busy or away (a run). A held key
+// (repeat) that would need the window's code is dropped.
+void PostGivenIn(int window, int code, bool repeat = false);
+
+// The loop acts on a code away from every window's loop (it runs the
+// engine): until the next wait or busy time, a command given in a window
+// lines up behind that window's code, whichever window's loop ran before.
+void MarkAway();
 
 // While the running loop brings windows up (a model load, the 3D view's
 // start), slot 0 holds this mark: the windows shown meanwhile post nothing

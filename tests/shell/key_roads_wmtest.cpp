@@ -380,6 +380,186 @@ TEST_F(KeyRoadsTest, EveryWindowsMenuEntriesGivenWhileBusyAreActedOnInTheirWindo
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
+// A sweep of three steps on a wire of 1001 segments, with a pattern, so
+// that nec2c takes a few seconds: long enough to bring a window forward
+// and type into it while the engine runs.
+constexpr const char* kSlowSweepDeck =
+    "CM Slow sweep\r\n"
+    "CE\r\n"
+    "GW 1 1001 0 0 1 0 0 30 0.002\r\n"
+    "GE 0\r\n"
+    "FR 0 3 0 0 140 2\r\n"
+    "EX 0 1 501 0 1 0\r\n"
+    "RP 0 37 1 1000 0 0 5 0\r\n"
+    "EN\r\n";
+
+// A key typed, or a menu entry chosen, in a display window while nec2c
+// runs, and what its window's loop toggles.
+struct GivenInWindow {
+    const char* name;
+    int window;
+    const char* key;                  // typed with xdotool; none: the entry is chosen
+    std::function<QAction*()> entry;  // the entry chosen, or its tick
+    std::function<bool()> state;
+};
+
+const GivenInWindow kGivenInWindows[] = {
+    {"geometry: n", 114, "n", [] { return G::IfLoaded()->MnuNum[0]; },
+     [] { return G::IfLoaded()->MnuNum[0]->isChecked(); }},
+    {"pattern: j", 115, "j", [] { return P::IfLoaded()->indi; },
+     [] { return P::IfLoaded()->indi->isChecked(); }},
+    {"line chart: m", 116, "m", [] { return Im::IfLoaded()->mark; },
+     [] { return Im::IfLoaded()->mark->isChecked(); }},
+    {"Smith chart: g", 122, "g", [] { return Sm::IfLoaded()->grid; }, [] { return SmithCoarse != 0; }},
+    {"Smith chart: x", 122, "x", [] { return Sm::IfLoaded()->cart; }, [] { return PolarNotation != 0; }},
+    {"Smith chart: Show > Coarse grid", 122, nullptr, [] { return Sm::IfLoaded()->grid; },
+     [] { return SmithCoarse != 0; }},
+    {"main: x", 113, "x", [] { return M::IfLoaded()->cart; }, [] { return PolarNotation != 0; }},
+};
+
+// A key typed or a menu entry chosen in a display window while nec2c runs
+// (F7 and Enter typed in that window) is acted on once, in that window,
+// once the results are loaded: the Smith chart, which closes as they are
+// read, comes back on them and acts on it. Its tick does not change before
+// (the Smith chart's tick changed at once, and its g and x went to the
+// window that had control before it).
+TEST_F(KeyRoadsTest, KeysAndMenuEntriesGivenInAWindowDuringARunAreActedOnThere) {
+    root.write("models/slow.nec", kSlowSweepDeck);
+    std::vector<Step> steps;
+    for (const GivenInWindow& g : kGivenInWindows) {
+        const std::string round = std::string(" (") + g.name + ")";
+        const auto window = [&g] { return WindowOf(g.window); };
+        auto before = std::make_shared<bool>(false);
+        Ready(round, steps);
+        steps.push_back({"opened" + round, [] { return true; }, Key(g.window)});
+        steps.push_back({"F7 typed there" + round, InFront(window), [this] { typist.Start({"key", "F7"}); }});
+        steps.push_back({"Enter" + round,
+                         [] { return Gen::IfLoaded() && QApplication::activeWindow() == Gen::IfLoaded(); },
+                         [this] {
+                             typist.Start({"key", "Return"});
+                         }});
+        steps.push_back({"brought forward during the run" + round, [] { return St::Loaded(); },
+                         [window] { testsupport::RequestActive(Id(window())); }});
+        steps.push_back({"given during the run" + round,
+                         [window] { return !St::Loaded() || Active(window()); },
+                         [this, &g, before, round] {
+                             if (!St::Loaded()) m_wrong.push_back(round + ": the run ended before the key");
+                             *before = g.state();
+                             const bool tick = g.entry()->isChecked();
+                             m_acted.clear();
+                             if (g.key) {
+                                 typist.Start({"key", g.key});
+                                 return;
+                             }
+                             g.entry()->trigger();
+                             if (g.entry()->isChecked() != tick)
+                                 m_wrong.push_back(round + ": ticked before it was acted on");
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"acted on" + round,
+                         [this, &g, since, before] {
+                             if (!since->isValid()) since->start();
+                             return (typist.Done() && Idle() && ActWin == g.window && g.state() != *before) ||
+                                    since->elapsed() > kGiveUpMs;
+                         },
+                         [this, &g, before, round, window] {
+                             if (g.state() == *before)
+                                 m_wrong.push_back(round + ": not acted on " +
+                                                   ::testing::PrintToString(m_acted));
+                             if (ActWin != g.window || !Shown(window()))
+                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
+                         }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/slow.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// Esc on the Generate dialog opened by F7 in a window gives control back
+// to that window (it went to the geometry window).
+TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
+    std::vector<Step> steps;
+    for (const int code : {113, 115}) {
+        const std::string round = " (" + std::to_string(code) + ")";
+        const auto window = [code] { return WindowOf(code); };
+        Ready(round, steps);
+        steps.push_back({"opened" + round, [] { return true; }, Key(code)});
+        steps.push_back({"F7" + round, InFront(window), [this] { typist.Start({"key", "F7"}); }});
+        steps.push_back({"Esc" + round,
+                         [] { return Gen::IfLoaded() && QApplication::activeWindow() == Gen::IfLoaded(); },
+                         [this] {
+                             typist.Start({"key", "Escape"});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"back" + round,
+                         [this, code, window, since] {
+                             if (!since->isValid()) since->start();
+                             return (typist.Done() && !Gen::IfLoaded() && WaitsIn(code) &&
+                                     Active(window())) ||
+                                    since->elapsed() > kGiveUpMs;
+                         },
+                         [this, code, window, round] {
+                             if (ActWin != code || !Active(window()))
+                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
+                         }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// F10 with no listing, Return typed 100 or 50 ms after it (the box says a
+// run comes first), tried again and again, then a run: the matching window
+// does not open by itself, nor does any F10 act once the listing is there.
+TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
+    root.write("models/fresh.nec", kRunsDeck);
+    platform::QtDialogs boxes;  // the box is the program's own, which the Return closes
+    platform::SetDialogLayer(&boxes);
+    std::vector<Step> steps;
+    steps.push_back({"the main window in front", Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                     [this] { m_acted.clear(); }});
+    for (const char* pace : {"100", "50", "100", "50"}) {
+        const std::string round = std::string(" (") + pace + " ms)";
+        steps.push_back({"F10 Return" + round, Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                         [this, pace] {
+                             typist.Start({"key", "--delay", pace, "F10", "Return"});
+                         }});
+        // Whatever the keys left open (the box, the Generate dialog it asks
+        // for) is closed, as by a click on its close box.
+        steps.push_back({"settled" + round,
+                         [this] {
+                             // (A Return that closed the box may come in nowhere.)
+                             if (!typist.Ended()) return false;
+                             if (QWidget* open = QApplication::activeModalWidget()) open->close();
+                             return Idle() && !QApplication::activeModalWidget();
+                         },
+                         [] {}});
+    }
+    steps.push_back({"F7", [] { return Idle(); },
+                     [this] {
+                         platform::SetDialogLayer(&dialogs);
+                         Press(118);
+                     }});
+    steps.push_back(
+        {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
+    steps.push_back({"the results", [] { return Idle() && OutLoaded; },
+                     [this] {
+                         typist.Start({"sleep", "1"});
+                     }});
+    steps.push_back({"a while later", [this] { return typist.Ended() && Idle(); },
+                     [this] {
+                         if (FrmNet::IfLoaded() || FrmStb::IfLoaded())
+                             m_wrong.push_back("a matching window opened: " +
+                                               ::testing::PrintToString(m_acted));
+                     }});
+    steps.push_back(ExitWithYes([] { return Idle(); }));
+    Run((root / "models/fresh.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
 // A menu the user opens while a load step draws the windows stays open (the
 // pattern window the step shows again used to close it, and the click was
 // lost), and the entry clicked in it is acted on after the key before it.

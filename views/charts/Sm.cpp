@@ -112,7 +112,7 @@ Sm::Sm() : SingleWindow(kCode, QStringLiteral("Smith-chart   (F11)"), {}) {
             return true;
         }
         MousePt = {MouseZ[0], MouseZ[1]};
-        PostKey(key.keyCode, key.shift, event->isAutoRepeat());
+        GiveKeyIn(kCode, key.keyCode, key.shift, event->isAutoRepeat());
         return false;
     });
     BuildMenus();
@@ -362,10 +362,12 @@ void Sm::MnuImp_Click(int index) {
     PostGivenIn(kCode, 36);
 }
 
+// An entry of a code is given in the chart (CodeItem): its tick changes as
+// the chart's loop acts on it, not at the click.
 QAction* Sm::Item(QMenu* menu, const char* name, const char* caption, int code) {
+    if (code != 0) return CodeItem(menu, name, caption, kCode, code);
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromUtf8(name));
-    if (code != 0) connect(action, &QAction::triggered, this, GiveCode(kCode, code));
     return action;
 }
 

@@ -321,6 +321,13 @@ TEST_F(MailboxTest, AWindowsMenuEntryIsActedOnInThatWindow) {
          },
          114,
          {78}},
+        {"a run, its loop having had control",
+         [] {
+             ActWin = 114;
+             MarkAway();
+         },
+         0,
+         {114, 78}},
         {"busy, handing control to another window",
          [] {
              ActWin = 114;
@@ -339,6 +346,74 @@ TEST_F(MailboxTest, AWindowsMenuEntryIsActedOnInThatWindow) {
         // (After a busy time slot 0 holds the window being run.)
         std::vector<int> given;
         if (c.own == 0 && KeyQueue[0] != 0) given.push_back(KeyQueue[0]);
+        for (TakeNext(); KeyQueue[0] != 0; TakeNext()) given.push_back(KeyQueue[0]);
+        EXPECT_EQ(given, c.given);
+    }
+}
+
+// A key typed into a display window while the engine runs is given in
+// that window (the run's load hands control to the main window here):
+// G and X typed into the Smith chart went to the window that got control
+// after the load. Other keys follow the codes given before them.
+TEST_F(MailboxTest, AKeyTypedIntoAWindowDuringARunIsActedOnThere) {
+    struct KeyCase {
+        const char* name;
+        bool run;  // typed during a run, whose load follows
+        std::function<void()> typed;
+        std::vector<int> given;  // the codes the waits then give, in turn
+    } const cases[] = {
+        {"its loop had control",
+         true,
+         [] {
+             ActWin = 122;
+             PostKeyIn(122, 71, 0);
+             PostKeyIn(122, 88, 0);
+         },
+         {113, 122, 71, 88}},
+        {"the window claimed control as it was clicked",
+         true,
+         [] {
+             KeyQueue[0] = 122;
+             PostKeyIn(122, 71, 0);
+         },
+         {113, 122, 71}},
+        {"after F3",
+         true,
+         [] {
+             PostKey(114, 0);
+             PostKeyIn(113, 78, 0);
+         },
+         {113, 114, 78}},
+        {"a held key", true, [] { PostKeyIn(122, 71, 0, true); }, {113}},
+        {"no run, its loop waits",
+         false,
+         [] {
+             ActWin = 122;
+             PostKeyIn(122, 71, 0);
+             PostKeyIn(122, 88, 0);
+         },
+         {71, 88}},
+        {"no run, after F3",
+         false,
+         [] {
+             ActWin = 113;
+             PostKey(114, 0);
+             PostKeyIn(113, 78, 0);
+         },
+         {114, 78}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        ActWin = 113;
+        if (c.run) MarkAway();
+        c.typed();
+        if (c.run) {
+            MarkBusy();
+            KeyQueue = {113, EndBusy(113)};
+        }
+        std::vector<int> given;
+        if (KeyQueue[0] != 0) given.push_back(KeyQueue[0]);
         for (TakeNext(); KeyQueue[0] != 0; TakeNext()) given.push_back(KeyQueue[0]);
         EXPECT_EQ(given, c.given);
     }
