@@ -202,6 +202,7 @@ private:
     Next SaveListing();
     Next Edit();
     Next Generate();
+    Next Listing();
     Next Match();
     Next Optimize();
     Next NextRun();
@@ -552,9 +553,7 @@ Next CommandLoop::Dispatch(int code) {
         case kGenerate:
             return Generate();
         case kListing:
-            WordPad(ModelExtIs(".out") ? ModelPath() : ListingPath());
-            KeyQueue[0] = m_curWin;
-            return Next::Tail;
+            return Listing();
         case kView3D:
             m_curWin = kView3D;
             MarkBusy();
@@ -711,6 +710,17 @@ Next CommandLoop::Generate() {
     // rather than left to the empty slot, which the window the dialog gave
     // the focus back to (the matching window) would claim again at once.
     KeyQueue[0] = kGeometry;
+    return Next::Tail;
+}
+
+// F8: the listing in the text editor. The user comes back to the window
+// that had control, or to the window chosen meanwhile (its claim) or that
+// a function key names; another key typed is that window's.
+Next CommandLoop::Listing() {
+    int back = 0;
+    WordPad(ModelExtIs(".out") ? ModelPath() : ListingPath(), &back);
+    KeyQueue[0] = IsHandOver(back) ? back : m_curWin;
+    if (back != 0 && !IsHandOver(back)) PostGiven(back);
     return Next::Tail;
 }
 
