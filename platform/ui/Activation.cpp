@@ -33,7 +33,6 @@ enum class Verdict { Claims, Chosen, Late };
 struct Window {
     Ask ask;                            // the program's last request (or the user's last choice)
     qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
-    qint64 shownAfter = 0;              // the number of the last request made before
     Verdict verdict = Verdict::Claims;  // of its last activation
 };
 
@@ -83,8 +82,7 @@ void AskAgainForLast() {
 
 // How the window's activation just now came about:
 // - late: the keys have moved on already, or the window manager carries out
-//   a request of the program (or the activation on a map, also of a window
-//   shown without a request) only after a later
+//   a request of the program (or the activation on a map) only after a later
 //   request, or a choice of the user, for another window; that window is
 //   asked for again;
 // - claims: the window manager carries out the program's request, or gives
@@ -103,12 +101,8 @@ Verdict Judge(QWidget& window) {
     }
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
-    // The activation on the window's map (the help window shown by F1)
-    // stands for a request made as it was shown.
-    const bool mapped = !asked && Recent(own.shownAtMs);
-    const qint64 number = asked ? own.ask.number : own.shownAfter;
-    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > number;
-    if (!(asked || mapped) || !passed) return Verdict::Claims;
+    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
+    if (!asked || !passed) return Verdict::Claims;
     AskAgainForLast();
     return Verdict::Late;
 }
@@ -126,7 +120,6 @@ protected:
         switch (event->type()) {
             case QEvent::Show:
                 Entry(*window).shownAtMs = Clock().elapsed();
-                Entry(*window).shownAfter = g_asks;
                 break;
             case QEvent::Hide:
                 g_hiddenAtMs = Clock().elapsed();
