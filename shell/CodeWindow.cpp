@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QThread>
 
 #include "platform/core/Keys.h"
 #include "platform/ui/Activation.h"
@@ -20,6 +22,10 @@ constexpr int kFirstEditorKey = 512;  // Ctrl+F1..F4
 constexpr int kLastEditorKey = 515;
 constexpr int kColoursCode = 481;  // Ctrl+Q
 constexpr int kDisplayStepMs = 20;
+// How long keys typed as an editor opened wait for the window manager to
+// make it active, and the steps of that wait.
+constexpr qint64 kActivationWaitMs = 2000;
+constexpr unsigned long kActivationStepMs = 5;
 }  // namespace
 
 bool IsHandOver(int code) {
@@ -42,6 +48,52 @@ void StandInDisplay(int code, int mode) {
     DisplayLoop(kDisplayStepMs, [](int key) {
         if (key == kColoursCode) FrmCol::Show();
     });
+}
+
+KeysTypedIn::KeysTypedIn(QWidget& editor) : m_editor(&editor) { qApp->installEventFilter(this); }
+
+KeysTypedIn::~KeysTypedIn() { qApp->removeEventFilter(this); }
+
+bool KeysTypedIn::TypeIn() {
+    const int code = KeyQueue[0];
+    if (!m_editor || !m_editor->isVisible() || !GivenByUser() || IsHandOver(code)) return false;
+    // (The code stays in slot 0 meanwhile: the activation claims nothing.)
+    AwaitActive();
+    KeyQueue[0] = 0;
+    const platform::QtKeyPress key = platform::QtKeyOf(code % 200, code / 200);
+    if (!m_editor || key.qtKey == 0) return true;
+    QWidget* control = m_editor->focusWidget() ? m_editor->focusWidget() : m_editor.data();
+    const QString text = key.text != 0 ? QString(QChar(key.text)) : QString();
+    QKeyEvent press(QEvent::KeyPress, key.qtKey, key.modifiers, text);
+    m_typed = &press;
+    QApplication::sendEvent(control, &press);
+    m_typed = nullptr;
+    // What the key left for later (a queued call, a focus change) is done
+    // before the next key, as between two keys typed into the window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void KeysTypedIn::AwaitActive() const {
+    QElapsedTimer waited;
+    waited.start();
+    while (m_editor && m_editor->isVisible() && !m_editor->isActiveWindow() &&
+           waited.elapsed() < kActivationWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(kActivationStepMs);
+    }
+}
+
+bool KeysTypedIn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || event == m_typed || !m_editor || !KeyWaiting()) return false;
+    for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+        if (w != m_editor) continue;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const platform::KeyDown down = platform::TranslateKey(key->key(), key->modifiers());
+        PostKey(down.keyCode, down.shift, key->isAutoRepeat());
+        return true;
+    }
+    return false;
 }
 
 CodeWindow::CodeWindow(int code, const QString& caption, const platform::TwipsRect& place)

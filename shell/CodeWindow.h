@@ -7,6 +7,7 @@
 // display loop runs until slot 0 holds a hand-over code and leaves it there
 // for the main loop.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -31,6 +32,32 @@ void DisplayLoop(int stepMs, const std::function<void(int)>& local = {});
 // and, with mode 0, runs the display loop in 20 ms steps, where Ctrl+Q
 // (481) shows the colour dialog.
 void StandInDisplay(int code, int mode);
+
+// The keys of an editor's wait (the card and grid editors'). Keys typed
+// into the window that still had the keys as the editor opened reach the
+// wait through the mailbox; they are typed into the editor, as if typed
+// there, once the window manager has made it the active window (its focus
+// events handled, no key or click handled meanwhile), or after a while
+// when it never does. While such a key waits, a key typed into the editor
+// itself lines up behind it (also one the editor's handling of a key typed
+// in pumps meanwhile).
+class KeysTypedIn : public QObject {
+public:
+    explicit KeysTypedIn(QWidget& editor);
+    ~KeysTypedIn() override;
+    // After a wait: types in the key the user gave in slot 0 when it hands
+    // control to no window, and clears the slot. False (and nothing done)
+    // for any other code, or once the editor is closed.
+    bool TypeIn();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AwaitActive() const;
+    QPointer<QWidget> m_editor;
+    const QEvent* m_typed = nullptr;  // the key being typed in
+};
 
 class CodeWindow : public platform::Form {
     Q_OBJECT

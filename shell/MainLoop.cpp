@@ -1,7 +1,6 @@
 #include "shell/MainLoop.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/FileStamp.h"
-#include "platform/core/Keys.h"
 #include "platform/ui/Activation.h"
 #include "run/GenRun.h"
 #include "run/ReadOut.h"
@@ -157,27 +155,13 @@ void EditorToFront(CodeWindow& editor) {
     if (open) platform::AskActivation(editor);
 }
 
-// A key the user typed into the window that still had the keys as the
-// editor opened, and that hands control to no window, is the editor's:
-// it is typed into the editor, as if typed there.
-void TypeInto(QWidget& editor, int code) {
-    const platform::QtKeyPress key = platform::QtKeyOf(code % 200, code / 200);
-    if (key.qtKey == 0) return;
-    QWidget* control = editor.focusWidget() ? editor.focusWidget() : &editor;
-    const QString text = key.text != 0 ? QString(QChar(key.text)) : QString();
-    QKeyEvent press(QEvent::KeyPress, key.qtKey, key.modifiers, text);
-    QApplication::sendEvent(control, &press);
-}
-
 // The card editor's wait: the next code, the keys typed as it opened
 // typed into it.
 void WaitInEditor(QWidget& editor) {
-    for (;;) {
+    KeysTypedIn typedIn(editor);
+    do {
         WaitKey(kEditorStepMs);
-        if (!GivenByUser() || IsHandOver(KeyQueue[0]) || !editor.isVisible()) return;
-        TypeInto(editor, KeyQueue[0]);
-        KeyQueue[0] = 0;
-    }
+    } while (typedIn.TypeIn());
 }
 
 enum class Step { Choose, Load, Pass, End };

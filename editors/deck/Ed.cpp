@@ -93,8 +93,11 @@ private:
 
 // A box selects its whole text when it gets the focus. A click places the
 // caret after the focus arrives, so the selection then waits for it; keys
-// typed right after a move by key must replace the text at once.
+// typed right after a move by key must replace the text at once. The box of
+// a window that comes to the front again keeps its caret and selection (a
+// key typed in before the window was active stays typed).
 void SelectAllOnFocus(QLineEdit* box, Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason) return;
     if (reason == Qt::MouseFocusReason)
         QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
     else
@@ -1095,7 +1098,9 @@ void Ed::Open_Click() {
 bool Ed::OnKey(QKeyEvent* event) {
     const platform::KeyDown key = platform::TranslateKey(event->key(), event->modifiers());
     const int k = key.keyCode, s = key.shift;
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own control with the keys: also a key typed in by the
+    // main loop before the window is active acts on it.
+    QWidget* focus = focusWidget();
     if (focus == Lst) return ListKey(k, s);
     for (int i = 1; i <= 27; ++i)
         if (focus == Txt[i]) return BoxKey(i, k, s);

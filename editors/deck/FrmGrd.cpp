@@ -509,6 +509,8 @@ void FrmGrd::Form_Load() {
     EditorOpen = GridEditor;
     ShowDeck();
     SSTab->setCurrentIndex(1);
+    // Typing goes into the current cell of the geometry grid.
+    Grd[1]->setFocus();
 }
 
 void FrmGrd::Form_Unload() {
@@ -534,6 +536,9 @@ void FrmGrd::closeEvent(QCloseEvent* event) {
 void FrmGrd::Scan() {
     // The window may be closed during a wait, which frees it: it is looked
     // up afresh each time.
+    FrmGrd* opened = IfLoaded();
+    if (!opened) return;
+    KeysTypedIn typedIn(*opened);
     for (;;) {
         FrmGrd* window = IfLoaded();
         if (!window || !window->isVisible()) return;
@@ -555,6 +560,7 @@ void FrmGrd::Scan() {
             KeyQueue[0] = code;
             return;
         }
+        typedIn.TypeIn();
     }
 }
 

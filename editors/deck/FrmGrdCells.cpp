@@ -443,7 +443,7 @@ bool FrmGrd::CloseEdit(int g) {
 }
 
 bool FrmGrd::EditorFocused() const {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     return focus &&
            (focus == TxtE || focus == LstE || focus == CmbE || focus == CmbE->lineEdit() || focus == ChkE);
 }

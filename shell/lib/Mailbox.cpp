@@ -145,6 +145,11 @@ bool TakeWaiting(int code) {
     return true;
 }
 
+bool KeyWaiting() {
+    return (KeyQueue[0] != 0 && KeyQueue[0] == g_fresh) ||
+           (KeyQueue[1] != 0 && KeyQueue[1] == g_givenPending) || !g_keys.empty();
+}
+
 bool GivenByUser() { return KeyQueue[0] != 0 && KeyQueue[0] == g_waitGiven; }
 
 void WaitKey(int stepMs) {

@@ -90,6 +90,10 @@ void TakenAtOnce();
 // the loop opened another); otherwise leaves everything in place.
 bool TakeWaiting(int code);
 
+// Whether a code the user gave (a key, a menu command) waits for a wait to
+// give it: in slot 0 not given yet, in slot 1, or in line.
+bool KeyWaiting();
+
 // Whether slot 0 holds the code the last wait gave and the user gave it (a
 // key, a menu command: PostKey, PostGiven), not one a handler wrote or
 // posted.

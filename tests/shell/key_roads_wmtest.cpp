@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
@@ -554,21 +555,55 @@ TEST_F(KeyRoadsTest, RAfterAMenuClosedWithEscapeIsActedOnOnceAsR) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
-// Text typed right after the key that opens an editor (into the main
-// window, which has the keys until the editor takes them) is the
-// editor's: no letter is acted on as a window's command (X showed the
-// geometry window, which took the keys and said it has no currents).
+// Keys typed right after the key that opens an editor (into the main
+// window, which has the keys until the editor takes them) are the
+// editor's: none is acted on as a window's command (X showed the geometry
+// window, which took the keys and said it has no currents), and each does
+// in the editor what it does typed there. The card editor opens with its
+// list of lines: Down Down Right goes to the GW line's Tag box; the grid
+// editor on its geometry grid's Type cell (a list): Right goes to the Tag
+// cell; the letters typed then replace the box's text. In the geometry editor's picture letters are commands:
+// N numbers the wires, S shows the segments, Y turns to the X-Z plane.
 struct TypedAsOpened {
     const char* name;
     const char* key;  // the key that opens it
     int code;         // that key's code
     int window;       // its key in WindowOf
+    std::vector<std::string> typed;
+    std::function<std::string()> arrived;  // what the keys did
+    const char* expected;
 };
 
+// The text of the box that has the keys.
+std::string FocusedText() {
+    const auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return box ? box->text().toStdString() : "(no text box has the keys)";
+}
+
+std::string GeometryEditorState() {
+    Cad* editor = Cad::IfLoaded();
+    if (!editor) return "(closed)";
+    const CadCore& core = editor->Core();
+    return std::string("wire numbers ") + (core.WireNr ? "on" : "off") + ", segments " +
+           (core.Segs ? "on" : "off") + ", plane " + std::to_string(core.ViewPlane);
+}
+
 const TypedAsOpened kTypedAsOpened[] = {
-    {"card editor", "ctrl+F2", 513, 1171},
-    {"geometry editor", "ctrl+F3", 514, 1172},
-    {"grid editor", "ctrl+F4", 515, 1173},
+    {"card editor",
+     "ctrl+F2",
+     513,
+     1171,
+     {"Down", "Down", "Right", "Right", "x", "y", "z", "9"},
+     FocusedText,
+     "xyz9"},
+    {"geometry editor",
+     "ctrl+F3",
+     514,
+     1172,
+     {"n", "s", "y"},
+     GeometryEditorState,
+     "wire numbers on, segments on, plane 2"},
+    {"grid editor", "ctrl+F4", 515, 1173, {"Right", "x", "y", "z", "9"}, FocusedText, "xyz9"},
 };
 
 TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
@@ -577,26 +612,34 @@ TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
         for (const char* pace : {"100", "50"}) {
             const std::string round = std::string(" (") + e.name + ", " + pace + " ms)";
             Ready(round, steps);
-            steps.push_back({e.key + std::string(" and xyz9") + round, [] { return true; },
+            steps.push_back({e.key + std::string(" and the keys") + round, [] { return true; },
                              [this, &e, pace] {
                                  dialogs.calls.clear();
-                                 typist.Start({"key", e.key, "type", "--delay", pace, "xyz9"});
+                                 std::vector<std::string> xdotool{"key", e.key, "key", "--delay", pace};
+                                 xdotool.insert(xdotool.end(), e.typed.begin(), e.typed.end());
+                                 typist.Start(xdotool);
                              }});
             const auto window = [&e] { return WindowOf(e.window); };
             auto since = std::make_shared<QElapsedTimer>();
             steps.push_back(
                 {"the editor" + round,
-                 [this, window, since] {
+                 [this, &e, window, since] {
                      if (!since->isValid()) since->start();
-                     return (typist.Done() && Idle() && Active(window())) || since->elapsed() > kGiveUpMs;
+                     return (typist.Done() && Idle() && Active(window()) && e.arrived() == e.expected) ||
+                            since->elapsed() > kGiveUpMs;
                  },
                  [this, &e, window, round] {
                      if (!Active(window())) m_wrong.push_back(round + ": the editor lost the keys");
+                     if (e.arrived() != e.expected)
+                         m_wrong.push_back(round + ": the keys made " + e.arrived());
                      if (std::any_of(m_acted.begin(), m_acted.end(),
                                      [&e](int code) { return code != e.code && code != 117; }))
                          m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted));
                      if (!dialogs.messages().empty())
                          m_wrong.push_back(round + ": said " + ::testing::PrintToString(dialogs.messages()));
+                     // (The box takes its text back, so that the editor closes.)
+                     if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                         while (box->isUndoAvailable()) box->undo();
                  }});
         }
     }
