@@ -146,13 +146,13 @@ void ToFront(QWidget& window) {
     platform::AskActivation(window);
 }
 
-// An editor given its code comes to the front with the keys, also one open
-// already behind another window (one mapped anew the window manager
-// activates itself).
-void EditorToFront(CodeWindow& editor) {
-    const bool open = editor.isVisible() && editor.WindowState() != CodeWindow::Minimized;
-    editor.ShowNormal();
-    if (open) platform::AskActivation(editor);
+// A window given its code (an editor, a matching window) comes to the front
+// with the keys, also one open already behind another window (one mapped
+// anew the window manager activates itself).
+void WindowToFront(CodeWindow& window) {
+    const bool open = window.isVisible() && window.WindowState() != CodeWindow::Minimized;
+    window.ShowNormal();
+    if (open) platform::AskActivation(window);
 }
 
 // The card editor's wait: the next code, the keys typed as it opened
@@ -638,20 +638,20 @@ Next CommandLoop::Edit() {
     switch (EditorChoice) {
         case CardEditor: {
             Ed& editor = Ed::Load();
-            EditorToFront(editor);
+            WindowToFront(editor);
             KeyQueue[0] = 0;
             WaitInEditor(editor);
             break;
         }
         case GeometryEditor: {
             Cad& editor = Cad::Load();
-            EditorToFront(editor);
+            WindowToFront(editor);
             int mode = 0;
             editor.DisWed(mode);
             break;
         }
         default:
-            EditorToFront(FrmGrd::Load());
+            WindowToFront(FrmGrd::Load());
             FrmGrd::Scan();
             break;
     }
@@ -753,9 +753,9 @@ Next CommandLoop::Match() {
     }
     m_curWin = kMatching;
     if (MatchTool <= 1)
-        FrmNet::Load().ShowNormal();
+        WindowToFront(FrmNet::Load());
     else
-        FrmStb::Load().ShowNormal();
+        WindowToFront(FrmStb::Load());
     WaitKey(kLoopStepMs);
     return Next::Tail;
 }
