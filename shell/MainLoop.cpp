@@ -784,8 +784,10 @@ Next CommandLoop::Optimize() {
     WaitKey(kLoopStepMs);
     if (P* pattern = P::IfLoaded(); pattern && PntCnt == 0) pattern->hide();
     if (NrSteps > 1) {
+        // Behind, without the keys: the window the user chose meanwhile
+        // keeps them.
         Im& chart = Im::Load();
-        chart.show();
+        ShowPumped(chart);
         chart.lower();
         int once = -1;
         DisImp(once);
