@@ -23,6 +23,7 @@
 #include "WmSteps.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/HelpWin.h"
+#include "shell/lib/WinSys.h"
 #include "support/Tools.h"
 #include "view3d/Frm3D.h"
 
@@ -159,6 +160,11 @@ protected:
         // The text editor and the listing viewer: a stand-in that ends at once.
         root.write("bin/editor", "#!/bin/sh\nexit 0\n");
         fs::permissions(root / "bin/editor", fs::perms::owner_all);
+        // The listing viewer of the F8 rounds: a window titled with the
+        // file's name, which stays open.
+        root.write("bin/viewer", std::string("#!/bin/sh\nfor file; do :; done\nexec ") + ZEMIO_KEY_RECORDER +
+                                     " \"$(basename \"$file\")\" /dev/null\n");
+        fs::permissions(root / "bin/viewer", fs::perms::owner_all);
         WatchCommands([this](int code) { m_acted.push_back(code); });
     }
     void TearDown() override {
@@ -208,6 +214,7 @@ protected:
                              Frm3D::Unload();
                              Sm::Unload();
                          }});
+        if (std::string(key) == "F8") OpenInViewer(round, steps);
         steps.push_back({key + std::string(" typed") + round,
                          Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this, key] {
                              typist.Start({"key", key});
@@ -247,6 +254,21 @@ protected:
                                  m_wrong.push_back(round + ": " + chosen.key + " not acted on in " +
                                                    chosen.name);
                          }});
+    }
+
+    // The listing open in the viewer (F8 once), so that F8 brings the
+    // viewer's window to the front and waits for the user's return.
+    void OpenInViewer(const std::string& round, std::vector<Step>& steps) {
+        steps.push_back({"the listing asked for in the viewer" + round, Idle, [this] {
+                             WordpadExe = (root / "bin/viewer").string();
+                             Press(119);
+                         }});
+        steps.push_back({"the listing in the viewer" + round,
+                         [] {
+                             const std::uint32_t active = platform::x11::ActiveWindow();
+                             return Idle() && active != 0 && active == FindWinTitle("runs.out");
+                         },
+                         [] {}});
     }
 
     // The codes of the keys that the loop acted on, in turn: the codes it
@@ -869,9 +891,11 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
     std::vector<Case> cases;
     for (const char* key : {"F9", "F3", "F4", "F5", "F10", "F11", "F12", "ctrl+F2", "ctrl+F3", "ctrl+F4"})
         cases.push_back({key, kMainChosen, all});
-    // Alt+Tab goes back to the main window, where the key was typed.
-    for (const char* key : {"F4", "F5", "F10"})
+    // Alt+Tab goes back to the main window, where the key was typed. F8
+    // brings the viewer, open on the listing, to the front.
+    for (const char* key : {"F4", "F5", "F10", "F8"})
         cases.push_back({key, kGeometryChosen, {kTitleClick, kPager}});
+    cases.push_back({"F8", kMainChosen, {kTitleClick, kPager}});
     std::vector<Step> steps;
     for (const Case& c : cases) {
         for (const Choice choice : c.choices) {
