@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <unordered_map>
 
 #include "platform/x11/Xcb.h"
@@ -34,7 +33,6 @@ enum class Verdict { Claims, Chosen, Late };
 struct Window {
     Ask ask;                            // the program's last request (or the user's last choice)
     qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
-    qint64 shownNumber = 0;             // numbered with the requests
     Verdict verdict = Verdict::Claims;  // of its last activation
 };
 
@@ -103,13 +101,8 @@ Verdict Judge(QWidget& window) {
     }
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
-    // The activation on a map counts from the showing (a window the loop
-    // shows behind, activated by the window manager after the loop asked
-    // for another window).
-    const bool mapping = Recent(own.shownAtMs);
-    const qint64 number = std::max(own.ask.number, mapping ? own.shownNumber : 0);
-    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > number;
-    if (!(asked || mapping) || !passed) return Verdict::Claims;
+    const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
+    if (!asked || !passed) return Verdict::Claims;
     AskAgainForLast();
     return Verdict::Late;
 }
@@ -127,7 +120,6 @@ protected:
         switch (event->type()) {
             case QEvent::Show:
                 Entry(*window).shownAtMs = Clock().elapsed();
-                Entry(*window).shownNumber = ++g_asks;
                 break;
             case QEvent::Hide:
                 g_hiddenAtMs = Clock().elapsed();
