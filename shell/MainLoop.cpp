@@ -146,13 +146,13 @@ void ToFront(QWidget& window) {
     platform::AskActivation(window);
 }
 
-// An editor given its code comes to the front with the keys, also one open
-// already behind another window (one mapped anew the window manager
-// activates itself).
-void EditorToFront(CodeWindow& editor) {
-    const bool open = editor.isVisible() && editor.WindowState() != CodeWindow::Minimized;
-    editor.ShowNormal();
-    if (open) platform::AskActivation(editor);
+// A window given its code (an editor, a matching window) comes to the front
+// with the keys, also one open already behind another window (one mapped
+// anew the window manager activates itself).
+void WindowToFront(CodeWindow& window) {
+    const bool open = window.isVisible() && window.WindowState() != CodeWindow::Minimized;
+    window.ShowNormal();
+    if (open) platform::AskActivation(window);
 }
 
 // The card editor's wait: the next code, the keys typed as it opened
@@ -186,6 +186,7 @@ private:
     Next SaveListing();
     Next Edit();
     Next Generate();
+    Next Listing();
     Next Match();
     Next Optimize();
     Next NextRun();
@@ -536,9 +537,7 @@ Next CommandLoop::Dispatch(int code) {
         case kGenerate:
             return Generate();
         case kListing:
-            WordPad(ModelExtIs(".out") ? ModelPath() : ListingPath());
-            KeyQueue[0] = m_curWin;
-            return Next::Tail;
+            return Listing();
         case kView3D:
             m_curWin = kView3D;
             MarkBusy();
@@ -639,20 +638,20 @@ Next CommandLoop::Edit() {
     switch (EditorChoice) {
         case CardEditor: {
             Ed& editor = Ed::Load();
-            EditorToFront(editor);
+            WindowToFront(editor);
             KeyQueue[0] = 0;
             WaitInEditor(editor);
             break;
         }
         case GeometryEditor: {
             Cad& editor = Cad::Load();
-            EditorToFront(editor);
+            WindowToFront(editor);
             int mode = 0;
             editor.DisWed(mode);
             break;
         }
         default:
-            EditorToFront(FrmGrd::Load());
+            WindowToFront(FrmGrd::Load());
             FrmGrd::Scan();
             break;
     }
@@ -705,6 +704,17 @@ Next CommandLoop::Generate() {
     return Next::Tail;
 }
 
+// F8: the listing in the text editor. The user comes back to the window
+// that had control, or to the window chosen meanwhile (its claim) or that
+// a function key names; another key typed is that window's.
+Next CommandLoop::Listing() {
+    int back = 0;
+    WordPad(ModelExtIs(".out") ? ModelPath() : ListingPath(), &back);
+    KeyQueue[0] = IsHandOver(back) ? back : m_curWin;
+    if (back != 0 && !IsHandOver(back)) PostGiven(back);
+    return Next::Tail;
+}
+
 // Key R of the main window: the next run of a listing of several, shown
 // in every window after a load.
 Next CommandLoop::NextRun() {
@@ -750,9 +760,9 @@ Next CommandLoop::Match() {
     }
     m_curWin = kMatching;
     if (MatchTool <= 1)
-        FrmNet::Load().ShowNormal();
+        WindowToFront(FrmNet::Load());
     else
-        FrmStb::Load().ShowNormal();
+        WindowToFront(FrmStb::Load());
     WaitKey(kLoopStepMs);
     return Next::Tail;
 }
@@ -781,8 +791,10 @@ Next CommandLoop::Optimize() {
     WaitKey(kLoopStepMs);
     if (P* pattern = P::IfLoaded(); pattern && PntCnt == 0) pattern->hide();
     if (NrSteps > 1) {
+        // Behind, without the keys: the window the user chose meanwhile
+        // keeps them.
         Im& chart = Im::Load();
-        chart.show();
+        ShowPumped(chart);
         chart.lower();
         int once = -1;
         DisImp(once);

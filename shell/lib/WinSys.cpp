@@ -339,13 +339,19 @@ std::string EditorAdvice(const std::string& editor, const std::string& entry) {
 // failed, which also names an editor that is not installed, how to install
 // it and the menu entry (entry, under Settings > Folders) that names
 // another. True when the file was shown.
-bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& entry) {
+bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& entry,
+                  int* userReturn = nullptr) {
     if (!EditorMayOpen(path, 0)) return false;
     const std::string editor = platform::TextEditorFor(setting);
+    // The code that chose the entry is acted on: a window the user chooses
+    // while the editor comes to the front claims the empty slot, and that
+    // choice is the user's return.
+    KeyQueue[0] = 0;
     const Front front = EditorToFront(path, editor);
     if (front == Front::Brought) {
-        WaitKey(kReturnStepMs);
-        KeyQueue[0] = 0;  // the user's return, dropped as ShellWait drops it
+        if (KeyQueue[0] == 0) WaitKey(kReturnStepMs);
+        if (userReturn) *userReturn = KeyQueue[0];
+        KeyQueue[0] = 0;  // the user's return, dropped as ShellWait drops it unless asked for
         return true;
     }
     if (front == Front::Stuck) {
@@ -562,7 +568,9 @@ bool ConvertedDeckMayBeWritten(const std::string& path) {
 
 bool Notepad(const std::string& path) { return ShowInEditor(NotepadExe, path, "Notepad editor"); }
 
-bool WordPad(const std::string& path) { return ShowInEditor(WordpadExe, path, "Wordpad editor"); }
+bool WordPad(const std::string& path, int* userReturn) {
+    return ShowInEditor(WordpadExe, path, "Wordpad editor", userReturn);
+}
 
 std::string GetOsName() {
     const std::string name = platform::OsName();

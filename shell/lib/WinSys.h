@@ -165,9 +165,12 @@ void StartDoc(const std::string& path);
 // changes). With neither, a box
 // says the program was not found; when those tried failed (ended with a
 // failure status), a box names the file and the programs. True when the
-// file was shown.
+// file was shown. userReturn, where given, gets the code the user came back
+// with to an editor brought to the front (a window of this program chosen
+// meanwhile claims control with its code; a key typed), 0 for none; it is
+// dropped otherwise.
 bool Notepad(const std::string& path);
-bool WordPad(const std::string& path);
+bool WordPad(const std::string& path, int* userReturn = nullptr);
 
 // One editor on a file at a time, so that none saves over another's
 // changes: whether the editor of the kind (0 the text editor, 1 the card,

@@ -23,6 +23,7 @@
 #include "WmSteps.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/HelpWin.h"
+#include "shell/lib/WinSys.h"
 #include "support/Tools.h"
 #include "view3d/Frm3D.h"
 
@@ -104,6 +105,50 @@ std::vector<std::string> ShownWindows() {
     return titles;
 }
 
+// How the user chooses a window of the program: a click on its title bar,
+// Alt+Tab, a pager's activation (xdotool's, as a task bar sends it).
+enum Choice { kTitleClick, kAltTab, kPager };
+const char* const kChoiceNames[] = {"title-bar click", "Alt+Tab", "pager"};
+
+// A click on the window's title bar near its left end, past the window
+// manager's button there (the main window's title bar at the screen's left
+// edge: the windows centred, the Smith chart, cover its middle).
+std::vector<std::string> TitleBarClick(QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const int y = (frame.top() + window.geometry().top()) / 2;
+    return {"mousemove", std::to_string(frame.left() + 40), std::to_string(y), "click", "1"};
+}
+
+// The xdotool commands that choose the window (Alt+Tab: the window that
+// had the keys before the one in front).
+std::vector<std::string> Choose(Choice choice, QWidget& window) {
+    switch (choice) {
+        case kTitleClick:
+            return TitleBarClick(window);
+        case kAltTab:
+            return {"key", "alt+Tab"};
+        case kPager:
+            break;
+    }
+    return {"windowactivate", std::to_string(Id(&window))};
+}
+
+// A window the user may choose, its code, and a key of its own with the
+// menu entry it ticks (X: the main window's polar notation, N: the
+// geometry window's wire numbers).
+struct Chosen {
+    const char* name;
+    int code;
+    std::function<QWidget*()> window;
+    const char* key;
+    std::function<QAction*()> ticked;
+};
+
+const Chosen kMainChosen{"the main window", 113, [] { return static_cast<QWidget*>(M::IfLoaded()); }, "x",
+                         [] { return M::IfLoaded()->cart; }};
+const Chosen kGeometryChosen{"the geometry window", 114, [] { return static_cast<QWidget*>(G::IfLoaded()); },
+                             "n", [] { return G::IfLoaded()->MnuNum[0]; }};
+
 class KeyRoadsTest : public EngineLoopTest {
 protected:
     void SetUp() override {
@@ -115,6 +160,11 @@ protected:
         // The text editor and the listing viewer: a stand-in that ends at once.
         root.write("bin/editor", "#!/bin/sh\nexit 0\n");
         fs::permissions(root / "bin/editor", fs::perms::owner_all);
+        // The listing viewer of the F8 rounds: a window titled with the
+        // file's name, which stays open.
+        root.write("bin/viewer", std::string("#!/bin/sh\nfor file; do :; done\nexec ") + ZEMIO_KEY_RECORDER +
+                                     " \"$(basename \"$file\")\" /dev/null\n");
+        fs::permissions(root / "bin/viewer", fs::perms::owner_all);
         WatchCommands([this](int code) { m_acted.push_back(code); });
     }
     void TearDown() override {
@@ -151,6 +201,74 @@ protected:
                              EditorChoice = GeometryEditor;
                              NotepadExe = WordpadExe = (root / "bin/editor").string();
                          }});
+    }
+
+    // A round of AWindowChosenAfterAKeyThatOpensAnotherKeepsControl: key
+    // typed in the main window, the window chosen pause seconds after the
+    // keys moved on, its own key acted on there once things settle.
+    void AddChosenRound(const char* key, const Chosen& chosen, Choice choice, const char* pause,
+                        const std::string& round, std::vector<Step>& steps) {
+        Ready(round, steps);
+        steps.push_back({"the other windows closed" + round, [] { return true; },
+                         [] {
+                             Frm3D::Unload();
+                             Sm::Unload();
+                         }});
+        if (std::string(key) == "F8") OpenInViewer(round, steps);
+        steps.push_back({key + std::string(" typed") + round,
+                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this, key] {
+                             typist.Start({"key", key});
+                         }});
+        steps.push_back({"chosen" + round,
+                         [] {
+                             const std::uint32_t active = platform::x11::ActiveWindow();
+                             return active != 0 && active != Id(M::IfLoaded());
+                         },
+                         [this, &chosen, choice, pause] {
+                             std::vector<std::string> args{"sleep", pause};
+                             const auto clicked = Choose(choice, *chosen.window());
+                             args.insert(args.end(), clicked.begin(), clicked.end());
+                             typist.Start(args);
+                         }});
+        auto ticked = std::make_shared<bool>();
+        auto settling = std::make_shared<QElapsedTimer>();
+        steps.push_back({"settled" + round,
+                         [this, &chosen, settling] {
+                             if (!settling->isValid()) settling->start();
+                             return (typist.Ended() && WaitsIn(chosen.code) && Active(chosen.window())) ||
+                                    settling->elapsed() > kGiveUpMs;
+                         },
+                         [this, &chosen, ticked] {
+                             *ticked = chosen.ticked()->isChecked();
+                             typist.Start({"key", chosen.key});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({std::string(chosen.key) + " acted on" + round,
+                         [this, &chosen, since, ticked] {
+                             if (!since->isValid()) since->start();
+                             return (typist.Done() && Idle() && chosen.ticked()->isChecked() != *ticked) ||
+                                    since->elapsed() > kGiveUpMs;
+                         },
+                         [this, &chosen, round, ticked] {
+                             if (!Active(chosen.window()) || chosen.ticked()->isChecked() == *ticked)
+                                 m_wrong.push_back(round + ": " + chosen.key + " not acted on in " +
+                                                   chosen.name);
+                         }});
+    }
+
+    // The listing open in the viewer (F8 once), so that F8 brings the
+    // viewer's window to the front and waits for the user's return.
+    void OpenInViewer(const std::string& round, std::vector<Step>& steps) {
+        steps.push_back({"the listing asked for in the viewer" + round, Idle, [this] {
+                             WordpadExe = (root / "bin/viewer").string();
+                             Press(119);
+                         }});
+        steps.push_back({"the listing in the viewer" + round,
+                         [] {
+                             const std::uint32_t active = platform::x11::ActiveWindow();
+                             return Idle() && active != 0 && active == FindWinTitle("runs.out");
+                         },
+                         [] {}});
     }
 
     // The codes of the keys that the loop acted on, in turn: the codes it
@@ -937,95 +1055,34 @@ TEST_F(KeyRoadsTest, AltF4ClosesTheWindowItIsGivenInAndOpensNothing) {
 
 }  // namespace
 
-namespace {
-
-// How the user chooses a window of the program: a click on its title bar,
-// Alt+Tab, a pager's activation (xdotool's, as a task bar sends it).
-enum Choice { kTitleClick, kAltTab, kPager };
-const char* const kChoiceNames[] = {"title-bar click", "Alt+Tab", "pager"};
-
-// A click on the window's title bar near its left end, past the window
-// manager's button there (the main window's title bar at the screen's left
-// edge: the windows centred, the Smith chart, cover its middle).
-std::vector<std::string> TitleBarClick(QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const int y = (frame.top() + window.geometry().top()) / 2;
-    return {"mousemove", std::to_string(frame.left() + 40), std::to_string(y), "click", "1"};
-}
-
-// The xdotool commands that choose the window (Alt+Tab: the window that
-// had the keys before the one in front).
-std::vector<std::string> Choose(Choice choice, QWidget& window) {
-    switch (choice) {
-        case kTitleClick:
-            return TitleBarClick(window);
-        case kAltTab:
-            return {"key", "alt+Tab"};
-        case kPager:
-            break;
-    }
-    return {"windowactivate", std::to_string(Id(&window))};
-}
-
-}  // namespace
-
 // A window the user chooses (a title-bar click, Alt+Tab or a pager) 0.1 or
-// 0.3 s after a key opened another window and gave it the keys keeps
+// 0.3 s after a key typed in the main window opened another window (or
+// brought the text editor, open on the listing already, to the front) keeps
 // control (the loop, still bringing that window up, used to take the keys
-// back to it): the main window is in front once things settle and its own
-// key acts there (X, the polar notation).
+// back to it; F8 dropped the choice as the user's return): the window is in
+// front once things settle and its own key acts there.
 TEST_F(KeyRoadsTest, AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
+    struct Case {
+        const char* key;
+        const Chosen& chosen;
+        std::vector<Choice> choices;
+    };
+    const std::vector<Choice> all{kTitleClick, kAltTab, kPager};
+    std::vector<Case> cases;
+    for (const char* key : {"F9", "F3", "F4", "F5", "F10", "F11", "F12", "ctrl+F2", "ctrl+F3", "ctrl+F4"})
+        cases.push_back({key, kMainChosen, all});
+    // Alt+Tab goes back to the main window, where the key was typed. F8
+    // brings the viewer, open on the listing, to the front.
+    for (const char* key : {"F4", "F5", "F10", "F8"})
+        cases.push_back({key, kGeometryChosen, {kTitleClick, kPager}});
+    cases.push_back({"F8", kMainChosen, {kTitleClick, kPager}});
     std::vector<Step> steps;
-    for (const char* key : {"F9", "F3", "F4", "F11", "F12", "ctrl+F2", "ctrl+F3", "ctrl+F4"}) {
-        for (const Choice choice : {kTitleClick, kAltTab, kPager}) {
+    for (const Case& c : cases) {
+        for (const Choice choice : c.choices) {
             for (const char* pause : {"0.3", "0.1"}) {
-                const std::string round =
-                    std::string(" (") + key + ", " + kChoiceNames[choice] + " " + pause + " s later)";
-                Ready(round, steps);
-                steps.push_back({"the other windows closed" + round, [] { return true; },
-                                 [] {
-                                     Frm3D::Unload();
-                                     Sm::Unload();
-                                 }});
-                steps.push_back({key + std::string(" typed") + round,
-                                 Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this, key] {
-                                     typist.Start({"key", key});
-                                 }});
-                steps.push_back({"chosen" + round,
-                                 [] {
-                                     const std::uint32_t active = platform::x11::ActiveWindow();
-                                     return active != 0 && active != Id(M::IfLoaded());
-                                 },
-                                 [this, choice, pause] {
-                                     std::vector<std::string> args{"sleep", pause};
-                                     const auto chosen = Choose(choice, *M::IfLoaded());
-                                     args.insert(args.end(), chosen.begin(), chosen.end());
-                                     typist.Start(args);
-                                 }});
-                auto polar = std::make_shared<bool>();
-                auto settling = std::make_shared<QElapsedTimer>();
-                steps.push_back({"settled" + round,
-                                 [this, settling] {
-                                     if (!settling->isValid()) settling->start();
-                                     return (typist.Ended() && WaitsIn(113) && Active(M::IfLoaded())) ||
-                                            settling->elapsed() > kGiveUpMs;
-                                 },
-                                 [this, polar] {
-                                     *polar = M::IfLoaded()->cart->isChecked();
-                                     typist.Start({"key", "x"});
-                                 }});
-                auto since = std::make_shared<QElapsedTimer>();
-                steps.push_back({"X acted on" + round,
-                                 [this, since, polar] {
-                                     if (!since->isValid()) since->start();
-                                     return (typist.Done() && Idle() &&
-                                             M::IfLoaded()->cart->isChecked() != *polar) ||
-                                            since->elapsed() > kGiveUpMs;
-                                 },
-                                 [this, round, polar] {
-                                     if (!Active(M::IfLoaded()) || M::IfLoaded()->cart->isChecked() == *polar)
-                                         m_wrong.push_back(round + ": X not acted on in the main window");
-                                 }});
+                const std::string round = std::string(" (") + c.key + ", " + c.chosen.name + " by " +
+                                          kChoiceNames[choice] + " " + pause + " s later)";
+                AddChosenRound(c.key, c.chosen, choice, pause, round, steps);
             }
         }
     }
@@ -1045,16 +1102,17 @@ TEST_F(KeyRoadsTest, TheLineChartChosenByTheUserAnswersItsKeysAndMenu) {
     for (const Choice choice : {kPager, kTitleClick}) {
         const std::string round = std::string(" (") + kChoiceNames[choice] + ")";
         Ready(round, steps);
-        steps.push_back({"chosen" + round, [] { return Shown(Im::IfLoaded()); }, [this, choice] {
-                             typist.Start(Choose(choice, *Im::IfLoaded()));
-                         }});
+        steps.push_back({"chosen" + round, [] { return Shown(Im::IfLoaded()); },
+                         [this, choice] { typist.Start(Choose(choice, *Im::IfLoaded())); }});
         steps.push_back({"I" + round, [] { return WaitsIn(116) && Active(Im::IfLoaded()); },
-                         [this] { typist.Start({"key", "i"}); }});
+                         [this] {
+                             typist.Start({"key", "i"});
+                         }});
         steps.push_back({"Show > Forward gain" + round,
                          [this] { return typist.Done() && Idle() && Im::IfLoaded()->imp->isChecked(); },
                          [] { Im::IfLoaded()->gain->trigger(); }});
-        steps.push_back({"the gain chart" + round,
-                         [] { return Idle() && Im::IfLoaded()->gain->isChecked(); }, [this, round] {
+        steps.push_back({"the gain chart" + round, [] { return Idle() && Im::IfLoaded()->gain->isChecked(); },
+                         [this, round] {
                              if (!Active(Im::IfLoaded()) || ActWin != 116)
                                  m_wrong.push_back(round + ": the chart lost control");
                          }});

@@ -301,7 +301,11 @@ void FrmNet::Form_Unload() {
 }
 
 bool FrmNet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    // The form sees the events of every window: only a focus within this
+    // one is its own (the main window's focus, as the user clicks it, is
+    // not a claim of this window).
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn && widget && widget->window() == this) {
         // The list and the hand-over button claim the main loop's attention
         // (not while the window is hidden: a focus handed back to it then
         // asks for a run); a number box keeps its text and the values it

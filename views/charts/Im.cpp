@@ -207,7 +207,8 @@ void Im::OnMouse(int box, const platform::MouseInfo& mouse) {
 // ---- DisImp ----
 
 void DisImp(int& mode) {
-    ActWin = kCode;
+    // A draw of one pass leaves control with the loop that runs.
+    if (mode == 0) ActWin = kCode;
     Im& window = Im::Load();
     if (window.WindowState() == Im::Minimized) window.SetWindowState(Im::Normal);
     ImDisplay& s = ImState();

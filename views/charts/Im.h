@@ -86,9 +86,10 @@ private:
     double m_left = 0, m_right = 0;  // twips the boxes leave left and right of the chart area
 };
 
-// Sets ActWin to 116; -1 (or any value but 0) draws once, 0 draws and runs
+// -1 (or any value but 0) draws once, 0 sets ActWin to 116, draws and runs
 // the window's loop until slot 0 holds a hand-over code, which it leaves
-// there.
+// there. A draw of one pass leaves ActWin to the loop that runs (a window
+// whose code ActWin holds claims no control as the user chooses it).
 void DisImp(int& mode);
 
 // The Plot menu: quantity index 1..9 (forward gain, F/B, F/R, SWR,

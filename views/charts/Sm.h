@@ -103,7 +103,7 @@ private:
 
 // 0: shows the chart and runs the window's loop until slot 0 holds a
 // hand-over code, which it leaves there; any other mode draws one pass.
-// Sets ActWin to 122.
+// Mode 0 sets ActWin to 122.
 void DisSmith(int& mode);
 // Draws the chart anew at once, as a new call of DisSmith does (the grid in
 // ohm, point 1 selected), whichever window's loop runs: after an import the

@@ -226,7 +226,7 @@ void RedrawSmith() {
 }
 
 void DisSmith(int& mode) {
-    ActWin = kCode;
+    if (mode == 0) ActWin = kCode;
     CallState call;
     call.scale = RefImpedance;
     // A new call labels the grid in ohm again: a background left normalised

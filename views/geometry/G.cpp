@@ -314,7 +314,7 @@ G::Entry G::Dispatch(int mode) {
             }
             return Entry::Reset;
         default:
-            ActWin = kCode;
+            if (mode == 0) ActWin = kCode;
             return Entry::Reset;
     }
 }

@@ -67,7 +67,7 @@ public:
     // -1 draws once and returns; 0 draws and runs the window's loop until a
     // hand-over code is in slot 0 (left there); 115 the pattern window's
     // redraw request; 117 an editor's (selects EdWireNr); 123 the
-    // optimizer's. Any code but 115, 117 and 123 sets ActWin to 114.
+    // optimizer's. Mode 0 sets ActWin to 114.
     void DisGeo(int& mode);
 
     // The one display state of the program.

@@ -154,7 +154,7 @@ void FarCall::Reset(P& w) {
 }
 
 bool FarCall::Enter() {
-    ActWin = kCode;
+    if (m_mode == 0) ActWin = kCode;
     P& w = P::Load();
     if (w.WindowState() == P::Minimized) {
         if (m_mode > 0) return false;

@@ -129,7 +129,7 @@ NearDisplay& NearState() {
 }
 
 void NearCall::Enter() {
-    ActWin = kCode;
+    if (m_mode == 0) ActWin = kCode;
     P& w = P::Load();
     if (w.WindowState() == P::Minimized) w.SetWindowState(P::Normal);
     NearDisplay& s = NearState();

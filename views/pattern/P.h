@@ -141,8 +141,8 @@ private:
     int m_askedWidth = 0, m_askedHeight = 0;  // the size last asked of the window system
 };
 
-// The far-field and near-field displays of the pattern window. Both set
-// ActWin to 115; -1 draws once, 0 draws and runs the window's loop until
+// The far-field and near-field displays of the pattern window: -1 draws
+// once, 0 sets ActWin to 115, draws and runs the window's loop until
 // slot 0 holds a hand-over code, which they leave there; DisFar(123) draws
 // the cut and pointer of CurSlice without normalisation.
 void DisFar(int& mode);
