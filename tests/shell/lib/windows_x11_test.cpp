@@ -321,6 +321,9 @@ struct WmCase {
     bool (*open)(const std::string&);
 };
 
+// The listing viewer's opener, the user's return not asked for.
+bool ListingViewer(const std::string& path) { return WordPad(path); }
+
 class WindowManagerGoneTest : public WindowsX11Test, public ::testing::WithParamInterface<WmCase> {};
 
 TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
@@ -378,9 +381,9 @@ TEST_P(WindowManagerGoneTest, NoSecondEditorStartsOnTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowManagerGoneTest,
                          ::testing::Values(WmCase{"KilledAfterF6", SIGKILL, false, Notepad},
-                                           WmCase{"StoppedAfterF8", SIGSTOP, false, WordPad},
+                                           WmCase{"StoppedAfterF8", SIGSTOP, false, ListingViewer},
                                            WmCase{"EndedBeforeF6", SIGTERM, true, Notepad},
-                                           WmCase{"KilledBeforeF8", SIGKILL, true, WordPad}),
+                                           WmCase{"KilledBeforeF8", SIGKILL, true, ListingViewer}),
                          [](const ::testing::TestParamInfo<WmCase>& info) {
                              return std::string(info.param.name);
                          });
