@@ -90,13 +90,15 @@ int LastWaiting() {
 
 // The window whose loop takes a code given now: the window the code given
 // last is for while it waits; else the window that claimed control in
-// slot 0, or the one whose loop waits (ActWin). 0 when no window's loop
-// waits (the loop is busy or away), or it cannot be told.
+// slot 0, or, nothing waiting, the one whose loop waits (ActWin). 0 when
+// no window's loop waits (the loop is busy or away), or it cannot be told
+// (a code waits that may hand control away).
 int WindowNext() {
     const int last = LastWaiting();
     if (last != 0 && last == g_lastGiven) return g_lastIn;
     if (g_busy || g_away) return 0;  // (what the windows wrote for themselves goes with the load)
-    return last >= kFirstWindow && last <= kLastWindow ? last : ActWin;
+    if (last == 0) return ActWin;
+    return last >= kFirstWindow && last <= kLastWindow ? last : 0;
 }
 }  // namespace
 

@@ -56,7 +56,7 @@ TEST_F(ImWindowTest, FirstDrawingAfterALoadShowsSwrAndReflectionOfTheEnginesImpe
     Im& im = Shown();
     ActWin = 113;
     DrawOnce();
-    EXPECT_EQ(ActWin, 116);
+    EXPECT_EQ(ActWin, 113);  // a drawing of one pass leaves control with the loop that runs
     EXPECT_EQ(ChartReset, 0);
     const ImDisplay& s = ImState();
     EXPECT_EQ(s.ChartKind, kSwrChart);

@@ -84,7 +84,7 @@ TEST_F(GTest, FirstEntryResetsTheViewAndDrawsTheDipoleAlongX) {
     Shown();
     ActWin = 113;
     DrawOnce();
-    EXPECT_EQ(ActWin, 114);
+    EXPECT_EQ(ActWin, 113);  // a drawing of one pass leaves control with the loop that runs
     EXPECT_EQ(GeoViewReset, 0);
     EXPECT_EQ(View().ViewThe, 80);
     EXPECT_EQ(View().ViewPhi, 280);
