@@ -577,7 +577,9 @@ TEST_F(KeyRoadsTest, KeysAndMenuEntriesGivenInAWindowDuringARunAreActedOnThere) 
         steps.push_back({"acted on" + round,
                          [this, &g, since, before] {
                              if (!since->isValid()) since->start();
-                             return (typist.Done() && Idle() && ActWin == g.window && g.state() != *before) ||
+                             // (A key's release may reach no window: the Smith chart
+                             // closes as the results are read.)
+                             return (typist.Ended() && Idle() && ActWin == g.window && g.state() != *before) ||
                                     since->elapsed() > kGiveUpMs;
                          },
                          [this, &g, before, round, window] {
