@@ -4,6 +4,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
+#include "shell/lib/WinPos.h"
 
 namespace {
 constexpr int kExitCode = 27;
@@ -28,8 +29,6 @@ bool g_away = false;  // between MarkAway and the next wait or busy time
 // window's loop takes it.
 int g_lastGiven = 0;
 int g_lastIn = 0;
-constexpr int kFirstWindow = 112;
-constexpr int kLastWindow = 123;
 }  // namespace
 
 std::array<int, 2> KeyQueue{};
@@ -76,7 +75,7 @@ void PostGiven(int code, bool repeat) {
         return;
     }
     g_lastGiven = code;
-    g_lastIn = code >= kFirstWindow && code <= kLastWindow ? code : 0;
+    g_lastIn = code >= kFirstWinCode && code <= kLastWinCode ? code : 0;
 }
 
 namespace {
@@ -98,7 +97,7 @@ int WindowNext() {
     if (last != 0 && last == g_lastGiven) return g_lastIn;
     if (g_busy || g_away) return 0;  // (what the windows wrote for themselves goes with the load)
     if (last == 0) return ActWin;
-    return last >= kFirstWindow && last <= kLastWindow ? last : 0;
+    return last >= kFirstWinCode && last <= kLastWinCode ? last : 0;
 }
 }  // namespace
 
