@@ -29,7 +29,9 @@ struct Line {
 
 // Where a reference lies: a wire (its key) and the segment on it of the
 // wire's count; no wire: the tag and number as written. Not known: the
-// fields' text, which names no number.
+// fields' text, which names no number. Past the last segment of its tag
+// (of the structure, tag 0) a number lies on the tag's last wire, as the
+// loader puts it, with the tag and number worked out as its text.
 struct Place {
     bool known = true;
     std::vector<long long> key;
@@ -90,8 +92,11 @@ Place PlaceOf(const Deck& d, const std::vector<std::string>& f, std::size_t tagA
     const SegPlace p = PlaceAmong(d.wires, static_cast<int>(tag), seg);
     if (p.row < 0) return {true, {}, seg, 0, std::to_string(tag)};
     const FollowWire& w = d.wires[static_cast<std::size_t>(p.row)];
-    return {true, w.key, p.seg, w.segs, {}};
+    const std::string past = p.seg > w.segs ? std::to_string(tag) + " " + std::to_string(seg) : "";
+    return {true, w.key, p.seg, w.segs, past};
 }
+
+bool PastTheEnd(const Place& p) { return p.known && !p.key.empty() && p.seg > p.segs; }
 
 // A load on every segment of a tag (of the structure for tag 0): each
 // wire that bears it.
@@ -214,8 +219,10 @@ bool LiesAsItDid(const Deck& was, const Deck& now, const std::vector<long long>&
 // lies: the wire lies where it did. A wire whose count changed keeps the
 // same number on it only where it lies as it did (a count edited); one
 // that lies elsewhere too (stretched, or cut in pieces) keeps the place
-// along it.
+// along it. A number past the end names no segment: it stays so as the
+// same number past the end, whatever wires stand before it or after.
 bool SamePlace(const Place& a, const Place& b, bool lies) {
+    if (PastTheEnd(a) || PastTheEnd(b)) return PastTheEnd(a) && PastTheEnd(b) && a.text == b.text;
     if (a.known != b.known || a.key != b.key) return false;
     if (!a.known || a.key.empty()) return a.text == b.text && a.seg == b.seg;
     if (a.segs == b.segs) return a.seg == b.seg;
