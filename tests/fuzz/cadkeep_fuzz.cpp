@@ -24,7 +24,10 @@
 // with an edit and no question whose deck (of plain text) reads back as
 // another model than the one edited (wires, sources, loads, lines, ground,
 // frequency, network and coupling ends), unless a wire was added or
-// deleted beside a wire coating (LD 7, whose load takes a wire's radius);
+// deleted beside a wire coating (LD 7, whose load takes a wire's radius),
+// or added, deleted or re-segmented beside a card whose tag 0 number lies
+// outside the structure (it names no segment, the loader shows it on the
+// last wire);
 // a comment edit that leaves comment cards behind the structure. A file
 // of no card (which the loader reads as an empty model) the geometry
 // editor does not keep: no edit or save of its lines is judged.
@@ -251,6 +254,34 @@ bool PastTheEnd(const std::vector<std::string>& lines) {
         }
     }
     return false;
+}
+
+// The segments of the wires the loader counts a structure number over.
+double WireSegs() {
+    double segs = 0;
+    for (int w = 1; w <= WirCnt; ++w) segs += WireTab.Segs[w];
+    return segs;
+}
+
+// Whether a source, line, network or coupling card names by tag 0 a plain
+// number outside the structure's segs segments. Such a card names no
+// segment (nec2c refuses it), and the save keeps it as written, but the
+// loader puts its number on the last wire (below 1: the first): a wire
+// added, deleted or re-segmented moves it there in the model read back.
+bool OffTheStructure(const std::vector<std::string>& lines, double segs) {
+    return std::any_of(lines.begin(), lines.end(), [segs](const std::string& line) {
+        const std::string card = CardName(line);
+        const std::vector<std::string> f = EngineFields(line, 4);
+        std::vector<std::size_t> ends;
+        if (card == "EX") ends = {1};
+        if (card == "TL" || card == "NT" || card == "CP") ends = {0, 2};
+        return std::any_of(ends.begin(), ends.end(), [&](std::size_t at) {
+            if (f.size() <= at + 1 || !IsNum(f[at]) || !IsNum(f[at + 1]) || std::trunc(Val(f[at])) != 0)
+                return false;
+            const double seg = std::trunc(Val(f[at + 1]));
+            return seg < 1 || seg > segs;
+        });
+    });
 }
 
 // Whether the deck has a wire coating (LD 7, or a type that is no plain
@@ -480,6 +511,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // as an empty model: its save writes the model alone.
     if (CardsOf(folder + "deck.nec") == DeckCards::None) return 0;
     const int edit = data[0] % 10;
+    const double readSegs = WireSegs();
     if (edit != 0 && !Edit(edit, data[0] / 10, comment)) return 0;
     const Model edited = Take();
     const bool asked = !deck.Named(comment).empty();
@@ -511,6 +543,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : written) out << line << "\r\n";
     out.close();
     if (!Read("saved")) std::abort();
+    if (edit >= 7 && (OffTheStructure(lines, readSegs) || OffTheStructure(written, WireSegs()))) return 0;
     if (!Same(Take(), edited)) std::abort();
     return 0;
 }
