@@ -25,7 +25,8 @@ struct WrittenLine {
 // that stand unedited in the deck about to be written and there name
 // another wire or another place on it (a place kept along a wire whose
 // segment count changed is the same place, and so is the same number on
-// it where the wire still lies where it did), or
+// it where the wire still lies where it did; a number past the last
+// segment of its tag names none, and stays so while it stays past it), or
 // stand with other cards of the deck as read in their group. Nothing when
 // the wires of either deck cannot be worked out (a tag or count that is no
 // number nor expression of the deck's symbols).
