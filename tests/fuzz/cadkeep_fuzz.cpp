@@ -48,6 +48,7 @@
 #include "editors/geometry/CadCore.h"
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadOps.h"
+#include "model/CardFields.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
@@ -263,23 +264,21 @@ double WireSegs() {
     return segs;
 }
 
-// Whether a source, line, network or coupling card names by tag 0 a plain
-// number outside the structure's segs segments. Such a card names no
-// segment (nec2c refuses it), and the save keeps it as written, but the
-// loader puts its number on the last wire (below 1: the first): a wire
-// added, deleted or re-segmented moves it there in the model read back.
+// Whether a source, line, network or coupling card names by tag 0 (its
+// fields read as the loader reads them) a number outside the structure's
+// segs segments. Such a card names no segment (nec2c refuses it), and the
+// save keeps it as written, but the loader puts its number on the last
+// wire (below 1: the first): a wire added, deleted or re-segmented moves
+// it there in the model read back.
 bool OffTheStructure(const std::vector<std::string>& lines, double segs) {
     return std::any_of(lines.begin(), lines.end(), [segs](const std::string& line) {
         const std::string card = CardName(line);
-        const std::vector<std::string> f = EngineFields(line, 4);
-        std::vector<std::size_t> ends;
-        if (card == "EX") ends = {1};
-        if (card == "TL" || card == "NT" || card == "CP") ends = {0, 2};
-        return std::any_of(ends.begin(), ends.end(), [&](std::size_t at) {
-            if (f.size() <= at + 1 || !IsNum(f[at]) || !IsNum(f[at + 1]) || std::trunc(Val(f[at])) != 0)
-                return false;
-            const double seg = std::trunc(Val(f[at + 1]));
-            return seg < 1 || seg > segs;
+        std::vector<int> ends;  // the field of each end's tag
+        if (card == "EX") ends = {3};
+        if (card == "TL" || card == "NT" || card == "CP") ends = {2, 4};
+        return std::any_of(ends.begin(), ends.end(), [&](int at) {
+            const int seg = CardInt(line, at + 1);
+            return CardInt(line, at) == 0 && (seg < 1 || seg > segs);
         });
     });
 }
