@@ -206,12 +206,12 @@ TEST_F(MailboxTest, KeysTypedOnAfterTheKeyThatOpenedABoxAreTakenForIt) {
          {53, 13},
          {114, 78}},
         {"a window's own code", [] { PostCmd(53); }, {}, {53}},
-        {"a key in slot 0 no wait gave yet",
+        {"the code a loop that polls slot 0 acts on",
          [] {
              KeyQueue[0] = 0;
-             PostKey(53, 0);
+             PostKey(191, 0);
          },
-         {53},
+         {},
          {}},
         {"keys given while busy",
          [] {
