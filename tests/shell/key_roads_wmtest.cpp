@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 
@@ -926,6 +927,54 @@ TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
                  }});
         }
     }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// F1 in a setting's input box (Settings > Char-impedance) shows the help;
+// once the help is closed the box has the keys again and answers what is
+// typed into it.
+TEST_F(KeyRoadsTest, F1InASettingsBoxShowsTheHelpAndTheBoxAnswers) {
+    RealBoxes boxes;
+    std::vector<Step> steps;
+    Ready("", steps);
+    const auto boxHasTheKeys = [] {
+        QWidget* box = QApplication::activeModalWidget();
+        return box && Active(box);
+    };
+    steps.push_back({"Char-impedance chosen", [] { return true; },
+                     [&boxes] {
+                         platform::SetDialogLayer(&boxes);
+                         // (Chosen as a click does, out of the script's step: the box waits in it.)
+                         QTimer::singleShot(0, M::IfLoaded()->Z0i, &QAction::trigger);
+                     }});
+    steps.push_back({"F1 in the box", boxHasTheKeys, [this] { typist.Start({"key", "F1"}); }});
+    steps.push_back({"the help", [] { return Shown(HelpWin::IfLoaded()); },
+                     [] { testsupport::CloseByWindowManager(Id(HelpWin::IfLoaded())); }});
+    steps.push_back({"75 typed in the box",
+                     [boxHasTheKeys] { return !HelpWin::IfLoaded() && boxHasTheKeys(); },
+                     [this] {
+                         typist.Start({"key", "--delay", "100", "ctrl+a", "7", "5", "Return"});
+                     }});
+    auto since = std::make_shared<QElapsedTimer>();
+    steps.push_back({"answered",
+                     [this, &boxes, since] {
+                         if (!since->isValid()) since->start();
+                         return (typist.Ended() && Idle() && !boxes.answers.empty()) ||
+                                since->elapsed() > kGiveUpMs;
+                     },
+                     [this, &boxes] {
+                         if (QWidget* box = QApplication::activeModalWidget()) {
+                             m_wrong.push_back("the box is still open");
+                             box->close();
+                         }
+                         if (boxes.answers != std::vector<std::string>{"75"})
+                             m_wrong.push_back("answered " + ::testing::PrintToString(boxes.answers));
+                         platform::SetDialogLayer(&dialogs);
+                     }});
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
