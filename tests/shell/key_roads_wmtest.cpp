@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <map>
@@ -632,8 +633,9 @@ TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
 }
 
 // F10 with no listing, Return typed 100 or 50 ms after it (the box says a
-// run comes first), tried again and again, then a run: the matching window
-// does not open by itself, nor does any F10 act once the listing is there.
+// run comes first, and the Return closes it), tried again and again, then a
+// run: the matching window does not open by itself, nor does any F10 act
+// once the listing is there.
 TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
     root.write("models/fresh.nec", kRunsDeck);
     platform::QtDialogs boxes;  // the box is the program's own, which the Return closes
@@ -647,12 +649,22 @@ TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
                          [this, pace] {
                              typist.Start({"key", "--delay", pace, "F10", "Return"});
                          }});
-        // Whatever the keys left open (the box, the Generate dialog it asks
-        // for) is closed, as by a click on its close box.
+        // The Return closes the box (it is typed into it); the Generate
+        // dialog the box asks for is then closed, as by a click on its close
+        // box.
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"the box closed by the Return" + round,
+                         [this, since] {
+                             if (!since->isValid()) since->start();
+                             const bool box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                             return typist.Ended() && (!box || since->elapsed() > kGiveUpMs);
+                         },
+                         [this, round] {
+                             if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                                 m_wrong.push_back(round + ": the box is still open");
+                         }});
         steps.push_back({"settled" + round,
-                         [this] {
-                             // (A Return that closed the box may come in nowhere.)
-                             if (!typist.Ended()) return false;
+                         [] {
                              if (QWidget* open = QApplication::activeModalWidget()) open->close();
                              return Idle() && !QApplication::activeModalWidget();
                          },
