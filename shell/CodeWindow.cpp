@@ -9,6 +9,7 @@
 
 #include "platform/core/Keys.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/QtDialogs.h"
 #include "shell/FrmCol.h"
 #include "shell/WinPlace.h"
 #include "shell/lib/Mailbox.h"
@@ -33,6 +34,15 @@ bool IsHandOver(int code) {
     return (code >= 112 && code <= 123) || code == kExitCode || code == kOpenCode || code == kSaveOutCode ||
            (code >= kFirstEditorKey && code <= kLastEditorKey);
 }
+
+namespace {
+// A key typed on after the key that opened a box, waiting in line, is the
+// box's unless it hands control on (a window's key, F1, Esc).
+int NextKeyForBox() {
+    return TakeNextGivenIf([](int code) { return !IsHandOver(code); });
+}
+const bool g_boxKeys = (platform::SetKeysTypedBefore(&NextKeyForBox), true);
+}  // namespace
 
 void GiveKeyIn(int window, int keyCode, int shift, bool repeat) {
     if (IsHandOver(shift * 200 + keyCode))

@@ -185,7 +185,9 @@ Frm3D::Frm3D() : SingleWindow(kCode, QStringLiteral("Viewer (F9)"), {0, 0, 9930,
         Pic3D = new QWidget(Client());
     }
     platform::MoveTwips(Pic3D, kPicPlace);
-    Pic3D->installEventFilter(this);
+    // (The picture's events reach eventFilter as the form's filter on the
+    // application sees them, once: a filter on the picture as well would
+    // preview each key twice, and the loop act on it twice.)
     Pic3D->lower();
     Connect();
 }
@@ -469,9 +471,8 @@ void Frm3D::MouseDrag(QMouseEvent* event) {
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons == Qt::NoButton) return;
     const QPoint at = event->position().toPoint();
-    // The picture's events reach this filter twice (the window's own filter
-    // on the picture and the key preview's on the application): the second
-    // pass of a move finds no movement and must not cancel the first.
+    // A move that finds no movement (a repeated report) must not cancel
+    // the drag.
     if (at == m_last) return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

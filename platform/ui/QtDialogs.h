@@ -31,6 +31,11 @@ std::vector<std::string> QtFilters(const std::string& filter);
 // A saved file name typed without an extension gets ".ext".
 std::string WithDefaultExt(const std::string& path, const std::string& ext);
 
+// Where the boxes find the keys typed before they came up: next() takes
+// the next key the user typed that waits in the program's key line and is
+// the box's (keyCode + 200 × shift), 0 when none is.
+void SetKeysTypedBefore(int (*next)());
+
 class QtDialogs : public DialogLayer {
 public:
     int MsgBox(const std::string& text, int buttons, const std::string& title) override;

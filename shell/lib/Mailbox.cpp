@@ -188,6 +188,19 @@ bool TakeWaiting(int code) {
     return true;
 }
 
+int TakeNextGivenIf(bool (*mine)(int code)) {
+    if (g_busy || g_away) return 0;
+    const int code = KeyQueue[1] != 0  ? (KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0)
+                     : !g_keys.empty() ? g_keys.front()
+                                       : 0;
+    if (code == 0 || !mine(code)) return 0;
+    if (KeyQueue[1] != 0)
+        KeyQueue[1] = g_givenPending = 0;
+    else
+        g_keys.pop_front();
+    return code;
+}
+
 bool KeyWaiting() {
     return (KeyQueue[0] != 0 && KeyQueue[0] == g_fresh) ||
            (KeyQueue[1] != 0 && KeyQueue[1] == g_givenPending) || !g_keys.empty();

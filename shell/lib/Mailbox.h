@@ -102,6 +102,13 @@ void TakenAtOnce();
 // the loop opened another); otherwise leaves everything in place.
 bool TakeWaiting(int code);
 
+// The next code the user gave that waits behind the one the loop acts on
+// in slot 0 (in slot 1, first in line), taken out of line when mine(code)
+// holds (a key typed on after the one that opened a box, which is the
+// box's); 0 when none waits, it is not taken, or the loop is busy or away
+// (keys given then are for the windows afterwards).
+int TakeNextGivenIf(bool (*mine)(int code));
+
 // Whether a code the user gave (a key, a menu command) waits for a wait to
 // give it: in slot 0 not given yet, in slot 1, or in line.
 bool KeyWaiting();

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 
@@ -574,21 +576,21 @@ TEST_F(KeyRoadsTest, KeysAndMenuEntriesGivenInAWindowDuringARunAreActedOnThere) 
                                  m_wrong.push_back(round + ": ticked before it was acted on");
                          }});
         auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back({"acted on" + round,
-                         [this, &g, since, before] {
-                             if (!since->isValid()) since->start();
-                             // (A key's release may reach no window: the Smith chart
-                             // closes as the results are read.)
-                             return (typist.Ended() && Idle() && ActWin == g.window && g.state() != *before) ||
-                                    since->elapsed() > kGiveUpMs;
-                         },
-                         [this, &g, before, round, window] {
-                             if (g.state() == *before)
-                                 m_wrong.push_back(round + ": not acted on " +
-                                                   ::testing::PrintToString(m_acted));
-                             if (ActWin != g.window || !Shown(window()))
-                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
-                         }});
+        steps.push_back(
+            {"acted on" + round,
+             [this, &g, since, before] {
+                 if (!since->isValid()) since->start();
+                 // (A key's release may reach no window: the Smith chart
+                 // closes as the results are read.)
+                 return (typist.Ended() && Idle() && ActWin == g.window && g.state() != *before) ||
+                        since->elapsed() > kGiveUpMs;
+             },
+             [this, &g, before, round, window] {
+                 if (g.state() == *before)
+                     m_wrong.push_back(round + ": not acted on " + ::testing::PrintToString(m_acted));
+                 if (ActWin != g.window || !Shown(window()))
+                     m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
+             }});
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
@@ -631,8 +633,9 @@ TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
 }
 
 // F10 with no listing, Return typed 100 or 50 ms after it (the box says a
-// run comes first), tried again and again, then a run: the matching window
-// does not open by itself, nor does any F10 act once the listing is there.
+// run comes first, and the Return closes it), tried again and again, then a
+// run: the matching window does not open by itself, nor does any F10 act
+// once the listing is there.
 TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
     root.write("models/fresh.nec", kRunsDeck);
     platform::QtDialogs boxes;  // the box is the program's own, which the Return closes
@@ -646,12 +649,22 @@ TEST_F(KeyRoadsTest, F10WithNoListingIsNotActedOnAgainAfterARun) {
                          [this, pace] {
                              typist.Start({"key", "--delay", pace, "F10", "Return"});
                          }});
-        // Whatever the keys left open (the box, the Generate dialog it asks
-        // for) is closed, as by a click on its close box.
+        // The Return closes the box (it is typed into it); the Generate
+        // dialog the box asks for is then closed, as by a click on its close
+        // box.
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"the box closed by the Return" + round,
+                         [this, since] {
+                             if (!since->isValid()) since->start();
+                             const bool box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                             return typist.Ended() && (!box || since->elapsed() > kGiveUpMs);
+                         },
+                         [this, round] {
+                             if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                                 m_wrong.push_back(round + ": the box is still open");
+                         }});
         steps.push_back({"settled" + round,
-                         [this] {
-                             // (A Return that closed the box may come in nowhere.)
-                             if (!typist.Ended()) return false;
+                         [] {
                              if (QWidget* open = QApplication::activeModalWidget()) open->close();
                              return Idle() && !QApplication::activeModalWidget();
                          },
@@ -865,40 +878,115 @@ public:
     std::vector<std::string> answers;
 };
 
+// A key of a window that opens an input box (two, one after the other, for
+// the Smith chart's Ins), the keys typed on into the box(es) and what the
+// boxes answer.
+struct BoxKey {
+    const char* name;
+    int window;  // its key in WindowOf
+    const char* key;
+    std::vector<std::string> typed;
+    std::vector<std::string> answers;
+};
+
+const BoxKey kBoxKeys[] = {
+    {"Smith chart's SWR circle", 122, "s", {"5", "Return"}, {"5"}},
+    {"Smith chart's point", 122, "Insert", {"1", "2", "Return", "3", "Return"}, {"12", "3"}},
+    {"geometry window's segment", 114, "slash", {"2", "Return"}, {"2"}},
+    {"geometry window's tag", 114, "question", {"1", "Return"}, {"1"}},
+    {"3D view's segment", 120, "slash", {"2", "Return"}, {"2"}},
+    {"3D view's rotation centre", 120, "alt+Home", {"3", "Return"}, {"3"}},
+};
+
 // Keys typed right after the key that opens a box, before the window
-// manager gives the box the keys, are the box's: the Smith chart's S and
-// then "5 Return" set an SWR circle of 5 (the window that had the keys,
-// blocked by the box, used to drop them).
+// manager gives the box the keys (or even before the loop has opened it),
+// are the box's: the Smith chart's S and then "5 Return" set an SWR circle
+// of 5 (the window that had the keys, blocked by the box, used to drop
+// them).
 TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
     RealBoxes boxes;
     std::vector<Step> steps;
-    for (const char* pace : {"100", "50"}) {
-        const std::string round = std::string(" (") + pace + " ms)";
-        Ready(round, steps);
-        steps.push_back({"the Smith chart" + round, [] { return true; }, Key(122)});
-        steps.push_back({"S, 5 and Return" + round,
-                         InFront([] { return static_cast<QWidget*>(Sm::IfLoaded()); }), [this, &boxes, pace] {
-                             boxes.answers.clear();
-                             platform::SetDialogLayer(&boxes);
-                             typist.Start({"key", "--delay", pace, "s", "5", "Return"});
-                         }});
-        auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back(
-            {"answered" + round,
-             [this, &boxes, since] {
-                 if (!since->isValid()) since->start();
-                 return (typist.Ended() && Idle() && !boxes.answers.empty()) || since->elapsed() > kGiveUpMs;
-             },
-             [this, &boxes, round] {
-                 if (QWidget* box = QApplication::activeModalWidget()) {
-                     m_wrong.push_back(round + ": the box is still open");
-                     box->close();
-                 }
-                 if (boxes.answers != std::vector<std::string>{"5"})
-                     m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
-                 platform::SetDialogLayer(&dialogs);
-             }});
+    for (const BoxKey& b : kBoxKeys) {
+        for (const char* pace : {"100", "50"}) {
+            const std::string round = std::string(" (") + b.name + ", " + pace + " ms)";
+            const auto window = [&b] { return WindowOf(b.window); };
+            Ready(round, steps);
+            steps.push_back({"opened" + round, [] { return true; }, Key(b.window)});
+            steps.push_back(
+                {b.key + std::string(" and the keys") + round, InFront(window), [this, &b, &boxes, pace] {
+                     boxes.answers.clear();
+                     platform::SetDialogLayer(&boxes);
+                     std::vector<std::string> xdotool{"key", "--delay", pace, b.key};
+                     xdotool.insert(xdotool.end(), b.typed.begin(), b.typed.end());
+                     typist.Start(xdotool);
+                 }});
+            auto since = std::make_shared<QElapsedTimer>();
+            steps.push_back(
+                {"answered" + round,
+                 [this, &b, &boxes, since] {
+                     if (!since->isValid()) since->start();
+                     return (typist.Ended() && Idle() && boxes.answers.size() >= b.answers.size()) ||
+                            since->elapsed() > kGiveUpMs;
+                 },
+                 [this, &b, &boxes, round] {
+                     if (QWidget* box = QApplication::activeModalWidget()) {
+                         m_wrong.push_back(round + ": the box is still open");
+                         box->close();
+                     }
+                     if (boxes.answers != b.answers)
+                         m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
+                     platform::SetDialogLayer(&dialogs);
+                 }});
+        }
     }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    platform::SetDialogLayer(&dialogs);
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// F1 in a setting's input box (Settings > Char-impedance) shows the help;
+// once the help is closed the box has the keys again and answers what is
+// typed into it.
+TEST_F(KeyRoadsTest, F1InASettingsBoxShowsTheHelpAndTheBoxAnswers) {
+    RealBoxes boxes;
+    std::vector<Step> steps;
+    Ready("", steps);
+    const auto boxHasTheKeys = [] {
+        QWidget* box = QApplication::activeModalWidget();
+        return box && Active(box);
+    };
+    steps.push_back({"Char-impedance chosen", [] { return true; },
+                     [&boxes] {
+                         platform::SetDialogLayer(&boxes);
+                         // (Chosen as a click does, out of the script's step: the box waits in it.)
+                         QTimer::singleShot(0, M::IfLoaded()->Z0i, &QAction::trigger);
+                     }});
+    steps.push_back({"F1 in the box", boxHasTheKeys, [this] { typist.Start({"key", "F1"}); }});
+    steps.push_back({"the help", [] { return Shown(HelpWin::IfLoaded()); },
+                     [] { testsupport::CloseByWindowManager(Id(HelpWin::IfLoaded())); }});
+    steps.push_back({"75 typed in the box",
+                     [boxHasTheKeys] { return !HelpWin::IfLoaded() && boxHasTheKeys(); },
+                     [this] {
+                         typist.Start({"key", "--delay", "100", "ctrl+a", "7", "5", "Return"});
+                     }});
+    auto since = std::make_shared<QElapsedTimer>();
+    steps.push_back({"answered",
+                     [this, &boxes, since] {
+                         if (!since->isValid()) since->start();
+                         return (typist.Ended() && Idle() && !boxes.answers.empty()) ||
+                                since->elapsed() > kGiveUpMs;
+                     },
+                     [this, &boxes] {
+                         if (QWidget* box = QApplication::activeModalWidget()) {
+                             m_wrong.push_back("the box is still open");
+                             box->close();
+                         }
+                         if (boxes.answers != std::vector<std::string>{"75"})
+                             m_wrong.push_back("answered " + ::testing::PrintToString(boxes.answers));
+                         platform::SetDialogLayer(&dialogs);
+                     }});
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));

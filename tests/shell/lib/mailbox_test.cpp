@@ -184,6 +184,66 @@ TEST_F(MailboxTest, TakeWaitingTakesOnlyTheNextKeyTheUserGave) {
     }
 }
 
+// The keys typed on after the key that opened a box (83, acted on in slot
+// 0 after a wait) are taken for the box in turn, up to the first one it
+// does not take (a window's key); a window's own code and keys given while
+// the loop is busy or away are not the box's.
+TEST_F(MailboxTest, KeysTypedOnAfterTheKeyThatOpenedABoxAreTakenForIt) {
+    const auto notWindowKey = [](int code) { return code < 112 || code > 123; };
+    struct BoxCase {
+        const char* name;
+        std::function<void()> post;
+        std::vector<int> taken;
+        std::vector<int> after;  // what the waits then give, in order
+    } const cases[] = {
+        {"keys in slot 1 and in line",
+         [] {
+             PostKey(53, 0);
+             PostKey(13, 0);
+             PostKey(114, 0);
+             PostKey(78, 0);
+         },
+         {53, 13},
+         {114, 78}},
+        {"a window's own code", [] { PostCmd(53); }, {}, {53}},
+        {"the code a loop that polls slot 0 acts on",
+         [] {
+             KeyQueue[0] = 0;
+             PostKey(191, 0);
+         },
+         {},
+         {}},
+        {"keys given while busy",
+         [] {
+             MarkBusy();
+             PostKey(53, 0);
+         },
+         {},
+         {53}},
+        {"keys given during a run",
+         [] {
+             MarkAway();
+             PostKey(53, 0);
+         },
+         {},
+         {53}},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        PostKey(83, 0);
+        WaitKey(0);
+        c.post();
+        std::vector<int> taken;
+        for (int code; (code = TakeNextGivenIf(+notWindowKey)) != 0;) taken.push_back(code);
+        EXPECT_EQ(taken, c.taken);
+        std::vector<int> after;
+        if (KeyQueue[0] == kBusyMark) after.push_back(EndBusy(0));
+        for (TakeNext(); KeyQueue[0] != 0; TakeNext()) after.push_back(KeyQueue[0]);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 // While the loop is busy bringing windows up, slot 0 holds the mark: the
 // windows' own posts go, the keys (and a code pending before) come after.
 TEST_F(MailboxTest, KeysGivenWhileTheLoopIsBusyComeAfterInTurn) {
