@@ -11,6 +11,7 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "shell/lib/Mailbox.h"
 
@@ -97,8 +98,10 @@ bool HelpWin::ShowDocument(const std::string& path) {
         setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
     }
     show();
-    raise();
-    activateWindow();
+    // Asked for as the loop asks for its windows: should the window
+    // manager give the help the keys only after a key typed meanwhile had
+    // the loop ask for another window (F3 F1 F4), that window keeps them.
+    platform::AskActivation(*this);
     return true;
 }
 

@@ -133,9 +133,8 @@ void Show(QWidget& window) {
 // control to comes to the front and takes the keys (ToFront), so that keys
 // typed meanwhile (R, R, R in the main window) stay where they are typed.
 void ShowPumped(QWidget& window) {
-    window.setAttribute(Qt::WA_ShowWithoutActivating);
-    Show(window);
-    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!window.isVisible()) WaitForOpenMenu();
+    platform::ShowBehind(window);
     platform::PumpEvents();
 }
 

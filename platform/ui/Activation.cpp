@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <unordered_map>
 
 #include "platform/x11/Xcb.h"
@@ -188,6 +189,19 @@ void AskActivation(QWidget& window) {
     Note(window, window.isActiveWindow() ? 0 : mapped ? 1 : 2);
     window.raise();
     window.activateWindow();
+}
+
+void ShowBehind(QWidget& window) {
+    // Qt's X11 platform reads the widget attribute only as it makes the
+    // native window, and this property as it shows it: both are set for
+    // this showing alone.
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    (void)window.winId();
+    QWindow& handle = *window.windowHandle();
+    handle.setProperty("_q_showWithoutActivating", true);
+    window.show();
+    handle.setProperty("_q_showWithoutActivating", false);
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }

@@ -10,6 +10,10 @@ namespace platform {
 // manager to give it the keys.
 void AskActivation(QWidget& window);
 
+// Shows the window behind the one with the keys: the window manager is
+// told not to give it the keys as it maps it.
+void ShowBehind(QWidget& window);
+
 // Notes that the window manager is about to give the window the keys on
 // the program's behalf (a window the program maps is activated).
 void NoteActivationAsked(QWidget& window);

@@ -84,7 +84,8 @@ inline void LaySweepModel(const testsupport::TempRoot& root, SweepModel model) {
     // the model, an LF-only file would be offered a conversion.
     std::string listing = testsupport::ReadFile(testsupport::DataPath("reader/dipole-sweep.out"));
     if (listing.find('\r') == std::string::npos)
-        for (std::size_t at = 0; (at = listing.find('\n', at)) != std::string::npos; at += 2) listing.insert(at, "\r");
+        for (std::size_t at = 0; (at = listing.find('\n', at)) != std::string::npos; at += 2)
+            listing.insert(at, "\r");
     root.write(model == kDeckAndListing ? "out/sweep.out" : "models/sweep.out", listing);
 }
 
@@ -94,15 +95,18 @@ class Typist {
 public:
     // Starts xdotool with the arguments ("key F9 sleep 0.1 key F11").
     void Start(const std::vector<std::string>& args) {
-        m_sent += Sent(args);
+        m_sent = Sent(args);
+        m_releasedBefore = m_released.Count();
         std::vector<std::string> argv{platform::FindProgram("xdotool")};
         argv.insert(argv.end(), args.begin(), args.end());
         std::string error;
         m_pid = platform::StartProcess({argv, "", ""}, error);
         EXPECT_NE(m_pid, 0) << error;
     }
-    // Every run has ended and each key it sent has come in.
-    bool Done() const { return Ended() && m_released.Count() >= m_sent; }
+    // The run has ended and each key it sent has come in. (Counted for the
+    // last run alone: a key that the window manager took in an earlier run,
+    // the Tab of Alt+Tab, never comes in.)
+    bool Done() const { return Ended() && m_released.Count() - m_releasedBefore >= m_sent; }
     // Every run has ended (keys the window manager takes never come in).
     bool Ended() const { return m_pid == 0 || platform::ProcessEnded(m_pid); }
 
@@ -123,7 +127,8 @@ private:
     }
 
     testsupport::KeyReleases m_released;
-    int m_sent = 0;
+    int m_sent = 0;  // keys of the last run
+    int m_releasedBefore = 0;
     int m_pid = 0;
 };
 

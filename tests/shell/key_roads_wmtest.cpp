@@ -238,9 +238,11 @@ protected:
                          [this, &chosen, settling] {
                              if (!settling->isValid()) settling->start();
                              return (typist.Ended() && WaitsIn(chosen.code) && Active(chosen.window())) ||
-                                    settling->elapsed() > kGiveUpMs;
+                                    settling->elapsed() > kSettleMs;
                          },
-                         [this, &chosen, ticked] {
+                         [this, &chosen, round, ticked] {
+                             if (!WaitsIn(chosen.code) || !Active(chosen.window()))
+                                 Wrong(round + ": " + chosen.name + " lost control: " + Standing());
                              *ticked = chosen.ticked()->isChecked();
                              typist.Start({"key", chosen.key});
                          }});
@@ -249,13 +251,29 @@ protected:
                          [this, &chosen, since, ticked] {
                              if (!since->isValid()) since->start();
                              return (typist.Done() && Idle() && chosen.ticked()->isChecked() != *ticked) ||
-                                    since->elapsed() > kGiveUpMs;
+                                    since->elapsed() > kSettleMs;
                          },
                          [this, &chosen, round, ticked] {
                              if (!Active(chosen.window()) || chosen.ticked()->isChecked() == *ticked)
-                                 m_wrong.push_back(round + ": " + chosen.key + " not acted on in " +
-                                                   chosen.name);
+                                 Wrong(round + ": " + chosen.key + " not acted on in " + chosen.name + ": " +
+                                       Standing());
                          }});
+    }
+
+    // What went wrong, said as it is found (the table goes on).
+    void Wrong(const std::string& what) {
+        ADD_FAILURE() << what;
+        m_wrong.push_back(what);
+    }
+
+    // Where the program stands: the loop's window and slots, the window
+    // with the keys.
+    static std::string Standing() {
+        const QWidget* active = QApplication::activeWindow();
+        return "ActWin " + std::to_string(ActWin) + ", slots " + std::to_string(KeyQueue[0]) + " " +
+               std::to_string(KeyQueue[1]) + ", active '" +
+               (active ? active->windowTitle().toStdString() : std::string()) + "' (X window " +
+               std::to_string(platform::x11::ActiveWindow()) + ")";
     }
 
     // The listing open in the viewer (F8 once), so that F8 brings the
@@ -313,6 +331,9 @@ protected:
     }
 
     static constexpr qint64 kGiveUpMs = 40000;
+    // A chosen window keeps control within a few seconds, also on a busy
+    // machine; a round that has not settled by then has failed.
+    static constexpr qint64 kSettleMs = 10000;
     std::vector<int> m_acted;
     std::vector<std::string> m_wrong;
     Typist typist;
@@ -1150,10 +1171,8 @@ TEST_F(KeyRoadsTest, AltF4ClosesTheWindowItIsGivenInAndOpensNothing) {
 // brought the text editor, open on the listing already, to the front) keeps
 // control (the loop, still bringing that window up, used to take the keys
 // back to it; F8 dropped the choice as the user's return): the window is in
-// front once things settle and its own key acts there. Run by hand
-// (--gtest_also_run_disabled_tests): some rounds do not settle every time
-// yet (after F12 the window manager may still give the line chart the keys).
-TEST_F(KeyRoadsTest, DISABLED_AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
+// front once things settle and its own key acts there.
+TEST_F(KeyRoadsTest, AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
     struct Case {
         const char* key;
         const Chosen& chosen;

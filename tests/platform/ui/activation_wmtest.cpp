@@ -110,4 +110,26 @@ TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
         << "the window the user chose lost the keys";
 }
 
+// A window shown behind is not given the keys as the window manager maps
+// it, also when it was made and shown before to take them: the window with
+// the keys keeps them.
+TEST(ActivationTest, AWindowShownBehindLeavesTheKeysWhereTheyAre) {
+    QWidget front, behind;
+    front.setGeometry(50, 100, 250, 200);
+    behind.setGeometry(350, 100, 250, 200);
+    behind.show();
+    front.show();
+    platform::AskActivation(front);
+    ASSERT_TRUE(PumpUntil([&] { return front.isActiveWindow() && XFocus() == Id(front); }, 10000));
+    for (int showing = 0; showing < 2; ++showing) {
+        behind.hide();
+        ASSERT_TRUE(PumpUntil([&] { return !behind.testAttribute(Qt::WA_Mapped); }, 10000));
+        platform::ShowBehind(behind);
+        ASSERT_TRUE(PumpUntil([&] { return behind.testAttribute(Qt::WA_Mapped); }, 10000));
+        PumpUntil([&] { return behind.isActiveWindow(); }, 1500);
+        EXPECT_EQ(XFocus(), Id(front)) << "showing " << showing;
+        EXPECT_TRUE(front.isActiveWindow()) << "showing " << showing;
+    }
+}
+
 }  // namespace
