@@ -1098,11 +1098,13 @@ std::vector<std::string> AfterRefusalCommands(AfterRefusal after, QWidget& edito
 // alone (no exit question, the program goes on).
 TEST_F(KeyRoadsTest, AnEditorRefusedLeavesTheOpenOneToTheUser) {
     std::vector<Step> steps;
-    auto refusals = [this] {
-        const auto said = dialogs.messages();
-        return std::count_if(said.begin(), said.end(), [](const std::string& m) {
-            return m.find("Close it there before opening the file in another editor.") != std::string::npos;
-        });
+    const auto said = [this](const char* text) {
+        const auto messages = dialogs.messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [text](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    const auto refusals = [said] {
+        return said("Close it there before opening the file in another editor.");
     };
     for (const RefusedEditor& r : kRefusedEditors) {
         for (const AfterRefusal after : {kChosenByClick, kChosenByPager, kClosedByButton, kClosedByAltF4}) {
@@ -1140,14 +1142,15 @@ TEST_F(KeyRoadsTest, AnEditorRefusedLeavesTheOpenOneToTheUser) {
                                  const bool done = closes ? !editor() : Active(editor()) && WaitsIn(117);
                                  return (typist.Ended() && Idle() && done) || since->elapsed() > kGiveUpMs;
                              },
-                             [this, editor, closes, round, before, refusals] {
+                             [this, editor, closes, round, before, refusals, said] {
                                  if (refusals() != *before + 1)
                                      m_wrong.push_back(round + ": " + std::to_string(refusals() - *before) +
                                                        " refusals");
                                  if (closes && editor()) m_wrong.push_back(round + ": the editor stays");
                                  if (!closes && !Active(editor()))
                                      m_wrong.push_back(round + ": the editor is not in front");
-                                 if (dialogs.msgAnswers.empty()) m_wrong.push_back(round + ": asked to exit");
+                                 if (said("Do you want to exit") != 0)
+                                     m_wrong.push_back(round + ": asked to exit");
                                  dialogs.msgAnswers.clear();
                              }});
         }
