@@ -17,6 +17,7 @@
 enum EditorKind { CardEditor = 1, GeometryEditor = 2, GridEditor = 3 };
 
 constexpr int kEditorCode = 117;
+constexpr int kGeometryWindowCode = 114;
 
 template <class T>
 class EditorWindow : public SingleWindow<T> {
@@ -40,15 +41,19 @@ protected:
     // editor holds it, under whatever name (EditorMayOpen, whose box then
     // says so).
     bool MayTake(const std::string& path) const { return EditorMayOpen(path, m_kind); }
-    // The geometry and grid editors leave Esc (27) in slot 0, so that their
-    // own loop, when running, ends as on Esc.
+    // The geometry and grid editors hand control to the geometry window, as
+    // their own loop does on Esc: that loop, when running, ends, and another
+    // window's loop (the editor closed after the user chose another window)
+    // leaves for the geometry window and the deck's reload rather than
+    // taking an Esc of its own (which would end the program from the main
+    // window). A claim of the closed editor, not yet acted on, goes with it.
     void Form_Unload() override {
         SingleWindow<T>::Form_Unload();
         if (EditorOpen == m_kind) EditorOpen = 0;
         if (m_kind == CardEditor)
             SetCardEditorDeck({});
-        else
-            KeyQueue[0] = 27;
+        else if (KeyQueue[0] == 0 || KeyQueue[0] == kEditorCode)
+            KeyQueue[0] = kGeometryWindowCode;
     }
 
 private:

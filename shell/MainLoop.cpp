@@ -183,7 +183,7 @@ private:
     Next Dispatch(int code);
     Next OpenModel();
     Next SaveListing();
-    Next Edit();
+    Next Edit(int kind);
     Next Generate();
     Next Listing();
     Next Match();
@@ -220,6 +220,7 @@ private:
     FieldKind m_field = FieldKind::Far;
     platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
     bool m_keepHandOver = false;     // the next load keeps the code in slot 0
+    bool m_editorAsked = false;      // Ctrl+F1..F4 chose the editor the code 117 it left asks for
 };
 
 Step CommandLoop::StartUp(const std::string& modelPath) {
@@ -492,6 +493,7 @@ Step CommandLoop::Pass() {
 
 Next CommandLoop::Dispatch(int code) {
     int mode = 0;  // display routines: run their own loop
+    const bool editorAsked = std::exchange(m_editorAsked, false);
     switch (code) {
         case kOpen:
             return OpenModel();
@@ -532,7 +534,11 @@ Next CommandLoop::Dispatch(int code) {
             DisImp(mode);
             return Next::Tail;
         case kEditor:
-            return Edit();
+            // F6 (or Ctrl+F1..F4) asks for the editor chosen; an open deck
+            // editor's own code (its window chosen by the user, a return to
+            // it) is that editor's, also after another was asked for and
+            // refused.
+            return Edit(editorAsked || GivenByUser() || EditorOpen == 0 ? EditorChoice : EditorOpen);
         case kGenerate:
             return Generate();
         case kListing:
@@ -563,6 +569,7 @@ Next CommandLoop::Dispatch(int code) {
     }
     if (code >= kFirstEditorChoice && code <= kLastEditorChoice) {
         M::Load().edi_Click(code - kFirstEditorChoice);
+        m_editorAsked = true;
         KeyQueue[0] = kEditor;
     } else {
         KeyQueue[0] = kGeometry;  // a code no window took
@@ -600,7 +607,7 @@ Next CommandLoop::SaveListing() {
     return Next::Load;
 }
 
-Next CommandLoop::Edit() {
+Next CommandLoop::Edit(int kind) {
     if (!FilExist(ModelPath()) && EditorOpen == 0) return Next::Choose;
     // The editors edit the deck, also over a listing opened as the model.
     if (ModelExtIs(".out") && EditorOpen == 0 && !DeckBesideListing()) {
@@ -610,12 +617,11 @@ Next CommandLoop::Edit() {
     // Another editor has the deck (the text editor still running on it, or
     // another deck editor): the box said so, and the deck stays its own
     // (the text editor's own road checks in Notepad).
-    if (EditorChoice >= CardEditor && EditorChoice <= GridEditor &&
-        !EditorMayOpen(ModelPath(), EditorChoice)) {
+    if (kind >= CardEditor && kind <= GridEditor && !EditorMayOpen(ModelPath(), kind)) {
         KeyQueue[0] = m_curWin;
         return Next::Tail;
     }
-    if (EditorChoice == 0) {
+    if (kind == 0) {
         // A deck the editor never showed is unchanged: the results stay.
         if (!Notepad(ModelPath())) {
             KeyQueue[0] = m_curWin;
@@ -626,7 +632,7 @@ Next CommandLoop::Edit() {
         KeyQueue[0] = kGeometry;
         return Next::Tail;
     }
-    if (EditorChoice < CardEditor || EditorChoice > GridEditor) return Next::Tail;
+    if (kind < CardEditor || kind > GridEditor) return Next::Tail;
     if (OutLoaded || (EditorOpen == 0 && platform::StampOf(ModelPath()) != m_readDeck)) {
         // The editors work on the deck, not on the listing's segments, and
         // on the deck as it is now: another program (the text editor) may
@@ -634,7 +640,7 @@ Next CommandLoop::Edit() {
         if (!ReadDeck()) return Next::Choose;
         DrawDeck();
     }
-    switch (EditorChoice) {
+    switch (kind) {
         case CardEditor: {
             Ed& editor = Ed::Load();
             WindowToFront(editor);

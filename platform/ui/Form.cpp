@@ -37,7 +37,17 @@ Form::Form(QWidget* parent) : QWidget(parent) {
     qApp->installEventFilter(this);
 }
 
-Form::~Form() { qApp->removeEventFilter(this); }
+Form::~Form() {
+    // The focus leaves the form before its controls go, unseen by their
+    // handlers: the derived form they belong to is gone already, and so may
+    // be the controls they touch (a window closed and freed while it still
+    // has the keys, before the window system deactivates it).
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        m_destroying = true;
+        focused->clearFocus();
+    }
+    qApp->removeEventFilter(this);
+}
 
 void Form::SetFormFont(const QString& designName, double points, bool bold) {
     setFont(DesignFont(designName, points, bold));
@@ -235,6 +245,7 @@ bool Form::MenuClosedUnder(const QWidget& target) const {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (m_destroying) return event->type() == QEvent::FocusOut || event->type() == QEvent::FocusAboutToChange;
     if (event->type() == QEvent::FocusIn && watched == m_menuBar &&
         static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
         QMetaObject::invokeMethod(

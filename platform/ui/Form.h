@@ -138,6 +138,7 @@ private:
     quint64 m_lastKeyTime = 0;
     QPointer<QWidget> m_lastKeyTarget;
     bool m_leavingBar = false;  // the bar's own Escape is being sent
+    bool m_destroying = false;  // the focus leaves the form as it is destroyed
 };
 
 }  // namespace platform

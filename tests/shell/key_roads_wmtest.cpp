@@ -7,7 +7,8 @@
 // loop is busy, each window's in that window. R after a menu closed with
 // Escape is R. F1 in every window shows the help and leaves control where
 // it was; Alt+F4 closes the window it is given in and opens nothing; F6
-// brings the editor open behind to the front.
+// brings the editor open behind to the front; an editor refused while
+// another is open leaves that one to the user.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -185,8 +186,8 @@ protected:
                              if (HelpWin* help = HelpWin::IfLoaded()) help->close();
                              Op::Unload();
                              UnloadEditors();
-                             // (An editor unloaded leaves Esc for its own loop, which does not run.)
-                             if (KeyQueue[0] == 27) KeyQueue[0] = 0;
+                             // (An editor unloaded hands control to the geometry window.)
+                             if (KeyQueue[0] == 114) KeyQueue[0] = 0;
                          }});
         steps.push_back({"run asked for" + round, Idle, [] {
                              if (!OutLoaded || RunShown != 1) Press(118);
@@ -1162,6 +1163,111 @@ TEST_F(KeyRoadsTest, AltF4ClosesTheWindowItIsGivenInAndOpensNothing) {
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
     EXPECT_FALSE(P::IfLoaded() && P::IfLoaded()->isVisible());
+}
+
+// An editor asked for while another deck editor is open, and refused: the
+// open one, and how the user goes on with it (chosen by a title-bar click
+// or a pager, closed by its title-bar button or by Alt+F4 once chosen).
+struct RefusedEditor {
+    const char* name;
+    int open;          // the editor open
+    int window;        // its key in WindowOf
+    const char* asks;  // the key that asks for another
+};
+
+const RefusedEditor kRefusedEditors[] = {
+    {"card editor", CardEditor, 1171, "ctrl+F3"},
+    {"geometry editor", GeometryEditor, 1172, "ctrl+F2"},
+};
+
+enum AfterRefusal { kChosenByClick, kChosenByPager, kClosedByButton, kClosedByAltF4 };
+const char* const kAfterRefusalNames[] = {"chosen by a title-bar click", "chosen by a pager",
+                                          "closed by its button", "closed by Alt+F4"};
+
+// The xdotool commands of what the user does with the editor.
+std::vector<std::string> AfterRefusalCommands(AfterRefusal after, QWidget& editor) {
+    const QRect frame = editor.frameGeometry();
+    const int y = (frame.top() + editor.geometry().top()) / 2;
+    switch (after) {
+        case kChosenByClick:  // (near its right end: the main window may cover the left one)
+            return {"mousemove", std::to_string(frame.right() - 100), std::to_string(y), "click", "1"};
+        case kChosenByPager:
+            break;
+        case kClosedByButton:  // (the window manager's close button: the title bar's right end)
+            return {"mousemove", std::to_string(frame.right() - 10), std::to_string(y), "click", "1"};
+        case kClosedByAltF4:
+            return {"windowactivate", "--sync", std::to_string(Id(&editor)), "key", "alt+F4"};
+    }
+    return {"windowactivate", std::to_string(Id(&editor))};
+}
+
+// The refusal box ("... is open in the card editor. Close it there ...")
+// comes once, for the key that asked; the editor the user then chooses
+// takes the keys (the box does not come again), and one closed closes
+// alone (no exit question, the program goes on).
+TEST_F(KeyRoadsTest, AnEditorRefusedLeavesTheOpenOneToTheUser) {
+    std::vector<Step> steps;
+    const auto said = [this](const char* text) {
+        const auto messages = dialogs.messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [text](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    const auto refusals = [said] {
+        return said("Close it there before opening the file in another editor.");
+    };
+    for (const RefusedEditor& r : kRefusedEditors) {
+        for (const AfterRefusal after : {kChosenByClick, kChosenByPager, kClosedByButton, kClosedByAltF4}) {
+            const std::string round = std::string(" (") + r.name + ", " + kAfterRefusalNames[after] + ")";
+            const auto editor = [&r] { return WindowOf(r.window); };
+            Ready(round, steps);
+            steps.push_back({"opened" + round, [] { return true; },
+                             [&r] {
+                                 EditorChoice = r.open;
+                                 Press(117);
+                             }});
+            auto before = std::make_shared<long>();
+            steps.push_back({"in front" + round, InFront(editor), [this] {
+                                 typist.Start({"windowactivate", std::to_string(Id(M::IfLoaded()))});
+                             }});
+            steps.push_back({"the main window in front" + round,
+                             Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                             [this, &r, before, refusals] {
+                                 *before = refusals();
+                                 typist.Start({"key", r.asks});
+                             }});
+            steps.push_back(
+                {"refused" + round,
+                 // (typist.Ended: Alt+F4 of a round before never came in)
+                 [this, before, refusals] { return typist.Ended() && Idle() && refusals() > *before; },
+                 [this, editor, after] {
+                     dialogs.msgAnswers.push_back(platform::AnsNo);  // (an exit question)
+                     typist.Start(AfterRefusalCommands(after, *editor()));
+                 }});
+            auto since = std::make_shared<QElapsedTimer>();
+            const bool closes = after == kClosedByButton || after == kClosedByAltF4;
+            steps.push_back({"settled" + round,
+                             [this, editor, closes, since] {
+                                 if (!since->isValid()) since->start();
+                                 const bool done = closes ? !editor() : Active(editor()) && WaitsIn(117);
+                                 return (typist.Ended() && Idle() && done) || since->elapsed() > kGiveUpMs;
+                             },
+                             [this, editor, closes, round, before, refusals, said] {
+                                 if (refusals() != *before + 1)
+                                     m_wrong.push_back(round + ": " + std::to_string(refusals() - *before) +
+                                                       " refusals");
+                                 if (closes && editor()) m_wrong.push_back(round + ": the editor stays");
+                                 if (!closes && !Active(editor()))
+                                     m_wrong.push_back(round + ": the editor is not in front");
+                                 if (said("Do you want to exit") != 0)
+                                     m_wrong.push_back(round + ": asked to exit");
+                                 dialogs.msgAnswers.clear();
+                             }});
+        }
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
 }  // namespace

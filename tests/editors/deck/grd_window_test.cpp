@@ -694,6 +694,30 @@ TEST_F(GrdWindow, LineEndsOfferOpenAndShort) {
     EXPECT_EQ(w.Deck().GetCel(4, 1, 8), "0");
 }
 
+// The window freed while its geometry grid has the keys (as a closed
+// window freed before the window system deactivates it): the grid's focus
+// handler, which clears the tip label, a control freed with the window, does
+// not run as the window goes. Closed by Alt+F4, the window is freed and the
+// geometry window takes over, as from the editor's own loop on Esc.
+TEST_F(GrdWindow, FreedWithTheKeysInTheGridOrClosedByAltF4) {
+    FrmGrd* w = &Open(kYagi);
+    QApplication::setActiveWindow(w);
+    w->GridCtl(1)->Table()->setFocus();
+    platform::PumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->GridCtl(1)->Table());
+    delete w;
+    EXPECT_EQ(FrmGrd::IfLoaded(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    ResetMailbox();
+    w = &Open(kYagi);
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QApplication::sendEvent(w->GridCtl(1)->Table(), &altF4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FrmGrd::IfLoaded(), nullptr);
+    EXPECT_EQ(KeyQueue[0], 114);
+}
+
 // Keys as the grid receives them: TAB steps to the next cell, a digit
 // opens the text editor with it, Enter writes it back, Ctrl+R and
 // Shift+Ins copy and paste whole rows.

@@ -159,3 +159,30 @@ TEST(Form, HelpKeyAndAltF4ActInEveryForm) {
     }
     Form::SetHelpKey({});
 }
+
+// A form freed while one of its controls has the keys (closed, and freed
+// before the window system deactivates it): the control's focus handler,
+// which belongs to the derived form and may touch its other controls, does
+// not run as the form is destroyed.
+TEST(Form, AFormFreedWithTheKeysRunsNoFocusHandlerOfItsControls) {
+    struct GridForm : Form {
+        bool* destroyed = nullptr;
+        ~GridForm() override { *destroyed = true; }
+    };
+    bool destroyed = false;
+    int lostAfter = 0;
+    auto* form = new GridForm;
+    form->destroyed = &destroyed;
+    form->Build(kRows);
+    auto* grid = form->Control<Grid>("GrdE");
+    grid->onLostFocus = [&] { lostAfter += destroyed ? 1 : 0; };
+    form->show();
+    QApplication::setActiveWindow(form);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    delete form;
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(lostAfter, 0);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
