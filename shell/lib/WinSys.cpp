@@ -268,32 +268,38 @@ struct ShowEnd {
     bool started = false;   // false: error says why it could not be started
     int status = 0;         // exit status; 0 also while it still runs
     bool bySignal = false;  // a signal ended it
+    int back = 0;           // the code that ended the wait (the user's return), 0 for none
 };
 
 // Shows path in program and waits as ShellWait does: slot 0 is cleared
 // before and after, so that a code left by the key that chose the menu
-// entry does not end the wait at once. A program still running when the
-// user came back shows the file, and is collected once it ends. Such a
-// program says why it failed on its standard error only, which nobody sees.
+// entry does not end the wait at once; the code that ended it (a window of
+// this program the user chose claims with its code, a key typed) is handed
+// back. A program still running when the user came back shows the file,
+// and is collected once it ends. Such a program says why it failed on its
+// standard error only, which nobody sees.
 ShowEnd ShowWith(const std::string& program, const std::string& path, std::string& error) {
     KeyQueue[0] = 0;
     const int pid = platform::StartProcess({{program, path}, "", ""}, error);
     if (pid == 0) return {};
     ShowingPrograms().push_back({path, FileKey(path), pid});
     const bool ended = platform::WaitProcess(pid, kWaitStepMs, [] { return KeyQueue[0] != 0; });
+    const int back = KeyQueue[0];
     KeyQueue[0] = 0;
-    if (ended) return {true, platform::ExitCode(pid), platform::EndedBySignal(pid)};
+    if (ended) return {true, platform::ExitCode(pid), platform::EndedBySignal(pid), back};
     platform::ForgetProcess(pid);
-    return {true};
+    return {true, 0, false, back};
 }
 
 // Whether program showed path: it still runs, ended well, or was ended by
 // a signal (the user's, or the system's for want of memory): it had the
 // file then, and another program would show it a second time. One that
 // ended with a failure status (an editor that finds no display) did not.
-bool Shown(const std::string& program, const std::string& path) {
+// userReturn, where given, gets the code the user came back with.
+bool Shown(const std::string& program, const std::string& path, int* userReturn) {
     std::string error;
     const ShowEnd end = ShowWith(program, path, error);
+    if (userReturn) *userReturn = end.back;
     return end.started && (end.status == 0 || end.bySignal);
 }
 
@@ -335,10 +341,11 @@ std::string EditorAdvice(const std::string& editor, const std::string& entry) {
 // The editor's window that shows the file already, brought to the front
 // (the wait for the user's return included), or a box when it cannot be;
 // else the editor the setting stands for, else (or when it fails) the
-// desktop's program for the file; a box when neither is there or both
-// failed, which also names an editor that is not installed, how to install
-// it and the menu entry (entry, under Settings > Folders) that names
-// another. True when the file was shown.
+// desktop's program for the file (the wait for the user's return as
+// well); a box when neither is there or both failed, which also names an
+// editor that is not installed, how to install it and the menu entry
+// (entry, under Settings > Folders) that names another. True when the file
+// was shown.
 bool ShowInEditor(const std::string& setting, const std::string& path, const std::string& entry,
                   int* userReturn = nullptr) {
     if (!EditorMayOpen(path, 0)) return false;
@@ -372,7 +379,8 @@ bool ShowInEditor(const std::string& setting, const std::string& path, const std
                          platform::MbExclamation);
         return false;
     }
-    if ((own && Shown(editor, path)) || (opener && Shown(kDesktopOpener, path))) return true;
+    if ((own && Shown(editor, path, userReturn)) || (opener && Shown(kDesktopOpener, path, userReturn)))
+        return true;
     const std::string tried = own && opener ? editor + " and " + kDesktopOpener
                               : own         ? editor
                                             : kDesktopOpener;

@@ -166,9 +166,9 @@ void StartDoc(const std::string& path);
 // says the program was not found; when those tried failed (ended with a
 // failure status), a box names the file and the programs. True when the
 // file was shown. userReturn, where given, gets the code the user came back
-// with to an editor brought to the front (a window of this program chosen
-// meanwhile claims control with its code; a key typed), 0 for none; it is
-// dropped otherwise.
+// with to an editor brought to the front or started (a window of this
+// program chosen meanwhile claims control with its code; a key typed), 0
+// for none; it is dropped otherwise.
 bool Notepad(const std::string& path);
 bool WordPad(const std::string& path, int* userReturn = nullptr);
 

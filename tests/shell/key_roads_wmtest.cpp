@@ -218,6 +218,13 @@ protected:
                              Sm::Unload();
                          }});
         if (std::string(key) == "F8") OpenInViewer(round, steps);
+        AddChoice(key, chosen, choice, pause, round, steps);
+    }
+
+    // The key typed in the main window, the window chosen pause seconds
+    // after the keys moved on, its own key acted on there once things settle.
+    void AddChoice(const char* key, const Chosen& chosen, Choice choice, const char* pause,
+                   const std::string& round, std::vector<Step>& steps) {
         steps.push_back({key + std::string(" typed") + round,
                          Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this, key] {
                              typist.Start({"key", key});
@@ -290,6 +297,19 @@ protected:
                              return Idle() && active != 0 && active == FindWinTitle("runs.out");
                          },
                          [] {}});
+    }
+
+    // The listing viewer closed where it runs (its process ended), so that
+    // F8 starts it afresh.
+    void CloseViewer(const std::string& round, std::vector<Step>& steps) {
+        auto pid = std::make_shared<int>();
+        steps.push_back({"the viewer asked to close" + round, [] { return true; },
+                         [this, pid] {
+                             WordpadExe = (root / "bin/viewer").string();
+                             for (const platform::x11::TopWindow& w : platform::x11::TopWindows())
+                                 if (w.title == "runs.out" && platform::x11::Close(w.id)) *pid = w.pid;
+                         }});
+        steps.push_back({"the viewer closed" + round, [pid] { return !platform::ProgramRuns(*pid); }, [] {}});
     }
 
     // The codes of the keys that the loop acted on, in turn: the codes it
@@ -1304,6 +1324,29 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterAKeyThatOpensAnotherKeepsControl) {
         }
     }
     Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// F8 with the listing viewer not running starts it on the listing; a window
+// of the program the user chooses 0.1 or 1 s after the viewer has the keys
+// keeps control and answers its own key (the choice, which ended the wait
+// for the viewer, was dropped, and the loop gave the keys back to the main
+// window, where F8 was typed).
+TEST_F(KeyRoadsTest, AWindowChosenAfterF8StartedTheViewerKeepsControl) {
+    std::vector<Step> steps;
+    for (const Choice choice : {kTitleClick, kPager}) {
+        for (const char* pause : {"0.1", "1"}) {
+            const std::string round =
+                std::string(" (the geometry window by ") + kChoiceNames[choice] + " " + pause + " s later)";
+            Ready(round, steps);
+            CloseViewer(round, steps);
+            AddChoice("F8", kGeometryChosen, choice, pause, round, steps);
+        }
+    }
+    Ready(" (end)", steps);
+    CloseViewer(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
