@@ -58,7 +58,10 @@ protected:
     void Run(const std::string& modelPath, std::vector<Step> steps) {
         Script script(std::move(steps));
         MainLoop(modelPath);
-        EXPECT_EQ(script.Pending(), "");
+        // A loop that ended before the script did says why: the boxes it
+        // showed (an exit question answered with the default Yes).
+        EXPECT_EQ(script.Pending(), "")
+            << "the loop ended early; message boxes shown: " << ::testing::PrintToString(dialogs.messages());
         EXPECT_FALSE(script.Stuck()) << "the loop did not end by itself";
     }
 
