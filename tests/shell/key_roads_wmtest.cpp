@@ -337,13 +337,10 @@ protected:
     }
 
     void TakeTurn(const std::string& round, const std::vector<int>& given, std::vector<Step>& steps) {
-        auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back({"acted on" + round,
-                         [this, given, since] {
-                             if (!since->isValid()) since->start();
+        steps.push_back({"acted on" + round, OrGivenUp([this, given] {
                              const bool all = ActedOn(given).size() >= given.size();
-                             return (typist.Done() && Idle() && all) || since->elapsed() > kGiveUpMs;
-                         },
+                             return typist.Done() && Idle() && all;
+                         }),
                          [this, given, round] {
                              if (ActedOn(given) != given)
                                  m_wrong.push_back(round + ": acted on " + ::testing::PrintToString(m_acted) +
@@ -352,6 +349,15 @@ protected:
     }
 
     static constexpr qint64 kGiveUpMs = 40000;
+    // A step's condition that also holds once kGiveUpMs have passed since
+    // it was first asked; the step's action then says what went wrong.
+    static std::function<bool()> OrGivenUp(std::function<bool()> settled) {
+        auto since = std::make_shared<QElapsedTimer>();
+        return [settled = std::move(settled), since] {
+            if (!since->isValid()) since->start();
+            return settled() || since->elapsed() > kGiveUpMs;
+        };
+    }
     // A chosen window keeps control within a few seconds, also on a busy
     // machine; a round that has not settled by then has failed.
     static constexpr qint64 kSettleMs = 10000;
@@ -516,7 +522,6 @@ TEST_F(KeyRoadsTest, EveryWindowsMenuEntriesGivenWhileBusyAreActedOnInTheirWindo
                          [] {
                              for (const TickedEntry& e : kTickedEntries) e.entry()->trigger();
                          }});
-        auto since = std::make_shared<QElapsedTimer>();
         const auto flipped = [before] {
             std::size_t n = 0;
             for (std::size_t i = 0; i < std::size(kTickedEntries); ++i)
@@ -524,11 +529,7 @@ TEST_F(KeyRoadsTest, EveryWindowsMenuEntriesGivenWhileBusyAreActedOnInTheirWindo
             return n;
         };
         steps.push_back({"acted on" + round,
-                         [since, flipped] {
-                             if (!since->isValid()) since->start();
-                             return (Idle() && flipped() == std::size(kTickedEntries)) ||
-                                    since->elapsed() > kGiveUpMs;
-                         },
+                         OrGivenUp([flipped] { return Idle() && flipped() == std::size(kTickedEntries); }),
                          [this, before, round] {
                              for (std::size_t i = 0; i < std::size(kTickedEntries); ++i)
                                  if (kTickedEntries[i].ticked() == (*before)[i])
@@ -617,22 +618,18 @@ TEST_F(KeyRoadsTest, KeysAndMenuEntriesGivenInAWindowDuringARunAreActedOnThere) 
                              if (g.entry()->isChecked() != tick)
                                  m_wrong.push_back(round + ": ticked before it was acted on");
                          }});
-        auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back(
-            {"acted on" + round,
-             [this, &g, since, before] {
-                 if (!since->isValid()) since->start();
-                 // (A key's release may reach no window: the Smith chart
-                 // closes as the results are read.)
-                 return (typist.Ended() && Idle() && ActWin == g.window && g.state() != *before) ||
-                        since->elapsed() > kGiveUpMs;
-             },
-             [this, &g, before, round, window] {
-                 if (g.state() == *before)
-                     m_wrong.push_back(round + ": not acted on " + ::testing::PrintToString(m_acted));
-                 if (ActWin != g.window || !Shown(window()))
-                     m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
-             }});
+        steps.push_back({"acted on" + round, OrGivenUp([this, &g, before] {
+                             // (A key's release may reach no window: the Smith chart
+                             // closes as the results are read.)
+                             return typist.Ended() && Idle() && ActWin == g.window && g.state() != *before;
+                         }),
+                         [this, &g, before, round, window] {
+                             if (g.state() == *before)
+                                 m_wrong.push_back(round + ": not acted on " +
+                                                   ::testing::PrintToString(m_acted));
+                             if (ActWin != g.window || !Shown(window()))
+                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
+                         }});
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
@@ -655,14 +652,9 @@ TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
                          [this] {
                              typist.Start({"key", "Escape"});
                          }});
-        auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back({"back" + round,
-                         [this, code, window, since] {
-                             if (!since->isValid()) since->start();
-                             return (typist.Done() && !Gen::IfLoaded() && WaitsIn(code) &&
-                                     Active(window())) ||
-                                    since->elapsed() > kGiveUpMs;
-                         },
+        steps.push_back({"back" + round, OrGivenUp([this, code, window] {
+                             return typist.Done() && !Gen::IfLoaded() && WaitsIn(code) && Active(window());
+                         }),
                          [this, code, window, round] {
                              if (ActWin != code || !Active(window()))
                                  m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
@@ -879,14 +871,10 @@ TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
                                  typist.Start(xdotool);
                              }});
             const auto window = [&e] { return WindowOf(e.window); };
-            auto since = std::make_shared<QElapsedTimer>();
             steps.push_back(
-                {"the editor" + round,
-                 [this, &e, window, since] {
-                     if (!since->isValid()) since->start();
-                     return (typist.Done() && Idle() && Active(window()) && e.arrived() == e.expected) ||
-                            since->elapsed() > kGiveUpMs;
-                 },
+                {"the editor" + round, OrGivenUp([this, &e, window] {
+                     return typist.Done() && Idle() && Active(window()) && e.arrived() == e.expected;
+                 }),
                  [this, &e, window, round] {
                      if (!Active(window())) m_wrong.push_back(round + ": the editor lost the keys");
                      if (e.arrived() != e.expected)
@@ -962,23 +950,19 @@ TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
                      xdotool.insert(xdotool.end(), b.typed.begin(), b.typed.end());
                      typist.Start(xdotool);
                  }});
-            auto since = std::make_shared<QElapsedTimer>();
-            steps.push_back(
-                {"answered" + round,
-                 [this, &b, &boxes, since] {
-                     if (!since->isValid()) since->start();
-                     return (typist.Ended() && Idle() && boxes.answers.size() >= b.answers.size()) ||
-                            since->elapsed() > kGiveUpMs;
-                 },
-                 [this, &b, &boxes, round] {
-                     if (QWidget* box = QApplication::activeModalWidget()) {
-                         m_wrong.push_back(round + ": the box is still open");
-                         box->close();
-                     }
-                     if (boxes.answers != b.answers)
-                         m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
-                     platform::SetDialogLayer(&dialogs);
-                 }});
+            steps.push_back({"answered" + round, OrGivenUp([this, &b, &boxes] {
+                                 return typist.Ended() && Idle() && boxes.answers.size() >= b.answers.size();
+                             }),
+                             [this, &b, &boxes, round] {
+                                 if (QWidget* box = QApplication::activeModalWidget()) {
+                                     m_wrong.push_back(round + ": the box is still open");
+                                     box->close();
+                                 }
+                                 if (boxes.answers != b.answers)
+                                     m_wrong.push_back(round + ": answered " +
+                                                       ::testing::PrintToString(boxes.answers));
+                                 platform::SetDialogLayer(&dialogs);
+                             }});
         }
     }
     Ready(" (end)", steps);
@@ -1013,13 +997,8 @@ TEST_F(KeyRoadsTest, F1InASettingsBoxShowsTheHelpAndTheBoxAnswers) {
                      [this] {
                          typist.Start({"key", "--delay", "100", "ctrl+a", "7", "5", "Return"});
                      }});
-    auto since = std::make_shared<QElapsedTimer>();
     steps.push_back({"answered",
-                     [this, &boxes, since] {
-                         if (!since->isValid()) since->start();
-                         return (typist.Ended() && Idle() && !boxes.answers.empty()) ||
-                                since->elapsed() > kGiveUpMs;
-                     },
+                     OrGivenUp([this, &boxes] { return typist.Ended() && Idle() && !boxes.answers.empty(); }),
                      [this, &boxes] {
                          if (QWidget* box = QApplication::activeModalWidget()) {
                              m_wrong.push_back("the box is still open");
@@ -1124,13 +1103,8 @@ TEST_F(KeyRoadsTest, F6BringsTheEditorOpenBehindToTheFront) {
                          Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this] {
                              typist.Start({"key", "F6"});
                          }});
-        auto since = std::make_shared<QElapsedTimer>();
         steps.push_back({"the editor in front again" + round,
-                         [this, window, since] {
-                             if (!since->isValid()) since->start();
-                             return (typist.Done() && Idle() && Active(window())) ||
-                                    since->elapsed() > kGiveUpMs;
-                         },
+                         OrGivenUp([this, window] { return typist.Done() && Idle() && Active(window()); }),
                          [this, window, round] {
                              if (!Active(window())) m_wrong.push_back(round + ": the editor is not in front");
                          }});
@@ -1263,14 +1237,11 @@ TEST_F(KeyRoadsTest, AnEditorRefusedLeavesTheOpenOneToTheUser) {
                      dialogs.msgAnswers.push_back(platform::AnsNo);  // (an exit question)
                      typist.Start(AfterRefusalCommands(after, *editor()));
                  }});
-            auto since = std::make_shared<QElapsedTimer>();
             const bool closes = after == kClosedByButton || after == kClosedByAltF4;
-            steps.push_back({"settled" + round,
-                             [this, editor, closes, since] {
-                                 if (!since->isValid()) since->start();
+            steps.push_back({"settled" + round, OrGivenUp([this, editor, closes] {
                                  const bool done = closes ? !editor() : Active(editor()) && WaitsIn(117);
-                                 return (typist.Ended() && Idle() && done) || since->elapsed() > kGiveUpMs;
-                             },
+                                 return typist.Ended() && Idle() && done;
+                             }),
                              [this, editor, closes, round, before, refusals, said] {
                                  if (refusals() != *before + 1)
                                      m_wrong.push_back(round + ": " + std::to_string(refusals() - *before) +
