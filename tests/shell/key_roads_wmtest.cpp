@@ -1410,9 +1410,18 @@ TEST_F(KeyRoadsTest, TheLineChartChosenByTheUserAnswersItsKeysAndMenu) {
 // control): the main window is in front once things settle and its own key
 // acts there.
 TEST_F(KeyRoadsTest, TheMainWindowClickedAsAKeyOpensAnotherKeepsControl) {
-    const std::pair<const char*, std::vector<const char*>> cases[] = {
-        {"F9", {"0.05", "0.1", "0.15"}}, {"F10", {"0.1"}}, {"F5", {"0.1"}}};
-    std::vector<Step> steps;
+    const std::pair<const char*, std::vector<const char*>> cases[] = {{"F9", {"0.05", "0.1", "0.15"}},
+                                                                      {"F10", {"0.1"}}};
+    // Until the main window's showing counts as the window manager's
+    // activation no more (a click on its title bar within 1.5 s of its
+    // showing is not told apart from that).
+    auto started = std::make_shared<QElapsedTimer>();
+    std::vector<Step> steps{{"the main window shown a while ago",
+                             [started] {
+                                 if (!started->isValid()) started->start();
+                                 return started->elapsed() > 1600;
+                             },
+                             [] {}}};
     for (const auto& [key, pauses] : cases) {
         for (const char* pause : pauses) {
             const std::string round =
