@@ -467,6 +467,10 @@ void M::BuildControls() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && (now == this || isAncestorOf(now))) M_gotfocus();
     });
+    // A click on its title bar while it has the keys activates it no more.
+    platform::ClaimWhenChosenWithTheKeys(*this, [this] {
+        if (WindowState() != Minimized) ClaimChosenWithTheKeys(kCode);
+    });
 }
 
 void M::BuildToolbar() {

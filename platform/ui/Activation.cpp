@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/x11/Xcb.h"
@@ -35,6 +37,12 @@ struct Window {
     Ask ask;                            // the program's last request (or the user's last choice)
     qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
     Verdict verdict = Verdict::Claims;  // of its last activation
+    // How many of the window manager's words that it gives the window the
+    // keys (WM_TAKE_FOCUS) are due for the program's last request; whether
+    // the next comes with the keys just given (a FocusIn came before it).
+    int echoesDue = 0;
+    bool focusSeen = false;
+    std::function<void()> claimChosen;  // called when the user chooses it while it has the keys
 };
 
 QElapsedTimer& Clock() {
@@ -138,24 +146,74 @@ protected:
     }
 };
 
+// The program's window with that X window, when it has an entry.
+QWidget* WindowWithId(xcb_window_t id) {
+    for (auto& [window, entry] : g_windows)
+        if (window->internalWinId() == id) return const_cast<QWidget*>(window);
+    return nullptr;
+}
+
+// The window manager says it gives the window the keys (WM_TAKE_FOCUS): as
+// it carries out a request of the program's, maps a window, gives the keys
+// to one as another goes, or as the user chooses the window. The keys given
+// anew come with a FocusIn first; when the window has the keys already and
+// the program asked for nothing, the user chose the window that has them
+// (a click on its title bar), which activates it no more: the choice counts
+// here, as a request later than every one before, and the window claims.
+void TakeFocus(QWidget& window) {
+    Window& own = Entry(window);
+    const bool choice = !own.focusSeen && !(own.echoesDue > 0 && Recent(own.ask.atMs)) &&
+                        QApplication::activeWindow() == &window && !Recent(own.shownAtMs);
+    own.focusSeen = false;
+    if (own.echoesDue > 0) --own.echoesDue;
+    if (!choice) return;
+    own.ask = {++g_asks, Clock().elapsed(), 0};
+    g_last = &window;
+    own.verdict = Verdict::Chosen;
+    // Once the events before the choice (a key typed just before the
+    // click) have been handled.
+    if (own.claimChosen) QTimer::singleShot(0, &window, own.claimChosen);
+}
+
 // Qt's connection watches the root window, so it also sees the program's
 // own requests to the window manager to activate a window (_NET_ACTIVE_WINDOW,
 // sent to the root window), and would take each for an activation at once:
 // before the window manager carries it out, or although it refuses. Here a
-// window is activated when the X server gives it the keys.
+// window is activated when the X server gives it the keys. The window
+// manager's WM_TAKE_FOCUS is looked at, and passed on.
 class ActivatedByFocusOnly : public QAbstractNativeEventFilter {
 public:
-    explicit ActivatedByFocusOnly(xcb_atom_t request) : m_request(request) {}
+    ActivatedByFocusOnly(xcb_atom_t request, xcb_atom_t protocols, xcb_atom_t takeFocus)
+        : m_request(request), m_protocols(protocols), m_takeFocus(takeFocus) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        return (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-               reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_request;
+        if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+            const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            QWidget* window = WindowWithId(in->event);
+            if (window && KeysGiven(*in)) Entry(*window).focusSeen = true;
+            return false;
+        }
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->type == m_protocols && client->data.data32[0] == m_takeFocus) {
+            if (QWidget* window = WindowWithId(client->window)) TakeFocus(*window);
+        }
+        return client->type == m_request;
     }
 
 private:
+    // The keys given to the window anew (not a grab's end, not the pointer's
+    // window).
+    static bool KeysGiven(const xcb_focus_in_event_t& in) {
+        return (in.mode == XCB_NOTIFY_MODE_NORMAL || in.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
+               in.detail != XCB_NOTIFY_DETAIL_POINTER && in.detail != XCB_NOTIFY_DETAIL_INFERIOR;
+    }
+
     xcb_atom_t m_request;
+    xcb_atom_t m_protocols;
+    xcb_atom_t m_takeFocus;
 };
 
 // The windows are watched from the application's start, so that each
@@ -166,15 +224,20 @@ Q_COREAPP_STARTUP_FUNCTION(WatchWindows)
 void WatchActivations() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
-    const xcb_atom_t request = x11::Atom(x11->connection(), "_NET_ACTIVE_WINDOW");
-    if (request != XCB_ATOM_NONE) qApp->installNativeEventFilter(new ActivatedByFocusOnly(request));
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t request = x11::Atom(connection, "_NET_ACTIVE_WINDOW");
+    if (request != XCB_ATOM_NONE)
+        qApp->installNativeEventFilter(new ActivatedByFocusOnly(
+            request, x11::Atom(connection, "WM_PROTOCOLS"), x11::Atom(connection, "WM_TAKE_FOCUS")));
 }
 
 // pending: how many activations the request brings.
 void Note(QWidget& window, int pending) {
     static const bool watching = (WatchActivations(), true);
     (void)watching;
-    Entry(window).ask = {++g_asks, Clock().elapsed(), pending};
+    Window& own = Entry(window);
+    own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + std::max(pending, 1);
+    own.ask = {++g_asks, Clock().elapsed(), pending};
     g_last = &window;
 }
 }  // namespace
@@ -207,5 +270,9 @@ void ShowBehind(QWidget& window) {
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }
 
 bool ChosenByUser(QWidget& window) { return Entry(window).verdict == Verdict::Chosen; }
+
+void ClaimWhenChosenWithTheKeys(QWidget& window, std::function<void()> claim) {
+    Entry(window).claimChosen = std::move(claim);
+}
 
 }  // namespace platform

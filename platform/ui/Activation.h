@@ -2,6 +2,8 @@
 // user's choice of a window.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -37,5 +39,10 @@ bool LateActivation(QWidget& window);
 // request made later than every request before it: the program's echoes
 // that come after it are late.
 bool ChosenByUser(QWidget& window);
+
+// The user may choose the window that has the keys already (a click on its
+// title bar, as another window is about to come up): nothing activates it
+// then, so claim is called, with ChosenByUser holding.
+void ClaimWhenChosenWithTheKeys(QWidget& window, std::function<void()> claim);
 
 }  // namespace platform

@@ -154,6 +154,14 @@ void ClaimControl(int code, bool chosen) {
     if (KeyQueue[0] == 0 || (chosen && g_busy && KeyQueue[0] == kBusyMark)) KeyQueue[0] = code;
 }
 
+void ClaimChosenWithTheKeys(int code) {
+    const int last = LastWaiting();
+    if (KeyQueue[0] == 0 || KeyQueue[0] == kBusyMark)
+        ClaimControl(code, true);
+    else if ((last != 0 ? last : KeyQueue[0]) != code)
+        PostGiven(code);  // after the code given last, waiting or acted on
+}
+
 void DropPosted() {
     if (KeyQueue[1] != g_givenPending) KeyQueue[1] = 0;
 }

@@ -83,6 +83,12 @@ int EndBusy(int own);
 // keys given before.
 void ClaimControl(int code, bool chosen);
 
+// The user chose the window with the code while it had the keys already (a
+// click on its title bar, platform::ClaimWhenChosenWithTheKeys): it claims
+// control as one chosen; while a code given before the choice waits (the
+// key that opens another window), the window's code is given after it.
+void ClaimChosenWithTheKeys(int code);
+
 // Drops a code pending in slot 1 that a window posted for itself (PostCmd),
 // keeping one the user gave (PostGiven's, or the one EndBusy handed out),
 // for a loop that starts afresh.

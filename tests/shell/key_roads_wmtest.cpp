@@ -210,7 +210,7 @@ protected:
     // typed in the main window, the window chosen pause seconds after the
     // keys moved on, its own key acted on there once things settle.
     void AddChosenRound(const char* key, const Chosen& chosen, Choice choice, const char* pause,
-                        const std::string& round, std::vector<Step>& steps) {
+                        const std::string& round, std::vector<Step>& steps, bool afterTheKey = false) {
         Ready(round, steps);
         steps.push_back({"the other windows closed" + round, [] { return true; },
                          [] {
@@ -218,17 +218,32 @@ protected:
                              Sm::Unload();
                          }});
         if (std::string(key) == "F8") OpenInViewer(round, steps);
-        AddChoice(key, chosen, choice, pause, round, steps);
+        AddChoice(key, chosen, choice, pause, round, steps, afterTheKey);
     }
 
     // The key typed in the main window, the window chosen pause seconds
-    // after the keys moved on, its own key acted on there once things settle.
+    // after the keys moved on (or after the key, afterTheKey), its own key
+    // acted on there once things settle.
     void AddChoice(const char* key, const Chosen& chosen, Choice choice, const char* pause,
-                   const std::string& round, std::vector<Step>& steps) {
+                   const std::string& round, std::vector<Step>& steps, bool afterTheKey = false) {
         steps.push_back({key + std::string(" typed") + round,
-                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }), [this, key] {
-                             typist.Start({"key", key});
+                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                         [this, key, &chosen, choice, pause, afterTheKey] {
+                             std::vector<std::string> args{"key", key};
+                             if (afterTheKey) {
+                                 args.insert(args.end(), {"sleep", pause});
+                                 const auto clicked = Choose(choice, *chosen.window());
+                                 args.insert(args.end(), clicked.begin(), clicked.end());
+                             }
+                             typist.Start(args);
                          }});
+        if (!afterTheKey) AddChosenLater(chosen, choice, pause, round, steps);
+        AddSettled(chosen, round, steps);
+    }
+
+    // The window chosen pause seconds after the keys moved on.
+    void AddChosenLater(const Chosen& chosen, Choice choice, const char* pause, const std::string& round,
+                        std::vector<Step>& steps) {
         steps.push_back({"chosen" + round,
                          [] {
                              const std::uint32_t active = platform::x11::ActiveWindow();
@@ -240,6 +255,11 @@ protected:
                              args.insert(args.end(), clicked.begin(), clicked.end());
                              typist.Start(args);
                          }});
+    }
+
+    // The chosen window in control once things settle, its own key acted
+    // on there.
+    void AddSettled(const Chosen& chosen, const std::string& round, std::vector<Step>& steps) {
         auto ticked = std::make_shared<bool>();
         auto settling = std::make_shared<QElapsedTimer>();
         steps.push_back({"settled" + round,
@@ -1351,5 +1371,37 @@ TEST_F(KeyRoadsTest, TheLineChartChosenByTheUserAnswersItsKeysAndMenu) {
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/sweep.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The main window's title bar clicked 0.05-0.15 s after a key typed there
+// opens another window, before that window is up: the main window, which
+// has the keys still, is activated no more, yet the click is the user's
+// choice (the window the key opened, activated as it maps, used to take
+// control): the main window is in front once things settle and its own key
+// acts there.
+TEST_F(KeyRoadsTest, TheMainWindowClickedAsAKeyOpensAnotherKeepsControl) {
+    const std::pair<const char*, std::vector<const char*>> cases[] = {{"F9", {"0.05", "0.1", "0.15"}},
+                                                                      {"F10", {"0.1"}}};
+    // Until the main window's showing counts as the window manager's
+    // activation no more (a click on its title bar within 1.5 s of its
+    // showing is not told apart from that).
+    auto started = std::make_shared<QElapsedTimer>();
+    std::vector<Step> steps{{"the main window shown a while ago",
+                             [started] {
+                                 if (!started->isValid()) started->start();
+                                 return started->elapsed() > 1600;
+                             },
+                             [] {}}};
+    for (const auto& [key, pauses] : cases) {
+        for (const char* pause : pauses) {
+            const std::string round =
+                std::string(" (") + key + ", the title bar clicked " + pause + " s later)";
+            AddChosenRound(key, kMainChosen, kTitleClick, pause, round, steps, true);
+        }
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
