@@ -160,9 +160,11 @@ QWidget* WindowWithId(xcb_window_t id) {
 // the program asked for nothing, the user chose the window that has them
 // (a click on its title bar), which activates it no more: the choice counts
 // here, as a request later than every one before, and the window claims.
+// Only a window that claims so is judged this way; the others' activations
+// are judged as they arrive.
 void TakeFocus(QWidget& window) {
     Window& own = Entry(window);
-    const bool choice = !own.focusSeen && !(own.echoesDue > 0 && Recent(own.ask.atMs)) &&
+    const bool choice = own.claimChosen && !own.focusSeen && !(own.echoesDue > 0 && Recent(own.ask.atMs)) &&
                         QApplication::activeWindow() == &window && !Recent(own.shownAtMs);
     own.focusSeen = false;
     if (own.echoesDue > 0) --own.echoesDue;
@@ -172,7 +174,7 @@ void TakeFocus(QWidget& window) {
     own.verdict = Verdict::Chosen;
     // Once the events before the choice (a key typed just before the
     // click) have been handled.
-    if (own.claimChosen) QTimer::singleShot(0, &window, own.claimChosen);
+    QTimer::singleShot(0, &window, own.claimChosen);
 }
 
 // Qt's connection watches the root window, so it also sees the program's
