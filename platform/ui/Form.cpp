@@ -1,5 +1,8 @@
 #include "platform/ui/Form.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
@@ -25,6 +29,86 @@
 
 namespace platform {
 
+namespace {
+
+// A key typed as a menu closes may reach the X server while the menu's
+// keyboard grab still holds: the server names the menu's X window, which
+// Qt has hidden or destroyed meanwhile, and Qt hands the key to no window.
+// Such a key (press or release) is turned, before Qt handles it, to the
+// window the menu belongs to, and is acted on there, in the order typed.
+// Watches every menu of the program once the first form is made.
+class KeysOfClosedMenus : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void Watch() {
+        static auto* watcher = new KeysOfClosedMenus;
+        (void)watcher;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (QWidget* owner = OwnerOfClosed(key.event)) {
+            key.event = static_cast<xcb_window_t>(owner->internalWinId());
+            key.child = XCB_NONE;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QMenu*>(watched))
+            Note(*static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    KeysOfClosedMenus() {
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+
+    struct Shown {
+        xcb_window_t menu = XCB_NONE;
+        QPointer<QWidget> menuWidget;
+        QPointer<QWidget> owner;
+    };
+
+    // The window a menu belongs to: that of the bar or control it drops from,
+    // past the menus a submenu opens from.
+    static QWidget* Owner(const QWidget& menu) {
+        const QWidget* from = menu.parentWidget();
+        while (from && qobject_cast<const QMenu*>(from)) from = from->parentWidget();
+        return from ? from->window() : nullptr;
+    }
+
+    void Note(QWidget& menu) {
+        QWidget* owner = Owner(menu);
+        if (!owner || !menu.internalWinId()) return;
+        m_shown[m_next] = {static_cast<xcb_window_t>(menu.internalWinId()), &menu, owner};
+        m_next = (m_next + 1) % m_shown.size();
+    }
+
+    // The window a menu shown lately belongs to, when the X window is that
+    // menu's and Qt has hidden the menu or no longer knows the X window.
+    QWidget* OwnerOfClosed(xcb_window_t window) const {
+        for (const Shown& shown : m_shown) {
+            if (shown.menu != window || !shown.owner || !shown.owner->internalWinId()) continue;
+            const QWidget* known = QWidget::find(window);
+            if (known && (known != shown.menuWidget || known->isVisible())) return nullptr;
+            return shown.owner;
+        }
+        return nullptr;
+    }
+
+    std::array<Shown, 8> m_shown{};  // the menus shown last, in a ring
+    std::size_t m_next = 0;
+};
+
+}  // namespace
+
 Form::Form(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +116,7 @@ Form::Form(QWidget* parent) : QWidget(parent) {
     m_client = new QWidget(this);
     layout->addWidget(m_client);
     SetFormFont(QStringLiteral("MS Sans Serif"), 8.25);
+    KeysOfClosedMenus::Watch();
     // Every form sees the keys meant for it: F1 and Alt+F4 act in each one,
     // also where no key preview was set.
     qApp->installEventFilter(this);
