@@ -203,13 +203,12 @@ xcb_atom_t FrameExtentsAtom() {
 // Qt's widget takes the window manager's frame from its window only as the
 // window moves or is resized. A window shown where it was placed already
 // neither moves nor changes its size when the window manager frames it: if
-// the widget took the frame before (none yet, or one the window manager
-// was still making),
-// it would keep that for good, and the window's corner (Left, Top), its
-// moves and the place saved from them would be off by the frame. So when
-// the frame may have changed (the window reparented, its frame extents set,
-// the window configured), the widget learns it anew, once Qt has taken in
-// the event.
+// the widget took the frame before (none yet, or one the window manager was
+// still making), it would keep that for good, and the window's corner (Left,
+// Top), its moves and the place saved from them would be off by the frame.
+// So when the frame may have changed (the window reparented, its frame
+// extents set, the window configured), the widget learns it anew, once Qt
+// has taken in the event.
 bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (eventType == "xcb_generic_event_t" && !m_frameDue) {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
