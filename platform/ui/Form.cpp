@@ -7,18 +7,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <array>
 
 #include "platform/ui/Fonts.h"
@@ -26,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PicBox.h"
 #include "platform/ui/TextLine.h"
+#include "platform/x11/Xcb.h"
 
 namespace platform {
 
@@ -266,6 +271,52 @@ void Form::SetHeight(int twips) { resize(width(), std::max(1, TwipsToPixels(twip
 void Form::Move(int left, int top, int width, int height) {
     move(TwipsToPixels(left), TwipsToPixels(top));
     resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
+}
+
+namespace {
+// The atom of the window manager's frame extents (none while no window
+// manager has named it yet).
+xcb_atom_t FrameExtentsAtom() {
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (atom == XCB_ATOM_NONE && x11 && x11->connection())
+        atom = x11::Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+    return atom;
+}
+}  // namespace
+
+// Qt's widget takes the window manager's frame from its window only as the
+// window moves or is resized. A window shown where it was placed already
+// neither moves nor changes its size when the window manager frames it: if
+// the widget took the frame before (none yet, or one the window manager was
+// still making), it would keep that for good, and the window's corner (Left,
+// Top), its moves and the place saved from them would be off by the frame.
+// So when the frame may have changed (the window reparented, its frame
+// extents set, the window configured), the widget learns it anew, once Qt
+// has taken in the event.
+bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "xcb_generic_event_t" && !m_frameDue) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_REPARENT_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
+            (type == XCB_PROPERTY_NOTIFY &&
+             reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == FrameExtentsAtom())) {
+            m_frameDue = true;
+            QTimer::singleShot(0, this, &Form::LearnFrame);
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void Form::LearnFrame() {
+    m_frameDue = false;
+    QWindow* window = windowHandle();
+    if (!isWindow() || !window || !window->handle() || !isVisible()) return;
+    if (frameGeometry() == geometry().marginsAdded(window->frameMargins())) return;
+    // The widget takes the frame from its window as it handles the window's
+    // move; the window stays where it is.
+    QMoveEvent move(window->position(), window->position());
+    QCoreApplication::sendEvent(window, &move);
 }
 
 int Form::ScaleWidth() const { return Width(); }

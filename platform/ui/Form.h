@@ -122,12 +122,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     QWidget* Create(const ControlRow& row, QWidget* container);
     void LeaveMenuBar();
     bool MenuClosedUnder(const QWidget& target) const;
     QWidget* Container(const ControlRow& row) const;
+    void LearnFrame();
 
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
@@ -138,6 +140,7 @@ private:
     quint64 m_lastKeyTime = 0;
     QPointer<QWidget> m_lastKeyTarget;
     bool m_leavingBar = false;  // the bar's own Escape is being sent
+    bool m_frameDue = false;    // LearnFrame is queued
     bool m_destroying = false;  // the focus leaves the form as it is destroyed
 };
 
