@@ -660,6 +660,11 @@ Next CommandLoop::Edit(int kind) {
             FrmGrd::Scan();
             break;
     }
+    // An editor closed (Esc, its close box) hands control to the geometry
+    // window, which shows the deck it worked on, wherever the editor was
+    // opened from: also once the reload that drops its unsaved changes has
+    // drawn the windows and gives control to the loop's window.
+    if (EditorOpen == 0 && KeyQueue[0] == kGeometry) m_curWin = kGeometry;
     return Next::Tail;
 }
 

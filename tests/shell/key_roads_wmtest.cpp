@@ -657,27 +657,45 @@ TEST_F(KeyRoadsTest, KeysAndMenuEntriesGivenInAWindowDuringARunAreActedOnThere) 
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
-// Esc on the Generate dialog opened by F7 in a window gives control back
-// to that window (it went to the geometry window).
-TEST_F(KeyRoadsTest, EscOnTheGenerateDialogGivesControlBackToTheWindowOfF7) {
+// A window the user closes with Esc, the key that opened it typed in
+// another window, and the window that gets control back: the Generate
+// dialog gives it back to the window of F7 (it went to the geometry
+// window); the geometry editor hands it to the geometry window, which
+// shows the deck it worked on, wherever F6 was typed (from the main window
+// the reload that drops its unsaved changes gave it to the main window).
+struct ClosedWithEsc {
+    const char* name;
+    int openedIn;  // the window the key is typed in
+    const char* key;
+    int window;  // the window closed (its key in WindowOf)
+    int back;    // the window that gets control back
+};
+
+const ClosedWithEsc kClosedWithEsc[] = {
+    {"Generate from main", 113, "F7", 118, 113},
+    {"Generate from pattern", 115, "F7", 118, 115},
+    {"geometry editor from geometry", 114, "F6", 1172, 114},
+    {"geometry editor from main", 113, "F6", 1172, 114},
+};
+
+TEST_F(KeyRoadsTest, AWindowClosedWithEscGivesControlToTheWindowItsRoadLeadsTo) {
     std::vector<Step> steps;
-    for (const int code : {113, 115}) {
-        const std::string round = " (" + std::to_string(code) + ")";
-        const auto window = [code] { return WindowOf(code); };
-        Ready(round, steps);
-        steps.push_back({"opened" + round, [] { return true; }, Key(code)});
-        steps.push_back({"F7" + round, InFront(window), [this] { typist.Start({"key", "F7"}); }});
-        steps.push_back({"Esc" + round,
-                         [] { return Gen::IfLoaded() && QApplication::activeWindow() == Gen::IfLoaded(); },
-                         [this] {
-                             typist.Start({"key", "Escape"});
-                         }});
-        steps.push_back({"back" + round, OrGivenUp([this, code, window] {
-                             return typist.Done() && !Gen::IfLoaded() && WaitsIn(code) && Active(window());
+    for (const ClosedWithEsc& c : kClosedWithEsc) {
+        const std::string round = std::string(" (") + c.name + ")";
+        const auto in = [&c] { return WindowOf(c.openedIn); };
+        const auto closed = [&c] { return WindowOf(c.window); };
+        const auto back = [&c] { return WindowOf(c.back); };
+        Ready(round, steps);  // (the geometry editor chosen)
+        steps.push_back({"opened" + round, [] { return true; }, Key(c.openedIn)});
+        steps.push_back({c.key + round, InFront(in), [this, &c] { typist.Start({"key", c.key}); }});
+        steps.push_back({"Esc" + round, InFront(closed), [this] { typist.Start({"key", "Escape"}); }});
+        steps.push_back({"back" + round, OrGivenUp([this, &c, closed, back] {
+                             return typist.Done() && !closed() && WaitsIn(c.back) && Active(back());
                          }),
-                         [this, code, window, round] {
-                             if (ActWin != code || !Active(window()))
-                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin));
+                         [this, &c, back, round] {
+                             if (ActWin != c.back || !Active(back()))
+                                 m_wrong.push_back(round + ": control in " + std::to_string(ActWin) + ": " +
+                                                   Standing());
                          }});
     }
     Ready(" (end)", steps);

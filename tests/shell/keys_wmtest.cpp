@@ -97,8 +97,8 @@ TEST_F(KeysTest, AKeyTypedWhileThe3DViewStartsIsActedOn) {
                                  Press(113);
                          }});
     }
-    // (The editor hands control back to the 3D view that had it.)
-    steps.push_back(ExitWithYes([] { return WaitsIn(113) || WaitsIn(120); }));
+    // (The editor closed hands control to the geometry window.)
+    steps.push_back(ExitWithYes([] { return WaitsIn(114); }));
     Run(model, std::move(steps));
     EXPECT_EQ(ranIn, (std::vector<std::string>{"F11", "F4", "F5", "ctrl+F3"}));
 }
