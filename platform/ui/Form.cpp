@@ -23,7 +23,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
@@ -274,14 +277,35 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 namespace {
-// The atom of the window manager's frame extents (none while no window
-// manager has named it yet).
-xcb_atom_t FrameExtentsAtom() {
-    static xcb_atom_t atom = XCB_ATOM_NONE;
+// Qt's connection to the X display; none on other platforms.
+xcb_connection_t* QtConnection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (atom == XCB_ATOM_NONE && x11 && x11->connection())
-        atom = x11::Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The atom of that name on Qt's connection, looked up once it exists.
+template <const char* kName>
+xcb_atom_t CachedAtom() {
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE && QtConnection()) atom = x11::Atom(QtConnection(), kName);
     return atom;
+}
+constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
+constexpr char kWmState[] = "WM_STATE";
+
+// The window manager shows the window (its WM_STATE is NormalState) and
+// lets it be minimised: a minimise asked now is carried out by the window
+// manager, which then sets its WM_STATE anew.
+bool MinimisedByWindowManager(xcb_window_t window) {
+    constexpr std::uint32_t kNormalState = 1;
+    xcb_connection_t* c = QtConnection();
+    if (!c || window == XCB_WINDOW_NONE) return false;
+    if (x11::Property(c, window, kWmState, XCB_ATOM_ANY, 1) != std::vector<std::uint32_t>{kNormalState})
+        return false;
+    const xcb_atom_t minimise = x11::Atom(c, "_NET_WM_ACTION_MINIMIZE");
+    const std::vector<std::uint32_t> actions =
+        x11::Property(c, window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM, 64);
+    return std::find(actions.begin(), actions.end(), minimise) != actions.end();
 }
 }  // namespace
 
@@ -295,12 +319,21 @@ xcb_atom_t FrameExtentsAtom() {
 // extents set, the window configured), the widget learns it anew, once Qt
 // has taken in the event.
 bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "xcb_generic_event_t" && m_minimising) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == CachedAtom<kWmState>()) {
+            m_minimising = false;
+            QTimer::singleShot(0, this, &Form::SetStateDue);
+        }
+    }
     if (eventType == "xcb_generic_event_t" && !m_frameDue) {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
         if (type == XCB_REPARENT_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
             (type == XCB_PROPERTY_NOTIFY &&
-             reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == FrameExtentsAtom())) {
+             reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom ==
+                 CachedAtom<kFrameExtents>())) {
             m_frameDue = true;
             QTimer::singleShot(0, this, &Form::LearnFrame);
         }
@@ -332,12 +365,33 @@ int Form::WindowState() const {
     return Normal;
 }
 
+// A minimise is carried out by the window manager some time after it is
+// asked, and Qt takes the window manager's reports of the window's state
+// in late: a restore asked before the window manager has minimised the
+// window would be lost (the X window is still mapped, so mapping it does
+// nothing, and the window manager minimises it next), or Qt would drop it
+// as its widget already holds a late report of "normal". So a state asked
+// while a minimise is under way is set once the window manager has
+// carried the minimise out (the window's WM_STATE changed), and the state
+// is always handed on to the X window, whatever the widget holds.
 void Form::SetWindowState(int state) {
+    if (m_minimising && isVisible()) {
+        m_stateDue = state;
+        return;
+    }
+    m_stateDue = -1;
+    m_minimising = state == Minimized && isVisible() && WindowState() != Minimized &&
+                   MinimisedByWindowManager(static_cast<xcb_window_t>(internalWinId()));
     const Qt::WindowStates keep = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     const Qt::WindowStates set = state == Minimized   ? Qt::WindowMinimized
                                  : state == Maximized ? Qt::WindowMaximized
                                                       : Qt::WindowNoState;
     setWindowState(keep | set);
+    if (QWindow* window = windowHandle()) window->setWindowStates((keep | set) & ~Qt::WindowActive);
+}
+
+void Form::SetStateDue() {
+    if (m_stateDue >= 0) SetWindowState(std::exchange(m_stateDue, -1));
 }
 
 // --- key preview ---

@@ -130,6 +130,7 @@ private:
     bool MenuClosedUnder(const QWidget& target) const;
     QWidget* Container(const ControlRow& row) const;
     void LearnFrame();
+    void SetStateDue();
 
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
@@ -142,6 +143,8 @@ private:
     bool m_leavingBar = false;  // the bar's own Escape is being sent
     bool m_frameDue = false;    // LearnFrame is queued
     bool m_destroying = false;  // the focus leaves the form as it is destroyed
+    bool m_minimising = false;  // a minimise asked that the window manager has not carried out yet
+    int m_stateDue = -1;        // the state asked meanwhile, set once it has
 };
 
 }  // namespace platform
