@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -434,8 +436,33 @@ bool Form::MenuClosedUnder(const QWidget& target) const {
     return false;
 }
 
+// Alt+letter that more menus of the bar share (the charts' View and V/I
+// source): the window system takes turns among them, the disabled ones too,
+// so that every other press opened nothing. The first menu with the letter
+// that can open opens, every time, its first entry chosen as Alt+letter
+// chooses it.
+void Form::OpenMenuOfLetter(const QKeySequence& letter) {
+    for (QAction* title : m_menuBar->actions()) {
+        if (!title->isEnabled() || !title->isVisible() || QKeySequence::mnemonic(title->text()) != letter)
+            continue;
+        m_menuBar->setActiveAction(title);
+        if (QMenu* menu = title->menu(); menu && menu->isVisible())
+            for (QAction* entry : menu->actions())
+                if (entry->isEnabled() && entry->isVisible() && !entry->isSeparator()) {
+                    menu->setActiveAction(entry);
+                    break;
+                }
+        return;
+    }
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (m_destroying) return event->type() == QEvent::FocusOut || event->type() == QEvent::FocusAboutToChange;
+    if (event->type() == QEvent::Shortcut && watched == m_menuBar &&
+        static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        OpenMenuOfLetter(static_cast<QShortcutEvent*>(event)->key());
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && watched == m_menuBar &&
         static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
         QMetaObject::invokeMethod(

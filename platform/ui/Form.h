@@ -16,6 +16,7 @@
 #include "platform/ui/Twips.h"
 
 class QKeyEvent;
+class QKeySequence;
 class QMenuBar;
 
 namespace platform {
@@ -128,6 +129,7 @@ private:
     QWidget* Create(const ControlRow& row, QWidget* container);
     void LeaveMenuBar();
     bool MenuClosedUnder(const QWidget& target) const;
+    void OpenMenuOfLetter(const QKeySequence& letter);
     QWidget* Container(const ControlRow& row) const;
     void LearnFrame();
     void SetStateDue();

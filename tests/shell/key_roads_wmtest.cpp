@@ -4,11 +4,12 @@
 // the 3D view's start, an editor's opening, right after F1 (the help window
 // passes them on) and right after the Generate dialog's Enter, are each
 // acted on once, in the order given; so are menu commands given while the
-// loop is busy, each window's in that window. R after a menu closed with
-// Escape is R. F1 in every window shows the help and leaves control where
-// it was; Alt+F4 closes the window it is given in and opens nothing; F6
-// brings the editor open behind to the front; an editor refused while
-// another is open leaves that one to the user.
+// loop is busy, each window's in that window. A key after a menu closed
+// with Escape (Alt+letter opens its menu each time) is that key, once. F1
+// in every window shows the help and leaves control where it was; Alt+F4
+// closes the window it is given in and opens nothing; F6 brings the editor
+// open behind to the front; an editor refused while another is open leaves
+// that one to the user.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -809,34 +810,88 @@ TEST_F(KeyRoadsTest, AMenuOpenedDuringALoadStepStaysOpenAndItsEntryIsActedOn) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
-// R typed after the main window's Show menu was opened and closed with
-// Escape steps to the next run once, as R: the menu bar does not take it
-// for the Run menu, which would drop open and hold the load step.
-TEST_F(KeyRoadsTest, RAfterAMenuClosedWithEscapeIsActedOnOnceAsR) {
+// A menu of a window's bar opened and closed with Escape, then a key of
+// the window: the main window's Show opened as a click opens it, then
+// Escape R (the bar took R for the Run menu, which dropped open and held
+// the load step); Alt+V, Escape, twice, in the windows whose bar has two
+// menus under V (View and V/I source, which Alt+V took in turn, the second
+// time opening nothing, so that the second Escape reached the line chart
+// as its own Esc, the exit question, and closed the Smith chart), and in
+// the geometry window, whose bar has one.
+struct MenuClosedThenKey {
+    const char* name;
+    int window;                       // its key in WindowOf
+    std::function<QMenu*()> clicked;  // the menu opened first as a click opens it, or none
+    std::vector<std::string> keys;    // typed then, the last one the window's
+    int code;                         // the code of the last key
+    std::function<bool()> state;      // what that key changes
+};
+
+const std::vector<std::string> kAltVTwice{"alt+v", "Escape", "alt+v", "Escape"};
+
+std::vector<std::string> Then(std::vector<std::string> keys, const char* key) {
+    keys.emplace_back(key);
+    return keys;
+}
+
+const MenuClosedThenKey kMenusClosedThenKey[] = {
+    {"main: Show clicked, Escape, R",
+     113,
+     [] { return M::IfLoaded()->MnuShow; },
+     {"Escape", "r"},
+     82,
+     [] { return RunShown == 2; }},
+    {"line chart: Alt+V Escape twice, M", 116, nullptr, Then(kAltVTwice, "m"), 77,
+     [] { return Im::IfLoaded()->mark->isChecked(); }},
+    {"Smith chart: Alt+V Escape twice, G", 122, nullptr, Then(kAltVTwice, "g"), 71,
+     [] { return SmithCoarse != 0; }},
+    {"geometry: Alt+V Escape twice, N", 114, nullptr, Then(kAltVTwice, "n"), 78,
+     [] { return G::IfLoaded()->MnuNum[0]->isChecked(); }},
+};
+
+// Each menu opened closes with its Escape, and the window's key that
+// follows is acted on once, as that key, in its window: no menu is left
+// open, no Escape reaches the window (no exit question, the window stays).
+TEST_F(KeyRoadsTest, AKeyAfterAMenuClosedWithEscapeIsActedOnOnceAsThatKey) {
     std::vector<Step> steps;
-    for (const char* pace : {"300", "50"}) {
-        const std::string round = std::string(" (") + pace + " ms)";
-        Ready(round, steps);
-        steps.push_back({"the Show menu opened" + round, [] { return true; },
-                         [] {
-                             M& main = *M::IfLoaded();
-                             main.MenuBar()->setActiveAction(main.MnuShow->menuAction());
-                         }});
-        steps.push_back({"Escape and R" + round,
-                         [] { return QApplication::activePopupWidget() == M::IfLoaded()->MnuShow; },
-                         [this, pace] {
-                             typist.Start({"key", "--delay", pace, "Escape", "r"});
-                         }});
-        TakeTurn(round, {82}, steps);
-        steps.push_back({"no menu open" + round, [] { return true; },
-                         [this, round] {
-                             if (QWidget* popup = QApplication::activePopupWidget()) {
-                                 m_wrong.push_back(round + ": a menu dropped open");
-                                 popup->close();
-                             }
-                             if (RunShown != 2)
-                                 m_wrong.push_back(round + ": run " + std::to_string(RunShown));
-                         }});
+    for (const MenuClosedThenKey& c : kMenusClosedThenKey) {
+        for (const char* pace : {"300", "50"}) {
+            const std::string round = std::string(" (") + c.name + ", " + pace + " ms)";
+            const auto window = [&c] { return WindowOf(c.window); };
+            auto before = std::make_shared<bool>();
+            auto said = std::make_shared<std::size_t>();
+            Ready(round, steps);
+            steps.push_back({"opened" + round, [] { return true; }, Key(c.window)});
+            steps.push_back({"the menu clicked" + round, InFront(window), [this, &c, before, said] {
+                                 *before = c.state();
+                                 *said = dialogs.messages().size();
+                                 if (c.clicked)
+                                     WindowOf(c.window)->findChild<QMenuBar*>()->setActiveAction(
+                                         c.clicked()->menuAction());
+                             }});
+            steps.push_back({"typed" + round,
+                             [&c] { return !c.clicked || QApplication::activePopupWidget() == c.clicked(); },
+                             [this, &c, pace] {
+                                 std::vector<std::string> xdotool{"key", "--delay", pace};
+                                 xdotool.insert(xdotool.end(), c.keys.begin(), c.keys.end());
+                                 typist.Start(xdotool);
+                             }});
+            // (Acted on twice, the key's change would be undone.)
+            steps.push_back({"acted on" + round, OrGivenUp([this, &c, before] {
+                                 return typist.Done() && Idle() && ActWin == c.window && c.state() != *before;
+                             }),
+                             [this, &c, before, said, round, window] {
+                                 if (QWidget* popup = QApplication::activePopupWidget()) {
+                                     m_wrong.push_back(round + ": a menu is open");
+                                     popup->close();
+                                 }
+                                 if (c.state() == *before) m_wrong.push_back(round + ": not acted on");
+                                 if (dialogs.messages().size() != *said)
+                                     m_wrong.push_back(round + ": asked " + dialogs.messages().back());
+                                 if (!Active(window()))
+                                     m_wrong.push_back(round + ": the window lost control: " + Standing());
+                             }});
+        }
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
