@@ -861,7 +861,12 @@ TEST_F(KeyRoadsTest, AKeyAfterAMenuClosedWithEscapeIsActedOnOnceAsThatKey) {
             auto before = std::make_shared<bool>();
             auto said = std::make_shared<std::size_t>();
             Ready(round, steps);
-            steps.push_back({"opened" + round, [] { return true; }, Key(c.window)});
+            // (The window in control already is not asked for again: its
+            // activation, late on a busy machine, would close the menu.)
+            steps.push_back({"opened" + round, [] { return true; },
+                             [&c] {
+                                 if (ActWin != c.window) Press(c.window);
+                             }});
             steps.push_back({"the menu clicked" + round, InFront(window), [this, &c, before, said] {
                                  *before = c.state();
                                  *said = dialogs.messages().size();
