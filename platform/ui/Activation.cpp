@@ -197,13 +197,6 @@ public:
             if (window && KeysGiven(*in)) Entry(*window).focusSeen = true;
             return false;
         }
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            // On a busy machine the window manager maps a window shown a
-            // while before: its activation on the map is none of the user's.
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (QWidget* window = WindowWithId(map->window)) Entry(*window).shownAtMs = Clock().elapsed();
-            return false;
-        }
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
         const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (client->type == m_protocols && client->data.data32[0] == m_takeFocus) {
