@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVersionNumber>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -469,7 +470,7 @@ void M::BuildControls() {
     });
     // A click on its title bar while it has the keys activates it no more.
     platform::ClaimWhenChosenWithTheKeys(*this, [this] {
-        if (WindowState() != Minimized) ClaimChosenWithTheKeys(kCode);
+        if (WindowState() != Minimized) ClaimControl(kCode, true);
     });
 }
 
@@ -518,16 +519,23 @@ void M::resizeEvent(QResizeEvent* event) {
     Layout();
 }
 
+// Restored from its minimised state, the window restores the others with it
+// and keeps the keys, which the window manager gives each as it restores it.
 void M::changeEvent(QEvent* event) {
     platform::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) Layout();
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (wasMinimised && WindowState() == Normal) platform::RestoredWith(*this, PassWindowState());
+    Layout();
 }
 
-void M::PassWindowState() {
-    if (!g_hooks.companions) return;
+std::vector<QWidget*> M::PassWindowState() {
+    std::vector<QWidget*> restored;
+    if (!g_hooks.companions) return restored;
     const int state = WindowState();
     for (platform::Form* window : g_hooks.companions())
-        if (window && window != this) window->SetWindowState(state);
+        if (window && window != this && window->SetWindowState(state)) restored.push_back(window);
+    return restored;
 }
 
 // The layout rule, on the window's inner size (never below the one

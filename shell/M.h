@@ -154,7 +154,9 @@ private:
     void BuildRunHelpMenus();
     void SetMenuMarks();
     void Layout();
-    void PassWindowState();
+    // Hands the window's state to the other windows; returns those it
+    // restores from their minimised state.
+    std::vector<QWidget*> PassWindowState();
     void OnDeckEvent(DeckEvent event);
     void ShowValues();
     void NameEnvi();

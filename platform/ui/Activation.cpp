@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/x11/Xcb.h"
 
@@ -42,6 +43,9 @@ struct Window {
     // the next comes with the keys just given (a FocusIn came before it).
     int echoesDue = 0;
     bool focusSeen = false;
+    // The window that restored it (or itself) last, and when.
+    QPointer<QWidget> restoredBy;
+    qint64 restoredAtMs = -kEchoMs - 1;
     std::function<void()> claimChosen;  // called when the user chooses it while it has the keys
 };
 
@@ -83,31 +87,54 @@ bool KeysElsewhere(const QWidget& window) {
     return false;
 }
 
-void AskAgainForLast() {
-    QTimer::singleShot(0, g_last, [last = g_last] {
-        if (Shown(last)) AskActivation(*last);
+// Once the activation is handled.
+void AskLater(const QPointer<QWidget>& window) {
+    QTimer::singleShot(0, window, [window] {
+        if (Shown(window)) AskActivation(*window);
     });
+}
+
+void AskAgainForLast() { AskLater(g_last); }
+
+// The user's choice, which counts as a request later than every one before.
+void Choose(QWidget& window, Window& own) {
+    own.ask = {++g_asks, Clock().elapsed(), 0};
+    g_last = &window;
+}
+
+// The activation of a window just restored: the one restored with the keys
+// is chosen; the others are late, and the one that has the keys asks for it.
+Verdict JudgeRestored(QWidget& window, Window& own) {
+    const bool keys = !KeysElsewhere(window);
+    if (own.restoredBy != &window) {
+        const QPointer<QWidget> keeper = std::exchange(own.restoredBy, nullptr);
+        if (keys) AskLater(keeper);
+        return Verdict::Late;
+    }
+    if (!keys) return Verdict::Late;
+    own.restoredBy = nullptr;
+    Choose(window, own);
+    return Verdict::Chosen;
 }
 
 // How the window's activation just now came about:
 // - late: the keys have moved on already, or the window manager carries out
 //   a request of the program (or the activation on a map) only after a later
 //   request, or a choice of the user, for another window; that window is
-//   asked for again;
+//   asked for again; or the window is restored along with another, which
+//   keeps the keys;
 // - claims: the window manager carries out the program's request, or gives
 //   the keys to a window it maps or to one when another goes;
 // - chosen: the user chose the window (a click, Alt+Tab, a pager), which
 //   counts as a request later than every one made before.
 Verdict Judge(QWidget& window) {
     Window& own = Entry(window);
+    if (own.restoredBy && Recent(own.restoredAtMs)) return JudgeRestored(window, own);
     const bool asked = own.ask.pending > 0 && Recent(own.ask.atMs);
     // A choice counts also when the keys have moved on already (the
     // program's late echo came in the same breath): that echo is then late.
     const bool chosen = !asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs);
-    if (chosen) {
-        own.ask = {++g_asks, Clock().elapsed(), 0};
-        g_last = &window;
-    }
+    if (chosen) Choose(window, own);
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
     const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
@@ -169,8 +196,7 @@ void TakeFocus(QWidget& window) {
     own.focusSeen = false;
     if (own.echoesDue > 0) --own.echoesDue;
     if (!choice) return;
-    own.ask = {++g_asks, Clock().elapsed(), 0};
-    g_last = &window;
+    Choose(window, own);
     own.verdict = Verdict::Chosen;
     // Once the events before the choice (a key typed just before the
     // click) have been handled.
@@ -267,6 +293,17 @@ void ShowBehind(QWidget& window) {
     window.show();
     handle.setProperty("_q_showWithoutActivating", false);
     window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
+    const qint64 now = Clock().elapsed();
+    for (QWidget* restored : along) {
+        if (!restored) continue;
+        Entry(*restored).restoredBy = &window;
+        Entry(*restored).restoredAtMs = now;
+    }
+    Entry(window).restoredBy = &window;
+    Entry(window).restoredAtMs = now;
 }
 
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -15,6 +16,15 @@ void AskActivation(QWidget& window);
 // Shows the window behind the one with the keys: the window manager is
 // told not to give it the keys as it maps it.
 void ShowBehind(QWidget& window);
+
+// The window was restored from its minimised state (by the user, or by the
+// program, which hands it control), the windows along with it (restored by
+// the program as it goes). The window manager gives each the keys as it
+// restores it, and may have given them to another window as the window
+// went: the keys stay with the window. Its activation on the restore counts
+// as the user's choice; the others' are late, and the one that gets the
+// keys asks for the window.
+void RestoredWith(QWidget& window, const std::vector<QWidget*>& along);
 
 // Notes that the window manager is about to give the window the keys on
 // the program's behalf (a window the program maps is activated).

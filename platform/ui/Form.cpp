@@ -376,11 +376,12 @@ int Form::WindowState() const {
 // while a minimise is under way is set once the window manager has
 // carried the minimise out (the window's WM_STATE changed), and the state
 // is always handed on to the X window, whatever the widget holds.
-void Form::SetWindowState(int state) {
+bool Form::SetWindowState(int state) {
     if (m_minimising && isVisible()) {
         m_stateDue = state;
-        return;
+        return state != Minimized;
     }
+    const bool restores = state != Minimized && WindowState() == Minimized;
     m_stateDue = -1;
     m_minimising = state == Minimized && isVisible() && WindowState() != Minimized &&
                    MinimisedByWindowManager(static_cast<xcb_window_t>(internalWinId()));
@@ -390,6 +391,7 @@ void Form::SetWindowState(int state) {
                                                       : Qt::WindowNoState;
     setWindowState(keep | set);
     if (QWindow* window = windowHandle()) window->setWindowStates((keep | set) & ~Qt::WindowActive);
+    return restores;
 }
 
 void Form::SetStateDue() {

@@ -106,7 +106,9 @@ public:
     int ScaleHeight() const;
 
     int WindowState() const;
-    void SetWindowState(int state);
+    // Returns whether it restores the window from its minimised state (at
+    // once, or once a minimise under way is carried out).
+    bool SetWindowState(int state);
 
     // Key preview: the handler sees every key press meant for the form or any
     // of its controls before they do, and returns true to consume it.

@@ -23,6 +23,8 @@ int g_fresh = 0;
 int g_givenPending = 0;
 int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
 int g_acting = 0;     // the code the last wait gave (the loop acts on it in slot 0)
+// A window's claim of control in slot 0 that no wait has given yet.
+int g_claimed = 0;
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
 // code, the window it was given in (PostGivenIn), or 0 for whichever
@@ -37,6 +39,7 @@ int ActWin = 0;
 void PostCmd(int code) {
     if (KeyQueue[0] == 0) {
         KeyQueue[0] = code;
+        g_claimed = 0;
     } else {
         KeyQueue[1] = code;
         g_givenPending = 0;
@@ -130,7 +133,7 @@ void MarkBusy(bool keepSlot0) {
     // cleared (a run's wait) is the first given.
     const bool fresh = g_fresh != 0 && KeyQueue[0] == g_fresh;
     if ((fresh || keepSlot0) && KeyQueue[0] != 0 && KeyQueue[0] != kBusyMark) g_keys.push_front(KeyQueue[0]);
-    g_fresh = 0;
+    g_fresh = g_claimed = 0;
     KeyQueue = {kBusyMark, 0};
     g_busy = true;
     g_away = false;
@@ -142,6 +145,7 @@ int EndBusy(int own) {
     // the keys given before it.
     if (KeyQueue[0] != kBusyMark && KeyQueue[0] != 0) g_keys.push_back(KeyQueue[0]);
     KeyQueue = {0, 0};
+    g_claimed = 0;
     TakeNext();
     while (KeyQueue[0] != 0 && KeyQueue[0] == own) TakeNext();
     const int code = KeyQueue[0];
@@ -151,15 +155,13 @@ int EndBusy(int own) {
 }
 
 void ClaimControl(int code, bool chosen) {
-    if (KeyQueue[0] == 0 || (chosen && g_busy && KeyQueue[0] == kBusyMark)) KeyQueue[0] = code;
-}
-
-void ClaimChosenWithTheKeys(int code) {
+    const bool claimed = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed && KeyQueue[0] != g_fresh;
+    if (KeyQueue[0] == 0 || (chosen && ((g_busy && KeyQueue[0] == kBusyMark) || claimed))) {
+        KeyQueue[0] = g_claimed = code;
+        return;
+    }
     const int last = LastWaiting();
-    if (KeyQueue[0] == 0 || KeyQueue[0] == kBusyMark)
-        ClaimControl(code, true);
-    else if ((last != 0 ? last : KeyQueue[0]) != code)
-        PostGiven(code);  // after the code given last, waiting or acted on
+    if (chosen && (last != 0 ? last : KeyQueue[0]) != code) PostGiven(code);
 }
 
 void DropPosted() {
@@ -167,7 +169,7 @@ void DropPosted() {
 }
 
 void TakeNext() {
-    g_fresh = 0;
+    g_fresh = g_claimed = 0;
     g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
@@ -181,7 +183,7 @@ void TakeNext() {
 }
 
 void TakenAtOnce() {
-    g_fresh = 0;
+    g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
 }
 
@@ -234,7 +236,7 @@ void WaitKey(int stepMs) {
         if (ActWin < 0) KeyQueue[0] = kExitCode;
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
-    g_fresh = 0;
+    g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
 }
 
@@ -255,6 +257,7 @@ void ResetMailbox() {
     g_givenPending = 0;
     g_waitGiven = 0;
     g_acting = 0;
+    g_claimed = 0;
     g_away = false;
     g_lastGiven = g_lastIn = 0;
     ActWin = 0;

@@ -289,6 +289,35 @@ protected:
                          }});
     }
 
+    // The main window minimised by the window manager, restored by a
+    // pager's activation pause seconds after, and every window shown before
+    // back (for a while: the window manager gives a window the keys some
+    // time after it restores it).
+    void AddRestored(const char* pause, const std::string& round, std::vector<Step>& steps) {
+        auto shown = std::make_shared<std::vector<QWidget*>>();
+        steps.push_back({"minimised" + round, [] { return true; }, [this, shown] {
+                             for (QWidget* w : QApplication::topLevelWidgets())
+                                 if (w->isVisible() && !w->isMinimized()) shown->push_back(w);
+                             typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
+                         }});
+        steps.push_back({"restored" + round, [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
+                         [this, pause] {
+                             typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(M::IfLoaded()))});
+                         }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"every window back" + round,
+                         OrGivenUp([this, shown, since] {
+                             if (!typist.Ended() || !std::all_of(shown->begin(), shown->end(), Framed)) return false;
+                             if (!since->isValid()) since->start();
+                             return since->elapsed() > 500;
+                         }),
+                         [this, shown, round] {
+                             for (QWidget* w : *shown)
+                                 if (!Framed(w))
+                                     Wrong(round + ": '" + w->windowTitle().toStdString() + "' not back");
+                         }});
+    }
+
     // What went wrong, said as it is found (the table goes on).
     void Wrong(const std::string& what) {
         ADD_FAILURE() << what;
@@ -1481,5 +1510,39 @@ TEST_F(KeyRoadsTest, TheMainWindowClickedAsAKeyOpensAnotherKeepsControl) {
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The main window minimised by the user (its companions go with it), then
+// restored by a pager's activation (as a task bar does) 0.05-2 s later:
+// every window that was shown comes back, and the main window keeps control
+// and answers its own key. The companions, which the window manager gives
+// the keys as it restores them, used to take control; with the 3D view open
+// (not minimised along), the keys it was given as the main window went
+// took it.
+TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
+    LaySweepModel(root, kDeckOnly);
+    const auto main = [] { return static_cast<QWidget*>(M::IfLoaded()); };
+    std::vector<Step> steps;
+    for (const bool viewsOpen : {false, true}) {
+        for (const char* pause : {"0.05", "0.5", "2"}) {
+            const std::string round = std::string(" (restored ") + pause + " s later" +
+                                      (viewsOpen ? ", the 3D view and the Smith chart open)" : ")");
+            Ready(round, steps);
+            if (viewsOpen) {
+                steps.push_back({"the 3D view" + round, Idle, Key(120)});
+                steps.push_back(
+                    {"the Smith chart" + round, [] { return Idle() && Framed(Frm3D::IfLoaded()); }, Key(122)});
+                steps.push_back({"the main window in front again" + round,
+                                 [fronted = Fronted(main)]() mutable { return Framed(Sm::IfLoaded()) && fronted(); },
+                                 [] {}});
+            }
+            AddRestored(pause, round, steps);
+            AddSettled(kMainChosen, round, steps);
+        }
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/sweep.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }

@@ -144,6 +144,49 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
     }
 }
 
+// A window the user chooses claims control over another window's claim that
+// no wait has given yet (the window the window manager gave the keys to as
+// the one restored went), never over a key given; behind a code the loop
+// acts on, it lines up.
+TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
+    struct ClaimCase {
+        const char* name;
+        std::function<void()> before;  // during the wait, before the claim
+        bool chosen;
+        int given;  // what the wait gives
+    } const cases[] = {
+        {"an empty mailbox", [] {}, false, 113},
+        {"a claim not yet given, chosen", [] { ClaimControl(120, false); }, true, 113},
+        {"a claim not yet given, not chosen", [] { ClaimControl(120, false); }, false, 120},
+        {"a key given", [] { PostKey(114, 0); }, true, 114},
+    };
+    for (const ClaimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMailbox();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&c] {
+                c.before();
+                ClaimControl(113, c.chosen);
+            },
+            Qt::QueuedConnection);
+        WaitKey(1);
+        EXPECT_EQ(KeyQueue[0], c.given);
+    }
+    // A claim the wait gave already is acted on; the choice is given after
+    // it, once.
+    ResetMailbox();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { ClaimControl(120, false); }, Qt::QueuedConnection);
+    WaitKey(1);
+    ClaimControl(113, true);
+    ClaimControl(113, true);
+    ClaimControl(114, false);
+    EXPECT_EQ(KeyQueue, (Slots{120, 113}));
+    WaitKey(1);
+    EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+}
+
 // A key typed while the loop opens a window is taken out of line for that
 // window only when it is the next one the user gave; the rest stay in turn.
 TEST_F(MailboxTest, TakeWaitingTakesOnlyTheNextKeyTheUserGave) {
