@@ -46,20 +46,39 @@ inline bool Active(QWidget* window) {
     return window && QApplication::activeWindow() == window && platform::x11::ActiveWindow() == Id(window);
 }
 
-// Whether the program waits with the window in front, the window manager
-// asked to bring it there as a user's click does (again after a while,
-// while a window the loop brings forward takes the focus back).
-inline std::function<bool()> Fronted(std::function<QWidget*()> window) {
-    constexpr qint64 kAskAgainMs = 1000;
-    return [window, asked = QElapsedTimer()]() mutable {
-        QWidget* w = window();
-        if (!w || !Idle()) return false;
-        if (Active(w)) return true;
-        if (!asked.isValid() || asked.elapsed() > kAskAgainMs) {
-            asked.start();
-            testsupport::RequestActive(Id(w));
+// A window brought to the front: by the program, or else the window
+// manager asked to bring it there as a user's click does, after a while and
+// again after a while (while a window the loop brings forward takes the
+// focus back). Such a request may be carried out late, on a busy machine,
+// after the window is in front already: the program takes it for the
+// user's choice of the window (a key typed next, that opens an editor, is
+// followed by the window's claim). So the window is in front for good once
+// no request may still come.
+class FrontRequests {
+public:
+    bool InFront(QWidget& window, bool active) {
+        constexpr qint64 kAskAfterMs = 1000;
+        constexpr qint64 kLateMs = 2500;
+        if (!m_since.isValid()) m_since.start();
+        if (active) return !m_asked.isValid() || m_asked.elapsed() > kLateMs;
+        if ((m_asked.isValid() ? m_asked : m_since).elapsed() > kAskAfterMs) {
+            m_asked.start();
+            testsupport::RequestActive(Id(&window));
         }
         return false;
+    }
+
+private:
+    QElapsedTimer m_since;  // first asked whether the window is in front
+    QElapsedTimer m_asked;  // the last request
+};
+
+// Whether the program waits with the window in front, the window manager
+// asked to bring it there (FrontRequests).
+inline std::function<bool()> Fronted(std::function<QWidget*()> window) {
+    return [window, requests = FrontRequests()]() mutable {
+        QWidget* w = window();
+        return w && Idle() && requests.InFront(*w, Active(w));
     };
 }
 

@@ -88,16 +88,11 @@ QWidget* WindowOf(int code) {
 // after a while), with nothing in the slots unless it is the Generate
 // dialog, which holds its code while it is shown.
 std::function<bool()> InFront(std::function<QWidget*()> window) {
-    return [window, asked = QElapsedTimer()]() mutable {
+    return [window, requests = FrontRequests()]() mutable {
         QWidget* w = window();
         if (!w || (w != Gen::IfLoaded() && (KeyQueue[0] != 0 || KeyQueue[1] != 0))) return false;
         // (A modal dialog is in front once the program has it active.)
-        if (w == Gen::IfLoaded() ? QApplication::activeWindow() == w : Active(w)) return true;
-        if (!asked.isValid() || asked.elapsed() > 1000) {
-            asked.start();
-            testsupport::RequestActive(Id(w));
-        }
-        return false;
+        return requests.InFront(*w, w == Gen::IfLoaded() ? QApplication::activeWindow() == w : Active(w));
     };
 }
 
