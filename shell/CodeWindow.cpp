@@ -143,8 +143,9 @@ void CodeWindow::ShowNormal() {
 }
 
 void CodeWindow::ClaimOnActivation(const QEvent& event, int code) {
-    if (event.type() == QEvent::ActivationChange && isActiveWindow() && WindowState() != Minimized &&
-        ActWin != code && !platform::LateActivation(*this))
+    const bool shown = event.type() == QEvent::ActivationChange || event.type() == QEvent::WindowStateChange;
+    if (shown && isActiveWindow() && WindowState() != Minimized && ActWin != code &&
+        !platform::LateActivation(*this))
         ClaimControl(code, platform::ChosenByUser(*this));
 }
 

@@ -96,10 +96,11 @@ protected:
     // its own controls.
     virtual bool KeyIsCommand(const QWidget* focus, const QKeyEvent& key) const;
 
-    // Got focus: a window brought forward (event an activation change)
-    // while nothing waits in slot 0 and its own loop does not run asks to
-    // become the running window: slot 0 := code. Not while minimised, nor
-    // on the window manager's late echo of the program's own request.
+    // Got focus: a window brought forward (event an activation change, or
+    // a change of state of the active window: restored) while nothing waits
+    // in slot 0 and its own loop does not run asks to become the running
+    // window: slot 0 := code. Not while minimised, nor on the window
+    // manager's late echo of the program's own request.
     void ClaimOnActivation(const QEvent& event, int code);
 
     // A line of text across the top of the window (for windows that show

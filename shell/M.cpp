@@ -470,7 +470,7 @@ void M::BuildControls() {
     });
     // A click on its title bar while it has the keys activates it no more.
     platform::ClaimWhenChosenWithTheKeys(*this, [this] {
-        if (WindowState() != Minimized) ClaimControl(kCode, true);
+        if (WindowState() != Minimized) ClaimChosenWithTheKeys(kCode);
     });
 }
 

@@ -508,7 +508,9 @@ Next CommandLoop::Dispatch(int code) {
         case kMain: {
             m_curWin = kMain;
             M& main = M::Load();
-            main.SetWindowState(M::Normal);
+            // (A maximised main window stays so: it is chosen again as the
+            // user maximises it.)
+            if (main.WindowState() == M::Minimized) main.SetWindowState(M::Normal);
             ToFront(main);
             main.DisMain(0);
             return Next::Tail;

@@ -88,13 +88,11 @@ bool KeysElsewhere(const QWidget& window) {
 }
 
 // Once the activation is handled.
-void AskLater(const QPointer<QWidget>& window) {
-    QTimer::singleShot(0, window, [window] {
-        if (Shown(window)) AskActivation(*window);
+void AskAgainForLast() {
+    QTimer::singleShot(0, g_last, [last = g_last] {
+        if (Shown(last)) AskActivation(*last);
     });
 }
-
-void AskAgainForLast() { AskLater(g_last); }
 
 // The user's choice, which counts as a request later than every one before.
 void Choose(QWidget& window, Window& own) {
@@ -102,19 +100,24 @@ void Choose(QWidget& window, Window& own) {
     g_last = &window;
 }
 
-// The activation of a window just restored: the one restored with the keys
-// is chosen; the others are late, and the one that has the keys asks for it.
+// The activation of a window just restored that gets the keys: the window
+// restored claims, as chosen, unless a request or a choice came after the
+// restore; the others restored with it are late, and the window asked for
+// or chosen last is asked for again.
 Verdict JudgeRestored(QWidget& window, Window& own) {
-    const bool keys = !KeysElsewhere(window);
-    if (own.restoredBy != &window) {
-        const QPointer<QWidget> keeper = std::exchange(own.restoredBy, nullptr);
-        if (keys) AskLater(keeper);
+    const bool keeper = own.restoredBy == &window;
+    if (KeysElsewhere(window)) {
+        // (The window restored keeps its mark for its activation with the keys.)
+        if (!keeper) own.restoredBy = nullptr;
         return Verdict::Late;
     }
-    if (!keys) return Verdict::Late;
     own.restoredBy = nullptr;
-    Choose(window, own);
-    return Verdict::Chosen;
+    if (keeper && g_last == &window) {
+        Choose(window, own);
+        return Verdict::Chosen;
+    }
+    AskAgainForLast();
+    return Verdict::Late;
 }
 
 // How the window's activation just now came about:
@@ -302,8 +305,10 @@ void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
         Entry(*restored).restoredBy = &window;
         Entry(*restored).restoredAtMs = now;
     }
-    Entry(window).restoredBy = &window;
-    Entry(window).restoredAtMs = now;
+    Window& own = Entry(window);
+    own.restoredBy = &window;
+    own.restoredAtMs = now;
+    Choose(window, own);
 }
 
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }

@@ -21,9 +21,10 @@ void ShowBehind(QWidget& window);
 // program, which hands it control), the windows along with it (restored by
 // the program as it goes). The window manager gives each the keys as it
 // restores it, and may have given them to another window as the window
-// went: the keys stay with the window. Its activation on the restore counts
-// as the user's choice; the others' are late, and the one that gets the
-// keys asks for the window.
+// went: the keys stay with the window. The restore counts as the user's
+// choice of the window, and so does its activation on the restore, unless
+// a request or a choice came since; the others' activations are late, and
+// the one that gets the keys asks for the window asked for or chosen last.
 void RestoredWith(QWidget& window, const std::vector<QWidget*>& along);
 
 // Notes that the window manager is about to give the window the keys on

@@ -295,15 +295,20 @@ xcb_atom_t CachedAtom() {
 constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
 constexpr char kWmState[] = "WM_STATE";
 
-// The window manager shows the window (its WM_STATE is NormalState) and
-// lets it be minimised: a minimise asked now is carried out by the window
-// manager, which then sets its WM_STATE anew.
-bool MinimisedByWindowManager(xcb_window_t window) {
+// The window manager shows the window (its WM_STATE is NormalState).
+bool ShownByWindowManager(xcb_window_t window) {
     constexpr std::uint32_t kNormalState = 1;
     xcb_connection_t* c = QtConnection();
-    if (!c || window == XCB_WINDOW_NONE) return false;
-    if (x11::Property(c, window, kWmState, XCB_ATOM_ANY, 1) != std::vector<std::uint32_t>{kNormalState})
-        return false;
+    return c && window != XCB_WINDOW_NONE &&
+           x11::Property(c, window, kWmState, XCB_ATOM_ANY, 1) == std::vector<std::uint32_t>{kNormalState};
+}
+
+// The window manager shows the window and lets it be minimised: a minimise
+// asked now is carried out by the window manager, which then sets its
+// WM_STATE anew.
+bool MinimisedByWindowManager(xcb_window_t window) {
+    xcb_connection_t* c = QtConnection();
+    if (!ShownByWindowManager(window)) return false;
     const xcb_atom_t minimise = x11::Atom(c, "_NET_WM_ACTION_MINIMIZE");
     const std::vector<std::uint32_t> actions =
         x11::Property(c, window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM, 64);
@@ -321,7 +326,7 @@ bool MinimisedByWindowManager(xcb_window_t window) {
 // extents set, the window configured), the widget learns it anew, once Qt
 // has taken in the event.
 bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (eventType == "xcb_generic_event_t" && m_minimising) {
+    if (eventType == "xcb_generic_event_t") {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
             reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == CachedAtom<kWmState>()) {
@@ -394,8 +399,18 @@ bool Form::SetWindowState(int state) {
     return restores;
 }
 
+// Qt takes a state the window manager reports only when it differs from
+// the one it took last: a window the program minimised and the user
+// restored before Qt looked (a pager's activation right after the minimise)
+// would stay minimised for the widget, while shown and active, and would
+// claim nothing. So the widget learns it is shown.
 void Form::SetStateDue() {
-    if (m_stateDue >= 0) SetWindowState(std::exchange(m_stateDue, -1));
+    if (m_stateDue >= 0) {
+        SetWindowState(std::exchange(m_stateDue, -1));
+    } else if (!m_minimising && isVisible() && isMinimized() &&
+               ShownByWindowManager(static_cast<xcb_window_t>(internalWinId()))) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
 }
 
 // --- key preview ---

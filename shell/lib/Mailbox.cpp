@@ -23,8 +23,10 @@ int g_fresh = 0;
 int g_givenPending = 0;
 int g_waitGiven = 0;  // the code the last wait gave, when the user gave it
 int g_acting = 0;     // the code the last wait gave (the loop acts on it in slot 0)
-// A window's claim of control in slot 0 that no wait has given yet.
+// A window's claim of control in slot 0 that no wait has given yet; whether
+// the code the last wait gave was such a claim.
 int g_claimed = 0;
+bool g_actingClaim = false;
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
 // code, the window it was given in (PostGivenIn), or 0 for whichever
@@ -160,8 +162,18 @@ void ClaimControl(int code, bool chosen) {
         KeyQueue[0] = g_claimed = code;
         return;
     }
+    // Behind another window's claim that the loop acts on, nothing given
+    // after it, the chosen window's code lines up.
+    if (chosen && g_actingClaim && KeyQueue[0] == g_acting && KeyQueue[0] != code && LastWaiting() == 0)
+        PostGiven(code);
+}
+
+void ClaimChosenWithTheKeys(int code) {
     const int last = LastWaiting();
-    if (chosen && (last != 0 ? last : KeyQueue[0]) != code) PostGiven(code);
+    if (KeyQueue[0] == 0 || KeyQueue[0] == kBusyMark)
+        ClaimControl(code, true);
+    else if ((last != 0 ? last : KeyQueue[0]) != code)
+        PostGiven(code);  // after the code given last, waiting or acted on
 }
 
 void DropPosted() {
@@ -170,6 +182,7 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = g_claimed = 0;
+    g_actingClaim = false;
     g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
@@ -184,6 +197,7 @@ void TakeNext() {
 
 void TakenAtOnce() {
     g_fresh = g_claimed = 0;
+    g_actingClaim = false;
     g_acting = KeyQueue[0];
 }
 
@@ -236,6 +250,7 @@ void WaitKey(int stepMs) {
         if (ActWin < 0) KeyQueue[0] = kExitCode;
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
+    g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
     g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
 }
@@ -258,6 +273,7 @@ void ResetMailbox() {
     g_waitGiven = 0;
     g_acting = 0;
     g_claimed = 0;
+    g_actingClaim = false;
     g_away = false;
     g_lastGiven = g_lastIn = 0;
     ActWin = 0;

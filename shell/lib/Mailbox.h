@@ -78,15 +78,19 @@ void MarkBusy(bool keepSlot0 = false);
 int EndBusy(int own);
 
 // A window activated claims control with its code: into an empty slot 0.
-// One the user chose (platform::ChosenByUser, also a click on the title bar
-// of the window with the keys) claims also over the busy mark, so that it
-// gets control once the loop has brought its windows up, after the keys
-// given before, and over another window's claim that no wait has given yet
-// (the window the window manager gave the keys to as the one the user then
-// restored went); while the loop acts on a code, or a code given before
-// the choice waits (the key that opens another window), the window's code
-// is given after it.
+// One the user chose (platform::ChosenByUser) claims also over the busy
+// mark, so that it gets control once the loop has brought its windows up,
+// after the keys given before, and over another window's claim that no
+// wait has given yet (the window the window manager gave the keys to as the
+// one the user then restored went); behind such a claim that the loop acts
+// on already, nothing given after it, its code lines up.
 void ClaimControl(int code, bool chosen);
+
+// The user chose the window with the code while it had the keys already (a
+// click on its title bar, platform::ClaimWhenChosenWithTheKeys): it claims
+// control as one chosen; while a code given before the choice waits (the
+// key that opens another window), the window's code is given after it.
+void ClaimChosenWithTheKeys(int code);
 
 // Drops a code pending in slot 1 that a window posted for itself (PostCmd),
 // keeping one the user gave (PostGiven's, or the one EndBusy handed out),

@@ -290,19 +290,21 @@ protected:
     // time after it restores it).
     void AddRestored(const char* pause, const std::string& round, std::vector<Step>& steps) {
         auto shown = std::make_shared<std::vector<QWidget*>>();
-        steps.push_back({"minimised" + round, [] { return true; }, [this, shown] {
+        steps.push_back({"minimised" + round, [] { return true; },
+                         [this, shown] {
                              for (QWidget* w : QApplication::topLevelWidgets())
                                  if (w->isVisible() && !w->isMinimized()) shown->push_back(w);
                              typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
                          }});
-        steps.push_back({"restored" + round, [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
-                         [this, pause] {
-                             typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(M::IfLoaded()))});
-                         }});
+        steps.push_back(
+            {"restored" + round, [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
+             [this, pause] {
+                 typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(M::IfLoaded()))});
+             }});
         auto since = std::make_shared<QElapsedTimer>();
-        steps.push_back({"every window back" + round,
-                         OrGivenUp([this, shown, since] {
-                             if (!typist.Ended() || !std::all_of(shown->begin(), shown->end(), Framed)) return false;
+        steps.push_back({"every window back" + round, OrGivenUp([this, shown, since] {
+                             if (!typist.Ended() || !std::all_of(shown->begin(), shown->end(), Framed))
+                                 return false;
                              if (!since->isValid()) since->start();
                              return since->elapsed() > 500;
                          }),
@@ -1526,16 +1528,53 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
             Ready(round, steps);
             if (viewsOpen) {
                 steps.push_back({"the 3D view" + round, Idle, Key(120)});
+                steps.push_back({"the Smith chart" + round,
+                                 [] { return Idle() && Framed(Frm3D::IfLoaded()); }, Key(122)});
                 steps.push_back(
-                    {"the Smith chart" + round, [] { return Idle() && Framed(Frm3D::IfLoaded()); }, Key(122)});
-                steps.push_back({"the main window in front again" + round,
-                                 [fronted = Fronted(main)]() mutable { return Framed(Sm::IfLoaded()) && fronted(); },
-                                 [] {}});
+                    {"the main window in front again" + round,
+                     [fronted = Fronted(main)]() mutable { return Framed(Sm::IfLoaded()) && fronted(); },
+                     [] {}});
             }
             AddRestored(pause, round, steps);
             AddSettled(kMainChosen, round, steps);
         }
     }
+    steps.push_back({"the 3D view and the Smith chart closed", Idle, [] {
+                         Frm3D::Unload();
+                         Sm::Unload();
+                     }});
+    // The geometry window restored by a pager right after the main window
+    // was minimised (its minimise under way) answers its own key (the
+    // widget stayed minimised, claimed nothing, and its keys acted in the
+    // main window's loop).
+    const std::string companion =
+        " (the geometry window restored 0.05 s after the main window was minimised)";
+    Ready(companion, steps);
+    steps.push_back({"minimised" + companion, [] { return true; },
+                     [this] {
+                         typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
+                     }});
+    steps.push_back({"the geometry window restored" + companion,
+                     [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
+                     [this] {
+                         typist.Start({"sleep", "0.05", "windowactivate", std::to_string(Id(G::IfLoaded()))});
+                     }});
+    AddSettled(kGeometryChosen, companion, steps);
+    // The main window maximised (a double click on its title bar) stays so,
+    // and answers its key (the claim of the window chosen set it back).
+    const std::string maximised = " (the main window maximised)";
+    Ready(maximised, steps);
+    steps.push_back({"maximised" + maximised, [] { return true; },
+                     [this] {
+                         std::vector<std::string> args = TitleBarClick(*M::IfLoaded());
+                         args.insert(args.end() - 1, {"--repeat", "2", "--delay", "80"});
+                         typist.Start(args);
+                     }});
+    AddSettled(kMainChosen, maximised, steps);
+    steps.push_back({"still maximised" + maximised, Idle, [this, maximised] {
+                         if (!M::IfLoaded()->isMaximized()) Wrong(maximised + ": not maximised");
+                         M::IfLoaded()->SetWindowState(M::Normal);
+                     }});
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/sweep.nec").string(), std::move(steps));

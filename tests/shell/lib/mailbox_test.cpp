@@ -146,8 +146,8 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
 
 // A window the user chooses claims control over another window's claim that
 // no wait has given yet (the window the window manager gave the keys to as
-// the one restored went), never over a key given; behind a code the loop
-// acts on, it lines up.
+// the one restored went), never over a key given; behind such a claim the
+// loop acts on, it lines up, behind a key, not.
 TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     struct ClaimCase {
         const char* name;
@@ -185,6 +185,13 @@ TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     EXPECT_EQ(KeyQueue, (Slots{120, 113}));
     WaitKey(1);
     EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+    // A key the wait gave is acted on alone: the choice came before it.
+    ResetMailbox();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { PostKey(114, 0); }, Qt::QueuedConnection);
+    WaitKey(1);
+    ClaimControl(113, true);
+    EXPECT_EQ(KeyQueue, (Slots{114, 0}));
 }
 
 // A key typed while the loop opens a window is taken out of line for that
