@@ -284,23 +284,34 @@ protected:
                          }});
     }
 
-    // The main window minimised by the window manager, restored by a
-    // pager's activation pause seconds after, and every window shown before
-    // back (for a while: the window manager gives a window the keys some
-    // time after it restores it).
-    void AddRestored(const char* pause, const std::string& round, std::vector<Step>& steps) {
-        auto shown = std::make_shared<std::vector<QWidget*>>();
+    // The main window minimised by the window manager (its companions go
+    // with it), then the window restored by a pager's activation pause
+    // seconds after.
+    void AddMinimisedThenRestored(const char* pause, std::function<QWidget*()> restored,
+                                  const std::string& round, std::vector<Step>& steps) {
         steps.push_back({"minimised" + round, [] { return true; },
-                         [this, shown] {
-                             for (QWidget* w : QApplication::topLevelWidgets())
-                                 if (w->isVisible() && !w->isMinimized()) shown->push_back(w);
+                         [this] {
                              typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
                          }});
-        steps.push_back(
-            {"restored" + round, [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
-             [this, pause] {
-                 typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(M::IfLoaded()))});
-             }});
+        steps.push_back({"restored" + round,
+                         [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
+                         [this, pause, restored] {
+                             typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(restored()))});
+                         }});
+    }
+
+    // The main window minimised and restored pause seconds after, and every
+    // window shown before back (for a while: the window manager gives a
+    // window the keys some time after it restores it).
+    void AddRestored(const char* pause, const std::string& round, std::vector<Step>& steps) {
+        auto shown = std::make_shared<std::vector<QWidget*>>();
+        steps.push_back({"the windows shown" + round, [] { return true; },
+                         [shown] {
+                             for (QWidget* w : QApplication::topLevelWidgets())
+                                 if (w->isVisible() && !w->isMinimized()) shown->push_back(w);
+                         }});
+        AddMinimisedThenRestored(
+            pause, [] { return static_cast<QWidget*>(M::IfLoaded()); }, round, steps);
         auto since = std::make_shared<QElapsedTimer>();
         steps.push_back({"every window back" + round, OrGivenUp([this, shown, since] {
                              if (!typist.Ended() || !std::all_of(shown->begin(), shown->end(), Framed))
@@ -1550,15 +1561,8 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
     const std::string companion =
         " (the geometry window restored 0.05 s after the main window was minimised)";
     Ready(companion, steps);
-    steps.push_back({"minimised" + companion, [] { return true; },
-                     [this] {
-                         typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
-                     }});
-    steps.push_back({"the geometry window restored" + companion,
-                     [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
-                     [this] {
-                         typist.Start({"sleep", "0.05", "windowactivate", std::to_string(Id(G::IfLoaded()))});
-                     }});
+    AddMinimisedThenRestored(
+        "0.05", [] { return static_cast<QWidget*>(G::IfLoaded()); }, companion, steps);
     AddSettled(kGeometryChosen, companion, steps);
     // The main window maximised (a double click on its title bar) stays so,
     // and answers its key (the claim of the window chosen set it back).
