@@ -525,7 +525,13 @@ void M::changeEvent(QEvent* event) {
     platform::Form::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    if (wasMinimised && WindowState() == Normal) platform::RestoredWith(*this, PassWindowState());
+    if (wasMinimised && WindowState() == Normal) {
+        // The user's choice of this window, made as it comes back: it passes
+        // the claim of the window that got the keys as this one went (also
+        // one the loop acts on already), whatever activations follow.
+        platform::RestoredWith(*this, PassWindowState());
+        ClaimControl(kCode, true);
+    }
     Layout();
 }
 

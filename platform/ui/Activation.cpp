@@ -87,10 +87,12 @@ bool KeysElsewhere(const QWidget& window) {
     return false;
 }
 
-// Once the activation is handled.
+// Once the activation is handled, unless a request or a choice came
+// meanwhile (the loop acting on a key may ask for the window it opens
+// while the activation waits), which brings its own window.
 void AskAgainForLast() {
-    QTimer::singleShot(0, g_last, [last = g_last] {
-        if (Shown(last)) AskActivation(*last);
+    QTimer::singleShot(0, qApp, [asked = g_asks] {
+        if (g_asks == asked && Shown(g_last)) AskActivation(*g_last);
     });
 }
 
@@ -102,8 +104,8 @@ void Choose(QWidget& window, Window& own) {
 
 // The activation of a window just restored that gets the keys: the window
 // restored claims, as chosen, unless a request or a choice came after the
-// restore; the others restored with it are late, and the window asked for
-// or chosen last is asked for again.
+// restore (its own request: it claims as asked); the others restored with
+// it are late, and the window asked for or chosen last is asked for again.
 Verdict JudgeRestored(QWidget& window, Window& own) {
     const bool keeper = own.restoredBy == &window;
     if (KeysElsewhere(window)) {
@@ -113,6 +115,7 @@ Verdict JudgeRestored(QWidget& window, Window& own) {
     }
     own.restoredBy = nullptr;
     if (keeper && g_last == &window) {
+        if (own.ask.pending > 0) return Verdict::Claims;
         Choose(window, own);
         return Verdict::Chosen;
     }

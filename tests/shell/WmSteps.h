@@ -82,6 +82,31 @@ inline std::function<bool()> Fronted(std::function<QWidget*()> window) {
     };
 }
 
+// When a window of the program was last hidden: a click within 1.5 s of
+// a window's closing is not told apart from the window manager giving the
+// keys on as the window went.
+class HiddenWindows : public QObject {
+public:
+    HiddenWindows() {
+        m_since.start();
+        qApp->installEventFilter(this);
+    }
+    ~HiddenWindows() override { qApp->removeEventFilter(this); }
+    bool AWhileAgo() const { return m_since.elapsed() > 1600; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+            m_since.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // The sweep deck of the listing tests/data/reader/dipole-sweep.out, with
 // its half length as a symbol for the optimizer to offer, laid out in
 // models/sweep.nec; with the listing, as the deck's results in out/ or as

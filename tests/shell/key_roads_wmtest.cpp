@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "EngineLoop.h"
 #include "WmSteps.h"
@@ -165,8 +167,10 @@ protected:
                                      " \"$(basename \"$file\")\" /dev/null\n");
         fs::permissions(root / "bin/viewer", fs::perms::owner_all);
         WatchCommands([this](int code) { m_acted.push_back(code); });
+        hidden = std::make_unique<HiddenWindows>();
     }
     void TearDown() override {
+        hidden.reset();
         WatchCommands({});
         HelpWin::Unload();
         EngineLoopTest::TearDown();
@@ -222,8 +226,12 @@ protected:
     // acted on there once things settle.
     void AddChoice(const char* key, const Chosen& chosen, Choice choice, const char* pause,
                    const std::string& round, std::vector<Step>& steps, bool afterTheKey = false) {
+        // (The windows closed before the round a while ago: the choice is
+        // the user's.)
         steps.push_back({key + std::string(" typed") + round,
-                         Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                         [this, fronted = Fronted([] {
+                                    return static_cast<QWidget*>(M::IfLoaded());
+                                })]() mutable { return hidden->AWhileAgo() && fronted(); },
                          [this, key, &chosen, choice, pause, afterTheKey] {
                              std::vector<std::string> args{"key", key};
                              if (afterTheKey) {
@@ -286,17 +294,23 @@ protected:
 
     // The main window minimised by the window manager (its companions go
     // with it), then the window restored by a pager's activation pause
-    // seconds after.
+    // seconds after; then the xdotool commands typed once the window
+    // manager has given it the keys.
     void AddMinimisedThenRestored(const char* pause, std::function<QWidget*()> restored,
-                                  const std::string& round, std::vector<Step>& steps) {
+                                  const std::string& round, std::vector<Step>& steps,
+                                  std::vector<std::string> then = {}) {
         steps.push_back({"minimised" + round, [] { return true; },
                          [this] {
                              typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
                          }});
         steps.push_back({"restored" + round,
                          [this] { return typist.Ended() && M::IfLoaded()->isMinimized(); },
-                         [this, pause, restored] {
-                             typist.Start({"sleep", pause, "windowactivate", std::to_string(Id(restored()))});
+                         [this, pause, restored, then] {
+                             std::vector<std::string> args{"sleep", pause, "windowactivate"};
+                             if (!then.empty()) args.push_back("--sync");
+                             args.push_back(std::to_string(Id(restored())));
+                             args.insert(args.end(), then.begin(), then.end());
+                             typist.Start(args);
                          }});
     }
 
@@ -422,6 +436,7 @@ protected:
     std::vector<int> m_acted;
     std::vector<std::string> m_wrong;
     Typist typist;
+    std::unique_ptr<HiddenWindows> hidden;
 };
 
 // The codes the loop is to act on for the keys (F1 reaches no loop: the
@@ -1550,6 +1565,19 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
             AddSettled(kMainChosen, round, steps);
         }
     }
+    // Restored again and again, the 3D view and the Smith chart still open:
+    // the 3D view, which gets the keys as the main window goes, claims
+    // control, and the loop may act on that claim as the restore comes (it
+    // then asked for the 3D view after the restore and kept control).
+    for (const char* pause : {"0.05", "0.1", "0.05", "0.1"}) {
+        const std::string round = std::string(" (restored ") + pause + " s later, once more)";
+        steps.push_back(
+            {"the main window in front again" + round,
+             [fronted = Fronted(main)]() mutable { return Idle() && Framed(Sm::IfLoaded()) && fronted(); },
+             [] {}});
+        AddRestored(pause, round, steps);
+        AddSettled(kMainChosen, round, steps);
+    }
     steps.push_back({"the 3D view and the Smith chart closed", Idle, [] {
                          Frm3D::Unload();
                          Sm::Unload();
@@ -1578,6 +1606,29 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
     steps.push_back({"still maximised" + maximised, Idle, [this, maximised] {
                          if (!M::IfLoaded()->isMaximized()) Wrong(maximised + ": not maximised");
                          M::IfLoaded()->SetWindowState(M::Normal);
+                     }});
+    // The card editor asked for (Ctrl+F2) 0.05 s after the main window came
+    // back takes the keys, and the key typed next acts there (the windows
+    // restored with the main window asked for it again once the editor was
+    // asked for, and the main window kept control).
+    const std::string editor = " (Ctrl+F2 0.05 s after the restore)";
+    Ready(editor, steps);
+    steps.push_back(
+        {"the card editor chosen" + editor, [] { return true; }, [] { EditorChoice = CardEditor; }});
+    AddMinimisedThenRestored("0.05", main, editor, steps,
+                             {"sleep", "0.05", "key", "ctrl+F2", "sleep", "1", "key", "Down"});
+    auto since = std::make_shared<QElapsedTimer>();
+    steps.push_back({"the card editor" + editor,
+                     [this, since] {
+                         if (!since->isValid()) since->start();
+                         return (typist.Done() && Idle() && Ed::IfLoaded() &&
+                                 Ed::IfLoaded()->Lst->currentRow() == 1) ||
+                                since->elapsed() > kSettleMs;
+                     },
+                     [this, editor] {
+                         Ed* card = Ed::IfLoaded();
+                         if (!card || !Active(card) || card->Lst->currentRow() != 1)
+                             Wrong(editor + ": the card editor did not get the keys: " + Standing());
                      }});
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
