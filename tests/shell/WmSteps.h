@@ -82,9 +82,12 @@ inline std::function<bool()> Fronted(std::function<QWidget*()> window) {
     };
 }
 
-// When a window of the program was last hidden: a click within 1.5 s of
-// a window's closing is not told apart from the window manager giving the
-// keys on as the window went.
+// A click within 1.5 s of a window's showing or closing is not told apart
+// from the window manager giving the keys to the window shown, or on as the
+// window went.
+constexpr qint64 kToldApartAfterMs = 1600;
+
+// When a window of the program was last hidden (kToldApartAfterMs).
 class HiddenWindows : public QObject {
 public:
     HiddenWindows() {
@@ -92,7 +95,7 @@ public:
         qApp->installEventFilter(this);
     }
     ~HiddenWindows() override { qApp->removeEventFilter(this); }
-    bool AWhileAgo() const { return m_since.elapsed() > 1600; }
+    bool AWhileAgo() const { return m_since.elapsed() > kToldApartAfterMs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -1520,7 +1520,7 @@ TEST_F(KeyRoadsTest, TheMainWindowClickedAsAKeyOpensAnotherKeepsControl) {
     std::vector<Step> steps{{"the main window shown a while ago",
                              [started] {
                                  if (!started->isValid()) started->start();
-                                 return started->elapsed() > 1600;
+                                 return started->elapsed() > kToldApartAfterMs;
                              },
                              [] {}}};
     for (const auto& [key, pauses] : cases) {
