@@ -529,8 +529,12 @@ void M::changeEvent(QEvent* event) {
         // The user's choice of this window, made as it comes back: it passes
         // the claim of the window that got the keys as this one went (also
         // one the loop acts on already), whatever activations follow.
+        m_keptShown.clear();
         platform::RestoredWith(*this, PassWindowState());
         ClaimControl(kCode, true);
+    } else if (!wasMinimised && WindowState() == Minimized) {
+        // The windows the user brought forward as this one went stay.
+        for (QWidget* chosen : platform::ChosenAsGone(*this)) m_keptShown.emplace_back(chosen);
     }
     Layout();
 }
@@ -540,8 +544,15 @@ std::vector<QWidget*> M::PassWindowState() {
     if (!g_hooks.companions) return restored;
     const int state = WindowState();
     for (platform::Form* window : g_hooks.companions())
-        if (window && window != this && window->SetWindowState(state)) restored.push_back(window);
+        if (window && window != this && !(state == Minimized && KeptShown(window)) &&
+            window->SetWindowState(state))
+            restored.push_back(window);
     return restored;
+}
+
+bool M::KeptShown(const QWidget* window) const {
+    return std::any_of(m_keptShown.begin(), m_keptShown.end(),
+                       [window](const QPointer<QWidget>& kept) { return kept == window; });
 }
 
 // The layout rule, on the window's inner size (never below the one

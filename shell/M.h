@@ -9,6 +9,7 @@
 // Differs from the original platform: positions are twips of the client
 // area below the menu bar; the frame sizes come from WinMetrics.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -157,6 +158,7 @@ private:
     // Hands the window's state to the other windows; returns those it
     // restores from their minimised state.
     std::vector<QWidget*> PassWindowState();
+    bool KeptShown(const QWidget* window) const;
     void OnDeckEvent(DeckEvent event);
     void ShowValues();
     void NameEnvi();
@@ -181,6 +183,9 @@ private:
     std::vector<Placed> m_placed;
     int m_dW = 0;         // width change against the default at the last layout
     bool m_busy = false;  // the deck read's busy pointer is shown
+    // The windows the user brought forward as this one was minimised: they
+    // stay while it is.
+    std::vector<QPointer<QWidget>> m_keptShown;
 };
 
 // The main window, loaded when needed.

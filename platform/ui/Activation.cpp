@@ -47,6 +47,25 @@ struct Window {
     QPointer<QWidget> restoredBy;
     qint64 restoredAtMs = -kEchoMs - 1;
     std::function<void()> claimChosen;  // called when the user chooses it while it has the keys
+    // When it was last given the keys or shown, in the order of all windows.
+    qint64 keysOrder = 0;
+    // When the user chose it as another window went (its activation that
+    // follows is a choice).
+    qint64 chosenAsGoneAtMs = -kEchoMs - 1;
+};
+
+// A window of the program's that the window manager took away (minimised)
+// while it had the keys, until the program acts on it. The window manager
+// gives the keys to another window as it goes, the window shown or given
+// the keys last (which the program counts too); a window that gets them
+// other than so, or after it, and that the program did not ask for, was
+// chosen by the user (a pager, a click) as the window went.
+struct Going {
+    QPointer<QWidget> window;
+    qint64 atMs = 0;
+    QPointer<QWidget> fallback;  // the window expected to get the keys as it goes
+    bool fallbackSeen = false;
+    std::vector<QPointer<QWidget>> chosen;
 };
 
 QElapsedTimer& Clock() {
@@ -61,6 +80,9 @@ QElapsedTimer& Clock() {
 qint64 g_asks = 0;
 std::unordered_map<const QWidget*, Window> g_windows;
 QPointer<QWidget> g_last;            // the window asked for (or chosen) last
+QPointer<QWidget> g_keysWith;        // the window the X server gave the keys to last
+qint64 g_keysOrder = 0;              // counts the windows given the keys or shown
+Going g_going;
 qint64 g_hiddenAtMs = -kEchoMs - 1;  // when a window of the program was last hidden
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
@@ -139,7 +161,9 @@ Verdict Judge(QWidget& window) {
     const bool asked = own.ask.pending > 0 && Recent(own.ask.atMs);
     // A choice counts also when the keys have moved on already (the
     // program's late echo came in the same breath): that echo is then late.
-    const bool chosen = !asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs);
+    const bool chosen =
+        !asked && (Recent(std::exchange(own.chosenAsGoneAtMs, -kEchoMs - 1)) ||
+                   (!Recent(own.shownAtMs) && !Recent(g_hiddenAtMs)));
     if (chosen) Choose(window, own);
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
@@ -162,6 +186,7 @@ protected:
         switch (event->type()) {
             case QEvent::Show:
                 Entry(*window).shownAtMs = Clock().elapsed();
+                Entry(*window).keysOrder = ++g_keysOrder;
                 break;
             case QEvent::Hide:
                 g_hiddenAtMs = Clock().elapsed();
@@ -184,6 +209,35 @@ QWidget* WindowWithId(xcb_window_t id) {
     for (auto& [window, entry] : g_windows)
         if (window->internalWinId() == id) return const_cast<QWidget*>(window);
     return nullptr;
+}
+
+// The window that had the keys was taken away by the window manager (the
+// program hides or minimises a window itself, and Qt knows it at once): the
+// window shown or given the keys last is expected to get them as it goes.
+void NoteUnmapped(QWidget& window) {
+    if (g_keysWith != &window || !Shown(&window)) return;
+    g_going = {&window, Clock().elapsed(), nullptr, false, {}};
+    qint64 last = 0;
+    for (auto& [other, entry] : g_windows)
+        if (other != &window && Shown(other) && entry.keysOrder > last) {
+            last = entry.keysOrder;
+            g_going.fallback = const_cast<QWidget*>(other);
+        }
+}
+
+// The X server gave the window the keys anew.
+void NoteKeysGiven(QWidget& window) {
+    Window& own = Entry(window);
+    own.focusSeen = true;
+    own.keysOrder = ++g_keysOrder;
+    g_keysWith = &window;
+    if (!g_going.window || g_going.window == &window || !Recent(g_going.atMs)) return;
+    if (&window == g_going.fallback && !g_going.fallbackSeen) {
+        g_going.fallbackSeen = true;
+    } else if (!(own.echoesDue > 0 && Recent(own.ask.atMs)) && !Recent(own.shownAtMs)) {
+        own.chosenAsGoneAtMs = Clock().elapsed();
+        g_going.chosen.emplace_back(&window);
+    }
 }
 
 // The window manager says it gives the window the keys (WM_TAKE_FOCUS): as
@@ -226,7 +280,12 @@ public:
         if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
             const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             QWidget* window = WindowWithId(in->event);
-            if (window && KeysGiven(*in)) Entry(*window).focusSeen = true;
+            if (window && KeysGiven(*in)) NoteKeysGiven(*window);
+            return false;
+        }
+        if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY) {
+            if (QWidget* window = WindowWithId(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window))
+                NoteUnmapped(*window);
             return false;
         }
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
@@ -270,6 +329,7 @@ void Note(QWidget& window, int pending) {
     static const bool watching = (WatchActivations(), true);
     (void)watching;
     Window& own = Entry(window);
+    g_going = {};  // the program acts: the windows that get the keys next are its
     own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + std::max(pending, 1);
     own.ask = {++g_asks, Clock().elapsed(), pending};
     g_last = &window;
@@ -312,6 +372,15 @@ void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
     own.restoredBy = &window;
     own.restoredAtMs = now;
     Choose(window, own);
+}
+
+std::vector<QWidget*> ChosenAsGone(const QWidget& gone) {
+    std::vector<QWidget*> chosen;
+    if (g_going.window == &gone && Recent(g_going.atMs))
+        for (const QPointer<QWidget>& window : g_going.chosen)
+            if (Shown(window)) chosen.push_back(window);
+    g_going = {};
+    return chosen;
 }
 
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }

@@ -27,6 +27,14 @@ void ShowBehind(QWidget& window);
 // the one that gets the keys asks for the window asked for or chosen last.
 void RestoredWith(QWidget& window, const std::vector<QWidget*>& along);
 
+// The windows the user chose (a pager, a click) as the window went away
+// (the window manager minimised it while it had the keys), before the
+// program acted on its going: the window manager gives the keys to one
+// window as a window goes, the one shown or given the keys last; a window
+// that gets them otherwise, or after that one, and that the program did not
+// ask for, was chosen. Asked once, as the program acts on the going.
+std::vector<QWidget*> ChosenAsGone(const QWidget& gone);
+
 // Notes that the window manager is about to give the window the keys on
 // the program's behalf (a window the program maps is activated).
 void NoteActivationAsked(QWidget& window);

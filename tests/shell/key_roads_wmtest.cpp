@@ -1635,3 +1635,59 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
     Run((root / "models/sweep.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
+
+// The main window minimised with the geometry window, the pattern window
+// and the line chart shown, the 3D view open or not: those three go with it.
+// Brought forward by a pager right after the minimise (0.05-0.2 s), before
+// the program learnt of it, the geometry window stays in front and answers
+// its own key (it was minimised along with the others, and the 3D view,
+// which the window manager gives the keys as the main window goes, kept
+// control).
+TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
+    LaySweepModel(root, kDeckOnly);
+    const auto main = [] { return static_cast<QWidget*>(M::IfLoaded()); };
+    std::vector<Step> steps;
+    const auto ready = [&](const std::string& round, bool view3d) {
+        Ready(round, steps);
+        if (!view3d) return;
+        steps.push_back({"the 3D view" + round, Idle, Key(120)});
+        steps.push_back({"the main window in front again" + round,
+                         [fronted = Fronted(main)]() mutable { return Framed(Frm3D::IfLoaded()) && fronted(); },
+                         [] {}});
+    };
+    for (const bool view3d : {false, true}) {
+        const std::string round = view3d ? " (minimised, the 3D view open)" : " (minimised)";
+        ready(round, view3d);
+        steps.push_back({"minimised" + round, [] { return true; },
+                         [this] { typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))}); }});
+        auto since = std::make_shared<QElapsedTimer>();
+        steps.push_back({"the others gone with it" + round,
+                         [this, since] {
+                             if (!typist.Ended() || !M::IfLoaded()->isMinimized()) return false;
+                             if (!since->isValid()) since->start();
+                             return since->elapsed() > kSettleMs / 4;
+                         },
+                         [this, round] {
+                             for (QWidget* w : {WindowOf(114), WindowOf(115), WindowOf(116)})
+                                 if (!w || Framed(w)) Wrong(round + ": a window stayed: " + Standing());
+                             M::IfLoaded()->SetWindowState(M::Normal);
+                         }});
+    }
+    for (const char* pause : {"0.05", "0.1", "0.2"}) {
+        const std::string round =
+            std::string(" (the geometry window chosen ") + pause + " s after the main window was minimised)";
+        ready(round, true);
+        steps.push_back({"minimised and chosen" + round, [] { return true; },
+                         [this, pause] {
+                             typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())), "sleep", pause,
+                                           "windowactivate", std::to_string(Id(G::IfLoaded()))});
+                         }});
+        AddSettled(kGeometryChosen, round, steps);
+        steps.push_back({"the main window back" + round, [this] { return typist.Ended(); },
+                         [] { M::IfLoaded()->SetWindowState(M::Normal); }});
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/sweep.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
