@@ -533,8 +533,15 @@ void M::changeEvent(QEvent* event) {
         platform::RestoredWith(*this, PassWindowState());
         ClaimControl(kCode, true);
     } else if (!wasMinimised && WindowState() == Minimized) {
-        // The windows the user brought forward as this one went stay.
-        for (QWidget* chosen : platform::ChosenAsGone(*this)) m_keptShown.emplace_back(chosen);
+        // The windows the user brought forward as this one went stay; one
+        // chosen as the program minimised it along is handed control,
+        // which brings it back.
+        const auto later = [this](QWidget& chosen) {
+            if (WindowState() != Minimized) return;
+            m_keptShown.emplace_back(&chosen);
+            if (auto* window = qobject_cast<CodeWindow*>(&chosen)) ClaimControl(window->Code(), true);
+        };
+        for (QWidget* chosen : platform::ChosenAsGone(*this, later)) m_keptShown.emplace_back(chosen);
     }
     Layout();
 }

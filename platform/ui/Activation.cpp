@@ -37,6 +37,10 @@ enum class Verdict { Claims, Chosen, Late };
 struct Window {
     Ask ask;                            // the program's last request (or the user's last choice)
     qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
+    // The keys given to any window before it was shown (the window manager
+    // gives it the keys as it maps it, before any other): -1 when it was
+    // shown behind.
+    qint64 shownAtKeys = -1;
     Verdict verdict = Verdict::Claims;  // of its last activation
     // How many of the window manager's words that it gives the window the
     // keys (WM_TAKE_FOCUS) are due for the program's last request; whether
@@ -47,25 +51,27 @@ struct Window {
     QPointer<QWidget> restoredBy;
     qint64 restoredAtMs = -kEchoMs - 1;
     std::function<void()> claimChosen;  // called when the user chooses it while it has the keys
-    // When it was last given the keys or shown, in the order of all windows.
-    qint64 keysOrder = 0;
     // When the user chose it as another window went (its activation that
     // follows is a choice).
     qint64 chosenAsGoneAtMs = -kEchoMs - 1;
 };
 
-// A window of the program's that the window manager took away (minimised)
-// while it had the keys, until the program acts on it. The window manager
-// gives the keys to another window as it goes, the window shown or given
-// the keys last (which the program counts too); a window that gets them
-// other than so, or after it, and that the program did not ask for, was
-// chosen by the user (a pager, a click) as the window went.
+// A window of the program's that the window manager took away (minimised),
+// for a while. When it had the keys, the window manager gives them to
+// another window as it goes, the first shown in the order it passes them on
+// in (which the program keeps too), and so as each window the program takes
+// away with it goes; a window that gets them other than so, and that the
+// program did not ask for, was chosen by the user (a pager, a click) as the
+// window went.
 struct Going {
     QPointer<QWidget> window;
     qint64 atMs = 0;
-    QPointer<QWidget> fallback;  // the window expected to get the keys as it goes
-    bool fallbackSeen = false;
+    // The window manager is to pass the keys on to that window (or, none
+    // named, to any).
+    bool passing = false;
+    QPointer<QWidget> passedTo;
     std::vector<QPointer<QWidget>> chosen;
+    std::function<void(QWidget&)> later;  // for a window chosen once the program acted on the going
 };
 
 QElapsedTimer& Clock() {
@@ -81,13 +87,25 @@ qint64 g_asks = 0;
 std::unordered_map<const QWidget*, Window> g_windows;
 QPointer<QWidget> g_last;            // the window asked for (or chosen) last
 QPointer<QWidget> g_keysWith;        // the window the X server gave the keys to last
-qint64 g_keysOrder = 0;              // counts the windows given the keys or shown
+qint64 g_keysGiven = 0;              // how many times it gave the keys to a window
+// The windows in the order the window manager passes the keys on in: the
+// window given the keys last first, a window shown (mapped anew) right
+// after the one that has the keys.
+std::vector<QPointer<QWidget>> g_keysOrder;
 Going g_going;
 qint64 g_hiddenAtMs = -kEchoMs - 1;  // when a window of the program was last hidden
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
 bool Recent(qint64 atMs) { return Clock().elapsed() - atMs <= kEchoMs; }
+
+// Puts the window at that place in the order the keys are passed on in (at
+// most after the first), or takes it out (place -1).
+void PlaceInKeysOrder(QWidget& window, int place) {
+    std::erase_if(g_keysOrder, [&window](const QPointer<QWidget>& w) { return !w || w == &window; });
+    if (place < 0) return;
+    g_keysOrder.emplace(g_keysOrder.begin() + std::min<std::size_t>(place, g_keysOrder.size()), &window);
+}
 
 // The window's entry, made the first time it is asked for or activated.
 Window& Entry(QWidget& window) {
@@ -158,12 +176,13 @@ Verdict JudgeRestored(QWidget& window, Window& own) {
 Verdict Judge(QWidget& window) {
     Window& own = Entry(window);
     if (own.restoredBy && Recent(own.restoredAtMs)) return JudgeRestored(window, own);
-    const bool asked = own.ask.pending > 0 && Recent(own.ask.atMs);
+    // (Chosen as another window went: the X server gave it the keys with no
+    // request to carry out.)
+    const bool chosenAsGone = Recent(std::exchange(own.chosenAsGoneAtMs, -kEchoMs - 1));
+    const bool asked = !chosenAsGone && own.ask.pending > 0 && Recent(own.ask.atMs);
     // A choice counts also when the keys have moved on already (the
     // program's late echo came in the same breath): that echo is then late.
-    const bool chosen =
-        !asked && (Recent(std::exchange(own.chosenAsGoneAtMs, -kEchoMs - 1)) ||
-                   (!Recent(own.shownAtMs) && !Recent(g_hiddenAtMs)));
+    const bool chosen = chosenAsGone || (!asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs));
     if (chosen) Choose(window, own);
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
@@ -186,9 +205,11 @@ protected:
         switch (event->type()) {
             case QEvent::Show:
                 Entry(*window).shownAtMs = Clock().elapsed();
-                Entry(*window).keysOrder = ++g_keysOrder;
+                Entry(*window).shownAtKeys = g_keysGiven;
+                PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:
+                PlaceInKeysOrder(*window, -1);
                 g_hiddenAtMs = Clock().elapsed();
                 break;
             case QEvent::WindowActivate:
@@ -211,33 +232,52 @@ QWidget* WindowWithId(xcb_window_t id) {
     return nullptr;
 }
 
-// The window that had the keys was taken away by the window manager (the
-// program hides or minimises a window itself, and Qt knows it at once): the
-// window shown or given the keys last is expected to get them as it goes.
+// A window was unmapped: taken away by the window manager, or by the
+// program, which hides or minimises a window itself (Qt knows it at once).
 void NoteUnmapped(QWidget& window) {
-    if (g_keysWith != &window || !Shown(&window)) return;
-    g_going = {&window, Clock().elapsed(), nullptr, false, {}};
-    qint64 last = 0;
-    for (auto& [other, entry] : g_windows)
-        if (other != &window && Shown(other) && entry.keysOrder > last) {
-            last = entry.keysOrder;
-            g_going.fallback = const_cast<QWidget*>(other);
+    const bool hadKeys = g_keysWith == &window;
+    if (!Shown(&window)) {
+        if (hadKeys && g_going.window) {
+            g_going.passing = true;
+            g_going.passedTo = nullptr;
         }
+        return;
+    }
+    g_going = {&window, Clock().elapsed()};
+    if (!hadKeys) return;
+    for (const QPointer<QWidget>& other : g_keysOrder)
+        if (other != &window && Shown(other)) {
+            g_going.passing = true;
+            g_going.passedTo = other;
+            return;
+        }
+}
+
+// The window got the keys while another went: the window manager passed
+// them on, or the user chose it (unless the program asked for it or maps it).
+void NoteKeysAsGone(QWidget& window, Window& own, bool mapped) {
+    if (g_going.passing && (!g_going.passedTo || g_going.passedTo == &window)) {
+        g_going.passing = false;
+        return;
+    }
+    if ((own.echoesDue > 0 && Recent(own.ask.atMs)) || mapped) return;
+    own.restoredBy = nullptr;  // (a restore just before is passed)
+    own.chosenAsGoneAtMs = Clock().elapsed();
+    g_going.chosen.emplace_back(&window);
+    if (g_going.later)
+        QTimer::singleShot(0, &window, [later = g_going.later, &window] { later(window); });
 }
 
 // The X server gave the window the keys anew.
 void NoteKeysGiven(QWidget& window) {
     Window& own = Entry(window);
+    // (The first keys of a window just shown: the window manager's, as it maps it.)
+    const bool mapped = own.shownAtKeys == g_keysGiven++ && Recent(own.shownAtMs);
     own.focusSeen = true;
-    own.keysOrder = ++g_keysOrder;
+    PlaceInKeysOrder(window, 0);
     g_keysWith = &window;
-    if (!g_going.window || g_going.window == &window || !Recent(g_going.atMs)) return;
-    if (&window == g_going.fallback && !g_going.fallbackSeen) {
-        g_going.fallbackSeen = true;
-    } else if (!(own.echoesDue > 0 && Recent(own.ask.atMs)) && !Recent(own.shownAtMs)) {
-        own.chosenAsGoneAtMs = Clock().elapsed();
-        g_going.chosen.emplace_back(&window);
-    }
+    if (g_going.window == &window) g_going = {};  // it is back
+    if (g_going.window && Recent(g_going.atMs)) NoteKeysAsGone(window, own, mapped);
 }
 
 // The window manager says it gives the window the keys (WM_TAKE_FOCUS): as
@@ -357,11 +397,13 @@ void ShowBehind(QWidget& window) {
     QWindow& handle = *window.windowHandle();
     handle.setProperty("_q_showWithoutActivating", true);
     window.show();
+    Entry(window).shownAtKeys = -1;
     handle.setProperty("_q_showWithoutActivating", false);
     window.setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
+    g_going = {};
     const qint64 now = Clock().elapsed();
     for (QWidget* restored : along) {
         if (!restored) continue;
@@ -374,12 +416,15 @@ void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
     Choose(window, own);
 }
 
-std::vector<QWidget*> ChosenAsGone(const QWidget& gone) {
+std::vector<QWidget*> ChosenAsGone(const QWidget& gone, std::function<void(QWidget&)> later) {
     std::vector<QWidget*> chosen;
-    if (g_going.window == &gone && Recent(g_going.atMs))
-        for (const QPointer<QWidget>& window : g_going.chosen)
-            if (Shown(window)) chosen.push_back(window);
-    g_going = {};
+    if (g_going.window != &gone || !Recent(g_going.atMs)) {
+        g_going = {};
+        return chosen;
+    }
+    for (const QPointer<QWidget>& window : g_going.chosen)
+        if (Shown(window)) chosen.push_back(window);
+    g_going.later = std::move(later);
     return chosen;
 }
 

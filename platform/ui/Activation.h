@@ -28,12 +28,15 @@ void ShowBehind(QWidget& window);
 void RestoredWith(QWidget& window, const std::vector<QWidget*>& along);
 
 // The windows the user chose (a pager, a click) as the window went away
-// (the window manager minimised it while it had the keys), before the
-// program acted on its going: the window manager gives the keys to one
-// window as a window goes, the one shown or given the keys last; a window
-// that gets them otherwise, or after that one, and that the program did not
-// ask for, was chosen. Asked once, as the program acts on the going.
-std::vector<QWidget*> ChosenAsGone(const QWidget& gone);
+// (the window manager minimised it), before the program acted on its
+// going: the window manager gives the keys to one window as a window with
+// the keys goes, the one given the keys last (or shown right after it),
+// and so again as each window the program takes away goes; a window that
+// gets them otherwise, and that the program did not ask for, was chosen.
+// Asked as the program acts on the going; later is called for a window
+// chosen after that, for a while (the user's choice crossed the program's
+// minimise of the window).
+std::vector<QWidget*> ChosenAsGone(const QWidget& gone, std::function<void(QWidget&)> later);
 
 // Notes that the window manager is about to give the window the keys on
 // the program's behalf (a window the program maps is activated).

@@ -1642,18 +1642,25 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
 // the program learnt of it, the geometry window stays in front and answers
 // its own key (it was minimised along with the others, and the 3D view,
 // which the window manager gives the keys as the main window goes, kept
-// control).
+// control); also when the 3D view had the keys as the main window was
+// minimised (from a task bar).
 TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
     LaySweepModel(root, kDeckOnly);
     const auto main = [] { return static_cast<QWidget*>(M::IfLoaded()); };
     std::vector<Step> steps;
-    const auto ready = [&](const std::string& round, bool view3d) {
+    // The 3D view opened, then the main window in front again (unless the
+    // 3D view keeps the keys).
+    const auto ready = [&](const std::string& round, bool view3d, bool mainInFront = true) {
         Ready(round, steps);
         if (!view3d) return;
         steps.push_back({"the 3D view" + round, Idle, Key(120)});
-        steps.push_back({"the main window in front again" + round,
-                         [fronted = Fronted(main)]() mutable { return Framed(Frm3D::IfLoaded()) && fronted(); },
+        steps.push_back({"the 3D view in front" + round,
+                         [fronted = Fronted([] { return static_cast<QWidget*>(Frm3D::IfLoaded()); })]() mutable {
+                             return WaitsIn(120) && fronted();
+                         },
                          [] {}});
+        if (mainInFront)
+            steps.push_back({"the main window in front again" + round, Fronted(main), [] {}});
     };
     for (const bool view3d : {false, true}) {
         const std::string round = view3d ? " (minimised, the 3D view open)" : " (minimised)";
@@ -1673,18 +1680,21 @@ TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
                              M::IfLoaded()->SetWindowState(M::Normal);
                          }});
     }
-    for (const char* pause : {"0.05", "0.1", "0.2"}) {
-        const std::string round =
-            std::string(" (the geometry window chosen ") + pause + " s after the main window was minimised)";
-        ready(round, true);
-        steps.push_back({"minimised and chosen" + round, [] { return true; },
-                         [this, pause] {
-                             typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())), "sleep", pause,
-                                           "windowactivate", std::to_string(Id(G::IfLoaded()))});
-                         }});
-        AddSettled(kGeometryChosen, round, steps);
-        steps.push_back({"the main window back" + round, [this] { return typist.Ended(); },
-                         [] { M::IfLoaded()->SetWindowState(M::Normal); }});
+    for (const bool mainInFront : {true, false}) {
+        for (const char* pause : {"0.05", "0.1", "0.2"}) {
+            const std::string round = std::string(" (the geometry window chosen ") + pause +
+                                      " s after the main window was minimised" +
+                                      (mainInFront ? ")" : ", the 3D view in front)");
+            ready(round, true, mainInFront);
+            steps.push_back({"minimised and chosen" + round, [] { return true; },
+                             [this, pause] {
+                                 typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())), "sleep",
+                                               pause, "windowactivate", std::to_string(Id(G::IfLoaded()))});
+                             }});
+            AddSettled(kGeometryChosen, round, steps);
+            steps.push_back({"the main window back" + round, [this] { return typist.Ended(); },
+                             [] { M::IfLoaded()->SetWindowState(M::Normal); }});
+        }
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
