@@ -253,19 +253,26 @@ void NoteUnmapped(QWidget& window) {
         }
 }
 
-// The window got the keys while another went: the window manager passed
-// them on, or the user chose it (unless the program asked for it or maps it).
-void NoteKeysAsGone(QWidget& window, Window& own, bool mapped) {
-    if (g_going.passing && (!g_going.passedTo || g_going.passedTo == &window)) {
-        g_going.passing = false;
-        return;
-    }
-    if ((own.echoesDue > 0 && Recent(own.ask.atMs)) || mapped) return;
+bool Going() { return g_going.window && Recent(g_going.atMs); }
+
+// The user chose the window as another went.
+void MarkChosenAsGone(QWidget& window, Window& own) {
     own.restoredBy = nullptr;  // (a restore just before is passed)
     own.chosenAsGoneAtMs = Clock().elapsed();
     g_going.chosen.emplace_back(&window);
     if (g_going.later)
         QTimer::singleShot(0, &window, [later = g_going.later, &window] { later(window); });
+}
+
+// The window got the keys while another went: the window manager passed
+// them on, or the user chose it (unless the program asked for it or maps it).
+void NoteKeysAsGone(QWidget& window, Window& own, bool mapped) {
+    if (g_going.passing && (!g_going.passedTo || g_going.passedTo == &window)) {
+        g_going.passing = false;
+        g_going.passedTo = &window;
+        return;
+    }
+    if (!(own.echoesDue > 0 && Recent(own.ask.atMs)) && !mapped) MarkChosenAsGone(window, own);
 }
 
 // The X server gave the window the keys anew.
@@ -277,7 +284,7 @@ void NoteKeysGiven(QWidget& window) {
     PlaceInKeysOrder(window, 0);
     g_keysWith = &window;
     if (g_going.window == &window) g_going = {};  // it is back
-    if (g_going.window && Recent(g_going.atMs)) NoteKeysAsGone(window, own, mapped);
+    if (Going()) NoteKeysAsGone(window, own, mapped);
 }
 
 // The window manager says it gives the window the keys (WM_TAKE_FOCUS): as
@@ -291,7 +298,12 @@ void NoteKeysGiven(QWidget& window) {
 // are judged as they arrive.
 void TakeFocus(QWidget& window) {
     Window& own = Entry(window);
-    const bool choice = own.claimChosen && !own.focusSeen && !(own.echoesDue > 0 && Recent(own.ask.atMs)) &&
+    const bool asked = own.echoesDue > 0 && Recent(own.ask.atMs);
+    // The window the keys were passed on to as another went, chosen (a
+    // pager) while it has them.
+    if (Going() && !g_going.passing && g_going.passedTo == &window && !own.focusSeen && !asked)
+        MarkChosenAsGone(window, own);
+    const bool choice = own.claimChosen && !own.focusSeen && !asked &&
                         QApplication::activeWindow() == &window && !Recent(own.shownAtMs);
     own.focusSeen = false;
     if (own.echoesDue > 0) --own.echoesDue;
