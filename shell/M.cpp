@@ -529,13 +529,13 @@ void M::changeEvent(QEvent* event) {
         // The user's choice of this window, made as it comes back: it passes
         // the claim of the window that got the keys as this one went (also
         // one the loop acts on already), whatever activations follow.
-        m_keptShown.clear();
         platform::RestoredWith(*this, PassWindowState());
         ClaimControl(kCode, true);
     } else if (!wasMinimised && WindowState() == Minimized) {
         // The windows the user brought forward as this one went stay; one
         // chosen as the program minimised it along is handed control,
         // which brings it back.
+        m_keptShown.clear();
         const auto later = [this](QWidget& chosen) {
             if (WindowState() != Minimized) return;
             m_keptShown.emplace_back(&chosen);
