@@ -46,6 +46,12 @@ public:
         m_file = platform::FreeFile();
         return m_file != 0 && OpenF(m_file, path, 1) == -1;
     }
+    // Opens the file with no message when it does not open.
+    bool OpenQuietly(const std::string& path) {
+        platform::FileError error;
+        m_file = platform::FreeFile();
+        return m_file != 0 && platform::OpenNumbered(m_file, path, platform::FileMode::Input, error);
+    }
     void UseLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
     bool Next(std::string& line) {
         if (m_file == 0) {
@@ -260,13 +266,18 @@ std::string ConvertCard(const std::string& name, const std::string& line) {
     return out;
 }
 
+// The deck's file: out/temp.nec while the geometry or grid editor is open.
+std::string SourcePath(const std::string& folder, const std::string& file) {
+    return EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+}
+
 // Opens the deck; reports a failure except for the new, unsaved model.
 bool OpenSource(DeckSource& source, const std::string& folder, const std::string& file) {
     if (EditorOpen == 1) {
         source.UseLines(CardEditorDeck());
         return true;
     }
-    const std::string path = EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+    const std::string path = SourcePath(folder, file);
     // A file that is no text would give a message for nearly every line.
     if (!TextFileOrSay(path)) return false;
     if (source.OpenFile(path)) return true;
@@ -275,13 +286,18 @@ bool OpenSource(DeckSource& source, const std::string& folder, const std::string
     return false;
 }
 
-// Stops the run at a line the engine would not read as written: nothing
-// converted so far is kept, and the message names the line.
-bool RefuseRun(DeckSink& sink, const std::string& deck, const DeckFault& fault) {
-    sink.Drop();
+// The message of a run stopped at a line the engine would not read as
+// written, naming the line; false.
+bool SayRunRefused(const std::string& deck, const DeckFault& fault) {
     MsgOut(DeckFaultText(deck, fault, "The run is stopped; nothing was handed to the engine."),
            platform::MbExclamation);
     return false;
+}
+
+// Stops the run at such a line: nothing converted so far is kept.
+bool RefuseRun(DeckSink& sink, const std::string& deck, const DeckFault& fault) {
+    sink.Drop();
+    return SayRunRefused(deck, fault);
 }
 
 bool OpenSink(DeckSink& sink, const std::string& outName) {
@@ -291,6 +307,29 @@ bool OpenSink(DeckSink& sink, const std::string& outName) {
 }
 
 }  // namespace
+
+bool RunDeckTaken(const std::string& folder, const std::string& file) {
+    if (IsOutFolder(folder)) return true;
+    DeckSource source;
+    const std::string path = SourcePath(folder, file);
+    if (EditorOpen == 1)
+        source.UseLines(CardEditorDeck());
+    else if (!TextFileOrSay(path))
+        return false;
+    else if (!source.OpenQuietly(path))
+        return true;
+    DeckNet net(false);
+    std::string line;
+    bool fed = true;
+    while (fed && source.Next(line)) {
+        fed = net.Feed(line);
+        if (CardName(line) == "EN") break;
+    }
+    // A deck that could not be read whole is no deck to run (a box has
+    // named the file).
+    if (!source.Close({})) return false;
+    return (fed && net.Finish()) || SayRunRefused(folder + file, net.Fault());
+}
 
 bool IsOutFolder(const std::string& folder) {
     return folder.rfind("out/", 0) == 0 || (!RootDir.empty() && folder.rfind(RootDir + "out/", 0) == 0);

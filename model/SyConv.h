@@ -29,6 +29,13 @@ extern double GenFreq;
 // message when the deck cannot be opened or the output cannot be created.
 bool SyConv(const std::string& folder, const std::string& file, const std::string& outName);
 
+// Whether a run may take the deck SyConv would convert: false, after
+// SyConv's message naming the line, when the check where every deck ends
+// (model/DeckCheck.h) refuses a line of it, or after a box naming the file
+// when it is no text or a read of it failed. Nothing is written or removed.
+// A deck that does not open passes here: SyConv says why.
+bool RunDeckTaken(const std::string& folder, const std::string& file);
+
 // True for the out/ folder below the root (or "out/" itself): its decks are
 // the program's own output, which SyConv leaves as they are and for which
 // it builds no partial model view.

@@ -343,6 +343,10 @@ int RunSteps() {
     }
     StatusWindow().SetMemory(std::to_string(MemUsePercent()));
     const std::string shortName = ShortName(ModelName);
+    // A deck the SY pre-processing refuses is refused before it is read:
+    // nothing in out/ is written or removed (an earlier run's working deck
+    // stays as it was), and the model shown stays, with no reload.
+    if (!RunDeckTaken(ModelDir, ModelName + ModelExt)) return 0;
     // A refused or stopped run leaves no file in out/: not the working deck
     // that this read or the model's load wrote either.
     if (!ReadyToLaunch(shortName)) {

@@ -59,7 +59,9 @@ bool SetWireRadius(int w, const std::string& text);
 // Moves an end of the current wire from the wire frame: box 0..5 a
 // coordinate of end 1 or 2 (display unit); 6 the length; 7 theta and phi
 // together (texts theta, phi). fixEnd2 is "Fix E-2". False when the wire's
-// ends coincide for a length or angle edit, or the move was refused.
+// ends coincide for a length or angle edit, or the move was refused: a
+// typed value that is no number, or one that would put the wire's ends on
+// one place (a length of 0), after a message naming the box.
 bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string& phi, bool fixEnd2);
 
 // ---- sources ----

@@ -479,7 +479,9 @@ TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
 // Runs the engine could not compute, that would compute another model than
 // the one shown, or that the user stopped at a question start no engine and
 // leave no file in out/: the adapter's engine is a stand-in that leaves a
-// mark when it is started.
+// mark when it is started. A deck the SY pre-processing refuses touches
+// nothing in out/ (an earlier run's working deck stays as it was) and the
+// model shown stays, with no reload that would write its working deck.
 TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
     m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
     fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
@@ -501,6 +503,7 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         std::string deck;
         std::vector<std::string> messages;  // on Generate
         int xnda = 1000;                    // the Generate dialog's gain option
+        bool untouched = false;             // refused before anything in out/ is written or removed
     };
     const Case cases[] = {
         {"cut at the wire capacity", many, {capacity}},
@@ -540,17 +543,30 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         "It takes a number of at most 1E+30 in size, or an expression of numbers and symbols.";
     const Case deckCases[] = {
         {"a symbol of nan", "SY q=nan\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
-         named("line 1: SY q=nan", "Not taken for SY q: nan\n" + rule)},
+         named("line 1: SY q=nan", "Not taken for SY q: nan\n" + rule), 1000, true},
         {"a symbol beyond the double range", "SY q=1e999\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
-         named("line 1: SY q=1e999", "Not taken for SY q: 1e999\n" + rule)},
+         named("line 1: SY q=1e999", "Not taken for SY q: 1e999\n" + rule), 1000, true},
         {"a symbol of an unknown name", "SY q=zz*2\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
-         named("line 1: SY q=zz*2",
-               "Not taken for SY q: zz*2\n" + rule + "\n'zz' is no symbol of the deck.")},
+         named("line 1: SY q=zz*2", "Not taken for SY q: zz*2\n" + rule + "\n'zz' is no symbol of the deck."),
+         1000, true},
+        {"a symbol after good ones, of a symbol defined later",
+         "SY a=2\r\nSY q=a*b, b=3\r\n" + load + "LD 5 1 0 0 q\r\n" + tail,
+         named("line 2: SY q=a*b, b=3",
+               "Not taken for SY q: a*b\n" + rule + "\n'b' is no symbol of the deck."),
+         1000, true},
         {"a conductivity of 0", load + "LD 5 1 0 0 0\r\n" + tail,
          named("line 4: LD 5 1 0 0 0",
                "Not taken for LD F1 (conductivity): 0\nIt takes a number above 0, up to 1E+30, or an "
                "expression of "
-               "numbers and symbols.")},
+               "numbers and symbols."),
+         1000, true},
+    };
+    // The out folder's files with their texts.
+    const auto outFiles = [this] {
+        std::vector<std::string> files;
+        for (const std::string& name : testsupport::FolderNames(m_root / "out"))
+            files.push_back(name + ": " + m_root.read("out/" + name));
+        return files;
     };
     const auto before = testsupport::FolderNames(m_root / "out");
     std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -565,8 +581,19 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         FarFieldRequest();
         Xnda = c.xnda;
         m_root.write("out/refused.out.part", "what a killed adapter left");
+        if (c.untouched) m_root.write("out/refused.inp", "CM an earlier run's working deck\r\n");
+        const std::vector<std::string> files = outFiles();
+        const int wires = WirCnt;
+        Reload = 0;
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(), c.messages);
+        if (c.untouched) {
+            EXPECT_EQ(outFiles(), files) << "the refused deck touched out/";
+            EXPECT_EQ(Reload, 0) << "a reload writes the working deck";
+            EXPECT_EQ(WirCnt, wires) << "the model shown was dropped";
+            fs::remove(m_root / "out/refused.inp");
+            fs::remove(m_root / "out/refused.out.part");
+        }
         EXPECT_EQ(testsupport::FolderNames(m_root / "out"), before) << "the refused run left a file";
         EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
         EXPECT_FALSE(fs::exists(m_root / "exe/nec2d.tmp")) << "the launch was prepared";

@@ -406,8 +406,7 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
         if (NetFinite(trial, index / 10, m_qCoil, m_qCap))
             *x = typed;
         else
-            refusal = NotTakenText(text, TypedRange{LcName(index), 0},
-                                   std::string(", followed by pF, nF, nH or uH") + kNotFiniteRule);
+            refusal = NotFiniteText(text, LcName(index), index, typed);
     }
     const bool rejected = !refusal.empty();
     if (rejected && withMessage) {

@@ -252,8 +252,10 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         const char* text;
         const char* rule;  // the second line of the message; "" for a value out of the double range
         int loadType = 0;
+        const char* shown = nullptr;  // what the box shows again after the refusal
     };
     const char* whole = "It takes a whole number from -32768 to 32767 in digits.";
+    const char* kNoLength = "The wire's ends would coincide: a wire of length 0 is no wire.";
     const std::vector<Case> cases{
         {6, 0, own(&CadFrames::TxtNRad), "1e999", ""},
         {6, 0, own(&CadFrames::TxtNRad), "-1", "It takes a whole number from 0 to 32767."},
@@ -283,6 +285,9 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         {1, -9, own(&CadFrames::TxtTag), "1e1", whole},
         {1, -9, frame([](Cad& cad) { return cad.Txt[5]; }), "1e999", ""},
         {1, -9, frame([](Cad& cad) { return cad.TxtLen; }), "-1e999", ""},
+        // Ends on one place: a length of 0, end 2 typed onto end 1.
+        {1, -9, frame([](Cad& cad) { return cad.TxtLen; }), "0", kNoLength, 0, "1"},
+        {1, -9, frame([](Cad& cad) { return cad.Txt[5]; }), "0", kNoLength, 0, "1"},
         {1, -9, frame([](Cad& cad) { return cad.TxtAng[1]; }), "1e999", ""},
         {2, -9, own(&CadFrames::TxtEXt), "-40000", whole},
         {2, -9, own(&CadFrames::TxtEXs), "1e999", ""},
@@ -329,6 +334,7 @@ TEST_F(CadFramesTest, EveryTypedBoxRefusesWhatIsOutOfRange) {
         const std::size_t shown = dialogs.messages().size();
         Type(box, k.text, Leave::FocusOut);
         ASSERT_EQ(dialogs.messages().size(), shown + 1);
+        if (k.shown) EXPECT_EQ(box->text().toStdString(), k.shown) << "the old value was not put back";
         // A number beyond the double range is refused with the box's own rule.
         const std::string rule = *k.rule ? k.rule : "It takes ";
         EXPECT_NE(dialogs.messages().back().find(std::string(k.text) + "\n" + rule), std::string::npos)

@@ -286,7 +286,8 @@ TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
 // A component typed into a series place that passes nothing (a capacitor
 // of 0 pF is open, one of 1e-30 pF nearly so, a coil of 1e30 uH) is
 // refused naming the box, and so is a Q typed and not left before Use
-// Network: nothing is handed over. In a shunt place 0 pF is no element.
+// Network: nothing is handed over. In a shunt place 0 pF is no element; a
+// coil of 0 there shorts the network, and the message says so.
 TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
     FrmNet& w = Open();
     struct Case {
@@ -294,12 +295,15 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
         const char* name;
         const char* text;
         bool taken;
+        const char* why = "every network is finite";  // in the message of a refusal
     };
+    const char* shorts = "\nA coil of 0 in a shunt place is a short: nothing would reach the antenna.";
     const Case cases[] = {
         {22, "L - high pass Xs", "0 pF", false},   {22, "L - high pass Xs", "1e-30 pF", false},
         {12, "L - low pass Xs", "1e30 uH", false}, {51, "T - low pass Xs1", "1e30 nH", false},
         {31, "Pi - low pass Xp1", "0 pF", true},   {22, "L - high pass Xs", "100 pF", true},
-        {12, "L - low pass Xs", "0 nH", true},
+        {12, "L - low pass Xs", "0 nH", true},     {31, "Pi - low pass Xp1", "0 nH", false, shorts},
+        {13, "L - low pass Xp", "0 uH", false, shorts}, {52, "T - low pass Xp", "0 nH", false, shorts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.text);
@@ -318,7 +322,7 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
         ASSERT_EQ(dialogs.messages().size(), count + 1);
         const std::string said = dialogs.messages().back();
         EXPECT_TRUE(said.starts_with(std::string("Not taken for ") + c.name + ": " + c.text + "\n")) << said;
-        EXPECT_NE(said.find("every network is finite"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
         EXPECT_EQ(box->text(), before);
         EXPECT_EQ(w.Control<QLabel>("TxtY12")->text(), y12);
     }

@@ -175,7 +175,10 @@ bool UseStub(const StubChoice& c) {
     // A line of no length joins two wires in one place: the engine computes
     // no number for it.
     if (!(l1 > 0 && l2 > 0 && std::isfinite(l1) && std::isfinite(l2)))
-        return Refuse("Line and stub lengths must be above 0");
+        return Refuse(std::string("Line and stub lengths must be above 0") +
+                      (l1 == 0 || l2 == 0 ? ": a line of length 0 joins its two wires in one place, which the "
+                                            "engine cannot compute."
+                                          : ""));
     if (c.kind == kSeriesStub &&
         MsgOut(
             "Althoug dimensions are correct,\nSeries stub modeling does not\n(yet) produce usable results.",

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// What the rule of a component box adds: its units.
+constexpr const char* kUnitRule = ", followed by pF, nF, nH or uH";
 
 // The square root of rp / rLow - 1, the Q of matching rLow to rp; rounding
 // can leave the ratio a hair below 1 for equal resistances, which counts as
@@ -104,6 +106,15 @@ void DesignNets(NetDesign& d) {
 const char* const kNotFiniteRule =
     ", with which every network is finite (no series element of 1E+12 ohm or more, its loss "
     "included, which would pass nothing, and no shunt element of 0 ohm, which would short it)";
+
+std::string NotFiniteText(const std::string& text, const std::string& name, int index, double x) {
+    const std::string rule = NotTakenText(text, TypedRange{name, 0}, std::string(kUnitRule) + kNotFiniteRule);
+    // The shunt places: the ends of an L or Pi network, the middle of a T.
+    const bool shunt = (index / 10 >= kTLow) == (index % 10 == 2);
+    if (x != 0 || !shunt) return rule;
+    return rule.substr(0, rule.find('\n') + 1) +
+           "A coil of 0 in a shunt place is a short: nothing would reach the antenna.";
+}
 
 bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
     const auto& p = d.pos;
@@ -214,7 +225,7 @@ std::string LcRefusal(const std::string& text, double freq, const std::string& n
     // Coils: 2 pi f L; capacitors: -1 / (2 pi f C), open at 0.
     const double w = kTwoPi * freq;
     const double v = scale > 0 ? w * n * scale : n == 0 ? -kOpenX : scale / (n * w);
-    if (!taken || !std::isfinite(v)) return NotTakenText(number, range, ", followed by pF, nF, nH or uH");
+    if (!taken || !std::isfinite(v)) return NotTakenText(number, range, kUnitRule);
     x = v;
     return {};
 }

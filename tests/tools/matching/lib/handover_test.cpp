@@ -200,6 +200,9 @@ TEST(HandOver, SecondUseStubReplacesTheBlock) {
 }
 
 TEST(HandOver, RefusalsChangeNothing) {
+    const char* kNoLength =
+        "Line and stub lengths must be above 0: a line of length 0 joins its two wires in one place, "
+        "which the engine cannot compute.";
     struct Row {
         const char* what;
         std::function<void(StubChoice&)> setUp;
@@ -219,11 +222,10 @@ TEST(HandOver, RefusalsChangeNothing) {
         {"series stub cancelled", [](StubChoice& c) { c.kind = kSeriesStub; },
          "Althoug dimensions are correct,"},
         // A line of no length joins two wires in one place: nec2c computes
-        // no number for it.
-        {"line 1 of no length", [](StubChoice& c) { c.texts.l1a = "0"; },
-         "Line and stub lengths must be above 0"},
-        {"stub of no length", [](StubChoice& c) { c.texts.l2ao = "0"; },
-         "Line and stub lengths must be above 0"},
+        // no number for it, and the message says so.
+        {"line 1 of no length", [](StubChoice& c) { c.texts.l1a = "0"; }, kNoLength},
+        {"stub of no length", [](StubChoice& c) { c.texts.l2ao = "0"; }, kNoLength},
+        {"short stub B of no length", [](StubChoice& c) { c.ab = 4, c.texts.l2bs = "0"; }, kNoLength},
         {"stub of no number", [](StubChoice& c) { c.texts.l2ao = "nan"; },
          "Line and stub lengths must be above 0"},
     };
