@@ -295,7 +295,7 @@ void CadCore::SetEnd(const VecXYZ& p, int w, int e) {
 
 void CadCore::ResizeSel() { WireSel.resize(static_cast<std::size_t>(std::max(WirCap, WirCnt)) + 1, 0); }
 
-bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, CadList* list) {
+bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, CadList* list, bool typed) {
     ResizeSel();
     VecXYZ d = VecSub(b, a);
     bool keep = true;
@@ -310,7 +310,10 @@ bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, 
         d = VecSub(ref, from);
         if (commit) {
             const VecXYZ m1 = f == 1 ? VecAdd(e1, d) : e1, m2 = f == 2 ? VecAdd(e2, d) : e2;
-            if (f < 3 && PntEqu(m1, m2, 2 / ViewScale)) return false;
+            // A typed value leaves only the rounding of the ends' coordinates.
+            const bool one = typed ? VecLen(VecSub(m1, m2)) <= 1e-9 * std::max(VecLen(m1), VecLen(m2))
+                                   : PntEqu(m1, m2, 2 / ViewScale);
+            if (f < 3 && one) return false;
         }
         keep = KeepConOn;
     }

@@ -81,8 +81,11 @@ struct CadCore {
     int PickLine(int t, int& wire, int& seg, double tol) const;
     static void SetEnd(const VecXYZ& p, int w, int e);
     // Moves the selection from a to b (picture drag in model points); false
-    // when refused. Previews draw into list when given.
-    bool MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, CadList* list = nullptr);
+    // when refused: a committed move that brings the current wire's ends
+    // within 2 pixels, or, typed (a value typed into a box), onto one place
+    // whatever the zoom. Previews draw into list when given.
+    bool MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, CadList* list = nullptr,
+                 bool typed = false);
     int KeepCon();
     void SetCon(int w, int e);
     void ResizeSel();

@@ -170,7 +170,7 @@ bool MoveWireEnd(CadCore& c, int box, const std::string& text, const std::string
     c.SetCon(w, m);
     c.CurWire = w;
     c.DragEnd = m;
-    if (c.MoveSel(p, q, false, true)) return true;
+    if (c.MoveSel(p, q, false, true, nullptr, true)) return true;
     // The one move MoveSel refuses: the wire's ends onto one place.
     platform::MsgBox("Not taken for " + name + ": " + Trim(text) +
                          "\nThe wire's ends would coincide: a wire of length 0 is no wire.",

@@ -116,9 +116,14 @@ struct Edit {
     std::function<bool()> stored;  // the tables after the edit
     const char* message;           // the refusal's message, or ""
     bool accepted = true;          // false: model, DeckDirty and focus kept
+    bool zoomedOut = false;        // the zoom bar at its far-out end (Axis 2000 m)
 };
 
 TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
+    // A box of the window's wire frame that CadFrames does not hold.
+    const auto wireBox = [](const char* name) {
+        return [name](CadFrames& f) { return f.TxtTag->window()->findChild<QLineEdit*>(name); };
+    };
     const std::vector<Edit> edits = {
         // Wire: retag carries the source; another wire's tag or a non-number is refused.
         {1, [](CadFrames& f) { return f.TxtTag; }, "9", Leave::Enter,
@@ -133,6 +138,15 @@ TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
          "", false},
         {1, [](CadFrames& f) { return f.CmbRad->lineEdit(); }, "2", Leave::FocusOut,
          [] { return std::abs(WireTab.Rad[1] - 0.002) < 1e-12; }, ""},
+        // Zoomed far out, where the whole wire lies within 2 pixels: a typed
+        // length or angle is taken all the same (end 1 is fixed).
+        {1, wireBox("TxtLen"), "0.1", Leave::Enter, [] { return std::abs(WireTab.Z2[1] - 0.1) < 1e-12; }, "",
+         true, true},
+        {1, wireBox("TxtLen"), "1", Leave::FocusOut, [] { return WireTab.Z2[1] == 1 && WireTab.X2[1] == 0; },
+         "", true, true},
+        {1, wireBox("TxtAng(1)"), "45", Leave::Enter,
+         [] { return std::abs(WireTab.Z2[1] - std::sqrt(0.5)) < 1e-9 && WireTab.Z1[1] == 0; }, "", true,
+         true},
         // Source: tag and segment checked against the wires.
         {2, [](CadFrames& f) { return f.TxtEXt; }, "6", Leave::Enter, [] { return SrcTab.Tag[1] == 6; }, ""},
         {2, [](CadFrames& f) { return f.TxtEXt; }, "44", Leave::Enter, [] { return SrcTab.Tag[1] == 5; },
@@ -168,6 +182,12 @@ TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
         Cad& cad = Open(e.type);
         CadFrames& f = cad.Frames();
         if (e.type == 6) f.CmbGnd[0]->setCurrentIndex(f.CmbGnd[0]->count() - 1);
+        if (e.zoomedOut) {
+            cad.ScrSiz->setValue(cad.ScrSiz->minimum());
+            cad.Core().SetupView();  // as the loop's redraw does
+            ASSERT_EQ(cad.Core().ViewSize, 4000);
+            wireBox("TxtAng(2)")(f)->setText("0");  // Phi as the loop shows it for the wire along Z
+        }
         DeckDirty = 0;
         QLineEdit* box = e.box(f);
         ASSERT_TRUE(box->isVisibleTo(&cad)) << e.text;
@@ -185,6 +205,7 @@ TEST_F(CadFramesTest, TypedFieldsWriteTheTablesOrKeepTheFocus) {
             EXPECT_TRUE(box->hasFocus()) << e.text;
         } else {
             EXPECT_EQ(DeckDirty, -1) << e.text;
+            EXPECT_EQ(messages.size(), shown) << e.text << ": " << messages.back();
         }
         TearDown();
     }
