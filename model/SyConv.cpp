@@ -308,7 +308,7 @@ bool OpenSink(DeckSink& sink, const std::string& outName) {
 
 }  // namespace
 
-bool RunDeckTaken(const std::string& folder, const std::string& file) {
+bool RunDeckTaken(const std::string& folder, const std::string& file, const std::string& shownAs) {
     if (IsOutFolder(folder)) return true;
     DeckSource source;
     const std::string path = SourcePath(folder, file);
@@ -328,7 +328,7 @@ bool RunDeckTaken(const std::string& folder, const std::string& file) {
     // A deck that could not be read whole is no deck to run (a box has
     // named the file).
     if (!source.Close({})) return false;
-    return (fed && net.Finish()) || SayRunRefused(folder + file, net.Fault());
+    return (fed && net.Finish()) || SayRunRefused(shownAs.empty() ? folder + file : shownAs, net.Fault());
 }
 
 bool IsOutFolder(const std::string& folder) {

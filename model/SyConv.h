@@ -33,8 +33,10 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
 // SyConv's message naming the line, when the check where every deck ends
 // (model/DeckCheck.h) refuses a line of it, or after a box naming the file
 // when it is no text or a read of it failed. Nothing is written or removed.
-// A deck that does not open passes here: SyConv says why.
-bool RunDeckTaken(const std::string& folder, const std::string& file);
+// A deck that does not open passes here: SyConv says why. The message
+// names the deck as shownAs when given (a working copy named together with
+// the deck it was made from), else by its path.
+bool RunDeckTaken(const std::string& folder, const std::string& file, const std::string& shownAs = {});
 
 // True for the out/ folder below the root (or "out/" itself): its decks are
 // the program's own output, which SyConv leaves as they are and for which

@@ -38,6 +38,8 @@ constexpr int kItsThetas = 91;     // the ItsHF tables: elevation 0..90 by 1 deg
 constexpr int kItsAzimuths = 360;  // function 13: every whole degree of azimuth
 constexpr int kAllAngles = 1000;   // XNDA: vertical, horizontal and total gain
 
+bool g_refusedUnread = false;  // see GenRunRefusedUnread
+
 GenRunLink& Link() {
     static GenRunLink link;
     return link;
@@ -345,8 +347,12 @@ int RunSteps() {
     const std::string shortName = ShortName(ModelName);
     // A deck the SY pre-processing refuses is refused before it is read:
     // nothing in out/ is written or removed (an earlier run's working deck
-    // stays as it was), and the model shown stays, with no reload.
-    if (!RunDeckTaken(ModelDir, ModelName + ModelExt)) return 0;
+    // stays as it was), and nothing of the model shown is read over: the
+    // caller keeps what the windows show (GenRunRefusedUnread).
+    if (!RunDeckTaken(ModelDir, ModelName + ModelExt)) {
+        g_refusedUnread = true;
+        return 0;
+    }
     // A refused or stopped run leaves no file in out/: not the working deck
     // that this read or the model's load wrote either.
     if (!ReadyToLaunch(shortName)) {
@@ -385,7 +391,10 @@ std::vector<std::string> GenCards(const std::vector<std::string>& deck) {
 
 void SetGenRunLink(GenRunLink link) { Link() = std::move(link); }
 
+bool GenRunRefusedUnread() { return g_refusedUnread; }
+
 int GenRun() {
+    g_refusedUnread = false;
     if (IsListingModel()) return 0;
     Call(Link().showStatus);
     KeyQueue[0] = 0;

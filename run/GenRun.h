@@ -14,6 +14,11 @@
 // (it has told the user) or the user cancelled.
 int GenRun();
 
+// Whether the last GenRun refused the deck before it read anything of it
+// (model/SyConv.h, RunDeckTaken): its box has said why, and the tables and
+// out/, and so every window, hold what they held before the run.
+bool GenRunRefusedUnread();
+
 // The control cards of the working deck rewritten for GenMode: the
 // frequency, pattern or near-field request, the "CM forw:" direction line
 // before CE, the EN card and everything after a second pattern card left

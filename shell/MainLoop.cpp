@@ -690,12 +690,17 @@ Next CommandLoop::Generate() {
                 m_runModel.clear();  // a new listing: its first run
                 return Next::Load;
             }
+            m_runDone = false;
+            // A deck refused before anything of it was read (its SY lines
+            // cannot be worked out): the windows keep what they show, the
+            // deck an editor holds too, as after Esc; no load reads an
+            // earlier run's listing over it.
+            if (GenRunRefusedUnread()) break;
             // No new listing (refused, stopped, aborted, nothing printed,
             // cut off): its box has said why, and the run preparation has
             // read the deck over what the windows show. The load step shows
             // every window what a load of the model shows: the listing kept
             // from the last run, at the run shown before, or the deck.
-            m_runDone = false;
             return Next::Load;
         case kBatchButton:
             m_curWin = kGenerate;
@@ -706,9 +711,10 @@ Next CommandLoop::Generate() {
         default:
             break;
     }
-    // Nothing run (Esc, Exit, the batch window done): the window the loop
-    // showed last, where F7 was typed, gets control back; the geometry
-    // window after the batch window or in place of a window without data.
+    // Nothing run (Esc, Exit, the batch window done, a deck refused
+    // unread): the window the loop showed last, where F7 was typed, gets
+    // control back; the geometry window after the batch window or in place
+    // of a window without data.
     // It is named here rather than left to the empty slot, which the window
     // the dialog gave the focus back to would claim, or not, as it comes.
     PassOverEmpty();

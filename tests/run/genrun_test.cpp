@@ -481,7 +481,8 @@ TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
 // leave no file in out/: the adapter's engine is a stand-in that leaves a
 // mark when it is started. A deck the SY pre-processing refuses touches
 // nothing in out/ (an earlier run's working deck stays as it was) and the
-// model shown stays, with no reload that would write its working deck.
+// model shown stays, with no reload that would write its working deck;
+// GenRunRefusedUnread says so, for that refusal alone.
 TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
     m_root.write("engine.sh", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
     fs::permissions(m_root / "engine.sh", fs::perms::owner_all);
@@ -587,6 +588,7 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         Reload = 0;
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(), c.messages);
+        EXPECT_EQ(GenRunRefusedUnread(), c.untouched);
         if (c.untouched) {
             EXPECT_EQ(outFiles(), files) << "the refused deck touched out/";
             EXPECT_EQ(Reload, 0) << "a reload writes the working deck";

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -506,6 +507,73 @@ TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
     Run(model, std::move(steps));
     std::signal(SIGTERM, SIG_DFL);
     EXPECT_FALSE(Gen::IfLoaded());
+}
+
+// A run the SY pre-processing refuses, started from the card editor over an
+// earlier run's results: the editor's deck uses a symbol before the line
+// that defines it. The one box names the line; out/ keeps the earlier
+// listing, and the windows keep showing the deck being edited, without
+// results, also when the user goes back to the editor (no box about the
+// deck again).
+TEST_F(GenerateLoopTest, ARunRefusedFromTheCardEditorChangesNothingShown) {
+    std::string deck = testsupport::ReadFile(model);
+    deck.insert(deck.find("GW"), "SY lenx=5.025\r\n");
+    root.write("models/dipole.nec", deck);
+    std::string listing;
+    MainView editing, refused;
+    double editedLength = -1, refusedLength = -1;
+    std::size_t before = 0;
+    std::vector<std::string> afterRun;
+    const auto editorWaits = [] { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(Ed::IfLoaded()); };
+    std::vector<Step> steps = Generate(kOriginalFile);
+    steps.push_back({"the results, Ctrl+F2", ResultsShown, [&] {
+                         listing = root.read("out/dipole.out");
+                         Send(513);
+                     }});
+    steps.push_back({"len=lenx*2 in the SY line, Run", [&] { return editorWaits() && OutLoaded == 0; },
+                     [&] {
+                         Ed& ed = *Ed::IfLoaded();
+                         ed.Lst->setCurrentRow(2);
+                         ed.SelLine();
+                         ed.Txt[2]->setText(QStringLiteral("len=lenx*2, h=10"));
+                         ed.DoKey(13, 0);
+                         editing = ReadMainWindow();
+                         editedLength = WireTab.Y2[1] - WireTab.Y1[1];
+                         before = dialogs.messages().size();
+                         ActWin = kLoopWaits;
+                         ed.CmdCalc->click();
+                     }});
+    steps.push_back(
+        {"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
+    steps.push_back({"the refusal, then the editor",
+                     [&] { return WaitsIn(114) && dialogs.messages().size() > before; },
+                     [&] {
+                         refused = ReadMainWindow();
+                         refusedLength = WireTab.Y2[1] - WireTab.Y1[1];
+                         afterRun = dialogs.messages();
+                         EXPECT_EQ(OutLoaded, 0);
+                         EXPECT_FALSE(Shown(P::IfLoaded()));
+                         Send(117);
+                     }});
+    steps.push_back({"the editor, Esc, No", [&] { return editorWaits(); },
+                     [&] {
+                         EXPECT_EQ(dialogs.messages(), afterRun);
+                         EXPECT_EQ(Ed::IfLoaded()->Lines()[2], "SY len=lenx*2, h=10");
+                         EXPECT_EQ(OutLoaded, 0);
+                         dialogs.msgAnswers.push_back(platform::AnsNo);
+                         Ed::IfLoaded()->DoKey(27, 0);
+                     }});
+    steps.push_back(ExitWithYes([] { return WaitsIn(114) && !Ed::IfLoaded(); }));
+    Run(model, std::move(steps));
+
+    ASSERT_EQ(afterRun.size(), before + 1);
+    EXPECT_EQ(afterRun.back().rfind(model + "\n\nline 3: SY len=lenx*2, h=10\n", 0), 0u) << afterRun.back();
+    EXPECT_EQ(root.read("out/dipole.out"), listing);
+    EXPECT_EQ(refused.impedance, "");
+    EXPECT_EQ(refused.impedance, editing.impedance);
+    EXPECT_EQ(refused.segments, editing.segments);
+    EXPECT_EQ(refused.points, editing.points);
+    EXPECT_EQ(refusedLength, editedLength);
 }
 
 }  // namespace

@@ -846,6 +846,12 @@ void Op::EndRun() {
         deleteLater();
         return;
     }
+    // A run that ended with no word of its own on how (a deck refused, a
+    // step that failed: its box said why) no longer says it runs: it
+    // stopped, as a halted run does.
+    const QString name = QString::fromLatin1(kRunNames[Fn()]);
+    if (windowTitle() == name + QStringLiteral(": Running..."))
+        setWindowTitle(name + QStringLiteral(": Halted."));
     CmdOpt->setText(QStringLiteral("Resume"));
     CmdCancel->setEnabled(true);
     CmdShow->setEnabled(true);

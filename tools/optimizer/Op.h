@@ -115,7 +115,9 @@ public:
     bool SurfOn() const;
 
     // One evaluation's engine run, the redraw of the other windows and a
-    // row of a result grid (public for the benchmark).
+    // row of a result grid (public for the benchmark). False when the deck
+    // is refused or a step failed (a box said why); a deck whose SY lines
+    // cannot be worked out is refused unread, the tables left as they were.
     bool RunNec(const std::string& folder, const std::string& name, const std::string& ext);
     void UpdateForms();
     void GridAdd(platform::Grid* grid, OptRows& rows, int flag, int n, const std::vector<double>& values,

@@ -70,7 +70,8 @@ private:
     std::vector<double> Fitness, Chromo;
     std::vector<std::int32_t> Rank;
     std::vector<std::array<double, 8>> FomRes;
-    std::deque<int> KeepHist;  // newest first, at most Keep
+    std::deque<int> KeepHist;   // newest first, at most Keep
+    std::vector<bool> Written;  // the chromosome's working deck was written in this run
     std::array<double, 8> FomWeight{}, FomVal{}, FomDisp{};
     int BestIdx = 0, Same = 0;
     double StartTime = 0;
@@ -104,6 +105,7 @@ bool OpEvolve::Start() {
     Rank.assign(n + 1, 0);
     Chromo.assign(genes + 1, 0);
     FomRes.assign(n + 1, {});
+    Written.assign(n + 1, false);
     KeepHist.clear();
     StartTime = SecondsOfDay();
 
@@ -196,6 +198,7 @@ OpEvolve::Eval OpEvolve::Evaluate(int t) {
         ModiSY(dir + ModelName + ".ref", dir + name + ".nec", m_op.VarName, Chromo, Vars(), -1);
     platform::PumpEvents();
     if (GainCol == 0 || OptNVar == 0) return Eval::Gone;
+    Written[t] = written;
     // A chromosome whose deck or engine run failed has no listing of its
     // own: it is not scored from an earlier one.
     if (!written || !m_op.RunNec(dir, name, ".nec")) return Eval::Failed;
@@ -271,6 +274,9 @@ void OpEvolve::Breed(int gen) {
 }
 
 void OpEvolve::KeepBest() {
+    // A generation cut short before the best one's deck was ever written
+    // (the run refused at its first chromosome) has no deck to keep.
+    if (!Written[BestIdx]) return;
     const std::string dir = m_op.OptDir;
     if (static_cast<int>(KeepHist.size()) >= Keep) {
         KillFile(dir + KeptDeckName(ModelName, m_op.GenCount - Keep, KeepHist.back()));

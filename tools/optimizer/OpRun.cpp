@@ -13,6 +13,7 @@
 #include "hfprop/lib/RunIts.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
+#include "model/SyConv.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -75,6 +76,15 @@ void Op::FillGrid(platform::Grid* grid, const OptRows& rows) {
 }
 
 bool Op::RunNec(const std::string& folder, const std::string& name, const std::string& ext) {
+    // A working deck whose SY lines cannot be worked out is refused before
+    // it is read: the tables, and so the windows, keep the model shown.
+    // The box names the copy, the file run (its line numbers may differ
+    // from the deck's: the copy has the direction line added), and the
+    // model's deck it was made from.
+    const std::string deck = ModelDir + ModelName + ModelExt;
+    if (!RunDeckTaken(folder, name + ext,
+                      folder + name + ext + "\n(the optimizer's working copy of " + deck + ")"))
+        return false;
     const std::string shortName = ShortName(ModelName);
     const std::string dir = ModelDir, model = ModelName, modelExt = ModelExt;
     ModelDir = folder;

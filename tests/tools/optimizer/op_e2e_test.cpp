@@ -504,6 +504,72 @@ TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
     EXPECT_EQ(log.swr, std::vector<double>(4, 0)) << "no chromosome was scored";
 }
 
+// A start on a deck whose SY lines cannot be worked out (a symbol no line
+// defines), by each function: one box names the working copy that is run
+// and the model's deck it was made from; the run state ends as a halted
+// run's does, and the main window keeps the model it showed.
+TEST_F(OptimizerLoopTest, ARefusedStartEndsTheRunAndLeavesTheMainWindow) {
+    root.write("models/dip.nec",
+               "CM free-space dipole\r\nCE\r\nSY len=10.5\r\nSY half=lenx/2\r\n"
+               "GW 1 21 0 0 -len/2 0 0 len/2 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n");
+    const std::pair<const char*, std::function<void(Op&)>> starts[] = {
+        {"Optimizer",
+         [](Op& op) {
+             Select(op, "Optimize");
+             for (int k = 1; k <= 7; ++k) op.TxtW[k]->setText(k == 1 ? "100" : "0");
+             op.UpdFlds();
+             op.CmbFr->setEditText("14.2");
+             op.CmdOpt->click();
+         }},
+        {"Sweeper",
+         [](Op& op) {
+             Select(op, "Sweep");
+             op.LstM[0]->item(0)->setText("10");
+             op.LstM[1]->item(0)->setText("11");
+             op.TxtCnt->setText("2");
+             op.TxtRes->setText("5");
+             op.CmbFr->setEditText("14.2");
+             op.CmdOpt->click();
+         }},
+        {"Evolver", [](Op& op) { Evolve(op, "4", "2", "1"); }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        FreshStart(root.path().string() + "/");
+        dialogs.calls.clear();
+        std::string title, button, freq, segs, freqAfter, segsAfter;
+        std::vector<std::string> boxes;
+        std::vector<Step> steps = Optimizer([&, start = start](Op& op) {
+            const M& main = *M::IfLoaded();
+            freq = Text(main.TxtFreq);
+            segs = Text(main.TxtNrsegs);
+            const std::size_t before = dialogs.messages().size();
+            start(op);
+            boxes = dialogs.messages();
+            boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(before));
+            title = op.windowTitle().toStdString();
+            button = op.CmdOpt->text().toStdString();
+            M::IfLoaded()->DisMain(-1);
+            freqAfter = Text(main.TxtFreq);
+            segsAfter = Text(main.TxtNrsegs);
+            op.close();
+        });
+        steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+        Run(model, std::move(steps));
+        EXPECT_EQ(title, std::string(name) + ": Halted.");
+        EXPECT_EQ(button, "Resume");
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind(RootDir + "models/opt/dip", 0), 0u) << boxes[0];
+        EXPECT_NE(
+            boxes[0].find("\n(the optimizer's working copy of " + model + ")\n\nline 5: SY half=lenx/2\n"),
+            std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(freq, "14.2");
+        EXPECT_EQ(freqAfter, freq);
+        EXPECT_EQ(segsAfter, segs);
+    }
+}
+
 // Killed during an optimizer run by the test below; never run by itself.
 TEST_F(OptimizerLoopTest, DISABLED_VictimBusyRun) {
     // The busy deck with its length as the variable.
