@@ -103,10 +103,17 @@ void KeysTypedIn::AwaitActive() const {
 }
 
 bool KeysTypedIn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || event == m_typed || !m_editor || !KeyWaiting()) return false;
+    if (event->type() != QEvent::KeyPress || event == m_typed || !m_editor) return false;
+    // (The editor's own handling of the press may have posted it as a code:
+    // that code does not make the press a key that waits.)
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool again = event == m_lastPress && key->key() == m_lastKey && key->timestamp() == m_lastTime;
+    m_lastPress = event;
+    m_lastKey = key->key();
+    m_lastTime = key->timestamp();
+    if (again || !KeyWaiting()) return false;
     for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
         if (w != m_editor) continue;
-        const auto* key = static_cast<QKeyEvent*>(event);
         const platform::KeyDown down = platform::TranslateKey(key->key(), key->modifiers());
         PostKey(down.keyCode, down.shift, key->isAutoRepeat());
         return true;

@@ -63,6 +63,11 @@ private:
     void AwaitActive() const;
     QPointer<QWidget> m_editor;
     const QEvent* m_typed = nullptr;  // the key being typed in
+    // The press looked at last: a press a control leaves unused travels on
+    // to its parents as the same event, and is looked at once.
+    const QEvent* m_lastPress = nullptr;
+    int m_lastKey = 0;
+    quint64 m_lastTime = 0;
 };
 
 class CodeWindow : public platform::Form {

@@ -1046,6 +1046,39 @@ TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
+// F7 typed into a box of the card editor after a line stored with Return
+// (the wire's Z2 box) is acted on once: the editor posts it, and the wait that types in the
+// keys given as the editor opened took the press, travelling on from the
+// box to its parents, for one more key and posted it again (the Generate
+// dialog came back after the run).
+TEST_F(KeyRoadsTest, F7TypedInTheCardEditorIsActedOnOnce) {
+    std::vector<Step> steps;
+    Ready("", steps);
+    steps.push_back({"a line changed and F7", [] { return true; },
+                     [this] {
+                         typist.Start({"key", "ctrl+F2", "sleep", "1", "key", "--delay", "200", "Down", "Down",
+                                       "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
+                                       "3", "1", "Return", "F7"});
+                     }});
+    steps.push_back({"Generate", [] { return Shown(Gen::IfLoaded()); }, [] { ClickGenerate(kOriginalFile); }});
+    steps.push_back({"the run", [this] { return typist.Ended() && Idle() && OutLoaded; },
+                     [this] { typist.Start({"sleep", "1"}); }});
+    steps.push_back({"a while later", [this] { return typist.Ended() && Idle(); },
+                     [this] {
+                         if (std::count(m_acted.begin(), m_acted.end(), 118) != 1)
+                             m_wrong.push_back("acted on " + ::testing::PrintToString(m_acted));
+                         if (Shown(Gen::IfLoaded())) {
+                             m_wrong.push_back("the Generate dialog opened again");
+                             Gen::IfLoaded()->close();
+                         }
+                         dialogs.msgAnswers.push_back(platform::AnsNo);  // (the changed line is not saved)
+                     }});
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
 // The program's own boxes, the answers of its input boxes noted.
 class RealBoxes : public platform::QtDialogs {
 public:
