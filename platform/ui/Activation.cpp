@@ -93,10 +93,7 @@ qint64 g_keysGiven = 0;              // how many times it gave the keys to a win
 // after the one that has the keys.
 std::vector<QPointer<QWidget>> g_keysOrder;
 Going g_going;
-// When a window of the program that had the keys was last hidden or
-// unmapped (the window manager gives them to another window then; one
-// unmapped without them leaves the keys where they are).
-qint64 g_hiddenAtMs = -kEchoMs - 1;
+qint64 g_hiddenAtMs = -kEchoMs - 1;  // when a window of the program was last hidden
 
 bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
@@ -213,8 +210,7 @@ protected:
                 break;
             case QEvent::Hide:
                 PlaceInKeysOrder(*window, -1);
-                // (A window freed as it is hidden is not seen unmapped.)
-                if (g_keysWith == window) g_hiddenAtMs = Clock().elapsed();
+                g_hiddenAtMs = Clock().elapsed();
                 break;
             case QEvent::WindowActivate:
                 Entry(*window).verdict = Judge(*window);
@@ -240,7 +236,6 @@ QWidget* WindowWithId(xcb_window_t id) {
 // program, which hides or minimises a window itself (Qt knows it at once).
 void NoteUnmapped(QWidget& window) {
     const bool hadKeys = g_keysWith == &window;
-    if (hadKeys) g_hiddenAtMs = Clock().elapsed();
     if (!Shown(&window)) {
         if (hadKeys && g_going.window) {
             g_going.passing = true;
@@ -381,35 +376,27 @@ void WatchActivations() {
             request, x11::Atom(connection, "WM_PROTOCOLS"), x11::Atom(connection, "WM_TAKE_FOCUS")));
 }
 
-// pending: how many activations the request brings; echoes: how many
-// WM_TAKE_FOCUS it brings.
-void Note(QWidget& window, int pending, int echoes) {
+// pending: how many activations the request brings.
+void Note(QWidget& window, int pending) {
     static const bool watching = (WatchActivations(), true);
     (void)watching;
     Window& own = Entry(window);
     g_going = {};  // the program acts: the windows that get the keys next are its
-    own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + echoes;
+    own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + std::max(pending, 1);
     own.ask = {++g_asks, Clock().elapsed(), pending};
     g_last = &window;
 }
 }  // namespace
 
-void NoteActivationAsked(QWidget& window) { Note(window, window.isActiveWindow() ? 0 : 1, 1); }
+void NoteActivationAsked(QWidget& window) { Note(window, window.isActiveWindow() ? 0 : 1); }
 
 void AskActivation(QWidget& window) {
+    // A window active already is activated no more; one not mapped yet is
+    // activated on its map and again on the request, which Qt sends once
+    // the window is mapped.
+    const bool mapped = window.testAttribute(Qt::WA_Mapped);
+    Note(window, window.isActiveWindow() ? 0 : mapped ? 1 : 2);
     window.raise();
-    // A window that has the keys already is not asked for them again: the
-    // window manager, carrying the request out late, would take them back
-    // from a window the user chose meanwhile. It still counts as the
-    // window asked for last.
-    if (window.isActiveWindow()) {
-        Note(window, 0, 0);
-        return;
-    }
-    // One not mapped yet is activated on its map and again on the request,
-    // which Qt sends once the window is mapped.
-    const int asked = window.testAttribute(Qt::WA_Mapped) ? 1 : 2;
-    Note(window, asked, asked);
     window.activateWindow();
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 namespace platform {
 
 // Brings the window (shown already) to the front and asks the window
-// manager to give it the keys, unless it has them already.
+// manager to give it the keys.
 void AskActivation(QWidget& window);
 
 // Shows the window behind the one with the keys: the window manager is
