@@ -107,12 +107,15 @@ bool KeysTypedIn::eventFilter(QObject* watched, QEvent* event) {
     // (The editor's own handling of the press may have posted it as a code:
     // that code does not make the press a key that waits.)
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool again = event == m_lastPress && key->key() == m_lastKey && key->timestamp() == m_lastTime;
+    auto* target = qobject_cast<QWidget*>(watched);
+    const bool again = event == m_lastPress && key->key() == m_lastKey && key->timestamp() == m_lastTime &&
+                       target && m_lastTarget && target->isAncestorOf(m_lastTarget);
     m_lastPress = event;
     m_lastKey = key->key();
     m_lastTime = key->timestamp();
+    m_lastTarget = target;
     if (again || !KeyWaiting()) return false;
-    for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+    for (QWidget* w = target; w; w = w->parentWidget()) {
         if (w != m_editor) continue;
         const platform::KeyDown down = platform::TranslateKey(key->key(), key->modifiers());
         PostKey(down.keyCode, down.shift, key->isAutoRepeat());

@@ -68,6 +68,7 @@ private:
     const QEvent* m_lastPress = nullptr;
     int m_lastKey = 0;
     quint64 m_lastTime = 0;
+    QPointer<QWidget> m_lastTarget;
 };
 
 class CodeWindow : public platform::Form {
