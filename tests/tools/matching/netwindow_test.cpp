@@ -284,8 +284,8 @@ TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
 }
 
 // A component typed into a series place that passes nothing (a capacitor
-// of 0 pF is open, one of 1e-30 pF nearly so, a coil of 1e30 uH) is
-// refused naming the box, and so is a Q typed and not left before Use
+// of 0 pF is open, and the message says so; one of 1e-30 pF nearly so, a
+// coil of 1e30 uH) is refused naming the box, and so is a Q typed and not left before Use
 // Network: nothing is handed over. In a shunt place 0 pF is no element; a
 // coil of 0 there shorts the network, and the message says so.
 TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
@@ -298,8 +298,10 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
         const char* why = "every network is finite";  // in the message of a refusal
     };
     const char* shorts = "\nA coil of 0 in a shunt place is a short: nothing would reach the antenna.";
+    const char* opens = "\nA capacitor of 0 in a series place is an open: nothing would reach the antenna.";
     const Case cases[] = {
-        {22, "L - high pass Xs", "0 pF", false},   {22, "L - high pass Xs", "1e-30 pF", false},
+        {22, "L - high pass Xs", "0 pF", false, opens}, {51, "T - low pass Xs1", "0 nF", false, opens},
+        {22, "L - high pass Xs", "1e-30 pF", false},
         {12, "L - low pass Xs", "1e30 uH", false}, {51, "T - low pass Xs1", "1e30 nH", false},
         {31, "Pi - low pass Xp1", "0 pF", true},   {22, "L - high pass Xs", "100 pF", true},
         {12, "L - low pass Xs", "0 nH", true},     {31, "Pi - low pass Xp1", "0 nH", false, shorts},

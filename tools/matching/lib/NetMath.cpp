@@ -111,9 +111,12 @@ std::string NotFiniteText(const std::string& text, const std::string& name, int 
     const std::string rule = NotTakenText(text, TypedRange{name, 0}, std::string(kUnitRule) + kNotFiniteRule);
     // The shunt places: the ends of an L or Pi network, the middle of a T.
     const bool shunt = (index / 10 >= kTLow) == (index % 10 == 2);
-    if (x != 0 || !shunt) return rule;
-    return rule.substr(0, rule.find('\n') + 1) +
-           "A coil of 0 in a shunt place is a short: nothing would reach the antenna.";
+    const std::string head = rule.substr(0, rule.find('\n') + 1);
+    if (shunt && x == 0) return head + "A coil of 0 in a shunt place is a short: nothing would reach the antenna.";
+    // (A capacitor of 0 pF reads as -kOpenX.)
+    if (!shunt && x == -kOpenX)
+        return head + "A capacitor of 0 in a series place is an open: nothing would reach the antenna.";
+    return rule;
 }
 
 bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
