@@ -819,7 +819,10 @@ void Op::CmdOpt_Click() {
     // run, and the log is cut back to what it held before.
     const bool resume = CmdOpt->text() == QStringLiteral("Resume");
     const std::string log = ModelDir + "Optimizer.log";
-    if (!resume) KillFile(log);
+    if (!resume) {
+        KillFile(log);
+        m_computed = false;
+    }
     if (OpenF(9, log, 3) == 0) return;
     StartRun();
     if (Fn() == 0)
@@ -856,7 +859,9 @@ void Op::EndRun() {
     CmdCancel->setEnabled(true);
     CmdShow->setEnabled(true);
     CmdPlot->setEnabled(true);
-    CmdFile->setEnabled(Fn() <= 1);
+    // Update NEC-file takes what the run left: a run refused at its start
+    // left nothing to take.
+    CmdFile->setEnabled(Fn() <= 1 && m_computed);
     LstVar->setEnabled(Fn() != 0);
     LstOp->setEnabled(Fn() != 0);
 }

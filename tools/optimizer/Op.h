@@ -163,6 +163,7 @@ private:
     OpProgress* m_progress = nullptr;
     std::string m_varText;  // the current variable as name=value (caption of an ItsHF run)
     bool m_running = false;
+    bool m_computed = false;  // a run since the last fresh start computed a deck
     bool m_closed = false;  // the unload steps ran during a run
     int m_goalMenuGoal = 0;
     friend void OpRunOpt(Op& op);

@@ -106,6 +106,7 @@ bool Op::RunNec(const std::string& folder, const std::string& name, const std::s
     const std::string listing = RunListing(shortName + ".out");
     if (ModelName != listing.substr(0, listing.size() - 4))
         Ren_File(RootDir + "out/" + listing, RootDir + "out/" + ModelName + ".out");
+    m_computed = true;
     return true;
 }
 

@@ -538,6 +538,7 @@ TEST_F(OptimizerLoopTest, ARefusedStartEndsTheRunAndLeavesTheMainWindow) {
         FreshStart(root.path().string() + "/");
         dialogs.calls.clear();
         std::string title, button, freq, segs, freqAfter, segsAfter;
+        bool updateOffered = true;
         std::vector<std::string> boxes;
         std::vector<Step> steps = Optimizer([&, start = start](Op& op) {
             const M& main = *M::IfLoaded();
@@ -549,6 +550,7 @@ TEST_F(OptimizerLoopTest, ARefusedStartEndsTheRunAndLeavesTheMainWindow) {
             boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(before));
             title = op.windowTitle().toStdString();
             button = op.CmdOpt->text().toStdString();
+            updateOffered = op.CmdFile->isEnabled();
             M::IfLoaded()->DisMain(-1);
             freqAfter = Text(main.TxtFreq);
             segsAfter = Text(main.TxtNrsegs);
@@ -558,6 +560,7 @@ TEST_F(OptimizerLoopTest, ARefusedStartEndsTheRunAndLeavesTheMainWindow) {
         Run(model, std::move(steps));
         EXPECT_EQ(title, std::string(name) + ": Halted.");
         EXPECT_EQ(button, "Resume");
+        EXPECT_FALSE(updateOffered) << "Update NEC-file offered with nothing to take";
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
         EXPECT_EQ(boxes[0].rfind(RootDir + "models/opt/dip", 0), 0u) << boxes[0];
         EXPECT_NE(
