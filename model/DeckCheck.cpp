@@ -5,6 +5,7 @@
 
 #include "model/DeckValue.h"
 #include "model/ReadInp.h"
+#include "shell/lib/Cells.h"
 #include "shell/lib/Fields.h"
 #include "shell/lib/Messages.h"
 #include "shell/lib/TextLines.h"
@@ -216,8 +217,15 @@ std::vector<std::string> EngineComment(const std::string& line) {
 bool DeckRefused(const std::string& path, const std::vector<std::string>& lines) {
     const DeckFault fault = FirstDeckFault(lines);
     if (fault.line == 0) return false;
-    MsgOut(DeckFaultText(path, fault, "Nothing was saved; the file stays as it was."),
-           platform::MbExclamation);
+    // The geometry and grid editors hand their deck on through out/temp.nec,
+    // a file the user never named: the message says whose copy it is.
+    if (path == RootDir + "out/temp.nec")
+        MsgOut(DeckFaultText(path + "\n(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")",
+                             fault, "Nothing was handed on; the editor stays open with its changes."),
+               platform::MbExclamation);
+    else
+        MsgOut(DeckFaultText(path, fault, "Nothing was saved; the file stays as it was."),
+               platform::MbExclamation);
     return true;
 }
 

@@ -105,7 +105,13 @@ TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
     dialogs.msgAnswers.assign({platform::AnsNo});
     FrmGrd::Scan();
     EXPECT_FALSE(dialogs.messages().empty());
-    EXPECT_NE(dialogs.messages().at(0).find("radius"), std::string::npos) << dialogs.messages().at(0);
+    const std::string said = dialogs.messages().at(0);
+    EXPECT_NE(said.find("radius"), std::string::npos) << said;
+    // (Named as the copy of the model's deck it is, not as a file saved.)
+    EXPECT_NE(said.find("(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Nothing was handed on; the editor stays open with its changes."), std::string::npos)
+        << said;
     EXPECT_EQ(root.read("out/temp.nec"), "");
     EXPECT_EQ(WirCnt, wires) << "the model read before stays";
 }
