@@ -152,8 +152,13 @@ double GetLoss(double x, double qCoil, double qCap) {
 
 void xImpAdm(double r, double x, double& g, double& b) {
     const double d = r * r + x * x;
+    // A short (a coil of 0 in a series place) stands in as a conductance of
+    // 1/kShortZ alone: the other elements' susceptances then stay whole in
+    // the network card's imaginary fields, and the engine's solution stays
+    // well conditioned (a susceptance of 1e12 too swallowed a shunt element).
     if (d < kShortZ * kShortZ) {
-        g = b = 1e12;
+        g = 1 / kShortZ;
+        b = 0;
         return;
     }
     g = r >= 1e12 ? 0 : r / d;

@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <random>
+#include <sstream>
 
 #include "model/Tables.h"
+#include "shell/lib/Cards.h"
 #include "shell/lib/Cells.h"
 
 namespace {
@@ -144,12 +147,46 @@ TEST(NetMath, ElementLossesAndAdmittances) {
     EXPECT_EQ(GetLoss(1e-5, 250, 1000), 0);
     double g, b;
     xImpAdm(0, 0, g, b);
-    EXPECT_EQ(g, 1e12);
+    EXPECT_EQ(g, 1 / kShortZ);
+    EXPECT_EQ(b, 0);
     xImpAdm(0, kOpenX, g, b);
     EXPECT_EQ(b, 0);
     xImpAdm(3, 4, g, b);
     EXPECT_DOUBLE_EQ(g, 3.0 / 25);
     EXPECT_DOUBLE_EQ(b, -4.0 / 25);
+}
+
+// A series element of 0 (a coil of 0 nH: a wire) leaves the shunt element
+// beside it whole in the network card the engine reads: the input
+// impedance from the card's fields is the antenna's with the shunt across
+// it (a 168 pF shunt on 77.6 + j36.6 ohm at 14.2 MHz: 49.83 - j47.36 ohm,
+// as nec2c gives for that card; the stand-in for the short swallowed it).
+TEST(NetMath, AShortedSeriesPlaceKeepsTheShuntInTheCard) {
+    const double freq = 14.2, shuntX = -1e6 / (2 * std::numbers::pi * freq * 168);
+    const std::complex<double> antenna(77.609, 36.572);
+    struct Case {
+        bool isT;
+        double xa, xb, xc;
+    };
+    // An L (its series place in the middle, the shunt on the antenna side)
+    // and a T (both series places at the ends wires, the shunt between).
+    for (const Case& c : {Case{false, kOpenX, 0, shuntX}, Case{true, 0, shuntX, 0}}) {
+        SCOPED_TRACE(c.isT ? "T" : "L");
+        const NetY y = NetAdmittances(c.isT, c.xa, c.xb, c.xc, 0, 0);
+        std::istringstream card(Card4I("NT", 9999, 1, 1, 11, y.y11[0], y.y11[1], y.y12[0], y.y12[1], y.y22[0],
+                                       y.y22[1], "\t"));
+        std::string name;
+        int tags[4];
+        double f[6];
+        card >> name >> tags[0] >> tags[1] >> tags[2] >> tags[3];
+        for (double& v : f) card >> v;
+        ASSERT_TRUE(card) << card.str();
+        const std::complex<double> y11(f[0], f[1]), y12(f[2], f[3]), y22(f[4], f[5]);
+        const std::complex<double> in = 1.0 / (y11 - y12 * y12 / (y22 + 1.0 / antenna));
+        const std::complex<double> expected = 1.0 / (1.0 / antenna + 1.0 / std::complex<double>(0, shuntX));
+        EXPECT_NEAR(in.real(), expected.real(), 0.05) << card.str();
+        EXPECT_NEAR(in.imag(), expected.imag(), 0.05) << card.str();
+    }
 }
 
 // A network passes nothing where a series element's loss from the unloaded
