@@ -46,7 +46,9 @@ public:
     void Run();
 
 private:
-    enum class Eval { Done, Failed, Gone };
+    // NotRun: no listing of its own to score (its deck refused, or the
+    // engine run failed).
+    enum class Eval { Done, Failed, NotRun, Gone };
     bool Start();
     void NewPopulation();
     Eval Evaluate(int t);
@@ -168,7 +170,13 @@ void OpEvolve::Run() {
         for (int t = 1; t <= ga.PopSize; ++t) {
             const Eval result = Evaluate(t);
             if (result == Eval::Gone) return;
-            if (result == Eval::Failed) m_op.StopReq = kStop;
+            // A generation of which nothing was scored is none: nothing is
+            // ranked, logged or bred, and the population waits as it was.
+            if (result == Eval::NotRun && t == 1) {
+                --m_op.GenCount;
+                return;
+            }
+            if (result != Eval::Done) m_op.StopReq = kStop;
             if (m_op.StopReq == kStop) break;
         }
         ga.SetRank(Fitness, Rank);
@@ -201,7 +209,7 @@ OpEvolve::Eval OpEvolve::Evaluate(int t) {
     Written[t] = written;
     // A chromosome whose deck or engine run failed has no listing of its
     // own: it is not scored from an earlier one.
-    if (!written || !m_op.RunNec(dir, name, ".nec")) return Eval::Failed;
+    if (!written || !m_op.RunNec(dir, name, ".nec")) return Eval::NotRun;
     platform::PumpEvents();
     const bool read = ReadOut(0) == -1;
     platform::PumpEvents();

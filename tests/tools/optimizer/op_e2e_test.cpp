@@ -561,6 +561,10 @@ TEST_F(OptimizerLoopTest, ARefusedStartEndsTheRunAndLeavesTheMainWindow) {
         EXPECT_EQ(title, std::string(name) + ": Halted.");
         EXPECT_EQ(button, "Resume");
         EXPECT_FALSE(updateOffered) << "Update NEC-file offered with nothing to take";
+        // Nothing computed, nothing logged or ranked (the Evolver logged a
+        // generation of zeros).
+        const EvolverLog log = ReadLog();
+        EXPECT_TRUE(log.chromosomes.empty() && log.summaries == 0) << root.read("models/Optimizer.log");
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
         EXPECT_EQ(boxes[0].rfind(RootDir + "models/opt/dip", 0), 0u) << boxes[0];
         EXPECT_NE(
