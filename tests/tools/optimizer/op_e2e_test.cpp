@@ -480,7 +480,8 @@ TEST_F(OptimizerLoopTest, EvolverStopFinishesTheGenerationAndResumeGoesOn) {
 }
 
 // A chromosome whose engine run was refused is not scored from the
-// listing an earlier run left: the generation ends unscored and halted.
+// listing an earlier run left: the run halts, and a generation of which
+// nothing was scored is none (not counted, nothing logged).
 TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
     std::string deck = Dipole(10.5);
     deck.replace(deck.find("GE 0"), 4, "GE 1");
@@ -492,7 +493,7 @@ TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
         dialogs.msgAnswers.push_back(platform::AnsCancel);
         Evolve(op, "4", "3", "1");
         EXPECT_EQ(op.windowTitle().toStdString(), "Evolver: Halted.");
-        EXPECT_EQ(op.GenCount, 1);
+        EXPECT_EQ(op.GenCount, 0);
         op.close();
     });
     steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
@@ -500,8 +501,7 @@ TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
     EXPECT_EQ(Boxes("No ground specified but set in GE card."), 1);
     EXPECT_EQ(Boxes("Max-nr"), 0);
     const EvolverLog log = ReadLog();
-    EXPECT_EQ(log.chromosomes, (std::map<int, int>{{1, 4}}));
-    EXPECT_EQ(log.swr, std::vector<double>(4, 0)) << "no chromosome was scored";
+    EXPECT_TRUE(log.chromosomes.empty() && log.swr.empty()) << "no chromosome was scored";
 }
 
 // A start on a deck whose SY lines cannot be worked out (a symbol no line
