@@ -474,9 +474,7 @@ OpRun::Next OpRun::EndChecks() {
         return Next::End;
     }
     platform::PumpEvents();
-    if (m_op.StopReq == kStop) {
-        m_op.setWindowTitle(QStringLiteral("Optimizer: Halted."));
-        return Next::End;
-    }
+    // (The end of the run names the function that halted.)
+    if (m_op.StopReq == kStop) return Next::End;
     return Next::Go;
 }

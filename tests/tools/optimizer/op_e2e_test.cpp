@@ -440,6 +440,31 @@ TEST_F(OptimizerLoopTest, EvolverBreedsTheResonantLengthRepeatably) {
     EXPECT_EQ(root.read("models/dip.nec"), original);
 }
 
+// A sweep stopped halfway says that the Sweeper halted (it said the
+// Optimizer did).
+TEST_F(OptimizerLoopTest, ASweepStoppedSaysTheSweeperHalted) {
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        QPointer<Op> alive(&op);
+        QTimer stopper;
+        stopper.setInterval(0);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (alive && alive->CmdOpt->text() == "Stop" && alive->GrdR->Rows() > 2) alive->CmdOpt->click();
+        });
+        Select(op, "Sweep");
+        op.LstM[0]->item(0)->setText("9.8");
+        op.LstM[1]->item(0)->setText("10.6");
+        op.TxtCnt->setText("8");
+        stopper.start();
+        op.CmdOpt->click();
+        stopper.stop();
+        EXPECT_EQ(op.windowTitle().toStdString(), "Sweeper: Halted.");
+        EXPECT_LT(NrSteps, 9) << "the sweep went on";
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+}
+
 // Stop finishes the generation under way without a box; Resume goes on
 // with the next generation, keeps the earlier run's deck and appends to
 // the log.
