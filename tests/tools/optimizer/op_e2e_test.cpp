@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/ui/Grid.h"
@@ -440,23 +442,29 @@ TEST_F(OptimizerLoopTest, EvolverBreedsTheResonantLengthRepeatably) {
     EXPECT_EQ(root.read("models/dip.nec"), original);
 }
 
+// Clicks Stop once the run under way in op has come where ready says.
+std::unique_ptr<QTimer> StopWhen(Op& op, std::function<bool(const Op&)> ready) {
+    auto stopper = std::make_unique<QTimer>();
+    stopper->setInterval(0);
+    QObject::connect(stopper.get(), &QTimer::timeout, [alive = QPointer<Op>(&op), ready = std::move(ready)] {
+        if (alive && alive->CmdOpt->text() == "Stop" && ready(*alive)) alive->CmdOpt->click();
+    });
+    stopper->start();
+    return stopper;
+}
+
 // A sweep stopped halfway says that the Sweeper halted (it said the
 // Optimizer did).
 TEST_F(OptimizerLoopTest, ASweepStoppedSaysTheSweeperHalted) {
     std::vector<Step> steps = Optimizer([&](Op& op) {
-        QPointer<Op> alive(&op);
-        QTimer stopper;
-        stopper.setInterval(0);
-        QObject::connect(&stopper, &QTimer::timeout, [&] {
-            if (alive && alive->CmdOpt->text() == "Stop" && alive->GrdR->Rows() > 2) alive->CmdOpt->click();
-        });
         Select(op, "Sweep");
         op.LstM[0]->item(0)->setText("9.8");
         op.LstM[1]->item(0)->setText("10.6");
         op.TxtCnt->setText("8");
-        stopper.start();
-        op.CmdOpt->click();
-        stopper.stop();
+        {
+            const auto stopper = StopWhen(op, [](const Op& run) { return run.GrdR->Rows() > 2; });
+            op.CmdOpt->click();
+        }
         EXPECT_EQ(op.windowTitle().toStdString(), "Sweeper: Halted.");
         EXPECT_LT(NrSteps, 9) << "the sweep went on";
         op.close();
@@ -470,17 +478,12 @@ TEST_F(OptimizerLoopTest, ASweepStoppedSaysTheSweeperHalted) {
 // the log.
 TEST_F(OptimizerLoopTest, EvolverStopFinishesTheGenerationAndResumeGoesOn) {
     std::vector<Step> steps = Optimizer([&](Op& op) {
-        QPointer<Op> alive(&op);
-        QTimer stopper;
-        stopper.setInterval(0);
-        QObject::connect(&stopper, &QTimer::timeout, [&] {
-            if (alive && alive->GenCount == 2 && alive->CmdOpt->text() == "Stop" &&
-                alive->GrdR->TextMatrix(alive->GrdR->Rows() - 1, 0) == "2-3")
-                alive->CmdOpt->click();
-        });
-        stopper.start();
-        Evolve(op, "6", "5", "1");
-        stopper.stop();
+        {
+            const auto stopper = StopWhen(op, [](const Op& run) {
+                return run.GenCount == 2 && run.GrdR->TextMatrix(run.GrdR->Rows() - 1, 0) == "2-3";
+            });
+            Evolve(op, "6", "5", "1");
+        }
         EXPECT_EQ(op.windowTitle().toStdString(), "Evolver: Halted.");
         EXPECT_EQ(op.GenCount, 2);
         EXPECT_EQ(Boxes("Max-nr"), 0);
