@@ -410,8 +410,10 @@ bool FrmNet::txtLC_test(int index, bool withMessage) {
     }
     const bool rejected = !refusal.empty();
     if (rejected && withMessage) {
-        platform::MsgBox(refusal, platform::MbCritical);
+        // (Not checked again while the message shows: the box's focus
+        // leaving for the message box would say it all once more.)
         m_ready = 0;
+        platform::MsgBox(refusal, platform::MbCritical);
         LC(index)->setText(QString::fromStdString(PutLC(*x, m_netFreq)));
         m_ready = -1;
     }

@@ -350,6 +350,30 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
 
 // A run whose feed impedance gives networks that are not finite shows no
 // component values and hands nothing over: Use Network names the load box.
+// F7 typed while a component box holds a text it refuses says so once:
+// the message box, taking the focus as it opens, made the box check its
+// text again and say it twice.
+TEST_F(NetWindowTest, F7WithARefusedComponentSaysSoOnce) {
+    struct FocusTaking : platform::ScriptedDialogs {
+        int MsgBox(const std::string& text, int buttons, const std::string& title) override {
+            if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+            return ScriptedDialogs::MsgBox(text, buttons, title);
+        }
+    };
+    FrmNet& w = Open();
+    w.Control<QComboBox>("CmbTyp")->setCurrentIndex(kLHigh);
+    QLineEdit* box = w.Control<QLineEdit>("TxtLC(22)");
+    const QString before = box->text();
+    box->setFocus();
+    Type(box, "0 pF");
+    FocusTaking boxes;
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(box, &f7);
+    EXPECT_EQ(boxes.messages().size(), 1u) << ::testing::PrintToString(boxes.messages());
+    EXPECT_EQ(box->text(), before);
+    EXPECT_NE(KeyQueue[0], 118);
+}
+
 TEST_F(NetWindowTest, ALoadFromTheRunBeyondMatchingIsRefusedAtTheHandOver) {
     FreqTab.ZRe(0, 1) = 1e30;
     FrmNet& w = Open();
