@@ -204,10 +204,9 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
             Leave(w);
             ASSERT_EQ(dialogs.messages().size(), count + 1);
             const std::string message = dialogs.messages().back();
-            if (number)
-                EXPECT_TRUE(message.starts_with("Not taken for " + name + ": ")) << message;
-            else
-                EXPECT_EQ(message, "Entered value must end with ' pF, nF, nH or uH'");
+            // Every refusal names the box.
+            EXPECT_TRUE(message.starts_with("Not taken for " + name + ": ")) << message;
+            if (!number) EXPECT_TRUE(message.ends_with("\nEntered value must end with ' pF, nF, nH or uH'")) << message;
             EXPECT_EQ(box->text(), before);
             EXPECT_EQ(Networks(w), networks);
         }

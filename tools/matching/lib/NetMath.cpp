@@ -225,9 +225,15 @@ std::string LcRefusal(const std::string& text, double freq, const std::string& n
                          : unit == "nh" ? 0.001
                          : unit == "uh" ? 1
                                         : 0;
-    if (scale == 0) return "Entered value must end with ' pF, nF, nH or uH'";
-    const std::string number = GetFld(text, -1, " ");
     const TypedRange range{name, 0};
+    if (scale == 0) {
+        const std::string rule = "Entered value must end with ' pF, nF, nH or uH'";
+        // (Named after the box it was typed into, as every other refusal.)
+        if (name.empty()) return rule;
+        const std::string named = NotTakenText(text, range, "");
+        return named.substr(0, named.find('\n') + 1) + rule;
+    }
+    const std::string number = GetFld(text, -1, " ");
     double n = 0;
     const bool taken = TypedTakes(number, range, n);
     // Coils: 2 pi f L; capacitors: -1 / (2 pi f C), open at 0.

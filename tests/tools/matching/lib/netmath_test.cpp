@@ -271,7 +271,8 @@ TEST(NetMath, ComponentValuesAsText) {
         LcRefusal("nan pF", 14, "Pi - low pass Xs", x),
         "Not taken for Pi - low pass Xs: nan\nIt takes a number from 0 to 1E+30, followed by pF, nF, nH or "
         "uH.");
-    EXPECT_EQ(LcRefusal("12", 14, "Xs", x), "Entered value must end with ' pF, nF, nH or uH'");
+    EXPECT_EQ(LcRefusal("12", 14, "Xs", x), "Not taken for Xs: 12\nEntered value must end with ' pF, nF, nH or uH'");
+    EXPECT_EQ(LcRefusal(" ", 14, "Xs", x), "Not taken for Xs: (empty)\nEntered value must end with ' pF, nF, nH or uH'");
     EXPECT_EQ(PutLC(3.3 * w, 14), "3.3 uH");
     EXPECT_EQ(PutLC(0.47 * w, 14), "470 nH");
     EXPECT_EQ(PutLC(-1e6 / (12 * w), 14), "12 pF");
