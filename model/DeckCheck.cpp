@@ -214,18 +214,20 @@ std::vector<std::string> EngineComment(const std::string& line) {
     return out;
 }
 
+std::string EditorDeckPath() { return RootDir + "out/temp.nec"; }
+
 bool DeckRefused(const std::string& path, const std::vector<std::string>& lines) {
     const DeckFault fault = FirstDeckFault(lines);
     if (fault.line == 0) return false;
-    // The geometry and grid editors hand their deck on through out/temp.nec,
-    // a file the user never named: the message says whose copy it is.
-    if (path == RootDir + "out/temp.nec")
-        MsgOut(DeckFaultText(path + "\n(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")",
-                             fault, "Nothing was handed on; the editor stays open with its changes."),
-               platform::MbExclamation);
-    else
-        MsgOut(DeckFaultText(path, fault, "Nothing was saved; the file stays as it was."),
-               platform::MbExclamation);
+    // The editors' file is one the user never named: the message says whose
+    // copy it is.
+    const bool editors = path == EditorDeckPath();
+    const std::string shown =
+        editors ? path + "\n(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")" : path;
+    MsgOut(DeckFaultText(shown, fault,
+                         editors ? "Nothing was handed on; the editor stays open with its changes."
+                                 : "Nothing was saved; the file stays as it was."),
+           platform::MbExclamation);
     return true;
 }
 

@@ -79,8 +79,13 @@ std::string DeckFaultText(const std::string& file, const DeckFault& fault, const
 // name. Any other line is returned alone.
 std::vector<std::string> EngineComment(const std::string& line);
 
+// The file through which the geometry and grid editors hand their deck on
+// (RootDir + "out/temp.nec").
+std::string EditorDeckPath();
+
 // Whether the deck to be saved at path has a fault (FirstDeckFault); the
-// message then names the file and the line.
+// message then names the file and the line (the editors' file as the copy
+// of the model's deck it is).
 bool DeckRefused(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes a deck's lines to path as SaveLines does, after DeckRefused:

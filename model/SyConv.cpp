@@ -268,7 +268,7 @@ std::string ConvertCard(const std::string& name, const std::string& line) {
 
 // The deck's file: out/temp.nec while the geometry or grid editor is open.
 std::string SourcePath(const std::string& folder, const std::string& file) {
-    return EditorOpen == 2 || EditorOpen == 3 ? RootDir + "out/temp.nec" : folder + file;
+    return EditorOpen == 2 || EditorOpen == 3 ? EditorDeckPath() : folder + file;
 }
 
 // Opens the deck; reports a failure except for the new, unsaved model.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeckCheck.h"
 #include "model/DeckView.h"
 #include "shell/CodeWindow.h"
 #include "shell/lib/Cells.h"
@@ -34,7 +35,7 @@ protected:
         if (m_kind == CardEditor)
             SetCardEditorDeck([this] { return m_deck; });
         else
-            SaveLines(RootDir + "out/temp.nec", m_deck);
+            SaveLines(EditorDeckPath(), m_deck);
     }
     // Whether this editor may take the file at path, by its own Open or
     // Save As, as by the main window's keys and menus: not while another

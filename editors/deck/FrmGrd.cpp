@@ -25,6 +25,7 @@
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckCheck.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -567,7 +568,7 @@ void FrmGrd::Scan() {
 bool FrmGrd::UpdGeo() {
     CloseEdit(m_deck.CurGrid);
     const int dirty = DeckDirty;
-    if (!m_deck.DataWrite(RootDir + "out/temp.nec")) return false;
+    if (!m_deck.DataWrite(EditorDeckPath())) return false;
     DeckDirty = dirty ? -1 : 0;
     ReadInp(0);
     return true;

@@ -31,6 +31,7 @@
 #include "model/ConvEz.h"
 #include "model/CvtAO.h"
 #include "model/CvtUnix.h"
+#include "model/DeckCheck.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
@@ -1382,7 +1383,7 @@ Cad::Then Cad::HandOver(int code) {
     }
     GrdSync();
     CntSegs();
-    if (!WriteDeck(RootDir + "out/temp.nec")) {
+    if (!WriteDeck(EditorDeckPath())) {
         KeyQueue[0] = 0;
         return Then::Wait;
     }

@@ -1047,10 +1047,10 @@ TEST_F(KeyRoadsTest, TextTypedAsAnEditorOpensIsTheEditors) {
 }
 
 // F7 typed into a box of the card editor after a line stored with Return
-// (the wire's Z2 box) is acted on once: the editor posts it, and the wait that types in the
-// keys given as the editor opened took the press, travelling on from the
-// box to its parents, for one more key and posted it again (the Generate
-// dialog came back after the run).
+// (the wire's Z2 box) is acted on once: the editor posts it, and the wait
+// that types in the keys given as the editor opened took the press,
+// travelling on from the box to its parents, for one more key and posted
+// it again (the Generate dialog came back after the run).
 TEST_F(KeyRoadsTest, F7TypedInTheCardEditorIsActedOnOnce) {
     std::vector<Step> steps;
     Ready("", steps);

@@ -1,7 +1,6 @@
 // The grid editor window headless: the deck shown, the hand-over to the
 // model, the save question and its answers, cell editors and the checks
 // when a cell is left, the refusable unload.
-#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -100,7 +100,7 @@ TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
     w.Deck().PutCel(1, 1, 10, "0");
     dialogs.calls.clear();
     KeyQueue = {0, 0};
-    KeyQueue[1] = 118;  // F7: Generate
+    KeyQueue[1] = 118;                                  // F7: Generate
     QTimer::singleShot(300, [] { KeyQueue[0] = 27; });  // then Esc
     dialogs.msgAnswers.assign({platform::AnsNo});
     FrmGrd::Scan();
@@ -108,7 +108,8 @@ TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
     const std::string said = dialogs.messages().at(0);
     EXPECT_NE(said.find("radius"), std::string::npos) << said;
     // (Named as the copy of the model's deck it is, not as a file saved.)
-    EXPECT_NE(said.find("(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")"), std::string::npos)
+    EXPECT_NE(said.find("(the editor's working copy of " + ModelDir + ModelName + ModelExt + ")"),
+              std::string::npos)
         << said;
     EXPECT_NE(said.find("Nothing was handed on; the editor stays open with its changes."), std::string::npos)
         << said;

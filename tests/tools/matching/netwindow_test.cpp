@@ -206,7 +206,10 @@ TEST_F(NetWindowTest, EveryBoxRefusesWhatItCannotHold) {
             const std::string message = dialogs.messages().back();
             // Every refusal names the box.
             EXPECT_TRUE(message.starts_with("Not taken for " + name + ": ")) << message;
-            if (!number) EXPECT_TRUE(message.ends_with("\nEntered value must end with ' pF, nF, nH or uH'")) << message;
+            if (!number) {
+                EXPECT_TRUE(message.ends_with("\nEntered value must end with ' pF, nF, nH or uH'"))
+                    << message;
+            }
             EXPECT_EQ(box->text(), before);
             EXPECT_EQ(Networks(w), networks);
         }
@@ -284,9 +287,10 @@ TEST_F(NetWindowTest, ExtremesGiveNoNetworkThatIsNotFinite) {
 
 // A component typed into a series place that passes nothing (a capacitor
 // of 0 pF is open, and the message says so; one of 1e-30 pF nearly so, a
-// coil of 1e30 uH) is refused naming the box, and so is a Q typed and not left before Use
-// Network: nothing is handed over. In a shunt place 0 pF is no element; a
-// coil of 0 there shorts the network, and the message says so.
+// coil of 1e30 uH) is refused naming the box, and so is a Q typed and not
+// left before Use Network: nothing is handed over. In a shunt place 0 pF
+// is no element; a coil of 0 there shorts the network, and the message
+// says so.
 TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
     FrmNet& w = Open();
     struct Case {
@@ -299,12 +303,12 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
     const char* shorts = "\nA coil of 0 in a shunt place is a short: nothing would reach the antenna.";
     const char* opens = "\nA capacitor of 0 in a series place is an open: nothing would reach the antenna.";
     const Case cases[] = {
-        {22, "L - high pass Xs", "0 pF", false, opens}, {51, "T - low pass Xs1", "0 nF", false, opens},
-        {22, "L - high pass Xs", "1e-30 pF", false},
-        {12, "L - low pass Xs", "1e30 uH", false}, {51, "T - low pass Xs1", "1e30 nH", false},
-        {31, "Pi - low pass Xp1", "0 pF", true},   {22, "L - high pass Xs", "100 pF", true},
-        {12, "L - low pass Xs", "0 nH", true},     {31, "Pi - low pass Xp1", "0 nH", false, shorts},
-        {13, "L - low pass Xp", "0 uH", false, shorts}, {52, "T - low pass Xp", "0 nH", false, shorts},
+        {22, "L - high pass Xs", "0 pF", false, opens},   {51, "T - low pass Xs1", "0 nF", false, opens},
+        {22, "L - high pass Xs", "1e-30 pF", false},      {12, "L - low pass Xs", "1e30 uH", false},
+        {51, "T - low pass Xs1", "1e30 nH", false},       {31, "Pi - low pass Xp1", "0 pF", true},
+        {22, "L - high pass Xs", "100 pF", true},         {12, "L - low pass Xs", "0 nH", true},
+        {31, "Pi - low pass Xp1", "0 nH", false, shorts}, {13, "L - low pass Xp", "0 uH", false, shorts},
+        {52, "T - low pass Xp", "0 nH", false, shorts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.text);
@@ -347,8 +351,6 @@ TEST_F(NetWindowTest, NoNetworkThatPassesNothingIsHandedOver) {
     }
 }
 
-// A run whose feed impedance gives networks that are not finite shows no
-// component values and hands nothing over: Use Network names the load box.
 // F7 typed while a component box holds a text it refuses says so once:
 // the message box, taking the focus as it opens, made the box check its
 // text again and say it twice.
@@ -373,6 +375,8 @@ TEST_F(NetWindowTest, F7WithARefusedComponentSaysSoOnce) {
     EXPECT_NE(KeyQueue[0], 118);
 }
 
+// A run whose feed impedance gives networks that are not finite shows no
+// component values and hands nothing over: Use Network names the load box.
 TEST_F(NetWindowTest, ALoadFromTheRunBeyondMatchingIsRefusedAtTheHandOver) {
     FreqTab.ZRe(0, 1) = 1e30;
     FrmNet& w = Open();

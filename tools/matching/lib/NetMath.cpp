@@ -107,16 +107,25 @@ const char* const kNotFiniteRule =
     ", with which every network is finite (no series element of 1E+12 ohm or more, its loss "
     "included, which would pass nothing, and no shunt element of 0 ohm, which would short it)";
 
+namespace {
+// A refusal's first line, naming the box and the text typed, followed by why.
+std::string RefusedFor(const std::string& text, const std::string& name, const std::string& why) {
+    const std::string named = NotTakenText(text, TypedRange{name, 0}, "");
+    return named.substr(0, named.find('\n') + 1) + why;
+}
+}  // namespace
+
 std::string NotFiniteText(const std::string& text, const std::string& name, int index, double x) {
-    const std::string rule = NotTakenText(text, TypedRange{name, 0}, std::string(kUnitRule) + kNotFiniteRule);
     // The shunt places: the ends of an L or Pi network, the middle of a T.
     const bool shunt = (index / 10 >= kTLow) == (index % 10 == 2);
-    const std::string head = rule.substr(0, rule.find('\n') + 1);
-    if (shunt && x == 0) return head + "A coil of 0 in a shunt place is a short: nothing would reach the antenna.";
+    if (shunt && x == 0)
+        return RefusedFor(text, name,
+                          "A coil of 0 in a shunt place is a short: nothing would reach the antenna.");
     // (A capacitor of 0 pF reads as -kOpenX.)
     if (!shunt && x == -kOpenX)
-        return head + "A capacitor of 0 in a series place is an open: nothing would reach the antenna.";
-    return rule;
+        return RefusedFor(text, name,
+                          "A capacitor of 0 in a series place is an open: nothing would reach the antenna.");
+    return NotTakenText(text, TypedRange{name, 0}, std::string(kUnitRule) + kNotFiniteRule);
 }
 
 bool NetFinite(const NetDesign& d, int kind, double qCoil, double qCap) {
@@ -225,15 +234,13 @@ std::string LcRefusal(const std::string& text, double freq, const std::string& n
                          : unit == "nh" ? 0.001
                          : unit == "uh" ? 1
                                         : 0;
-    const TypedRange range{name, 0};
     if (scale == 0) {
         const std::string rule = "Entered value must end with ' pF, nF, nH or uH'";
         // (Named after the box it was typed into, as every other refusal.)
-        if (name.empty()) return rule;
-        const std::string named = NotTakenText(text, range, "");
-        return named.substr(0, named.find('\n') + 1) + rule;
+        return name.empty() ? rule : RefusedFor(text, name, rule);
     }
     const std::string number = GetFld(text, -1, " ");
+    const TypedRange range{name, 0};
     double n = 0;
     const bool taken = TypedTakes(number, range, n);
     // Coils: 2 pi f L; capacitors: -1 / (2 pi f C), open at 0.

@@ -68,7 +68,8 @@ extern const char* const kNotFiniteRule;
 // The message of a component box (name) whose typed text, reactance x in
 // place index (network kind * 10 + position 1..3), gives a network that is
 // not finite: a coil of 0 in a shunt place is named as the short it is, a
-// capacitor of 0 in a series place as the open it is, any other value gets the rule of the component boxes and kNotFiniteRule.
+// capacitor of 0 in a series place as the open it is; any other value gets
+// the rule of the component boxes and kNotFiniteRule.
 std::string NotFiniteText(const std::string& text, const std::string& name, int index, double x);
 
 // Loss resistance of one element from the unloaded Q of coils and

@@ -173,8 +173,8 @@ TEST(NetMath, AShortedSeriesPlaceKeepsTheShuntInTheCard) {
     for (const Case& c : {Case{false, kOpenX, 0, shuntX}, Case{true, 0, shuntX, 0}}) {
         SCOPED_TRACE(c.isT ? "T" : "L");
         const NetY y = NetAdmittances(c.isT, c.xa, c.xb, c.xc, 0, 0);
-        std::istringstream card(Card4I("NT", 9999, 1, 1, 11, y.y11[0], y.y11[1], y.y12[0], y.y12[1], y.y22[0],
-                                       y.y22[1], "\t"));
+        std::istringstream card(
+            Card4I("NT", 9999, 1, 1, 11, y.y11[0], y.y11[1], y.y12[0], y.y12[1], y.y22[0], y.y22[1], "\t"));
         std::string name;
         int tags[4];
         double f[6];
@@ -271,8 +271,10 @@ TEST(NetMath, ComponentValuesAsText) {
         LcRefusal("nan pF", 14, "Pi - low pass Xs", x),
         "Not taken for Pi - low pass Xs: nan\nIt takes a number from 0 to 1E+30, followed by pF, nF, nH or "
         "uH.");
-    EXPECT_EQ(LcRefusal("12", 14, "Xs", x), "Not taken for Xs: 12\nEntered value must end with ' pF, nF, nH or uH'");
-    EXPECT_EQ(LcRefusal(" ", 14, "Xs", x), "Not taken for Xs: (empty)\nEntered value must end with ' pF, nF, nH or uH'");
+    EXPECT_EQ(LcRefusal("12", 14, "Xs", x),
+              "Not taken for Xs: 12\nEntered value must end with ' pF, nF, nH or uH'");
+    EXPECT_EQ(LcRefusal(" ", 14, "Xs", x),
+              "Not taken for Xs: (empty)\nEntered value must end with ' pF, nF, nH or uH'");
     EXPECT_EQ(PutLC(3.3 * w, 14), "3.3 uH");
     EXPECT_EQ(PutLC(0.47 * w, 14), "470 nH");
     EXPECT_EQ(PutLC(-1e6 / (12 * w), 14), "12 pF");
