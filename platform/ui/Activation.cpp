@@ -47,6 +47,7 @@ struct Window {
     // the next comes with the keys just given (a FocusIn came before it).
     int echoesDue = 0;
     bool focusSeen = false;
+    bool mapSeen = false;  // the X server mapped it since it last got the keys
     // The window that restored it (or itself) last, and when.
     QPointer<QWidget> restoredBy;
     qint64 restoredAtMs = -kEchoMs - 1;
@@ -278,8 +279,12 @@ void NoteKeysAsGone(QWidget& window, Window& own, bool mapped) {
 // The X server gave the window the keys anew.
 void NoteKeysGiven(QWidget& window) {
     Window& own = Entry(window);
-    // (The first keys of a window just shown: the window manager's, as it maps it.)
-    const bool mapped = own.shownAtKeys == g_keysGiven++ && Recent(own.shownAtMs);
+    // (The first keys of a window just shown and mapped: the window
+    // manager's, as it maps it. Qt may show a widget again that was never
+    // unmapped: it took the window manager's late word on its state.)
+    const bool mapped =
+        std::exchange(own.mapSeen, false) && own.shownAtKeys == g_keysGiven && Recent(own.shownAtMs);
+    ++g_keysGiven;
     own.focusSeen = true;
     PlaceInKeysOrder(window, 0);
     g_keysWith = &window;
@@ -333,6 +338,11 @@ public:
             const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             QWidget* window = WindowWithId(in->event);
             if (window && KeysGiven(*in)) NoteKeysGiven(*window);
+            return false;
+        }
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            if (QWidget* window = WindowWithId(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window))
+                Entry(*window).mapSeen = true;
             return false;
         }
         if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY) {
