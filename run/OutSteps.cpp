@@ -58,11 +58,19 @@ void SizePatternTables(int points) {
     if (GetExe(WirCnt + PatCnt)) DimArrays(WirCap, PntCap);
 }
 
+// Whether the table holds vertical cuts, whose back and rear directions lie
+// in their own plane (theta mirrored): the stacked cuts of a sweep, or the
+// one cut that each sweeper evaluation reads on its own once the stack of
+// its cuts has filled the table.
+bool VerticalCuts() {
+    return PatShape == 2 || (PatShape == 0 && OptMode > 0 && GridCnt[1] == 1 && GridCnt[0] > 2);
+}
+
 // The forward, back and rear gain of the table just read (points first + 1
 // .. last), when the run is a sweep or the optimizer's.
 void ForwardBack(const OutRead& r, int first) {
     if (!r.sweep && OptNVar == 0) return;
-    const int opposite = PatShape != 2 ? -1 : 0;
+    const int opposite = VerticalCuts() ? 0 : -1;
     if (FwdThe == -999) {
         FwdThe = FarPat.Ext(3, 1);
         FwdPhi = FarPat.Ext(3, 2);
@@ -329,11 +337,14 @@ void ReadPatternTable(OutRead& r, std::string& line) {
     if ((PatShape == 0 && r.sweep) || (OptNVar != 0 && OptMode < 1)) PntCnt = 0;
     if (PntCnt == 0) TakeRequest(r.far);
     SizePatternTables(FarPat.points());
-    const int first = PntCnt;
     if (FarPat.points() <= 1) return SkipTable(r, line);
+    const int steps = NrSteps;
     const std::int64_t rows = ListingOffset();
-    ReadPat(r.column);
+    const int first = ReadPat(r.column);
     TableRead(r, line, rows);
+    // A step dropped for want of room has no gains: the step kept before
+    // it keeps its own.
+    if (NrSteps < steps) return;
     if (PatShape == 0) PatStep = NrSteps;
     StepGains(r, first);
 }

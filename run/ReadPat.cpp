@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/DeckView.h"
+#include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -272,30 +273,50 @@ long long ExpectedPoints() {
     return Xnda % 10 > 0 ? 2 * n : n;
 }
 
+// The table of stacked cuts becomes one of a single cut, which replaces the
+// one before at each step: the stacked axis holds one cut again.
+void Unstack() {
+    if (PatShape == 1) GridCnt[0] = 1;
+    if (PatShape == 2) GridCnt[1] = 1;
+    PatShape = 0;
+    PntCnt = 0;
+}
+
 }  // namespace
 
 bool PatTableEnd(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos || line.substr(0, 3) == " **";
 }
 
-void ReadPat(int col) {
+int ReadPat(int col) {
     const bool surface = PatKind == 1;
     const int cap = std::min(PntCap, FarPat.points());
     const int k = CmpCount;
-    if (k > 5) return;  // FarPat has no column for a sixth pattern
+    if (k > 5) return PntCnt;  // FarPat has no column for a sixth pattern
 
     // Capacity: a stacked run drops the step, any other table keeps one phi
-    // cut in f + 1.
-    const long long n = ExpectedPoints();
-    long long thin = 0;
+    // cut in f + 1. A sweeper evaluation (OptMode above 0; a compared
+    // pattern is none) is a run of its own, its listing one step of the
+    // sweep: its step stays, and its cut takes the place of the stack, read
+    // on its own as the first evaluation's was; so are the cuts of the
+    // evaluations after it.
+    const bool evaluation = OptMode > 0 && k == 0;
+    long long n = ExpectedPoints();
     if (n > PntCap) {
         const std::string text = "Total of " + Str(static_cast<double>(n)) + " exceeds max. of " + Str(PntCap) +
                                  "\n points, pattern will be reduced.";
         if (NotToldYet(text)) MsgOut(text, platform::MbInformation);
-        if (PatShape != 0) {
+        if (PatShape != 0 && !evaluation) {
             --NrSteps;
-            return;
+            return PntCnt;
         }
+        if (PatShape != 0) {
+            Unstack();
+            n = ExpectedPoints();
+        }
+    }
+    long long thin = 0;
+    if (n > PntCap) {
         thin = n / std::max(PntCap, 1) + 1;
         // The cuts kept: the first, then every (thin + 1)-th.
         GridCnt[1] = static_cast<int>((GridCnt[1] - 1) / (thin + 1) + 1);
@@ -333,4 +354,5 @@ void ReadPat(int col) {
     if (entry == 0 && k == 0) WriteRanges();
     RangeLabs();
     PntCnt = i;
+    return entry;
 }

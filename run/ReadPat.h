@@ -18,11 +18,18 @@
 //
 // A table larger than PntCap is reported; a stacked multi-step run
 // (PatShape 1..3) then drops the step (NrSteps lowered), any other table is
-// thinned by whole phi cuts (GridCnt[1] and PatAng[1] adjusted). With an
-// average-gain request (last XNDA digit above 0) a hemisphere table is
-// completed into full theta cuts. When PntCnt was 0 on entry the range rows
-// of the main window are written (DeckView, RangeLabs).
-void ReadPat(int col);
+// thinned by whole phi cuts (GridCnt[1] and PatAng[1] adjusted). A sweeper
+// evaluation (OptMode above 0), whose listing is one step of the sweep,
+// keeps its step: once its cut no longer fits the stack, the stack gives
+// way and each evaluation's cut is read on its own (PatShape 0, the
+// stacked axis back to one cut). With an average-gain request (last XNDA
+// digit above 0) a hemisphere table is completed into full theta cuts.
+// When PntCnt was 0 on entry the range rows of the main window are written
+// (DeckView, RangeLabs).
+//
+// Returns the points kept in front of the table's own: PntCnt on entry, or
+// 0 where the table started afresh.
+int ReadPat(int col);
 
 // Whether a listing line ends a pattern or near-field table: an empty or
 // all-blank line (a line of blanks is not a row of zeros) or a line

@@ -268,6 +268,26 @@ TEST_F(ReaderTest, StepsBeyondTheCapacityAreDroppedWithOneWarning) {
     EXPECT_EQ(PntCnt, GridCnt[0] * GridCnt[1]);
 }
 
+// Steps whose cuts no longer fit the pattern table are dropped, once said;
+// the steps kept keep their own gains (each dropped step once wrote none
+// over the last one kept).
+TEST_F(ReaderTest, StepsPastThePatternTableAreDroppedAndTheKeptKeepTheirGains) {
+    ASSERT_EQ(Load("dipole-sweep"), -1);
+    const std::vector<double> gains(FreqTab.Fwd.begin() + 1, FreqTab.Fwd.begin() + 6);
+    SetUp();
+    PntCap = 200;  // five cuts of 37 points
+    ASSERT_EQ(Load("dipole-sweep"), -1);
+    EXPECT_EQ(NrSteps, 5);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Total of  222 exceeds max. of  200\n points, pattern will be reduced.");
+    EXPECT_EQ(PntCnt, 5 * 37);
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(gains[k - 1], 2);
+        EXPECT_DOUBLE_EQ(FreqTab.Fwd[k], gains[k - 1]);
+    }
+}
+
 TEST_F(ReaderTest, AsManyStepsAsTheTableHoldsGiveNoWarning) {
     MaxFreqSteps = 11;
     ASSERT_EQ(Load("dipole-sweep"), -1);

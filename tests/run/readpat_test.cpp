@@ -20,6 +20,7 @@
 
 #include "PatternListing.h"
 #include "model/DeckView.h"
+#include "model/ReadInp.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
@@ -410,6 +411,32 @@ TEST_F(ReadPatTest, StackedStepThatNoLongerFitsIsDropped) {
     std::string next;
     LineIn(kOutFile, next);
     EXPECT_EQ(next.substr(0, 17), "   90.00     0.00") << "no row was read";
+}
+
+// A sweeper evaluation's listing is one step of the sweep: past the stack
+// its step stays, and its cut takes the place of the stack, whole.
+TEST_F(ReadPatTest, SweeperEvaluationPastTheStackIsReadOnItsOwn) {
+    PrepareFarField(0, 1000, 1, 37, 0, 10, 100);
+    PatShape = 1;
+    GridCnt[0] = 2;  // the two cuts stacked
+    NrSteps = 3;
+    PntCnt = 74;
+    OptMode = 2;
+    OpenText(m_root, GridLines(1, 90, 0, 37, 10));
+    const int first = ReadPat(0);
+    OptMode = 0;
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_EQ(m_dialogs.calls[0].text,
+              "Total of  111 exceeds max. of  100\n points, pattern will be reduced.");
+    EXPECT_EQ(NrSteps, 3);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(PntCnt, 37);
+    EXPECT_EQ(PatShape, 0);
+    EXPECT_EQ(GridCnt[0] * GridCnt[1], 37);
+    for (int i = 1; i <= 37; ++i) {
+        ASSERT_DOUBLE_EQ(FarPat.Ang(i, 1), 90) << "point " << i;
+        ASSERT_DOUBLE_EQ(FarPat.Ang(i, 2), 10.0 * (i - 1)) << "point " << i;
+    }
 }
 
 TEST_F(ReadPatTest, ThinnedHemisphereIsStillCompleted) {

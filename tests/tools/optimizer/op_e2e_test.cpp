@@ -355,6 +355,89 @@ TEST_F(OptimizerLoopTest, AHiddenSurfaceWaveTickStaysOutOfTheOptimizer) {
     for (const std::string& m : dialogs.messages()) EXPECT_EQ(m.find("No ground specified"), std::string::npos) << m;
 }
 
+// A sweep of vertical cuts at 1 degree (361 points each) of a two-element
+// beam, the driven element's length swept. Cuts that fit the pattern table
+// (6000 points) stack, a cut per evaluation. A sweep of 21 evaluations
+// passes the table after 16: each evaluation still is a step of its own,
+// with its length, its impedance, its gains and its own grid row; the box
+// that the pattern is reduced comes once, and the pattern window gets the
+// last evaluation's cut as a whole grid.
+TEST_F(OptimizerLoopTest, ASweepOfCutsPastThePatternTableKeepsEveryStepItsOwn) {
+    root.write(
+        "models/dip.nec",
+        "CM two-element beam\r\nCE\r\nSY len=10.5\r\nGW 1 21 0 0 -len/2 0 0 len/2 .001\r\n"
+        "GW 2 21 -2.5 0 -5.5 -2.5 0 5.5 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\nFR 0 1 0 0 14.2 0\r\nEN\r\n");
+    struct Sweep {
+        int steps, boxes, shape, cuts, points;
+        std::vector<std::string> rows;
+        std::vector<double> length, reactance, gain, frontToRear;
+    };
+    const auto sweep = [this](Op& op, int steps) {
+        op.LstM[0]->item(0)->setText("9.8");
+        op.LstM[1]->item(0)->setText("10.6");
+        op.TxtCnt->setText(QString::number(steps));
+        op.TxtRes->setText("1");
+        op.TxtT[0]->setText(AngStyle != 0 ? "0" : "90");  // forward along the horizon, toward +x
+        op.TxtP[0]->setText("0");
+        op.UpdFlds();
+        op.CmbFr->setEditText("14.2");
+        const int before = Boxes("Total of ");
+        op.CmdOpt->click();
+        Sweep s{steps, Boxes("Total of ") - before, PatShape, GridCnt[1], PntCnt, {}, {}, {}, {}, {}};
+        // The sweep's rows are the grid's last (below those of a sweep before).
+        for (int r = std::max(2, op.GrdR->Rows() - steps - 1); r < op.GrdR->Rows(); ++r) {
+            std::string row;
+            for (int c = 1; c <= 7; ++c) row += op.GrdR->TextMatrix(r, c).toStdString() + " ";
+            s.rows.push_back(row);
+        }
+        for (int k = 1; k <= NrSteps; ++k) {
+            s.length.push_back(FreqTab.StepFreq[k]);
+            s.reactance.push_back(FreqTab.ZIm(k, 1));
+            s.gain.push_back(FreqTab.Fwd[k]);
+            s.frontToRear.push_back(FreqTab.FRRatio[k]);
+        }
+        return s;
+    };
+    std::vector<Sweep> sweeps;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        Select(op, "Sweep");
+        op.CmbOpt->setCurrentIndex(0);  // "Ver-patt."
+        op.CmbOpt_Click();
+        sweeps.push_back(sweep(op, 3));
+        sweeps.push_back(sweep(op, 20));
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+
+    ASSERT_EQ(sweeps.size(), 2u);
+    // Four cuts fit: they stay stacked, the evaluations along the cuts.
+    EXPECT_EQ(sweeps[0].boxes, 0);
+    EXPECT_EQ(sweeps[0].shape, 2);
+    EXPECT_EQ(sweeps[0].cuts, 4);
+    EXPECT_EQ(sweeps[0].points, 4 * 361);
+    // 21 do not: the table holds the last evaluation's cut.
+    EXPECT_EQ(sweeps[1].boxes, 1);
+    EXPECT_EQ(sweeps[1].shape, 0);
+    EXPECT_EQ(sweeps[1].cuts, 1);
+    EXPECT_EQ(sweeps[1].points, 361);
+    for (const Sweep& s : sweeps) {
+        SCOPED_TRACE(s.steps);
+        const auto n = static_cast<std::size_t>(s.steps) + 1;
+        ASSERT_EQ(s.length.size(), n);
+        ASSERT_EQ(s.rows.size(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(s.length[k], 9.8 + 0.8 * static_cast<double>(k) / s.steps, 1e-9);
+            EXPECT_GT(s.gain[k], 4) << "the beam's forward gain";
+            EXPECT_GT(s.frontToRear[k], 3) << "the rear lies behind the beam in the cut";
+            if (k == 0) continue;
+            EXPECT_GT(s.reactance[k], s.reactance[k - 1]) << "a longer element";
+            EXPECT_NE(s.rows[k], s.rows[k - 1]) << "each row shows its own step";
+        }
+    }
+}
+
 // Closing the window in the middle of a run stops the run at its next
 // check; the window goes only once the Start handler has returned.
 TEST_F(OptimizerLoopTest, ClosingDuringARunEndsItSafely) {
