@@ -1129,7 +1129,8 @@ void Op::AddBoxes() {
     // Kilometres, metres in the run.
     m_boxes->Add(TxtDist, TypedRange{caption("ChkSurf"), 0, kLargestTyped / 1000});
     m_boxes->Add(TxtRes, Whole(caption("LabRes"), 0, 180), [this] { UpdFlds(); });
-    m_boxes->Add(TxtCnt, [caption] { return Whole(caption("LabCnt"), 0, MaxFreqSteps); });
+    // N steps are N + 1 runs, each a step of the step table.
+    m_boxes->Add(TxtCnt, [caption] { return Whole(caption("LabCnt"), 0, MaxFreqSteps - 1); });
     for (int i = 0; i < 3; ++i)
         m_boxes->Add(TxtFr[i], [this, i] { return Frequency(Named(LabFr[i]->text())); });
     m_boxes->Add(CmbFr, Frequency("Frequency"));

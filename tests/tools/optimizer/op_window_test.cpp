@@ -305,7 +305,8 @@ TEST_F(OpWindowTest, NumberBoxesTakeOnlyNumbersInTheirRange) {
         o.CmbFnc_Click();
         if (OptNVar == 0) o.LstClick("a=8", "", "");
     };
-    const std::string pastSteps = std::to_string(MaxFreqSteps + 1);
+    // (N steps take N + 1 rows of the step table.)
+    const std::string pastSteps = std::to_string(MaxFreqSteps);
     struct Box {
         std::function<void(Op&)> prepare;
         QWidget* box;
