@@ -35,6 +35,22 @@ inline bool Viewable(QWidget& window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+// Every window the program shows is on the display: none waits for the
+// window manager to map it (a window a key opened may come up late).
+inline bool NoneToMap() {
+    platform::x11::Connection x;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || window->isMinimized() || type == Qt::Popup || type == Qt::ToolTip ||
+            type == Qt::Desktop)
+            continue;
+        const auto attributes = platform::x11::Take(xcb_get_window_attributes_reply(
+            x.Get(), xcb_get_window_attributes(x.Get(), Id(window)), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    }
+    return true;
+}
+
 // Shown and placed: mapped, with the window manager's frame around it.
 inline bool Framed(QWidget* window) {
     return window && window->isVisible() && !window->isMinimized() &&

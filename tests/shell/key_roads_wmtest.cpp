@@ -261,15 +261,21 @@ protected:
                          }});
     }
 
-    // The chosen window in control once things settle, its own key acted
-    // on there.
+    // The chosen window in control once things settle (so for a while, no
+    // window waiting to come up), its own key acted on there.
     void AddSettled(const Chosen& chosen, const std::string& round, std::vector<Step>& steps) {
         auto ticked = std::make_shared<bool>();
         auto settling = std::make_shared<QElapsedTimer>();
+        auto steady = std::make_shared<QElapsedTimer>();
         steps.push_back({"settled" + round,
-                         [this, &chosen, settling] {
+                         [this, &chosen, settling, steady] {
                              if (!settling->isValid()) settling->start();
-                             return (typist.Ended() && WaitsIn(chosen.code) && Active(chosen.window())) ||
+                             if (!typist.Ended() || !WaitsIn(chosen.code) || !Active(chosen.window()) ||
+                                 !NoneToMap())
+                                 steady->invalidate();
+                             else if (!steady->isValid())
+                                 steady->start();
+                             return (steady->isValid() && steady->elapsed() > kSteadyMs) ||
                                     settling->elapsed() > kSettleMs;
                          },
                          [this, &chosen, round, ticked] {
@@ -433,6 +439,7 @@ protected:
     // A chosen window keeps control within a few seconds, also on a busy
     // machine; a round that has not settled by then has failed.
     static constexpr qint64 kSettleMs = 10000;
+    static constexpr qint64 kSteadyMs = 300;  // how long a state holds to count as settled
     std::vector<int> m_acted;
     std::vector<std::string> m_wrong;
     Typist typist;
@@ -1544,8 +1551,8 @@ TEST_F(KeyRoadsTest, TheLineChartChosenByTheUserAnswersItsKeysAndMenu) {
 // control): the main window is in front once things settle and its own key
 // acts there.
 TEST_F(KeyRoadsTest, TheMainWindowClickedAsAKeyOpensAnotherKeepsControl) {
-    const std::pair<const char*, std::vector<const char*>> cases[] = {{"F9", {"0.05", "0.1", "0.15"}},
-                                                                      {"F10", {"0.1"}}};
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"F9", {"0.05", "0.1", "0.15"}}, {"F10", {"0.1"}}, {"ctrl+F2", {"0.05", "0.1"}}};
     // Until the main window's showing counts as the window manager's
     // activation no more (a click on its title bar within 1.5 s of its
     // showing is not told apart from that).
