@@ -49,9 +49,13 @@ std::string StepCountText() {
     return StepApart() > 0 ? "1 + " + steps : steps;
 }
 
+std::string StepValueText(const std::string& number) {
+    return StepUnit == "Freq" ? number + " MHz" : StepUnit + "=" + number;
+}
+
 std::string StepFreqText(int k) {
     if (FreqTab.steps() < 0) return {};
-    return FmtNumNear(FreqTab.StepFreq[std::clamp(k, 0, FreqTab.steps())], 5) + " MHz";
+    return StepValueText(FmtNumNear(FreqTab.StepFreq[std::clamp(k, 0, FreqTab.steps())], 5));
 }
 
 std::string RunText() {

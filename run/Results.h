@@ -119,8 +119,13 @@ extern bool RunHasFar, RunHasNear;
 // 0); the table's frequency.
 extern int PatStep;
 // The frequency of step k (held to the steps there are) as the pattern
-// windows caption it: "145 MHz".
+// windows caption it: "145 MHz" (in a sweep of the optimizer "len=10.6").
 std::string StepFreqText(int k);
+
+// A step's value (number) as shown: a frequency in MHz, or in a sweep of
+// the optimizer, whose steps hold the swept variable's values, that
+// variable's name and value.
+std::string StepValueText(const std::string& number);
 
 // "run k of n" while a listing of several runs is loaded, else empty: how
 // the windows say which run they show.

@@ -491,6 +491,13 @@ TEST_F(GeoDrawTest, Captions) {
     NrSteps = 0;
     FreqTab.StepFreq[0] = 7.1;
     EXPECT_EQ(FreqCaption(true, "14.15"), "7.1 MHz");
+    // A sweep's step holds the swept variable's value.
+    StepUnit = "len";
+    FreqTab.StepFreq[0] = 10.6;
+    EXPECT_EQ(FreqCaption(true, "14.15"), "len=10.6");
+    EXPECT_EQ(StepFreqText(0), "len=10.6");  // the pattern window's
+    EXPECT_EQ(FreqCaption(false, "14.15"), "14.15 MHz");
+    StepUnit = "Freq";
 
     EXPECT_EQ(PatCaption(false, "", "note"), "note");
     OutLoaded = -1;
