@@ -28,11 +28,15 @@ inline bool Idle() { return KeyQueue[0] == 0 && KeyQueue[1] == 0 && !QApplicatio
 inline xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
 
 // The window is mapped on the display (the window manager has shown it).
+inline bool Viewable(xcb_connection_t* c, QWidget& window) {
+    const auto attributes = platform::x11::Take(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Id(&window)), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 inline bool Viewable(QWidget& window) {
     platform::x11::Connection x;
-    const auto attributes = platform::x11::Take(
-        xcb_get_window_attributes_reply(x.Get(), xcb_get_window_attributes(x.Get(), Id(&window)), nullptr));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    return Viewable(x.Get(), window);
 }
 
 // Every window the program shows is on the display: none waits for the
@@ -44,9 +48,7 @@ inline bool NoneToMap() {
         if (!window->isVisible() || window->isMinimized() || type == Qt::Popup || type == Qt::ToolTip ||
             type == Qt::Desktop)
             continue;
-        const auto attributes = platform::x11::Take(xcb_get_window_attributes_reply(
-            x.Get(), xcb_get_window_attributes(x.Get(), Id(window)), nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+        if (!Viewable(x.Get(), *window)) return false;
     }
     return true;
 }
