@@ -1683,14 +1683,18 @@ TEST_F(KeyRoadsTest, TheMainWindowRestoredByTheUserKeepsControl) {
 // its own key (it was minimised along with the others, and the 3D view,
 // which the window manager gives the keys as the main window goes, kept
 // control); also when the 3D view had the keys as the main window was
-// minimised (from a task bar).
+// minimised (from a task bar), and when a click on the main window's title
+// bar had given it the keys.
 TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
     LaySweepModel(root, kDeckOnly);
     const auto main = [] { return static_cast<QWidget*>(M::IfLoaded()); };
     std::vector<Step> steps;
-    // The 3D view opened, then the main window in front again (unless the
-    // 3D view keeps the keys).
-    const auto ready = [&](const std::string& round, bool view3d, bool mainInFront = true) {
+    // Which window has the keys as the main window is minimised: the main
+    // window, in front again once the 3D view opened; the 3D view; or the
+    // main window given them by a click on its title bar.
+    enum Front { kMainAgain, kView3D, kMainClicked };
+    // The 3D view opened, then the window in front as asked.
+    const auto ready = [&](const std::string& round, bool view3d, Front front = kMainAgain) {
         Ready(round, steps);
         if (!view3d) return;
         steps.push_back({"the 3D view" + round, Idle, Key(120)});
@@ -1699,7 +1703,10 @@ TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
                              return WaitsIn(120) && fronted();
                          },
                          [] {}});
-        if (mainInFront)
+        if (front == kMainClicked)
+            steps.push_back({"the main window clicked" + round, [this] { return typist.Ended(); },
+                             [this] { typist.Start(TitleBarClick(*M::IfLoaded())); }});
+        if (front != kView3D)
             steps.push_back({"the main window in front again" + round, Fronted(main), [] {}});
     };
     for (const bool view3d : {false, true}) {
@@ -1720,12 +1727,12 @@ TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
                              M::IfLoaded()->SetWindowState(M::Normal);
                          }});
     }
-    for (const bool mainInFront : {true, false}) {
+    const char* const fronts[] = {")", ", the 3D view in front)", ", the main window clicked)"};
+    for (const Front front : {kMainAgain, kView3D, kMainClicked}) {
         for (const char* pause : {"0.05", "0.1", "0.2"}) {
             const std::string round = std::string(" (the geometry window chosen ") + pause +
-                                      " s after the main window was minimised" +
-                                      (mainInFront ? ")" : ", the 3D view in front)");
-            ready(round, true, mainInFront);
+                                      " s after the main window was minimised" + fronts[front];
+            ready(round, true, front);
             steps.push_back({"minimised and chosen" + round, [] { return true; },
                              [this, pause] {
                                  typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())), "sleep",
