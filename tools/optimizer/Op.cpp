@@ -375,7 +375,13 @@ void Op::ConnectHandlers() {
         connect(LstM[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
             if (row < 0) return;
             LstM[1 - i]->setCurrentRow(row);
+            // A box being typed into starts afresh on the row's text: a text
+            // it refuses later gives back this row's bound, not the one of
+            // the row it showed before.
+            const bool typing = TxtM[i]->hasFocus();
+            if (typing) TxtM[i]->clearFocus();
             TxtM[i]->setText(LstM[i]->item(row)->text());
+            if (typing) TxtM[i]->setFocus();
             TxtM[i]->selectAll();
         });
         connect(LstM[i], &QListWidget::itemClicked, this, [this, i] { TxtM[i]->setFocus(); });
@@ -895,6 +901,10 @@ bool Op::KeyDown(int code, int shift) {
         // The population's genes stand for the selected variables: the
         // selection stays while it exists.
         consumed = true;
+    } else if (StopReq == 465 && !m_boxes->LeaveFocused()) {
+        // The box being typed into refused its text (a bound, say): the
+        // selection and the bound rows stay as they are.
+        consumed = true;
     } else if (StopReq == 465) {
         // An empty answer leaves the bounds to the proposals.
         std::string min, max;
@@ -1103,8 +1113,11 @@ bool Op::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Down && key != Qt::Key_Up) continue;
         const int row = LstM[i]->currentRow();
-        if (key == Qt::Key_Down && row < LstM[i]->count() - 1) LstM[i]->setCurrentRow(row + 1);
-        if (key == Qt::Key_Up && row > 0) LstM[i]->setCurrentRow(row - 1);
+        int next = row;
+        if (key == Qt::Key_Down && row < LstM[i]->count() - 1) next = row + 1;
+        if (key == Qt::Key_Up && row > 0) next = row - 1;
+        // The bound typed for this row is checked before the box shows another.
+        if (next != row && m_boxes->LeaveFocused()) LstM[i]->setCurrentRow(next);
         return true;
     }
     return Form::eventFilter(watched, event);

@@ -373,6 +373,67 @@ TEST_F(OpWindowTest, NumberBoxesTakeOnlyNumbersInTheirRange) {
     EXPECT_EQ(op.TxtP[0]->text().toStdString(), "270");
 }
 
+// The bound boxes of a sweep over two variables: a value left with TAB is
+// the row's; a text typed after Up or Down moved the box to another row and
+// then refused gives back that row's own bound, not the one of the row the
+// box was entered on; a text refused at Up, Down or Ctrl+A keeps the row.
+TEST_F(OpWindowTest, ABoundBoxGivesEachRowItsOwnValue) {
+    Op& op = Op::Load();
+    testsupport::ShowActive(op);
+    op.CmbFnc->setCurrentText("Sweep");
+    op.CmbFnc_Click();
+    op.LstClick("a=8", "", "");
+    op.LstClick("b=-2", "", "");
+    const auto rows = [&] {
+        std::string text;
+        for (int r = 0; r < 2; ++r)
+            text += op.LstM[0]->item(r)->text().toStdString() + ".." +
+                    op.LstM[1]->item(r)->text().toStdString() + (r == 0 ? "," : "");
+        return text;
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+        QCoreApplication::processEvents();
+    };
+    struct Step {
+        int box, row;  // the box typed into and the row it is entered on
+        const char* typed;
+        Qt::Key move;         // a key pressed after typing (none: left with TAB only)
+        const char* refused;  // typed on the row moved to, then left with TAB
+        const char* rows;
+        int rowAfter;
+        bool said;  // a refusal was said
+    };
+    const Step steps[] = {
+        {0, 0, "3", Qt::Key_unknown, nullptr, "3..16,-1..-4", 0, false},
+        {1, 1, "-5", Qt::Key_unknown, nullptr, "3..16,-1..-5", 1, false},
+        {0, 0, "2", Qt::Key_Down, "abc", "2..16,-1..-5", 1, true},
+        {1, 1, "-6", Qt::Key_Up, "1e999", "2..16,-1..-6", 0, true},
+        {0, 1, "x", Qt::Key_Up, nullptr, "2..16,-1..-6", 1, true},
+        {1, 0, "y", Qt::Key_Down, nullptr, "2..16,-1..-6", 0, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.typed) + (s.refused ? std::string(" then ") + s.refused : ""));
+        op.LstM[s.box]->setCurrentRow(s.row);
+        testsupport::TypeOver(op.TxtM[s.box], s.typed);
+        const std::size_t said = m_dialogs.messages().size();
+        if (s.move != Qt::Key_unknown) press(s.move);
+        if (s.refused) testsupport::TypeOver(op.TxtM[s.box], s.refused);
+        if (s.move == Qt::Key_unknown || s.refused) testsupport::TabOut();
+        EXPECT_EQ(rows(), s.rows);
+        EXPECT_EQ(op.LstM[s.box]->currentRow(), s.rowAfter);
+        EXPECT_EQ(op.TxtM[s.box]->text(), op.LstM[s.box]->item(s.rowAfter)->text());
+        EXPECT_EQ(m_dialogs.messages().size() > said, s.said);
+    }
+    // Ctrl+A with a refused bound in its box: nothing is selected or dropped.
+    op.LstM[0]->setCurrentRow(0);
+    testsupport::TypeOver(op.TxtM[0], "abc");
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(OptNVar, 2);
+    EXPECT_EQ(rows(), "2..16,-1..-6");
+}
+
 // Start, F12 and the keys that hand over to another window check the box
 // being typed into first: a refused text starts nothing and posts nothing.
 // Texts the settings brought in are checked where the run reads them.
