@@ -39,7 +39,7 @@ struct Window {
     qint64 shownAtMs = -kEchoMs - 1;    // when it was last shown
     // The keys given to any window before it was shown (the window manager
     // gives it the keys as it maps it, before any other): -1 when it was
-    // shown behind.
+    // shown behind, or shown again as it was restored.
     qint64 shownAtKeys = -1;
     Verdict verdict = Verdict::Claims;  // of its last activation
     // How many of the window manager's words that it gives the window the
@@ -206,7 +206,10 @@ protected:
         switch (event->type()) {
             case QEvent::Show:
                 Entry(*window).shownAtMs = Clock().elapsed();
-                Entry(*window).shownAtKeys = g_keysGiven;
+                // (Shown again as it is restored from minimised, it is not
+                // mapped anew by the program: the keys it gets then are
+                // judged as any window's.)
+                Entry(*window).shownAtKeys = event->spontaneous() ? -1 : g_keysGiven;
                 PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:

@@ -1733,11 +1733,28 @@ TEST_F(KeyRoadsTest, AWindowChosenAsTheMainWindowIsMinimisedKeepsControl) {
             const std::string round = std::string(" (the geometry window chosen ") + pause +
                                       " s after the main window was minimised" + fronts[front];
             ready(round, true, front);
-            steps.push_back({"minimised and chosen" + round, [] { return true; },
-                             [this, pause] {
-                                 typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())), "sleep",
-                                               pause, "windowactivate", std::to_string(Id(G::IfLoaded()))});
-                             }});
+            if (front != kMainClicked) {
+                steps.push_back({"minimised and chosen" + round, [] { return true; }, [this, pause] {
+                                     typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded())),
+                                                   "sleep", pause, "windowactivate",
+                                                   std::to_string(Id(G::IfLoaded()))});
+                                 }});
+            } else {
+                // The pager's choice from a client of its own, as a task bar
+                // sends it, the pause counted from the minimise's request.
+                auto since = std::make_shared<QElapsedTimer>();
+                steps.push_back({"minimised" + round, [] { return true; }, [this, since] {
+                                     typist.Start({"windowminimize", std::to_string(Id(M::IfLoaded()))});
+                                     since->start();
+                                 }});
+                steps.push_back({"chosen" + round,
+                                 [this, since, pause] {
+                                     return typist.Ended() && since->elapsed() >= QString(pause).toDouble() * 1000;
+                                 },
+                                 [this] {
+                                     typist.Start({"windowactivate", std::to_string(Id(G::IfLoaded()))});
+                                 }});
+            }
             AddSettled(kGeometryChosen, round, steps);
             steps.push_back({"the main window back" + round, [this] { return typist.Ended(); },
                              [] { M::IfLoaded()->SetWindowState(M::Normal); }});
