@@ -468,6 +468,11 @@ Step CommandLoop::Pass() {
     // Whatever read a model since the last pass, no window the code shows
     // keeps a choice outside it.
     SettleModelChoices();
+    // A window's claim (the window manager gave it the keys as another went)
+    // that the user passed, choosing another window before the loop acted
+    // on it, gives way to the choice: the loop does not bring it forward
+    // over the window chosen.
+    if (ClaimPassedByChoice()) TakeNext();
     Tell(KeyQueue[0]);
     switch (Dispatch(KeyQueue[0])) {
         case Next::Choose:

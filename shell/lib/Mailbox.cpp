@@ -27,6 +27,7 @@ int g_acting = 0;     // the code the last wait gave (the loop acts on it in slo
 // the code the last wait gave was such a claim.
 int g_claimed = 0;
 bool g_actingClaim = false;
+bool g_choiceBehindClaim = false;  // the user's choice lined up behind that claim
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
 // code, the window it was given in (PostGivenIn), or 0 for whichever
@@ -164,8 +165,15 @@ void ClaimControl(int code, bool chosen) {
     }
     // Behind another window's claim that the loop acts on, nothing given
     // after it, the chosen window's code lines up.
-    if (chosen && g_actingClaim && KeyQueue[0] == g_acting && KeyQueue[0] != code && LastWaiting() == 0)
+    if (chosen && g_actingClaim && KeyQueue[0] == g_acting && KeyQueue[0] != code && LastWaiting() == 0) {
         PostGiven(code);
+        g_choiceBehindClaim = KeyQueue[1] == code;
+    }
+}
+
+bool ClaimPassedByChoice() {
+    return g_actingClaim && g_choiceBehindClaim && KeyQueue[0] == g_acting && KeyQueue[1] != 0 &&
+           KeyQueue[1] == g_givenPending;
 }
 
 void ClaimChosenWithTheKeys(int code) {
@@ -182,7 +190,7 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = false;
+    g_actingClaim = g_choiceBehindClaim = false;
     g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
@@ -197,7 +205,7 @@ void TakeNext() {
 
 void TakenAtOnce() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = false;
+    g_actingClaim = g_choiceBehindClaim = false;
     g_acting = KeyQueue[0];
 }
 
@@ -251,6 +259,7 @@ void WaitKey(int stepMs) {
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
+    g_choiceBehindClaim = false;
     g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
 }
@@ -273,7 +282,7 @@ void ResetMailbox() {
     g_waitGiven = 0;
     g_acting = 0;
     g_claimed = 0;
-    g_actingClaim = false;
+    g_actingClaim = g_choiceBehindClaim = false;
     g_away = false;
     g_lastGiven = g_lastIn = 0;
     ActWin = 0;

@@ -86,6 +86,11 @@ int EndBusy(int own);
 // on already, nothing given after it, its code lines up.
 void ClaimControl(int code, bool chosen);
 
+// Whether the user chose a window (its code lined up behind, ClaimControl)
+// after the loop's wait gave it another window's claim that the loop has
+// not acted on yet: the main loop then takes the choice in its place.
+bool ClaimPassedByChoice();
+
 // The user chose the window with the code while it had the keys already (a
 // click on its title bar, platform::ClaimWhenChosenWithTheKeys): it claims
 // control as one chosen; while a code given before the choice waits (the

@@ -147,7 +147,8 @@ TEST_F(MailboxTest, DisplayWindowKeysLineUpBehindCodesNotYetActedOn) {
 // A window the user chooses claims control over another window's claim that
 // no wait has given yet (the window the window manager gave the keys to as
 // the one restored went), never over a key given; behind such a claim the
-// loop acts on, it lines up, behind a key, not.
+// loop acts on, it lines up (and the main loop, not yet acting on the
+// claim, may take the choice in its place), behind a key, not.
 TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     struct ClaimCase {
         const char* name;
@@ -183,8 +184,22 @@ TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     ClaimControl(113, true);
     ClaimControl(114, false);
     EXPECT_EQ(KeyQueue, (Slots{120, 113}));
+    EXPECT_TRUE(ClaimPassedByChoice());
     WaitKey(1);
     EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+    EXPECT_FALSE(ClaimPassedByChoice());
+    // Taken in the claim's place, the choice counts as the user's.
+    ResetMailbox();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { ClaimControl(120, false); }, Qt::QueuedConnection);
+    WaitKey(1);
+    ClaimControl(113, true);
+    PostKey(78, 0);
+    ASSERT_TRUE(ClaimPassedByChoice());
+    TakeNext();
+    EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+    EXPECT_TRUE(GivenByUser());
+    EXPECT_TRUE(KeyWaiting());
     // A key the wait gave is acted on alone: the choice came before it.
     ResetMailbox();
     QMetaObject::invokeMethod(
@@ -192,6 +207,7 @@ TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     WaitKey(1);
     ClaimControl(113, true);
     EXPECT_EQ(KeyQueue, (Slots{114, 0}));
+    EXPECT_FALSE(ClaimPassedByChoice());
 }
 
 // A key typed while the loop opens a window is taken out of line for that
