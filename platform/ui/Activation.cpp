@@ -48,6 +48,12 @@ struct Window {
     int echoesDue = 0;
     bool focusSeen = false;
     bool mapSeen = false;  // the X server mapped it since it last got the keys
+    // The program's last request for it was made while it was active (so
+    // it brings no activation, unless the keys moved on meanwhile).
+    bool askedActive = false;
+    // It was last shown as the window manager restored it from minimised
+    // (a pager's choice), not as the program showed or restored it.
+    bool restoredByWindowManager = false;
     // The window that restored it (or itself) last, and when.
     QPointer<QWidget> restoredBy;
     qint64 restoredAtMs = -kEchoMs - 1;
@@ -87,6 +93,7 @@ QElapsedTimer& Clock() {
 qint64 g_asks = 0;
 std::unordered_map<const QWidget*, Window> g_windows;
 QPointer<QWidget> g_last;            // the window asked for (or chosen) last
+bool g_lastChosen = false;           // it was the user's choice
 QPointer<QWidget> g_keysWith;        // the window the X server gave the keys to last
 qint64 g_keysGiven = 0;              // how many times it gave the keys to a window
 // The windows in the order the window manager passes the keys on in: the
@@ -141,6 +148,7 @@ void AskAgainForLast() {
 void Choose(QWidget& window, Window& own) {
     own.ask = {++g_asks, Clock().elapsed(), 0};
     g_last = &window;
+    g_lastChosen = true;
 }
 
 // The activation of a window just restored that gets the keys: the window
@@ -181,14 +189,21 @@ Verdict Judge(QWidget& window) {
     // request to carry out.)
     const bool chosenAsGone = Recent(std::exchange(own.chosenAsGoneAtMs, -kEchoMs - 1));
     const bool asked = !chosenAsGone && own.ask.pending > 0 && Recent(own.ask.atMs);
+    // The program asked for it while it was active, and the user chose
+    // another window before the window manager carried the request out.
+    const bool crossed =
+        std::exchange(own.askedActive, false) && !chosenAsGone && Recent(own.ask.atMs) && g_lastChosen;
     // A choice counts also when the keys have moved on already (the
     // program's late echo came in the same breath): that echo is then late.
-    const bool chosen = chosenAsGone || (!asked && !Recent(own.shownAtMs) && !Recent(g_hiddenAtMs));
+    // A window the window manager restored from minimised was chosen.
+    const bool restored = std::exchange(own.restoredByWindowManager, false) && Recent(own.shownAtMs);
+    const bool chosen = chosenAsGone || (!asked && !crossed &&
+                                         (restored || (!Recent(own.shownAtMs) && !Recent(g_hiddenAtMs))));
     if (chosen) Choose(window, own);
     if (KeysElsewhere(window)) return Verdict::Late;
     if (chosen) return Verdict::Chosen;
     const bool passed = g_last != &window && Shown(g_last) && Entry(*g_last).ask.number > own.ask.number;
-    if (!asked || !passed) return Verdict::Claims;
+    if (!(asked || crossed) || !passed) return Verdict::Claims;
     AskAgainForLast();
     return Verdict::Late;
 }
@@ -210,6 +225,8 @@ protected:
                 // mapped anew by the program: the keys it gets then are
                 // judged as any window's.)
                 Entry(*window).shownAtKeys = event->spontaneous() ? -1 : g_keysGiven;
+                Entry(*window).restoredByWindowManager =
+                    event->spontaneous() && !(Entry(*window).restoredBy && Recent(Entry(*window).restoredAtMs));
                 PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:
@@ -397,7 +414,9 @@ void Note(QWidget& window, int pending) {
     g_going = {};  // the program acts: the windows that get the keys next are its
     own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + std::max(pending, 1);
     own.ask = {++g_asks, Clock().elapsed(), pending};
+    own.askedActive = pending == 0;
     g_last = &window;
+    g_lastChosen = false;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
 #include <cstring>
 
@@ -52,6 +53,16 @@ void RequestActive(xcb_window_t window, std::uint32_t source = 1) {
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     x.RoundTrip();
+}
+
+// Shows two windows side by side, the first with the keys.
+bool ShowSideBySide(QWidget& first, QWidget& second) {
+    first.setGeometry(50, 100, 250, 200);
+    second.setGeometry(350, 100, 250, 200);
+    second.show();
+    first.show();
+    platform::AskActivation(first);
+    return PumpUntil([&] { return first.isActiveWindow() && XFocus() == Id(first); }, 10000);
 }
 
 // Requests the window manager does not carry out (the window takes no keys)
@@ -110,17 +121,34 @@ TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
         << "the window the user chose lost the keys";
 }
 
+// A window restored from minimised by a pager, as the program asks for the
+// window that has the keys (its request sent before it learnt of the
+// restore, and carried out after it): the window restored keeps the keys.
+TEST(ActivationTest, AWindowAPagerRestoresKeepsTheKeysOverTheProgramsRequestMadeMeanwhile) {
+    QWidget active, restored;
+    ASSERT_TRUE(ShowSideBySide(active, restored));
+    PumpUntil([] { return false; }, 1600);
+    restored.showMinimized();
+    ASSERT_TRUE(PumpUntil([&] { return !restored.testAttribute(Qt::WA_Mapped); }, 10000));
+
+    RequestActive(Id(restored), 2);
+    QElapsedTimer clock;
+    clock.start();
+    while (XFocus() != Id(restored) && clock.elapsed() < 10000) QThread::msleep(5);
+    ASSERT_EQ(XFocus(), Id(restored));
+    platform::AskActivation(active);  // (the program still takes it for active)
+    EXPECT_TRUE(PumpUntil([&] { return platform::LateActivation(active); }, 10000))
+        << "the program's request carried out after the restore was not taken for late";
+    EXPECT_TRUE(PumpUntil([&] { return restored.isActiveWindow() && XFocus() == Id(restored); }, 10000))
+        << "the window restored lost the keys";
+}
+
 // A window shown behind is not given the keys as the window manager maps
 // it, also when it was made and shown before to take them: the window with
 // the keys keeps them.
 TEST(ActivationTest, AWindowShownBehindLeavesTheKeysWhereTheyAre) {
     QWidget front, behind;
-    front.setGeometry(50, 100, 250, 200);
-    behind.setGeometry(350, 100, 250, 200);
-    behind.show();
-    front.show();
-    platform::AskActivation(front);
-    ASSERT_TRUE(PumpUntil([&] { return front.isActiveWindow() && XFocus() == Id(front); }, 10000));
+    ASSERT_TRUE(ShowSideBySide(front, behind));
     for (int showing = 0; showing < 2; ++showing) {
         behind.hide();
         ASSERT_TRUE(PumpUntil([&] { return !behind.testAttribute(Qt::WA_Mapped); }, 10000));
