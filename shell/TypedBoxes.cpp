@@ -127,6 +127,11 @@ bool TypedBoxes::LeaveFocused() {
     return true;
 }
 
+void TypedBoxes::Rebase(QWidget* widget) {
+    Box* box = m_watched.value(widget);
+    if (box && box->entered && Edit(box->widget)) box->before = Edit(box->widget)->text();
+}
+
 bool TypedBoxes::Takes(QWidget* box, double& value) const {
     const Box* entry = m_watched.value(box);
     return entry && Accepts(*entry, Edit(box)->text(), value, false);

@@ -50,6 +50,10 @@ public:
     // The box being typed into, checked as if it were left: false when its
     // text was refused (the box then holds its old text again).
     bool LeaveFocused();
+    // The window put another text into the box (a list row's, say): while
+    // it is typed into, that text counts as the one it got the focus with,
+    // so that a refusal gives back this text.
+    void Rebase(QWidget* box);
     // Whether the box's text is a number in its range (value receives it),
     // silently.
     bool Takes(QWidget* box, double& value) const;

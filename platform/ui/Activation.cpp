@@ -52,7 +52,8 @@ struct Window {
     // it brings no activation, unless the keys moved on meanwhile).
     bool askedActive = false;
     // It was last shown as the window manager restored it from minimised
-    // (a pager's choice), not as the program showed or restored it.
+    // (a pager's choice), not as the program showed it or restored it with
+    // the main window (RestoredWith, which comes after the showing).
     bool restoredByWindowManager = false;
     // The window that restored it (or itself) last, and when.
     QPointer<QWidget> restoredBy;
@@ -225,8 +226,7 @@ protected:
                 // mapped anew by the program: the keys it gets then are
                 // judged as any window's.)
                 Entry(*window).shownAtKeys = event->spontaneous() ? -1 : g_keysGiven;
-                Entry(*window).restoredByWindowManager =
-                    event->spontaneous() && !(Entry(*window).restoredBy && Recent(Entry(*window).restoredAtMs));
+                Entry(*window).restoredByWindowManager = event->spontaneous();
                 PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:
@@ -453,10 +453,12 @@ void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
         if (!restored) continue;
         Entry(*restored).restoredBy = &window;
         Entry(*restored).restoredAtMs = now;
+        Entry(*restored).restoredByWindowManager = false;
     }
     Window& own = Entry(window);
     own.restoredBy = &window;
     own.restoredAtMs = now;
+    own.restoredByWindowManager = false;
     Choose(window, own);
 }
 

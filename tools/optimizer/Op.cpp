@@ -375,13 +375,11 @@ void Op::ConnectHandlers() {
         connect(LstM[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
             if (row < 0) return;
             LstM[1 - i]->setCurrentRow(row);
+            TxtM[i]->setText(LstM[i]->item(row)->text());
             // A box being typed into starts afresh on the row's text: a text
             // it refuses later gives back this row's bound, not the one of
             // the row it showed before.
-            const bool typing = TxtM[i]->hasFocus();
-            if (typing) TxtM[i]->clearFocus();
-            TxtM[i]->setText(LstM[i]->item(row)->text());
-            if (typing) TxtM[i]->setFocus();
+            m_boxes->Rebase(TxtM[i]);
             TxtM[i]->selectAll();
         });
         connect(LstM[i], &QListWidget::itemClicked, this, [this, i] { TxtM[i]->setFocus(); });
