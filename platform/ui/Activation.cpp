@@ -55,6 +55,7 @@ struct Window {
     // (a pager's choice), not as the program showed it or restored it with
     // the main window (RestoredWith, which comes after the showing).
     bool restoredByWindowManager = false;
+    qint64 restoringAtMs = -kEchoMs - 1;  // when the program last restored it itself
     // The window that restored it (or itself) last, and when.
     QPointer<QWidget> restoredBy;
     qint64 restoredAtMs = -kEchoMs - 1;
@@ -226,7 +227,9 @@ protected:
                 // mapped anew by the program: the keys it gets then are
                 // judged as any window's.)
                 Entry(*window).shownAtKeys = event->spontaneous() ? -1 : g_keysGiven;
-                Entry(*window).restoredByWindowManager = event->spontaneous();
+                Entry(*window).restoredByWindowManager =
+                    event->spontaneous() &&
+                    !Recent(std::exchange(Entry(*window).restoringAtMs, -kEchoMs - 1));
                 PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:
@@ -461,6 +464,8 @@ void RestoredWith(QWidget& window, const std::vector<QWidget*>& along) {
     own.restoredByWindowManager = false;
     Choose(window, own);
 }
+
+void RestoringByProgram(QWidget& window) { Entry(window).restoringAtMs = Clock().elapsed(); }
 
 std::vector<QWidget*> ChosenAsGone(const QWidget& gone, std::function<void(QWidget&)> later) {
     std::vector<QWidget*> chosen;

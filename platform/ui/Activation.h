@@ -27,6 +27,11 @@ void ShowBehind(QWidget& window);
 // the one that gets the keys asks for the window asked for or chosen last.
 void RestoredWith(QWidget& window, const std::vector<QWidget*>& along);
 
+// The program restores the window from minimised itself: the window
+// manager's showing of it that follows is the program's, not the user's
+// choice of the window (a pager's restore).
+void RestoringByProgram(QWidget& window);
+
 // The windows the user chose (a pager, a click) as the window went away
 // (the window manager minimised it), before the program acted on its
 // going: the window manager gives the keys to one window as a window with

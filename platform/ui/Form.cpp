@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
@@ -387,6 +388,7 @@ bool Form::SetWindowState(int state) {
         return state != Minimized;
     }
     const bool restores = state != Minimized && WindowState() == Minimized;
+    if (restores) RestoringByProgram(*this);
     m_stateDue = -1;
     m_minimising = state == Minimized && isVisible() && WindowState() != Minimized &&
                    MinimisedByWindowManager(static_cast<xcb_window_t>(internalWinId()));

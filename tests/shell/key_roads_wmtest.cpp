@@ -263,27 +263,30 @@ protected:
 
     // The chosen window in control once things settle (so for a while, no
     // window waiting to come up), its own key acted on there.
-    void AddSettled(const Chosen& chosen, const std::string& round, std::vector<Step>& steps) {
-        auto ticked = std::make_shared<bool>();
+    // A step's condition: the window in control a while with its loop
+    // waiting (no window still to come up), or kSettleMs passed.
+    std::function<bool()> SettledIn(int code, std::function<QWidget*()> window) {
         auto settling = std::make_shared<QElapsedTimer>();
         auto steady = std::make_shared<QElapsedTimer>();
-        steps.push_back({"settled" + round,
-                         [this, &chosen, settling, steady] {
-                             if (!settling->isValid()) settling->start();
-                             if (!typist.Ended() || !WaitsIn(chosen.code) || !Active(chosen.window()) ||
-                                 !NoneToMap())
-                                 steady->invalidate();
-                             else if (!steady->isValid())
-                                 steady->start();
-                             return (steady->isValid() && steady->elapsed() > kSteadyMs) ||
-                                    settling->elapsed() > kSettleMs;
-                         },
-                         [this, &chosen, round, ticked] {
-                             if (!WaitsIn(chosen.code) || !Active(chosen.window()))
-                                 Wrong(round + ": " + chosen.name + " lost control: " + Standing());
-                             *ticked = chosen.ticked()->isChecked();
-                             typist.Start({"key", chosen.key});
-                         }});
+        return [this, code, window = std::move(window), settling, steady] {
+            if (!settling->isValid()) settling->start();
+            if (!typist.Ended() || !WaitsIn(code) || !Active(window()) || !NoneToMap())
+                steady->invalidate();
+            else if (!steady->isValid())
+                steady->start();
+            return (steady->isValid() && steady->elapsed() > kSteadyMs) || settling->elapsed() > kSettleMs;
+        };
+    }
+
+    void AddSettled(const Chosen& chosen, const std::string& round, std::vector<Step>& steps) {
+        auto ticked = std::make_shared<bool>();
+        steps.push_back(
+            {"settled" + round, SettledIn(chosen.code, chosen.window), [this, &chosen, round, ticked] {
+                 if (!WaitsIn(chosen.code) || !Active(chosen.window()))
+                     Wrong(round + ": " + chosen.name + " lost control: " + Standing());
+                 *ticked = chosen.ticked()->isChecked();
+                 typist.Start({"key", chosen.key});
+             }});
         auto since = std::make_shared<QElapsedTimer>();
         steps.push_back({std::string(chosen.key) + " acted on" + round,
                          [this, &chosen, since, ticked] {
@@ -1508,6 +1511,72 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterF8StartedTheViewerKeepsControl) {
     }
     Ready(" (end)", steps);
     CloseViewer(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The optimizer reads the deck over the results (and minimises the pattern
+// window), and closed before a run it has the model loaded again. Opened
+// from the pattern window (F4, F12), or from the main window, which the user
+// then chose again (Alt+Tab), and closed by a click on its Exit: the window
+// that had control keeps it after the load, and a window the user then
+// chooses keeps control and answers its own key (the pattern window,
+// restored by the load's drawing, took the keys as if the user had chosen
+// it).
+TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
+    std::vector<Step> steps;
+    for (const bool fromPattern : {true, false}) {
+        for (const Chosen* chosen : {&kMainChosen, &kGeometryChosen}) {
+            for (const Choice choice : {kTitleClick, kPager}) {
+                const std::string round = std::string(" (") + (fromPattern ? "F4 F12" : "F12 Alt+Tab") +
+                                          ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
+                Ready(round, steps);
+                if (fromPattern) {
+                    steps.push_back({"F4" + round, [] { return true; }, Key(115)});
+                    steps.push_back(
+                        {"F12" + round, Fronted([] { return static_cast<QWidget*>(P::IfLoaded()); }), [this] {
+                             typist.Start({"key", "F12"});
+                         }});
+                } else {
+                    steps.push_back({"F12" + round, [] { return true; },
+                                     [this] {
+                                         typist.Start({"key", "F12", "sleep", "0.3", "key", "alt+Tab"});
+                                     }});
+                    steps.push_back({"back in the main window" + round,
+                                     [this] { return typist.Ended() && Idle() && WaitsIn(113); }, [] {}});
+                }
+                steps.push_back({"Exit" + round, [this, fronted = Fronted([] {
+                                                            return static_cast<QWidget*>(Op::IfLoaded());
+                                                        })]() mutable { return typist.Ended() && fronted(); },
+                                 [this] {
+                                     const QPushButton& exit = *Op::IfLoaded()->CmdCancel;
+                                     const QPoint at = exit.mapToGlobal(exit.rect().center());
+                                     typist.Start({"mousemove", std::to_string(at.x()),
+                                                   std::to_string(at.y()), "click", "1"});
+                                 }});
+                const int back = fromPattern ? 115 : 113;
+                const auto backWindow = fromPattern ? [] { return static_cast<QWidget*>(P::IfLoaded()); }
+                                                    : [] { return static_cast<QWidget*>(M::IfLoaded()); };
+                steps.push_back(
+                    {"closed" + round, [this] { return typist.Ended() && !Op::IfLoaded(); }, [] {}});
+                steps.push_back(
+                    {"back" + round, SettledIn(back, backWindow), [this, back, backWindow, round] {
+                         if (!WaitsIn(back) || !Active(backWindow()))
+                             Wrong(round + ": the window of F12 lost control: " + Standing());
+                     }});
+                steps.push_back({"chosen" + round, [] { return true; },
+                                 [this, chosen, choice] {
+                                     std::vector<std::string> args{"sleep", "0.3"};
+                                     const auto clicked = Choose(choice, *chosen->window());
+                                     args.insert(args.end(), clicked.begin(), clicked.end());
+                                     typist.Start(args);
+                                 }});
+                AddSettled(*chosen, round, steps);
+            }
+        }
+    }
+    Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
