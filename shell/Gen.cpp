@@ -1,5 +1,6 @@
 #include "shell/Gen.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -235,22 +236,41 @@ int FunctionIndex(int mode) {
 int FunctionMode(int index) { return index + 1 > 4 ? index + 9 : index + 1; }
 
 // Runs a handler when the box loses the focus to another control of the
-// dialog (not when the window itself loses it).
+// dialog (not when the window itself loses it). The focus may also move on
+// while another window has the keys: a refusal's message is up and the
+// dialog puts the focus into the refused box, which gets it as the dialog
+// has the keys again. The box was left all the same, and the handler runs
+// then.
 class FocusOut : public QObject {
 public:
-    FocusOut(QWidget* box, std::function<void()> handler) : QObject(box), m_handler(std::move(handler)) {
+    FocusOut(QWidget* box, std::function<void()> handler)
+        : QObject(box), m_box(box), m_handler(std::move(handler)) {
         box->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Back(now); });
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusIn) {
+            m_away = false;
+        } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_handler();
+            m_away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            if (!m_away) m_handler();
         }
         return false;
     }
 
 private:
+    // The focus came to a control: one of the box's window other than the
+    // box, while the box had lost the focus to another window, leaves it.
+    void Back(QWidget* now) {
+        if (!m_away || !now || now == m_box || now->window() != m_box->window()) return;
+        m_away = false;
+        m_handler();
+    }
+
+    QWidget* m_box;
     std::function<void()> m_handler;
+    bool m_away = false;  // lost the focus to another window, not yet back
 };
 
 }  // namespace

@@ -286,10 +286,27 @@ TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
             LeaveBox(g.*box);
         };
     };
+    // The box is typed into and loses the focus to another window (the
+    // message of a refusal); meanwhile the focus is put into another box
+    // (the refused one), where it is when the dialog has the keys again.
+    const auto leaveWhileAway = [](QLineEdit* Gen::*box, const char* text) {
+        return [box, text](Gen& g) {
+            g.ShowNormal();
+            QApplication::setActiveWindow(&g);
+            (g.*box)->setFocus();
+            (g.*box)->setText(text);
+            QWidget message;
+            message.show();
+            QApplication::setActiveWindow(&message);
+            g.TxtFr[0]->setFocus();
+            QApplication::setActiveWindow(&g);
+        };
+    };
     const Case cases[] = {
         {1, [](Gen& g) { g.TxtRes->setText("0"); }, "Resolution equal zero only allowed for Freq-loop", ""},
         // Enter right after typing skips the check on leaving the box.
         {1, [](Gen& g) { g.TxtRes->setText("200"); }, "0 <= Resolution <= 180", ""},
+        {2, [](Gen& g) { g.TxtRes->setText("500"); }, "0 <= Resolution <= 180", ""},
         {1, [](Gen& g) { g.TxtRes->setText(".01"); }, "Total of  18000 exceeds max. of 6000 field points.",
          ""},
         {2, [](Gen& g) { g.TxtFr[2]->setText("0"); },
@@ -349,8 +366,10 @@ TEST_F(GenTest, RefusalsAndFieldChecksKeepTheDialogOpen) {
         {1, leave(&Gen::TxtRes, "200"), "0 <= Resolution <= 180", "0"},
         {1, leave(&Gen::TxtRes, "0.05"), "", ".1"},
         {1, leave(&Gen::TxtRes, "7"), "", "7"},
+        {2, leaveWhileAway(&Gen::TxtRes, "500"), "0 <= Resolution <= 180", "0"},
     };
     for (const Case& c : boxes) {
+        SCOPED_TRACE(&c - boxes);
         SetUp();
         platform::ScriptedDialogs scripted;
         Gen& gen = Open(c.function);
