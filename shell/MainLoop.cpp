@@ -105,6 +105,11 @@ std::string ListingPath() { return RootDir + "out/" + ModelName + ".out"; }
 // A listing with a feed impedance is loaded: something to match.
 bool Matchable() { return OutLoaded && HaveImpedance(); }
 
+// The windows the load step draws and hands control back to.
+bool IsDisplayWindow(int code) {
+    return code == kMain || code == kGeometry || code == kPattern || code == kChart || code == kView3D;
+}
+
 void Inform(const std::string& text) { platform::MsgBox(text, platform::MbInformation, kTitle); }
 
 // The main window has been closed: its unload has rewritten the settings
@@ -490,8 +495,10 @@ Step CommandLoop::Pass() {
         return Exit();
     }
     if (Reload == 0) return Step::Pass;
-    // A reload was asked for (an editor closed) as a window handed over a
-    // key the user gave: the key is acted on after the load, not dropped.
+    // A reload was asked for (an editor closed, the optimizer closed) as a
+    // window handed over a key the user gave: the key is acted on after the
+    // load, not dropped. The window the user chose gets control after it.
+    if (ChoiceGiven() && IsDisplayWindow(KeyQueue[0])) m_curWin = KeyQueue[0];
     m_keepHandOver = GivenByUser() && IsHandOver(KeyQueue[0]);
     return Step::Load;
 }

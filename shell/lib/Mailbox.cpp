@@ -26,7 +26,9 @@ int g_acting = 0;     // the code the last wait gave (the loop acts on it in slo
 // A window's claim of control in slot 0 that no wait has given yet; whether
 // the code the last wait gave was such a claim.
 int g_claimed = 0;
+bool g_claimedChosen = false;  // that claim is the user's choice of the window
 bool g_actingClaim = false;
+bool g_actingChoice = false;       // the claim the last wait gave was the user's choice
 bool g_choiceBehindClaim = false;  // the user's choice lined up behind that claim
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
@@ -161,6 +163,7 @@ void ClaimControl(int code, bool chosen) {
     const bool claimed = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed && KeyQueue[0] != g_fresh;
     if (KeyQueue[0] == 0 || (chosen && ((g_busy && KeyQueue[0] == kBusyMark) || claimed))) {
         KeyQueue[0] = g_claimed = code;
+        g_claimedChosen = chosen;
         return;
     }
     // Behind another window's claim that the loop acts on, nothing given
@@ -170,6 +173,8 @@ void ClaimControl(int code, bool chosen) {
         g_choiceBehindClaim = KeyQueue[1] == code;
     }
 }
+
+bool ChoiceGiven() { return g_actingChoice && KeyQueue[0] == g_acting; }
 
 bool ClaimPassedByChoice() {
     return g_actingClaim && g_choiceBehindClaim && KeyQueue[0] == g_acting && KeyQueue[1] != 0 &&
@@ -190,7 +195,7 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
     g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
@@ -205,7 +210,7 @@ void TakeNext() {
 
 void TakenAtOnce() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
     g_acting = KeyQueue[0];
 }
 
@@ -259,6 +264,7 @@ void WaitKey(int stepMs) {
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
+    g_actingChoice = g_actingClaim && g_claimedChosen;
     g_choiceBehindClaim = false;
     g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
@@ -282,7 +288,7 @@ void ResetMailbox() {
     g_waitGiven = 0;
     g_acting = 0;
     g_claimed = 0;
-    g_actingClaim = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
     g_away = false;
     g_lastGiven = g_lastIn = 0;
     ActWin = 0;

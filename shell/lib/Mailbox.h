@@ -86,6 +86,10 @@ int EndBusy(int own);
 // on already, nothing given after it, its code lines up.
 void ClaimControl(int code, bool chosen);
 
+// Whether slot 0 holds the claim of a window the user chose
+// (ClaimControl, chosen) as the last wait gave it.
+bool ChoiceGiven();
+
 // Whether the user chose a window (its code lined up behind, ClaimControl)
 // after the loop's wait gave it another window's claim that the loop has
 // not acted on yet: the main loop then takes the choice in its place.

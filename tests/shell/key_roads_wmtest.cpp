@@ -1517,34 +1517,55 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterF8StartedTheViewerKeepsControl) {
 }
 
 // The optimizer reads the deck over the results (and minimises the pattern
-// window), and closed before a run it has the model loaded again. Opened
-// from the pattern window (F4, F12), or from the main window, which the user
-// then chose again (Alt+Tab), and closed by a click on its Exit: the window
-// that had control keeps it after the load, and a window the user then
-// chooses keeps control and answers its own key (the pattern window,
-// restored by the load's drawing, took the keys as if the user had chosen
-// it).
+// window), and closed before a run it has the model loaded again once a
+// code ends the loop's wait. Opened from the pattern window (F4 F12), from
+// the main window, which the user then chose again (F12 Alt+Tab), or from
+// the geometry window (F3 F12), and closed by a click on its Exit: a window
+// the user then chooses keeps control and answers its own key, and the
+// window that had control keeps it where the load comes first. (The pattern
+// window, restored by the load's drawing, took the keys as if the user had
+// chosen it; the user's choice that ended the wait gave way to the window
+// of F12.)
 TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
+    struct From {
+        const char* keys;
+        int back;  // the window in control after the close (0: the load waits for the choice)
+        std::function<QWidget*()> window;
+    };
+    const From froms[] = {
+        {"F4 F12", 115, [] { return static_cast<QWidget*>(P::IfLoaded()); }},
+        {"F12 Alt+Tab", 113, [] { return static_cast<QWidget*>(M::IfLoaded()); }},
+        {"F3 F12", 0, {}},
+    };
     std::vector<Step> steps;
-    for (const bool fromPattern : {true, false}) {
+    for (const From& from : froms) {
         for (const Chosen* chosen : {&kMainChosen, &kGeometryChosen}) {
+            // (After F3 F12 the geometry window has the keys again as the
+            // optimizer goes.)
+            if (from.back == 0 && chosen == &kGeometryChosen) continue;
             for (const Choice choice : {kTitleClick, kPager}) {
-                const std::string round = std::string(" (") + (fromPattern ? "F4 F12" : "F12 Alt+Tab") +
-                                          ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
+                const std::string round =
+                    std::string(" (") + from.keys + ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
                 Ready(round, steps);
-                if (fromPattern) {
-                    steps.push_back({"F4" + round, [] { return true; }, Key(115)});
-                    steps.push_back(
-                        {"F12" + round, Fronted([] { return static_cast<QWidget*>(P::IfLoaded()); }), [this] {
-                             typist.Start({"key", "F12"});
-                         }});
-                } else {
+                const std::string keys = from.keys;
+                if (keys == "F12 Alt+Tab") {
                     steps.push_back({"F12" + round, [] { return true; },
                                      [this] {
                                          typist.Start({"key", "F12", "sleep", "0.3", "key", "alt+Tab"});
                                      }});
                     steps.push_back({"back in the main window" + round,
                                      [this] { return typist.Ended() && Idle() && WaitsIn(113); }, [] {}});
+                } else {
+                    const bool pattern = keys == "F4 F12";
+                    steps.push_back(
+                        {keys.substr(0, 2) + round, [] { return true; }, Key(pattern ? 115 : 114)});
+                    steps.push_back({"F12" + round, Fronted([pattern] {
+                                         return pattern ? static_cast<QWidget*>(P::IfLoaded())
+                                                        : static_cast<QWidget*>(G::IfLoaded());
+                                     }),
+                                     [this] {
+                                         typist.Start({"key", "F12"});
+                                     }});
                 }
                 steps.push_back({"Exit" + round, [this, fronted = Fronted([] {
                                                             return static_cast<QWidget*>(Op::IfLoaded());
@@ -1555,17 +1576,15 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                                      typist.Start({"mousemove", std::to_string(at.x()),
                                                    std::to_string(at.y()), "click", "1"});
                                  }});
-                const int back = fromPattern ? 115 : 113;
-                const auto backWindow = fromPattern ? [] { return static_cast<QWidget*>(P::IfLoaded()); }
-                                                    : [] { return static_cast<QWidget*>(M::IfLoaded()); };
                 steps.push_back(
                     {"closed" + round, [this] { return typist.Ended() && !Op::IfLoaded(); }, [] {}});
-                steps.push_back(
-                    {"back" + round, SettledIn(back, backWindow), [this, back, backWindow, round] {
-                         if (!WaitsIn(back) || !Active(backWindow()))
-                             Wrong(round + ": the window of F12 lost control: " + Standing());
-                     }});
-                steps.push_back({"chosen" + round, [] { return true; },
+                if (from.back != 0)
+                    steps.push_back({"back" + round, SettledIn(from.back, from.window), [this, &from, round] {
+                                         if (!WaitsIn(from.back) || !Active(from.window()))
+                                             Wrong(round + ": the window of F12 lost control: " + Standing());
+                                     }});
+                // (The optimizer closed a while ago: the choice is the user's.)
+                steps.push_back({"chosen" + round, [this] { return hidden->AWhileAgo(); },
                                  [this, chosen, choice] {
                                      std::vector<std::string> args{"sleep", "0.3"};
                                      const auto clicked = Choose(choice, *chosen->window());
