@@ -788,6 +788,9 @@ void M::SetEnabledStates() {
 }
 
 void M::ShowValues() {
+    // The notation is shared with the geometry window and the Smith chart,
+    // whose keys toggle it too: the tick follows the values shown.
+    cart->setChecked(PolarNotation == 0);
     FeedTexts t;
     if (FeedValues(t)) {
         const std::pair<QLabel*, const std::string*> texts[] = {
@@ -846,7 +849,6 @@ void M::DisMain(int mode) {
             ToggleDat();
         } else if (code == 88) {
             PolarNotation = PolarNotation ? 0 : -1;
-            cart->setChecked(PolarNotation == 0);
         } else if (code == 480) {
             ShowCapture();
         } else if (LeavesLoop(code) || (code == kNextRun && !RunText().empty())) {

@@ -268,6 +268,12 @@ TEST_F(DisMainTest, TheWaitLoopHandlesItsKeysAndLeavesOnAWindowCode) {
     EXPECT_EQ(KeyQueue[0], 27);
     EXPECT_EQ(PolarNotation, 0);
     EXPECT_TRUE(m.cart->isChecked());
+    // The notation toggled in another window (the geometry window's X):
+    // the next draw ticks the entry as the values are written.
+    PolarNotation = -1;
+    m.DisMain(-1);
+    EXPECT_FALSE(m.cart->isChecked());
+    PolarNotation = 0;
     EXPECT_TRUE(m.dat->isChecked());
     EXPECT_EQ(m.LabEnvi->text(), QStringLiteral("Excitat/Loading data"));
     EXPECT_FALSE(m.GrdDat->isHidden());
