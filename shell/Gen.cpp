@@ -243,8 +243,7 @@ int FunctionMode(int index) { return index + 1 > 4 ? index + 9 : index + 1; }
 // then.
 class FocusOut : public QObject {
 public:
-    FocusOut(QWidget* box, std::function<void()> handler)
-        : QObject(box), m_box(box), m_handler(std::move(handler)) {
+    FocusOut(QWidget* box, std::function<void()> handler) : QObject(box), m_handler(std::move(handler)) {
         box->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Back(now); });
     }
@@ -263,12 +262,12 @@ private:
     // The focus came to a control: one of the box's window other than the
     // box, while the box had lost the focus to another window, leaves it.
     void Back(QWidget* now) {
-        if (!m_away || !now || now == m_box || now->window() != m_box->window()) return;
+        const auto* box = static_cast<QWidget*>(parent());
+        if (!m_away || !now || now == box || now->window() != box->window()) return;
         m_away = false;
         m_handler();
     }
 
-    QWidget* m_box;
     std::function<void()> m_handler;
     bool m_away = false;  // lost the focus to another window, not yet back
 };

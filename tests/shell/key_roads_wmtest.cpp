@@ -253,16 +253,19 @@ protected:
                              const std::uint32_t active = platform::x11::ActiveWindow();
                              return active != 0 && active != Id(M::IfLoaded());
                          },
-                         [this, &chosen, choice, pause] {
-                             std::vector<std::string> args{"sleep", pause};
-                             const auto clicked = Choose(choice, *chosen.window());
-                             args.insert(args.end(), clicked.begin(), clicked.end());
-                             typist.Start(args);
-                         }});
+                         ChooseAfter(chosen, choice, pause)});
     }
 
-    // The chosen window in control once things settle (so for a while, no
-    // window waiting to come up), its own key acted on there.
+    // The step's action: the window chosen pause seconds later.
+    std::function<void()> ChooseAfter(const Chosen& chosen, Choice choice, const char* pause) {
+        return [this, &chosen, choice, pause] {
+            std::vector<std::string> args{"sleep", pause};
+            const auto clicked = Choose(choice, *chosen.window());
+            args.insert(args.end(), clicked.begin(), clicked.end());
+            typist.Start(args);
+        };
+    }
+
     // A step's condition: the window in control a while with its loop
     // waiting (no window still to come up), or kSettleMs passed.
     std::function<bool()> SettledIn(int code, std::function<QWidget*()> window) {
@@ -278,6 +281,8 @@ protected:
         };
     }
 
+    // The chosen window in control once things settle, its own key acted on
+    // there.
     void AddSettled(const Chosen& chosen, const std::string& round, std::vector<Step>& steps) {
         auto ticked = std::make_shared<bool>();
         steps.push_back(
@@ -1585,12 +1590,7 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                                      }});
                 // (The optimizer closed a while ago: the choice is the user's.)
                 steps.push_back({"chosen" + round, [this] { return hidden->AWhileAgo(); },
-                                 [this, chosen, choice] {
-                                     std::vector<std::string> args{"sleep", "0.3"};
-                                     const auto clicked = Choose(choice, *chosen->window());
-                                     args.insert(args.end(), clicked.begin(), clicked.end());
-                                     typist.Start(args);
-                                 }});
+                                 ChooseAfter(*chosen, choice, "0.3")});
                 AddSettled(*chosen, round, steps);
             }
         }
