@@ -1554,12 +1554,16 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                 Ready(round, steps);
                 const std::string keys = from.keys;
                 if (keys == "F12 Alt+Tab") {
-                    steps.push_back({"F12" + round, [] { return true; },
-                                     [this] {
-                                         typist.Start({"key", "F12", "sleep", "0.3", "key", "alt+Tab"});
+                    steps.push_back({"F12" + round, [] { return true; }, Key(123)});
+                    // (Alt+Tab once the optimizer has the keys: it goes back
+                    // to the main window, not on to the window before it.)
+                    steps.push_back({"Alt+Tab" + round,
+                                     Fronted([] { return static_cast<QWidget*>(Op::IfLoaded()); }), [this] {
+                                         typist.Start({"sleep", "0.3", "key", "alt+Tab"});
                                      }});
                     steps.push_back({"back in the main window" + round,
-                                     [this] { return typist.Ended() && Idle() && WaitsIn(113); }, [] {}});
+                                     SettledIn(113, [] { return static_cast<QWidget*>(M::IfLoaded()); }),
+                                     [] {}});
                 } else {
                     const bool pattern = keys == "F4 F12";
                     steps.push_back(
