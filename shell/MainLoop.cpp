@@ -224,7 +224,7 @@ private:
     // read (F4 in the pattern window turns to the other).
     FieldKind m_field = FieldKind::Far;
     platform::FileStamp m_readDeck;  // the version of the deck file the loop read last
-    bool m_keepHandOver = false;     // the next load keeps the code in slot 0
+    bool m_keepGiven = false;        // the next load keeps the code in slot 0 (the user gave it)
     bool m_editorAsked = false;      // Ctrl+F1..F4 chose the editor the code 117 it left asks for
 };
 
@@ -286,9 +286,9 @@ Step CommandLoop::Choose() {
 
 Step CommandLoop::Load() {
     if (ActWin < 0) return Step::End;
-    // While the step reads the model and draws the windows; a code a window
-    // handed over as the reload was asked for follows the load.
-    MarkBusy(std::exchange(m_keepHandOver, false));
+    // While the step reads the model and draws the windows; a code the user
+    // gave that ended the wait as the reload was asked for follows the load.
+    MarkBusy(std::exchange(m_keepGiven, false));
     // The deck asked for over a listing opened as the model is the deck
     // beside it; with none the listing stays.
     if (Reload == 1 && ModelExtIs(".out") && !DeckBesideListing()) Reload = -1;
@@ -496,10 +496,12 @@ Step CommandLoop::Pass() {
     }
     if (Reload == 0) return Step::Pass;
     // A reload was asked for (an editor closed, the optimizer closed) as a
-    // window handed over a key the user gave: the key is acted on after the
+    // key the user gave ended the wait: a window's handing over, or a
+    // window's own key typed in the window whose loop waited (the loop's
+    // window, which takes it after the load). The key is acted on after the
     // load, not dropped. The window the user chose gets control after it.
     if (ChoiceGiven() && IsDisplayWindow(KeyQueue[0])) m_curWin = KeyQueue[0];
-    m_keepHandOver = GivenByUser() && IsHandOver(KeyQueue[0]);
+    m_keepGiven = GivenByUser();
     return Step::Load;
 }
 

@@ -1546,8 +1546,8 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
     for (const From& from : froms) {
         for (const Chosen* chosen : {&kMainChosen, &kGeometryChosen}) {
             // (After F3 F12 the geometry window has the keys again as the
-            // optimizer goes.)
-            if (from.back == 0 && chosen == &kGeometryChosen) continue;
+            // optimizer goes, and its loop still waits: its key ends the
+            // wait and asks for the reload.)
             for (const Choice choice : {kTitleClick, kPager}) {
                 const std::string round =
                     std::string(" (") + from.keys + ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
