@@ -24,6 +24,7 @@ namespace {
 // How long the window manager may take to carry out a request, also on a
 // busy machine (up to 0.7 s was seen beside three busy loops per core).
 constexpr qint64 kEchoMs = 1500;
+constexpr int kAskAgainMs = 200;  // how long a request the window manager may refuse is given
 
 struct Ask {
     qint64 number = 0;  // requests are numbered in the order made
@@ -55,6 +56,7 @@ struct Window {
     // (a pager's choice), not as the program showed it or restored it with
     // the main window (RestoredWith, which comes after the showing).
     bool restoredByWindowManager = false;
+    bool restoredByProgram = false;       // it was last shown as the program restored it itself
     qint64 restoringAtMs = -kEchoMs - 1;  // when the program last restored it itself
     // The window that restored it (or itself) last, and when.
     QPointer<QWidget> restoredBy;
@@ -146,6 +148,17 @@ void AskAgainForLast() {
     });
 }
 
+// The window manager gives the keys to a window the program restores from
+// minimised, as if the user had restored it, and may then refuse the
+// program's next request as older than that. The window asked for (or
+// chosen) last, a while later still without the keys, which another of the
+// program's windows holds, is asked for again.
+void AskAgainLater() {
+    QTimer::singleShot(kAskAgainMs, qApp, [] {
+        if (Shown(g_last) && !g_last->isActiveWindow() && KeysElsewhere(*g_last)) AskActivation(*g_last);
+    });
+}
+
 // The user's choice, which counts as a request later than every one before.
 void Choose(QWidget& window, Window& own) {
     own.ask = {++g_asks, Clock().elapsed(), 0};
@@ -187,6 +200,12 @@ Verdict JudgeRestored(QWidget& window, Window& own) {
 Verdict Judge(QWidget& window) {
     Window& own = Entry(window);
     if (own.restoredBy && Recent(own.restoredAtMs)) return JudgeRestored(window, own);
+    // Restored by the program for a window drawn behind another: the keys
+    // are not the window's.
+    if (std::exchange(own.restoredByProgram, false) && Recent(own.shownAtMs) && g_last != &window) {
+        AskAgainLater();
+        if (Shown(g_last)) return Verdict::Late;
+    }
     // (Chosen as another window went: the X server gave it the keys with no
     // request to carry out.)
     const bool chosenAsGone = Recent(std::exchange(own.chosenAsGoneAtMs, -kEchoMs - 1));
@@ -210,6 +229,14 @@ Verdict Judge(QWidget& window) {
     return Verdict::Late;
 }
 
+// A window shown by the window manager (spontaneously) is restored from
+// minimised: at a pager's choice, or as the program restored it itself.
+void NoteRestore(Window& own, bool spontaneous) {
+    const bool restoring = Recent(std::exchange(own.restoringAtMs, -kEchoMs - 1));
+    own.restoredByWindowManager = spontaneous && !restoring;
+    own.restoredByProgram = spontaneous && restoring;
+}
+
 // Judges each activation of a window as it comes, before the window's own
 // handlers see it; then it carries out one of its requests' activations
 // still to come (the handlers still see it to come). Notes when windows
@@ -227,9 +254,7 @@ protected:
                 // mapped anew by the program: the keys it gets then are
                 // judged as any window's.)
                 Entry(*window).shownAtKeys = event->spontaneous() ? -1 : g_keysGiven;
-                Entry(*window).restoredByWindowManager =
-                    event->spontaneous() &&
-                    !Recent(std::exchange(Entry(*window).restoringAtMs, -kEchoMs - 1));
+                NoteRestore(Entry(*window), event->spontaneous());
                 PlaceInKeysOrder(*window, 1);
                 break;
             case QEvent::Hide:

@@ -1522,32 +1522,29 @@ TEST_F(KeyRoadsTest, AWindowChosenAfterF8StartedTheViewerKeepsControl) {
 }
 
 // The optimizer reads the deck over the results (and minimises the pattern
-// window), and closed before a run it has the model loaded again once a
-// code ends the loop's wait. Opened from the pattern window (F4 F12), from
-// the main window, which the user then chose again (F12 Alt+Tab), or from
-// the geometry window (F3 F12), and closed by a click on its Exit: a window
-// the user then chooses keeps control and answers its own key, and the
-// window that had control keeps it where the load comes first. (The pattern
-// window, restored by the load's drawing, took the keys as if the user had
-// chosen it; the user's choice that ended the wait gave way to the window
-// of F12.)
+// window), and closed before a run it has the model loaded again at once.
+// Opened from the pattern window (F4 F12), from the main window, which the
+// user then chose again (F12 Alt+Tab), or from the geometry window (F3
+// F12), and closed by a click on its Exit: the results are back without a
+// key, the window that had control keeps it, and a window the user then
+// chooses keeps control and answers its own key. (The load waited for the
+// next key; the pattern window, restored by the load's drawing, took the
+// keys as if the user had chosen it, and kept them against the loop's
+// request for the window of F12.)
 TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
     struct From {
         const char* keys;
-        int back;  // the window in control after the close (0: the load waits for the choice)
+        int back;  // the window in control after the close
         std::function<QWidget*()> window;
     };
     const From froms[] = {
         {"F4 F12", 115, [] { return static_cast<QWidget*>(P::IfLoaded()); }},
         {"F12 Alt+Tab", 113, [] { return static_cast<QWidget*>(M::IfLoaded()); }},
-        {"F3 F12", 0, {}},
+        {"F3 F12", 114, [] { return static_cast<QWidget*>(G::IfLoaded()); }},
     };
     std::vector<Step> steps;
     for (const From& from : froms) {
         for (const Chosen* chosen : {&kMainChosen, &kGeometryChosen}) {
-            // (After F3 F12 the geometry window has the keys again as the
-            // optimizer goes, and its loop still waits: its key ends the
-            // wait and asks for the reload.)
             for (const Choice choice : {kTitleClick, kPager}) {
                 const std::string round =
                     std::string(" (") + from.keys + ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
@@ -1587,11 +1584,11 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                                  }});
                 steps.push_back(
                     {"closed" + round, [this] { return typist.Ended() && !Op::IfLoaded(); }, [] {}});
-                if (from.back != 0)
-                    steps.push_back({"back" + round, SettledIn(from.back, from.window), [this, &from, round] {
-                                         if (!WaitsIn(from.back) || !Active(from.window()))
-                                             Wrong(round + ": the window of F12 lost control: " + Standing());
-                                     }});
+                steps.push_back({"back" + round, SettledIn(from.back, from.window), [this, &from, round] {
+                                     if (!WaitsIn(from.back) || !Active(from.window()))
+                                         Wrong(round + ": the window of F12 lost control: " + Standing());
+                                     if (OutLoaded == 0) Wrong(round + ": the results were not loaded again");
+                                 }});
                 // (The optimizer closed a while ago: the choice is the user's.)
                 steps.push_back({"chosen" + round, [this] { return hidden->AWhileAgo(); },
                                  ChooseAfter(*chosen, choice, "0.3")});

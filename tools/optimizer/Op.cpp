@@ -545,6 +545,10 @@ void Op::Form_Unload() {
     KillFile(ModelDir + "opt/" + ModelName + ".ref");
     KillFile(ModelDir + "opt/" + ModelName + ".opt");
     StoreSettings();
+    // Closed before a run, it has the model loaded again: the loop's wait
+    // ends now (the windows would show the deck read over the results until
+    // the next key), and the loop goes back to the window it ran.
+    if (Reload != 0 && ActWin > 0) ClaimControl(ActWin, false);
     View3DReset = -1;
     // A run still inside its loop sees these and returns.
     GainCol = 0;
