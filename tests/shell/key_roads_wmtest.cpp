@@ -1549,8 +1549,10 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                 const std::string round =
                     std::string(" (") + from.keys + ", " + chosen->name + " by " + kChoiceNames[choice] + ")";
                 Ready(round, steps);
+                // (The window of F12 is the window in control after the close.)
                 const std::string keys = from.keys;
-                if (keys == "F12 Alt+Tab") {
+                const std::string first = keys.substr(0, keys.find(' '));
+                if (first == "F12") {
                     steps.push_back({"F12" + round, [] { return true; }, Key(123)});
                     // (Alt+Tab once the optimizer has the keys: it goes back
                     // to the main window, not on to the window before it.)
@@ -1558,18 +1560,11 @@ TEST_F(KeyRoadsTest, TheWindowChosenOnceTheOptimizerClosedKeepsControl) {
                                      Fronted([] { return static_cast<QWidget*>(Op::IfLoaded()); }), [this] {
                                          typist.Start({"sleep", "0.3", "key", "alt+Tab"});
                                      }});
-                    steps.push_back({"back in the main window" + round,
-                                     SettledIn(113, [] { return static_cast<QWidget*>(M::IfLoaded()); }),
-                                     [] {}});
-                } else {
-                    const bool pattern = keys == "F4 F12";
                     steps.push_back(
-                        {keys.substr(0, 2) + round, [] { return true; }, Key(pattern ? 115 : 114)});
-                    steps.push_back({"F12" + round, Fronted([pattern] {
-                                         return pattern ? static_cast<QWidget*>(P::IfLoaded())
-                                                        : static_cast<QWidget*>(G::IfLoaded());
-                                     }),
-                                     [this] {
+                        {"back in the main window" + round, SettledIn(from.back, from.window), [] {}});
+                } else {
+                    steps.push_back({first + round, [] { return true; }, Key(from.back)});
+                    steps.push_back({"F12" + round, Fronted(from.window), [this] {
                                          typist.Start({"key", "F12"});
                                      }});
                 }
