@@ -199,10 +199,12 @@ Verdict JudgeRestored(QWidget& window, Window& own) {
 //   counts as a request later than every one made before.
 Verdict Judge(QWidget& window) {
     Window& own = Entry(window);
+    // (Only the first activation after the restore is the restore's.)
+    const bool restoredByProgram = std::exchange(own.restoredByProgram, false) && Recent(own.shownAtMs);
     if (own.restoredBy && Recent(own.restoredAtMs)) return JudgeRestored(window, own);
     // Restored by the program for a window drawn behind another: the keys
     // are not the window's.
-    if (std::exchange(own.restoredByProgram, false) && Recent(own.shownAtMs) && g_last != &window) {
+    if (restoredByProgram && g_last != &window) {
         AskAgainLater();
         if (Shown(g_last)) return Verdict::Late;
     }
@@ -238,9 +240,9 @@ void NoteRestore(Window& own, bool spontaneous) {
 }
 
 // Judges each activation of a window as it comes, before the window's own
-// handlers see it; then it carries out one of its requests' activations
-// still to come (the handlers still see it to come). Notes when windows
-// are shown and hidden.
+// handlers see it, which carries out one of its requests' activations still
+// to come (so a request the handlers make counts on its own). Notes when
+// windows are shown and hidden.
 class CarriedOut : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -263,9 +265,7 @@ protected:
                 break;
             case QEvent::WindowActivate:
                 Entry(*window).verdict = Judge(*window);
-                QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
-                    if (window && Entry(*window).ask.pending > 0) --Entry(*window).ask.pending;
-                });
+                if (Entry(*window).ask.pending > 0) --Entry(*window).ask.pending;
                 break;
             default:
                 break;
@@ -440,8 +440,11 @@ void Note(QWidget& window, int pending) {
     (void)watching;
     Window& own = Entry(window);
     g_going = {};  // the program acts: the windows that get the keys next are its
-    own.echoesDue = (Recent(own.ask.atMs) ? own.echoesDue : 0) + std::max(pending, 1);
-    own.ask = {++g_asks, Clock().elapsed(), pending};
+    // (A request made again before the window manager carried out the one
+    // before brings its activations on top of that one's.)
+    const bool outstanding = Recent(own.ask.atMs);
+    own.echoesDue = (outstanding ? own.echoesDue : 0) + std::max(pending, 1);
+    own.ask = {++g_asks, Clock().elapsed(), (outstanding ? own.ask.pending : 0) + pending};
     own.askedActive = pending == 0;
     g_last = &window;
     g_lastChosen = false;

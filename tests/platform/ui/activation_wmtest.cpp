@@ -55,6 +55,26 @@ void RequestActive(xcb_window_t window, std::uint32_t source = 1) {
     x.RoundTrip();
 }
 
+// Shows the windows in a row, left to right.
+void ShowInARow(std::initializer_list<QWidget*> windows) {
+    int x = 50;
+    for (QWidget* window : windows) {
+        window->setGeometry(x, 100, 250, 200);
+        window->show();
+        x += 300;
+    }
+}
+
+// Gives the window the keys, then waits until the windows shown (and those
+// of the tests before, gone) count as the window manager's activations no
+// more.
+bool ActiveAndSettled(QWidget& window) {
+    platform::AskActivation(window);
+    if (!PumpUntil([&] { return window.isActiveWindow() && XFocus() == Id(window); }, 10000)) return false;
+    PumpUntil([] { return false; }, 1600);
+    return true;
+}
+
 // Shows two windows side by side, the first with the keys.
 bool ShowSideBySide(QWidget& first, QWidget& second) {
     first.setGeometry(50, 100, 250, 200);
@@ -73,12 +93,7 @@ TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
     QWidget second;
     QWidget keyless;
     keyless.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    int x = 50;
-    for (QWidget* window : {&keyless, &second, &first}) {
-        window->setGeometry(x, 100, 250, 200);
-        window->show();
-        x += 300;
-    }
+    ShowInARow({&keyless, &second, &first});
     platform::AskActivation(first);
     ASSERT_TRUE(PumpUntil([&] { return first.isActiveWindow() && XFocus() == Id(first); }, 10000));
 
@@ -98,17 +113,8 @@ TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
 // keeps the keys.
 TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
     QWidget asked, chosen, third;
-    int x = 50;
-    for (QWidget* window : {&asked, &chosen, &third}) {
-        window->setGeometry(x, 100, 250, 200);
-        window->show();
-        x += 300;
-    }
-    platform::AskActivation(third);
-    ASSERT_TRUE(PumpUntil([&] { return third.isActiveWindow() && XFocus() == Id(third); }, 10000));
-    // Until the windows shown (and those of the tests before, gone) count
-    // as the window manager's activations no more.
-    PumpUntil([] { return false; }, 1600);
+    ShowInARow({&asked, &chosen, &third});
+    ASSERT_TRUE(ActiveAndSettled(third));
 
     // The program asks for one window; the user then chooses another, and
     // the program's request is carried out only after that choice.
@@ -119,6 +125,28 @@ TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
         << "the program's echo was not taken for late";
     EXPECT_TRUE(PumpUntil([&] { return chosen.isActiveWindow() && XFocus() == Id(chosen); }, 10000))
         << "the window the user chose lost the keys";
+}
+
+// A window asked for again before the window manager carried out the first
+// request, both requests carried out only after a later request for another
+// window (the keys passed to that window between them): both activations
+// are late, and the window asked for last ends with the keys.
+TEST(ActivationTest, ARequestMadeAgainIsLateLikeTheFirst) {
+    QWidget asked, last, start;
+    ShowInARow({&asked, &last, &start});
+    ASSERT_TRUE(ActiveAndSettled(start));
+
+    platform::NoteActivationAsked(asked);
+    platform::NoteActivationAsked(asked);
+    platform::NoteActivationAsked(last);
+    for (QWidget* window : {&asked, &last, &asked}) {
+        RequestActive(Id(*window));
+        PumpUntil([] { return false; }, 200);
+    }
+    const auto lastHasTheKeys = [&] { return last.isActiveWindow() && XFocus() == Id(last); };
+    EXPECT_TRUE(PumpUntil(lastHasTheKeys, 10000));
+    PumpUntil([] { return false; }, 1000);
+    EXPECT_TRUE(lastHasTheKeys()) << "the window asked for twice took the keys back";
 }
 
 // A window restored from minimised by a pager, as the program asks for the
