@@ -358,6 +358,9 @@ void TakeFocus(QWidget& window) {
         MarkChosenAsGone(window, own);
     const bool choice = own.claimChosen && !own.focusSeen && !asked &&
                         QApplication::activeWindow() == &window && !Recent(own.shownAtMs);
+    // A request carried out while the window has the keys already brings
+    // no activation.
+    if (asked && !own.focusSeen && g_keysWith == &window && own.ask.pending > 0) --own.ask.pending;
     own.focusSeen = false;
     if (own.echoesDue > 0) --own.echoesDue;
     if (!choice) return;

@@ -75,6 +75,14 @@ bool ActiveAndSettled(QWidget& window) {
     return true;
 }
 
+// The window gets the keys, and still has them a second later.
+bool GetsAndKeepsTheKeys(QWidget& window) {
+    const auto hasTheKeys = [&] { return window.isActiveWindow() && XFocus() == Id(window); };
+    if (!PumpUntil(hasTheKeys, 10000)) return false;
+    PumpUntil([] { return false; }, 1000);
+    return hasTheKeys();
+}
+
 // Shows two windows side by side, the first with the keys.
 bool ShowSideBySide(QWidget& first, QWidget& second) {
     first.setGeometry(50, 100, 250, 200);
@@ -143,10 +151,27 @@ TEST(ActivationTest, ARequestMadeAgainIsLateLikeTheFirst) {
         RequestActive(Id(*window));
         PumpUntil([] { return false; }, 200);
     }
-    const auto lastHasTheKeys = [&] { return last.isActiveWindow() && XFocus() == Id(last); };
-    EXPECT_TRUE(PumpUntil(lastHasTheKeys, 10000));
-    PumpUntil([] { return false; }, 1000);
-    EXPECT_TRUE(lastHasTheKeys()) << "the window asked for twice took the keys back";
+    EXPECT_TRUE(GetsAndKeepsTheKeys(last)) << "the window asked for twice took the keys back";
+}
+
+// A request the window manager carries out while the window has the keys
+// already (asked for twice in a row) brings no activation: the user's
+// choice of that window right after the program asked for another is not
+// taken for the program's echo, and the window keeps the keys.
+TEST(ActivationTest, ARequestCarriedOutWithTheKeysThereAlreadyBringsNoActivation) {
+    QWidget twice, other, start;
+    ShowInARow({&twice, &other, &start});
+    ASSERT_TRUE(ActiveAndSettled(start));
+
+    platform::NoteActivationAsked(twice);
+    platform::NoteActivationAsked(twice);
+    RequestActive(Id(twice));
+    RequestActive(Id(twice));
+    ASSERT_TRUE(PumpUntil([&] { return twice.isActiveWindow() && XFocus() == Id(twice); }, 10000));
+    platform::AskActivation(other);
+    ASSERT_TRUE(PumpUntil([&] { return other.isActiveWindow() && XFocus() == Id(other); }, 10000));
+    RequestActive(Id(twice), 2);
+    EXPECT_TRUE(GetsAndKeepsTheKeys(twice)) << "the window the user chose lost the keys";
 }
 
 // A window restored from minimised by a pager, as the program asks for the
