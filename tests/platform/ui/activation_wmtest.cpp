@@ -55,6 +55,14 @@ void RequestActive(xcb_window_t window, std::uint32_t source = 1) {
     x.RoundTrip();
 }
 
+// The program takes the window for active, and the X server gives it the keys.
+bool HasTheKeys(QWidget& window) { return window.isActiveWindow() && XFocus() == Id(window); }
+
+// The window gets the keys within a while.
+bool GetsTheKeys(QWidget& window) {
+    return PumpUntil([&] { return HasTheKeys(window); }, 10000);
+}
+
 // Shows the windows in a row, left to right.
 void ShowInARow(std::initializer_list<QWidget*> windows) {
     int x = 50;
@@ -70,17 +78,16 @@ void ShowInARow(std::initializer_list<QWidget*> windows) {
 // more.
 bool ActiveAndSettled(QWidget& window) {
     platform::AskActivation(window);
-    if (!PumpUntil([&] { return window.isActiveWindow() && XFocus() == Id(window); }, 10000)) return false;
+    if (!GetsTheKeys(window)) return false;
     PumpUntil([] { return false; }, 1600);
     return true;
 }
 
 // The window gets the keys, and still has them a second later.
 bool GetsAndKeepsTheKeys(QWidget& window) {
-    const auto hasTheKeys = [&] { return window.isActiveWindow() && XFocus() == Id(window); };
-    if (!PumpUntil(hasTheKeys, 10000)) return false;
+    if (!GetsTheKeys(window)) return false;
     PumpUntil([] { return false; }, 1000);
-    return hasTheKeys();
+    return HasTheKeys(window);
 }
 
 // Shows two windows side by side, the first with the keys.
@@ -90,7 +97,7 @@ bool ShowSideBySide(QWidget& first, QWidget& second) {
     second.show();
     first.show();
     platform::AskActivation(first);
-    return PumpUntil([&] { return first.isActiveWindow() && XFocus() == Id(first); }, 10000);
+    return GetsTheKeys(first);
 }
 
 // Requests the window manager does not carry out (the window takes no keys)
@@ -103,7 +110,7 @@ TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
     keyless.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     ShowInARow({&keyless, &second, &first});
     platform::AskActivation(first);
-    ASSERT_TRUE(PumpUntil([&] { return first.isActiveWindow() && XFocus() == Id(first); }, 10000));
+    ASSERT_TRUE(GetsTheKeys(first));
 
     for (int request = 0; request < 3; ++request) RequestActive(Id(keyless));
     PumpUntil([&] { return keyless.isActiveWindow(); }, 1000);
@@ -112,7 +119,7 @@ TEST(ActivationTest, OnlyTheKeysGivenActivateAWindow) {
         << "the program takes the keys to be where the X server does not give them";
 
     RequestActive(Id(second));
-    EXPECT_TRUE(PumpUntil([&] { return second.isActiveWindow() && XFocus() == Id(second); }, 10000));
+    EXPECT_TRUE(GetsTheKeys(second));
 }
 
 // The program's request for a window that the window manager carries out
@@ -131,8 +138,7 @@ TEST(ActivationTest, AnEchoAfterTheUsersChoiceLeavesTheChosenWindowTheKeys) {
     RequestActive(Id(asked));
     EXPECT_TRUE(PumpUntil([&] { return platform::LateActivation(asked); }, 10000))
         << "the program's echo was not taken for late";
-    EXPECT_TRUE(PumpUntil([&] { return chosen.isActiveWindow() && XFocus() == Id(chosen); }, 10000))
-        << "the window the user chose lost the keys";
+    EXPECT_TRUE(GetsTheKeys(chosen)) << "the window the user chose lost the keys";
 }
 
 // A window asked for again before the window manager carried out the first
@@ -167,9 +173,9 @@ TEST(ActivationTest, ARequestCarriedOutWithTheKeysThereAlreadyBringsNoActivation
     platform::NoteActivationAsked(twice);
     RequestActive(Id(twice));
     RequestActive(Id(twice));
-    ASSERT_TRUE(PumpUntil([&] { return twice.isActiveWindow() && XFocus() == Id(twice); }, 10000));
+    ASSERT_TRUE(GetsTheKeys(twice));
     platform::AskActivation(other);
-    ASSERT_TRUE(PumpUntil([&] { return other.isActiveWindow() && XFocus() == Id(other); }, 10000));
+    ASSERT_TRUE(GetsTheKeys(other));
     RequestActive(Id(twice), 2);
     EXPECT_TRUE(GetsAndKeepsTheKeys(twice)) << "the window the user chose lost the keys";
 }
@@ -192,8 +198,7 @@ TEST(ActivationTest, AWindowAPagerRestoresKeepsTheKeysOverTheProgramsRequestMade
     platform::AskActivation(active);  // (the program still takes it for active)
     EXPECT_TRUE(PumpUntil([&] { return platform::LateActivation(active); }, 10000))
         << "the program's request carried out after the restore was not taken for late";
-    EXPECT_TRUE(PumpUntil([&] { return restored.isActiveWindow() && XFocus() == Id(restored); }, 10000))
-        << "the window restored lost the keys";
+    EXPECT_TRUE(GetsTheKeys(restored)) << "the window restored lost the keys";
 }
 
 // A window shown behind is not given the keys as the window manager maps
