@@ -1401,9 +1401,10 @@ void GrdDeck::EachRef(const std::function<void(RefCells&, RefCells*)>& f) {
         refs(5, 0, Pan.TxtCP[2], Pan.TxtCP[3], 3);
     }
     // Cards kept as read (print cards of the first run, every card of the
-    // later runs): their fields in place.
+    // later runs up to an NX card, which starts a structure of its own that
+    // the grids do not hold): their fields in place.
     const auto lines = [&](int where, std::vector<std::string>& kept) {
-        for (std::size_t i = 0; i < kept.size(); ++i) {
+        for (std::size_t i = 0; i < kept.size() && NameOf(kept[i]) != "NX"; ++i) {
             std::string& line = kept[i];
             const std::vector<SegFields> fields = SegFieldsOf(line);
             const std::vector<FieldSpan> spans = EngineFieldSpans(line, 5);

@@ -150,7 +150,8 @@ public:
     GrdPanels Pan;
     std::vector<std::string> CondNames, CondValues, DielNames, DielValues;
     std::vector<std::string> GndNames, GndCond, GndDiel, TipKeys, TipTexts;
-    // NE, NH, XQ, PT and PQ lines of the deck's first run, kept as read.
+    // NE, NH, XQ, PT and PQ lines of the deck's first run, and its CP
+    // cards after the first (which the coupling panel holds), kept as read.
     std::vector<std::string> KeptCards;
     // The lines after the first run (after its first XQ, RP, NE or NH card,
     // or from an NX card on) up to EN, kept as read: further runs.
@@ -481,6 +482,12 @@ private:
     // read, or a row moved before rows read after it, after the block
     // before it in the given order.
     static std::vector<const Placed*> InReadOrder(const std::vector<Placed>& blocks);
+    // Puts the symbol rows into the lines written from line from on, each
+    // where it stood as read: before the first line read after it (the run
+    // works the definitions out in the deck's order, so a name defined
+    // again holds its earlier value for the cards before); a new row after
+    // the row above it, the first at from.
+    void PlaceSymbols(const std::vector<Placed>& symbols, std::size_t from);
     WireRun m_wires;
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read

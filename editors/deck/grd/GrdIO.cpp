@@ -223,6 +223,13 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             m_tailAt.push_back(static_cast<int>(at));
             continue;
         }
+        // The coupling panel holds the first CP card; nec2c takes the
+        // segments of every one, so the others stay as read.
+        if (card == "CP" && Pan.ChkCP) {
+            KeptCards.push_back(original);
+            m_keptAt.push_back(static_cast<int>(at));
+            continue;
+        }
         if (IsPanelCard(card) && card != "GS" && !comment.empty()) Pan.CardComment[card] = comment;
         if (card == "CM") {
             if (anyComment) Pan.TxtCM += "\r\n";
@@ -345,10 +352,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Dropped.push_back(card);
         }
         if (EndsRun(card)) runDone = true;
-        if (IsPlacedCard(card)) m_cardAt[card] = static_cast<int>(at);
+        if (IsPlacedCard(card) || card == "GS" || card == "GE" || card == "GF") m_cardAt[card] = static_cast<int>(at);
         if (grid < 0) continue;
         const int r = AddRow(grid);
-        if (grid >= 1) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
+        if (grid >= 0) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
         Grd[grid].KeepOf(r) = keep;
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
@@ -551,12 +558,12 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
-    bool ok = true;
     m_written.clear();
     m_places.clear();
+    // The lines are formed first, so that the symbol rows can go where they
+    // stood (PlaceSymbols).
     auto put = [&](const std::string& line, int at = -1, bool edited = false,
                    std::function<void(int)> place = {}) {
-        ok = writeLine(line) && ok;
         m_written.push_back({line, at, edited});
         m_places.push_back(std::move(place));
     };
@@ -568,6 +575,13 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     };
     auto rowPlace = [this](int grid, long long id) {
         return [this, grid, id](int at) { m_readAt[static_cast<std::size_t>(grid)][id] = at; };
+    };
+    const auto cardAt = [this](const std::string& card) {
+        const auto it = m_cardAt.find(card);
+        return it == m_cardAt.end() ? -1 : it->second;
+    };
+    const auto cardPlace = [this](const std::string& card) {
+        return [this, card](int at) { m_cardAt[card] = at; };
     };
     auto comment = [&](int grid, int row) { return GetCel(grid, row, Grd[grid].Cols - 1); };
     auto note = [&](const std::string& card) {
@@ -592,13 +606,16 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
 
     for (const std::string& line : SplitCrLf(Pan.TxtCM)) put("CM " + line);
     put(Pan.TxtCE.empty() ? "CE" : "CE " + Pan.TxtCE);
+    std::vector<Placed> symbols;
     for (int r = 1; r <= Grd[0].Rows() - 2; ++r) {
         // A row whose cells give no text defines nothing: an empty SY card
         // would not read back as a row.
         const std::string symbol = GetCel(0, r, 1).empty() ? std::string() : DataPut(0, r, 1, 13, true);
-        if (symbol.find_first_not_of(" \t") != std::string::npos) put("SY " + symbol);
+        if (symbol.find_first_not_of(" \t") != std::string::npos)
+            symbols.push_back({readAt(0, r), 0, {"SY " + symbol}, false, rowPlace(0, Grd[0].IdOf(r))});
     }
-    if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")));
+    const std::size_t symbolsAt = m_written.size();
+    if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")), cardAt("GF"), false, cardPlace("GF"));
 
     const auto putLine = put;
     std::string shape;  // of the last SP row, for SC rows of their own
@@ -645,8 +662,9 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         }
         for (const std::string& line : Grd[1].AfterOf(r)) putLine(line);
     }
-    if (ScaleOf(Pan.TxtGS) != 1.0) put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")));
-    put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")));
+    if (ScaleOf(Pan.TxtGS) != 1.0)
+        put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")), cardAt("GS"), false, cardPlace("GS"));
+    put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")), cardAt("GE"), false, cardPlace("GE"));
 
     // The cards after GE, each where it stood as read.
     std::vector<Placed> blocks;
@@ -659,12 +677,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                           rowPlace(grid, id)});
     };
     auto placeCard = [&](const std::string& card, const std::string& line) {
-        const auto it = m_cardAt.find(card);
-        blocks.push_back({it == m_cardAt.end() ? -1 : it->second,
-                          -1,
-                          {line},
-                          card == "CP" && Pan.TxtCP != m_cpFollowed,
-                          [this, card](int at) { m_cardAt[card] = at; }});
+        blocks.push_back({cardAt(card), -1, {line}, card == "CP" && Pan.TxtCP != m_cpFollowed, cardPlace(card)});
     };
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
@@ -773,7 +786,31 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                 if (i < m_tailAt.size()) m_tailAt[i] = at;
             });
     put("EN");
+    PlaceSymbols(symbols, symbolsAt);
+    bool ok = true;
+    for (const WrittenLine& line : m_written) ok = writeLine(line.text) && ok;
     return ok;
+}
+
+void GrdDeck::PlaceSymbols(const std::vector<Placed>& symbols, std::size_t from) {
+    int key = -1;
+    for (const Placed& s : symbols) {
+        key = std::max(key, s.at);
+        std::size_t at = from;
+        if (key >= 0) {
+            // Before EN when no line was read after it.
+            at = m_written.size() - 1;
+            for (std::size_t i = from; i + 1 < m_written.size(); ++i)
+                if (m_written[i].read > key) {
+                    at = i;
+                    break;
+                }
+        }
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        m_written.insert(m_written.begin() + offset, {s.lines.front(), s.at, false});
+        m_places.insert(m_places.begin() + offset, s.place);
+        from = at + 1;
+    }
 }
 
 std::vector<const GrdDeck::Placed*> GrdDeck::InReadOrder(const std::vector<Placed>& blocks) {
