@@ -522,12 +522,17 @@ std::string ModelExtLower() {
     return ext;
 }
 
+// Whether the model file is a deck: other model files are no NEC cards.
+bool ModelIsDeck() {
+    const std::string ext = ModelExtLower();
+    return ext != ".out" && ext != ".ant" && ext != ".ez";
+}
+
 }  // namespace
 
 bool Cad::KeepDeck() {
-    // Only a deck file is kept: other model files are no NEC cards.
-    const std::string ext = ModelExtLower();
-    const bool deck = ext != ".out" && ext != ".ant" && ext != ".ez";
+    // Only a deck file is kept.
+    const bool deck = ModelIsDeck();
     const std::string path = ModelDir + ModelName + ModelExt;
     std::vector<std::string> lines;
     m_deck.Clear();
@@ -599,7 +604,9 @@ int Cad::SavNec() {
     // The model as a deck again (a listing's segments are no wires to write);
     // a deck that could not be read whole is not written from its part.
     if (OutLoaded && !ReadInp(0)) return 0;
-    if (!m_saveAsNext && (!CutModelMayGo(ModelDir + ModelName + ModelExt) || !KeepDroppedCards())) return 0;
+    if (!m_saveAsNext && !CutModelMayGo(ModelDir + ModelName + ModelExt)) return 0;
+    // Save As asks about the cards the new file lacks as Save does.
+    if (!KeepDroppedCards(!m_saveAsNext)) return 0;
     if (m_deck.Held() && !MovedCardsAccepted(m_deck.Moved(m_comment), "Zemio")) return 0;
     std::vector<std::string> written;
     // A deck that could not be written is not saved: the changes stay
@@ -664,19 +671,20 @@ bool Cad::NoDeckMayGo(const std::string& path, const std::vector<std::string>& l
                     platform::MbExclamation + platform::MbDefaultButton2);
 }
 
-// Saving over the model file would lose the cards the editor cannot hold:
-// the user is asked first, naming them; No keeps the file as it is.
-bool Cad::KeepDroppedCards() const {
+// A save would lose the cards of the model's deck that the editor cannot
+// hold: the user is asked first, naming them; No keeps the file as it is.
+// over: the save replaces the model's deck itself.
+bool Cad::KeepDroppedCards(bool over) const {
     std::vector<std::string> dropped;
     if (m_deck.Held()) {
         dropped = m_deck.Named(m_comment);
-    } else {
+    } else if (over || ModelIsDeck()) {
         // A deck that is there but could not be read (a box has said why)
         // is not replaced: what it holds is not known.
         const std::string path = ModelDir + ModelName + ModelExt;
         std::vector<std::string> deck;
-        if (!LoadLines(path, 1, deck)) return FilExist(path) == 0;
-        if (std::none_of(deck.begin(), deck.end(), IsCardLine)) return NoDeckMayGo(path, deck);
+        if (!LoadLines(path, 1, deck)) return !over || FilExist(path) == 0;
+        if (std::none_of(deck.begin(), deck.end(), IsCardLine)) return !over || NoDeckMayGo(path, deck);
         dropped = DroppedCards(deck);
     }
     if (dropped.empty()) return true;

@@ -12,6 +12,7 @@
 
 #include "editors/geometry/CadCore.h"
 #include "editors/geometry/CadDeck.h"
+#include "editors/geometry/CadOps.h"
 #include "shell/EditorWindow.h"
 #include "shell/lib/FileHelpers.h"
 
@@ -179,7 +180,7 @@ private:
     Then AddRelease();
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
-    bool KeepDroppedCards() const;
+    bool KeepDroppedCards(bool over) const;
     static bool NoDeckMayGo(const std::string& path, const std::vector<std::string>& lines);
     // Writes the model: the deck as read with the editor's changes when one
     // is held (m_deck), else the model's cards alone.
@@ -230,6 +231,12 @@ private:
     bool m_shapeDrag = false;
     bool m_waiting = false;
     std::string m_cellClip, m_rowClip;  // the cell Del cleared, the rows last copied
+    // The rows last cut: their text, the wire each stood for and the
+    // model's values behind their cells. Pasted back as they were (a row
+    // moved), they stand for those wires again, so the cards on them follow.
+    std::string m_cutText;
+    std::vector<int> m_cutWires;
+    std::vector<GridKept> m_cutKept;
     int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
     CadFrames* m_frames = nullptr;      // a child of the window
 };

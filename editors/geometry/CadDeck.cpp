@@ -411,9 +411,11 @@ void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
 }
 
 // A straight wire written anew that is thick for its length asks for the
-// extended kernel.
-void Thick(const std::vector<double>& v, int& ek) {
-    if (v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4])) ek = -1;
+// extended kernel, unless it was as thick as read (was: its row then; none
+// for a wire added): the deck as read chose its kernel for it.
+bool IsThick(const std::vector<double>& v) { return v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]); }
+void Thick(const std::vector<double>& v, const std::vector<double>* was, int& ek) {
+    if (IsThick(v) && !(was && IsThick(*was))) ek = -1;
 }
 
 constexpr std::size_t kNoLine = std::string::npos;
@@ -609,7 +611,7 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
         }
         const std::size_t at = o.cards[o.copy[k]].line;
         plan.Insert(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)));
-        Thick(v, ek);
+        Thick(v, nullptr, ek);
     }
 }
 
@@ -649,6 +651,36 @@ std::size_t AddedWiresAt(const Plan& plan, std::size_t at) {
     return at;
 }
 
+// Of the kept rows that the current rows stand for (to: per current row the
+// kept row, -1 none) and that have a line of their own, those that keep
+// their order: the most of them in the table's order. The others moved (a
+// row cut and pasted elsewhere in the wire-data grid).
+std::vector<bool> KeptInOrder(const std::vector<int>& to, const std::vector<std::size_t>& lineOf,
+                              const std::vector<bool>& copied, std::size_t noLine) {
+    std::vector<int> rows;  // kept rows in the current order
+    for (const int k : to)
+        if (k >= 0 && lineOf[static_cast<std::size_t>(k)] != noLine && !copied[static_cast<std::size_t>(k)])
+            rows.push_back(k);
+    // The longest increasing run (patience sorting), then walked back.
+    std::vector<int> tails, tailAt, previous(rows.size(), -1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto it = std::lower_bound(tails.begin(), tails.end(), rows[i]);
+        const auto pos = static_cast<std::size_t>(it - tails.begin());
+        if (pos > 0) previous[i] = tailAt[pos - 1];
+        if (it == tails.end()) {
+            tails.push_back(rows[i]);
+            tailAt.push_back(static_cast<int>(i));
+        } else {
+            *it = rows[i];
+            tailAt[pos] = static_cast<int>(i);
+        }
+    }
+    std::vector<bool> keep(lineOf.size(), false);
+    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = previous[static_cast<std::size_t>(i)])
+        keep[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])] = true;
+    return keep;
+}
+
 // The wires. lineOf gives the card line of each kept row: its GW, CW, GA
 // or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
 // with a line are written in place. With origins, the first run's copy
@@ -671,6 +703,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         for (std::size_t k = 0; k < origins->copy.size(); ++k) copied[k] = origins->copy[k] >= 0;
     }
     std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
+    const std::vector<bool> inOrder = KeptInOrder(to, lineOf, copied, kNoLine);
     for (std::size_t k = 0; k < lineOf.size(); ++k) {
         const std::size_t i = lineOf[k];
         if (i == kNoLine) {
@@ -680,7 +713,9 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         }
         const std::vector<std::size_t> gc = TaperLines(plan, i);
         const int c = from[k];
-        if (c < 0) {
+        // A wire moved is written anew where it stands now (an arc, which
+        // has no card to write anew, is named there).
+        if (c < 0 || (!inOrder[k] && !was.Arc[k])) {
             plan.Drop(i);
             for (std::size_t j : gc) plan.Drop(j);
             continue;
@@ -694,7 +729,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         const Factors scale = plan.ScaleAt(i);
         plan.Replace(i, whole[k] ? MovedLine(plan.Text(i), card[i], was.Val[k], v, scale)
                                  : Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
-        if (!now.Arc[c]) Thick(v, ek);
+        if (!now.Arc[c]) Thick(v, &was.Val[k], ek);
         // A tapered wire's GC card holds for a radius 0 only.
         if (v[8] != was.Val[k][8] && !gc.empty()) {
             for (std::size_t j : gc) plan.Drop(j);
@@ -702,23 +737,34 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         }
     }
     at = AddedWiresAt(plan, at);
+    const auto inPlace = [&](std::size_t c) {
+        const int k = to[c];
+        return k >= 0 && lineOf[k] != kNoLine && (inOrder[k] || was.Arc[k]);
+    };
+    // Per current row the line of the next row written in place: the rows
+    // written anew go before it, so that the deck holds the wires in the
+    // table's order (the cards that count segments over the structure were
+    // numbered for it); those after the last go where added wires go.
+    std::vector<std::size_t> nextLine(to.size(), at);
+    for (std::size_t c = to.size(); c-- > 1;)
+        nextLine[c - 1] = inPlace(c) ? lineOf[to[c]] : nextLine[c];
     for (std::size_t c = 0; c < to.size(); ++c) {
         const int k = to[c];
-        const bool inPlace = k >= 0 && lineOf[k] != kNoLine;
         if (k >= 0 && copied[k]) continue;
         if (now.Arc[c]) {
             const auto& v = now.Val[c];
             const bool moved =
-                k < 0 || (inPlace ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
-                                  : v != was.Val[k]);
+                k < 0 || (inPlace(c) ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
+                                     : v != was.Val[k]);
             if (moved) plan.Name("GA/GH");
-        } else if (!inPlace) {
-            plan.Insert(at, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(at)));
-            Thick(now.Val[c], ek);
+        } else if (!inPlace(c)) {
+            const std::size_t before = nextLine[c];
+            plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)));
+            Thick(now.Val[c], k >= 0 ? &was.Val[k] : nullptr, ek);
             // A GC card before the next wire card, which tapered no wire
             // or one now written before the added ones, now tapers the
             // wire added before it.
-            if (TaperEnd(plan, at, true) > at) plan.Name("GC");
+            if (TaperEnd(plan, before, true) > before) plan.Name("GC");
         }
     }
 }
@@ -791,8 +837,10 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
 }
 
-// EK follows the kernel only where the editor changed it.
-void KeepKernel(Plan& plan, int ek, int was) {
+// EK follows the kernel only where the editor changed it; an EK card that
+// the writer adds for a thick wire (not chosen) is no edit of the user's:
+// the question names it.
+void KeepKernel(Plan& plan, int ek, int was, bool chosen) {
     if ((ek != 0) == (was != 0) || std::abs(EngineNo) == 3) return;
     bool had = false;
     for (std::size_t i = 0; i < plan.HeadEnd; ++i)
@@ -800,7 +848,10 @@ void KeepKernel(Plan& plan, int ek, int was) {
             had = true;
             if (ek == 0) plan.Drop(i);
         }
-    if (ek != 0 && !had) plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
+    if (ek != 0 && !had) {
+        plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
+        if (!chosen) plan.Name("EK");
+    }
 }
 
 // Card i of a row that changed from was to now, written anew in its place
@@ -1300,6 +1351,7 @@ void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
     m_gs.clear();
     for (const GsStep& step : GsSteps) m_gs.push_back(step.factor);
     m_ek = EkFlag;
+    m_ekAdded = false;
     m_held = true;
 }
 
@@ -1314,12 +1366,18 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
-    int ek = EkFlag;
+    // The kernel the deck or the user chose; one an earlier write set for a
+    // thick wire is none.
+    const bool kernelChosen = EkFlag != 0 && !m_ekAdded;
+    int ek = kernelChosen ? EkFlag : 0;
     const bool wiresChanged = KeepWires(plan, m_rows[kWires], ek);
     const bool groundChanged = CadGround() != m_ground;
     KeepGe(plan, wiresChanged || groundChanged, writing);
-    if (writing) EkFlag = ek;
-    KeepKernel(plan, ek, m_ek);
+    if (writing) {
+        EkFlag = ek;
+        m_ekAdded = ek != 0 && !kernelChosen;
+    }
+    KeepKernel(plan, ek, m_ek, kernelChosen);
     for (const Kind kind : {kLines, kLoads, kSources, kNetworks})
         KeepRows(plan, kind, m_rows[kind], m_rows[kWires]);
     KeepPrints(plan, m_rows[kWires]);

@@ -59,6 +59,7 @@ private:
     double m_freq = 0;
     std::vector<double> m_gs;  // the factors of the GS cards as read, in deck order
     int m_ek = 0;
+    mutable bool m_ekAdded = false;  // the last write set EkFlag for a thick wire
 };
 
 // The source, load and line rows (1..) whose tag or segment the user set

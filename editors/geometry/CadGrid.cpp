@@ -226,6 +226,7 @@ void Cad::GrdDelRow(int row) {
 
 void Cad::GrdLoad() {
     TxtE->hide();
+    m_cutText.clear();
     std::vector<QString> texts;
     texts.reserve(static_cast<std::size_t>(kGridCols) * (WirCnt + 2));
     for (int c = 0; c < kGridCols; ++c) texts.push_back(GrdE->TextMatrix(0, c));
@@ -255,6 +256,9 @@ void Cad::GrdLoad() {
 
 void Cad::GrdUnload() {
     GrdCommit();
+    // The wires the rows stand for are numbered anew: rows cut before no
+    // longer name theirs.
+    m_cutText.clear();
     std::vector<GridRow> rows(std::max(0, GrdE->Rows() - 2));
     std::vector<GridKept> kept(rows.size());
     std::vector<int> wires(rows.size(), 0);
@@ -425,10 +429,23 @@ int Cad::GrdDeleteRange() {
 void Cad::GrdCopy(bool cut) {
     const auto [upper, lower] = GrdRangeRows();
     m_rowClip.clear();
+    m_cutWires.clear();
+    m_cutKept.clear();
+    QTableWidget* table = GrdE->Table();
     for (int r = upper; r <= lower; ++r) {
         if (r > upper) m_rowClip += "\r\n";
         m_rowClip += GrdGetRow(r);
+        if (!cut) continue;
+        const QTableWidgetItem* item = table->item(r, 0);
+        m_cutWires.push_back(item ? item->data(kWireRole).toInt() : 0);
+        GridKept kept;
+        for (int c = 3; c < kGridCols; ++c)
+            if (const QTableWidgetItem* cell = table->item(r, c);
+                cell && cell->data(kExactRole).isValid() && cell->data(kShownRole).toString() == cell->text())
+                kept[c] = cell->data(kExactRole).toDouble();
+        m_cutKept.push_back(kept);
     }
+    m_cutText = cut ? m_rowClip : std::string();
     if (cut) GrdDeleteRange();
     platform::SetClipboardText(m_rowClip);
     GrdE->SetRow(std::min(upper, GrdE->Rows() - 1));
@@ -451,6 +468,21 @@ bool Cad::GrdPaste() {
     for (const std::string& line : lines) {
         if (!GrdInsRow(row + inserted, line)) break;
         ++inserted;
+    }
+    if (m_rowClip == m_cutText && static_cast<std::size_t>(inserted) == m_cutWires.size()) {
+        QTableWidget* table = GrdE->Table();
+        for (int i = 0; i < inserted; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (QTableWidgetItem* item = table->item(row + i, 0); item && m_cutWires[k] > 0)
+                item->setData(kWireRole, m_cutWires[k]);
+            for (int c = 3; c < kGridCols; ++c)
+                if (QTableWidgetItem* cell = table->item(row + i, c); cell && m_cutKept[k][c]) {
+                    cell->setData(kExactRole, *m_cutKept[k][c]);
+                    cell->setData(kShownRole, cell->text());
+                }
+        }
+        // Pasted again, the rows are copies.
+        m_cutText.clear();
     }
     GrdE->SetRow(row + inserted);
     GrdFocus();

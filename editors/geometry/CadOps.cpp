@@ -95,7 +95,7 @@ void Retag(int w, int tag) {
     FollowWires(before, TableRun(), false);
 }
 
-void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
+void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace, const OwnPlace& own) {
     // A reference to a whole tag, or to a place on its first wire, follows
     // its wires where every one of them took the same new tag.
     const auto wholeTag = [&](int& tag) {
@@ -111,6 +111,7 @@ void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
         if (to) tag = *to;
     };
     const auto follow = [&](int& tag, int& seg) {
+        if (own && own(tag, seg)) return;
         // 0 (no segment, a whole wire) and position codes keep no number.
         if (seg < 1) {
             wholeTag(tag);
@@ -124,6 +125,18 @@ void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace) {
     // Both segments of a load stand on its one tag; a range whose end's
     // wire went keeps what is left of it.
     const auto followLoad = [&](int i) {
+        if (own) {
+            // A range placed by own: both ends on one wire after, else it
+            // stays as it was (the check before the save judges it).
+            int tag1 = LoadTab.Tag[i], tag2 = LoadTab.Tag[i], seg1 = LoadTab.Seg1[i], seg2 = LoadTab.Seg2[i];
+            const bool first = own(tag1, seg1), last = own(tag2, seg2);
+            if (first && last && tag1 == tag2) {
+                LoadTab.Tag[i] = tag1;
+                LoadTab.Seg1[i] = seg1;
+                LoadTab.Seg2[i] = seg2;
+            }
+            if (first || last) return;
+        }
         if (LoadTab.Seg1[i] >= 1 && LoadTab.Seg2[i] >= 1) {
             const FollowedRange f =
                 FollowRange(before, after, LoadTab.Tag[i], LoadTab.Seg1[i], LoadTab.Seg2[i], keepPlace);
@@ -598,6 +611,46 @@ void ReverseWire(CadCore& c) {
     DeckDirty = -1;
 }
 
+namespace {
+
+// Numbers the references anew after wire w, of segs segments and the first
+// of its tag or not (first), was cut into n pieces (rows w..w+n-1): a
+// segment or position on w goes to the piece and place there where it lay
+// along w, every other reference follows its wire.
+void FollowSplit(const WireRun& before, int w, int segs, bool first, int n) {
+    WireRun after = TableRun();
+    for (int d = 1; d <= WirCnt; ++d)
+        after[static_cast<std::size_t>(d - 1)].key = {d < w ? d : d >= w + n ? d - n + 1 : -(d - w + 1)};
+    const int tagWas = before[static_cast<std::size_t>(w - 1)].tag;
+    // The piece a place along w (0..1) lies on, and the place along it.
+    const auto piece = [&](double along, double& on) {
+        const int k = std::clamp(static_cast<int>(std::floor(along * n)), 0, n - 1);
+        on = std::clamp(along * n - k, 0.0, 1.0);
+        return k;
+    };
+    FollowWires(before, after, false, [&](int& tag, int& seg) {
+        double on = 0;
+        if (seg >= 1) {
+            const SegPlace p = PlaceAmong(before, tag, seg);
+            if (p.row != w - 1 || p.seg > segs) return false;
+            const int k = piece((p.seg - 0.5) / segs, on);
+            const int pieceSegs = WireTab.Segs[w + k];
+            tag = tag == 0 ? 0 : WireTab.Tag[w + k];
+            const int j = std::clamp(static_cast<int>(on * pieceSegs) + 1, 1, pieceSegs);
+            seg = static_cast<int>(std::min<long long>(NumberAmong(after, w - 1 + k, j, tag), kMaxShort));
+            return true;
+        }
+        // A position names a place on the first wire of its tag.
+        if (seg == 0 || tag != tagWas || !first) return false;
+        const int k = piece((-seg - 1) / 10000.0, on);
+        tag = WireTab.Tag[w + k];
+        seg = -static_cast<int>(std::lround(on * 10000)) - 1;
+        return true;
+    });
+}
+
+}  // namespace
+
 void SplitWire(CadCore& c) {
     const int w = c.CurWire;
     if (w < 1 || w > WirCnt) return;
@@ -608,6 +661,9 @@ void SplitWire(CadCore& c) {
         MaxExceeded(WirCap, "segments", "segments");
         return;
     }
+    const WireRun before = TableRun();
+    const int segs = WireTab.Segs[w];
+    const bool first = TagRow(WireTab.Tag[w]) == w;
     c.ResizeSel();
     for (int i = WirCnt; i >= w + 1; --i) {
         WirCop(i, i + n - 1);
@@ -633,6 +689,7 @@ void SplitWire(CadCore& c) {
             c.WireSel[t] = 0;
         }
     }
+    FollowSplit(before, w, segs, first, n);
     if (SrcCnt + LdCnt + TlCnt > 0) platform::MsgBox("Please check your source,load or Tr-line positions");
     DeckDirty = -1;
 }

@@ -6,6 +6,7 @@
 // messages go through the dialog layer, so tests answer them.
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ void Retag(int w, int tag);
 // (model/SegFollow.h); those on a wire that went keep their number, which
 // the save names, but a load's range keeps what is left of it on the
 // wires that stayed.
-void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace);
+// own, when given, places a reference first: true when it gave the
+// reference (tag, segment or position code) its place after.
+using OwnPlace = std::function<bool(int& tag, int& seg)>;
+void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace, const OwnPlace& own = {});
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
 // range." otherwise.

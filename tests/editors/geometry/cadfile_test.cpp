@@ -243,6 +243,16 @@ protected:
         cad.CmdTyp_Click(1);
         cad.DisWed(once);
     }
+    // Wire w of two wires split in two by Split wire, the new piece tagged 3.
+    void SplitInTwo(Cad& cad, int w) {
+        CadCore& c = cad.Core();
+        c.ResizeSel();
+        c.CurWire = w;
+        c.MaxTag = 2;
+        dialogs.inputAnswers.push_back("2");
+        SplitWire(c);
+        ASSERT_EQ(WirCnt, 3);
+    }
     // The question before a save that names cards of the file.
     std::string CardQuestion() const {
         for (const auto& call : dialogs.calls)
@@ -315,19 +325,10 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
              ASSERT_TRUE(CutWires(c));
          },
          true, true},
-        // Split wire tells the save nothing: the loads keep their numbers on
-        // the shortened wire, another place on the antenna.
-        {"the wire under them split",
-         [this](Cad& cad) {
-             CadCore& c = cad.Core();
-             c.ResizeSel();
-             c.CurWire = 2;
-             c.MaxTag = 2;
-             dialogs.inputAnswers.push_back("2");
-             SplitWire(c);
-             ASSERT_EQ(WirCnt, 3);
-         },
-         true,
+        // Split wire numbers the loads and the source for the piece where
+        // they lay; the pieces are wires no line read made, so the check
+        // names the cards on them.
+        {"the wire under them split", [this](Cad& cad) { SplitInTwo(cad, 2); }, true,
          false,
          {"LD 4 2 5 5 500 0", "EX 0 2 7 0 1 0"}},
         {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
@@ -2187,4 +2188,129 @@ TEST_F(CadFileTest, AMagnitudeAndPhaseTypedComeBackFromTheDeckAndTheEngine) {
     ToPolar(vre, vim, mag, ang);
     EXPECT_NEAR(mag, 1.23456, 1e-4);
     EXPECT_NEAR(ang, 37.5432, 1e-2);
+}
+
+// Save As asks about the cards the editor cannot keep as Save does: the new
+// file would lack them as much (copies written out, a wire's source and
+// load cut with it). No writes nothing.
+TEST_F(CadFileTest, SaveAsAsksAboutTheCardsItCannotKeepAsSaveDoes) {
+    const std::string twoSources = Join({"CM two sources", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                         "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "LD 4 2 3 3 10 0",
+                                         "EX 0 1 6 0 1 0", "EX 0 2 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"});
+    struct Case {
+        const char* what;
+        std::string deck;
+        std::function<void(Cad&)> edit;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {"a copied wire moved", kCopies, [](Cad&) { WireTab.X2[1] = 3; }, ": GR, GM, GX."},
+        {"a wire with a source and a load cut", twoSources,
+         [](Cad& cad) {
+             CadCore& c = cad.Core();
+             c.ResizeSel();
+             c.CurWire = 2;
+             c.WireSel[2] = 3;
+             ASSERT_TRUE(CutWires(c));
+         },
+         "EX"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        root.write("read.nec", k.deck);
+        Cad& cad = Open(root / "read.nec");
+        k.edit(cad);
+        DeckDirty = -1;
+        for (const bool saveAs : {false, true}) {
+            SCOPED_TRACE(saveAs ? "Save As" : "Save");
+            dialogs.calls.clear();
+            dialogs.msgAnswers.assign({platform::AnsNo});
+            dialogs.fileAnswers.assign({(root / "other.nec").string()});
+            if (saveAs)
+                cad.SaveAs_Click();
+            else
+                EXPECT_EQ(cad.SavNec(), 0);
+            EXPECT_NE(CardQuestion().find(k.named), std::string::npos) << CardQuestion();
+            EXPECT_FALSE(fs::exists(root / "other.nec"));
+            EXPECT_EQ(root.read("read.nec"), k.deck);
+            EXPECT_EQ(DeckDirty, -1);
+        }
+        dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
+        ASSERT_TRUE(Cad::Unload());
+    }
+}
+
+// The editor's own changes beside a wire edit: a wire that was thick for
+// its length as read gets no EK card for a new segment count (the deck
+// chose its kernel for it); one the edit makes thick does, named by the
+// question first. A Split keeps a source the user placed on the split wire
+// where it lay along it. A wire-data-grid row moved to the end is written
+// there, with the cards that count segments over the structure numbered
+// for that order. Each saved deck gives nec2c's results of the hand edit.
+TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
+    REQUIRE_TOOL("nec2c");
+    const DeckLines thick{"CM thick", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001", "GW 2 1 0 0 0.25 0 0.015 0.25 0.002",
+                          "GE 0", "EX 0 1 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"};
+    const DeckLines split{"CM split", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                          "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "EX 0 1 3 0 1 0",
+                          "FR 0 1 0 0 300", "XQ", "EN"};
+    const DeckLines overall{"CM structure numbers", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                            "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0",
+                            "LD 4 0 3 3 20 0", "EX 0 0 22 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"};
+    struct Case {
+        const char* what;
+        DeckLines deck;
+        std::function<void(Cad&)> edit;
+        DeckLines byHand;
+        const char* named = nullptr;  // the card the question names (answered Yes)
+    };
+    const std::vector<Case> cases{
+        {"a thick wire re-segmented", thick, [](Cad&) { ASSERT_TRUE(SetWireSegs(2, "3")); },
+         With(thick, 3, "GW 2 3 0 0 0.25 0 0.015 0.25 0.002")},
+        {"a wire made thick", thick, [](Cad&) { ASSERT_TRUE(SetWireRadius(1, "70")); },
+         With(With(thick, 2, "GW 1 11 0 0 -0.25 0 0 0.25 0.07"), 4, "GE 0\r\nEK"), "EK"},
+        {"the source placed by the user, then its wire split", split,
+         [this](Cad& cad) {
+             ASSERT_TRUE(SetSrcSeg(1, "8"));
+             SplitInTwo(cad, 1);
+         },
+         {"CM split", "CE", "GW 1 6 0 0 -0.25 0 0 0 0.001", "GW 3 6 0 0 0 0 0 0.25 0.001",
+          "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "EX 0 3 3 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}},
+        {"the first row of the wire-data grid moved to the end", overall,
+         [](Cad& cad) {
+             cad.CmdTyp_Click(0);
+             platform::Grid* grid = cad.GrdE;
+             grid->SetRow(1);
+             grid->SetCol(1);
+             grid->SetRowSel(1);
+             grid->SetColSel(9);
+             cad.GrdKey(88, 2);  // Ctrl+X
+             grid->SetRow(grid->Rows() - 1);
+             grid->SetCol(1);
+             cad.GrdKey(86, 2);  // Ctrl+V
+             cad.CmdTyp_Click(1);
+         },
+         {"CM structure numbers", "CE", "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+          "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GE 0", "LD 4 0 25 25 20 0", "EX 0 0 17 0 1 0", "FR 0 1 0 0 300",
+          "XQ", "EN"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        root.write("hand.nec", Join(k.byHand));
+        const std::vector<std::string> byHand = Results(root / "hand.nec");
+        ASSERT_FALSE(byHand.empty());
+        root.write("saved.nec", Join(k.deck));
+        Cad& cad = Open(root / "saved.nec");
+        k.edit(cad);
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign({platform::AnsYes, platform::AnsYes});
+        ASSERT_EQ(cad.SavNec(), -1);
+        if (k.named)
+            EXPECT_NE(CardQuestion().find(k.named), std::string::npos) << CardQuestion();
+        else
+            EXPECT_EQ(CardQuestion(), "");
+        Cad::Unload();
+        EXPECT_EQ(Results(root / "saved.nec"), byHand) << root.read("saved.nec");
+    }
 }
