@@ -237,6 +237,6 @@ private:
     std::string m_cutText;
     std::vector<int> m_cutWires;
     std::vector<GridKept> m_cutKept;
-    int m_editRow = 0, m_editCol = 0;   // the cell TxtE is open over
-    CadFrames* m_frames = nullptr;      // a child of the window
+    int m_editRow = 0, m_editCol = 0;  // the cell TxtE is open over
+    CadFrames* m_frames = nullptr;     // a child of the window
 };

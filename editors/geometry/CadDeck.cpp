@@ -413,7 +413,9 @@ void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
 // A straight wire written anew that is thick for its length asks for the
 // extended kernel, unless it was as thick as read (was: its row then; none
 // for a wire added): the deck as read chose its kernel for it.
-bool IsThick(const std::vector<double>& v) { return v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]); }
+bool IsThick(const std::vector<double>& v) {
+    return v[8] * 8 > std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]);
+}
 void Thick(const std::vector<double>& v, const std::vector<double>* was, int& ek) {
     if (IsThick(v) && !(was && IsThick(*was))) ek = -1;
 }
@@ -746,8 +748,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
     // table's order (the cards that count segments over the structure were
     // numbered for it); those after the last go where added wires go.
     std::vector<std::size_t> nextLine(to.size(), at);
-    for (std::size_t c = to.size(); c-- > 1;)
-        nextLine[c - 1] = inPlace(c) ? lineOf[to[c]] : nextLine[c];
+    for (std::size_t c = to.size(); c-- > 1;) nextLine[c - 1] = inPlace(c) ? lineOf[to[c]] : nextLine[c];
     for (std::size_t c = 0; c < to.size(); ++c) {
         const int k = to[c];
         if (k >= 0 && copied[k]) continue;

@@ -352,7 +352,8 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             Dropped.push_back(card);
         }
         if (EndsRun(card)) runDone = true;
-        if (IsPlacedCard(card) || card == "GS" || card == "GE" || card == "GF") m_cardAt[card] = static_cast<int>(at);
+        if (IsPlacedCard(card) || card == "GS" || card == "GE" || card == "GF")
+            m_cardAt[card] = static_cast<int>(at);
         if (grid < 0) continue;
         const int r = AddRow(grid);
         if (grid >= 0) m_readAt[static_cast<std::size_t>(grid)][Grd[grid].IdOf(r)] = static_cast<int>(at);
@@ -615,7 +616,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
             symbols.push_back({readAt(0, r), 0, {"SY " + symbol}, false, rowPlace(0, Grd[0].IdOf(r))});
     }
     const std::size_t symbolsAt = m_written.size();
-    if (Pan.ChkGF[0]) put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")), cardAt("GF"), false, cardPlace("GF"));
+    if (Pan.ChkGF[0])
+        put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")), cardAt("GF"), false, cardPlace("GF"));
 
     const auto putLine = put;
     std::string shape;  // of the last SP row, for SC rows of their own
@@ -677,7 +679,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                           rowPlace(grid, id)});
     };
     auto placeCard = [&](const std::string& card, const std::string& line) {
-        blocks.push_back({cardAt(card), -1, {line}, card == "CP" && Pan.TxtCP != m_cpFollowed, cardPlace(card)});
+        blocks.push_back(
+            {cardAt(card), -1, {line}, card == "CP" && Pan.TxtCP != m_cpFollowed, cardPlace(card)});
     };
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);

@@ -17,18 +17,16 @@ namespace {
 using segedit::Edited;
 using segedit::Join;
 
-// The lines of a listing's isolation tables (nec2c prints one per run of a
-// deck with CP cards that name two segments or more).
+// The lines of a listing's isolation tables (nec2c prints one after the
+// runs that excite each segment the CP cards name), with what follows
+// them.
 std::vector<std::string> IsolationRows(const std::string& listing) {
     std::vector<std::string> rows;
     std::istringstream in(listing);
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("ISOLATION DATA") != std::string::npos) inTable = true;
-        if (inTable && line.find_first_not_of(' ') == std::string::npos && !rows.empty() &&
-            !rows.back().empty())
-            inTable = false;
-        if (inTable) rows.push_back(line);
+    int left = 0;
+    for (std::string line; std::getline(in, line); --left) {
+        if (line.find("ISOLATION DATA") != std::string::npos) left = 10;
+        if (left > 0) rows.push_back(line);
     }
     return rows;
 }
@@ -40,43 +38,63 @@ struct Case {
     std::vector<std::pair<std::string, std::string>> byHand;  // lines of the deck made by hand
 };
 
-const std::vector<std::string> kTwoStructures{
-    "CM two structures", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001", "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
-    "GE 0", "EX 0 1 5 0 1 0", "FR 0 1 0 0 300", "XQ", "NX", "CM second", "CE",
-    "GW 1 11 0 0 -0.3 0 0 0.3 0.001", "GW 2 11 0.4 0 -0.3 0.4 0 0.3 0.001", "GE 0", "EX 0 1 6 0 1 0",
-    "LD 4 2 6 6 50 0", "FR 0 1 0 0 300", "XQ", "EN"};
-
-const std::vector<std::string> kTwoCouplings{"CM coupling",
+const std::vector<std::string> kTwoStructures{"CM two structures",
                                               "CE",
                                               "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
                                               "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
-                                              "GW 3 11 1 0 -0.25 1 0 0.25 0.001",
                                               "GE 0",
-                                              "EX 0 1 6 0 1 0",
-                                              "CP 1 6 2 6",
-                                              "CP 3 6 0 0",
+                                              "EX 0 1 5 0 1 0",
                                               "FR 0 1 0 0 300",
                                               "XQ",
-                                              "FR 0 1 0 0 310",
-                                              "XQ",
-                                              "FR 0 1 0 0 320",
+                                              "NX",
+                                              "CM second",
+                                              "CE",
+                                              "GW 1 11 0 0 -0.3 0 0 0.3 0.001",
+                                              "GW 2 11 0.4 0 -0.3 0.4 0 0.3 0.001",
+                                              "GE 0",
+                                              "EX 0 1 6 0 1 0",
+                                              "LD 4 2 6 6 50 0",
+                                              "FR 0 1 0 0 300",
                                               "XQ",
                                               "EN"};
+
+// The three segments of two CP cards, each excited in a run of its own.
+const std::vector<std::string> kTwoCouplings{"CM coupling",
+                                             "CE",
+                                             "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                             "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                             "GW 3 11 1 0 -0.25 1 0 0.25 0.001",
+                                             "GE 0",
+                                             "FR 0 1 0 0 300",
+                                             "CP 1 6 2 6",
+                                             "CP 3 6 0 0",
+                                             "EX 0 1 6 0 1 0",
+                                             "XQ",
+                                             "EX 0 2 6 0 1 0",
+                                             "XQ",
+                                             "EX 0 3 6 0 1 0",
+                                             "XQ",
+                                             "EN"};
 
 TEST_F(GrdTest, CardsOfLaterStructuresAndEveryCouplingCardKeepWhatNec2cComputes) {
     REQUIRE_TOOL("nec2c");
     const std::vector<Case> cases{
-        {"a wire of the first structure retagged: the second structure's cards stay", kTwoStructures,
+        {"a wire of the first structure retagged: the second structure's cards stay",
+         kTwoStructures,
          [](GrdDeck& d) { d.PutCel(1, 1, 2, "5"); },
          {{"GW 1 11 0 0 -0.25 0 0 0.25 0.001", "GW 5 11 0 0 -0.25 0 0 0.25 0.001"},
           {"EX 0 1 5 0 1 0", "EX 0 5 5 0 1 0"}}},
-        {"a wire of the first structure deleted: the second structure's cards stay", kTwoStructures,
+        {"a wire of the first structure deleted: the second structure's cards stay",
+         kTwoStructures,
          [](GrdDeck& d) { d.DelRow(1, 2); },
          {{"GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", ""}}},
         {"two CP cards, no edit", kTwoCouplings, [](GrdDeck&) {}, {}},
-        {"two CP cards, the third wire retagged", kTwoCouplings, [](GrdDeck& d) { d.PutCel(1, 3, 2, "7"); },
+        {"two CP cards, the third wire retagged",
+         kTwoCouplings,
+         [](GrdDeck& d) { d.PutCel(1, 3, 2, "7"); },
          {{"GW 3 11 1 0 -0.25 1 0 0.25 0.001", "GW 7 11 1 0 -0.25 1 0 0.25 0.001"},
-          {"CP 3 6 0 0", "CP 7 6 0 0"}}},
+          {"CP 3 6 0 0", "CP 7 6 0 0"},
+          {"EX 0 3 6 0 1 0", "EX 0 7 6 0 1 0"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +112,8 @@ TEST_F(GrdTest, CardsOfLaterStructuresAndEveryCouplingCardKeepWhatNec2cComputes)
             EXPECT_NEAR(saved.impedances[i], byHand.impedances[i], 1e-6 * std::abs(byHand.impedances[i]))
                 << root.read("saved.nec");
         EXPECT_EQ(IsolationRows(saved.listing), IsolationRows(byHand.listing)) << root.read("saved.nec");
+        if (c.deck == kTwoCouplings)
+            EXPECT_THAT(IsolationRows(saved.listing), ::testing::Contains(::testing::HasSubstr("-24.7")));
     }
 }
 

@@ -328,7 +328,9 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         // Split wire numbers the loads and the source for the piece where
         // they lay; the pieces are wires no line read made, so the check
         // names the cards on them.
-        {"the wire under them split", [this](Cad& cad) { SplitInTwo(cad, 2); }, true,
+        {"the wire under them split",
+         [this](Cad& cad) { SplitInTwo(cad, 2); },
+         true,
          false,
          {"LD 4 2 5 5 500 0", "EX 0 2 7 0 1 0"}},
         {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
@@ -372,7 +374,8 @@ TEST_F(CadFileTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
     REQUIRE_TOOL("nec2c");
     std::mt19937 random(93);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (const DeckLines& d : {segedit::kShared, segedit::kSymbolTag, segedit::kFour, segedit::kSplitGroups}) {
+    for (const DeckLines& d :
+         {segedit::kShared, segedit::kSymbolTag, segedit::kFour, segedit::kSplitGroups}) {
         root.write("original.nec", Join(d));
         const auto original = segedit::Impedances(root / "original.nec");
         ASSERT_FALSE(original.empty()) << Join(d);
@@ -2249,14 +2252,35 @@ TEST_F(CadFileTest, SaveAsAsksAboutTheCardsItCannotKeepAsSaveDoes) {
 // for that order. Each saved deck gives nec2c's results of the hand edit.
 TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
     REQUIRE_TOOL("nec2c");
-    const DeckLines thick{"CM thick", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001", "GW 2 1 0 0 0.25 0 0.015 0.25 0.002",
-                          "GE 0", "EX 0 1 6 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"};
-    const DeckLines split{"CM split", "CE", "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
-                          "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "EX 0 1 3 0 1 0",
-                          "FR 0 1 0 0 300", "XQ", "EN"};
-    const DeckLines overall{"CM structure numbers", "CE", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
-                            "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0",
-                            "LD 4 0 3 3 20 0", "EX 0 0 22 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"};
+    const DeckLines thick{"CM thick",
+                          "CE",
+                          "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                          "GW 2 1 0 0 0.25 0 0.015 0.25 0.002",
+                          "GE 0",
+                          "EX 0 1 6 0 1 0",
+                          "FR 0 1 0 0 300",
+                          "XQ",
+                          "EN"};
+    const DeckLines split{"CM split",
+                          "CE",
+                          "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                          "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                          "GE 0",
+                          "EX 0 1 3 0 1 0",
+                          "FR 0 1 0 0 300",
+                          "XQ",
+                          "EN"};
+    const DeckLines overall{"CM structure numbers",
+                            "CE",
+                            "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001",
+                            "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+                            "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                            "GE 0",
+                            "LD 4 0 3 3 20 0",
+                            "EX 0 0 22 0 1 0",
+                            "FR 0 1 0 0 300",
+                            "XQ",
+                            "EN"};
     struct Case {
         const char* what;
         DeckLines deck;
@@ -2269,14 +2293,16 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
          With(thick, 3, "GW 2 3 0 0 0.25 0 0.015 0.25 0.002")},
         {"a wire made thick", thick, [](Cad&) { ASSERT_TRUE(SetWireRadius(1, "70")); },
          With(With(thick, 2, "GW 1 11 0 0 -0.25 0 0 0.25 0.07"), 4, "GE 0\r\nEK"), "EK"},
-        {"the source placed by the user, then its wire split", split,
+        {"the source placed by the user, then its wire split",
+         split,
          [this](Cad& cad) {
              ASSERT_TRUE(SetSrcSeg(1, "8"));
              SplitInTwo(cad, 1);
          },
          {"CM split", "CE", "GW 1 6 0 0 -0.25 0 0 0 0.001", "GW 3 6 0 0 0 0 0 0.25 0.001",
           "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "EX 0 3 3 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}},
-        {"the first row of the wire-data grid moved to the end", overall,
+        {"the first row of the wire-data grid moved to the end",
+         overall,
          [](Cad& cad) {
              cad.CmdTyp_Click(0);
              platform::Grid* grid = cad.GrdE;
@@ -2290,9 +2316,9 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
              cad.GrdKey(86, 2);  // Ctrl+V
              cad.CmdTyp_Click(1);
          },
-         {"CM structure numbers", "CE", "GW 2 11 0 0 -0.25 0 0 0.25 0.001", "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001",
-          "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GE 0", "LD 4 0 25 25 20 0", "EX 0 0 17 0 1 0", "FR 0 1 0 0 300",
-          "XQ", "EN"}},
+         {"CM structure numbers", "CE", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
+          "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GE 0",
+          "LD 4 0 25 25 20 0", "EX 0 0 17 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
