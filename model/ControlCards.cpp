@@ -198,10 +198,10 @@ void ReadPattern(const std::string& name, const std::string& line) {
         GridCnt[k] = CardInt(line, k + 3);
         const double start = CardReal(line, k + 6);
         PatAng[k] = CardReal(line, -(k + (rp ? 8 : 9)));
-        DeckView.txtStart[k] = FmtNum(start, 5);
-        DeckView.txtStop[k] = FmtNum(start + (GridCnt[k] - 1) * PatAng[k], 5);
+        DeckView.txtStart[k] = FmtNumNear(start, 5);
+        DeckView.txtStop[k] = FmtNumNear(start + (GridCnt[k] - 1) * PatAng[k], 5);
         DeckView.txtCount[k] = std::to_string(GridCnt[k]);
-        DeckView.txtStep[k] = FmtNum(PatAng[k], 5);
+        DeckView.txtStep[k] = FmtNumNear(PatAng[k], 5);
         // RP's third grid value is XNDA, not a count.
         if (k < 2 || !rp) points *= GridCnt[k];
     }
@@ -263,7 +263,7 @@ bool ReadControlCard(const std::string& name, const std::string& line) {
 }
 
 void GroundLines() {
-    const std::string g = ", diel-const.=" + FmtNum(Epsr, 4) + ", conduct.=" + FmtNum(Sig * 1000, 4) + " mS";
+    const std::string g = ", diel-const.=" + FmtNumNear(Epsr, 4) + ", conduct.=" + FmtNumNear(Sig * 1000, 4) + " mS";
     auto& envi = DeckView.LstEnvi;
     switch (GndType) {
         case -1:
@@ -286,8 +286,8 @@ void GroundLines() {
     int gauge = 0;
     const double radius = RadOut(RadRad, gauge);
     const std::string r =
-        gauge >= 1 ? "#" + std::to_string(gauge - 1) : FmtNum(radius, 6) + " " + RadiusUnitText();
-    envi.push_back("Nr radials=" + FmtDbl(NRadl, "##0") + ", length=" + FmtNum(FromMtr(RadLen), 6) + " " +
+        gauge >= 1 ? "#" + std::to_string(gauge - 1) : FmtNumNear(radius, 6) + " " + RadiusUnitText();
+    envi.push_back("Nr radials=" + FmtDbl(NRadl, "##0") + ", length=" + FmtNumNear(FromMtr(RadLen), 6) + " " +
                    LengthUnitText() + ", radius=" + r);
 }
 
@@ -302,7 +302,7 @@ void TagChecks(bool references) {
     for (int i = 1; i <= TlCnt; ++i) {
         std::string entry = "Tr-Line" + FmtInt(i, "##0") + ":" + Str(TlTab.Z0[i]) + " ohms";
         if (Freq > 0 && TlTab.Len[i] > 0)
-            entry += ", length=" + FmtNum(TlTab.Len[i] / (299.8 / Freq) * 360, 5) + " " + "°";
+            entry += ", length=" + FmtNumNear(TlTab.Len[i] / (299.8 / Freq) * 360, 5) + " " + "°";
         DeckView.LstEnvi.push_back(entry);
         if (DupTag("TL", TlTab.Tag1[i]) || DupTag("TL", TlTab.Tag2[i])) return;
     }

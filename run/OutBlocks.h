@@ -67,11 +67,14 @@ struct OutRead {
     FieldRequest far, near;                    // the latest requests of the shown run
     bool farHeld = false, nearHeld = false;    // the shown run printed such a table with points
     EchoColumns echo;
-    double firstBudget = 0;                 // radiated power of the first power budget read, watts
+    // What the shown run's first step gave is marked by flags, not by a
+    // value: a listing may hold any number, 0, a negative or NaN too.
+    bool budgetTaken = false;               // its power budget is the one shown
+    bool averageTaken = false;              // its average gain is the one shown
+    bool currentsTaken = false;             // its segment currents are in the tables
     double rawScale = 1.0;                  // POWER / input power of the latest usable budget
     double savedScale = 1.0;                // that scale of the first budget
     double fillTotal = 0, factorTotal = 0;  // matrix fill and factor times, seconds
-    double averageGain = 0;                 // average power gain read in this call
     double wavelength = 0;                  // of the first frequency step, metres (0 unknown)
     double maxX = 1e-9, maxY = 1e-9;        // largest |x| and |y| of the structure, metres
     int lastWireFirst = 0;                  // first segment of the latest wire line

@@ -200,7 +200,7 @@ void BeginStep(OutRead& r, double f) {
 
 void ReadInputs(OutRead& r, std::string& line) {
     if (!SkipLines(3, line)) return;
-    const bool firstBlock = FreqTab.ZRe(0, 1) < 0;
+    const bool firstBlock = !FeedRead;
     int i = 0;
     double sumR = 0, sumX = 0;
     const int sense = SrcCnt == 2 ? AdjacentSources() : 0;
@@ -238,17 +238,20 @@ void ReadInputs(OutRead& r, std::string& line) {
             sumX += sense * im;
         }
     }
-    // A feed split over two adjacent segments shows its total impedance.
-    if (sumR > 0)
+    if (firstBlock && i > 0) FeedRead = true;
+    // A feed split over two adjacent segments in the same direction shows
+    // its total impedance, whatever its sign.
+    if (sense > 0 && i >= 2)
         for (int s = 1; s <= 2; ++s) StoreImpedance(r, firstBlock, s, sumR, sumX);
 }
 
 // Every row up to the table's end: a PT card may print some segments only,
 // or none.
 void ReadCurrents(OutRead& r, std::string& line) {
-    const bool taken = Executed(r) && CurMax <= -999;  // the first step's alone
+    const bool taken = Executed(r) && !r.currentsTaken;  // the first step's alone
     if (!SkipLines(r.nec4 ? 5 : 6, line)) return;
     if (!taken) return SkipTable(r, line);
+    r.currentsTaken = true;
     const std::int64_t rows = ListingOffset();
     while (NextLine(line) && !PatTableEnd(line)) {
         const int s = IntAt(line, 1, 6);
@@ -268,7 +271,7 @@ void ReadAverageGain(OutRead& r, const std::string& line) {
     const int angle =
         static_cast<int>(std::nearbyint(NumAt(line, 73, 7) * 180));  // solid angle, degrees of pi
     double g = NumAt(line, 23, 12);
-    r.averageGain = g;
+    r.averageTaken = true;
     MainField& aver = MainFields.TxtAver;
     aver.Fore = kBlack;
     if (angle < 1) {
@@ -313,9 +316,9 @@ void ReadBudget(OutRead& r, std::string& line) {
     const double efficiency = value();
     // Every step keeps its own efficiency; the main window shows the first.
     FreqTab.Eff[NrSteps] = efficiency;
-    if (r.firstBudget == 0) {
+    if (!r.budgetTaken) {
+        r.budgetTaken = true;
         r.savedScale = r.rawScale;
-        if (radiated > 0) r.firstBudget = radiated;  // otherwise the next budget is shown again
         const double scale = r.rawScale;
         // Each widened until it reads within a twentieth of itself: a
         // structure loss of 3.72e-3 W is "3.7e-3", not "4.e-3".

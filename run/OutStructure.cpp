@@ -324,7 +324,7 @@ std::string LineText(const OutRead& r, int t) {
     std::string text = "Tr-line" + FmtInt(t, "##0") + ":" + Str(TlTab.Z0[t]) + " ohms";
     // The electrical length needs the wavelength of the first step.
     if (r.wavelength > 0 && TlTab.Len[t] > 0)
-        text += ", length=" + FmtNum(TlTab.Len[t] / r.wavelength * 360, 5) + " \u00B0";
+        text += ", length=" + FmtNumNear(TlTab.Len[t] / r.wavelength * 360, 5) + " \u00B0";
     return text;
 }
 

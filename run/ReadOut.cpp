@@ -356,7 +356,7 @@ void ReadComments(OutRead& r, std::string& line) {
 void ReadEnvironment(OutRead& r, std::string& line) {
     NextLine(line);
     const bool own = Taking(r);
-    if (own && r.firstBudget != 0) return;
+    if (own && r.budgetTaken) return;
     std::vector<std::string>& list = own ? DeckView.LstEnvi : r.lastEnvironment;
     if (own)
         r.environmentTaken = true;
@@ -477,7 +477,7 @@ void GroupA(OutRead& r, std::string& line) {
     } else if (KeyAt(line, 36, "CURR")) {
         ReadCurrents(r, line);
     } else if (KeyAt(line, 4, "AVER")) {
-        if (Taking(r) && r.averageGain == 0) ReadAverageGain(r, line);
+        if (Taking(r) && !r.averageTaken) ReadAverageGain(r, line);
     }
 }
 
@@ -533,7 +533,7 @@ void Open(OutRead& r, double& result) {
     GeoFields.SgeoEnabled = false;
     GeoFields.SgeoChecked = false;
     ClearFeedRow();
-    FreqTab.ZRe(0, 1) = kNoImpedance;
+    FeedRead = false;
     PowScale = 1.0;
     if (OptMode > 0)
         r.sweep = true;

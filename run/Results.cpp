@@ -11,6 +11,7 @@
 #include "shell/lib/Messages.h"
 
 FreqTable FreqTab;
+bool FeedRead = false;
 double PowScale = 1.0;
 std::string StepUnit = "Freq";
 
@@ -41,7 +42,7 @@ double StepApart() {
 
 std::string StepApartText() {
     const double f = StepApart();
-    return f > 0 ? FmtNum(f, 5) + " MHz (main window) not in this sweep" : std::string();
+    return f > 0 ? FmtNumNear(f, 5) + " MHz (main window) not in this sweep" : std::string();
 }
 
 std::string StepCountText() {
@@ -103,6 +104,7 @@ bool DimResults() {
 void ResetResults() {
     FreqTab = FreqTable{};
     DimResults();
+    FeedRead = false;
     PowScale = 1.0;
     StepUnit = "Freq";
     PatShape = 0;

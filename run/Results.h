@@ -34,11 +34,13 @@ struct FreqTable {
 };
 extern FreqTable FreqTab;
 
-// Step 0's input impedance of source 1 until a listing gives one (ohm).
-constexpr double kNoImpedance = -99;
-// Whether the last listing read gave an input impedance: false when the
-// engine stopped before solving, as on a geometry error.
-inline bool HaveImpedance() { return FreqTab.ZRe.cols() >= 1 && FreqTab.ZRe(0, 1) != kNoImpedance; }
+// Whether the listing read last gave an input impedance (its first
+// input-parameter block): false from the start of a read until then, and
+// after it when the engine stopped before solving, as on a geometry error.
+// A flag, not a value of the table: a listing may give any impedance, a
+// negative resistance too.
+extern bool FeedRead;
+inline bool HaveImpedance() { return FeedRead; }
 // Whether the listing loaded holds results of a computation: a feed
 // impedance, a field table, a sweep step or currents. A run the engine
 // refused (a geometry error) has none.
@@ -46,8 +48,7 @@ inline bool ListingComputed() {
     return OutLoaded != 0 && (HaveImpedance() || PntCnt > 0 || NrSteps > 0 || CurMax >= 0);
 }
 // Row 0 as a deck without results has it: every value 0 (a deck read over
-// the results; the output reader then marks it kNoImpedance until it reads
-// the feed).
+// the results, and the output reader at the start of a read).
 void ClearFeedRow();
 
 // Sizes FreqTab for MaxFreqSteps and MaxSources when its size differs

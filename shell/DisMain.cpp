@@ -26,8 +26,9 @@ bool SplitFeed(int s1) {
 double CompValue(double x, double f, std::string& unit) {
     const double pi = std::numbers::pi;
     // No reactance to cancel in parallel (SerPar's vanishing admittance):
-    // no element, not the 1.1e-96 pF of a reactance of 1e99 ohm.
-    if (std::abs(x) >= kNoPart) {
+    // no element, not the 1.1e-96 pF of a reactance of 1e99 ohm. A listed
+    // reactance of 1e300 ohm is no such mark: it has its 1.1e-297 pF.
+    if (std::isinf(x) || x == kNoPart) {
         unit = "pF";
         return 0;
     }

@@ -19,6 +19,8 @@ struct FeedTexts {
 bool FeedValues(FeedTexts& texts);
 
 // The element that cancels the reactance x (ohm) at f MHz: a capacitance in
-// pF for x > 0, otherwise an inductance in uH (positive); none (0 pF) for a
-// reactance of kNoPart or more. unit gets its name.
+// pF for x > 0, otherwise an inductance in uH (positive); none (0 pF) for an
+// infinite reactance and for the parallel form's vanishing admittance
+// (kNoPart from SerPar). A finite reactance however large has its element.
+// unit gets its name.
 double CompValue(double x, double f, std::string& unit);

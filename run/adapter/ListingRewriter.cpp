@@ -806,7 +806,12 @@ void Rewriter::Budget(std::string_view line) {
     }
     std::string label = LeftField(t.substr(0, eq + 1), 15);
     if (StartsWith(t, "EFFICIENCY")) {
-        Emit(Blanks(43) + label + F(tokens[0].text, 7, 2) + " PERCENT");
+        // An efficiency too wide for the percent field (nec2c prints a huge
+        // one in all its digits) takes the E form in the width of the
+        // watts: "-2.36e+268", not the "-2e+268" that seven places hold.
+        std::string_view value = tokens[0].text;
+        if (value.starts_with('+')) value.remove_prefix(1);
+        Emit(Blanks(43) + label + (value.size() <= 7 ? F(value, 7, 2) : E(value, 11, 4)) + " PERCENT");
         m_state = State::Top;
         return;
     }

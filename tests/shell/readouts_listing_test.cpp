@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "shell/M.h"
 #include "shell/SrcGrid.h"
 #include "shell/lib/Cells.h"
+#include "shell/lib/Complex.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/WinPos.h"
@@ -36,6 +39,7 @@
 #include "support/TestRoot.h"
 #include "tools/matching/FrmNet.h"
 #include "tools/matching/FrmStb.h"
+#include "views/charts/Sm.h"
 
 namespace {
 
@@ -91,6 +95,7 @@ protected:
     void TearDown() override {
         M::Free();
         FrmWir::Unload();
+        Sm::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -285,6 +290,127 @@ double BudgetValue(const std::string& listing, const std::string& key) {
     EXPECT_NE(at, std::string::npos) << key;
     if (at == std::string::npos) return 0;
     return std::stod(listing.substr(listing.find('=', at) + 1));
+}
+
+// A number read against nec2c's: both without a value, both the same
+// infinity, or equal to the five digits the listing gives.
+void Same(double read, double listed, const std::string& what) {
+    if (std::isnan(listed) || std::isinf(listed))
+        EXPECT_EQ(std::isnan(read) ? "nan" : std::to_string(read), std::isnan(listed) ? "nan" : std::to_string(listed))
+            << what;
+    else
+        EXPECT_NEAR(read, listed, 1e-4 * std::abs(listed)) << what;
+}
+
+// Regression: a negative first-step resistance was taken for "no impedance
+// read yet", so every later step wrote over the first: the main window
+// showed step 5's impedance "-40.7 + j 33.1" and SWR "-2.1" beside step 1's
+// frequency (nec2c's step 1: -53.266 - j 24.837), the matching windows step
+// 5's Z-load. And the efficiency box read "-2.e268" for nec2c's
+// -2.3637e268 %. Whatever the first step's resistance (negative, zero, NaN,
+// 1e300), with one source, two, or a feed split over two segments, swept or
+// not, the tables hold each step as nec2c lists it, and the main window,
+// the Smith chart and both matching windows show the first step's values.
+TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
+    const struct {
+        const char* name;
+        const char* card;
+    } loads[] = {
+        {"negative", "LD 4 1 11 11 -120 0\r\n"},
+        {"zero", "LD 4 1 11 11 0 1E300\r\n"},   // nec2c: -0 + j 1e300
+        {"nan", "LD 0 1 11 11 0 1E300 0\r\n"},  // nec2c: -NAN - j NAN
+        {"huge", "LD 4 1 11 11 1E300 0\r\n"},
+        // Beside the feed: nec2c's structure loss overflows, efficiencies of
+        // -1.3e270 % in some steps.
+        {"huge_beside", "LD 4 1 10 10 1E300 0\r\n"},
+    };
+    const struct {
+        const char* name;
+        const char* cards;
+        bool split;  // adjacent segments in the same direction: one feed
+    } feeds[] = {
+        {"one", "EX 0 1 11 0 1 0\r\n", false},
+        {"two", "EX 0 1 11 0 1 0\r\nEX 0 1 5 0 .5 0\r\n", false},
+        {"split", "EX 0 1 11 0 1 0\r\nEX 0 1 12 0 1 0\r\n", true},
+    };
+    for (const auto& load : loads)
+        for (const auto& feed : feeds)
+            for (const bool swept : {false, true}) {
+                const std::string name = std::string(load.name) + "_" + feed.name + (swept ? "_swept" : "");
+                SCOPED_TRACE(name);
+                const std::string listing =
+                    Open(name, std::string("CM first step\r\nCE\r\nGW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n") +
+                                   load.card + feed.cards +
+                                   (swept ? "FR 0 5 0 0 140 2\r\n" : "FR 0 1 0 0 140 0\r\n") + "XQ\r\nEN\r\n");
+                if (listing.empty()) return;
+                const auto blocks = testsupport::Nec2cInputBlocks(listing);
+                ASSERT_EQ(blocks.size(), swept ? 5u : 1u);
+                ASSERT_EQ(NrSteps, swept ? 5 : 0);
+                ASSERT_EQ(static_cast<std::size_t>(SrcCnt), blocks[0].size());
+                // What a step shows of source i: a split feed its total; a
+                // source that draws no current ("INF", "-NAN") an open.
+                const auto own = [&](std::size_t block, int i) {
+                    const std::complex<double> z = blocks[block][static_cast<std::size_t>(i - 1)].z;
+                    return std::isinf(z.real()) && std::isnan(z.imag()) ? std::complex<double>(z.real(), 0) : z;
+                };
+                const auto shown = [&](std::size_t block, int i) {
+                    return feed.split ? own(block, 1) + own(block, 2) : own(block, i);
+                };
+                for (int i = 1; i <= SrcCnt; ++i) {
+                    Same(SrcTab.ZRe[i], own(0, i).real(), "source R");
+                    Same(SrcTab.ZIm[i], own(0, i).imag(), "source X");
+                    Same(SrcTab.VRe[i], blocks[0][static_cast<std::size_t>(i - 1)].v.real(), "source V");
+                    for (int step = 0; step <= NrSteps; ++step) {
+                        const std::complex<double> z = shown(static_cast<std::size_t>(std::max(step - 1, 0)), i);
+                        Same(FreqTab.ZRe(step, i), z.real(), "R of step " + std::to_string(step));
+                        Same(FreqTab.ZIm(step, i), z.imag(), "X of step " + std::to_string(step));
+                    }
+                }
+                const std::complex<double> z = shown(0, 1);
+                const double r = z.real() == 0 ? 0 : z.real(), x = z.imag() == 0 ? 0 : z.imag();
+
+                // The main window: frequency, feed, SWR and power budget.
+                M& m = MainWin();
+                m.DisMain(-1);
+                const auto text = [](const QLabel* label) { return label->text().toStdString(); };
+                EXPECT_EQ(text(m.TxtFreq), "140");
+                EXPECT_EQ(text(m.TxtImp), CplxStr(r, x, "", 4, PolarNotation));
+                EXPECT_EQ(text(m.TxtSWR), FmtNumNear(CalcSwr(RefImpedance, r, x), 4));
+                // The series element that cancels the reactance, also of 1e300 ohm.
+                const double w = 2 * std::numbers::pi * 140;
+                EXPECT_EQ(text(m.TxtScom), FmtNumNear(x > 0 ? 1e6 / (w * x) : -x / w, 5));
+                for (const auto& [box, key] : {std::pair{m.TxtPoinp, "INPUT POWER"},
+                                               {m.TxtPorad, "RADIATED POWER"},
+                                               {m.TxtPoeffi, "EFFICIENCY"}}) {
+                    const double listed = BudgetValue(listing, key);
+                    EXPECT_EQ(text(box), FmtNumNear(listed, 5)) << key;
+                    if (std::isfinite(listed)) Near(std::stod(text(box)), listed, 0, text(box));
+                }
+
+                // The Smith chart's first point.
+                Sm::Load();
+                SmithGridOk = 0;
+                int once = -1;
+                DisSmith(once);
+                const Sm* smith = Sm::IfLoaded();
+                ASSERT_NE(smith, nullptr);
+                EXPECT_EQ(text(smith->TxtFr), "Freq : 140 Mhz");
+                EXPECT_EQ(text(smith->TxtZ1a), "Imp. : " + CplxStr(r, x, "ohm", 4, PolarNotation));
+                Sm::Unload();
+
+                // The matching windows' Z-load.
+                const auto zLoad = [](CodeWindow& window) {
+                    return window.Control<QLineEdit>("TxtZant(1)")->text().toStdString() + " + j " +
+                           window.Control<QLineEdit>("TxtZant(2)")->text().toStdString();
+                };
+                const std::string expected = FmtNumNear(r, 4) + " + j " + FmtNumNear(x, 4);
+                EXPECT_EQ(zLoad(FrmNet::Load()), expected);
+                FrmNet::Unload();
+                EXPECT_EQ(zLoad(FrmStb::Load()), expected);
+                FrmStb::Unload();
+                M::Free();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
 }
 
 // Regression: the power boxes kept five characters: a structure loss of

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,8 +71,13 @@ inline std::vector<std::vector<Nec2cInput>> Nec2cInputBlocks(const std::string& 
         while (std::getline(in, line)) {
             std::istringstream fields(line);
             Nec2cInput row;
+            // nec2c writes "INF" and "-NAN" where it divides by no current.
+            std::string text[6];
             double v[6];
-            if (!(fields >> row.tag >> row.seg >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])) break;
+            char* end = nullptr;
+            if (!(fields >> row.tag >> row.seg >> text[0] >> text[1] >> text[2] >> text[3] >> text[4] >> text[5]))
+                break;
+            for (int k = 0; k < 6; ++k) v[k] = std::strtod(text[k].c_str(), &end);
             row.v = {v[0], v[1]};
             row.i = {v[2], v[3]};
             row.z = {v[4], v[5]};

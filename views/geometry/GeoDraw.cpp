@@ -474,8 +474,7 @@ std::string AxisCaption(const GeoView& view) {
 
 std::string FreqCaption(bool pattern, const std::string& mainFreq) {
     if (pattern && PatShape == 0 && FreqTab.steps() >= 0) {
-        const int step = std::clamp(NrSteps, 0, FreqTab.steps());
-        return StepValueText(FmtNum(FreqTab.StepFreq[step], 5));
+        return StepFreqText(NrSteps);
     }
     return mainFreq + " MHz";
 }
