@@ -263,7 +263,8 @@ bool ReadControlCard(const std::string& name, const std::string& line) {
 }
 
 void GroundLines() {
-    const std::string g = ", diel-const.=" + FmtNumNear(Epsr, 4) + ", conduct.=" + FmtNumNear(Sig * 1000, 4) + " mS";
+    const std::string g =
+        ", diel-const.=" + FmtNumNear(Epsr, 4) + ", conduct.=" + FmtNumNear(Sig * 1000, 4) + " mS";
     auto& envi = DeckView.LstEnvi;
     switch (GndType) {
         case -1:

@@ -296,7 +296,8 @@ double BudgetValue(const std::string& listing, const std::string& key) {
 // infinity, or equal to the five digits the listing gives.
 void Same(double read, double listed, const std::string& what) {
     if (std::isnan(listed) || std::isinf(listed))
-        EXPECT_EQ(std::isnan(read) ? "nan" : std::to_string(read), std::isnan(listed) ? "nan" : std::to_string(listed))
+        EXPECT_EQ(std::isnan(read) ? "nan" : std::to_string(read),
+                  std::isnan(listed) ? "nan" : std::to_string(listed))
             << what;
     else
         EXPECT_NEAR(read, listed, 1e-4 * std::abs(listed)) << what;
@@ -338,10 +339,10 @@ TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
             for (const bool swept : {false, true}) {
                 const std::string name = std::string(load.name) + "_" + feed.name + (swept ? "_swept" : "");
                 SCOPED_TRACE(name);
-                const std::string listing =
-                    Open(name, std::string("CM first step\r\nCE\r\nGW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n") +
-                                   load.card + feed.cards +
-                                   (swept ? "FR 0 5 0 0 140 2\r\n" : "FR 0 1 0 0 140 0\r\n") + "XQ\r\nEN\r\n");
+                const std::string listing = Open(
+                    name, std::string("CM first step\r\nCE\r\nGW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\n") +
+                              load.card + feed.cards +
+                              (swept ? "FR 0 5 0 0 140 2\r\n" : "FR 0 1 0 0 140 0\r\n") + "XQ\r\nEN\r\n");
                 if (listing.empty()) return;
                 const auto blocks = testsupport::Nec2cInputBlocks(listing);
                 ASSERT_EQ(blocks.size(), swept ? 5u : 1u);
@@ -351,7 +352,8 @@ TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
                 // source that draws no current ("INF", "-NAN") an open.
                 const auto own = [&](std::size_t block, int i) {
                     const std::complex<double> z = blocks[block][static_cast<std::size_t>(i - 1)].z;
-                    return std::isinf(z.real()) && std::isnan(z.imag()) ? std::complex<double>(z.real(), 0) : z;
+                    return std::isinf(z.real()) && std::isnan(z.imag()) ? std::complex<double>(z.real(), 0)
+                                                                        : z;
                 };
                 const auto shown = [&](std::size_t block, int i) {
                     return feed.split ? own(block, 1) + own(block, 2) : own(block, i);
@@ -361,7 +363,8 @@ TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
                     Same(SrcTab.ZIm[i], own(0, i).imag(), "source X");
                     Same(SrcTab.VRe[i], blocks[0][static_cast<std::size_t>(i - 1)].v.real(), "source V");
                     for (int step = 0; step <= NrSteps; ++step) {
-                        const std::complex<double> z = shown(static_cast<std::size_t>(std::max(step - 1, 0)), i);
+                        const std::complex<double> z =
+                            shown(static_cast<std::size_t>(std::max(step - 1, 0)), i);
                         Same(FreqTab.ZRe(step, i), z.real(), "R of step " + std::to_string(step));
                         Same(FreqTab.ZIm(step, i), z.imag(), "X of step " + std::to_string(step));
                     }

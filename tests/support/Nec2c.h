@@ -74,10 +74,10 @@ inline std::vector<std::vector<Nec2cInput>> Nec2cInputBlocks(const std::string& 
             // nec2c writes "INF" and "-NAN" where it divides by no current.
             std::string text[6];
             double v[6];
-            char* end = nullptr;
-            if (!(fields >> row.tag >> row.seg >> text[0] >> text[1] >> text[2] >> text[3] >> text[4] >> text[5]))
+            if (!(fields >> row.tag >> row.seg >> text[0] >> text[1] >> text[2] >> text[3] >> text[4] >>
+                  text[5]))
                 break;
-            for (int k = 0; k < 6; ++k) v[k] = std::strtod(text[k].c_str(), &end);
+            for (int k = 0; k < 6; ++k) v[k] = std::strtod(text[k].c_str(), nullptr);
             row.v = {v[0], v[1]};
             row.i = {v[2], v[3]};
             row.z = {v[4], v[5]};
