@@ -1,65 +1,37 @@
 #include "model/SaveCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
-#include "model/DeckValue.h"
+#include "model/Parser.h"
 #include "model/SegFollow.h"
 #include "model/SegRef.h"
+#include "model/Symbols.h"
 #include "platform/core/Dialogs.h"
 #include "shell/lib/Fields.h"
+#include "shell/lib/Typed.h"
 
 namespace {
 
 constexpr std::size_t kCopyRoom = 100000;  // copies any deck may make
 constexpr std::size_t kFields = 16;        // more than any card has
+constexpr double kPi = 3.14159265358979323846;
 
-// A line of either deck: its text, the key of the wires it makes, the line
-// read it stands for and whether the user edited it.
+using Key = std::vector<long long>;
+
+// A line of either deck, with the key of the wires it makes.
 struct Line {
     std::string text;
-    long long key;
-    int read;
-    bool edited;
-};
-
-// Where a reference lies: a wire (its key) and the segment on it of the
-// wire's count; no wire: the tag and number as written. Not known: the
-// fields' text, which names no number. Past the last segment of its tag
-// (of the structure, tag 0) a number lies on the tag's last wire, as the
-// loader puts it, with the tag and number worked out as its text.
-struct Place {
-    bool known = true;
-    std::vector<long long> key;
-    long long seg = 0;
-    int segs = 0;
-    std::string text;
-};
-
-// What the check compares of a card: where its references lie and its group.
-struct Facts {
-    std::vector<Place> places;
-    std::string group;  // family and number: "L2" the second group of LD cards
-    bool edited = false;
-    // A range's wires (a load's or print card's, from the wire of its first
-    // end to that of its last): where an end's wire went, the range keeps
-    // what is left of it on them.
-    std::vector<std::vector<long long>> covered;
-};
-
-struct Deck {
-    WireRun wires;
-    // The fields of a wire card that say where the wire lies (its ends,
-    // an arc's radius and angles, a helix's spacing, length and radii),
-    // by its key.
-    std::map<std::vector<long long>, std::vector<std::string>> lies;
-    bool known = true;
-    std::vector<SyAssignment> symbols;
-    std::map<int, Facts> cards;  // by the index of the line read
+    Key key;
+    int read = -1;
+    std::vector<int> typed;
+    bool byUser = false;
 };
 
 std::string NameOf(const std::string& line) {
@@ -70,151 +42,595 @@ std::string NameOf(const std::string& line) {
     return name;
 }
 
+// A line the SY pre-processor passes over as a comment.
+bool CommentLine(const std::string& line) {
+    const auto quote = line.find('\'');
+    return quote == 0 || quote == 1 || line.rfind('!', 0) == 0;
+}
+
+std::string Lower(std::string text) {
+    const auto first = text.find_first_not_of(" \t");
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string FieldAt(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i] : ""; }
 
-bool Whole(const Deck& d, const std::string& text, long long& value) {
-    return DeckWhole(text, d.symbols, value);
+// A field worked out: its value where it can be, and whether it is the
+// user's (typed, or using a symbol whose value the user typed).
+struct Value {
+    bool known = true;
+    double v = 0;
+    std::string text;
+    bool free = false;
+};
+
+// The deck's symbols as the pre-processor works them out: in line order,
+// a later definition of a name holding from its line on.
+class SymbolRun {
+public:
+    explicit SymbolRun(std::set<std::string> touched) : m_touched(std::move(touched)) {}
+
+    void Define(const std::string& line) {
+        for (const SyAssignment& a : SyAssignments(line.substr(2))) {
+            const Value v = Of(a.text);
+            const std::string name = Lower(a.name);
+            m_values[name] = v.known ? std::optional<double>(v.v) : std::nullopt;
+            if (v.free) m_touched.insert(name);
+        }
+    }
+
+    Value Of(const std::string& text) const {
+        Value out{true, 0, text, false};
+        if (text.empty()) return out;
+        if (NumberLike(text)) {
+            out.known = TypedNumber(text, out.v);
+            return out;
+        }
+        bool failed = false;
+        const auto names = [&](const std::string& name) {
+            const std::string key = Lower(name);
+            out.free = out.free || m_touched.count(key) > 0;
+            if (const auto it = m_values.find(key); it != m_values.end()) {
+                failed = failed || !it->second;
+                return it->second.value_or(0.0);
+            }
+            const int slot = SymFind(name);
+            if (slot > 0 && slot <= SymPre) return SymTab.Val[slot];
+            failed = true;
+            return 0.0;
+        };
+        out.known = PARSER::EvalApart(text, names, out.v) && !failed && std::isfinite(out.v);
+        return out;
+    }
+
+    // A whole field (a tag, a count, a segment): rounded halves away from
+    // zero, as the pre-processor writes it.
+    bool Whole(const std::string& text, long long& value, bool& free) const {
+        const Value v = Of(text);
+        free = v.free;
+        if (!v.known || std::abs(v.v) > 1e9) return false;
+        value = std::llround(v.v);
+        return true;
+    }
+
+private:
+    std::map<std::string, std::optional<double>> m_values;
+    std::set<std::string> m_touched;
+};
+
+// Where a wire lies: its ends and radius in metres (copies moved, scales
+// applied); not known for arcs and helices.
+struct Geo {
+    bool known = false;
+    std::array<double, 7> v{};
+};
+
+// Where a reference lies: a wire (its index and key) and the segment on it
+// of the wire's count; no wire: the tag and number as written. Not known:
+// the fields' text, which names no number. Past the last segment of its
+// tag (of the structure, tag 0) a number lies on the tag's last wire, as
+// the loader puts it, with the tag and number worked out as its text. A
+// load on every segment of a tag holds the keys of the wires that bear it.
+struct Place {
+    bool known = true;
+    Key key;
+    int wire = -1;
+    long long seg = 0;
+    int segs = 0;
+    std::string text;
+    bool free = false;  // the user's: a field typed, or a symbol the user gave a new value
+    bool whole = false;
+    std::vector<Key> keys;
+};
+
+// A card that acts in the runs (LD, EX, NT, TL, CP, EK, GN, PT, PQ).
+struct Card {
+    int read = -1;
+    bool byUser = false;
+    std::string name, text;
+    std::vector<Place> places;
+    std::vector<Value> values;   // the fields no place holds
+    int first = -1, last = -1;   // a range's wires, from the wire of its first end to that of its last
+    int from = 0, to = INT_MAX;  // the runs it is in force in (ordinals of the structure's runs)
+};
+
+struct Structure {
+    WireRun wires;
+    std::vector<Geo> geo;
+    std::map<Key, int> at;  // wire by key
+    // The fields of a wire card that say where the wire lies, by its key.
+    std::map<Key, std::vector<std::string>> lies;
+    std::map<long long, std::vector<int>> byTag;       // wires by tag (0: all)
+    std::map<long long, std::vector<long long>> sums;  // segments before each of them
+    bool known = true;
+    std::vector<Card> cards;
+    std::vector<int> runs;  // the line read of each run's card (XQ, RP, NE, NH); the end is one more
+};
+
+struct Deck {
+    std::vector<Structure> parts;
+};
+
+// The family of cards that act in runs: a card of a grouped family after a
+// card of another family begins a new group, which replaces the last one;
+// a card of the others replaces the last of its name. PT and PQ break no
+// group.
+char FamilyOf(const std::string& name) {
+    static const std::map<std::string, char> families{{"LD", 'L'}, {"EX", 'E'}, {"NT", 'N'},
+                                                      {"TL", 'N'}, {"CP", 'C'}, {"EK", 'k'},
+                                                      {"GN", 'g'}, {"PT", 'p'}, {"PQ", 'q'}};
+    const auto it = families.find(name);
+    return it == families.end() ? 0 : it->second;
+}
+bool Grouped(char family) { return family == 'L' || family == 'E' || family == 'N' || family == 'C'; }
+bool Structural(const std::string& name) {
+    return name == "GW" || name == "GA" || name == "GH" || name == "GM" || name == "GR" || name == "GX";
+}
+bool RunCard(const std::string& name) { return name == "XQ" || name == "RP" || name == "NE" || name == "NH"; }
+
+void Index(Structure& s) {
+    s.byTag.clear();
+    s.sums.clear();
+    std::map<long long, long long> total;
+    const auto add = [&](long long tag, std::size_t r) {
+        s.sums[tag].push_back(total[tag]);
+        s.byTag[tag].push_back(static_cast<int>(r));
+        total[tag] += s.wires[r].segs;
+    };
+    for (std::size_t r = 0; r < s.wires.size(); ++r) {
+        add(0, r);
+        if (s.wires[r].tag != 0) add(s.wires[r].tag, r);
+    }
 }
 
-Place PlaceOf(const Deck& d, const std::vector<std::string>& f, std::size_t tagAt, std::size_t segAt) {
+// Segment seg of the tag (tag 0: of the structure): the wire and the
+// segment on it, past the tag's last on its last wire; wire -1 when no wire
+// bears the tag or seg is below 1.
+SegPlace Find(const Structure& s, long long tag, long long seg) {
+    const auto it = s.byTag.find(tag);
+    if (seg < 1 || it == s.byTag.end()) return {-1, 0};
+    const std::vector<long long>& sums = s.sums.at(tag);
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), seg) - sums.begin());
+    k = k == 0 ? 0 : k - 1;
+    return {it->second[k], static_cast<int>(std::min<long long>(seg - sums[k], INT_MAX))};
+}
+
+// Whether field i (from 0) is the user's.
+bool TypedField(const Line& l, std::size_t i) {
+    return std::find(l.typed.begin(), l.typed.end(), static_cast<int>(i) + 1) != l.typed.end();
+}
+
+Place PlaceOf(const Structure& s, const SymbolRun& sy, const Line& l, const std::vector<std::string>& f,
+              std::size_t tagAt, std::size_t segAt) {
     const std::string tagText = FieldAt(f, tagAt), segText = FieldAt(f, segAt);
     long long tag = 0, seg = 0;
+    bool tagFree = false, segFree = false;
     const bool percent = !segText.empty() && segText.back() == '%';
-    if (!Whole(d, tagText, tag) || (!percent && !Whole(d, segText, seg)))
-        return {false, {}, 0, 0, tagText + " " + segText};
-    if (percent) {
-        const auto first = std::find_if(d.wires.begin(), d.wires.end(),
-                                        [&](const FollowWire& w) { return tag != 0 && w.tag == tag; });
-        if (first == d.wires.end()) return {true, {}, tag, 0, segText};
-        const int code = GetSegNr(static_cast<int>(tag), segText);
-        return {true, first->key, CodeSeg(code, first->segs), first->segs, {}};
+    const bool tagKnown = sy.Whole(tagText, tag, tagFree);
+    const bool segKnown = percent || sy.Whole(segText, seg, segFree);
+    Place p;
+    p.free = tagFree || segFree || TypedField(l, tagAt) || TypedField(l, segAt);
+    if (!tagKnown || !segKnown || !s.known) {
+        p.known = false;
+        p.text = tagText + " " + segText;
+        return p;
     }
-    const SegPlace p = PlaceAmong(d.wires, static_cast<int>(tag), seg);
-    if (p.row < 0) return {true, {}, seg, 0, std::to_string(tag)};
-    const FollowWire& w = d.wires[static_cast<std::size_t>(p.row)];
-    const std::string past = p.seg > w.segs ? std::to_string(tag) + " " + std::to_string(seg) : "";
-    return {true, w.key, p.seg, w.segs, past};
+    if (percent) {
+        const auto bearers = s.byTag.find(tag);
+        if (tag == 0 || bearers == s.byTag.end()) {
+            p.seg = tag;
+            p.text = segText;
+            return p;
+        }
+        const double pct = std::clamp(Val(segText.substr(0, segText.size() - 1)), 0.0, 100.0);
+        p.wire = bearers->second.front();
+        const FollowWire& w = s.wires[static_cast<std::size_t>(p.wire)];
+        p.key = w.key;
+        p.segs = w.segs;
+        p.seg = CodeSeg(-static_cast<int>(std::nearbyint(pct * 100)) - 1, w.segs);
+        return p;
+    }
+    const SegPlace at = Find(s, tag, seg);
+    if (at.row < 0) {
+        p.seg = seg;
+        p.text = std::to_string(tag);
+        return p;
+    }
+    const FollowWire& w = s.wires[static_cast<std::size_t>(at.row)];
+    p.wire = at.row;
+    p.key = w.key;
+    p.seg = at.seg;
+    p.segs = w.segs;
+    if (at.seg > w.segs) p.text = std::to_string(tag) + " " + std::to_string(seg);
+    return p;
 }
 
-bool PastTheEnd(const Place& p) { return p.known && !p.key.empty() && p.seg > p.segs; }
-
-// A load on every segment of a tag (of the structure for tag 0): each
-// wire that bears it.
-std::vector<Place> WholeTag(const Deck& d, long long tag) {
-    std::vector<Place> places;
-    for (const FollowWire& w : d.wires)
-        if (tag == 0 || w.tag == tag) places.push_back({true, w.key, 0, w.segs, {}});
-    return places;
+// A load on every segment of a tag: the wires that bear it (tag 0: every
+// wire, the structure's whole).
+Place WholeTag(const Structure& s, const Line& l, long long tag, bool free) {
+    Place p;
+    p.whole = true;
+    p.seg = tag;
+    p.free = free || TypedField(l, 1) || TypedField(l, 2) || TypedField(l, 3);
+    if (tag == 0) return p;
+    if (const auto it = s.byTag.find(tag); it != s.byTag.end())
+        for (const int r : it->second) p.keys.push_back(s.wires[static_cast<std::size_t>(r)].key);
+    return p;
 }
 
-std::vector<Place> PlacesOf(const Deck& d, const std::string& name, const std::vector<std::string>& f) {
+// The places of a card and the fields they hold (from 0).
+std::vector<Place> PlacesOf(const Structure& s, const SymbolRun& sy, const Line& l, const std::string& name,
+                            const std::vector<std::string>& f, std::set<std::size_t>& held) {
     long long kind = 0, first = 0, last = 0, tag = 0;
+    bool free = false, more = false;
+    const auto pair = [&](std::size_t tagAt, std::size_t a, std::size_t b) {
+        held.insert({tagAt, a, b});
+        return std::vector<Place>{PlaceOf(s, sy, l, f, tagAt, a), PlaceOf(s, sy, l, f, tagAt, b)};
+    };
     if (name == "EX") {
-        if (!Whole(d, FieldAt(f, 0), kind) || kind == 0 || kind == 5 || kind == 6)
-            return {PlaceOf(d, f, 1, 2)};
-        return {};
+        if (sy.Whole(FieldAt(f, 0), kind, free) && kind != 0 && kind != 5 && kind != 6) return {};
+        held.insert({1, 2});
+        return {PlaceOf(s, sy, l, f, 1, 2)};
     }
     if (name == "LD") {
-        if (Whole(d, FieldAt(f, 2), first) && Whole(d, FieldAt(f, 3), last) && first == 0 && last == 0 &&
-            Whole(d, FieldAt(f, 1), tag))
-            return WholeTag(d, tag);
-        return {PlaceOf(d, f, 1, 2), PlaceOf(d, f, 1, 3)};
+        if (sy.Whole(FieldAt(f, 2), first, free) && sy.Whole(FieldAt(f, 3), last, more) && first == 0 &&
+            last == 0 && sy.Whole(FieldAt(f, 1), tag, free)) {
+            held.insert({1, 2, 3});
+            return {WholeTag(s, l, tag, free || more)};
+        }
+        return pair(1, 2, 3);
     }
-    if (name == "NT" || name == "TL" || name == "CP") return {PlaceOf(d, f, 0, 1), PlaceOf(d, f, 2, 3)};
-    if (name == "PT" || name == "PQ") return {PlaceOf(d, f, 1, 2), PlaceOf(d, f, 1, 3)};
+    if (name == "NT" || name == "TL" || name == "CP") {
+        held.insert({0, 1, 2, 3});
+        return {PlaceOf(s, sy, l, f, 0, 1), PlaceOf(s, sy, l, f, 2, 3)};
+    }
+    if (name == "PT" || name == "PQ") return pair(1, 2, 3);
     return {};
 }
 
-// The family of cards nec2c reads in groups: a card of the family after
-// another card begins a new group, which replaces the last one.
-char FamilyOf(const std::string& name) {
-    if (name == "LD") return 'L';
-    if (name == "EX") return 'E';
-    if (name == "NT" || name == "TL") return 'N';
-    return 0;
+// The transformation a GM card gives a point: turned about X, then Y,
+// then Z (degrees), then moved.
+struct Move {
+    std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 3> shift{};
+
+    Move(double ax, double ay, double az, double dx, double dy, double dz) : shift{dx, dy, dz} {
+        const double c1 = std::cos(ax * kPi / 180), s1 = std::sin(ax * kPi / 180);
+        const double c2 = std::cos(ay * kPi / 180), s2 = std::sin(ay * kPi / 180);
+        const double c3 = std::cos(az * kPi / 180), s3 = std::sin(az * kPi / 180);
+        m = {c2 * c3,
+             s1 * s2 * c3 - c1 * s3,
+             c1 * s2 * c3 + s1 * s3,
+             c2 * s3,
+             s1 * s2 * s3 + c1 * c3,
+             c1 * s2 * s3 - s1 * c3,
+             -s2,
+             s1 * c2,
+             c1 * c2};
+    }
+    Geo operator()(Geo g) const {
+        for (std::size_t e = 0; e < 6; e += 3) {
+            const std::array<double, 3> p{g.v[e], g.v[e + 1], g.v[e + 2]};
+            for (std::size_t i = 0; i < 3; ++i)
+                g.v[e + i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2] + shift[i];
+        }
+        return g;
+    }
+};
+
+Geo Reflected(Geo g, std::size_t axis) {
+    g.v[axis] = -g.v[axis];
+    g.v[axis + 3] = -g.v[axis + 3];
+    return g;
 }
 
-// The wires a geometry card makes (copies through AddCopies, their
-// selection and planes as written, counts worked out).
-void AddWires(Deck& d, const std::string& name, const std::vector<std::string>& f, long long key) {
-    long long first = 0, second = 0;
-    if (name == "GW" || name == "GA" || name == "GH") {
-        if (!Whole(d, FieldAt(f, 0), first) || !Whole(d, FieldAt(f, 1), second)) d.known = false;
-        d.wires.push_back(
-            {static_cast<int>(first), static_cast<int>(std::clamp(second, 0LL, 1000000LL)), {key}});
-        const std::size_t end = std::min(f.size(), name == "GA" ? std::size_t{5} : std::size_t{8});
-        if (end > 2) d.lies[{key}].assign(f.begin() + 2, f.begin() + static_cast<std::ptrdiff_t>(end));
-    } else if (name == "GM" || name == "GR" || name == "GX") {
-        if (!Whole(d, FieldAt(f, 0), first) || (name != "GX" && !Whole(d, FieldAt(f, 1), second))) {
-            d.known = false;
+// Builds the decks' structures line by line.
+class Builder {
+public:
+    Builder(std::set<std::string> touched, bool wiresOnly)
+        : m_sy(std::move(touched)), m_wiresOnly(wiresOnly) {}
+
+    Deck Build(const std::vector<Line>& lines) {
+        m_deck.parts.assign(1, {});
+        for (const Line& l : lines) {
+            if (CommentLine(l.text)) continue;
+            const std::string name = NameOf(l.text);
+            if (name.empty() || name == "CM" || name == "CE") continue;
+            if (name == "SY") {
+                m_sy.Define(l.text);
+            } else if (name == "EN") {
+                break;
+            } else if (name == "NX") {
+                EndPart();
+                m_deck.parts.emplace_back();
+                m_geometry = true;
+                m_indexed = false;
+            } else if (m_geometry || Structural(name)) {
+                // A wire card after GE, which nec2c refuses, adds a wire as the
+                // program's reader has it.
+                Geometry(l, name);
+                m_indexed = name == "GE" || (m_indexed && !Structural(name));
+            } else if (!m_wiresOnly) {
+                if (!m_indexed) Index(Part());
+                m_indexed = true;
+                Program(l, name);
+            }
+        }
+        EndPart();
+        return std::move(m_deck);
+    }
+
+private:
+    Structure& Part() { return m_deck.parts.back(); }
+
+    void EndPart() {
+        Structure& s = Part();
+        if (m_geometry || !m_indexed) Index(s);
+        for (Card& c : s.cards) c.to = std::min(c.to, static_cast<int>(s.runs.size()));
+        m_groups.clear();
+        m_flow = 0;
+    }
+
+    void AddWire(Structure& s, const FollowWire& w, const Geo& g) {
+        s.at[w.key] = static_cast<int>(s.wires.size());
+        s.wires.push_back(w);
+        s.geo.push_back(g);
+    }
+
+    void Geometry(const Line& l, const std::string& name) {
+        Structure& s = Part();
+        const std::vector<std::string> f = EngineFields(l.text, kFields);
+        long long tag = 0, segs = 0;
+        bool free = false;
+        if (name == "GE") {
+            m_geometry = false;
+            Index(s);
+        } else if (name == "GW" || name == "GA" || name == "GH") {
+            if (!m_sy.Whole(FieldAt(f, 0), tag, free) || !m_sy.Whole(FieldAt(f, 1), segs, free))
+                s.known = false;
+            Geo g;
+            g.known = name == "GW";
+            for (std::size_t i = 0; i < 7 && g.known; ++i) {
+                const Value v = m_sy.Of(FieldAt(f, i + 2));
+                g.known = v.known;
+                g.v[i] = v.v;
+            }
+            AddWire(s, {static_cast<int>(tag), static_cast<int>(std::clamp(segs, 0LL, 1000000LL)), l.key}, g);
+            const std::size_t end = std::min(f.size(), name == "GA" ? std::size_t{5} : std::size_t{8});
+            if (end > 2) s.lies[l.key].assign(f.begin() + 2, f.begin() + static_cast<std::ptrdiff_t>(end));
+        } else if (name == "GM" || name == "GR" || name == "GX") {
+            Copies(s, l, name, f);
+        } else if (name == "GS") {
+            const Value v = m_sy.Of(FieldAt(f, 2));
+            for (Geo& g : s.geo) {
+                g.known = g.known && v.known;
+                for (double& x : g.v) x *= v.v;
+            }
+        }
+    }
+
+    // The copies of a GM, GR or GX card (their selection and planes as
+    // written, counts worked out), and where they lie.
+    void Copies(Structure& s, const Line& l, const std::string& name, const std::vector<std::string>& f) {
+        long long first = 0, second = 0;
+        bool free = false;
+        if (!m_sy.Whole(FieldAt(f, 0), first, free) ||
+            (name != "GX" && !m_sy.Whole(FieldAt(f, 1), second, free))) {
+            s.known = false;
             return;
         }
         std::string line = name + "\t" + std::to_string(first) + "\t";
         line += name == "GX" ? FieldAt(f, 1) : std::to_string(second) + "\t0\t0\t0\t0\t0\t0";
         if (name == "GM" && f.size() > 8) line += "\t" + f[8];
-        if (!AddCopies(name, line, key, d.wires, kCopyRoom)) d.known = false;
+        WireRun wires = s.wires;
+        std::vector<std::size_t> taken;
+        if (!AddCopies(name, line, l.key.front(), wires, kCopyRoom, &taken)) {
+            s.known = false;
+            return;
+        }
+        std::array<double, 6> move{};
+        bool moveKnown = true;
+        for (std::size_t i = 0; i < 6 && name == "GM"; ++i) {
+            const Value v = m_sy.Of(FieldAt(f, i + 2));
+            moveKnown = moveKnown && v.known;
+            move[i] = v.v;
+        }
+        const Move gm(move[0], move[1], move[2], move[3], move[4], move[5]);
+        const auto moved = [&](const Geo& g) {
+            Geo out = gm(g);
+            out.known = g.known && moveKnown;
+            return out;
+        };
+        if (name == "GM" && second == 0)
+            for (const std::size_t r : taken) {
+                s.wires[r].tag = wires[r].tag;
+                s.geo[r] = moved(s.geo[r]);
+            }
+        for (std::size_t r = s.wires.size(); r < wires.size(); ++r) {
+            const Key& key = wires[r].key;
+            const long long number = key[1];
+            Key source(key.begin() + 2, key.end());
+            Geo g;
+            if (name == "GM" && number > 1) {
+                source = {key[0], number - 1};
+                source.insert(source.end(), key.begin() + 2, key.end());
+            }
+            if (const auto it = s.at.find(source); it != s.at.end())
+                g = s.geo[static_cast<std::size_t>(it->second)];
+            if (name == "GM") g = moved(g);
+            if (name == "GR")
+                g = Move(0, 0, 360.0 * static_cast<double>(number - 1) / static_cast<double>(second), 0, 0,
+                         0)(g);
+            if (name == "GX") g = Reflected(g, static_cast<std::size_t>(number));
+            AddWire(s, wires[r], g);
+        }
     }
-}
 
-std::vector<std::vector<long long>> Covered(const Deck& d, const std::vector<Place>& ends) {
-    const auto at = [&](const Place& p) {
-        return std::find_if(d.wires.begin(), d.wires.end(),
-                            [&](const FollowWire& w) { return w.key == p.key; });
-    };
-    std::vector<std::vector<long long>> keys;
-    const auto first = at(ends[0]), last = at(ends[1]);
-    if (first == d.wires.end() || last == d.wires.end() || last < first) return keys;
-    for (auto w = first; w <= last; ++w) keys.push_back(w->key);
-    return keys;
-}
-
-Deck Parse(const std::vector<Line>& lines) {
-    Deck d;
-    std::vector<std::string> texts;
-    for (const Line& l : lines) texts.push_back(l.text);
-    d.symbols = DeckSymbols(texts);
-    bool geometry = true;
-    char flow = 0;
-    std::map<char, int> groups;
-    for (const Line& l : lines) {
-        const std::string name = NameOf(l.text);
-        if (name.empty() || name == "CM" || name == "CE" || name == "SY") continue;
-        if (name == "NX") break;
-        const std::vector<std::string> f = EngineFields(l.text, kFields);
-        if (geometry) {
-            geometry = name != "GE";
-            AddWires(d, name, f, l.key);
-            continue;
+    void Program(const Line& l, const std::string& name) {
+        Structure& s = Part();
+        if (RunCard(name)) {
+            s.runs.push_back(l.read);
+            m_flow = 0;
+            return;
         }
         const char family = FamilyOf(name);
-        if (family != 0 && family != flow) ++groups[family];
-        if (name != "PT" && name != "PQ") flow = family;
-        if (l.read < 0) continue;
-        Facts facts{
-            PlacesOf(d, name, f), family ? family + std::to_string(groups[family]) : "", l.edited, {}};
-        if ((name == "LD" || name == "PT" || name == "PQ") && facts.places.size() == 2)
-            facts.covered = Covered(d, facts.places);
-        d.cards[l.read] = std::move(facts);
+        const bool starts = family != 0 && (!Grouped(family) || family != m_flow);
+        if (name != "PT" && name != "PQ") m_flow = Grouped(family) ? family : 0;
+        if (family == 0) return;
+        const int run = static_cast<int>(s.runs.size());
+        if (starts) {
+            for (const int c : m_groups[family]) s.cards[static_cast<std::size_t>(c)].to = run - 1;
+            m_groups[family].clear();
+        }
+        m_groups[family].push_back(static_cast<int>(s.cards.size()));
+        const std::vector<std::string> f = EngineFields(l.text, kFields);
+        Card c;
+        c.read = l.read;
+        c.byUser = l.byUser;
+        c.name = name;
+        c.text = l.text;
+        c.from = run;
+        std::set<std::size_t> held;
+        c.places = PlacesOf(s, m_sy, l, name, f, held);
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (held.count(i)) continue;
+            Value v = m_sy.Of(f[i]);
+            v.free = v.free || TypedField(l, i);
+            c.values.push_back(v);
+        }
+        if (c.places.size() == 2 && c.places[0].wire >= 0 && c.places[1].wire >= c.places[0].wire &&
+            (name == "LD" || name == "PT" || name == "PQ")) {
+            c.first = c.places[0].wire;
+            c.last = c.places[1].wire;
+        }
+        s.cards.push_back(std::move(c));
     }
-    return d;
+
+    SymbolRun m_sy;
+    bool m_wiresOnly;
+    Deck m_deck;
+    bool m_geometry = true;
+    bool m_indexed = false;  // the wires indexed since the last was added
+    char m_flow = 0;
+    std::map<char, std::vector<int>> m_groups;
+};
+
+// The names whose values the user set: assignments typed, SY lines added
+// or moved by the user, SY lines deleted.
+std::set<std::string> Touched(const std::vector<std::string>& read, const SaveEdits& edits) {
+    std::set<std::string> touched;
+    const auto names = [](const std::string& line) {
+        return NameOf(line) == "SY" ? SyAssignments(line.substr(2)) : std::vector<SyAssignment>{};
+    };
+    for (const WrittenLine& w : edits.lines) {
+        const std::vector<SyAssignment> now = names(w.text);
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const bool typed =
+                std::find(w.typed.begin(), w.typed.end(), static_cast<int>(k) + 1) != w.typed.end();
+            if (w.byUser || typed) touched.insert(Lower(now[k].name));
+        }
+        if (w.read >= 0 && static_cast<std::size_t>(w.read) < read.size() && !w.typed.empty())
+            for (const SyAssignment& a : names(read[static_cast<std::size_t>(w.read)]))
+                touched.insert(Lower(a.name));
+    }
+    for (const int d : edits.deleted)
+        if (d >= 0 && static_cast<std::size_t>(d) < read.size())
+            for (const SyAssignment& a : names(read[static_cast<std::size_t>(d)]))
+                touched.insert(Lower(a.name));
+    return touched;
 }
 
-bool SameNumber(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    char *endA = nullptr, *endB = nullptr;
-    const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
-    return !a.empty() && !b.empty() && *endA == 0 && *endB == 0 &&
-           std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+// A wire's place for matching: its ends in an order of their own.
+std::array<double, 7> Canonical(const Geo& g) {
+    std::array<double, 7> v = g.v;
+    if (std::lexicographical_compare(v.begin() + 3, v.begin() + 6, v.begin(), v.begin() + 3))
+        std::swap_ranges(v.begin(), v.begin() + 3, v.begin() + 3);
+    return v;
+}
+
+bool Near(double a, double b) { return std::abs(a - b) <= 1e-5 * (1 + std::max(std::abs(a), std::abs(b))); }
+
+// The wire lines the editor wrote anew (a line of its own, not the user's)
+// take the key of the wire read that lies where they lie, of those no
+// written line stands for.
+void KeyNewWires(const Deck& was, const Deck& now, std::vector<Line>& lines) {
+    using Bucket = std::tuple<int, int, long long, long long, long long>;
+    std::map<std::size_t, std::map<Bucket, std::vector<int>>> free;  // by structure
+    const auto bucket = [](const FollowWire& w, const Geo& g) {
+        const std::array<double, 7> v = Canonical(g);
+        return Bucket{w.tag, w.segs, std::llround(v[0] * 1e3), std::llround(v[1] * 1e3),
+                      std::llround(v[2] * 1e3)};
+    };
+    for (std::size_t p = 0; p < was.parts.size() && p < now.parts.size(); ++p) {
+        const Structure &a = was.parts[p], &b = now.parts[p];
+        for (std::size_t r = 0; r < a.wires.size(); ++r)
+            if (a.geo[r].known && !b.at.count(a.wires[r].key))
+                free[p][bucket(a.wires[r], a.geo[r])].push_back(static_cast<int>(r));
+    }
+    std::map<long long, Key> rekey;
+    for (std::size_t p = 0; p < now.parts.size(); ++p) {
+        const Structure& b = now.parts[p];
+        for (std::size_t r = 0; r < b.wires.size(); ++r) {
+            const Key& key = b.wires[r].key;
+            if (key.size() != 1 || key[0] >= 0 || !b.geo[r].known) continue;
+            const auto it = free[p].find(bucket(b.wires[r], b.geo[r]));
+            if (it == free[p].end()) continue;
+            const std::array<double, 7> v = Canonical(b.geo[r]);
+            for (auto c = it->second.begin(); c != it->second.end(); ++c) {
+                const std::array<double, 7> u = Canonical(was.parts[p].geo[static_cast<std::size_t>(*c)]);
+                // A radius of 0 is one a GC card tapers.
+                if (!std::equal(u.begin(), u.begin() + 6, v.begin(), Near) ||
+                    !(u[6] == 0 || v[6] == 0 || Near(u[6], v[6])))
+                    continue;
+                rekey[key[0]] = was.parts[p].wires[static_cast<std::size_t>(*c)].key;
+                it->second.erase(c);
+                break;
+            }
+        }
+    }
+    for (Line& l : lines)
+        if (l.key.size() == 1 && rekey.count(l.key[0])) l.key = rekey[l.key[0]];
 }
 
 // Whether the wire of key lies in deck now where it lay in deck was (a
 // copy follows the wire it copies: taken as lying where it did).
-bool LiesAsItDid(const Deck& was, const Deck& now, const std::vector<long long>& key) {
+bool LiesAsItDid(const Structure& was, const Structure& now, const Key& key) {
     const auto a = was.lies.find(key), b = now.lies.find(key);
     if (a == was.lies.end() || b == now.lies.end()) return true;
+    const auto same = [](const std::string& x, const std::string& y) {
+        if (x == y) return true;
+        char *endX = nullptr, *endY = nullptr;
+        const double u = std::strtod(x.c_str(), &endX), v = std::strtod(y.c_str(), &endY);
+        return !x.empty() && !y.empty() && *endX == 0 && *endY == 0 &&
+               std::abs(u - v) <= 1e-9 * std::max({1.0, std::abs(u), std::abs(v)});
+    };
     return a->second.size() == b->second.size() &&
-           std::equal(a->second.begin(), a->second.end(), b->second.begin(), SameNumber);
+           std::equal(a->second.begin(), a->second.end(), b->second.begin(), same);
 }
+
+bool PastTheEnd(const Place& p) { return p.known && !p.key.empty() && p.seg > p.segs; }
 
 // lies: the wire lies where it did. A wire whose count changed keeps the
 // same number on it only where it lies as it did (a count edited); one
@@ -222,6 +638,7 @@ bool LiesAsItDid(const Deck& was, const Deck& now, const std::vector<long long>&
 // along it. A number past the end names no segment: it stays so as the
 // same number past the end, whatever wires stand before it or after.
 bool SamePlace(const Place& a, const Place& b, bool lies) {
+    if (a.whole || b.whole) return a.whole && b.whole && a.seg == b.seg;
     if (PastTheEnd(a) || PastTheEnd(b)) return PastTheEnd(a) && PastTheEnd(b) && a.text == b.text;
     if (a.known != b.known || a.key != b.key) return false;
     if (!a.known || a.key.empty()) return a.text == b.text && a.seg == b.seg;
@@ -230,120 +647,237 @@ bool SamePlace(const Place& a, const Place& b, bool lies) {
            b.seg == KeepPlace(static_cast<int>(a.seg), a.segs, b.segs);
 }
 
-bool HasWire(const Deck& d, const std::vector<long long>& key) {
-    return std::any_of(d.wires.begin(), d.wires.end(), [&](const FollowWire& w) { return w.key == key; });
-}
-
-// The places of a card as read (was) and as written (now, in deck after):
-// each the same, or an end of a range whose wire went now on what is left.
-bool SamePlaces(const Facts& was, const Facts& now, const Deck& before, const Deck& after) {
-    if (was.places.size() != now.places.size()) return false;
-    for (std::size_t i = 0; i < was.places.size(); ++i) {
-        const Place &a = was.places[i], &b = now.places[i];
-        const bool left = !a.key.empty() && !HasWire(after, a.key) &&
-                          std::find(was.covered.begin(), was.covered.end(), b.key) != was.covered.end();
-        if (!SamePlace(a, b, LiesAsItDid(before, after, a.key)) && !left) return false;
+class Judge {
+public:
+    Judge(const std::vector<std::string>& read, const SaveEdits& edits, const std::vector<Line>& after)
+        : m_read(read), m_after(after) {
+        for (const int d : edits.deleted) m_deleted.insert(d);
+        for (const Line& l : after)
+            if (l.read >= 0) m_written.insert(l.read);
     }
-    return true;
-}
 
-// The cards read that share card's group in deck d, of those both decks hold.
-std::set<int> Mates(const Deck& d, const Deck& other, int card) {
-    std::set<int> mates;
-    const std::string& group = d.cards.at(card).group;
-    for (const auto& [read, facts] : d.cards)
-        if (read != card && facts.group == group && other.cards.count(read)) mates.insert(read);
-    return mates;
-}
-
-bool IsWire(const std::string& name) { return name == "GW" || name == "GA" || name == "GH"; }
-bool IsCopy(const std::string& name) { return name == "GM" || name == "GR" || name == "GX"; }
-
-// Whether two wire cards stand for the same wire: the tag and count the
-// same numbers with the decks' symbols, and (whole) every other field the
-// same text.
-bool SameWireCard(const std::string& a, const std::string& b, const Deck& da, const Deck& db, bool whole) {
-    if (NameOf(a) != NameOf(b)) return false;
-    const std::vector<std::string> fa = EngineFields(a, kFields), fb = EngineFields(b, kFields);
-    if (whole && fa.size() != fb.size()) return false;
-    for (std::size_t i = 0; i < (whole ? fa.size() : 2); ++i) {
-        if (i >= fa.size() || i >= fb.size()) return false;
-        long long x = 0, y = 0;
-        if (fa[i] != fb[i] && !(i < 2 && Whole(da, fa[i], x) && Whole(db, fb[i], y) && x == y)) return false;
-    }
-    return true;
-}
-
-// The keys of written wire cards that stand for no line read (an editor
-// that wrote the wires anew): the line read of the same wire that no
-// written line stands for (the same card, else the next of the same kind,
-// tag and count). False when a copy card read is written no more while
-// wire cards are written anew (its copies written out as wire cards): the
-// wires cannot be told apart then.
-bool KeyNewWires(const std::vector<std::string>& read, const Deck& was, std::vector<Line>& after,
-                 const Deck& now) {
-    std::set<int> taken;
-    bool anew = false;
-    for (const Line& l : after) {
-        if (l.read >= 0) taken.insert(l.read);
-        anew = anew || (l.read < 0 && IsWire(NameOf(l.text)));
-    }
-    for (std::size_t i = 0; i < read.size() && anew; ++i)
-        if (IsCopy(NameOf(read[i])) && !taken.count(static_cast<int>(i))) return false;
-    for (const bool whole : {true, false})
-        for (Line& l : after) {
-            if (l.read >= 0 || l.key >= 0 || !IsWire(NameOf(l.text))) continue;
-            for (std::size_t i = 0; i < read.size() && l.key < 0; ++i)
-                if (!taken.count(static_cast<int>(i)) && SameWireCard(read[i], l.text, was, now, whole)) {
-                    l.key = static_cast<long long>(i);
-                    taken.insert(static_cast<int>(i));
+    std::vector<std::string> Names(const Deck& was, const Deck& now) {
+        std::map<int, std::pair<std::size_t, const Card*>> cards;  // by line read
+        for (std::size_t p = 0; p < now.parts.size(); ++p)
+            for (const Card& c : now.parts[p].cards)
+                if (c.read >= 0) cards[c.read] = {p, &c};
+        for (std::size_t p = 0; p < was.parts.size(); ++p) {
+            const Structure& a = was.parts[p];
+            const Structure* b = p < now.parts.size() ? &now.parts[p] : nullptr;
+            const Runs runs(a, b);
+            if (b) Wires(a, *b);
+            for (const Card& c : a.cards) {
+                if (m_deleted.count(c.read)) continue;
+                const auto it = cards.find(c.read);
+                if (it == cards.end() || it->second.first != p) {
+                    if (Acts(c, runs, true) || it != cards.end()) Name(c.read);
+                    continue;
                 }
+                if (!SameCard(c, *it->second.second, a, *b, runs)) Name(c.read);
+            }
         }
-    return true;
-}
+        std::vector<std::string> named;
+        for (const int i : m_named) named.push_back(m_read[static_cast<std::size_t>(i)]);
+        for (std::size_t p = 0; p < now.parts.size(); ++p) {
+            const Runs runs(p < was.parts.size() ? was.parts[p] : now.parts[p], &now.parts[p]);
+            for (const Card& c : now.parts[p].cards)
+                if (c.read < 0 && !c.byUser && Acts(c, runs, false)) named.push_back(c.text);
+        }
+        for (const std::string& text : m_added) named.push_back(text);
+        return named;
+    }
+
+private:
+    // The runs of a structure in both decks, known by their cards' lines
+    // read: a card's runs are compared over the runs both decks have.
+    class Runs {
+    public:
+        Runs(const Structure& was, const Structure* now) {
+            const std::vector<int> none;
+            const std::vector<int>& later = now ? now->runs : none;
+            const std::set<int> read(was.runs.begin(), was.runs.end());
+            std::set<int> both;
+            for (const int r : later)
+                if (r >= 0 && read.count(r)) both.insert(r);
+            m_was = Counts(was.runs, both);
+            m_now = Counts(later, both);
+        }
+        // The runs both decks have that the card is in force in, as an
+        // interval of their order; empty (first above last) for none.
+        std::pair<int, int> Span(const Card& c, bool was) const {
+            const std::vector<int>& counts = was ? m_was : m_now;
+            const int end = static_cast<int>(counts.size()) - 2;  // the deck's end, a run of its own
+            if (c.from > c.to || c.from > end) return {1, 0};
+            const int from = std::max(c.from, 0), to = std::min(c.to, end);
+            const int first = counts[static_cast<std::size_t>(from)];
+            const int last = counts[static_cast<std::size_t>(to) + 1] - 1;
+            return first > last ? std::pair<int, int>{1, 0} : std::pair<int, int>{first, last};
+        }
+        bool InForce(const Card& c, bool was) const { return Span(c, was).first <= Span(c, was).second; }
+
+    private:
+        // For each run, the runs both decks have before it; the end is one
+        // they both have.
+        static std::vector<int> Counts(const std::vector<int>& runs, const std::set<int>& both) {
+            std::vector<int> counts{0};
+            for (const int r : runs) counts.push_back(counts.back() + (both.count(r) > 0 ? 1 : 0));
+            counts.push_back(counts.back() + 1);
+            return counts;
+        }
+        std::vector<int> m_was, m_now;
+    };
+
+    // Whether a card dropped or added makes a difference: it is in force in
+    // a run, and is not what its absence gives (free space, the thin-wire kernel).
+    static bool Acts(const Card& c, const Runs& runs, bool was) {
+        const bool absent = (c.name == "GN" || c.name == "EK") && !c.values.empty() && c.values[0].known &&
+                            c.values[0].v == -1;
+        return runs.InForce(c, was) && !absent;
+    }
+
+    void Name(int read) {
+        if (read >= 0) m_named.insert(read);
+    }
+
+    // Whether one of the lines in a key's chain (a copy's card, the wire it
+    // copies) was deleted by the user.
+    bool DeletedByUser(const Key& key) const {
+        for (std::size_t i = 0; i < key.size(); i += 2)
+            if (m_deleted.count(static_cast<int>(key[i]))) return true;
+        return false;
+    }
+
+    // A wire read that the deck written lacks names the line that made it,
+    // unless the user deleted it; a wire line the editor added that stands
+    // for no wire read is named as written.
+    void Wires(const Structure& a, const Structure& b) {
+        if (!a.known || !b.known) return;
+        for (const FollowWire& w : a.wires)
+            if (!b.at.count(w.key) && !DeletedByUser(w.key)) Name(static_cast<int>(w.key.front()));
+        for (const FollowWire& w : b.wires) {
+            if (w.key.size() != 1 || w.key[0] >= 0) continue;
+            const Line& l = m_after[static_cast<std::size_t>(-w.key[0] - 1)];
+            if (!l.byUser) m_added.push_back(l.text);
+        }
+    }
+
+    bool SameCard(const Card& c, const Card& n, const Structure& a, const Structure& b,
+                  const Runs& runs) const {
+        const bool was = runs.InForce(c, true), now = runs.InForce(n, false);
+        if (!was && !now) return true;
+        if (!n.byUser && runs.Span(c, true) != runs.Span(n, false)) return false;
+        if (c.places.size() != n.places.size()) return false;
+        for (std::size_t i = 0; i < c.places.size(); ++i)
+            if (!n.places[i].free && !SamePlaceOf(c, n, i, a, b)) return false;
+        for (std::size_t i = 0; i < std::max(c.values.size(), n.values.size()); ++i) {
+            const Value zero;
+            const Value &x = i < c.values.size() ? c.values[i] : zero,
+                        &y = i < n.values.size() ? n.values[i] : zero;
+            if (y.free) continue;
+            if (x.known && y.known ? !Near(x.v, y.v) : x.text != y.text) return false;
+        }
+        return true;
+    }
+
+    // The places of a card as read (c) and as written (n): each the same,
+    // or an end of a range whose wire went now on what is left of it.
+    static bool SamePlaceOf(const Card& c, const Card& n, std::size_t i, const Structure& a,
+                            const Structure& b) {
+        const Place &x = c.places[i], &y = n.places[i];
+        if (x.whole && y.whole && x.seg != 0) return x.seg == y.seg && SameBearers(x, y, b);
+        if (SamePlace(x, y, LiesAsItDid(a, b, x.key))) return true;
+        if (x.key.empty() || b.at.count(x.key) || c.first < 0) return false;
+        const auto it = a.at.find(y.key);
+        return it != a.at.end() && it->second >= c.first && it->second <= c.last;
+    }
+
+    // A load on a whole tag: the wires that bore the tag and still stand
+    // bear it, and those that bear it now stood and bore it, or the user added them.
+    static bool SameBearers(const Place& x, const Place& y, const Structure& b) {
+        const std::set<Key> was(x.keys.begin(), x.keys.end()), now(y.keys.begin(), y.keys.end());
+        for (const Key& k : was)
+            if (b.at.count(k) && !now.count(k)) return false;
+        for (const Key& k : now)
+            if (!was.count(k) && !(k.size() == 1 && k[0] < 0)) return false;
+        return true;
+    }
+
+    const std::vector<std::string>& m_read;
+    const std::vector<Line>& m_after;
+    std::set<int> m_deleted, m_written, m_named;
+    std::vector<std::string> m_added;
+};
 
 }  // namespace
 
-std::vector<std::string> MovedCards(const std::vector<std::string>& read,
-                                    const std::vector<WrittenLine>& written) {
+std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits) {
     std::vector<Line> before, after;
     for (std::size_t i = 0; i < read.size(); ++i)
-        before.push_back({read[i], static_cast<long long>(i), static_cast<int>(i), false});
-    long long added = -1;
-    for (const WrittenLine& w : written)
-        after.push_back({w.text, w.read >= 0 ? w.read : --added, w.read, w.edited});
-    const Deck was = Parse(before);
-    if (!KeyNewWires(read, was, after, Parse(after))) return {};
-    const Deck now = Parse(after);
-    if (!was.known || !now.known) return {};
-    std::vector<std::string> moved;
-    for (const auto& [card, facts] : now.cards) {
-        const auto it = was.cards.find(card);
-        if (facts.edited || it == was.cards.end()) continue;
-        const bool group = !facts.group.empty() && Mates(was, now, card) != Mates(now, was, card);
-        if (group || !SamePlaces(it->second, facts, was, now))
-            moved.push_back(read[static_cast<std::size_t>(card)]);
+        before.push_back({read[i], {static_cast<long long>(i)}, static_cast<int>(i), {}, false});
+    long long added = 0;
+    for (const WrittenLine& w : edits.lines) {
+        --added;
+        const bool known = w.read >= 0 && static_cast<std::size_t>(w.read) < read.size();
+        after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser});
     }
-    return moved;
+    const std::set<std::string> touched = Touched(read, edits);
+    const Deck was = Builder(touched, false).Build(before);
+    KeyNewWires(was, Builder(touched, true).Build(after), after);
+    const Deck now = Builder(touched, false).Build(after);
+    return Judge(read, edits, after).Names(was, now);
 }
 
-std::vector<WrittenLine> LinesFrom(const std::vector<std::string>& read,
-                                   const std::vector<std::string>& lines, const std::vector<int>& from) {
-    std::vector<WrittenLine> written;
+std::vector<int> ChangedFields(const std::string& read, const std::string& written) {
+    const bool sy = NameOf(read) == "SY";
+    const auto fields = [sy](const std::string& line) {
+        if (!sy) return EngineFields(line, kFields);
+        std::vector<std::string> out;
+        for (const SyAssignment& a : SyAssignments(line.substr(2)))
+            out.push_back(Lower(a.name) + "=" + a.text);
+        return out;
+    };
+    const std::vector<std::string> a = fields(read), b = fields(written);
+    std::vector<int> changed;
+    for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k)
+        if (FieldAt(a, k) != FieldAt(b, k)) changed.push_back(static_cast<int>(k) + 1);
+    return changed;
+}
+
+std::vector<int> PlaceFields(const std::string& line) {
+    const std::string name = NameOf(line);
+    if (name == "EX") return {2, 3};
+    if (name == "LD" || name == "PT" || name == "PQ") return {2, 3, 4};
+    if (name == "NT" || name == "TL" || name == "CP") return {1, 2, 3, 4};
+    return {};
+}
+
+SaveEdits LinesFrom(const std::vector<std::string>& read, const std::vector<std::string>& lines,
+                    const std::vector<int>& from) {
+    SaveEdits edits;
+    std::set<int> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = i < from.size() ? from[i] : -1;
-        const bool known = at >= 0 && static_cast<std::size_t>(at) < read.size();
-        written.push_back(
-            {lines[i], known ? at : -1, known && lines[i] != read[static_cast<std::size_t>(at)]});
+        int at = i < from.size() ? from[i] : -1;
+        if (at >= 0 && (static_cast<std::size_t>(at) >= read.size() ||
+                        NameOf(lines[i]) != NameOf(read[static_cast<std::size_t>(at)])))
+            at = -1;
+        WrittenLine w{lines[i], at, {}, at < 0};
+        if (at >= 0) {
+            kept.insert(at);
+            w.typed = ChangedFields(read[static_cast<std::size_t>(at)], lines[i]);
+        }
+        edits.lines.push_back(std::move(w));
     }
-    return written;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (!kept.count(static_cast<int>(i))) edits.deleted.push_back(static_cast<int>(i));
+    return edits;
 }
 
 bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title) {
     if (moved.empty()) return true;
     std::string text =
-        "These cards would name another segment, or stand in another group of cards, than in the "
-        "file, though they were not edited:\n";
+        "Saved so, these cards would act otherwise than in the file (another segment, another group "
+        "of cards, another value, or left out or added by the editor), though no field typed asks "
+        "for it:\n";
     for (const std::string& line : moved) text += "\n" + line;
     text += "\n\nSave anyway? No keeps the file as it is.";
     return platform::MsgBox(text, platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2,

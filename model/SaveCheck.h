@@ -1,15 +1,25 @@
-// The check every deck editor's save ends in. Whatever the operations did
-// to the deck (their own following of segment references included), the
-// cards that name a segment (EX, LD, TL, NT, CP, PT, PQ; by tag, by number
-// over the structure, by percent, through a symbol, on a GM copy) name the
-// same wire and the same place on it as in the deck as read, and the cards
-// nec2c reads in groups (LD, EX, NT with TL: a later group replaces the
-// one before it) stand in the same groups, unless the user edited them.
-// The check is judged on the two decks alone.
+// The check every deck editor's save ends in. From the deck as read and the
+// deck about to be written it works out what the engine builds: per
+// structure (each NX starts one) the wires, copies made, and per run (each
+// XQ, RP, NE or NH, and the deck's end) the cards in force (a later group
+// of LD, EX, NT with TL, or CP cards replaces the one before it; PT and PQ
+// break no group) and the EK, GN, PT and PQ card in force, each card with
+// the wires it names (known by the line that made them and their place on
+// it) and its values, symbols worked out in the order the deck defines
+// them (a later SY of a name holds from its line on). The two are
+// compared; only what the user's own doing explains may differ: the fields
+// typed a new value into (a segment field frees that place, a value field
+// that value, an SY assignment every field that uses its symbol), the
+// cards the user added, moved or deleted themselves. Their effect on the
+// other cards in force is judged like any other change. Cards the editor
+// added or dropped itself are judged by their effect too: a dropped card
+// that was in force, an added one that is, is named.
 //
 // A wire is known across the two decks by the line that made it (a
 // written line stands for a line read, or for none); a copy by its copy
 // card's line, its copy number and the wire it copies (model/SegFollow.h).
+// A wire the editor wrote as a line of its own (a copy written out) is the
+// wire read that lies where it lies.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,27 +27,49 @@
 // A line of the deck about to be written.
 struct WrittenLine {
     std::string text;
-    int read = -1;        // the index of the line read it stands for; -1: added
-    bool edited = false;  // the user edited that card
+    int read = -1;  // the index of the line read it stands for; -1: a line added
+    // The fields the user typed a new value into (a field clicked and left
+    // as it was is none): 1 the first after the card's name, as
+    // EngineFields cuts the line; on an SY line 1 its first assignment.
+    std::vector<int> typed;
+    // The user put the line where it stands: added it (read -1: typed,
+    // inserted, pasted) or moved it. A line the editor added itself
+    // (read -1, false) is judged by what it does.
+    bool byUser = false;
 };
 
-// The lines read, as the file holds them and in their order, of the cards
-// that stand unedited in the deck about to be written and there name
-// another wire or another place on it (a place kept along a wire whose
-// segment count changed is the same place, and so is the same number on
-// it where the wire still lies where it did; a number past the last
-// segment of its tag names none, and stays so while it stays past it), or
-// stand with other cards of the deck as read in their group. Nothing when
-// the wires of either deck cannot be worked out (a tag or count that is no
-// number nor expression of the deck's symbols).
-std::vector<std::string> MovedCards(const std::vector<std::string>& read,
-                                    const std::vector<WrittenLine>& written);
+// What an editor's save would write, and what the user did to the deck read.
+struct SaveEdits {
+    std::vector<WrittenLine> lines;
+    // The lines read that the user deleted; any other line read that no
+    // written line stands for counts as dropped by the editor.
+    std::vector<int> deleted;
+};
 
-// The written lines of an editor that keeps lines as read: each line of
-// lines stands for the line read at its index in from (-1: added), and
-// counts as edited where its text differs from that line.
-std::vector<WrittenLine> LinesFrom(const std::vector<std::string>& read,
-                                   const std::vector<std::string>& lines, const std::vector<int>& from);
+// The lines whose effect on the antenna the user's edits do not explain:
+// of the deck read, as the file holds them and in its order, and after them
+// the lines the editor added, as they would be written. A place kept along
+// a wire whose segment count changed is the same place, and so is the same
+// number on it where the wire still lies where it did; a number past the
+// last segment of its tag names none, and stays so while it stays past it.
+// A field that cannot be worked out (a name no symbol defines) is compared
+// by its text.
+std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits);
+
+// The edits of an editor that keeps lines as read: each line of lines
+// stands for the line read at its index in from (-1: added by the user).
+// The fields whose text differs from that line's are typed; a line whose
+// card name changed stands for none (the user replaced the card); every
+// line read that no line stands for was deleted by the user.
+SaveEdits LinesFrom(const std::vector<std::string>& read, const std::vector<std::string>& lines,
+                    const std::vector<int>& from);
+
+// The fields (numbered as WrittenLine::typed numbers them) whose text
+// differs between a line read and the line written for it.
+std::vector<int> ChangedFields(const std::string& read, const std::string& written);
+// The fields of a card line that name its segments (a tag and segment
+// numbers), numbered so.
+std::vector<int> PlaceFields(const std::string& line);
 
 // The question before a save that would move cards: it names them by
 // their lines and asks whether to save all the same. True when moved is

@@ -270,9 +270,11 @@ class Plan {
 public:
     // gs: the factors of the GS cards the loader read, in deck order.
     Plan(const std::vector<std::string>& lines, std::vector<std::string>* named, const Factors& gs)
-        : m_text(lines),
+        : m_read(lines),
+          m_text(lines),
           m_drop(lines.size(), false),
-          m_edited(lines.size(), false),
+          m_userDrop(lines.size(), false),
+          m_placed(lines.size(), false),
           m_before(lines.size() + 1),
           m_named(named) {
         for (const std::string& line : lines) Card.push_back(CardName(line));
@@ -315,20 +317,44 @@ public:
         return scale;
     }
     void Replace(std::size_t i, const std::string& text) { m_text[i] = text; }
-    void MarkEdited(std::size_t i) { m_edited[i] = true; }
-    // The lines Out writes, each with the line read it stands for.
-    std::vector<WrittenLine> Written() const {
-        std::vector<WrittenLine> lines;
+    // The user set the tag or segment of the row of card i.
+    void MarkPlaced(std::size_t i) { m_placed[i] = true; }
+    // The lines Out writes, each with the line read it stands for and the
+    // fields the user changed (a row's values change by the user's hand
+    // only; its segments, which follow the wires, where the user set
+    // them), and the lines read the user deleted.
+    SaveEdits Edits() const {
+        SaveEdits edits;
         for (std::size_t i = 0; i <= m_text.size(); ++i) {
-            for (const std::string& line : m_before[i]) lines.push_back({line, -1, false});
-            if (i < m_text.size() && !m_drop[i])
-                lines.push_back({m_text[i], static_cast<int>(i), m_edited[i]});
+            for (const Inserted& l : m_before[i])
+                edits.lines.push_back({l.text, l.read, {}, l.byUser && l.read < 0});
+            if (i < m_text.size() && m_userDrop[i]) edits.deleted.push_back(static_cast<int>(i));
+            if (i >= m_text.size() || m_drop[i]) continue;
+            std::vector<int> typed = ChangedFields(m_read[i], m_text[i]);
+            const std::vector<int> places = PlaceFields(m_text[i]);
+            if (!m_placed[i])
+                typed.erase(
+                    std::remove_if(
+                        typed.begin(), typed.end(),
+                        [&](int f) { return std::find(places.begin(), places.end(), f) != places.end(); }),
+                    typed.end());
+            edits.lines.push_back({m_text[i], static_cast<int>(i), std::move(typed), false});
         }
-        return lines;
+        return edits;
     }
-    void Drop(std::size_t i) { m_drop[i] = true; }
+    // Drops line i: the user deleted what it made, or (byUser false) the
+    // editor leaves it out.
+    void Drop(std::size_t i, bool byUser = false) {
+        m_drop[i] = true;
+        m_userDrop[i] = m_userDrop[i] || byUser;
+    }
     bool Dropped(std::size_t i) const { return m_drop[i]; }
-    void Insert(std::size_t at, const std::string& text) { m_before[at].push_back(text); }
+    // Inserts a line before line at: one the user added, or (byUser false)
+    // the editor's own; or one that stands for line read (a wire card
+    // written anew).
+    void Insert(std::size_t at, const std::string& text, bool byUser = false, int read = -1) {
+        m_before[at].push_back({text, byUser, read});
+    }
     const std::string& Text(std::size_t i) const { return m_text[i]; }
     void Name(const std::string& card) {
         if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
@@ -350,16 +376,21 @@ public:
     bool Out(const DeckLineWriter& out) const {
         bool ok = true;
         for (std::size_t i = 0; i <= m_text.size(); ++i) {
-            for (const std::string& line : m_before[i]) ok = out(line) && ok;
+            for (const Inserted& line : m_before[i]) ok = out(line.text) && ok;
             if (i < m_text.size() && !m_drop[i]) ok = out(m_text[i]) && ok;
         }
         return ok;
     }
 
 private:
-    std::vector<std::string> m_text;
-    std::vector<bool> m_drop, m_edited;
-    std::vector<std::vector<std::string>> m_before;
+    std::vector<std::string> m_read, m_text;
+    std::vector<bool> m_drop, m_userDrop, m_placed;
+    struct Inserted {
+        std::string text;
+        bool byUser;
+        int read;
+    };
+    std::vector<std::vector<Inserted>> m_before;
     std::vector<std::string>* m_named;
     std::vector<std::pair<std::size_t, double>> m_gs;  // the GS lines and their factors
 };
@@ -386,7 +417,7 @@ void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
     for (std::size_t i = 0; i < plan.HeadEnd; ++i) {
         if (card[i] == "CM" || card[i] == "CE") {
             first = std::min(first, i);
-            plan.Drop(i);
+            plan.Drop(i, true);
         } else if (card[i] != "SY" && IsCardLine(card[i])) {
             break;
         }
@@ -406,8 +437,8 @@ void KeepComment(Plan& plan, const std::string& now, const std::string& was) {
         }
         break;
     }
-    for (const std::string& line : lines) plan.Insert(first, line);
-    plan.Insert(first, end);
+    for (const std::string& line : lines) plan.Insert(first, line, true);
+    plan.Insert(first, end, true);
 }
 
 // A straight wire written anew that is thick for its length asks for the
@@ -706,6 +737,23 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
     }
     std::size_t at = asGw ? DropWireCards(plan, dropEnd) : kNoLine;
     const std::vector<bool> inOrder = KeptInOrder(to, lineOf, copied, kNoLine);
+    // The card each row stands for where it is written anew: its own card
+    // moved, or, where the wire cards gave the rows one by one and are
+    // written anew, the k-th; a row the user deleted tells whose card went.
+    std::vector<int> cardOf(lineOf.size(), -1);
+    if (asGw) {
+        std::vector<std::size_t> lines, rows;  // the wire cards dropped, the rows of no line
+        for (std::size_t i = 0; i < dropEnd; ++i)
+            if (IsWireCard(card[i]) && !ReservedWire(plan, i)) lines.push_back(i);
+        for (std::size_t k = 0; k < lineOf.size(); ++k)
+            if (lineOf[k] == kNoLine) rows.push_back(k);
+        const auto end = card.begin() + static_cast<std::ptrdiff_t>(std::min(dropEnd, card.size()));
+        if (lines.size() == rows.size() && std::none_of(card.begin(), end, IsCopyCard))
+            for (std::size_t j = 0; j < lines.size(); ++j) {
+                cardOf[rows[j]] = static_cast<int>(lines[j]);
+                if (from[rows[j]] < 0) plan.Drop(lines[j], true);
+            }
+    }
     for (std::size_t k = 0; k < lineOf.size(); ++k) {
         const std::size_t i = lineOf[k];
         if (i == kNoLine) {
@@ -718,8 +766,9 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         // A wire moved is written anew where it stands now (an arc, which
         // has no card to write anew, is named there).
         if (c < 0 || (!inOrder[k] && !was.Arc[k])) {
-            plan.Drop(i);
-            for (std::size_t j : gc) plan.Drop(j);
+            plan.Drop(i, c < 0);
+            for (std::size_t j : gc) plan.Drop(j, c < 0);
+            cardOf[k] = static_cast<int>(i);
             continue;
         }
         const auto& v = now.Val[c];
@@ -760,7 +809,8 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             if (moved) plan.Name("GA/GH");
         } else if (!inPlace(c)) {
             const std::size_t before = nextLine[c];
-            plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)));
+            plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)), k < 0,
+                        k >= 0 ? cardOf[static_cast<std::size_t>(k)] : -1);
             Thick(now.Val[c], k >= 0 ? &was.Val[k] : nullptr, ek);
             // A GC card before the next wire card, which tapered no wire
             // or one now written before the added ones, now tapers the
@@ -1110,7 +1160,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             const int c = from[k];
             const std::string& card = plan.Card[at[k]];
             if (c < 0) {
-                plan.Drop(at[k]);
+                plan.Drop(at[k], true);
                 continue;
             }
             // A card on a deleted wire goes, named: the user deleted the
@@ -1120,7 +1170,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
                 plan.Drop(at[k]);
                 continue;
             }
-            if (IsPlaced(kind, c + 1)) plan.MarkEdited(at[k]);
+            if (IsPlaced(kind, c + 1)) plan.MarkPlaced(at[k]);
             const std::string& line = plan.Text(at[k]);
             const std::vector<double> was = OnCard(kind, line, base.Val[k], wires),
                                       now = OnCard(kind, line, cur.Val[c], wiresNow);
@@ -1150,10 +1200,12 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
         for (std::size_t i : at)
             if (i < plan.HeadEnd) plan.Drop(i);
     }
+    // Rows the user added, or all rows where they do not pair up with the cards.
+    const bool paired = at.size() == base.Val.size();
     const std::size_t anchor = plan.Anchor(own, later);
     for (std::size_t c = 0; c < cur.Val.size(); ++c)
         if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
-            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], {}));
+            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], {}), paired);
 }
 
 // The print cards (PT, PQ) name the segments of a tag, or over the
@@ -1248,11 +1300,11 @@ void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<do
         for (std::size_t i = 0; i < plan.HeadEnd; ++i)
             if (plan.Card[i] == "GN" || plan.Card[i] == "GD") {
                 first = std::min(first, i);
-                plan.Drop(i);
+                plan.Drop(i, true);
             }
         if (first == plan.HeadEnd) first = plan.Anchor({}, Union({"FR"}, LateCards()));
         for (int k = 0; k < 2; ++k)
-            if (!after[k].empty()) plan.Insert(first, Rewrite("", names[k], nullptr, after[k], {}));
+            if (!after[k].empty()) plan.Insert(first, Rewrite("", names[k], nullptr, after[k], {}), true);
         return;
     }
     if (after[0] != before[0])
@@ -1260,9 +1312,9 @@ void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<do
                                     after[0], {}));
     if (after[1] == before[1]) return;
     if (after[1].empty())
-        plan.Drop(at[1]);
+        plan.Drop(at[1], true);
     else if (at[1] == kNoLine)
-        plan.Insert(at[0] + 1, Rewrite("", "GD", nullptr, after[1], {}));
+        plan.Insert(at[0] + 1, Rewrite("", "GD", nullptr, after[1], {}), true);
     else
         plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], {}));
 }
@@ -1274,8 +1326,8 @@ void KeepFrequency(Plan& plan, double was) {
     const auto it = std::find(begin, end, "FR");
     if (it == end) {
         const std::string sep = DeckSep();
-        plan.Insert(plan.Exec,
-                    "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq));
+        plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq),
+                    true);
         return;
     }
     const std::size_t i = static_cast<std::size_t>(it - begin);
@@ -1363,7 +1415,7 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
 }
 
 bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
-                    std::vector<WrittenLine>* written) const {
+                    SaveEdits* edits) const {
     Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
@@ -1384,17 +1436,26 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepPrints(plan, m_rows[kWires]);
     if (groundChanged) KeepGround(plan, m_ground, CadGround());
     if (Freq != m_freq) KeepFrequency(plan, m_freq);
-    if (written) *written = plan.Written();
+    if (edits) *edits = plan.Edits();
     return writing ? plan.Out(out) : true;
 }
 
 std::vector<std::string> CadDeck::Moved(const std::string& comment) const {
-    std::vector<WrittenLine> written;
+    SaveEdits edits;
     std::vector<std::string> named, moved;
-    Write({}, comment, &named, &written);
-    // A card the editor's own question names is asked about there.
-    for (const std::string& line : MovedCards(m_lines, written))
-        if (std::find(named.begin(), named.end(), CardShown(line)) == named.end()) moved.push_back(line);
+    Write({}, comment, &named, &edits);
+    // A card the editor's own question names (by its line, or its kind) is
+    // asked about there; so are the wires of copies written out.
+    const auto asked = [&named](const std::string& name) {
+        return std::find(named.begin(), named.end(), name) != named.end();
+    };
+    const bool copies = asked("GM") || asked("GR") || asked("GX");
+    for (const std::string& line : MovedCards(m_lines, edits)) {
+        const std::string card = CardName(line);
+        const bool added = std::find(m_lines.begin(), m_lines.end(), line) == m_lines.end();
+        if (!asked(CardShown(line)) && !asked(card) && !(copies && added && card == "GW"))
+            moved.push_back(line);
+    }
     return moved;
 }
 

@@ -30,7 +30,7 @@ public:
     // Effects on the model as the plain writer has them: GeFlag follows the
     // GE card written, EkFlag is set for a thick wire written anew.
     bool Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
-               std::vector<WrittenLine>* written = nullptr) const;
+               SaveEdits* edits = nullptr) const;
     // The names a write would give, nothing written.
     std::vector<std::string> Named(const std::string& comment) const;
     // The cards of the deck as read that a write would move to another

@@ -15,29 +15,37 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A written deck: each line stands for the line read at its index in from
-// (-1 added); the lines of edited are the user's edits.
-std::vector<WrittenLine> Written(const Lines& lines, const std::vector<int>& from,
-                                 const std::vector<int>& edited) {
-    std::vector<WrittenLine> out;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out.push_back({lines[i], from[i],
-                       std::find(edited.begin(), edited.end(), static_cast<int>(i)) != edited.end()});
-    return out;
-}
-
-std::vector<int> Same(std::size_t n) {
-    std::vector<int> from;
-    for (std::size_t i = 0; i < n; ++i) from.push_back(static_cast<int>(i));
-    return from;
-}
-
 struct Case {
     const char* what;
     Lines read, written;
-    std::vector<int> from, edited;  // from empty: line i stands for line i
+    std::vector<int> from;    // empty: line i stands for line i; -1 added by the user
+    std::vector<int> edited;  // the written lines whose changed fields the user typed
     Lines named;
+    std::vector<int> deleted = {};  // lines read the user deleted
+    std::vector<int> editor = {};   // written lines (from -1) the editor added itself
 };
+
+SaveEdits Edits(const Case& c) {
+    SaveEdits edits{{}, c.deleted};
+    for (std::size_t i = 0; i < c.written.size(); ++i) {
+        const int at = c.from.empty() ? static_cast<int>(i) : c.from[i];
+        const auto has = [i](const std::vector<int>& list) {
+            return std::find(list.begin(), list.end(), static_cast<int>(i)) != list.end();
+        };
+        const std::vector<int> typed = at >= 0 && has(c.edited)
+                                           ? ChangedFields(c.read[static_cast<std::size_t>(at)], c.written[i])
+                                           : std::vector<int>{};
+        edits.lines.push_back({c.written[i], at, typed, at < 0 && !has(c.editor)});
+    }
+    return edits;
+}
+
+void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MovedCards(c.read, Edits(c)), c.named);
+    }
+}
 
 TEST(SaveCheckTest, NamesTheCardsAWrongFollowStepMoved) {
     const Lines two{"GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0"};
@@ -134,32 +142,57 @@ TEST(SaveCheckTest, NamesTheCardsAWrongFollowStepMoved) {
          {groups[0], groups[1], groups[2], groups[3], groups[5], groups[4], groups[6]},
          {0, 1, 2, 3, 5, 4, 6},
          {},
-         {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}},
+         {"LD 4 2 5 5 500 0"}},
         {"the user deleted the wire card, its source left",
          byNumber,
          {byNumber[1], byNumber[2], byNumber[3], byNumber[4]},
          {1, 2, 3, 4},
          {},
-         {"EX 0 0 12 0 1 0", "CP 0 5 0 14"}},
-        {"the wires written anew, a symbol tag as its number",
-         plus({"SY t=2"}, two),
-         {"SY t=2", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0",
-          "EX 0 0 12 0 1 0"},
-         {0, -1, -1, 3, -1},
+         {"EX 0 0 12 0 1 0", "CP 0 5 0 14"},
+         {0}},
+        {"the editor dropped a wire card",
+         byNumber,
+         {byNumber[1], byNumber[2], byNumber[3], byNumber[4]},
+         {1, 2, 3, 4},
          {},
-         {}},
+         {two[0], "EX 0 0 12 0 1 0", "CP 0 5 0 14"}},
+        {"the wires written anew by the editor",
+         plus({"SY t=2"}, plus(two, {"EX 0 0 12 0 1 0"})),
+         {"SY t=2", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 .25 0 -.3 .25 0 .3 1e-3", "GE 0",
+          "EX 0 0 12 0 1 0"},
+         {0, -1, -1, 3, 4},
+         {},
+         {},
+         {},
+         {1, 2}},
         {"the second wire deleted, the first written anew",
          plus(two, {"EX 0 0 3 0 1 0", "LD 4 2 2 2 10 0"}),
          {"GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GE 0", "EX 0 0 3 0 1 0", "LD 4 2 2 2 10 0"},
          {-1, 2, 3, 4},
          {},
-         {"LD 4 2 2 2 10 0"}},
+         {"LD 4 2 2 2 10 0"},
+         {1},
+         {0}},
+        // The copies of a GM card written out as the wires they are: the
+        // same antenna, nothing named; a copy lost names the card.
         {"copies written out as wire cards",
+         copies,
+         {copies[0], "GW 1 9 0.3 0 -0.25 0.3 0 0.25 0.001", "GW 1 9 0.6 0 -0.25 0.6 0 0.25 0.001",
+          "GW 1 9 0.9 0 -0.25 0.9 0 0.25 0.001", "GW 1 9 1.2 0 -0.25 1.2 0 0.25 0.001",
+          "GW 1 9 1.5 0 -0.25 1.5 0 0.25 0.001", copies[2], copies[3]},
+         {0, -1, -1, -1, -1, -1, 2, 3},
+         {},
+         {},
+         {},
+         {1, 2, 3, 4, 5}},
+        {"copies written out, one of them lost",
          copies,
          {copies[0], "GW 1 9 0.3 0 -0.25 0.3 0 0.25 0.001", copies[2], "EX 0 1 12 0 1 0"},
          {0, -1, 2, 3},
          {},
-         {}},
+         {copies[1], copies[3]},
+         {},
+         {1}},
         // A number past the structure's end names no segment: a wire added
         // after the last one leaves it naming none, or brings it to life.
         {"a wire added, a number past the end still past it",
@@ -181,30 +214,191 @@ TEST(SaveCheckTest, NamesTheCardsAWrongFollowStepMoved) {
          {0},
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<int> from = c.from.empty() ? Same(c.written.size()) : c.from;
-        EXPECT_EQ(MovedCards(c.read, Written(c.written, from, c.edited)), c.named);
-    }
+    Check(cases);
 }
 
-// An editor that keeps lines as read counts a line whose text changed as
-// edited; the question's default keeps the file.
+// What the engine builds is judged whole: every structure, the symbols in
+// the order the deck defines them, the cards in force in each run, the
+// cards the editor adds or drops; and only what changes it is named.
+TEST(SaveCheckTest, JudgesTheCardsInForceInEveryRun) {
+    const Lines two{"GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0"};
+    const auto plus = [](Lines deck, const Lines& more) {
+        deck.insert(deck.end(), more.begin(), more.end());
+        return deck;
+    };
+    const auto with = [](Lines deck, std::size_t at, const std::string& line) {
+        deck[at] = line;
+        return deck;
+    };
+    const auto without = [](Lines deck, std::size_t at) {
+        deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(at));
+        return deck;
+    };
+    const auto counting = [](std::size_t n, std::size_t gap) {
+        std::vector<int> from;
+        for (std::size_t i = 0; i < n; ++i) from.push_back(static_cast<int>(i < gap ? i : i + 1));
+        return from;
+    };
+    // Two runs, a load group each.
+    const Lines runs = plus(
+        two, {"EX 0 1 5 0 1 0", "LD 4 2 5 5 500 0", "FR 0 1 0 0 250", "XQ", "LD 4 1 2 2 40 0", "XQ", "EN"});
+    // A second structure.
+    const Lines nx = plus(two, {"EX 0 1 5 0 1 0", "FR 0 1 0 0 250", "XQ", "NX",
+                                "GW 1 11 0 0 -0.3 0 0 0.3 0.001", "GW 2 11 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                "GE 0", "EX 0 1 6 0 1 0", "EX 0 0 17 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    const Lines sy = plus({"SY f=5"}, plus(two, {"EX 0 1 f 0 1 0", "SY f=8", "LD 4 2 f f 50 0", "XQ"}));
+    const Lines cp = {two[0],
+                      two[1],
+                      "GW 3 9 0.5 0 -0.3 0.5 0 0.3 0.001",
+                      "GE 0",
+                      "FR 0 1 0 0 250",
+                      "CP 1 5 2 5",
+                      "CP 3 5 0 0",
+                      "EX 0 1 5 0 1 0",
+                      "XQ",
+                      "EX 0 2 5 0 1 0",
+                      "XQ",
+                      "EX 0 3 5 0 1 0",
+                      "XQ"};
+    const Lines metal = plus(two, {"LD 5 0 0 0 5.8e7", "EX 0 1 5 0 1 0", "XQ"});
+    const Lines gm = {"GW 1 9 0 0 -0.25 0 0 0.25 0.001",
+                      "GM 1 1 0 0 0 0.3 0 0",
+                      "GE 0",
+                      "LD 5 0 0 0 5.8e7",
+                      "TL 1 5 2 5 50 0",
+                      "EX 0 1 5 0 1 0",
+                      "XQ"};
+    const std::vector<Case> cases{
+        {"a load group of the second run written into the first",
+         runs,
+         {two[0], two[1], two[2], runs[3], runs[4], runs[7], runs[5], runs[6], runs[8], runs[9]},
+         {0, 1, 2, 3, 4, 7, 5, 6, 8, 9},
+         {},
+         {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}},
+        {"the second structure's source moved to another tag",
+         nx,
+         with(nx, 10, "EX 0 5 6 0 1 0"),
+         {},
+         {},
+         {"EX 0 1 6 0 1 0"}},
+        {"a wire of the second structure deleted, its tag-0 source moved",
+         nx,
+         without(nx, 8),
+         counting(nx.size() - 1, 8),
+         {},
+         {"EX 0 0 17 0 1 0"},
+         {8}},
+        {"the second structure's counts raised, its sources followed",
+         nx,
+         with(with(with(nx, 7, "GW 1 13 0 0 -0.3 0 0 0.3 0.001"), 10, "EX 0 1 7 0 1 0"), 11,
+              "EX 0 0 19 0 1 0"),
+         {},
+         {7},
+         {}},
+        {"symbols moved before the cards that read them",
+         sy,
+         {sy[0], sy[5], sy[1], sy[2], sy[3], sy[4], sy[6], sy[7]},
+         {0, 5, 1, 2, 3, 4, 6, 7},
+         {},
+         {"EX 0 1 f 0 1 0"}},
+        {"a symbol given a new value by the user", sy, with(sy, 5, "SY f=7"), {}, {5}, {}},
+        {"the first of two coupling cards dropped",
+         cp,
+         without(cp, 5),
+         counting(cp.size() - 1, 5),
+         {},
+         {"CP 1 5 2 5"}},
+        {"the first of two coupling cards deleted by the user",
+         cp,
+         without(cp, 5),
+         counting(cp.size() - 1, 5),
+         {},
+         {},
+         {5}},
+        {"coupling cards kept, a wire added by the user",
+         cp,
+         plus({two[0], two[1], cp[2], "GW 4 9 0.75 0 -0.3 0.75 0 0.3 0.001"},
+              Lines(cp.begin() + 3, cp.end())),
+         {0, 1, 2, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {},
+         {}},
+        {"a wire added to a deck with a load on every wire",
+         metal,
+         plus({two[0], two[1], "GW 3 9 0.5 0 -0.3 0.5 0 0.3 0.001"},
+              {metal[2], metal[3], metal[4], metal[5]}),
+         {0, 1, -1, 2, 3, 4, 5},
+         {},
+         {}},
+        {"copies written out: loads, lines and sources as they were",
+         gm,
+         {gm[0], "GW 2 9 0.3 0 -0.25 0.3 0 0.25 0.001", gm[2], gm[3], gm[4], gm[5], gm[6]},
+         {0, -1, 2, 3, 4, 5, 6},
+         {},
+         {},
+         {},
+         {1}},
+        {"an extended kernel the editor added",
+         metal,
+         plus({two[0], two[1], two[2], "EK"}, {metal[3], metal[4], metal[5]}),
+         {0, 1, 2, -1, 3, 4, 5},
+         {},
+         {"EK"},
+         {},
+         {3}},
+        {"free space written out by the editor",
+         metal,
+         plus({two[0], two[1], two[2], "GN -1"}, {metal[3], metal[4], metal[5]}),
+         {0, 1, 2, -1, 3, 4, 5},
+         {},
+         {},
+         {},
+         {3}},
+    };
+    Check(cases);
+}
+
+// An editor that keeps lines as read (the card editor): a line whose text
+// changed has its changed fields typed, a line read and not kept was
+// deleted, a line of no line read was added by the user; the question's
+// default keeps the file.
 TEST(SaveCheckTest, LinesKeptAsReadAndTheQuestion) {
     const Lines read{"GW 1 9 0 0 -0.3 0 0 0.3 0.001",
                      "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
                      "GE 0",
                      "LD 4 2 5 5 500 0",
                      "EX 0 1 5 0 1 0",
-                     "LD 4 1 2 2 40 0"};
-    // The source between the groups deleted: both loads now stand in one.
-    const Lines lines{read[0], read[1], read[2], read[3], read[5]};
-    const std::vector<WrittenLine> written = LinesFrom(read, lines, {0, 1, 2, 3, 5});
-    EXPECT_THAT(MovedCards(read, written), ::testing::ElementsAre("LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"));
-    // A load retyped is the user's: only the other is named.
-    const std::vector<WrittenLine> retyped =
-        LinesFrom(read, {read[0], read[1], read[2], "LD 4 2 6 6 500 0", read[5]}, {0, 1, 2, 3, 5});
-    EXPECT_THAT(MovedCards(read, retyped), ::testing::ElementsAre("LD 4 1 2 2 40 0"));
+                     "LD 4 1 2 2 40 0",
+                     "FR 0 1 0 0 250"};
+    const auto named = [&](const Lines& lines, const std::vector<int>& from) {
+        return MovedCards(read, LinesFrom(read, lines, from));
+    };
+    // The source between the groups deleted: the overridden load is in
+    // force again; the other stays in force as it was.
+    EXPECT_THAT(named({read[0], read[1], read[2], read[3], read[5], read[6]}, {0, 1, 2, 3, 5, 6}),
+                ::testing::ElementsAre("LD 4 2 5 5 500 0"));
+    // A load whose segment was typed is still judged on its group.
+    EXPECT_THAT(named({read[0], read[1], read[2], "LD 4 2 6 6 500 0", read[5], read[6]}, {0, 1, 2, 3, 5, 6}),
+                ::testing::ElementsAre("LD 4 2 5 5 500 0"));
+    // The later load cut and pasted above the source: both loads in one group.
+    EXPECT_THAT(
+        named({read[0], read[1], read[2], read[3], read[5], read[4], read[6]}, {0, 1, 2, 3, -1, 4, 6}),
+        ::testing::ElementsAre("LD 4 2 5 5 500 0"));
+    // A load inserted after the source, of a new group: the later group
+    // read is replaced by it.
+    EXPECT_THAT(named({read[0], read[1], read[2], read[3], read[4], "LD 4 2 3 3 10 0", read[5], read[6]},
+                      {0, 1, 2, 3, 4, -1, 5, 6}),
+                ::testing::ElementsAre());
+    EXPECT_THAT(named({read[0], read[1], read[2], read[3], read[4], "LD 4 2 3 3 10 0", "FR 0 1 0 0 250",
+                       read[5], read[6]},
+                      {0, 1, 2, 3, 4, -1, -1, 5, 6}),
+                ::testing::ElementsAre());
+    EXPECT_THAT(named({read[0], read[1], read[2], read[3], read[4], read[5], read[6], "LD 4 2 3 3 10 0"},
+                      {0, 1, 2, 3, 4, 5, 6, -1}),
+                ::testing::ElementsAre("LD 4 1 2 2 40 0"));
+    // A value typed anew, the rest as read: nothing to ask.
+    EXPECT_THAT(named({read[0], read[1], read[2], read[3], read[4], "LD 4 1 2 2 47 0", read[6]},
+                      {0, 1, 2, 3, 4, 5, 6}),
+                ::testing::ElementsAre());
 
     platform::ScriptedDialogs dialogs;
     EXPECT_TRUE(MovedCardsAccepted({}, "t"));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "model/DeckValue.h"
 #include "model/GeoCards.h"
@@ -526,8 +527,10 @@ std::string GrdDeck::ValueRefusal(const std::string& text, const TypedRange& ran
 void GrdDeck::PutCel(int grid, int row, int col, const std::string& text) {
     GrdGrid& g = Grd[grid];
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols) return;
+    // A cell left as it was is no edit.
+    if (grid != 1 && m_follow && g.Cell(row, col) != text)
+        m_edited[static_cast<std::size_t>(grid)][g.IdOf(row)].insert(col);
     g.Cell(row, col) = text;
-    if (grid >= 2 && m_follow) m_edited[static_cast<std::size_t>(grid)].insert(g.IdOf(row));
     if (grid == 1) FollowWires();
 }
 
@@ -938,6 +941,8 @@ void GrdDeck::Remember(int grid, int first, int n, const std::string& text) {
 }
 
 double GrdDeck::RowScale(int row) const {
+    if (static_cast<int>(m_rowScales.size()) == Grd[1].Rows())
+        return m_rowScales[static_cast<std::size_t>(std::max(row, 0))];
     double scale = LengthScale(4);
     const GrdGrid& g = Grd[1];
     for (int r = std::max(row, 1); r < g.Rows(); ++r)
@@ -948,6 +953,24 @@ double GrdDeck::RowScale(int row) const {
             scale *= Val(factor);
         }
     return scale;
+}
+
+void GrdDeck::KeepRowScales() {
+    m_rowScales.clear();
+    const int rows = Grd[1].Rows();
+    std::vector<double> scales(static_cast<std::size_t>(std::max(rows, 1)), 0.0);
+    // The factors of the GS cards after each row, from the last row up.
+    double scale = LengthScale(4);
+    for (int r = rows - 1; r >= 1 && scale != 0; --r) {
+        for (const std::string& line : std::as_const(Grd[1]).AfterOf(r)) {
+            const std::vector<std::string> fields = EngineFields(line, 3);
+            const std::string factor = fields.size() == 3 ? fields[2] : "";
+            scale = PlainNumber(factor) && Val(factor) > 0 ? scale * Val(factor) : 0;
+        }
+        scales[static_cast<std::size_t>(r)] = scale;
+    }
+    scales[0] = rows > 1 ? scales[1] : LengthScale(4);
+    m_rowScales = std::move(scales);
 }
 
 namespace {

@@ -312,6 +312,10 @@ public:
     // (each scales the rows before it); 0 when one of them is no plain
     // number above 0.
     double RowScale(int row) const;
+    // RowScale of every row at once, kept while a deck is written (the
+    // grid does not change meanwhile); cleared, RowScale works it out.
+    void KeepRowScales();
+    std::vector<double> m_rowScales;
     // The selection operations: 0 make, 1 add, 2 multiply the cells of the
     // block between (r0, c0) and (r1, c1) by input. Columns 2..Cols-2 only.
     // A new text a cell would not take (CellRefusal; a sum or product may
@@ -461,13 +465,15 @@ private:
     // The deck as read (after a save: as written), for the check before
     // the next save (model/SaveCheck.h).
     std::vector<std::string> m_readLines;
-    // The rows of grids 2..4 (identities) whose cells the user changed,
-    // and the coupling panel's texts as read or last followed.
-    std::array<std::set<long long>, 5> m_edited;
+    // The cells the user typed a new value into: by grid (symbols and
+    // grids 2..4), the row's identity and its columns; and the coupling
+    // panel's texts as read or last followed.
+    std::array<std::map<long long, std::set<int>>, 5> m_edited;
     std::array<std::string, 4> m_cpFollowed;
     // What the last DataWrite wrote: each line with the line read it stands
-    // for, and how the line's owner learns where it stands now.
-    std::vector<WrittenLine> m_written;
+    // for and the fields the user typed, the lines read the user deleted,
+    // and how each line's owner learns where it stands now.
+    SaveEdits m_written;
     std::vector<std::function<void(int)>> m_places;
     // A block of lines to write after GE, and where it stood as read (-1:
     // not read).
@@ -475,7 +481,7 @@ private:
         int at = -1;
         int grid = -1;  // 2..4 a row of that grid
         std::vector<std::string> lines;
-        bool edited = false;
+        std::vector<int> typed;
         std::function<void(int)> place;
     };
     // The blocks in the order they stood in the deck as read; a block not
@@ -488,6 +494,12 @@ private:
     // again holds its earlier value for the cards before); a new row after
     // the row above it, the first at from.
     void PlaceSymbols(const std::vector<Placed>& symbols, std::size_t from);
+    // The fields of a row's card line the user typed: of those that differ
+    // from its line as read, the segment fields only where a tag or segment
+    // cell was typed.
+    std::vector<int> TypedFields(int grid, long long id, int at, const std::string& line) const;
+    // The lines read whose rows the user deleted from the grids.
+    std::vector<int> DeletedRows();
     WireRun m_wires;
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read

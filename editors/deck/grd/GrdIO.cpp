@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "editors/deck/grd/GrdDeck.h"
 #include "model/Parser.h"
@@ -559,13 +560,16 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
-    m_written.clear();
+    m_written = {{}, DeletedRows()};
+    KeepRowScales();
     m_places.clear();
     // The lines are formed first, so that the symbol rows can go where they
-    // stood (PlaceSymbols).
-    auto put = [&](const std::string& line, int at = -1, bool edited = false,
+    // stood (PlaceSymbols). A line stands for the line read at at, or (-1)
+    // for none: a row the user added, or (byUser false) a line the editor
+    // adds.
+    auto put = [&](const std::string& line, int at = -1, std::vector<int> typed = {}, bool byUser = false,
                    std::function<void(int)> place = {}) {
-        m_written.push_back({line, at, edited});
+        m_written.lines.push_back({line, at, std::move(typed), byUser && at < 0});
         m_places.push_back(std::move(place));
     };
     // Where a grid row stood as read, and how it learns where it stands.
@@ -612,12 +616,14 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         // A row whose cells give no text defines nothing: an empty SY card
         // would not read back as a row.
         const std::string symbol = GetCel(0, r, 1).empty() ? std::string() : DataPut(0, r, 1, 13, true);
+        const long long id = Grd[0].IdOf(r);
         if (symbol.find_first_not_of(" \t") != std::string::npos)
-            symbols.push_back({readAt(0, r), 0, {"SY " + symbol}, false, rowPlace(0, Grd[0].IdOf(r))});
+            symbols.push_back(
+                {readAt(0, r), 0, {"SY " + symbol}, TypedFields(0, id, readAt(0, r), "SY " + symbol), rowPlace(0, id)});
     }
-    const std::size_t symbolsAt = m_written.size();
+    const std::size_t symbolsAt = m_written.lines.size();
     if (Pan.ChkGF[0])
-        put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")), cardAt("GF"), false, cardPlace("GF"));
+        put(CardLine("GF", {"0", Pan.TxtGF}, 2, note("GF")), cardAt("GF"), {}, true, cardPlace("GF"));
 
     const auto putLine = put;
     std::string shape;  // of the last SP row, for SC rows of their own
@@ -629,7 +635,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         const auto put = [&](const std::string& line) {
             if (!first) return putLine(line);
             first = false;
-            putLine(line, readAt(1, r), false, rowPlace(1, Grd[1].IdOf(r)));
+            putLine(line, readAt(1, r), {}, true, rowPlace(1, Grd[1].IdOf(r)));
         };
         if (card == "GW") {
             // Zero or empty tapering columns (what the writer leaves of a GC
@@ -665,22 +671,27 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         for (const std::string& line : Grd[1].AfterOf(r)) putLine(line);
     }
     if (ScaleOf(Pan.TxtGS) != 1.0)
-        put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")), cardAt("GS"), false, cardPlace("GS"));
-    put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")), cardAt("GE"), false, cardPlace("GE"));
+        put(CardLine("GS", {"0", "0", Pan.TxtGS}, 3, note("GS")), cardAt("GS"), {}, true, cardPlace("GS"));
+    put(CardLine("GE", {Pan.Ge.Out(GeValue())}, 1, note("GE")), cardAt("GE"), {}, true, cardPlace("GE"));
 
     // The cards after GE, each where it stood as read.
     std::vector<Placed> blocks;
     auto placeRow = [&](int grid, int r, const std::string& line) {
         const long long id = Grd[grid].IdOf(r);
-        blocks.push_back({readAt(grid, r),
-                          grid,
-                          {line},
-                          m_edited[static_cast<std::size_t>(grid)].count(id) > 0,
-                          rowPlace(grid, id)});
+        const int at = readAt(grid, r);
+        blocks.push_back({at, grid, {line}, TypedFields(grid, id, at, line), rowPlace(grid, id)});
     };
     auto placeCard = [&](const std::string& card, const std::string& line) {
+        const int at = cardAt(card);
+        // A panel changes by the user's hand only, but for the coupling
+        // panel's segments, which follow the wires.
+        const bool typed = at >= 0 && (card != "CP" || Pan.TxtCP != m_cpFollowed);
         blocks.push_back(
-            {cardAt(card), -1, {line}, card == "CP" && Pan.TxtCP != m_cpFollowed, cardPlace(card)});
+            {at,
+             -1,
+             {line},
+             typed ? ChangedFields(m_readLines[static_cast<std::size_t>(at)], line) : std::vector<int>{},
+             cardPlace(card)});
     };
     for (int r = 1; r <= Grd[3].Rows() - 2; ++r) {
         const std::string card = CardNum(3, r);
@@ -774,7 +785,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     for (std::size_t i = 0; i < KeptCards.size(); ++i)
         if (!RowGone(6, static_cast<long long>(i)))
             blocks.push_back(
-                {i < m_keptAt.size() ? m_keptAt[i] : -1, -1, {KeptCards[i]}, false, [this, i](int at) {
+                {i < m_keptAt.size() ? m_keptAt[i] : -1, -1, {KeptCards[i]}, {}, [this, i](int at) {
                      if (i < m_keptAt.size()) m_keptAt[i] = at;
                  }});
     if (!Trim(Pan.TxtRP[1]).empty())
@@ -782,17 +793,54 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
                                  note("RP")));
     for (const Placed* b : InReadOrder(blocks))
         for (std::size_t i = 0; i < b->lines.size(); ++i)
-            put(b->lines[i], i == 0 ? b->at : -1, b->edited, i == 0 ? b->place : nullptr);
+            put(b->lines[i], i == 0 ? b->at : -1, i == 0 ? b->typed : std::vector<int>{}, true,
+                i == 0 ? b->place : nullptr);
     for (std::size_t i = 0; i < Tail.size(); ++i)
         if (!RowGone(7, static_cast<long long>(i)))
-            put(Tail[i], i < m_tailAt.size() ? m_tailAt[i] : -1, false, [this, i](int at) {
+            put(Tail[i], i < m_tailAt.size() ? m_tailAt[i] : -1, {}, false, [this, i](int at) {
                 if (i < m_tailAt.size()) m_tailAt[i] = at;
             });
     put("EN");
     PlaceSymbols(symbols, symbolsAt);
+    // A panel card read and not written now: the user took it from the
+    // panel, unless the coupling card's segment went with its wire.
+    std::set<int> written;
+    for (const WrittenLine& w : m_written.lines) written.insert(w.read);
+    for (const auto& [card, at] : m_cardAt)
+        if (!written.count(at) && !(card == "CP" && RowGone(5, 0))) m_written.deleted.push_back(at);
+    m_rowScales.clear();
     bool ok = true;
-    for (const WrittenLine& line : m_written) ok = writeLine(line.text) && ok;
+    for (const WrittenLine& line : m_written.lines) ok = writeLine(line.text) && ok;
     return ok;
+}
+
+std::vector<int> GrdDeck::TypedFields(int grid, long long id, int at, const std::string& line) const {
+    const auto& rows = m_edited[static_cast<std::size_t>(grid)];
+    const auto it = rows.find(id);
+    if (at < 0 || static_cast<std::size_t>(at) >= m_readLines.size() || it == rows.end()) return {};
+    // The tag and segment columns of sources, loads and lines.
+    const int lastPlace = grid == 2 ? 3 : grid == 3 ? 4 : grid == 4 ? 5 : 0;
+    const bool place = std::any_of(it->second.begin(), it->second.end(),
+                                   [lastPlace](int col) { return col >= 2 && col <= lastPlace; });
+    std::vector<int> typed = ChangedFields(m_readLines[static_cast<std::size_t>(at)], line);
+    const std::vector<int> places = PlaceFields(line);
+    if (!place)
+        typed.erase(
+            std::remove_if(typed.begin(), typed.end(),
+                           [&](int f) { return std::find(places.begin(), places.end(), f) != places.end(); }),
+            typed.end());
+    return typed;
+}
+
+std::vector<int> GrdDeck::DeletedRows() {
+    std::vector<int> deleted;
+    for (int g = 0; g <= 4; ++g) {
+        std::set<long long> rows;
+        for (int r = 1; r <= Grd[g].Rows() - 2; ++r) rows.insert(Grd[g].IdOf(r));
+        for (const auto& [id, at] : m_readAt[static_cast<std::size_t>(g)])
+            if (!rows.count(id)) deleted.push_back(at);
+    }
+    return deleted;
 }
 
 void GrdDeck::PlaceSymbols(const std::vector<Placed>& symbols, std::size_t from) {
@@ -802,15 +850,15 @@ void GrdDeck::PlaceSymbols(const std::vector<Placed>& symbols, std::size_t from)
         std::size_t at = from;
         if (key >= 0) {
             // Before EN when no line was read after it.
-            at = m_written.size() - 1;
-            for (std::size_t i = from; i + 1 < m_written.size(); ++i)
-                if (m_written[i].read > key) {
+            at = m_written.lines.size() - 1;
+            for (std::size_t i = from; i + 1 < m_written.lines.size(); ++i)
+                if (m_written.lines[i].read > key) {
                     at = i;
                     break;
                 }
         }
         const auto offset = static_cast<std::ptrdiff_t>(at);
-        m_written.insert(m_written.begin() + offset, {s.lines.front(), s.at, false});
+        m_written.lines.insert(m_written.lines.begin() + offset, {s.lines.front(), s.at, s.typed, s.at < 0});
         m_places.insert(m_places.begin() + offset, s.place);
         from = at + 1;
     }
@@ -840,7 +888,10 @@ std::vector<const GrdDeck::Placed*> GrdDeck::InReadOrder(const std::vector<Place
 
 void GrdDeck::Rebase() {
     m_readLines.clear();
-    for (const WrittenLine& w : m_written) m_readLines.push_back(w.text);
+    for (const WrittenLine& w : m_written.lines) m_readLines.push_back(w.text);
+    // Rows and cards not written stand for no line of the deck now.
+    for (auto& rows : m_readAt) rows.clear();
+    m_cardAt.clear();
     for (std::size_t i = 0; i < m_places.size(); ++i)
         if (m_places[i]) m_places[i](static_cast<int>(i));
     m_cpFollowed = Pan.TxtCP;
@@ -849,7 +900,18 @@ void GrdDeck::Rebase() {
 
 std::vector<std::string> GrdDeck::Moved() {
     DataWrite([](const std::string&) { return true; });
-    return MovedCards(m_readLines, m_written);
+    // A card the question about cards left out names is asked about there.
+    const std::vector<std::string> left = LeftOut();
+    std::vector<std::string> moved;
+    for (const std::string& line : MovedCards(m_readLines, m_written)) {
+        const std::string shown = CardShown(line);
+        // A card the editor cannot hold is named by its name and type.
+        const auto asked = [&shown](const std::string& name) {
+            return shown == name || shown.rfind(name + " ", 0) == 0;
+        };
+        if (std::none_of(left.begin(), left.end(), asked)) moved.push_back(line);
+    }
+    return moved;
 }
 
 bool GrdDeck::DataWrite(const std::string& file) {

@@ -538,9 +538,10 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_EQ(EditorOpen, 1);
 }
 
-// A line deleted that nec2c needs to keep two groups of loads apart, or a
-// wire card that structure numbers count: the save names the cards it would
-// move by their lines as read, and its default keeps the file.
+// A line deleted that nec2c needs to keep two groups of loads apart (the
+// load it overrode is in force again), or a wire card that structure
+// numbers count: the save names the cards it would move by their lines as
+// read, and its default keeps the file.
 TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
     const std::string deck =
         "CM a\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
@@ -549,8 +550,7 @@ TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
         int row;  // the line deleted
         std::vector<std::string> named;
     };
-    for (const Case& c :
-         {Case{6, {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}}, Case{2, {"LD 4 1 2 2 40 0", "EX 0 0 5 0 1 0"}}}) {
+    for (const Case& c : {Case{6, {"LD 4 2 5 5 500 0"}}, Case{2, {"LD 4 1 2 2 40 0", "EX 0 0 5 0 1 0"}}}) {
         SCOPED_TRACE(c.row);
         Close();
         Ed& ed = Open(deck);

@@ -103,6 +103,7 @@ struct Case {
     std::vector<std::string> byHand;
     std::vector<std::string> named;  // the cards the question names
     double tolerance = 1e-9;         // of the impedances, relative
+    std::vector<std::string> moved = {};  // the cards the check names: another run's they act in now
 };
 
 TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
@@ -172,7 +173,11 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
                    7, {}),
               4, {}),
          {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28", "PT 0 3 1 11",
-          "TL 3 5 4 5 50 0.2 0 0 0 0"}},
+          "TL 3 5 4 5 50 0.2 0 0 0 0"},
+         1e-9,
+         // The second run's line gone with its wire, the network that it
+         // replaced is in force there now.
+         {"NT 2 4 0 36 0 0 0 0.01 0 0"}},
         {"segments of the first of one tag's wires",
          kOneTag,
          segs(1, "15"),
@@ -197,7 +202,7 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
         Read(Join(c.deck));
         c.edit(deck);
         EXPECT_EQ(deck.LeftOut(), c.named);
-        EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+        EXPECT_EQ(deck.Moved(), c.moved);
         ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
         const EngineRun saved = RunNec2c(root / "saved.nec");
         ASSERT_EQ(saved.impedances.size(), byHand.impedances.size()) << root.read("saved.nec");
@@ -355,7 +360,8 @@ const std::vector<std::string> kPercentOnSharedTag{"CM",
 
 // Where a row operation leaves a card on another wire (a percent position
 // follows the first wire of its tag), the check before the save names it
-// by its line as read; a row the user retyped is his own.
+// by its line as read; a cell left as it was, or a value typed, is no
+// edit of its place; a segment typed anew is the user's own.
 TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
     const std::vector<std::string>& pct = kPercentOnSharedTag;
     Read(Join(pct));
@@ -363,6 +369,11 @@ TEST_F(GrdTest, TheSaveCheckNamesACardARowOperationMoved) {
     deck.PasteRows(1, 3, deck.CutRow(1, 1));
     EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("LD 4 2 50% 50% 10 0"));
     deck.PutCel(3, 1, 3, "50%");
+    deck.PutCel(3, 1, 5, "12");
+    EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("LD 4 2 50% 50% 10 0"));
+    deck.PutCel(3, 1, 3, "40%");
+    EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("LD 4 2 50% 50% 10 0"));
+    deck.PutCel(3, 1, 4, "40%");
     EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
     // Saved, the deck written is the deck the next save compares with.
     ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));

@@ -304,7 +304,7 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         std::function<void(Cad&)> edit;
         bool asked;
         bool cardQuestion = false;  // the editor's own question comes first (answered Yes)
-        std::vector<std::string> named{"LD 4 2 5 5 500 0", "LD 4 2 2 2 40 0"};
+        std::vector<std::string> named{"LD 4 2 5 5 500 0"};
     };
     const std::vector<Case> cases{
         {"the source between the groups deleted",
@@ -332,7 +332,7 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
          [this](Cad& cad) { SplitInTwo(cad, 2); },
          true,
          false,
-         {"LD 4 2 5 5 500 0", "EX 0 2 7 0 1 0"}},
+         {"EX 0 2 7 0 1 0"}},
         {"the source moved by the user", [](Cad&) { ASSERT_TRUE(SetSrcSeg(1, "6")); }, false},
     };
     for (const Case& k : cases) {
