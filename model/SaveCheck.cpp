@@ -808,9 +808,33 @@ private:
     std::vector<std::string> m_added;
 };
 
+// A card the user deleted and typed again (or cut and pasted) as it was
+// is the card read, where the editor put it: judged like any other.
+SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits) {
+    std::map<std::string, std::vector<int>> deleted;  // by the card as shown, last first
+    for (auto d = edits.deleted.rbegin(); d != edits.deleted.rend(); ++d)
+        if (*d >= 0 && static_cast<std::size_t>(*d) < read.size() && FamilyOf(NameOf(read[*d])) != 0)
+            deleted[CardShown(read[static_cast<std::size_t>(*d)])].push_back(*d);
+    std::set<int> paired;
+    for (WrittenLine& w : edits.lines) {
+        if (w.read >= 0 || !w.byUser) continue;
+        const auto it = deleted.find(CardShown(w.text));
+        if (it == deleted.end() || it->second.empty()) continue;
+        w.read = it->second.back();
+        w.byUser = false;
+        it->second.pop_back();
+        paired.insert(w.read);
+    }
+    edits.deleted.erase(std::remove_if(edits.deleted.begin(), edits.deleted.end(),
+                                       [&paired](int d) { return paired.count(d) > 0; }),
+                        edits.deleted.end());
+    return edits;
+}
+
 }  // namespace
 
-std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits) {
+std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& typed) {
+    const SaveEdits edits = Retyped(read, typed);
     std::vector<Line> before, after;
     for (std::size_t i = 0; i < read.size(); ++i)
         before.push_back({read[i], {static_cast<long long>(i)}, static_cast<int>(i), {}, false});

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <complex>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,20 +56,132 @@ inline std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The input impedances nec2c gives for a deck in the root folder, after
-// the SY pre-processor and the run preparation, as a run has it.
-inline std::vector<std::complex<double>> Impedances(const std::filesystem::path& deck) {
-    const std::string name = deck.stem().string();
+// The lines of a listing's isolation tables (nec2c prints one after the
+// runs that excite each segment the CP cards name), with what follows
+// them.
+inline std::vector<std::string> IsolationRows(const std::string& listing) {
+    std::vector<std::string> rows;
+    std::istringstream in(listing);
+    int left = 0;
+    for (std::string line; std::getline(in, line); --left) {
+        if (line.find("ISOLATION DATA") != std::string::npos) left = 10;
+        if (left > 0) rows.push_back(line);
+    }
+    return rows;
+}
+
+// What nec2c computes for a deck in the root folder, after the SY
+// pre-processor and the run preparation, as a run has it: the input
+// impedances of every run (none when it computed nothing) and the
+// isolation tables.
+struct Results {
     std::vector<std::complex<double>> z;
+    std::vector<std::string> isolation;
+};
+inline Results Computed(const std::filesystem::path& deck) {
+    const std::string name = deck.stem().string();
+    Results r;
     if (!SyConv(deck.parent_path().string() + "/", deck.filename().string(), name + ".inp") ||
         !PrepDeck(name, ".inp", ".inp"))
-        return z;
+        return r;
     const std::filesystem::path out = deck.parent_path() / "out";
     const std::string listing = testsupport::Nec2cListing(out / (name + ".inp"), out / (name + ".out"));
     for (const auto& block : testsupport::Nec2cInputBlocks(listing))
-        for (const auto& row : block) z.push_back(row.z);
-    return z;
+        for (const auto& row : block) r.z.push_back(row.z);
+    r.isolation = IsolationRows(listing);
+    return r;
 }
+inline std::vector<std::complex<double>> Impedances(const std::filesystem::path& deck) {
+    return Computed(deck).z;
+}
+// Whether two decks compute the same: every impedance within a millionth,
+// the isolation tables alike.
+inline bool SameResults(const Results& a, const Results& b) {
+    if (a.z.size() != b.z.size() || a.isolation != b.isolation) return false;
+    for (std::size_t i = 0; i < a.z.size(); ++i)
+        if (std::abs(a.z[i] - b.z[i]) > 1e-6 * std::abs(b.z[i])) return false;
+    return true;
+}
+
+// The decks the random operations draw from, beside the others here.
+// Two structures, the second's source by structure number.
+const std::vector<std::string> kTwoStructures{"CM two structures",
+                                              "CE",
+                                              "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                              "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                                              "GE 0",
+                                              "LD 4 2 5 5 500 0",
+                                              "EX 0 1 5 0 1 0",
+                                              "FR 0 1 0 0 250",
+                                              "XQ",
+                                              "NX",
+                                              "CM second",
+                                              "CE",
+                                              "GW 1 11 0 0 -0.3 0 0 0.3 0.001",
+                                              "GW 2 11 0.4 0 -0.3 0.4 0 0.3 0.001",
+                                              "GE 0",
+                                              "EX 0 0 17 0 1 0",
+                                              "LD 4 1 3 3 40 0",
+                                              "FR 0 1 0 0 250",
+                                              "XQ",
+                                              "EN"};
+// A symbol defined again: the source reads the first value, the load the
+// second.
+const std::vector<std::string> kSymbolAgain{"CM symbol defined twice",
+                                            "CE",
+                                            "SY f=5",
+                                            "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                            "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                            "GE 0",
+                                            "EX 0 1 f 0 1 0",
+                                            "SY f=8",
+                                            "LD 4 2 f f 50 0",
+                                            "FR 0 1 0 0 300",
+                                            "XQ",
+                                            "EN"};
+// Two CP cards over three segments, each excited in a run of its own.
+const std::vector<std::string> kTwoCouplings{"CM coupling",
+                                             "CE",
+                                             "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                             "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
+                                             "GW 3 11 1 0 -0.25 1 0 0.25 0.001",
+                                             "GE 0",
+                                             "FR 0 1 0 0 300",
+                                             "LD 4 1 2 2 40 0",
+                                             "CP 1 6 2 6",
+                                             "CP 3 6 0 0",
+                                             "EX 0 1 6 0 1 0",
+                                             "XQ",
+                                             "EX 0 2 6 0 1 0",
+                                             "XQ",
+                                             "EX 0 3 6 0 1 0",
+                                             "XQ",
+                                             "EN"};
+// Rotated copies, a helix and a moved copy of both, loaded on copies.
+const std::vector<std::string> kCopyKinds{"CM copies",
+                                          "CE",
+                                          "GW 1 7 0.3 0 -0.25 0.3 0 0.25 0.001",
+                                          "GR 1 3",
+                                          "GH 10 12 0.05 0.3 0.04 0.04 0.04 0.04 0.001",
+                                          "GM 100 1 0 0 0 0 0 0.8 0",
+                                          "GE 0",
+                                          "LD 4 2 2 2 10 0",
+                                          "LD 4 110 6 6 20 0",
+                                          "EX 0 1 4 0 1 0",
+                                          "FR 0 1 0 0 250",
+                                          "XQ",
+                                          "EN"};
+// A dipole beside a short, thick wire.
+const std::vector<std::string> kThickShort{"CM thick short wire",
+                                           "CE",
+                                           "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
+                                           "GW 2 1 0.05 0 -0.0075 0.05 0 0.0075 0.004",
+                                           "GE 0",
+                                           "LD 4 2 1 1 5 0",
+                                           "EX 0 1 6 0 1 0",
+                                           "FR 0 1 0 0 300",
+                                           "XQ",
+                                           "EN"};
 
 // Two wires of one tag, a load and a coupling end on the first, the source
 // and the other coupling end on the second.

@@ -15,21 +15,8 @@ namespace grdtest {
 namespace {
 
 using segedit::Edited;
+using segedit::IsolationRows;
 using segedit::Join;
-
-// The lines of a listing's isolation tables (nec2c prints one after the
-// runs that excite each segment the CP cards name), with what follows
-// them.
-std::vector<std::string> IsolationRows(const std::string& listing) {
-    std::vector<std::string> rows;
-    std::istringstream in(listing);
-    int left = 0;
-    for (std::string line; std::getline(in, line); --left) {
-        if (line.find("ISOLATION DATA") != std::string::npos) left = 10;
-        if (left > 0) rows.push_back(line);
-    }
-    return rows;
-}
 
 struct Case {
     const char* what;
@@ -121,18 +108,7 @@ TEST_F(GrdTest, CardsOfLaterStructuresAndEveryCouplingCardKeepWhatNec2cComputes)
 // the load the second. The SY pre-processor and nec2c judge the save.
 TEST_F(GrdTest, SymbolLinesStayWhereTheyStood) {
     REQUIRE_TOOL("nec2c");
-    const std::vector<std::string> redefined{"CM symbols defined twice",
-                                             "CE",
-                                             "SY f=5",
-                                             "GW 1 11 0 0 -0.25 0 0 0.25 0.001",
-                                             "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001",
-                                             "GE 0",
-                                             "EX 0 1 f 0 1 0",
-                                             "SY f=8",
-                                             "LD 4 2 f f 50 0",
-                                             "FR 0 1 0 0 300",
-                                             "XQ",
-                                             "EN"};
+    const std::vector<std::string>& redefined = segedit::kSymbolAgain;
     root.write("read.nec", Join(redefined));
     const auto asRead = segedit::Impedances(root / "read.nec");
     ASSERT_EQ(asRead.size(), 1u);

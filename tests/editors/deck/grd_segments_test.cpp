@@ -444,5 +444,90 @@ TEST_F(GrdTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
     }
 }
 
+// Random operations on decks of two structures, a symbol defined twice,
+// two coupling cards over three runs, rotated, helical and moved copies, a
+// thick short wire and separated load groups: cells clicked and left, card
+// rows deleted and typed again, a symbol and a load given new values, wire
+// counts changed and changed back. The saved deck computes in nec2c what
+// the same edit by hand computes (impedances and isolation tables) unless a
+// question names a card, and a question is asked only where it does not.
+TEST_F(GrdTest, RandomOperationsGiveTheHandEditOrAskAboutIt) {
+    REQUIRE_TOOL("nec2c");
+    std::mt19937 random(113);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto rows = [this](int g) { return deck.Grd[g].Rows() - 2; };
+    for (const std::vector<std::string>& d :
+         {segedit::kTwoStructures, segedit::kSymbolAgain, segedit::kTwoCouplings, segedit::kCopyKinds,
+          segedit::kThickShort, segedit::kSplitGroups}) {
+        for (int run = 0; run < 6; ++run) {
+            Read(Join(d));
+            std::vector<std::string> hand = d;
+            std::string trace;
+            for (int k = 0, depth = 1 + pick(3); k < depth; ++k) {
+                const int op = pick(5), g = 2 + pick(3);
+                trace += std::to_string(op) + " ";
+                if (op == 0 && rows(g) > 0) {
+                    // A cell clicked and left as it was.
+                    const int r = 1 + pick(rows(g)), c = 1 + pick(deck.Grd[g].Cols - 2);
+                    deck.PutCel(g, r, c, deck.GetCel(g, r, c));
+                } else if (op == 1 && rows(g) > 0) {
+                    // A card row deleted and typed again in its place.
+                    const int r = 1 + pick(rows(g));
+                    std::vector<std::string> cells;
+                    for (int c = 1; c < deck.Grd[g].Cols; ++c) cells.push_back(deck.GetCel(g, r, c));
+                    deck.DelRow(g, r);
+                    deck.InsRow(g, r, "");
+                    for (int c = 1; c < deck.Grd[g].Cols; ++c) deck.PutCel(g, r, c, cells[c - 1]);
+                } else if (op == 2 && rows(0) > 0) {
+                    // The last symbol given a new value.
+                    const int r = rows(0);
+                    const std::string old = deck.GetCel(0, r, 1), name = old.substr(0, old.find('='));
+                    const std::string value =
+                        std::to_string(static_cast<int>(Val(old.substr(name.size() + 1))) + 1);
+                    deck.PutCel(0, r, 1, name + "=" + value);
+                    hand = segedit::Edited(hand, {{"SY " + old, "SY " + name + "=" + value}});
+                } else if (op == 3 && rows(3) > 0) {
+                    // The first load's resistance typed anew.
+                    const std::string r = std::to_string(7 + k);
+                    deck.PutCel(3, 1, 5, r);
+                    const auto load = std::find_if(
+                        hand.begin(), hand.end(), [](const std::string& l) { return l.rfind("LD", 0) == 0; });
+                    *load = WriteFields(*load, {{5, r}}, " ");
+                } else if (op == 4) {
+                    // A wire's count changed and changed back.
+                    const int r = 1 + pick(rows(1));
+                    const std::string old = deck.GetCel(1, r, 3);
+                    deck.PutCel(1, r, 3, std::to_string(static_cast<int>(Val(old)) + 4));
+                    deck.PutCel(1, r, 3, old);
+                }
+            }
+            SCOPED_TRACE(Join(d) + "operations " + trace);
+            std::vector<std::string> named = deck.LeftOut();
+            for (const std::string& line : deck.Moved()) named.push_back(line);
+            ASSERT_TRUE(deck.DataWrite(RootDir + "saved.nec"));
+            root.write("hand.nec", Join(hand));
+            const segedit::Results saved = segedit::Computed(root / "saved.nec"),
+                                   byHand = segedit::Computed(root / "hand.nec");
+            ASSERT_FALSE(byHand.z.empty()) << Join(hand);
+            EXPECT_EQ(segedit::SameResults(saved, byHand), named.empty())
+                << ::testing::PrintToString(named) << "\nsaved:\n"
+                << root.read("saved.nec") << "\nby hand:\n"
+                << Join(hand);
+        }
+    }
+}
+
+// The net on its own: a follow step that moves a source to another segment
+// (its cell written past the typing, as a renumbering would) is named;
+// the same segment typed by the user is not.
+TEST_F(GrdTest, TheCheckNamesACardAFollowStepMoved) {
+    Read(Join(segedit::kSplitGroups));
+    deck.Grd[2].Cell(1, 3) = "7";
+    EXPECT_THAT(deck.Moved(), ::testing::ElementsAre("EX 0 0 5 0 1 0"));
+    deck.PutCel(2, 1, 3, "5");
+    deck.PutCel(2, 1, 3, "7");
+    EXPECT_THAT(deck.Moved(), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace grdtest
