@@ -769,6 +769,8 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             plan.Drop(i, c < 0);
             for (std::size_t j : gc) plan.Drop(j, c < 0);
             cardOf[k] = static_cast<int>(i);
+            // A tapered wire moved is written as a GW card alone.
+            if (c >= 0 && !gc.empty()) plan.Name("GC");
             continue;
         }
         const auto& v = now.Val[c];
