@@ -73,7 +73,7 @@ inline std::vector<std::string> IsolationRows(const std::string& listing) {
 // What nec2c computes for a deck in the root folder, after the SY
 // pre-processor and the run preparation, as a run has it: the input
 // impedances of every run (none when it computed nothing) and the
-// isolation tables.
+// isolation tables. A deck nec2c stops on computes nothing.
 struct Results {
     std::vector<std::complex<double>> z;
     std::vector<std::string> isolation;
@@ -85,7 +85,7 @@ inline Results Computed(const std::filesystem::path& deck) {
         !PrepDeck(name, ".inp", ".inp"))
         return r;
     const std::filesystem::path out = deck.parent_path() / "out";
-    const std::string listing = testsupport::Nec2cListing(out / (name + ".inp"), out / (name + ".out"));
+    const std::string listing = testsupport::Nec2cListing(out / (name + ".inp"), out / (name + ".out"), true);
     for (const auto& block : testsupport::Nec2cInputBlocks(listing))
         for (const auto& row : block) r.z.push_back(row.z);
     r.isolation = IsolationRows(listing);

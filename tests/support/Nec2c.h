@@ -21,8 +21,10 @@ namespace testsupport {
 // Runs nec2c on the deck file, writing its listing to the listing file,
 // and returns the listing. Empty only when the test has been failed (or
 // skipped, see support/Tools.h): nec2c missing, or a run that cannot start,
-// takes over two minutes, ends with a non-zero status or writes nothing.
-inline std::string Nec2cListing(const std::filesystem::path& deck, const std::filesystem::path& listing) {
+// takes over two minutes, ends with a non-zero status or writes nothing;
+// with refusable, a deck nec2c stops on fails nothing.
+inline std::string Nec2cListing(const std::filesystem::path& deck, const std::filesystem::path& listing,
+                                bool refusable = false) {
     if (!HaveTool("nec2c")) return {};
     const std::string engine = platform::FindProgram("nec2c");
     std::string error;
@@ -30,9 +32,9 @@ inline std::string Nec2cListing(const std::filesystem::path& deck, const std::fi
         platform::StartProcess({{engine, "-i", deck.string(), "-o", listing.string()}, "", ""}, error);
     EXPECT_NE(pid, 0) << error;
     EXPECT_TRUE(platform::WaitProcessFor(pid, 120000));
-    EXPECT_EQ(platform::ExitCode(pid), 0);
+    if (!refusable) EXPECT_EQ(platform::ExitCode(pid), 0);
     const std::string text = ReadFile(listing);
-    EXPECT_FALSE(text.empty()) << listing;
+    if (!refusable) EXPECT_FALSE(text.empty()) << listing;
     return text;
 }
 

@@ -430,6 +430,77 @@ TEST_F(CadFileTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
     }
 }
 
+// The same on decks of two structures, a symbol defined twice, two
+// coupling cards over three runs, rotated, helical and moved copies and a
+// thick short wire, with a tag typed as it was (a box left unchanged),
+// saved by Save or Save As: the deck saved computes what the deck read
+// computes (impedances and isolation tables) unless a question was asked;
+// where the check's own question is asked, saving all the same computes
+// something else.
+TEST_F(CadFileTest, RandomOperationsKeepTheAntennaOrAskOnlyWhereItChanges) {
+    REQUIRE_TOOL("nec2c");
+    std::mt19937 random(113);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const DeckLines& d : {segedit::kTwoStructures, segedit::kSymbolAgain, segedit::kTwoCouplings,
+                               segedit::kCopyKinds, segedit::kThickShort}) {
+        root.write("original.nec", Join(d));
+        const segedit::Results original = segedit::Computed(root / "original.nec");
+        ASSERT_FALSE(original.z.empty()) << Join(d);
+        for (int run = 0; run < 4; ++run) {
+            ResetModelTables();
+            Symbols();
+            root.write("edit.nec", Join(d));
+            Cad& cad = Open(root / "edit.nec");
+            std::vector<std::function<void()>> inverses;
+            std::string trace;
+            for (int k = 0, depth = 1 + pick(3); k < depth; ++k) {
+                const int w = 1 + pick(WirCnt), op = pick(3);
+                trace += std::to_string(op) + "@" + std::to_string(w) + " ";
+                const std::string tag = std::to_string(WireTab.Tag[w]);
+                if (op == 0) {
+                    RetagWire(w, tag);
+                } else if (op == 1) {
+                    RetagWire(w, std::to_string(70 + k));
+                    inverses.push_back([w, tag] { RetagWire(w, tag); });
+                } else {
+                    const int old = WireTab.Segs[w];
+                    ASSERT_TRUE(SetWireSegs(w, std::to_string(old + 2)));
+                    inverses.push_back([w, old] { ASSERT_TRUE(SetWireSegs(w, std::to_string(old))); });
+                }
+            }
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            const bool saveAs = pick(2) == 1;
+            const fs::path saved = root / (saveAs ? "saveas.nec" : "edit.nec");
+            fs::remove(root / "saveas.nec");
+            SCOPED_TRACE(Join(d) + trace + (saveAs ? "Save As" : "Save"));
+            const auto save = [&] {
+                dialogs.calls.clear();
+                if (saveAs) {
+                    dialogs.fileAnswers = {saved.string()};
+                    cad.SaveAs_Click();
+                } else {
+                    cad.SavNec();
+                }
+            };
+            save();
+            const std::vector<std::string> asked = dialogs.messages();
+            const bool checked = std::any_of(asked.begin(), asked.end(), [](const std::string& m) {
+                return m.find("would act otherwise") != std::string::npos;
+            });
+            if (checked) {
+                dialogs.msgAnswers.assign(8, platform::AnsYes);
+                save();
+                dialogs.msgAnswers.clear();
+            }
+            DeckDirty = 0;
+            Cad::Unload();
+            if (checked || asked.empty())
+                EXPECT_EQ(segedit::SameResults(segedit::Computed(saved), original), !checked)
+                    << ::testing::PrintToString(asked) << root.read(saved);
+        }
+    }
+}
+
 TEST_F(CadFileTest, SaveReopenAndSaveAgainIsByteIdentical) {
     struct Case {
         const char* name;
