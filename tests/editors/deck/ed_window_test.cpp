@@ -574,6 +574,51 @@ TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
     }
 }
 
+// The card editor writes the lines as the user left them, so a line deleted
+// or a field typed that moves a card elsewhere leaves it to the check before
+// the save: a source counted over the structure after NX (the second
+// structure's wire deleted), one counted over wires whose count a symbol
+// gives that is defined twice (read in line order) is named.
+TEST_F(EdWindowTest, ASaveNamesACardAnEditMovedInALaterStructureOrThroughASymbol) {
+    struct Case {
+        const char* what;
+        std::string deck;
+        std::function<void(Ed&)> edit;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {"the second structure's first wire deleted",
+         "CM\r\nCE\r\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 1 0 0 300\r\n"
+         "XQ\r\nNX\r\nCM\r\nCE\r\nGW 1 11 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 11 0.4 0 -0.3 0.4 0 0.3 0.001\r\n"
+         "GE 0\r\nEX 0 0 17 0 1 0\r\nFR 0 1 0 0 300\r\nXQ\r\nEN\r\n",
+         [](Ed& ed) {
+             Select(ed, 10);
+             ed.DoKey(446, 0);
+         },
+         "EX 0 0 17 0 1 0"},
+        {"a count given by a symbol defined twice changed",
+         "CM\r\nCE\r\nSY n=9\r\nGW 1 n 0 0 -0.25 0 0 0.25 0.001\r\nSY n=5\r\n"
+         "GW 2 n 0.5 0 -0.25 0.5 0 0.25 0.001\r\nGE 0\r\nEX 0 0 14 0 1 0\r\nFR 0 1 0 0 300\r\nXQ\r\nEN\r\n",
+         [](Ed& ed) {
+             Select(ed, 3);
+             Enter(ed, 3, "7");
+         },
+         "EX 0 0 14 0 1 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        Ed& ed = Open(c.deck);
+        c.edit(ed);
+        dialogs.calls.clear();
+        ASSERT_TRUE(ed.Save_Click());
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_NE(dialogs.calls.back().text.find("\n" + c.named + "\n"), std::string::npos)
+            << dialogs.calls.back().text;
+        EXPECT_EQ(ModelFile("test.nec"), c.deck);
+    }
+}
+
 TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
     Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
     Select(ed, 2);
