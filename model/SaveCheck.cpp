@@ -647,6 +647,32 @@ bool SamePlace(const Place& a, const Place& b, bool lies) {
            b.seg == KeepPlace(static_cast<int>(a.seg), a.segs, b.segs);
 }
 
+// Whether a place on a wire that was stretched or moved still holds the
+// point of the antenna where the place read had its centre: the segment of
+// the wire now that the point lies on.
+bool SamePoint(const Place& x, const Place& y, const Structure& a, const Structure& b) {
+    if (x.wire < 0 || y.wire < 0 || x.key != y.key || x.segs < 1 || y.segs < 1 || x.seg > x.segs)
+        return false;
+    const Geo &was = a.geo[static_cast<std::size_t>(x.wire)], &now = b.geo[static_cast<std::size_t>(y.wire)];
+    if (!was.known || !now.known) return false;
+    std::array<double, 3> point{}, along{};
+    double length = 0, t = 0, off = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        point[i] = was.v[i] + (static_cast<double>(x.seg) - 0.5) / x.segs * (was.v[i + 3] - was.v[i]);
+        along[i] = now.v[i + 3] - now.v[i];
+        length += along[i] * along[i];
+        t += (point[i] - now.v[i]) * along[i];
+    }
+    if (length == 0) return false;
+    t /= length;
+    for (std::size_t i = 0; i < 3; ++i) off += std::pow(point[i] - now.v[i] - t * along[i], 2);
+    // Segments from the wire's first end; a point on the border of two
+    // segments is on neither.
+    const double at = t * y.segs;
+    return off <= 1e-12 * length && at > static_cast<double>(y.seg - 1) + 1e-6 &&
+           at < static_cast<double>(y.seg) - 1e-6;
+}
+
 class Judge {
 public:
     Judge(const std::vector<std::string>& read, const SaveEdits& edits, const std::vector<Line>& after)
@@ -785,7 +811,7 @@ private:
                             const Structure& b) {
         const Place &x = c.places[i], &y = n.places[i];
         if (x.whole && y.whole && x.seg != 0) return x.seg == y.seg && SameBearers(x, y, b);
-        if (SamePlace(x, y, LiesAsItDid(a, b, x.key))) return true;
+        if (SamePlace(x, y, LiesAsItDid(a, b, x.key)) || SamePoint(x, y, a, b)) return true;
         if (x.key.empty() || b.at.count(x.key) || c.first < 0) return false;
         const auto it = a.at.find(y.key);
         return it != a.at.end() && it->second >= c.first && it->second <= c.last;
