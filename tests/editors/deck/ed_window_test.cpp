@@ -11,9 +11,11 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 #include "EdTestSupport.h"
+#include "editors/SegEditCases.h"
 #include "editors/deck/ed/EdLine.h"
 #include "model/Tables.h"
 #include "shell/lib/Fields.h"
@@ -536,6 +538,56 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_FALSE(Ed::Unload());
     EXPECT_TRUE(Ed::IfLoaded());
     EXPECT_EQ(EditorOpen, 1);
+}
+
+// Card lines cut and pasted before another line at random, on decks of
+// separated load groups, two coupling cards over three runs, a symbol
+// defined twice and two structures: the editor writes the lines as they
+// stand, and the save asks (naming a card) exactly where what nec2c
+// computes (impedances, isolation tables) is no longer what the deck read
+// computes.
+TEST_F(EdWindowTest, CardLinesMovedAskExactlyWhereNec2cComputesOtherwise) {
+    REQUIRE_TOOL("nec2c");
+    std::mt19937 random(113);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const auto judged = [](const std::string& line) {
+        const std::string name = line.substr(0, 2);
+        return name == "LD" || name == "EX" || name == "CP" || name == "NT" || name == "TL";
+    };
+    for (const std::vector<std::string>& d :
+         {segedit::kSplitGroups, segedit::kTwoCouplings, segedit::kSymbolAgain, segedit::kTwoStructures}) {
+        root.write("read.nec", decktest::CrLf(d));
+        const segedit::Results read = segedit::Computed(root / "read.nec");
+        ASSERT_FALSE(read.z.empty()) << decktest::CrLf(d);
+        const std::size_t ge = static_cast<std::size_t>(std::find(d.begin(), d.end(), "GE 0") - d.begin());
+        for (int run = 0; run < 5; ++run) {
+            std::vector<std::size_t> cards;
+            for (std::size_t i = ge + 1; i < d.size(); ++i)
+                if (judged(d[i])) cards.push_back(i);
+            const std::size_t from = cards[pick(cards.size())];
+            // Pasted before a line after the first GE and up to EN, the
+            // cut line gone.
+            const std::size_t to = ge + 1 + pick(d.size() - ge - 2);
+            SCOPED_TRACE(d[from] + " before line " + std::to_string(to));
+            Close();
+            Ed& ed = Open(decktest::CrLf(d));
+            Select(ed, static_cast<int>(from));
+            ed.DoKey(246, 0);
+            Select(ed, static_cast<int>(to));
+            ed.DoKey(245, 0);
+            dialogs.calls.clear();
+            dialogs.msgAnswers.assign(4, platform::AnsYes);
+            ASSERT_TRUE(ed.Save_Click());
+            const bool asked = std::any_of(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& call) {
+                return call.text.find("would act otherwise") != std::string::npos;
+            });
+            dialogs.msgAnswers.clear();
+            root.write("saved.nec", ModelFile());
+            Close();  // the run preparation reads the card editor's list while it is open
+            EXPECT_EQ(segedit::SameResults(segedit::Computed(root / "saved.nec"), read), !asked)
+                << ModelFile();
+        }
+    }
 }
 
 // A line deleted that nec2c needs to keep two groups of loads apart (the
