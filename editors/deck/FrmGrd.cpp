@@ -554,7 +554,9 @@ void FrmGrd::Scan() {
             // A deck the check refuses keeps the editor: no older or
             // emptied model gets shown or computed in its place.
             FrmGrd* open = IfLoaded();
-            if (open && !open->UpdGeo()) {
+            // The deck handed to a run passes the check a save passes.
+            if (open && ((code == kGenerateCode && !MovedCardsAccepted(open->m_deck.Moved(), "")) ||
+                         !open->UpdGeo())) {
                 KeyQueue[0] = 0;
                 continue;
             }

@@ -1391,7 +1391,10 @@ Cad::Then Cad::HandOver(int code) {
     }
     GrdSync();
     CntSegs();
-    if (!WriteDeck(EditorDeckPath())) {
+    // The deck handed to a run passes the check a save passes.
+    const bool run = code == 118;
+    if ((run && m_deck.Held() && !MovedCardsAccepted(m_deck.Moved(m_comment), "Zemio")) ||
+        !WriteDeck(EditorDeckPath())) {
         KeyQueue[0] = 0;
         return Then::Wait;
     }

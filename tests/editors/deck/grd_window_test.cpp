@@ -117,6 +117,36 @@ TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
     EXPECT_EQ(WirCnt, wires) << "the model read before stays";
 }
 
+// F7 hands the deck to a run through the check a save passes: the source
+// between two load groups deleted brings the overridden load back, and the
+// question's default keeps the editor and hands nothing on.
+TEST_F(GrdWindow, F7AsksAsASaveDoes) {
+    FrmGrd& w = Open("",
+                     "CM\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\n"
+                     "GE 0\r\nLD 4 2 5 5 500 0\r\nEX 0 0 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\n"
+                     "XQ\r\nEN\r\n");
+    root.write("out/temp.nec", "");
+    // The source row deleted with "Del." on the sources grid.
+    w.Deck().CurGrid = 2;
+    w.GridCtl(2)->SetRow(1);
+    QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
+    ASSERT_EQ(w.Deck().Grd[2].Rows(), 2);
+    // Yes hands the deck on; No keeps the editor (left with Esc then).
+    for (const int answer : {platform::AnsYes, platform::AnsNo}) {
+        root.write("out/temp.nec", "");
+        dialogs.calls.clear();
+        KeyQueue = {0, 0};
+        KeyQueue[1] = 118;  // F7: Generate
+        if (answer == platform::AnsNo) QTimer::singleShot(300, [] { KeyQueue[0] = 27; });
+        dialogs.msgAnswers.assign({answer, platform::AnsNo});
+        FrmGrd::Scan();
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
+            << dialogs.calls[0].text;
+        EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
+    }
+}
+
 TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
     FrmGrd& w = Open(kYagi);
     platform::Grid* grid = w.GridCtl(1);

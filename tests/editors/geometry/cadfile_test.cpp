@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -361,6 +362,32 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
         EXPECT_EQ(CardQuestion().empty(), !k.cardQuestion);
         EXPECT_NE(root.read("groups.nec"), text);
         Cad::Unload();
+    }
+}
+
+// F7 hands the deck to a run through the check a save passes: the source
+// between two load groups deleted brings the overridden load back; Yes
+// hands the deck on, No keeps the editor.
+TEST_F(CadFileTest, F7AsksAsASaveDoes) {
+    root.write("groups.nec", Join({"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                   "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0", "LD 4 2 5 5 500 0",
+                                   "EX 0 1 5 0 1 0", "LD 4 2 2 2 40 0", "FR 0 1 0 0 250", "XQ", "EN"}));
+    Cad& cad = Open(root / "groups.nec");
+    SrcCnt = 0;
+    DeckDirty = -1;
+    for (const int answer : {platform::AnsYes, platform::AnsNo}) {
+        root.write("out/temp.nec", "");
+        dialogs.calls.clear();
+        KeyQueue = {0, 0};
+        QTimer::singleShot(100, [] { KeyQueue[0] = 118; });  // F7: Generate
+        if (answer == platform::AnsNo) QTimer::singleShot(600, [] { KeyQueue[0] = 27; });
+        dialogs.msgAnswers.assign({answer, platform::AnsNo});
+        int mode = 0;
+        cad.DisWed(mode);
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
+            << dialogs.calls[0].text;
+        EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
     }
 }
 
