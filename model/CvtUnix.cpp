@@ -29,12 +29,13 @@ std::string Lower(std::string s) {
 
 // Whether the file is text with a bare LF (one not preceded by CR), read a
 // piece at a time until one is found: a deck of a gigabyte costs no more
-// memory than a piece. False also when it cannot be opened or read to the
-// end of what was judged (a missing file is silent, other failures are
-// reported by OpenF and CloseF).
+// memory than a piece. False also when it cannot be opened (silently: the
+// reader that follows names the file once, a FIFO say) or read to the end
+// of what was judged (CloseF names the file).
 bool TextWithBareLf(const std::string& path) {
     const int n = platform::FreeFile();
-    if (n == 0 || OpenF(n, path, 1) == 0) return false;
+    platform::FileError error;
+    if (n == 0 || !platform::OpenNumbered(n, path, platform::FileMode::Input, error)) return false;
     std::int64_t left = platform::Lof(n);
     std::string piece;
     char before = '\0';
@@ -90,9 +91,11 @@ bool Rewrite(const std::string& model) {
 double CvtUnix(int ask) {
     if (Lower(ModelExt) == ".ez") return 0;
     const std::string model = ModelDir + ModelName + ModelExt;
+    // Its questions belong to the save: an end request waits for them.
+    const SaveUnderWay converting;
     // Another program's save between this read and the rewrite is asked
-    // about before it is written over.
-    HeldFile read;
+    // about before it is written over; no window holds the text meanwhile.
+    HeldFile read("it is not converted.");
     read.Take(model);
     if (!TextWithBareLf(model)) return 0;
     // A file meant as a deck that holds none is not offered a conversion:

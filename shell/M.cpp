@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVersionNumber>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -53,6 +54,7 @@ M* g_m = nullptr;
 MainWinHooks g_hooks;
 
 constexpr int kCode = 113;
+constexpr int kCloseRetryMs = 50;  // a close asked for during a save is done once it is over
 // Default outer size, twips.
 constexpr int kDesignWidth = 5220;
 constexpr int kDesignHeight = 6270;
@@ -350,6 +352,14 @@ void M::Form_Load() {
 }
 
 void M::closeEvent(QCloseEvent* event) {
+    // Never from inside a save (a window manager's close while a long one
+    // serves the windows): the settings rewrite and the windows' unload
+    // would run in the middle of it. The close is done once it is over.
+    if (SavesUnderWay()) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+        return;
+    }
     // Only Yes (saved) or No at an editor's save question ends the program;
     // a close asked for while the question is open counts as its Cancel.
     static bool settling = false;

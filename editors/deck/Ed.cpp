@@ -986,6 +986,7 @@ bool Ed::WriteDeck(const std::string& folder, const std::string& name, const std
 }
 
 bool Ed::SaveDeck() {
+    const SaveUnderWay saving;
     std::string ext = ModelExt;
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext == ".out") {

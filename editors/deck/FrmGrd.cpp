@@ -588,6 +588,7 @@ int FrmGrd::AskSave() {
 }
 
 bool FrmGrd::SaveDeck() {
+    const SaveUnderWay saving;
     if (!LeaveFocusedBox()) return false;
     if (ScaleOf(TxtGS->text().toStdString()) != GsScale) LeaveScale();
     std::string ext = ModelExt;

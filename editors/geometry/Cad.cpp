@@ -582,6 +582,7 @@ void Cad::Form_Unload() {
 }
 
 int Cad::SavNec() {
+    const SaveUnderWay saving;
     if (!TypedTaken()) return 0;
     GrdSync();
     if (ModelExt == ".out") return -1;

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -41,10 +44,15 @@ struct OpenFile {
     bool writing = false;   // last access wrote: a read must reposition first
     std::string path;       // as opened
     std::string target;     // Output: the file the temporary one replaces
-    std::string temp;       // Output: the temporary file being written
+    std::string temp;       // Output: the temporary's name (empty while it has none)
     int lock = -1;          // Output: a second descriptor of it that holds its lock until the rename
+    std::string letters;    // Output: the six letters of the texts it keeps
+    std::string inode;      // Output: the target's inode, as those names hold it (empty: a new file)
+    bool owned = true;      // Output: the temporary has the target's owner
     bool keepTemp = false;  // Output: the temporary holds the only whole new text beside a cut file
     bool ownName = false;   // Output: the name gets a file of its own (Links::Replaced)
+    bool marked = false;    // Output: an in-place write gave the target its kept folder (kKeptAttribute)
+    std::string markBefore; // Output: the target's kept folder before that, to be put back
     off_t kept = 0;         // Append: the length the file had when opened
     int failure = 0;        // errno of the first failed write (Input: read), 0 none
     bool wrote = false;     // something was written through the number
@@ -87,41 +95,58 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// The temporary files of a save of the file called name: "." name, this
-// program's own mark, then six letters or digits. Only names of this form
-// are ever taken for a killed save's temporary: no user or other program
-// chooses them, so no file of theirs is removed.
+// The texts a save keeps beside the file it writes, each named "." name,
+// a mark of this program's own, six letters or digits (the same for the
+// texts of one save) and, where the file was there, "-" and its inode, so
+// that they are found under every name of the file: the new text once it
+// is whole, the copy of the old text an in-place write makes, and the
+// temporary file itself where the file system has no unnamed files (a
+// text that may not have been written to its end). No user or other
+// program chooses such names, so no file of theirs is ever taken for one.
 constexpr const char* kTempMark = ".zemio-save-";
-constexpr std::size_t kTempLetters = 6;
-// The whole texts an in-place write keeps beside the file while it writes
-// (WriteInPlace): the new one and the old one, both with the six letters
-// of the save's temporary file.
 constexpr const char* kNewMark = ".zemio-new-";
 constexpr const char* kOldMark = ".zemio-old-";
-
-std::string TemporaryHead(const std::string& name) { return "." + name + kTempMark; }
+constexpr std::size_t kTempLetters = 6;
+// The extended attribute an in-place write gives the file while it writes:
+// the folder its texts are kept in, so that a name of the file in another
+// folder (a hard link) finds them too.
+constexpr const char* kKeptAttribute = "user.zemio.kept";
 
 bool IsLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// Whether entry is "." name, the mark, then six letters or digits.
-bool IsMarkedOf(const std::string& entry, const std::string& name, const char* mark) {
-    const std::string head = "." + name + mark;
-    if (entry.size() != head.size() + kTempLetters || entry.compare(0, head.size(), head) != 0) return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end(),
-                       IsLetterOrDigit);
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-    return IsMarkedOf(entry, name, kTempMark);
+std::string KeptName(const std::string& folder, const std::string& name, const char* mark,
+                     const std::string& letters, const std::string& inode) {
+    return folder + "." + name + mark + letters + (inode.empty() ? "" : "-" + inode);
 }
 
-// The name under which an in-place write keeps a whole text of target:
-// beside it, with the mark and the six letters of the save's temporary.
-std::string KeptName(const std::string& target, const char* mark, const std::string& temp) {
-    const auto [folder, name] = SplitPath(target);
-    return folder + "." + name + mark + temp.substr(temp.size() - kTempLetters);
+// A folder entry read as a text a save kept: the name of the file, the
+// mark, the letters and the inode (empty in the form without one).
+struct KeptEntry {
+    std::string name;
+    const char* mark = nullptr;
+    std::string letters, inode;
+};
+
+bool ParseKept(const std::string& entry, KeptEntry& kept) {
+    for (const char* mark : {kTempMark, kNewMark, kOldMark}) {
+        const std::size_t at = entry.rfind(mark);
+        if (entry.empty() || entry[0] != '.' || at == std::string::npos || at < 2) continue;
+        const std::string rest = entry.substr(at + std::strlen(mark));
+        const std::string tail = rest.size() >= kTempLetters ? rest.substr(kTempLetters) : std::string("?");
+        if (!std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), kTempLetters)),
+                         IsLetterOrDigit) ||
+            (!tail.empty() && (tail[0] != '-' || !AllDigits(std::string_view(tail).substr(1)))))
+            continue;
+        kept = {entry.substr(1, at - 1), mark, rest.substr(0, kTempLetters), tail.empty() ? "" : tail.substr(1)};
+        return true;
+    }
+    return false;
 }
 
 // The call a test hands to see each step of a save; empty: none.
@@ -148,8 +173,7 @@ bool LockedByASave(const std::string& path) {
     return !free;
 }
 
-// A temporary name that is free now: head followed by six random letters
-// or digits.
+// Six random letters or digits.
 std::string RandomTail() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kTempLetters] = {};
@@ -164,46 +188,64 @@ std::string RandomTail() {
     return tail;
 }
 
-// A locked file that gets its temporary name only once it is locked: an
-// unnamed file in the folder, locked, then linked under the name. The
-// clean-up of another save can then never find it unlocked. -1 with errno
-// when the folder's file system has no unnamed files.
-int NamedLockedFile(const std::string& folder, const std::string& head, std::string& temp) {
+// The path through which an open unnamed file can be given a name.
+std::string OwnDescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An unnamed file in the folder, locked: it gets a name only once its text
+// is whole (NameKept), so that a save killed before leaves nothing behind.
+// -1 with errno when the folder's file system has no unnamed files (or
+// there is no /proc to name them through).
+int UnnamedLockedFile(const std::string& folder) {
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    flock(fd, LOCK_EX | LOCK_NB);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + head + RandomTail();
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
-        if (errno != EEXIST) break;
+    if (access(OwnDescriptorPath(fd).c_str(), F_OK) != 0) {
+        close(fd);
+        errno = EOPNOTSUPP;
+        return -1;
     }
-    const int code = errno;
-    close(fd);
-    errno = code;
-    return -1;
+    flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 
-// A new temporary file beside target, with target's permissions and owner
-// (or those a new file gets: also where target is a link the new file
-// replaces, ownName), locked from before it has its name until the save's
-// rename is done, so that no other save of the same file takes it for a
-// killed one's. -1 with errno on failure.
-int OpenTemporary(const std::string& target, std::string& temp, bool ownName = false) {
+// Gives the temporary open as fd (named temp, or unnamed when temp is
+// empty) the name kept; temp becomes it. The errno of a failure, 0 done.
+int NameKept(int fd, std::string& temp, const std::string& kept) {
+    const int done = temp.empty() ? linkat(AT_FDCWD, OwnDescriptorPath(fd).c_str(), AT_FDCWD, kept.c_str(),
+                                           AT_SYMLINK_FOLLOW)
+                                  : rename(temp.c_str(), kept.c_str());
+    if (done != 0) return errno;
+    temp = kept;
+    return 0;
+}
+
+// A new temporary file beside target, locked until the save's rename is
+// done, so that no other save takes it for a killed one's. It has no name
+// (temp empty) until its text is whole; where the file system has no
+// unnamed files it is named with the temporary mark, the letters and the
+// inode at once, and letters become its own. It gets target's permissions
+// and owner (or those a new file gets: also where target is a link the new
+// file replaces, ownName); owned tells whether the owner could be given.
+// -1 with errno on failure.
+int OpenTemporary(const std::string& target, std::string& letters, const std::string& inode,
+                  std::string& temp, bool& owned, bool ownName = false) {
     struct stat st {};
     const bool existed = (ownName ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0 &&
                          S_ISREG(st.st_mode) && (!ownName || st.st_nlink == 1);
     const auto [folder, name] = SplitPath(target);
-    int fd = NamedLockedFile(folder, TemporaryHead(name), temp);
+    temp.clear();
+    int fd = UnnamedLockedFile(folder);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
-        // No unnamed files here (or no /proc): named first, locked at once.
-        temp = folder + TemporaryHead(name) + "XXXXXX";
-        fd = mkostemp(temp.data(), O_CLOEXEC);
+        // No unnamed files here: named first, locked at once.
+        temp = KeptName(folder, name, kTempMark, "XXXXXX", inode);
+        const int suffix = inode.empty() ? 0 : static_cast<int>(inode.size() + 1);
+        fd = mkostemps(temp.data(), suffix, O_CLOEXEC);
         if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+        letters = temp.substr(temp.size() - static_cast<std::size_t>(suffix) - kTempLetters, kTempLetters);
     }
     if (fd < 0) return -1;
+    owned = true;
     if (existed) {
-        [[maybe_unused]] const int owned = fchown(fd, st.st_uid, st.st_gid);
+        owned = fchown(fd, st.st_uid, st.st_gid) == 0;
         fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = umask(0);
@@ -213,30 +255,38 @@ int OpenTemporary(const std::string& target, std::string& temp, bool ownName = f
     return fd;
 }
 
-// Removes the temporary files that saves of target killed while writing
-// left beside it. One that a save (of this or another process) is still
-// writing is locked and stays; a name that no longer leads to the file
-// that was locked (it was renamed meanwhile) is left too.
-void RemoveStaleTemporaries(const std::string& target) {
-    const auto [folder, name] = SplitPath(target);
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsTemporaryOf(entry->d_name, name)) continue;
-        const std::string path = folder + entry->d_name;
-        if (!LockedByASave(path)) unlink(path.c_str());
-    }
-    closedir(dir);
+// The name of the user with that id, else the id.
+std::string UserName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+    return "the user of id " + std::to_string(uid);
 }
 
-// Whether path is a file its owner marked read-only. The owner's write bit
-// decides, not access(2): root may write any file, but a file marked so
-// is not meant to be replaced. With follow false a symbolic link at path
-// is looked at itself (a link is never marked).
-bool MarkedReadOnly(const std::string& path, bool follow = true) {
+// Whether the file at path is one this user may not write, and error then
+// says why, as a refusal of the file (readOnly): a file its owner marked
+// read-only (no owner write bit: root would be let through by the system,
+// but a file marked so is not meant to be replaced), or, where users count
+// (a user's file, users), one the system gives this user no right to
+// write (another user's file in a folder anyone may write: renaming over
+// it would take it from its owner). With follow false a symbolic link at
+// path is looked at itself (a link is never marked).
+bool Unwritable(const std::string& path, bool follow, bool users, FileError& error) {
     struct stat st {};
     const int found = follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
-    return found == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+    if (found != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string why;
+    if ((st.st_mode & S_IWUSR) == 0)
+        why = "The file is marked read-only";
+    else if (users && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        why = st.st_uid == geteuid() ? "You have no right to write the file"
+                                     : "You have no right to write the file: it belongs to " + UserName(st.st_uid);
+    if (why.empty()) return false;
+    Fail(error, EACCES);
+    error.text = why;
+    error.readOnly = true;
+    return true;
 }
 
 // Refuses what is not a regular file: a folder as "Is a directory", a FIFO,
@@ -259,9 +309,13 @@ int OpenDescriptor(const std::string& path, FileMode mode, bool& readOnly, OpenF
     switch (mode) {
         case FileMode::Input:
             return open(path.c_str(), O_RDONLY | kOpen);
-        case FileMode::Output:
+        case FileMode::Output: {
             file.target = file.ownName ? path : ReplacedFile(path);
-            return OpenTemporary(file.target, file.temp, file.ownName);
+            struct stat st {};
+            if (!file.ownName && stat(file.target.c_str(), &st) == 0) file.inode = std::to_string(st.st_ino);
+            file.letters = RandomTail();
+            return OpenTemporary(file.target, file.letters, file.inode, file.temp, file.owned, file.ownName);
+        }
         case FileMode::Append:
             return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | kOpen, 0666);
         case FileMode::Binary: {
@@ -341,12 +395,8 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     if (Find(n)) return Fail(error, EBUSY);
     if (path.empty()) return Fail(error, ENOENT);
     const bool ownName = mode == FileMode::Output && links == Links::Replaced;
-    if ((mode == FileMode::Output || mode == FileMode::Append) && MarkedReadOnly(path, !ownName)) {
-        Fail(error, EACCES);
-        error.text = "The file is marked read-only";
-        error.readOnly = true;
+    if ((mode == FileMode::Output || mode == FileMode::Append) && Unwritable(path, !ownName, !ownName, error))
         return false;
-    }
     // Only regular files are opened: looked at first, so that no device is
     // opened at all, and checked again on the descriptor.
     struct stat st {};
@@ -397,15 +447,19 @@ namespace {
 
 // Names the temporary file of an Output, which holds the whole new text
 // now that every byte is with the system, as a whole text kept beside the
-// target (the mark and the same six letters): a kill from here until the
-// text is in the target's place leaves it for KilledSaves, never for the
-// clean-up of partial temporaries. The errno of a failure, 0 when done.
+// target (KeptName): a kill from here until the text is in the target's
+// place leaves it for KilledSaves. Before, it had no name (or the
+// temporary one). The errno of a failure, 0 when done.
 int MarkWhole(OpenFile& file) {
-    const std::string whole = KeptName(file.target, kNewMark, file.temp);
-    if (rename(file.temp.c_str(), whole.c_str()) != 0) return errno;
-    file.temp = whole;
-    Step("new text kept");
-    return 0;
+    const auto [folder, name] = SplitPath(file.target);
+    for (int attempt = 0;; ++attempt) {
+        const int code = NameKept(file.lock, file.temp, KeptName(folder, name, kNewMark, file.letters, file.inode));
+        if (code != EEXIST || attempt == 100) {
+            if (code == 0) Step("new text kept");
+            return code;
+        }
+        file.letters = RandomTail();
+    }
 }
 
 // Flushes what was written to the disk and closes the stream; the errno of
@@ -472,48 +526,83 @@ void SyncFolder(const std::string& path) {
 
 // Copies the old text of the target (open as target, size bytes) into a
 // temporary file of its own, flushed to the disk, and only then names it
-// kept (a kill before leaves a part under a temporary's name, which the
-// next save removes). The copy stays open (and locked) as backup; -1 with
-// the errno in code on failure.
-int KeepOldText(const std::string& targetName, int target, off_t size, const std::string& kept, int& code) {
-    std::string temp;
-    const int backup = OpenTemporary(targetName, temp);
+// kept (unnamed until then, a kill before leaves nothing of it). The copy
+// stays open (and locked) as backup; -1 with the errno in code on failure.
+int KeepOldText(OpenFile& file, int target, off_t size, const std::string& kept, int& code) {
+    std::string temp, letters = file.letters;
+    bool owned = true;
+    const int backup = OpenTemporary(file.target, letters, file.inode, temp, owned);
     if (backup < 0) {
         code = errno != 0 ? errno : EIO;
         return -1;
     }
     code = CopyOver(target, backup, size);
     Step("old text copied");
-    if (code == 0 && rename(temp.c_str(), kept.c_str()) != 0) code = errno;
+    if (code == 0) code = NameKept(backup, temp, kept);
     if (code == 0) {
         SyncFolder(kept);
         Step("old text kept");
         return backup;
     }
-    unlink(temp.c_str());
+    if (!temp.empty()) unlink(temp.c_str());
     close(backup);
     return -1;
 }
 
+// The folder of path as an absolute path ending in "/", empty when it
+// cannot be told.
+std::string AbsoluteFolder(const std::string& path) {
+    const std::string folder = SplitPath(path).first;
+    char* real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return {};
+    std::string absolute(real);
+    std::free(real);
+    return absolute.ends_with('/') ? absolute : absolute + "/";
+}
+
+// Gives the target the folder its texts are kept in (kKeptAttribute), so
+// that the next open by any of its names finds them; where the file
+// system keeps no such attributes, its own folder is looked in only.
+void MarkKeptFolder(OpenFile& file) {
+    std::vector<char> before(4096);
+    const ssize_t got = getxattr(file.target.c_str(), kKeptAttribute, before.data(), before.size());
+    if (got > 0) file.markBefore.assign(before.data(), static_cast<std::size_t>(got));
+    const std::string folder = AbsoluteFolder(file.target);
+    file.marked = !folder.empty() &&
+                  setxattr(file.target.c_str(), kKeptAttribute, folder.data(), folder.size(), 0) == 0;
+}
+
+// Once none of its texts is kept: the target's kept folder as it was.
+void PutMarkBack(OpenFile& file) {
+    if (!file.marked) return;
+    file.marked = false;
+    if (file.markBefore.empty())
+        removexattr(file.target.c_str(), kKeptAttribute);
+    else
+        setxattr(file.target.c_str(), kKeptAttribute, file.markBefore.data(), file.markBefore.size(), 0);
+}
+
 // Writes the new text (the whole temporary file, flushed to the disk and
 // named as a whole text kept, MarkWhole) into the target itself, so that
-// its other hard links keep leading to it: a rename would give the name a
-// file of its own. First a copy of the old text is named beside it too
-// (KilledSaves): a kill during the write leaves both for the next open to
-// offer. The room for the new text is taken before it is written, and a
-// write that fails puts the old text back (failing that, the copy takes
-// the name: the old text whole under it, the links split). The old text's
-// copy goes once the new text is in place, then the new one's (Close), so
-// that a kill in between leaves only a copy of what the file holds.
-// The errno of the write's failure, 0 when all went well.
+// its other hard links keep leading to it and its owner stays: a rename
+// would give the name a file of its own. First a copy of the old text is
+// named beside it too, and the file told where they are (KilledSaves): a
+// kill during the write leaves both for the next open to offer, by any of
+// the file's names. The room for the new text is taken before it is
+// written, and a write that fails puts the old text back (failing that,
+// the copy takes the name: the old text whole under it, the links split).
+// The old text's copy goes once the new text is in place, then the new
+// one's (Close), so that a kill in between leaves only a copy of what the
+// file holds. The errno of the write's failure, 0 when all went well.
 int WriteInPlace(OpenFile& file) {
     const int target = open(file.target.c_str(), O_RDWR | O_CLOEXEC);
     if (target < 0) return errno;
     flock(target, LOCK_EX);  // one in-place write of the file at a time
     const off_t size = SizeOf(file.lock), oldSize = SizeOf(target);
-    const std::string oldName = KeptName(file.target, kOldMark, file.temp);
+    const auto [folder, name] = SplitPath(file.target);
+    const std::string oldName = KeptName(folder, name, kOldMark, file.letters, file.inode);
     int code = size < 0 || oldSize < 0 ? EIO : 0;
-    const int backup = code == 0 ? KeepOldText(file.target, target, oldSize, oldName, code) : -1;
+    const int backup = code == 0 ? KeepOldText(file, target, oldSize, oldName, code) : -1;
     if (code == 0 && size > oldSize && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         code = errno;
@@ -534,12 +623,19 @@ int WriteInPlace(OpenFile& file) {
     return code;
 }
 
-// Puts the new text in the target's place: renamed over it, or written
-// into it where the file has other hard links (unless the name gets a file
-// of its own). The errno of a failure.
-int Replace(OpenFile& file) {
+// Whether the new text goes into the target itself: where the file has
+// other hard links or the temporary could not be given its owner (unless
+// the name gets a file of its own).
+bool GoesInPlace(const OpenFile& file) {
     struct stat st {};
-    if (!file.ownName && stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    return !file.ownName && stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_nlink > 1 || !file.owned);
+}
+
+// Puts the new text in the target's place: renamed over it, or written
+// into it (inPlace). The errno of a failure.
+int Replace(OpenFile& file, bool inPlace) {
+    if (inPlace) {
         const int code = WriteInPlace(file);
         if (code == 0) unlink(file.temp.c_str());
         return code;
@@ -548,16 +644,21 @@ int Replace(OpenFile& file) {
 }
 
 // Closes the stream and keeps (commit) or drops what was written; the
-// errno of the first failure, 0 when all went well.
+// errno of the first failure, 0 when all went well. A temporary that never
+// had a name leaves nothing.
 int Close(OpenFile& file, bool commit) {
+    // A file written into is told where its texts are kept before the
+    // first of them is named.
+    const bool inPlace = commit && file.mode == FileMode::Output && GoesInPlace(file);
+    if (inPlace) MarkKeptFolder(file);
     int code = Finish(file, commit);
     if (!commit && code == 0) code = ECANCELED;
     if (file.mode == FileMode::Output) {
         if (code == 0) Step("new text written");
-        if (code == 0) code = Replace(file);
-        if (code != 0 && !file.keepTemp) unlink(file.temp.c_str());
+        if (code == 0) code = Replace(file, inPlace);
+        if (code != 0 && !file.keepTemp && !file.temp.empty()) unlink(file.temp.c_str());
+        if (!file.keepTemp) PutMarkBack(file);
         if (file.lock >= 0) close(file.lock);
-        if (code == 0) RemoveStaleTemporaries(file.target);
     } else if (file.mode == FileMode::Append && code != 0) {
         [[maybe_unused]] const int cut = truncate(file.path.c_str(), file.kept);
     }
@@ -719,20 +820,81 @@ bool IsOpenFor(int n, FileMode mode) {
 
 std::string WrittenFile(const std::string& path) { return ReplacedFile(path); }
 
+std::string NameOnDisk(const std::string& path) {
+    struct stat st {};
+    const auto [folder, name] = SplitPath(path);
+    if (name.empty() || lstat(path.c_str(), &st) == 0) return path;
+    const std::string base = folder.size() > 1 ? NameOnDisk(folder.substr(0, folder.size() - 1)) + "/" : folder;
+    if (name.find("\xEF\xBF\xBD") == std::string::npos) return base + name;  // no byte replaced
+    const QString shown = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    std::string found;
+    DIR* dir = opendir(base.empty() ? "." : base.c_str());
+    if (!dir) return path;
+    int matches = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view bytes(entry->d_name);
+        if (QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())) != shown) continue;
+        found = base + entry->d_name;
+        ++matches;
+    }
+    closedir(dir);
+    return matches == 1 ? found : base + name;
+}
+
+bool OwnFileToWrite(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) != 0;
+}
+
+bool OutputOpen() {
+    return std::any_of(g_files.begin(), g_files.end(),
+                       [](const auto& open) { return open.second.mode == FileMode::Output; });
+}
+
+namespace {
+
+// The folder an in-place write of the file open as path told it its texts
+// are kept in (kKeptAttribute), empty for none.
+std::string KeptFolderMark(const std::string& path) {
+    std::vector<char> folder(4096);
+    const ssize_t got = getxattr(path.c_str(), kKeptAttribute, folder.data(), folder.size());
+    return got > 0 ? std::string(folder.data(), static_cast<std::size_t>(got)) : std::string();
+}
+
+}  // namespace
+
 std::vector<KilledSave> KilledSaves(const std::string& path) {
     const std::string target = ReplacedFile(path);
     const auto [folder, name] = SplitPath(target);
-    std::map<std::string, KilledSave> found;  // by the six letters they share
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return {};
-    while (const dirent* entry = readdir(dir)) {
-        const std::string entryName = entry->d_name;
-        const bool isNew = IsMarkedOf(entryName, name, kNewMark);
-        if (!isNew && !IsMarkedOf(entryName, name, kOldMark)) continue;
-        KilledSave& killed = found[entryName.substr(entryName.size() - kTempLetters)];
-        (isNew ? killed.newText : killed.oldText) = folder + entryName;
+    struct stat file {};
+    const bool there = stat(target.c_str(), &file) == 0;
+    std::vector<std::string> folders{folder};
+    const std::string marked = there ? KeptFolderMark(target) : std::string();
+    if (!marked.empty() && marked != AbsoluteFolder(target)) folders.push_back(marked);
+    std::map<std::pair<std::string, std::string>, KilledSave> found;  // by folder and the letters they share
+    for (const std::string& where : folders) {
+        DIR* dir = opendir(where.empty() ? "." : where.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = readdir(dir)) {
+            KeptEntry kept;
+            struct stat st {};
+            const std::string keptPath = where + entry->d_name;
+            if (!ParseKept(entry->d_name, kept) || lstat(keptPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            // Of this file: by its name beside it, or by its identity.
+            const bool byName = where == folder && kept.name == name;
+            const bool byFile = there && kept.inode == std::to_string(file.st_ino) && st.st_dev == file.st_dev;
+            if (!byName && !byFile) continue;
+            KilledSave& killed = found[{where, kept.letters}];
+            if (kept.mark == kOldMark) {
+                killed.oldText = keptPath;
+            } else {
+                killed.newText = keptPath;
+                killed.newPerhapsCut = kept.mark == kTempMark;
+            }
+        }
+        closedir(dir);
     }
-    closedir(dir);
     std::vector<KilledSave> left;
     for (const auto& [letters, killed] : found)
         if ((killed.newText.empty() || !LockedByASave(killed.newText)) &&

@@ -9,24 +9,28 @@
 // that what was logged stays visible, and cuts the file back to its former
 // length when a write or the close fails. A process killed while writing
 // leaves the old file whole (Output) or the old file plus whole or partial
-// new lines (Append). The temporary file of an Output is called
-// ".<name>.zemio-save-" and six letters or digits while it is written; a
-// killed Output's (never a whole text: the last bytes were not yet handed
-// to the system) is removed by the next Output of the same file that
-// succeeds. Once every byte is written it is renamed ".<name>.zemio-new-"
-// and the six letters, a whole text kept, and only then flushed to the
-// disk and put in the file's place: a kill in between leaves the old file
-// whole and the new text beside it, which KilledSaves finds and nothing
-// here removes. A file with other hard links is not renamed over (that
-// would give the name a file of its own): the old text is copied to
-// ".<name>.zemio-old-" and the same letters, and only then is the new text
-// written into the file itself (the old one put back when that write
-// fails); the old text's copy goes once the new text is in place, then the
-// new one's. A kill during that write leaves the file cut but both texts
-// whole beside it. No other file is ever
-// removed, and a temporary another save still writes stays: each is locked
-// from its creation until its rename or removal, so that two saves of one
-// file at once both succeed.
+// new lines (Append). The temporary file of an Output has no name while it
+// is written (a killed Output leaves nothing); once every byte is written
+// it is named ".<name>.zemio-new-", six letters or digits and "-" with the
+// file's inode, a whole text kept, and only then flushed to the disk and
+// put in the file's place: a kill in between leaves the old file whole and
+// the new text beside it, which KilledSaves finds and nothing here
+// removes. (Where the file system has no unnamed files, the temporary is
+// named ".<name>.zemio-save-" with the letters and inode while it is
+// written: what a kill leaves under that name may not be whole, and is
+// found as such.) A file with other hard links, or one whose owner the new
+// file could not be given (another user's file this user may write), is
+// not renamed over (that would give the name a file of its own, or take
+// the file from its owner): the old text is copied to ".<name>.zemio-old-"
+// and the same letters and inode, the file is told the folder they are in
+// (an extended attribute, where the file system keeps them), and only then
+// is the new text written into the file itself (the old one put back when
+// that write fails); the old text's copy goes once the new text is in
+// place, then the new one's. A kill during that write leaves the file cut
+// but both texts whole beside it, found by every name of the file. No file
+// is ever removed here but the save's own texts, and a text another save
+// still writes stays: each is locked from its creation until its rename or
+// removal, so that two saves of one file at once both succeed.
 // A symbolic link is written through: Output replaces the file it leads to
 // (WrittenFile), and the link stays; unless the Output is opened with
 // Links::Replaced, which gives the name a new file of its own.
@@ -38,7 +42,10 @@
 // CloseFile reports it).
 // A file its owner marked read-only (no owner write bit) is never written
 // by Output or Append, whoever runs the program (also root, whom the
-// system's own permission check would let through).
+// system's own permission check would let through); nor is a file the
+// system gives this user no right to write (another user's file in a
+// folder anyone may write), unless the Output gives its name a new file
+// of its own (Links::Replaced).
 // Differs from the original platform: a line read ends at LF, CR LF or CR
 // alike, and the failure reasons are the platform's own (errno) texts.
 #pragma once
@@ -61,7 +68,7 @@ enum class FileMode {
 struct FileError {
     int code = 0;           // errno value, 0 none
     std::string text;       // the platform's description
-    bool readOnly = false;  // a write refused because the file is marked read-only
+    bool readOnly = false;  // a write refused because the file is marked read-only or not the user's to write
     bool reading = false;   // a read failed (not a write)
     // The file or a folder on its path does not exist.
     bool Missing() const;
@@ -134,16 +141,35 @@ bool IsOpenFor(int n, FileMode mode);
 // else path itself.
 std::string WrittenFile(const std::string& path);
 
-// The whole texts that Outputs of the file at path (as WrittenFile
-// resolves it), killed once their new text was whole, left beside it: the
-// new text and the copy of the old one an in-place write makes, each a
-// path, empty where that one is not there (no in-place write, a kill
-// before the copy was whole, or after it was dropped). Those of a save
-// still writing (locked) are not listed.
+// The texts that Outputs of the file at path (as WrittenFile resolves it),
+// killed before they were done, left: the new text and the copy of the old
+// one an in-place write makes, each a path, empty where that one is not
+// there (no in-place write, a kill before the copy was whole, or after it
+// was dropped). They are found by the file itself, whatever name the save
+// wrote it by: beside it under its own name, beside it under any name by
+// its device and inode, and in the folder an in-place write told the file
+// (another folder where it has a hard link). newPerhapsCut: the new text
+// is a temporary the save was still writing (a file system without unnamed
+// files), perhaps not whole. Those of a save still writing (locked) are
+// not listed.
 struct KilledSave {
     std::string newText, oldText;
+    bool newPerhapsCut = false;
 };
 std::vector<KilledSave> KilledSaves(const std::string& path);
+
+// The path whose bytes name the file shown as path. A name that is not
+// UTF-8 is shown (and comes back from a file dialog) with each of its
+// bytes that are not replaced; where path names nothing, the one entry of
+// its folder that is shown so is taken (folders too). Otherwise path.
+std::string NameOnDisk(const std::string& path);
+
+// Whether the file at path is this user's own and not marked read-only: a
+// rename over it takes nothing from anyone.
+bool OwnFileToWrite(const std::string& path);
+
+// Whether a file is open for Output (a save is writing it).
+bool OutputOpen();
 
 // The call a test hands to be told each step of a save ("temporary made",
 // "new text kept", "new text written", "old text copied", "old text kept",

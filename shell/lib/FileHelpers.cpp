@@ -127,7 +127,9 @@ bool RunDialog(const platform::FileDialogRequest& request, std::string& folder, 
                std::string& ext) {
     std::string path;
     const bool chosen = platform::Dialogs().FileDialog(request, path) && !path.empty();
-    if (chosen) TakeChoice(path, folder, name, ext);
+    // A name that is not UTF-8 comes back as shown: the file is named by
+    // its own bytes.
+    if (chosen) TakeChoice(platform::NameOnDisk(path), folder, name, ext);
     std::error_code ignored;
     if (!RootDir.empty()) fs::current_path(RootDir, ignored);
     return chosen;
@@ -185,9 +187,13 @@ void ErrorBox(const std::string& text) { platform::MsgBox(text, platform::MbExcl
 
 namespace {
 
-// The one box of a write that did not happen or did not complete.
+// The one box of a write that did not happen or did not complete: a file
+// that was there keeps its text, and none is made where there was none.
 void WriteFailedBox(const std::string& path, const std::string& cause) {
-    ErrorBox("Write failed - " + cause + "\nThe file keeps its former contents.\nFile  =" + path +
+    std::error_code ec;
+    const bool there = fs::exists(fs::symlink_status(path, ec));
+    ErrorBox("Write failed - " + cause +
+             (there ? "\nThe file keeps its former contents." : "\nNo file was made.") + "\nFile  =" + path +
              "\nCurDir=" + CurDir());
 }
 
@@ -249,19 +255,54 @@ bool OtherProgramsTextKept(int n, const std::string& path) {
     return true;
 }
 
+// The number of bytes, from the places a and b are at and at most count,
+// before the first that differs (or either ends).
+std::uint64_t SameRun(std::istream& a, std::istream& b, std::uint64_t count) {
+    std::vector<char> one(std::size_t{1} << 16), two(one.size());
+    std::uint64_t same = 0;
+    while (same < count) {
+        const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(one.size(), count - same));
+        a.read(one.data(), want);
+        b.read(two.data(), want);
+        const std::streamsize got = std::min(a.gcount(), b.gcount());
+        const auto differs = std::mismatch(one.begin(), one.begin() + got, two.begin()).first;
+        same += static_cast<std::uint64_t>(differs - one.begin());
+        if (differs != one.begin() + got || got < want) break;
+    }
+    return same;
+}
+
+// The size of the file at path, -1 when it cannot be looked at.
+std::int64_t SizeAt(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
 // Whether two files hold the same bytes (both there and read to the end).
 bool SameBytes(const std::string& a, const std::string& b) {
-    std::error_code ea, eb;
-    if (fs::file_size(a, ea) != fs::file_size(b, eb) || ea || eb) return false;
+    const std::int64_t size = SizeAt(a);
+    if (size < 0 || size != SizeAt(b)) return false;
     std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-    std::vector<char> one(std::size_t{1} << 16), two(one.size());
-    while (x && y) {
-        x.read(one.data(), static_cast<std::streamsize>(one.size()));
-        y.read(two.data(), static_cast<std::streamsize>(two.size()));
-        if (x.gcount() != y.gcount() || !std::equal(one.begin(), one.begin() + x.gcount(), two.begin()))
-            return false;
-    }
-    return x.eof() && y.eof();
+    return x && y && SameRun(x, y, static_cast<std::uint64_t>(size)) == static_cast<std::uint64_t>(size);
+}
+
+// Whether the file at path holds what a write of newer into a file that
+// held older leaves when it is stopped on the way: the start of the new
+// text and, after it, the rest of the old one (as long as the longer of
+// what was written and the old text). A text saved there since is not.
+bool CutBetween(const std::string& path, const std::string& newer, const std::string& older) {
+    const std::int64_t size = SizeAt(path), newSize = SizeAt(newer), oldSize = SizeAt(older);
+    if (size < 0 || newSize < 0 || oldSize < 0) return false;
+    std::ifstream file(path, std::ios::binary), n(newer, std::ios::binary), o(older, std::ios::binary);
+    const auto written = static_cast<std::int64_t>(
+        SameRun(file, n, static_cast<std::uint64_t>(std::min(size, newSize))));
+    if (size != std::max(written, oldSize)) return false;
+    file.clear();
+    file.seekg(written);
+    o.seekg(written);
+    const auto rest = static_cast<std::uint64_t>(size - written);
+    return rest == 0 || SameRun(file, o, rest) == rest;
 }
 
 // Puts the text kept at kept in the file at path, through the safe save
@@ -273,28 +314,62 @@ bool PutKeptText(const std::string& kept, const std::string& path) {
     return false;
 }
 
-// The question about the texts a killed in-place write left beside path.
-int AskAboutKilledSave(const std::string& path, const platform::KilledSave& killed, bool fileIsOld,
-                       const std::string& yes, const std::string& no) {
-    const char* const state =
-        fileIsOld ? "The file holds its text from before that save.\n"
-        : killed.oldText.empty()
-            ? "That save had not yet written the file: it holds the text from before it "
-              "(or one saved since).\n"
-            : "The file holds neither of the whole texts (a cut text, or one saved since).\n";
-    std::string text =
-        "A save of\n" + path +
-        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" + state +
-        (killed.newText.empty() || killed.oldText.empty() ? "The whole text is kept beside it:\n"
-                                                          : "The whole texts are kept beside it:\n");
-    if (!killed.newText.empty()) text += killed.newText + "  (the text that save was writing)\n";
-    if (!killed.oldText.empty()) text += killed.oldText + "  (the text from before it)\n";
-    text +=
-        "\nYes: put " +
-        std::string(yes == killed.newText ? "the text that save was writing" : "the text from before it") +
-        " in the file.\nNo: " + (no.empty() ? "keep the file as it is" : "put the text from before back") +
-        " and delete the texts kept beside it.\nCancel: leave all as it is (asked again when the program "
-        "is next started).";
+// What the file holds beside the texts a killed save kept.
+enum class Holds {
+    NewText,    // the text that save was writing: nothing to offer
+    OldText,    // the text from before it
+    Cut,        // the start of the new text and the rest of the old: that save's write, stopped
+    Before,     // a text that save had not yet written over (only the new text kept)
+    SavedSince  // a text saved there after that save was stopped
+};
+
+Holds WhatTheFileHolds(const std::string& file, const platform::KilledSave& killed) {
+    if (!killed.newText.empty() && SameBytes(file, killed.newText)) return Holds::NewText;
+    if (!killed.oldText.empty() && SameBytes(file, killed.oldText)) return Holds::OldText;
+    if (!killed.oldText.empty())
+        return !killed.newText.empty() && !killed.newPerhapsCut && CutBetween(file, killed.newText, killed.oldText)
+                   ? Holds::Cut
+                   : Holds::SavedSince;
+    // Only the new text kept: the save never wrote into the file, so a file
+    // changed after that text was made holds a later save.
+    return platform::StampOf(file).modified <= platform::StampOf(killed.newText).modified ? Holds::Before
+                                                                                        : Holds::SavedSince;
+}
+
+// The question about the texts a killed save left beside file (reached as
+// path), and what the file holds; yes: the text Yes puts in the file.
+int AskAboutKilledSave(const std::string& path, const std::string& file, const platform::KilledSave& killed,
+                       Holds holds, const std::string& yes) {
+    const char* state = "";
+    switch (holds) {
+        case Holds::OldText:
+            state = "The file holds its text from before that save.\n";
+            break;
+        case Holds::Cut:
+            state = "The file is cut: that save had written only a part of its text into it.\n";
+            break;
+        case Holds::Before:
+            state = "That save had not yet written the file: it holds the text from before it.\n";
+            break;
+        default:
+            state = "The file holds another text, saved there after that save was stopped.\n";
+            break;
+    }
+    std::string text = "A save of\n" + file + (file == path ? "" : "\n(reached through the link " + path + ")") +
+                       "\nwas ended before it was done (the program was stopped while it wrote the file).\n" +
+                       state +
+                       (killed.newText.empty() || killed.oldText.empty() ? "Kept beside it:\n"
+                                                                         : "Both texts are kept beside it:\n");
+    if (!killed.newText.empty())
+        text += killed.newText + (killed.newPerhapsCut ? "  (the text that save was writing, perhaps not to its end)\n"
+                                                       : "  (the text that save was writing, whole)\n");
+    if (!killed.oldText.empty()) text += killed.oldText + "  (the text from before it, whole)\n";
+    const std::string what = yes == killed.newText ? "the text that save was writing" : "the text from before it";
+    text += "\nYes: put " + what + " in the file" +
+            (holds == Holds::SavedSince ? ", in place of the text saved there since" : "") + ".\nNo: " +
+            (holds == Holds::Cut ? "put the text from before back" : "keep the file as it is") +
+            " and delete what is kept beside it.\nCancel: leave all as it is (asked again when the program "
+            "is next started).";
     return platform::MsgBox(
         text, platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, "Save ended");
 }
@@ -306,24 +381,24 @@ std::set<std::string>& LeftAsTheyAre() {
     return left;
 }
 
-// Names what saves of path killed during their in-place write left beside
-// it and offers the whole texts (see OpenF).
+// Names what saves of path killed before they were done left and offers
+// the texts kept (see OpenF).
 void OfferKilledSaves(const std::string& path) {
+    const SaveUnderWay offering;
+    const std::string file = platform::WrittenFile(path);
     for (const platform::KilledSave& killed : platform::KilledSaves(path)) {
         const std::string key = killed.newText + "|" + killed.oldText;
         if (LeftAsTheyAre().contains(key)) continue;
-        const bool fileIsNew = !killed.newText.empty() && SameBytes(path, killed.newText);
-        const bool fileIsOld = !killed.oldText.empty() && SameBytes(path, killed.oldText);
-        bool drop = fileIsNew || (fileIsOld && killed.newText.empty());
+        const Holds holds = WhatTheFileHolds(file, killed);
+        bool drop = holds == Holds::NewText || (holds == Holds::OldText && killed.newText.empty());
         if (!drop) {
             const std::string& yes = killed.newText.empty() ? killed.oldText : killed.newText;
-            const std::string no = fileIsOld || yes == killed.oldText ? std::string() : killed.oldText;
             platform::PumpEvents();
-            const int answer = AskAboutKilledSave(path, killed, fileIsOld, yes, no);
+            const int answer = AskAboutKilledSave(path, file, killed, holds, yes);
             if (answer == platform::AnsYes)
-                drop = PutKeptText(yes, path);
+                drop = PutKeptText(yes, file);
             else if (answer == platform::AnsNo)
-                drop = no.empty() || PutKeptText(no, path);
+                drop = holds != Holds::Cut || PutKeptText(killed.oldText, file);
             else
                 LeftAsTheyAre().insert(key);
         }
@@ -336,6 +411,15 @@ void OfferKilledSaves(const std::string& path) {
 
 }  // namespace
 
+namespace {
+int g_savesUnderWay = 0;
+}  // namespace
+
+SaveUnderWay::SaveUnderWay() { ++g_savesUnderWay; }
+SaveUnderWay::~SaveUnderWay() { --g_savesUnderWay; }
+
+bool SavesUnderWay() { return g_savesUnderWay > 0 || platform::OutputOpen(); }
+
 void HeldFile::Take(const std::string& path) {
     // What a killed save left is settled first: putting a text back is no
     // other program's change.
@@ -345,6 +429,7 @@ void HeldFile::Take(const std::string& path) {
 }
 
 bool HeldFile::Save(const std::string& path, const std::function<bool()>& write) {
+    const SaveUnderWay saving;
     HeldSave save{m_path, m_version, m_unsaved, g_heldSave};
     // The save under way while write runs; the one before it afterwards.
     struct Handed {
@@ -443,9 +528,12 @@ void Ren_File(const std::string& source, const std::string& target) {
     std::error_code ec;
     // A target with other hard links, or a symbolic link, is written into
     // (through the safe save), so that the links keep leading where they
-    // did: a rename would give the name a file of its own.
+    // did: a rename would give the name a file of its own. So is a target
+    // of another user or marked read-only, which the safe save refuses
+    // where this user may not write it: a rename would take it.
     const fs::file_status kind = fs::symlink_status(target, ec);
-    if (fs::is_symlink(kind) || (fs::is_regular_file(kind) && fs::hard_link_count(target, ec) > 1))
+    if (fs::is_symlink(kind) || (fs::is_regular_file(kind) && (fs::hard_link_count(target, ec) > 1 ||
+                                                                !platform::OwnFileToWrite(target))))
         ec = std::make_error_code(std::errc::cross_device_link);
     else
         fs::rename(source, target, ec);

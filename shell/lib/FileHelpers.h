@@ -26,13 +26,16 @@ int OpenF(int n, const std::string& path, int mode);
 // The mode of an export's write (5).
 inline constexpr int kExportMode = 5;
 
-// Before a file is opened (modes 1, -1 and 2), what a save killed during
-// its in-place write left beside it (platform::KilledSaves) is named in
-// one question, which offers the whole texts kept: Yes puts the text that
-// save was writing in the file, No keeps the file (or, where it is cut,
-// puts the text from before back) and deletes the texts kept, Cancel (the
-// default) leaves all as it is until the program is next started. Texts
-// kept of which the file holds one already go without a word.
+// Before a file is opened (modes 1, -1 and 2), what saves of it killed
+// before they were done left (platform::KilledSaves: found by the file
+// itself, whatever name it is opened by) is named in one question, which
+// names the file (the one a link leads to) and what it holds, and offers
+// the texts kept: Yes puts the text that save was writing in the file (in
+// place of a text saved there since, where the question says so), No
+// keeps the file (or, where that save cut it, puts the text from before
+// back) and deletes the texts kept, Cancel (the default) leaves all as it
+// is until the program is next started. Texts kept of which the file
+// holds one already go without a word; nothing else removes them.
 //
 // Closes number n. What was written through it (modes 2, 3 and 4) is then
 // on the disk: a file written in mode 2 replaces the old one only now.
@@ -46,6 +49,22 @@ bool CloseF(int n);
 // CloseF, with beforeBox run first when there is a failure to show: a
 // stage that writes what it reads drops its temporary file before the box.
 bool CloseF(int n, const std::function<void()>& beforeBox);
+
+// A save under way, for as long as the object lives (nested ones count):
+// an end request (logout, SIGTERM) and the closing of the main window wait
+// until none is, so that no window is closed and no other file written
+// from inside a save. Every writer of a user's file that asks questions
+// on its way (the editors' saves, the LF conversion, HeldFile::Save, the
+// offer of a killed save's texts) holds one from its first question on.
+class SaveUnderWay {
+public:
+    SaveUnderWay();
+    ~SaveUnderWay();
+    SaveUnderWay(const SaveUnderWay&) = delete;
+    SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+};
+// Whether a SaveUnderWay lives or a file is open for output.
+bool SavesUnderWay();
 
 // The version of a user's file that a window holds the text of, taken when
 // it read the file and handed to its saves, so that no save writes over

@@ -270,6 +270,8 @@ void WaitKey(int stepMs) {
     g_acting = KeyQueue[0];
 }
 
+bool LoopBusy() { return g_busy; }
+
 void Delay(int ms) {
     if (!platform::SleepPumping(ms)) platform::MsgBox("Error in wait");
     if (platform::TerminationRequested()) {

@@ -144,6 +144,11 @@ bool GivenByUser();
 // busy time that was not ended.
 void WaitKey(int stepMs);
 
+// Whether the loop is in a busy time (MarkBusy: a model load or the 3D
+// view's start brings its windows up), which a window closed under it
+// would cut short.
+bool LoopBusy();
+
 // Pumps the events once, then sleeps up to ms milliseconds. A termination
 // request from the desktop (SIGTERM, SIGINT) arrives here as the exit code
 // 27 in slot 0.

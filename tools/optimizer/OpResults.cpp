@@ -95,7 +95,7 @@ void Op::CmdFile_Click() {
     // editor holds it, and over the model's deck only as it was read here.
     if (!SaveDlg(folder, name, ext) || !ConvertedDeckMayBeWritten(folder + name + ext)) return;
     const std::string deck = ModelDir + ModelName + ModelExt, chosen = folder + name + ext;
-    HeldFile read;
+    HeldFile read("the optimized deck is not written there.");
     read.Take(deck);
     std::vector<std::string> model, optimized;
     // Nothing is moved onto the chosen file unless both decks were read.

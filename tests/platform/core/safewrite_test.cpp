@@ -3,9 +3,9 @@
 // file with other hard links, which keep it), a full disk leaves
 // the old file byte for byte and says why, an append that fails is cut
 // back, a process killed in the middle of a save leaves the old or the
-// new file, whole, and its temporary file goes at the next save (no other
-// file does), two saves of one file at once both succeed, and a file
-// marked read-only is never written.
+// new file, whole, and no part of its text (no save removes another file),
+// two saves of one file at once both succeed, and a file marked read-only
+// or not the user's to write is never written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -261,12 +261,14 @@ TEST_F(SafeWriteTest, AFileMarkedReadOnlyIsRefusedAndKept) {
     EXPECT_EQ(ReadFile(deck), "new");
 }
 
-// A save killed mid-write leaves its temporary file, under a name of the
-// program's own; the next save of the same file that succeeds removes it,
-// but no file of another name (whatever its form: a user's backup, a name
-// of six letters after the deck's), nothing that is not a regular file and
-// no temporary another save still writes.
-TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse) {
+// A save killed mid-write leaves nothing beside the file: its temporary
+// has no name until its text is whole. No save removes a file of another
+// name (a user's backup, a name of six letters after the deck's, one of
+// the program's forms that is no regular file or of another file), nor a
+// temporary of the named form (what a save on a file system without
+// unnamed files leaves): that one is listed for the next open to offer,
+// as perhaps not whole.
+TEST_F(SafeWriteTest, AKilledSaveLeavesNoPartOfItsTextAndNoSaveRemovesAnotherFile) {
     const std::string deck = Path("models/big.nec");
     m_root.write("models/big.nec", "old");
     const auto child = testsupport::ReportOfCopy([&] {
@@ -278,21 +280,20 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse)
     });
     ASSERT_GE(child.pid, 0);
     ASSERT_TRUE(child.reported);
-    const std::vector<std::string> left = testsupport::FolderNames(Path("models"));
-    ASSERT_EQ(left.size(), 2u);
-    const std::string killed = left[0];
-    EXPECT_TRUE(killed.starts_with(".big.nec.zemio-save-") && killed.size() == 26) << killed;
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), std::vector<std::string>{"big.nec"});
     const std::vector<std::string> foreign = {".big.nec.backup",
                                               ".big.nec.Ab12Cd",
                                               ".big.nec.abcdef",
                                               ".big.nec.zemio-save-abcdefg",
                                               ".big.nec.zemio-save-ab-def",
+                                              ".big.nec.zemio-new-Ab12Cd-12x",
                                               ".other.nec.zemio-save-abcdef",
                                               "big.nec.zemio-save-abcdef"};
     for (const std::string& other : foreign) m_root.write("models/" + other, "not ours");
-    // Entries of the temporary form that are no regular files of their own.
+    // Entries of a kept form that are no regular files of their own.
     ASSERT_EQ(mkfifo(Path("models/.big.nec.zemio-save-fifo01").c_str(), 0644), 0);
-    fs::create_symlink(Path("models/.big.nec.backup"), Path("models/.big.nec.zemio-save-link01"));
+    fs::create_symlink(Path("models/.big.nec.backup"), Path("models/.big.nec.zemio-new-link01"));
+    m_root.write("models/.big.nec.zemio-save-Xy12Zw", "perhaps cut");
     // A save of the same file that is still writing.
     FileError error;
     ASSERT_TRUE(OpenNumbered(4, deck, FileMode::Output, error));
@@ -301,17 +302,60 @@ TEST_F(SafeWriteTest, TheNextSaveRemovesTheTemporaryOfAKilledSaveAndNothingElse)
 
     ASSERT_TRUE(Write(deck, FileMode::Output, "new", error)) << error.text;
     EXPECT_EQ(ReadFile(deck), "new");
-    std::vector<std::string> expected = before;
-    std::erase(expected, killed);
-    EXPECT_EQ(testsupport::FolderNames(Path("models")), expected) << "only the killed save's temporary goes";
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), before);
     ASSERT_TRUE(CloseFile(4, &error)) << error.text;
     EXPECT_EQ(ReadFile(deck), "second");
-    expected = foreign;
-    expected.insert(expected.end(), {".big.nec.zemio-save-fifo01", ".big.nec.zemio-save-link01", "big.nec"});
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(testsupport::FolderNames(Path("models")), expected);
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), before);
     for (const std::string& other : foreign)
         EXPECT_EQ(ReadFile(Path("models/" + other)), "not ours") << other;
+    const std::vector<KilledSave> kept = KilledSaves(deck);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].newText, Path("models/.big.nec.zemio-save-Xy12Zw"));
+    EXPECT_TRUE(kept[0].newPerhapsCut);
+    EXPECT_EQ(kept[0].oldText, "");
+}
+
+// Another user's file this user may write (through its group): the save
+// writes into it, so that it keeps its owner (a rename would give it the
+// saving user's), and nothing is left beside it. One the user may not
+// write is refused as a file marked read-only is, whatever the folder
+// allows, for output and appending alike. As root, which can make the
+// file another user's and write as a third.
+TEST_F(SafeWriteTest, AnotherUsersFileKeepsItsOwnerOrIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user's";
+    constexpr uid_t kOwner = 4321, kWriter = 65534;
+    m_root.write("models/group.nec", "old");
+    m_root.write("models/theirs.nec", "old");
+    for (const fs::path& folder : {m_root.path(), m_root / "models"}) fs::permissions(folder, fs::perms::all);
+    const std::string group = Path("models/group.nec"), theirs = Path("models/theirs.nec");
+    ASSERT_EQ(chown(group.c_str(), kOwner, kWriter), 0);
+    ASSERT_EQ(chmod(group.c_str(), 0664), 0);
+    ASSERT_EQ(chown(theirs.c_str(), kOwner, kOwner), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(group.c_str(), &before), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        if (setgid(kWriter) != 0 || setuid(kWriter) != 0) _exit(1);
+        FileError error;
+        if (!Write(group, FileMode::Output, "new", error)) _exit(2);
+        for (const FileMode mode : {FileMode::Output, FileMode::Append})
+            if (Write(theirs, mode, "new", error) || !error.readOnly ||
+                error.text != "You have no right to write the file: it belongs to the user of id 4321")
+                _exit(3);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadFile(group), "new");
+    EXPECT_EQ(ReadFile(theirs), "old");
+    struct stat after {};
+    ASSERT_EQ(stat(group.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(stat(theirs.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(testsupport::FolderNames(Path("models")), (std::vector<std::string>{"group.nec", "theirs.nec"}));
 }
 
 // Two programs save one file at the same moment, again and again: every

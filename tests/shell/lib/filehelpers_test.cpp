@@ -441,38 +441,135 @@ TEST_F(FileHelpersTest, AnExportGivesItsNameAFileOfItsOwn) {
     }
 }
 
-// The texts a killed in-place write kept beside a cut file: the next open
-// asks once; Cancel leaves all and is not asked again in this run, No puts
-// the old text back and deletes them, nothing else beside the file goes.
+// The texts a killed save kept beside the file: the next open asks once,
+// naming the file written (where it is reached through a link) and what it
+// holds; Cancel leaves all and is not asked again in this run; Yes puts the
+// text that save was writing in, No keeps the file (or puts the text from
+// before back where that save cut it); neither answer replaces a text
+// saved there since without the question saying so. Nothing else beside
+// the file goes, and a file holding a kept text already drops it unasked.
 TEST_F(FileHelpersTest, TheTextsOfAKilledSaveAreOfferedAndOnlyTheUsersAnswerRemovesThem) {
-    const std::string deck = P("models/deck.nec");
-    const auto lay = [&](const std::string& letters) {
-        m_root.write("models/deck.nec", "CM old\r\nCM ne");  // cut in the middle of the write
-        m_root.write("models/.deck.nec.zemio-new-" + letters, "CM new\r\nCM new too\r\n");
-        m_root.write("models/.deck.nec.zemio-old-" + letters, "CM old\r\n");
+    const std::string kNew = "CM new\r\nCM new too\r\n", kOld = "CM old\r\n", kTheirs = "CM theirs\r\n";
+    struct Row {
+        const char* name;
+        std::string file;             // what the file holds
+        bool newKept, oldKept;        // which texts are kept beside it
+        bool newer;                   // the file was written after the texts were kept
+        const char* tail;             // the new text's kept name after its letters ("" or "-<inode>")
+        int answer;
+        const char* says;             // what the question says the file holds
+        std::string after;            // what the file then holds
     };
-    lay("Ab12Cd");
+    const Row rows[] = {
+        {"cut by that save", "CM new\r\nCM", true, true, false, "", platform::AnsNo, "The file is cut", kOld},
+        {"cut, Yes", "CM new\r\nCM", true, true, false, "", platform::AnsYes, "The file is cut", kNew},
+        {"the old text", kOld, true, true, false, "", platform::AnsNo, "holds its text from before", kOld},
+        {"saved since, No keeps it", kTheirs, true, true, false, "", platform::AnsNo,
+         "saved there after that save was stopped", kTheirs},
+        {"saved since, Yes says so", kTheirs, true, true, false, "", platform::AnsYes,
+         "in place of the text saved there since", kNew},
+        {"not yet written", kOld, true, false, false, "", platform::AnsNo, "had not yet written the file", kOld},
+        {"written after the kill", kTheirs, true, false, true, "", platform::AnsNo,
+         "saved there after that save was stopped", kTheirs},
+        {"a temporary perhaps not whole", kOld, true, false, false, "save", platform::AnsYes,
+         "perhaps not to its end", kNew},
+        {"the new text already in place", kNew, true, true, false, "", 0, nullptr, kNew},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(m_root / "models");
+        m_root.write("elsewhere/deck.nec", row.file);
+        fs::create_directories(m_root / "models");
+        fs::create_symlink(m_root / "elsewhere/deck.nec", m_root / "models/link.nec");
+        const std::string mark = std::string(row.tail) == "save" ? ".zemio-save-" : ".zemio-new-";
+        const std::string newKept = P("elsewhere/.deck.nec" + mark + "Ab12Cd"), oldKept = P("elsewhere/.deck.nec.zemio-old-Ab12Cd");
+        if (row.newKept) m_root.write("elsewhere/.deck.nec" + mark + "Ab12Cd", kNew);
+        if (row.oldKept) m_root.write("elsewhere/.deck.nec.zemio-old-Ab12Cd", kOld);
+        const auto later = fs::last_write_time(P("elsewhere/deck.nec")) + std::chrono::seconds(row.newer ? 5 : -5);
+        fs::last_write_time(P("elsewhere/deck.nec"), later);
+        m_dialogs.calls.clear();
+        m_dialogs.msgAnswers = {row.answer};
+        std::vector<std::string> lines;
+        EXPECT_TRUE(LoadLines(P("models/link.nec"), 1, lines));
+        EXPECT_EQ(m_root.read("elsewhere/deck.nec"), row.after);
+        if (!row.says) {
+            EXPECT_TRUE(m_dialogs.messages().empty());
+            EXPECT_FALSE(fs::exists(newKept));
+            fs::remove_all(m_root / "elsewhere");
+            continue;
+        }
+        ASSERT_EQ(m_dialogs.messages().size(), 1u);
+        const std::string asked = m_dialogs.messages()[0];
+        EXPECT_EQ(m_dialogs.calls[0].title, "Save ended");
+        for (const std::string& named : {std::string("was ended before it was done"), std::string(row.says),
+                                         P("elsewhere/deck.nec") + "\n(reached through the link " + P("models/link.nec")})
+            EXPECT_NE(asked.find(named), std::string::npos) << named << " in " << asked;
+        for (const auto& [kept, there] : {std::pair{newKept, row.newKept}, std::pair{oldKept, row.oldKept}}) {
+            EXPECT_EQ(asked.find(kept) != std::string::npos, there) << kept << " in " << asked;
+        }
+        EXPECT_EQ(testsupport::FolderNames(m_root / "elsewhere"), std::vector<std::string>{"deck.nec"});
+        fs::remove_all(m_root / "elsewhere");
+    }
+    // Cancel: all stays, and is not asked again in this run; no file of
+    // another form goes.
+    m_root.write("models/deck.nec", "CM new\r\nCM");
+    m_root.write("models/.deck.nec.zemio-new-Xy34Zw", kNew);
+    m_root.write("models/.deck.nec.zemio-old-Xy34Zw", kOld);
     m_root.write("models/.deck.nec.zemio-new-", "not of a save: no six letters");
-    std::vector<std::string> lines;
-    m_dialogs.msgAnswers = {platform::AnsCancel};
-    EXPECT_TRUE(LoadLines(deck, 1, lines));
-    ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    const std::string asked = m_dialogs.messages()[0];
-    for (const char* named : {"was ended before it was done", "neither of the whole texts",
-                              ".deck.nec.zemio-new-Ab12Cd", ".deck.nec.zemio-old-Ab12Cd"})
-        EXPECT_NE(asked.find(named), std::string::npos) << named << " in " << asked;
-    EXPECT_TRUE(LoadLines(deck, 1, lines));
-    EXPECT_EQ(m_dialogs.messages().size(), 1u) << "left as it is: not asked again in this run";
-    EXPECT_EQ(m_root.read("models/deck.nec"), "CM old\r\nCM ne");
-    lay("Xy34Zw");
     m_dialogs.calls.clear();
-    m_dialogs.msgAnswers = {platform::AnsNo};
-    EXPECT_TRUE(LoadLines(deck, 1, lines));
-    EXPECT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_EQ(m_root.read("models/deck.nec"), "CM old\r\n");
+    m_dialogs.msgAnswers = {platform::AnsCancel};
+    std::vector<std::string> lines;
+    EXPECT_TRUE(LoadLines(P("models/deck.nec"), 1, lines));
+    EXPECT_TRUE(LoadLines(P("models/deck.nec"), 1, lines));
+    EXPECT_EQ(m_dialogs.messages().size(), 1u) << "left as it is: not asked again in this run";
+    EXPECT_EQ(m_root.read("models/deck.nec"), "CM new\r\nCM");
     EXPECT_EQ(testsupport::FolderNames(m_root / "models"),
-              (std::vector<std::string>{".deck.nec.zemio-new-", ".deck.nec.zemio-new-Ab12Cd",
-                                        ".deck.nec.zemio-old-Ab12Cd", "deck.nec"}));
+              (std::vector<std::string>{".deck.nec.zemio-new-", ".deck.nec.zemio-new-Xy34Zw",
+                                        ".deck.nec.zemio-old-Xy34Zw", "deck.nec", "link.nec"}));
+}
+
+// The box of a write that failed says the file keeps its former contents
+// only where there was a file: where none was, it says none was made.
+TEST_F(FileHelpersTest, AFailedWriteSaysWhatBecameOfTheFile) {
+    m_root.write("models/deck.nec", "CM old\r\n");
+    fs::permissions(P("models/deck.nec"), fs::perms::owner_read);
+    EXPECT_FALSE(SaveLines(P("models/deck.nec"), {"CM new"}));
+    EXPECT_FALSE(SaveLines(P("missing/new.pdf"), {"new"}));
+    ASSERT_EQ(m_dialogs.messages().size(), 2u);
+    EXPECT_NE(m_dialogs.messages()[0].find("\nThe file keeps its former contents.\n"), std::string::npos)
+        << m_dialogs.messages()[0];
+    m_root.write("full/x", "");
+    m_dialogs.calls.clear();
+    const int n = platform::FreeFile();
+    ASSERT_EQ(OpenF(n, P("full/new.pdf"), 2), -1);
+    platform::Print(n, "new");
+    fs::remove_all(m_root / "full");  // the folder goes: the rename fails
+    EXPECT_FALSE(CloseF(n));
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_NE(m_dialogs.messages()[0].find("\nNo file was made.\n"), std::string::npos) << m_dialogs.messages()[0];
+    EXPECT_EQ(m_dialogs.messages()[0].find("former contents"), std::string::npos);
+}
+
+// A name chosen in a dialog that is not UTF-8 comes back as it is shown
+// (each byte that is not UTF-8 replaced): the file is named by its own
+// bytes, and a name shown so by two files is left as it came.
+TEST_F(FileHelpersTest, ADialogsChoiceIsNamedByTheBytesOfTheFile) {
+    const std::string bytes = "bad\xff\xfename.nec", shown = "bad\xEF\xBF\xBD\xEF\xBF\xBDname.nec";
+    m_root.write("models/" + bytes, "CM a deck\r\n");
+    m_root.write("sub\xff/deck.nec", "CM b deck\r\n");
+    std::string folder = P("models/"), name, ext;
+    m_dialogs.fileAnswers = {P("models/" + shown), P("sub\xEF\xBF\xBD/deck.nec")};
+    ASSERT_TRUE(OpenDlg(folder, name, ext));
+    EXPECT_EQ(folder + name + ext, P("models/" + bytes));
+    std::vector<std::string> lines;
+    EXPECT_TRUE(LoadLines(folder + name + ext, -1, lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"CM a deck"});
+    ASSERT_TRUE(OpenDlg(folder, name, ext));
+    EXPECT_EQ(folder + name + ext, P("sub\xff/deck.nec"));
+    m_root.write("models/bad\xfe\xffname.nec", "CM another\r\n");
+    m_dialogs.fileAnswers = {P("models/" + shown)};
+    ASSERT_TRUE(OpenDlg(folder, name, ext));
+    EXPECT_EQ(folder + name + ext, P("models/" + shown)) << "two files shown alike: neither is taken";
 }
 
 }  // namespace

@@ -146,12 +146,17 @@ std::vector<Writer> Writers(const fs::path& root, bool big) {
     };
 }
 
-enum class Name { Plain, TwoLinks, ThreeLinks, Symlink };
+enum class Name { Plain, TwoLinks, ThreeLinks, Symlink, NotUtf8 };
+
+// A file name with bytes that are not UTF-8.
+const char* const kNotUtf8 = "bad\xff\xfename.nec";
 
 const char* NameText(Name name) {
     switch (name) {
         case Name::Plain:
             return "a plain file";
+        case Name::NotUtf8:
+            return "a plain file whose name is not UTF-8";
         case Name::TwoLinks:
             return "a file with 2 hard links";
         case Name::ThreeLinks:
@@ -174,9 +179,10 @@ Layout LayOut(const fs::path& folder, Name kind, const std::string& text) {
     fs::create_directories(folder / "models");
     fs::create_directories(folder / "elsewhere");
     Layout layout;
-    const fs::path file = kind == Name::Symlink ? folder / "elsewhere/real.nec" : folder / "models/deck.nec";
+    const fs::path name = kind == Name::NotUtf8 ? kNotUtf8 : "deck.nec";
+    const fs::path file = kind == Name::Symlink ? folder / "elsewhere/real.nec" : folder / "models" / name;
     std::ofstream(file, std::ios::binary) << text;
-    layout.written = (folder / "models/deck.nec").string();
+    layout.written = (folder / "models" / name).string();
     if (kind == Name::Symlink) {
         fs::create_symlink(file, layout.written);
         layout.linkTarget = file.string();
@@ -325,14 +331,35 @@ bool KilledAtStep(const Writer& writer, const std::string& path, int step) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// Every name that reaches the file of a layout: the one written, its other
+// names, and a symbolic link made to it in the written name's folder.
+std::vector<std::string> EveryName(const Layout& layout) {
+    std::vector<std::string> names{layout.written};
+    names.insert(names.end(), layout.others.begin(), layout.others.end());
+    const fs::path link = fs::path(layout.written).parent_path() / "sym.nec";
+    fs::create_symlink(platform::WrittenFile(layout.written), link);
+    names.push_back(link.string());
+    return names;
+}
+
+// The texts kept, as "<new>|<old>" each.
+std::vector<std::string> KeptTexts(const std::string& name) {
+    std::vector<std::string> texts;
+    for (const platform::KilledSave& kept : platform::KilledSaves(name))
+        texts.push_back(kept.newText + "|" + kept.oldText);
+    return texts;
+}
+
 // Killed at every step: the file is old or new, whole, under every name;
 // where it is not (a kill during the write into a hard-linked file) the
-// next open names the texts kept, and Yes puts the new one in. Texts kept
-// beside a whole file are offered too (the save that was writing them never
-// finished) unless the file holds them already, and nothing is left. Once
-// the new text was whole it is never lost: the file holds it or the next
-// open offers it.
-TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOpen) {
+// next open names the texts kept, and Yes puts the new one in. What the
+// kill left is found under every name of the file (another hard link, in
+// its folder or another, a symbolic link), and the open that offers it is
+// made by another name each step. Texts kept beside a whole file are
+// offered too (the save that was writing them never finished) unless the
+// file holds them already, and nothing is left. Once the new text was
+// whole it is never lost: the file holds it or the next open offers it.
+TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOpenByAnyName) {
     Layout layout = LayOut(m_root / "count", m_kind, m_writer.oldText);
     const std::vector<std::string> names = StepsOf(m_writer, layout.written);
     const int steps = static_cast<int>(names.size()), whole = WholeStep(names);
@@ -351,6 +378,8 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
         if (!whole) {
             ASSERT_EQ(kept.size(), 1u) << "a cut file of " << now.size() << " bytes, and no texts kept";
         }
+        const std::vector<std::string> every = EveryName(layout);
+        for (const std::string& name : every) EXPECT_EQ(KeptTexts(name), KeptTexts(layout.written)) << name;
         // What the next open offers: a text kept that the file does not hold.
         std::string offered;
         if (!kept.empty()) {
@@ -360,10 +389,12 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
             if (!kept[0].newText.empty() && newText != now) offered = newText;
             if (kept[0].newText.empty() && oldText != now) offered = oldText;
         }
+        const std::string& opened = every[static_cast<std::size_t>(step) % every.size()];
+        SCOPED_TRACE("opened as " + opened);
         m_dialogs.calls.clear();
         m_dialogs.msgAnswers = {platform::AnsYes};
         const int n = platform::FreeFile();
-        ASSERT_EQ(OpenF(n, layout.written, 1), -1);
+        ASSERT_EQ(OpenF(n, opened, 1), -1);
         CloseF(n);
         ASSERT_EQ(m_dialogs.messages().size(), offered.empty() ? 0u : 1u) << Which(now, m_writer);
         if (step >= whole) {
@@ -371,37 +402,93 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
                 << "the whole new text is lost: " << Which(now, m_writer);
         }
         if (!offered.empty()) {
-            EXPECT_NE(m_dialogs.messages()[0].find("was ended before it was done"), std::string::npos);
-            EXPECT_TRUE(SameUnderEveryName(layout, m_kind) == offered)
-                << "Yes puts the text kept in the file";
+            const std::string asked = m_dialogs.messages()[0];
+            EXPECT_NE(asked.find("was ended before it was done"), std::string::npos) << asked;
+            EXPECT_NE(asked.find(platform::WrittenFile(opened)), std::string::npos) << "names the file: " << asked;
+            EXPECT_TRUE(SameUnderEveryName(layout, m_kind) == offered) << "Yes puts the text kept in the file";
         }
         EXPECT_TRUE(platform::KilledSaves(layout.written).empty());
         for (const fs::path& sub : {folder / "models", folder / "elsewhere"})
             for (const std::string& name : testsupport::FolderNames(sub))
-                EXPECT_TRUE(name.find(".zemio-new-") == std::string::npos &&
-                            name.find(".zemio-old-") == std::string::npos)
-                    << name;
+                EXPECT_EQ(name.find(".zemio-"), std::string::npos) << name;
     }
 }
 
-// The whole new text a save killed before it was in place left beside the
-// file outlives the next save: that save asks about it first, and on Cancel
-// writes its own text and leaves the kept one as it was.
-TEST_P(SaveNet, TheNextSaveAsksBeforeAWholeTextKeptGoes) {
+// The whole texts a save killed before it was in place left beside the
+// file outlive the next save, whatever name it writes by: that save asks
+// about them first, and on Cancel writes its own text and leaves every
+// text kept as it was.
+TEST_P(SaveNet, TheNextSaveByAnyNameAsksBeforeAWholeTextKeptGoes) {
     Layout layout = LayOut(m_root / "count", m_kind, m_writer.oldText);
-    const int whole = WholeStep(StepsOf(m_writer, layout.written));
+    const std::vector<std::string> steps = StepsOf(m_writer, layout.written);
+    const int whole = WholeStep(steps);
     if (whole < 0) GTEST_SKIP() << "one rename: no text kept beside the file";
-    layout = LayOut(m_root / "killed", m_kind, m_writer.oldText);
-    ASSERT_TRUE(KilledAtStep(m_writer, layout.written, whole));
-    ASSERT_EQ(platform::KilledSaves(layout.written).size(), 1u);
-    const std::string kept = platform::KilledSaves(layout.written)[0].newText;
-    m_dialogs.calls.clear();
-    m_dialogs.msgAnswers = {platform::AnsCancel};
-    EXPECT_TRUE(SaveLines(layout.written, {"CM the next save"}));
-    ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_NE(m_dialogs.messages()[0].find(kept), std::string::npos) << m_dialogs.messages()[0];
-    EXPECT_EQ(SameUnderEveryName(layout, m_kind), "CM the next save\r\n");
-    EXPECT_TRUE(ReadFile(kept) == m_writer.newText) << "the text kept stays";
+    for (int step = whole; step < static_cast<int>(steps.size()); ++step) {
+        SCOPED_TRACE("killed at " + steps[static_cast<std::size_t>(step)]);
+        layout = LayOut(m_root / ("killed" + std::to_string(step)), m_kind, m_writer.oldText);
+        ASSERT_TRUE(KilledAtStep(m_writer, layout.written, step));
+        const std::vector<platform::KilledSave> kept = platform::KilledSaves(layout.written);
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const platform::KilledSave& k : kept)
+            for (const std::string& path : {k.newText, k.oldText})
+                if (!path.empty()) texts.emplace_back(path, ReadFile(path));
+        // Offered: a text kept that the file does not hold.
+        const bool offered = !kept.empty() && ReadFile(layout.written) != texts[0].second;
+        const std::vector<std::string> every = EveryName(layout);
+        const std::string& saved = every[static_cast<std::size_t>(step) % every.size()];
+        SCOPED_TRACE("saved as " + saved);
+        m_dialogs.calls.clear();
+        m_dialogs.msgAnswers = {platform::AnsCancel};
+        EXPECT_TRUE(SaveLines(saved, {"CM the next save"}));
+        ASSERT_EQ(m_dialogs.messages().size(), offered ? 1u : 0u);
+        EXPECT_EQ(SameUnderEveryName(layout, m_kind), "CM the next save\r\n");
+        if (!offered) continue;  // a copy of what the file held went without a word
+        for (const auto& [path, text] : texts) {
+            EXPECT_NE(m_dialogs.messages()[0].find(path), std::string::npos) << m_dialogs.messages()[0];
+            EXPECT_TRUE(ReadFile(path) == text) << path << " stays as it was";
+        }
+    }
+}
+
+// A file of another user (0644) in a folder anyone may write: every writer,
+// run as a user who may not write it, is refused with the box a file marked
+// read-only gives, and the file keeps its text, its owner and its links,
+// with nothing left beside it (a rename over it would have taken it from
+// its owner). As root, which can make the file another user's and run the
+// writer as a third.
+TEST_P(SaveNet, AFileOfAnotherUserInAFolderAnyoneMayWriteIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user's";
+    constexpr uid_t kOwner = 4321, kWriter = 65534;
+    Take(false);
+    const Layout layout = LayOut(m_root / "theirs", m_kind, m_writer.oldText);
+    const std::string file = platform::WrittenFile(layout.written);
+    for (const fs::path& folder : {m_root.path(), m_root / "theirs", m_root / "theirs/models", m_root / "theirs/elsewhere"})
+        fs::permissions(folder, fs::perms::all);
+    ASSERT_EQ(chown(file.c_str(), kOwner, kOwner), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        if (setgid(kWriter) != 0 || setuid(kWriter) != 0) _exit(4);
+        m_dialogs.calls.clear();
+        const bool saved = m_writer.save(layout.written);
+        bool said = false;
+        for (const std::string& message : m_dialogs.messages())
+            said = said || message.find("You have no right to write the file: it belongs to") != std::string::npos;
+        _exit((saved ? 1 : 0) | (said ? 0 : 2));
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the writer said it saved";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "no box said why";
+    EXPECT_NE(WEXITSTATUS(status), 4) << "could not become another user";
+    const std::string now = SameUnderEveryName(layout, m_kind);
+    EXPECT_TRUE(now == m_writer.oldText) << Which(now, m_writer);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOwner);
+    for (const char* sub : {"theirs/models", "theirs/elsewhere"})
+        for (const std::string& name : testsupport::FolderNames(m_root / sub))
+            EXPECT_EQ(name.find(".zemio-"), std::string::npos) << name;
 }
 
 // A full disk: the save says so and returns false, every name keeps the old
@@ -453,7 +540,7 @@ TEST(SaveNetRoads, ATextPutBackAtTheOpenIsNoOtherProgramsChange) {
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Name>>& info) {
     static const char* const writers[] = {"SaveLines", "WriteDeckFile", "SaveBytes",
                                           "CvtUnix",   "Cop_File",      "Ren_File"};
-    static const char* const names[] = {"Plain", "TwoLinks", "ThreeLinks", "Symlink"};
+    static const char* const names[] = {"Plain", "TwoLinks", "ThreeLinks", "Symlink", "NotUtf8"};
     return std::string(writers[std::get<0>(info.param)]) + "_" +
            names[static_cast<int>(std::get<1>(info.param))];
 }
@@ -461,7 +548,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Name>>& info
 INSTANTIATE_TEST_SUITE_P(EveryWriterEveryName, SaveNet,
                          ::testing::Combine(::testing::Range(0, 6),
                                             ::testing::Values(Name::Plain, Name::TwoLinks, Name::ThreeLinks,
-                                                              Name::Symlink)),
+                                                              Name::Symlink, Name::NotUtf8)),
                          CaseName);
 
 }  // namespace
