@@ -19,14 +19,18 @@ constexpr std::size_t kEngineFields = 10;
 // The characters of a comment piece after "CM ".
 constexpr std::size_t kCommentPiece = kEngineLineMax - 3;
 
-// The cards whose fields the engine reads as numbers.
+// The cards whose fields the engine reads as numbers (EN and NX too: the
+// engine reads their integer fields before it ends or begins a structure).
 bool NumberCard(const std::string& name) {
-    static const std::array<const char*, 29> names{"GW", "CW", "GC", "GA", "GH", "GM", "GR", "GX", "SP", "SM",
-                                                   "SC", "GS", "GE", "EK", "EX", "LD", "TL", "NT", "GN", "GD",
-                                                   "FR", "RP", "NE", "NH", "XQ", "KH", "PT", "PQ", "CP"};
+    static const std::array<const char*, 31> names{"GW", "CW", "GC", "GA", "GH", "GM", "GR", "GX",
+                                                   "SP", "SM", "SC", "GS", "GE", "EK", "EX", "LD",
+                                                   "TL", "NT", "GN", "GD", "FR", "RP", "NE", "NH",
+                                                   "XQ", "KH", "PT", "PQ", "CP", "NX", "EN"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The segment fields of sources, loads, lines and networks, which may give
+// a position along the wire in percent.
 bool SegmentField(const std::string& name, std::size_t j) {
     if (name == "EX") return j == 4;
     if (name == "LD") return j == 4 || j == 5;
@@ -43,7 +47,7 @@ std::string Label(const std::string& name, std::size_t j) {
 // What field j (2..) of a card takes. type: the card's first integer
 // (LD's load type); tapered: a GC card follows.
 TypedRange FieldRange(const std::string& name, std::size_t j, long long type, bool tapered) {
-    const std::string label = name + " " + Label(name, j);
+    const std::string label = name + " " + Label(name, j) + (SegmentField(name, j) ? " (segment)" : "");
     const auto above0 = [&label](const char* what) {
         return TypedRange{label + " (" + what + ")", 0, kLargestTyped, true};
     };
@@ -51,9 +55,9 @@ TypedRange FieldRange(const std::string& name, std::size_t j, long long type, bo
         return tapered && name == "GW" ? AnyTyped(label) : above0("radius");
     if (name == "GS" && j == 4) return above0("scale");
     if (name == "LD" && type == 5 && j == 6) return above0("conductivity");
-    // The engine reads an integer field into an int.
-    if (Label(name, j)[0] == 'I' && !SegmentField(name, j))
-        return {label, -2147483648.0, 2147483647.0, false, true, false, true};
+    // The engine reads an integer field into an int, of digits alone
+    // ("5.5", "6e0" and "2.0" stop it); a segment field is no exemption.
+    if (Label(name, j)[0] == 'I') return {label, -2147483648.0, 2147483647.0, false, true, false, true};
     return AnyTyped(label);
 }
 
@@ -88,12 +92,42 @@ std::vector<SyAssignment> Assignments(const std::string& line) {
     return out;
 }
 
+// A line as a message shows it: its start, every byte in sight, a TAB as
+// a blank.
 std::string Shown(const std::string& line) {
     constexpr std::size_t kShown = 70;
-    std::string shown;
-    for (const char c : line.substr(0, kShown))
-        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? " " : std::string(1, c);
-    return line.size() > kShown ? shown + "..." : shown;
+    // Every byte shows as one character at least: the start of a line of
+    // megabytes is enough.
+    std::string start = line.substr(0, kShown + 1);
+    std::replace(start.begin(), start.end(), '\t', ' ');
+    return VisibleText(start, kShown);
+}
+
+// Why an SY line's assignments cannot be worked out, naming the symbol;
+// each assignment is added to symbols as it is judged, so that the ones
+// after it on the line see it. "" when all can.
+std::string AddSyLine(const std::string& line, SymbolValues& symbols) {
+    for (const SyAssignment& a : Assignments(line)) {
+        const std::string why = DeckValueRefusal(a.text, a.text, AnyTyped("SY " + VisibleText(a.name)), symbols);
+        if (!why.empty()) return why;
+        symbols.Add(a);
+    }
+    return {};
+}
+
+// Where a comment piece that begins at from ends: at most kCommentPiece
+// bytes on and at end, and never inside a character of several bytes
+// whose start lies in the piece; always past from, whatever the bytes are
+// (a run of bytes that continue no character is cut at the length).
+std::size_t PieceEnd(const std::string& line, std::size_t from, std::size_t end) {
+    const std::size_t most = from + kCommentPiece;
+    if (most >= end) return end;
+    // A character of UTF-8 has at most three bytes after its first.
+    constexpr std::size_t kLongestTail = 3;
+    const auto continuation = [&line](std::size_t i) { return (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80; };
+    for (std::size_t to = most; to > from && most - to <= kLongestTail; --to)
+        if (!continuation(to)) return to;
+    return most;
 }
 
 }  // namespace
@@ -105,7 +139,7 @@ bool DeckNet::Fail(std::size_t line, const std::string& text, const std::string&
 
 bool DeckNet::Judge(const std::string& line, std::size_t number, const std::string& next) {
     const std::string name = CardName(line);
-    std::vector<std::string> fields = EngineFields(line, kEngineFields);
+    const std::vector<std::string> fields = EngineFields(line, kEngineFields);
     long long type = 0;
     if (!fields.empty()) DeckWhole(fields[0], m_symbols, type);
     std::size_t filled = fields.size();
@@ -113,7 +147,7 @@ bool DeckNet::Judge(const std::string& line, std::size_t number, const std::stri
     const std::size_t last = std::abs(EngineNo) == 3 && name == "GN" ? 7 : 1 + kEngineFields;
     for (std::size_t j = 2; j <= last; ++j) {
         const TypedRange range = FieldRange(name, j, type, next == "GC");
-        std::string text = j - 2 < filled ? fields[j - 2] : std::string();
+        const std::string text = j - 2 < filled ? fields[j - 2] : std::string();
         if (text.find_first_not_of(" \t") == std::string::npos) {
             if (j - 2 < filled)
                 return Fail(number, line, range.name + " is blank between filled fields: write a number.");
@@ -122,9 +156,13 @@ bool DeckNet::Judge(const std::string& line, std::size_t number, const std::stri
                             range.name + " is missing, which reads as 0; it takes " + TypedRule(range) + ".");
             continue;
         }
-        if (SegmentField(name, j) && text.back() == '%') text.pop_back();
-        if (PlainReal(text, range)) continue;
-        const std::string why = DeckValueRefusal(text, text, range, m_symbols);
+        // A position in percent is worked out before the engine reads the
+        // card: its number is judged as the field's. The engine itself
+        // reads no percent sign.
+        const bool percent = !m_engine && SegmentField(name, j) && text.back() == '%';
+        const std::string value = percent ? text.substr(0, text.size() - 1) : text;
+        if (PlainReal(value, range)) continue;
+        const std::string why = DeckValueRefusal(text, value, range, m_symbols);
         if (!why.empty()) return Fail(number, line, why);
     }
     return true;
@@ -141,12 +179,10 @@ bool DeckNet::Feed(const std::string& line) {
                         " characters the engine reads.");
     const std::string name = CardName(line);
     if (name == "SY") {
-        if (const std::string why = SyLineRefusal(line, m_symbols); !why.empty())
-            return Fail(m_count, line, why);
-        for (const SyAssignment& a : Assignments(line)) m_symbols.push_back(a);
+        if (const std::string why = AddSyLine(line, m_symbols); !why.empty()) return Fail(m_count, line, why);
         return true;
     }
-    if (!NumberCard(name) && name != "EN") return true;
+    if (!NumberCard(name)) return true;
     if (!JudgeHeld(name)) return false;
     m_ended = name == "EN";
     // A wire waits for the card after it.
@@ -155,7 +191,7 @@ bool DeckNet::Feed(const std::string& line) {
         m_heldNo = m_count;
         return true;
     }
-    return m_ended || Judge(line, m_count, "");
+    return Judge(line, m_count, "");
 }
 
 bool DeckNet::JudgeHeld(const std::string& next) {
@@ -168,13 +204,8 @@ bool DeckNet::JudgeHeld(const std::string& next) {
 bool DeckNet::Finish() { return m_fault.line == 0 && JudgeHeld(""); }
 
 std::string SyLineRefusal(const std::string& line, const std::vector<SyAssignment>& symbols) {
-    std::vector<SyAssignment> known = symbols;
-    for (const SyAssignment& a : Assignments(line)) {
-        const std::string why = DeckValueRefusal(a.text, a.text, AnyTyped("SY " + a.name), known);
-        if (!why.empty()) return why;
-        known.push_back(a);
-    }
-    return {};
+    SymbolValues known(symbols);
+    return AddSyLine(line, known);
 }
 
 DeckFault FirstDeckFault(const std::vector<std::string>& lines, bool engineForm) {
@@ -198,12 +229,9 @@ std::vector<std::string> EngineComment(const std::string& line) {
     std::vector<std::string> out;
     std::size_t start = 2;
     while (start < line.size()) {
-        std::size_t end = std::min(line.find_first_of("\r\n", start), line.size());
-        std::size_t from = line.find_first_not_of(' ', start);
-        while (from < end) {
-            std::size_t to = std::min(end, from + kCommentPiece);
-            // A piece never ends inside a character of several bytes.
-            while (to < end && to > from && (static_cast<unsigned char>(line[to]) & 0xC0) == 0x80) --to;
+        const std::size_t end = std::min(line.find_first_of("\r\n", start), line.size());
+        for (std::size_t from = line.find_first_not_of(' ', start); from < end;) {
+            const std::size_t to = PieceEnd(line, from, end);
             out.push_back("CM " + line.substr(from, to - from));
             from = to;
         }

@@ -6,20 +6,31 @@
 //
 // A card field is refused when it is no number in range (not finite, 1e999,
 // 1e-400, "1e", a name no symbol defines, an expression that cannot be
-// worked out), not a whole number in digits within int where the engine
-// reads an integer, blank between filled fields of a TAB line, or 0 where
-// the engine divides by it (a wire's radius, unless a GC card tapers it; a
-// GS scale; the conductivity of an LD 5 card). A frequency at or below 0
+// worked out), blank between filled fields of a TAB line, or 0 where the
+// engine divides by it (a wire's radius, unless a GC card tapers it; a GS
+// scale; the conductivity of an LD 5 card). Every field the engine reads as
+// an integer (two of a geometry card, four of any other, EN and NX too;
+// the segment fields of EX, LD, TL and NT alike) takes only a whole number
+// in digits within int, a sign allowed ("5.5", "6e0" and "2.0" stop the
+// engine), or an expression, which the SY pre-processor works out and
+// writes rounded (halves away from zero); in a segment field a percent
+// sign after it is the position along the wire, which the run preparation
+// resolves. A refusal shows the field as the file holds it, every byte in
+// sight (VisibleText of shell/lib/Typed.h). Symbols are worked out once
+// each, as their line comes, and looked up by name: the check is linear in
+// the deck's lines and symbols. A frequency at or below 0
 // is left to the launch's own check (run/RunLimits.h): the Generate dialog's
 // frequency may stand in for the deck's. An SY assignment whose
 // value cannot be worked out is refused, as is a line holding a line
 // break. In the engine's form (the working deck of a run) a line is also
-// refused beyond the engine's line length. Cards after EN are not read.
+// refused beyond the engine's line length, and a percent sign is no part
+// of a number. Cards after EN are not read.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "model/DeckValue.h"
 #include "model/Symbols.h"
 
 // The longest line the engine reads, its line end aside: a longer comment
@@ -54,7 +65,7 @@ private:
     bool Fail(std::size_t line, const std::string& text, const std::string& why);
 
     const bool m_engine;
-    std::vector<SyAssignment> m_symbols;
+    SymbolValues m_symbols;  // the SY symbols of the lines fed, worked out
     std::string m_held;  // a GW line waiting for the card after it
     std::size_t m_heldNo = 0, m_count = 0;
     bool m_ended = false;
@@ -74,9 +85,12 @@ DeckFault FirstDeckFault(const std::vector<std::string>& lines, bool engineForm 
 std::string DeckFaultText(const std::string& file, const DeckFault& fault, const std::string& done);
 
 // A comment line (CM or CE) as lines the engine reads: each of at most
-// kEngineLineMax characters, the text cut at line breaks and then into
-// pieces, every piece a CM card except the last, which keeps the card's
-// name. Any other line is returned alone.
+// kEngineLineMax bytes, the text cut at line breaks and then into pieces,
+// every piece a CM card except the last, which keeps the card's name. A
+// piece ends before a character of several bytes that would not fit, and
+// every piece moves on, whatever bytes the comment holds (a run of bytes
+// that continue no character is cut at the length). Any other line is
+// returned alone.
 std::vector<std::string> EngineComment(const std::string& line);
 
 // The file through which the geometry and grid editors hand their deck on

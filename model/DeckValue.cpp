@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <optional>
 
 #include "model/Parser.h"
@@ -30,34 +30,19 @@ bool Predefined(const std::string& name) {
     return slot > 0 && slot <= SymPre;
 }
 
-// The value of an expression with the deck's symbols worked out in deck
-// order, each from those before it, as the SY pre-processor does; a deck's
-// symbol comes before a predefined one of the same name. False when it
-// cannot be worked out: also when it uses a name no symbol defines (the
-// pre-processor would read 0 for it) or a symbol that cannot be worked out
-// itself (a number beyond the double range, "nan", an unknown name).
-bool ExpressionValue(const std::string& text, const std::vector<SyAssignment>& symbols, double& value) {
-    std::map<std::string, std::optional<double>> defined;
+// The value of an expression with the names' values that names gives (false
+// for a name it cannot give one), as the pre-processor works it out: a
+// plain number by its text, anything else by the parser.
+bool Worked(const std::string& text, const std::function<bool(const std::string&, double&)>& names,
+            double& value) {
+    if (NumberLike(text)) return TypedNumber(text, value);
     bool failed = false;
-    const std::function<double(const std::string&)> names = [&](const std::string& name) {
-        if (const auto it = defined.find(Key(name)); it != defined.end()) {
-            failed = failed || !it->second;
-            return it->second.value_or(0.0);
-        }
-        if (Predefined(name)) return SymTab.Val[SymFind(name)];
-        failed = true;
-        return 0.0;
-    };
-    const auto worked = [&](const std::string& expression, double& v) {
-        failed = false;
-        if (NumberLike(expression)) return TypedNumber(expression, v);
-        return PARSER::EvalApart(expression, names, v) && !failed && std::isfinite(v);
-    };
-    for (const SyAssignment& a : symbols) {
+    const std::function<double(const std::string&)> lookup = [&](const std::string& name) {
         double v = 0;
-        defined[Key(a.name)] = worked(a.text, v) ? std::optional<double>(v) : std::nullopt;
-    }
-    return worked(text, value);
+        failed = !names(name, v) || failed;
+        return v;
+    };
+    return PARSER::EvalApart(text, lookup, value) && !failed && std::isfinite(value);
 }
 
 // The judgement of a text: taken, or why not (the name no symbol defines,
@@ -67,17 +52,14 @@ struct Verdict {
     std::string unknown, note;
 };
 
-Verdict Judge(const std::string& text, const TypedRange& range, const std::vector<SyAssignment>& symbols) {
+Verdict Judge(const std::string& text, const TypedRange& range, const SymbolValues& symbols) {
     double v = 0;
     if (NumberLike(text)) return {TypedTakes(text, range, v), {}, {}};
     if (Trim(text).empty() || !PARSER::Readable(text)) return {};
-    const std::string unknown = PARSER::UnknownName(text, [&symbols](const std::string& name) {
-        return Predefined(name) ||
-               std::any_of(symbols.begin(), symbols.end(),
-                           [&name](const SyAssignment& a) { return Key(a.name) == Key(name); });
-    });
+    const std::string unknown =
+        PARSER::UnknownName(text, [&symbols](const std::string& name) { return symbols.Known(name); });
     if (!unknown.empty()) return {false, unknown, "'" + unknown + "' is no symbol of the deck."};
-    if (!ExpressionValue(text, symbols, v)) return {false, "", "The expression cannot be worked out."};
+    if (!symbols.Value(text, v)) return {false, "", "The expression cannot be worked out."};
     if (range.whole) v = std::round(v);
     if (InTypedRange(v, range)) return {true, {}, {}};
     return {false, "", "The expression gives " + FmtDbl(v) + "."};
@@ -85,8 +67,43 @@ Verdict Judge(const std::string& text, const TypedRange& range, const std::vecto
 
 }  // namespace
 
+SymbolValues::SymbolValues(const std::vector<SyAssignment>& assignments) {
+    for (const SyAssignment& a : assignments) Add(a);
+}
+
+bool SymbolValues::Add(const SyAssignment& assignment) {
+    double v = 0;
+    const bool worked = Value(assignment.text, v);
+    m_values[Key(assignment.name)] = worked ? std::optional<double>(v) : std::nullopt;
+    return worked;
+}
+
+bool SymbolValues::Known(const std::string& name) const {
+    return m_values.count(Key(name)) != 0 || Predefined(name);
+}
+
+bool SymbolValues::Value(const std::string& text, double& value) const {
+    return Worked(
+        text,
+        [this](const std::string& name, double& v) {
+            if (const auto it = m_values.find(Key(name)); it != m_values.end()) {
+                v = it->second.value_or(0.0);
+                return it->second.has_value();
+            }
+            if (!Predefined(name)) return false;
+            v = SymTab.Val[SymFind(name)];
+            return true;
+        },
+        value);
+}
+
 bool DeckValueTaken(const std::string& text, const TypedRange& range,
                     const std::vector<SyAssignment>& symbols, std::string& unknown) {
+    return DeckValueTaken(text, range, SymbolValues(symbols), unknown);
+}
+
+bool DeckValueTaken(const std::string& text, const TypedRange& range, const SymbolValues& symbols,
+                    std::string& unknown) {
     const Verdict verdict = Judge(text, range, symbols);
     unknown = verdict.unknown;
     return verdict.taken;
@@ -94,6 +111,11 @@ bool DeckValueTaken(const std::string& text, const TypedRange& range,
 
 std::string DeckValueRefusal(const std::string& text, const std::string& value, const TypedRange& range,
                              const std::vector<SyAssignment>& symbols) {
+    return DeckValueRefusal(text, value, range, SymbolValues(symbols));
+}
+
+std::string DeckValueRefusal(const std::string& text, const std::string& value, const TypedRange& range,
+                             const SymbolValues& symbols) {
     const Verdict verdict = Judge(value, range, symbols);
     if (verdict.taken) return {};
     const std::string message = NotTakenText(text, range, ", or an expression of numbers and symbols");
@@ -109,6 +131,10 @@ std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines) {
 }
 
 bool DeckWhole(const std::string& text, const std::vector<SyAssignment>& symbols, long long& value) {
+    return DeckWhole(text, SymbolValues(symbols), value);
+}
+
+bool DeckWhole(const std::string& text, const SymbolValues& symbols, long long& value) {
     constexpr double kLargest = 1e9;
     double v = 0;
     if (IsNum(text)) {
@@ -116,7 +142,7 @@ bool DeckWhole(const std::string& text, const std::vector<SyAssignment>& symbols
         if (v != std::floor(v)) return false;
     } else {
         const TypedRange any = AnyTyped("");
-        if (!Judge(text, any, symbols).taken || !ExpressionValue(text, symbols, v)) return false;
+        if (!Judge(text, any, symbols).taken || !symbols.Value(text, v)) return false;
         v = std::round(v);
     }
     if (std::abs(v) > kLargest) return false;

@@ -7,11 +7,40 @@
 // ("abc", or the x10 of "0x10", 0 times x10). Pure functions; the editors
 // show the message.
 #pragma once
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Symbols.h"
 #include "shell/lib/Typed.h"
+
+// The deck's SY symbols worked out: each assignment once, as it comes in
+// deck order, from the symbols before it, as the SY pre-processor does (a
+// deck's symbol comes before a predefined one of the same name), and looked
+// up by name in any letter case, so that a deck of any number of symbols
+// is judged in time linear in its length. A symbol whose value cannot be
+// worked out (a number beyond the double range, "nan", a name no symbol
+// defines, a symbol used before its line) is known, without a value: every
+// value built on it cannot be worked out either.
+class SymbolValues {
+public:
+    SymbolValues() = default;
+    explicit SymbolValues(const std::vector<SyAssignment>& assignments);
+    // Works the assignment out and adds it, in place of an earlier one of
+    // its name; false when its value cannot be worked out.
+    bool Add(const SyAssignment& assignment);
+    // Whether name (as a deck writes it) is one of these symbols or a
+    // predefined one.
+    bool Known(const std::string& name) const;
+    // The value of an expression with these symbols: false when it cannot
+    // be worked out (also when it uses a name no symbol defines, which the
+    // pre-processor would read as 0, or one without a value).
+    bool Value(const std::string& text, double& value) const;
+
+private:
+    std::unordered_map<std::string, std::optional<double>> m_values;
+};
 
 // Whether text may stand for a deck value in range; symbols are the
 // assignments of the deck's SY cards in deck order (names in any letter
@@ -21,6 +50,8 @@
 // may not.
 bool DeckValueTaken(const std::string& text, const TypedRange& range,
                     const std::vector<SyAssignment>& symbols, std::string& unknown);
+bool DeckValueTaken(const std::string& text, const TypedRange& range, const SymbolValues& symbols,
+                    std::string& unknown);
 // Why value may not stand for a deck value in range: "" when it may; else
 // NotTakenText for text (value as typed) with ", or an expression of
 // numbers and symbols", and a line naming the unknown name, or saying what
@@ -28,6 +59,8 @@ bool DeckValueTaken(const std::string& text, const TypedRange& range,
 // be worked out.
 std::string DeckValueRefusal(const std::string& text, const std::string& value, const TypedRange& range,
                              const std::vector<SyAssignment>& symbols);
+std::string DeckValueRefusal(const std::string& text, const std::string& value, const TypedRange& range,
+                             const SymbolValues& symbols);
 // The assignments of the SY lines among lines, in order.
 std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines);
 // The whole number a tag or segment field stands for: a plain whole number
@@ -36,3 +69,4 @@ std::vector<SyAssignment> DeckSymbols(const std::vector<std::string>& lines);
 // pre-processor writes a whole field, is at most 1e9 in size. False for
 // any other text.
 bool DeckWhole(const std::string& text, const std::vector<SyAssignment>& symbols, long long& value);
+bool DeckWhole(const std::string& text, const SymbolValues& symbols, long long& value);

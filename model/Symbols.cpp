@@ -1,6 +1,7 @@
 #include "model/Symbols.h"
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 #include "model/Parser.h"
@@ -19,6 +20,12 @@ namespace {
 
 // The capacity warning has been shown since the table last had room.
 bool g_fullWarned = false;
+
+// The slot each name (lower case, trimmed) was last stored in, so that a
+// lookup costs the same for any number of symbols. An entry is a hint: it
+// counts only while its slot is in use and still holds that name (SymCnt
+// is lowered from outside to drop a deck's symbols).
+std::unordered_map<std::string, int> g_slotOf;
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -54,6 +61,7 @@ bool Append(const std::string& name, double value, int isLit, double lit) {
     EnsureRoom();
     ++SymCnt;
     SymTab.Name[SymCnt] = name;
+    g_slotOf[Lower(Trim(name))] = SymCnt;
     SymTab.Val[SymCnt] = value;
     SymTab.IsLit[SymCnt] = isLit;
     if (isLit) SymTab.Lit[SymCnt] = lit;
@@ -110,9 +118,10 @@ int UnitVal(const std::string& text, double& value) {
 
 int SymFind(const std::string& name) {
     const std::string key = Lower(Trim(name));
-    for (int i = 1; i <= SymCnt; ++i)
-        if (Lower(SymTab.Name[i]) == key) return i;
-    return 0;
+    const auto found = g_slotOf.find(key);
+    if (found == g_slotOf.end()) return 0;
+    const int slot = found->second;
+    return slot <= SymCnt && Lower(Trim(SymTab.Name[slot])) == key ? slot : 0;
 }
 
 bool AddSym(const std::string& name, const std::string& text) {
@@ -154,6 +163,7 @@ void ResetSymTab() {
     SymTab.Val.assign(size, 0.0);
     SymTab.IsLit.assign(size, 0);
     SymTab.Lit.assign(size, 0.0);
+    g_slotOf.clear();
     g_fullWarned = false;
 }
 

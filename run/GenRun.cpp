@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -39,6 +40,7 @@ constexpr int kItsAzimuths = 360;  // function 13: every whole degree of azimuth
 constexpr int kAllAngles = 1000;   // XNDA: vertical, horizontal and total gain
 
 bool g_refusedUnread = false;  // see GenRunRefusedUnread
+std::string g_unranDeck;       // see UnranDeck
 
 GenRunLink& Link() {
     static GenRunLink link;
@@ -346,17 +348,21 @@ int RunSteps() {
     StatusWindow().SetMemory(std::to_string(MemUsePercent()));
     const std::string shortName = ShortName(ModelName);
     // A deck the SY pre-processing refuses is refused before it is read:
-    // nothing in out/ is written or removed (an earlier run's working deck
-    // stays as it was), and nothing of the model shown is read over: the
-    // caller keeps what the windows show (GenRunRefusedUnread).
+    // nothing in out/ is written, the working deck of an earlier run or
+    // load goes as after every refusal, and nothing of the model shown is
+    // read over: the caller keeps what the windows show (GenRunRefusedUnread).
+    const std::string deck = shortName + ".inp", listing = shortName + ".out";
     if (!RunDeckTaken(ModelDir, ModelName + ModelExt)) {
         g_refusedUnread = true;
+        DropRefusedRun(deck, listing);
         return 0;
     }
     // A refused or stopped run leaves no file in out/: not the working deck
-    // that this read or the model's load wrote either.
+    // that this read or the model's load wrote either, nor the one the load
+    // that follows writes.
     if (!ReadyToLaunch(shortName)) {
-        DropRefusedRun(shortName + ".inp", shortName + ".out");
+        DropRefusedRun(deck, listing);
+        g_unranDeck = OutFile(deck);
         return 0;
     }
     ShowRunCounts();
@@ -367,7 +373,10 @@ int RunSteps() {
     StatAdd("Generating NEC output file " + ModelName + ".out");
     // The launch writes the listing straight to out/<ModelName>.out (see
     // RunListing): the short working name may be another model's.
-    if (StartNec(shortName + ".inp", shortName + ".out") != -1) return 0;
+    if (StartNec(deck, listing) != -1) {
+        if (StartNecStoppedBefore()) g_unranDeck = OutFile(deck);
+        return 0;
+    }
     if (its) Call(Link().runIts);
     return -1;
 }
@@ -393,8 +402,16 @@ void SetGenRunLink(GenRunLink link) { Link() = std::move(link); }
 
 bool GenRunRefusedUnread() { return g_refusedUnread; }
 
+UnranDeck::UnranDeck() : m_path(std::exchange(g_unranDeck, {})) {}
+
+UnranDeck::~UnranDeck() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove(m_path, ec);
+}
+
 int GenRun() {
     g_refusedUnread = false;
+    g_unranDeck.clear();
     if (IsListingModel()) return 0;
     Call(Link().showStatus);
     KeyQueue[0] = 0;

@@ -15,9 +15,27 @@
 int GenRun();
 
 // Whether the last GenRun refused the deck before it read anything of it
-// (model/SyConv.h, RunDeckTaken): its box has said why, and the tables and
-// out/, and so every window, hold what they held before the run.
+// (model/SyConv.h, RunDeckTaken): its box has said why, and the tables,
+// and so every window, hold what they held before the run; out/ holds no
+// working deck of the model (UnranDeck).
 bool GenRunRefusedUnread();
+
+// A run that does not reach the engine (refused, or stopped at a question)
+// leaves nothing in out/: it removes its working deck, and the load that
+// shows the model again after it reads the deck through that same file. An
+// UnranDeck made as that load begins takes the working deck the last
+// GenRun left so and removes it again as it goes; made after a run that
+// reached the engine, or a second time, it does nothing.
+class UnranDeck {
+public:
+    UnranDeck();
+    ~UnranDeck();
+    UnranDeck(const UnranDeck&) = delete;
+    UnranDeck& operator=(const UnranDeck&) = delete;
+
+private:
+    std::string m_path;
+};
 
 // The control cards of the working deck rewritten for GenMode: the
 // frequency, pattern or near-field request, the "CM forw:" direction line

@@ -349,6 +349,8 @@ void DropRefusedRun(const std::string& inName, const std::string& outName) {
 
 namespace {
 
+bool g_stoppedBefore = false;  // see StartNecStoppedBefore
+
 // Everything before the engine starts: the refusals, the deck checks, the
 // Sommerfeld ground (mode "som" and its cache file when the grid is to be
 // computed) and the engine's file answers. False when the run is refused
@@ -366,6 +368,8 @@ bool Prepared(const std::string& inName, const std::string& listing, std::string
 
 }  // namespace
 
+bool StartNecStoppedBefore() { return g_stoppedBefore; }
+
 int StartNec(const std::string& inName, const std::string& outName) {
     const std::string listing = RunListing(outName);
     std::string mode = "gen";
@@ -373,7 +377,8 @@ int StartNec(const std::string& inName, const std::string& outName) {
     // A refused or stopped run leaves no file in out/, and the tables as
     // they are: a capacity of 0 (which asks the launch to size the tables)
     // left standing would refuse every later read of the model.
-    if (!Prepared(inName, listing, mode, cache)) {
+    g_stoppedBefore = !Prepared(inName, listing, mode, cache);
+    if (g_stoppedBefore) {
         DropRefusedRun(inName, outName);
         if (WirCap == 0) WirCap = WireTab.capacity();
         return 0;

@@ -57,6 +57,11 @@
 // the run was aborted or killed; each case has told the user why.
 int StartNec(const std::string& inName, const std::string& outName);
 
+// Whether the last StartNec returned before it started an engine: the run
+// was refused, a question was answered with Cancel or a control file could
+// not be written (its working deck is gone, DropRefusedRun).
+bool StartNecStoppedBefore();
+
 // Whether the engine hand-over exe/nec2d.tmp, one name a line, can carry
 // the name; when not (a line feed or carriage return in it), a message
 // names the character and the name, and no engine is to run.

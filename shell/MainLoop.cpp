@@ -285,6 +285,9 @@ Step CommandLoop::Choose() {
 }
 
 Step CommandLoop::Load() {
+    // After a run that did not reach the engine, the deck read here leaves
+    // no working deck in out/ either.
+    const UnranDeck unran;
     if (ActWin < 0) return Step::End;
     // While the step reads the model and draws the windows; a code the user
     // gave that ended the wait as the reload was asked for follows the load.

@@ -63,7 +63,15 @@ bool InTypedRange(double value, const TypedRange& range);
 // 32767" (of digits: "... in digits"), "a number above 0, up to 1E+30", "a
 // number above 0, below 20", ...
 std::string TypedRule(const TypedRange& range);
+// The text with every byte in sight, so that a message shows what a file
+// holds: characters (of well-formed UTF-8) as they are; a TAB, line feed
+// and carriage return as \t, \n and \r; any other byte (a NUL, which would
+// end a box's text there, another control character, a byte of no
+// well-formed character, as other systems write a degree sign) as \x and
+// its two hex digits. Of a longer text the first most bytes of that form
+// are kept, never part of a character or an escape, and "..." follows.
+std::string VisibleText(std::string_view text, std::size_t most = std::string_view::npos);
 // The message of a refusal: "Not taken for <name>: <text>" and, on a line
-// of its own, "It takes <rule>" followed by more and ".". A long text is
-// shown by its start.
+// of its own, "It takes <rule>" followed by more and ".". The text is shown
+// as VisibleText shows it; a long one by its start.
 std::string NotTakenText(std::string_view text, const TypedRange& range, const std::string& more = "");

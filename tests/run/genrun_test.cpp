@@ -478,9 +478,10 @@ TEST_F(GenRunTest, SweepRunFillsTheFrequencyTable) {
 
 // Runs the engine could not compute, that would compute another model than
 // the one shown, or that the user stopped at a question start no engine and
-// leave no file in out/: the adapter's engine is a stand-in that leaves a
-// mark when it is started. A deck the SY pre-processing refuses touches
-// nothing in out/ (an earlier run's working deck stays as it was) and the
+// leave no file in out/, also through the load that shows the model again
+// after them: the adapter's engine is a stand-in that leaves a mark when it
+// is started. A deck the SY pre-processing refuses writes nothing in out/
+// (an earlier run's working deck goes as after every refusal) and the
 // model shown stays, with no reload that would write its working deck;
 // GenRunRefusedUnread says so, for that refusal alone.
 TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
@@ -555,19 +556,17 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
          named("line 2: SY q=a*b, b=3",
                "Not taken for SY q: a*b\n" + rule + "\n'b' is no symbol of the deck."),
          1000, true},
+        {"a segment of 5.5", load + "EX 0 1 5.5 0 1 0\r\n" + tail,
+         named("line 4: EX 0 1 5.5 0 1 0",
+               "Not taken for EX I3 (segment): 5.5\nIt takes a whole number from -2147483648 to 2147483647 "
+               "in digits, or an expression of numbers and symbols."),
+         1000, true},
         {"a conductivity of 0", load + "LD 5 1 0 0 0\r\n" + tail,
          named("line 4: LD 5 1 0 0 0",
                "Not taken for LD F1 (conductivity): 0\nIt takes a number above 0, up to 1E+30, or an "
                "expression of "
                "numbers and symbols."),
          1000, true},
-    };
-    // The out folder's files with their texts.
-    const auto outFiles = [this] {
-        std::vector<std::string> files;
-        for (const std::string& name : testsupport::FolderNames(m_root / "out"))
-            files.push_back(name + ": " + m_root.read("out/" + name));
-        return files;
     };
     const auto before = testsupport::FolderNames(m_root / "out");
     std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -583,18 +582,19 @@ TEST_F(GenRunTest, RefusedRunsStartNoEngine) {
         Xnda = c.xnda;
         m_root.write("out/refused.out.part", "what a killed adapter left");
         if (c.untouched) m_root.write("out/refused.inp", "CM an earlier run's working deck\r\n");
-        const std::vector<std::string> files = outFiles();
         const int wires = WirCnt;
         Reload = 0;
         EXPECT_EQ(GenRun(), 0);
         EXPECT_EQ(m_dialogs.messages(), c.messages);
         EXPECT_EQ(GenRunRefusedUnread(), c.untouched);
         if (c.untouched) {
-            EXPECT_EQ(outFiles(), files) << "the refused deck touched out/";
             EXPECT_EQ(Reload, 0) << "a reload writes the working deck";
             EXPECT_EQ(WirCnt, wires) << "the model shown was dropped";
-            fs::remove(m_root / "out/refused.inp");
-            fs::remove(m_root / "out/refused.out.part");
+        } else {
+            // The load that shows the model again reads the deck through
+            // the working deck, and leaves it no more than the run.
+            const UnranDeck unran;
+            ReadInp(0);
         }
         EXPECT_EQ(testsupport::FolderNames(m_root / "out"), before) << "the refused run left a file";
         EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
@@ -636,6 +636,12 @@ TEST_F(GenRunTest, NamesTheHandOverCannotCarryStartNoEngine) {
                                            " character, which the engine hand-over (exe/nec2d.tmp) cannot "
                                            "carry.\nRename the model file; no engine ran."});
         EXPECT_FALSE(fs::exists(m_root / "engine.sh.ran")) << "the engine was started";
+        EXPECT_EQ(testsupport::FolderNames(m_root / "out"), out);
+        {
+            // Nor the load that shows the model again.
+            const UnranDeck unran;
+            ReadInp(0);
+        }
         EXPECT_EQ(testsupport::FolderNames(m_root / "out"), out);
         EXPECT_EQ(testsupport::FolderNames(m_root / "exe"), exe);
     }

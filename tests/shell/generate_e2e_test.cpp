@@ -509,6 +509,55 @@ TEST_F(GenerateLoopTest, ATerminationRequestEndsTheProgramWhileTheDialogShows) {
     EXPECT_FALSE(Gen::IfLoaded());
 }
 
+// A run that does not reach the engine leaves nothing in out/ that it did
+// not hold before, also through the load that shows the model again after
+// it (which reads the deck through the same working deck): F7, Generate,
+// the one box, and out/ holds what it held as the deck was shown, but the
+// working deck; the windows show the deck, and no engine ran.
+class RunNotRunTest : public GenerateLoopTest {
+protected:
+    void ExpectNothingLeft(const std::string& from, const std::string& to, const std::string& said) {
+        std::string deck = testsupport::ReadFile(model);
+        deck.replace(deck.find(from), from.size(), to);
+        root.write("models/dipole.nec", deck);
+        std::vector<std::string> shown, after, boxes;
+        std::vector<Step> steps = Generate(kOriginalFile);
+        steps.front().act = [&shown, act = steps.front().act] {
+            shown = testsupport::FolderNames(fs::path(RootDir) / "out");
+            act();
+        };
+        const auto deckShown = [this] { return WaitsIn(114) && OutLoaded == 0 && !dialogs.messages().empty(); };
+        steps.push_back(ExitWithYes([&] {
+            if (!deckShown()) return false;
+            after = testsupport::FolderNames(fs::path(RootDir) / "out");
+            boxes = dialogs.messages();
+            return true;
+        }));
+        Run(model, std::move(steps));
+        EXPECT_EQ(boxes, std::vector<std::string>{said});
+        std::erase(shown, "dipole.inp");
+        EXPECT_EQ(after, shown);
+        EXPECT_FALSE(fs::exists(root / "out/dipole.out"));
+    }
+};
+
+// A ground screen over a Sommerfeld ground: the stop box's default, Cancel
+// (the user's Return), stops the run after the deck was read for it.
+TEST_F(RunNotRunTest, AGroundScreenStoppedLeavesNothing) {
+    ExpectNothingLeft("GN 2 0 0 0 13 0.005\r\n", "GN 2 8 0 0 13 0.005 5 .001\r\n",
+                      "Gnd-screen not allowed with 'Real/SomNec' ground.");
+}
+
+// A source on segment "5.5", which nec2c reads as no number: refused before
+// the deck is read, by its line and field.
+TEST_F(RunNotRunTest, ASegmentOfNoWholeNumberIsRefusedByLineAndField) {
+    ExpectNothingLeft("EX 0 1 11 0 1 0", "EX 0 1 5.5 0 1 0",
+                      model +
+                          "\n\nline 7: EX 0 1 5.5 0 1 0\nNot taken for EX I3 (segment): 5.5\nIt takes a whole "
+                          "number from -2147483648 to 2147483647 in digits, or an expression of numbers and "
+                          "symbols.\nThe run is stopped; nothing was handed to the engine.");
+}
+
 // A run the SY pre-processing refuses, started from the card editor over an
 // earlier run's results: the editor's deck uses a symbol before the line
 // that defines it. The one box names the line; out/ keeps the earlier

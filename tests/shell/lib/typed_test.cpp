@@ -83,6 +83,27 @@ TEST(Typed, RangesAndTheirMessages) {
         "Not taken for X1: " + std::string(40, '9') + "...\nIt takes a number of at most 1E+30 in size.");
 }
 
+// A refusal shows every byte of what was typed or read: a NUL (which ends
+// a box's text), control characters and bytes of no character as escapes,
+// characters of several bytes as they are, a long text cut before a
+// character or an escape.
+TEST(Typed, RefusalsShowEveryByte) {
+    const std::string nul("0.0\0" "01", 6);
+    EXPECT_EQ(VisibleText(nul), "0.0\\x0001");
+    EXPECT_EQ(VisibleText("a\tb\nc\rd\x7F"), "a\\tb\\nc\\rd\\x7F");
+    EXPECT_EQ(VisibleText("20\xC2\xB0 \xE2\x82\xAC \xF0\x9F\x93\xA1"), "20\xC2\xB0 \xE2\x82\xAC \xF0\x9F\x93\xA1");
+    // Lone and cut bytes, an overlong form, a surrogate, a C1 control.
+    EXPECT_EQ(VisibleText("1\xB0\xB0"), "1\\xB0\\xB0");
+    EXPECT_EQ(VisibleText("\xC2"), "\\xC2");
+    EXPECT_EQ(VisibleText("\xC0\xAF"), "\\xC0\\xAF");
+    EXPECT_EQ(VisibleText("\xED\xA0\x80"), "\\xED\\xA0\\x80");
+    EXPECT_EQ(VisibleText("\xC2\x85"), "\\xC2\\x85");
+    EXPECT_EQ(VisibleText(std::string(8, '\0'), 10), "\\x00\\x00...");
+    EXPECT_EQ(VisibleText("ab\xC2\xB0", 3), "ab...");
+    EXPECT_EQ(NotTakenText(nul, AnyTyped("Rad")),
+              "Not taken for Rad: 0.0\\x0001\nIt takes a number of at most 1E+30 in size.");
+}
+
 // An input box asked for a number: each refused answer is named in a
 // message and the question asked again, with the same initial text; an
 // empty or blank answer, or Cancel, gives nothing.
