@@ -9,7 +9,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -820,27 +819,6 @@ bool IsOpenFor(int n, FileMode mode) {
 
 std::string WrittenFile(const std::string& path) { return ReplacedFile(path); }
 
-std::string NameOnDisk(const std::string& path) {
-    struct stat st {};
-    const auto [folder, name] = SplitPath(path);
-    if (name.empty() || lstat(path.c_str(), &st) == 0) return path;
-    const std::string base = folder.size() > 1 ? NameOnDisk(folder.substr(0, folder.size() - 1)) + "/" : folder;
-    if (name.find("\xEF\xBF\xBD") == std::string::npos) return base + name;  // no byte replaced
-    const QString shown = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    std::string found;
-    DIR* dir = opendir(base.empty() ? "." : base.c_str());
-    if (!dir) return path;
-    int matches = 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view bytes(entry->d_name);
-        if (QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())) != shown) continue;
-        found = base + entry->d_name;
-        ++matches;
-    }
-    closedir(dir);
-    return matches == 1 ? found : base + name;
-}
-
 bool OwnFileToWrite(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) != 0;
@@ -863,7 +841,11 @@ std::string KeptFolderMark(const std::string& path) {
 
 }  // namespace
 
-std::vector<KilledSave> KilledSaves(const std::string& path) {
+namespace {
+
+// The texts saves of the file at path kept (see KilledSaves), also those a
+// save still writes (withLocked).
+std::vector<KilledSave> KeptTexts(const std::string& path, bool withLocked) {
     const std::string target = ReplacedFile(path);
     const auto [folder, name] = SplitPath(target);
     struct stat file {};
@@ -897,10 +879,20 @@ std::vector<KilledSave> KilledSaves(const std::string& path) {
     }
     std::vector<KilledSave> left;
     for (const auto& [letters, killed] : found)
-        if ((killed.newText.empty() || !LockedByASave(killed.newText)) &&
-            (killed.oldText.empty() || !LockedByASave(killed.oldText)))
+        if (withLocked || ((killed.newText.empty() || !LockedByASave(killed.newText)) &&
+                           (killed.oldText.empty() || !LockedByASave(killed.oldText))))
             left.push_back(killed);
     return left;
+}
+
+}  // namespace
+
+std::vector<KilledSave> KilledSaves(const std::string& path) { return KeptTexts(path, false); }
+
+void ForgetKeptFolder(const std::string& path) {
+    const std::string target = ReplacedFile(path);
+    if (!KeptFolderMark(target).empty() && KeptTexts(path, true).empty())
+        removexattr(target.c_str(), kKeptAttribute);
 }
 
 }  // namespace platform

@@ -158,11 +158,9 @@ struct KilledSave {
 };
 std::vector<KilledSave> KilledSaves(const std::string& path);
 
-// The path whose bytes name the file shown as path. A name that is not
-// UTF-8 is shown (and comes back from a file dialog) with each of its
-// bytes that are not replaced; where path names nothing, the one entry of
-// its folder that is shown so is taken (folders too). Otherwise path.
-std::string NameOnDisk(const std::string& path);
+// Once no text of the file at path is kept (by a save killed or still
+// writing): the file forgets the folder an in-place write told it.
+void ForgetKeptFolder(const std::string& path);
 
 // Whether the file at path is this user's own and not marked read-only: a
 // rename over it takes nothing from anyone.

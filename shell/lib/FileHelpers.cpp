@@ -127,9 +127,7 @@ bool RunDialog(const platform::FileDialogRequest& request, std::string& folder, 
                std::string& ext) {
     std::string path;
     const bool chosen = platform::Dialogs().FileDialog(request, path) && !path.empty();
-    // A name that is not UTF-8 comes back as shown: the file is named by
-    // its own bytes.
-    if (chosen) TakeChoice(platform::NameOnDisk(path), folder, name, ext);
+    if (chosen) TakeChoice(path, folder, name, ext);
     std::error_code ignored;
     if (!RootDir.empty()) fs::current_path(RootDir, ignored);
     return chosen;
@@ -358,8 +356,7 @@ int AskAboutKilledSave(const std::string& path, const std::string& file, const p
     std::string text = "A save of\n" + file + (file == path ? "" : "\n(reached through the link " + path + ")") +
                        "\nwas ended before it was done (the program was stopped while it wrote the file).\n" +
                        state +
-                       (killed.newText.empty() || killed.oldText.empty() ? "Kept beside it:\n"
-                                                                         : "Both texts are kept beside it:\n");
+                       (killed.newText.empty() || killed.oldText.empty() ? "Kept:\n" : "Both texts are kept:\n");
     if (!killed.newText.empty())
         text += killed.newText + (killed.newPerhapsCut ? "  (the text that save was writing, perhaps not to its end)\n"
                                                        : "  (the text that save was writing, whole)\n");
@@ -368,7 +365,7 @@ int AskAboutKilledSave(const std::string& path, const std::string& file, const p
     text += "\nYes: put " + what + " in the file" +
             (holds == Holds::SavedSince ? ", in place of the text saved there since" : "") + ".\nNo: " +
             (holds == Holds::Cut ? "put the text from before back" : "keep the file as it is") +
-            " and delete what is kept beside it.\nCancel: leave all as it is (asked again when the program "
+            " and delete what is kept.\nCancel: leave all as it is (asked again when the program "
             "is next started).";
     return platform::MsgBox(
         text, platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, "Save ended");
@@ -407,6 +404,7 @@ void OfferKilledSaves(const std::string& path) {
         for (const std::string& kept : {killed.newText, killed.oldText})
             if (!kept.empty()) fs::remove(kept, ignored);
     }
+    platform::ForgetKeptFolder(path);
 }
 
 }  // namespace

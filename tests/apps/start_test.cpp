@@ -1,9 +1,12 @@
 // Both programs start headless without arguments, make the root folder
 // their working folder, and end cleanly (status 0) when the desktop asks
-// them to terminate: the request reaches the main loop as the exit code 27.
+// them to terminate. A deck named on the command line opens by the bytes
+// of its name.
 // They run in a copy of the laid-out root folder: what they write there
 // (the settings at the end, a deck's run files) never reaches the build's.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,9 @@
 #include <QThread>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "support/Poll.h"
 
@@ -95,6 +100,20 @@ long long CpuTicks(qint64 pid) {
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+// Waits until the process has used no CPU time for half a second.
+bool IdleFor(qint64 pid) {
+    long long last = -2;
+    return testsupport::PollUntil(
+        [&] {
+            QThread::msleep(500);
+            const long long now = CpuTicks(pid);
+            const bool idle = now == last;
+            last = now;
+            return idle;
+        },
+        60000);
+}
+
 // A termination request also ends the program while a message box waits
 // for an answer: a deck with a card short of its fields gives one as the
 // program opens it at start, and the program then sits idle in the box.
@@ -117,16 +136,7 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
     const qint64 pid = program.processId();
     ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));
     // Idle for half a second: the box waits.
-    long long last = -2;
-    ASSERT_TRUE(testsupport::PollUntil(
-        [&] {
-            QThread::msleep(500);
-            const long long now = CpuTicks(pid);
-            const bool idle = now == last;
-            last = now;
-            return idle;
-        },
-        60000));
+    ASSERT_TRUE(IdleFor(pid));
     ASSERT_EQ(program.state(), QProcess::Running);
     program.terminate();
     if (!program.waitForFinished(60000)) {
@@ -136,6 +146,38 @@ TEST(Start, TerminationEndsTheProgramWhileAMessageBoxWaits) {
     }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A deck whose name is not UTF-8, given on the command line, opens by the
+// bytes of its name: the program reads it, and the settings it rewrites as
+// it ends hold it as the most recent file, byte for byte.
+TEST(Start, ADeckWhoseNameIsNotUtf8Opens) {
+    const OwnRoot root;
+    QTemporaryDir folder;
+    ASSERT_TRUE(root.Ready() && folder.isValid());
+    const std::string deck = folder.path().toStdString() + "/bad\xff\xfename.nec";
+    {
+        std::ofstream file(deck, std::ios::binary);
+        file << "CM a deck\r\nCE\r\nGW 1 21 0 -5.2 0 0 5.2 0 0.001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n"
+                "FR 0 1 0 0 14.2 0\r\nEN\r\n";
+    }
+    const std::string program = root.Program("Zemio").toStdString();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(program.c_str(), program.c_str(), deck.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testsupport::PollUntil([&] { return CatchesTerm(pid); }));
+    ASSERT_TRUE(IdleFor(pid));
+    kill(pid, SIGTERM);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream settings(root.Path().toStdString() + "/exe/Zemio.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("MNU1=" + deck + "\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -550,26 +550,4 @@ TEST_F(FileHelpersTest, AFailedWriteSaysWhatBecameOfTheFile) {
     EXPECT_EQ(m_dialogs.messages()[0].find("former contents"), std::string::npos);
 }
 
-// A name chosen in a dialog that is not UTF-8 comes back as it is shown
-// (each byte that is not UTF-8 replaced): the file is named by its own
-// bytes, and a name shown so by two files is left as it came.
-TEST_F(FileHelpersTest, ADialogsChoiceIsNamedByTheBytesOfTheFile) {
-    const std::string bytes = "bad\xff\xfename.nec", shown = "bad\xEF\xBF\xBD\xEF\xBF\xBDname.nec";
-    m_root.write("models/" + bytes, "CM a deck\r\n");
-    m_root.write("sub\xff/deck.nec", "CM b deck\r\n");
-    std::string folder = P("models/"), name, ext;
-    m_dialogs.fileAnswers = {P("models/" + shown), P("sub\xEF\xBF\xBD/deck.nec")};
-    ASSERT_TRUE(OpenDlg(folder, name, ext));
-    EXPECT_EQ(folder + name + ext, P("models/" + bytes));
-    std::vector<std::string> lines;
-    EXPECT_TRUE(LoadLines(folder + name + ext, -1, lines));
-    EXPECT_EQ(lines, std::vector<std::string>{"CM a deck"});
-    ASSERT_TRUE(OpenDlg(folder, name, ext));
-    EXPECT_EQ(folder + name + ext, P("sub\xff/deck.nec"));
-    m_root.write("models/bad\xfe\xffname.nec", "CM another\r\n");
-    m_dialogs.fileAnswers = {P("models/" + shown)};
-    ASSERT_TRUE(OpenDlg(folder, name, ext));
-    EXPECT_EQ(folder + name + ext, P("models/" + shown)) << "two files shown alike: neither is taken";
-}
-
 }  // namespace

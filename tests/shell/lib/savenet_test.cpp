@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -411,6 +412,8 @@ TEST_P(SaveNet, AKillAtEveryStepLeavesAWholeTextOrOffersTheWholeTextsAtTheNextOp
         for (const fs::path& sub : {folder / "models", folder / "elsewhere"})
             for (const std::string& name : testsupport::FolderNames(sub))
                 EXPECT_EQ(name.find(".zemio-"), std::string::npos) << name;
+        EXPECT_LT(getxattr(platform::WrittenFile(layout.written).c_str(), "user.zemio.kept", nullptr, 0), 0)
+            << "the file still names a folder of kept texts";
     }
 }
 
