@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/core/Keys.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/Form.h"
 
 namespace platform {
@@ -201,20 +201,43 @@ int AnswerOf(QMessageBox::StandardButton button) {
     }
 }
 
-std::vector<std::string> QtFilters(const std::string& filter) {
+namespace {
+
+// Each filter pair's description and its patterns ("*.a;*.b"), pairs with
+// neither left out.
+template <class Take>
+void ForEachFilter(const std::string& filter, Take take) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    std::vector<std::string> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
-        const QString patterns =
-            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (description.isEmpty() && patterns.isEmpty()) continue;
+        take(description, patterns);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> QtFilters(const std::string& filter) {
+    std::vector<std::string> filters;
+    ForEachFilter(filter, [&filters](const QString& description, const QStringList& patterns) {
         const bool shown = description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('));
         filters.push_back(
-            (shown ? description : description + QStringLiteral(" (") + patterns + QLatin1Char(')'))
+            (shown ? description
+                   : description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'))
                 .toStdString());
-    }
+    });
     return filters;
+}
+
+std::vector<std::vector<std::string>> FilterPatterns(const std::string& filter) {
+    std::vector<std::vector<std::string>> all;
+    ForEachFilter(filter, [&all](const QString&, const QStringList& patterns) {
+        std::vector<std::string> mine;
+        for (const QString& pattern : patterns) mine.push_back(pattern.trimmed().toStdString());
+        all.push_back(mine);
+    });
+    return all;
 }
 
 std::string WithDefaultExt(const std::string& path, const std::string& ext) {
@@ -258,26 +281,12 @@ bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, co
 
 bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& path) {
     // On the heap, as MsgBox's box: its owner may be unloaded while it waits.
-    const QPointer<QFileDialog> owned = new QFileDialog(QApplication::activeWindow(), Title(request.title),
-                                                        QString::fromStdString(request.folder));
-    QFileDialog& dialog = *owned;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-    // Qt's dialog matches the patterns without regard to case, as the
-    // original platform's file system did.
-    QStringList filters;
-    for (const std::string& filter : QtFilters(request.filter)) filters << QString::fromStdString(filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
-    const bool accepted = dialog.exec() == QDialog::Accepted && owned && !owned->selectedFiles().isEmpty();
-    const std::string chosen = accepted ? owned->selectedFiles().first().toStdString() : std::string();
-    delete owned;
-    if (!accepted) return false;
-    path = request.save ? WithDefaultExt(chosen, request.defaultExt) : chosen;
+    const QPointer<FileChooser> dialog = new FileChooser(QApplication::activeWindow(), request);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const std::string chosen = accepted ? dialog->Chosen() : std::string();
+    delete dialog;
+    if (chosen.empty()) return false;
+    path = chosen;
     return true;
 }
 

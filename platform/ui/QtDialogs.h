@@ -1,9 +1,10 @@
-// The dialog layer of the running program: message boxes, input boxes and
-// file dialogs shown with Qt's own dialogs. Differs from the original
-// platform: file dialogs are Qt's, not the desktop's; a message box closed
-// without a button answers Cancel when its set has one, else its default
-// button; the default extension is added to a saved name typed without one
-// also when the user picked another filter.
+// The dialog layer of the running program: message boxes and input boxes
+// shown with Qt's own dialogs, and the program's file dialog. Differs from
+// the original platform: the file dialog is the program's own
+// (FileChooser.h), which lists and gives names by their bytes; a message
+// box closed without a button answers Cancel when its set has one, else its
+// default button; the default extension is added to a saved name typed
+// without one also when the user picked another filter.
 #pragma once
 #include <QMessageBox>
 #include <string>
@@ -28,6 +29,8 @@ int AnswerOf(QMessageBox::StandardButton button);
 // "Nec files (*.nec)", "All files (*.*)". A pattern list "*.a;*.b" becomes
 // "*.a *.b"; a description that does not show its patterns gets them added.
 std::vector<std::string> QtFilters(const std::string& filter);
+// The patterns of each of those filters: "*.a;*.b" gives "*.a", "*.b".
+std::vector<std::vector<std::string>> FilterPatterns(const std::string& filter);
 // A saved file name typed without an extension gets ".ext".
 std::string WithDefaultExt(const std::string& path, const std::string& ext);
 
