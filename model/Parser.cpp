@@ -48,7 +48,11 @@ void Fail(const std::string& text, bool capped, bool ofForm = false) {
     if (!capped || ParseMsgCnt < kMsgCap) Message(text);
 }
 
-void SyntaxError(bool capped) { Fail("Parser: Syntax error, token= '" + g_tok + "'", capped, true); }
+// The current token as a message shows it: a control byte or a byte of no
+// character in sight.
+std::string ShownTok() { return VisibleText(g_tok); }
+
+void SyntaxError(bool capped) { Fail("Parser: Syntax error, token= '" + ShownTok() + "'", capped, true); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -255,7 +259,7 @@ void NextTok() {
 }
 
 void Expect(const std::string& kind) {
-    if (g_kind != kind) Fail("Parser: Error, expected '" + kind + "', got '" + g_tok + "'", false, true);
+    if (g_kind != kind) Fail("Parser: Error, expected '" + kind + "', got '" + ShownTok() + "'", false, true);
     NextTok();
 }
 
@@ -345,7 +349,7 @@ bool Eval(const std::string& text, double& value) {
     value = ReadFromStart(text);
     if (!g_kind.empty() && !ParseErr) {
         ParseErr = -1;
-        Message("Parser: Syntax error, token= '" + g_tok + "'");
+        Message("Parser: Syntax error, token= '" + ShownTok() + "'");
     }
     if (ParseErr) ++ParseMsgCnt;
     return !ParseErr;

@@ -24,6 +24,7 @@
 #include "shell/lib/Messages.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 
 double GenFreq = 0;
@@ -151,7 +152,7 @@ void DefineSymbols(const std::string& line, DeckSink& sink) {
         key.erase(0, key.find_first_not_of(' '));
         key.erase(key.find_last_not_of(' ') + 1);
         if (UnitFactor(key) != 0)
-            MsgOut("Duplicate use of predefined SYmbol (" + name + ").", platform::MbExclamation, "");
+            MsgOut("Duplicate use of predefined SYmbol (" + VisibleText(name) + ").", platform::MbExclamation, "");
         AddSym(name, text);
         if (sink.LogMode()) sink.Log(LogLine(name, text));
     }
@@ -167,12 +168,13 @@ bool IsSegField(const std::string& name, int j) {
 }
 
 // The value of an expression field. A failed evaluation (ParseErr set)
-// shows the whole card line after the parser's own message. A name that no
+// shows the whole card line after the parser's own message, every byte in
+// sight. A name that no
 // symbol defines is no failure: it reads 0, and the parser's "not found"
 // message is the only one.
 double Evaluate(const std::string& field, const std::string& line) {
     const double value = PARSER::Calc(field);
-    if (PARSER::ParseErr != 0 && !BatchMode) MsgOut(line, platform::MbCritical, "");
+    if (PARSER::ParseErr != 0 && !BatchMode) MsgOut(VisibleText(line), platform::MbCritical, "");
     return value;
 }
 

@@ -65,6 +65,9 @@ TEST_F(ParserTest, ErrorsGiveZeroAndTheirMessage) {
         {"5 mod 0", "Parser: overflow, divide by zero."},
         {"sin 30", "Parser: Error, expected '(', got '30'"},
         {"1 ? 2", "Parser: Syntax error, token= '?'"},
+        // A byte of no character, or a control byte, is shown in sight.
+        {"300\xB0", "Parser: Syntax error, token= '\\xB0'"},
+        {"sin\x01", "Parser: Error, expected '(', got '\\x01'"},
         {"10^400", "Parser: overflow, value out of range."},
         {"(-8)^(1/3)", "Parser: overflow, value out of range."},
         {"sqr(-1)", "Parser: overflow, value out of range."},
