@@ -47,6 +47,7 @@
 #include "shell/lib/Services.h"
 #include "shell/lib/Settings.h"
 #include "shell/lib/TextLines.h"
+#include "shell/lib/Typed.h"
 #include "shell/lib/Units.h"
 #include "shell/lib/WinSys.h"
 #include "views/geometry/G.h"
@@ -971,8 +972,8 @@ bool Ed::LinesTaken(const std::vector<std::string>& lines, const std::string& cl
         const LineRefusalAt refusal = LineRefusal(m_descs, lines[i], symbols);
         if (refusal.Box == 0) continue;
         const std::string which = lines.size() > 1 ? "Line " + std::to_string(i + 1) + ": " : "";
-        platform::MsgBox(refusal.Message + "\n" + which + lines[i] + "\n" + closing, platform::MbExclamation,
-                         kTitle);
+        platform::MsgBox(refusal.Message + "\n" + which + VisibleText(lines[i]) + "\n" + closing,
+                         platform::MbExclamation, kTitle);
         return false;
     }
     return true;

@@ -1210,6 +1210,21 @@ TEST_F(EdWindowTest, EveryRoadIntoALineTakesOnlyWhatItsBoxTakes) {
             return std::string();
         });
     }
+    // The refused line is shown as the clipboard holds it, every byte in
+    // sight: a NUL in a radius by its code.
+    const std::string nul(
+        "GW 2 5 1 0 0 1 0 1 0.0\0"
+        "01",
+        25);
+    clip->setText(QString::fromStdString("GE 0\r\n" + nul + "\r\n"));
+    Select(ed, 2);
+    ed.DoKey(245, 0);
+    unchanged();
+    EXPECT_NE(dialogs.messages().back().find("Radius: 0.0\\x0001\n"), std::string::npos)
+        << dialogs.messages().back();
+    EXPECT_NE(dialogs.messages().back().find("\nLine 2: GW 2 5 1 0 0 1 0 1 0.0\\x0001\nNothing is pasted."),
+              std::string::npos)
+        << dialogs.messages().back();
     // Nothing refused was saved.
     ed.AskName = 0;
     ASSERT_TRUE(ed.Save_Click());
