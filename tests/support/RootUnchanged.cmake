@@ -37,7 +37,11 @@ endif()
 if(NOT EXISTS "${RECORD}")
   message(FATAL_ERROR "No record of ${ROOT} from before the tests: ${RECORD}")
 endif()
-file(STRINGS "${RECORD}" before)
+# Read whole and split at the line ends: file(STRINGS) would cut a name at
+# every byte that is not printable ASCII (a name that is not UTF-8).
+file(READ "${RECORD}" text)
+string(REGEX REPLACE "\n$" "" text "${text}")
+string(REPLACE "\n" ";" before "${text}")
 set(gone ${before})
 list(REMOVE_ITEM gone ${now})
 set(added ${now})
