@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include "platform/core/EventPump.h"
 #include "shell/M.h"
@@ -22,8 +23,9 @@ constexpr int kWaitStepMs = 10;   // looks whether the work a request waits for 
 
 // The signal handler writes a byte into a pipe, whose notifier acts on it.
 int g_endPipe[2] = {-1, -1};
-struct sigaction g_previousTerm {};
-struct sigaction g_previousInt {};
+// The three signals taken as end requests, and what each did before.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction g_previous[std::size(kEndSignals)] {};
 
 // Set once the pipe is watched: until then (start-up) the request is left
 // to the program's waits (platform::TerminationRequested) as well.
@@ -31,9 +33,12 @@ volatile std::sig_atomic_t g_watched = 0;
 
 extern "C" void OnEndRequest(int signal) {
     const int savedErrno = errno;
-    const struct sigaction& previous = signal == SIGINT ? g_previousInt : g_previousTerm;
-    if (!g_watched && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
-        previous.sa_handler(signal);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        const struct sigaction& previous = g_previous[i];
+        if (kEndSignals[i] == signal && !g_watched && previous.sa_handler != SIG_DFL &&
+            previous.sa_handler != SIG_IGN)
+            previous.sa_handler(signal);
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(g_endPipe[1], &byte, 1);
     errno = savedErrno;
@@ -127,20 +132,23 @@ void EndOnRequest() {
 }  // namespace
 
 void CatchEndRequests() {
-    // Both handlers are installed while the two signals are blocked, so a
+    // Both handlers are installed while the signals are blocked, so a
     // request arriving in between reaches both.
     sigset_t ends, previousMask;
     sigemptyset(&ends);
-    sigaddset(&ends, SIGTERM);
-    sigaddset(&ends, SIGINT);
+    for (const int signal : kEndSignals) sigaddset(&ends, signal);
     sigprocmask(SIG_BLOCK, &ends, &previousMask);
     platform::CatchTermination();
     if (g_endPipe[0] < 0 && pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         struct sigaction handler {};
         handler.sa_handler = OnEndRequest;
         sigemptyset(&handler.sa_mask);
-        sigaction(SIGTERM, &handler, &g_previousTerm);
-        sigaction(SIGINT, &handler, &g_previousInt);
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+            sigaction(kEndSignals[i], nullptr, &g_previous[i]);
+            // A hangup ignored by whoever started the program (nohup) stays
+            // ignored (CatchTermination left it so).
+            if (g_previous[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &handler, nullptr);
+        }
     }
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

@@ -1,5 +1,6 @@
-// A termination request from the desktop (SIGTERM, SIGINT: a logout, a
-// shutdown) ends the program as closing the main window does (which
+// A termination request from the desktop (SIGTERM, SIGINT, SIGHUP: a
+// logout, a shutdown; a closing session sends SIGHUP right after SIGTERM)
+// ends the program as closing the main window does (which
 // rewrites the settings and settles the editors), also while a modal
 // dialog runs its own event loop, where no wait of the program sees it.
 //
@@ -14,7 +15,8 @@
 // while it waits counts as its Cancel, and the program goes on.
 #pragma once
 
-// Before the application object: SIGTERM and SIGINT become end requests.
+// Before the application object: SIGTERM, SIGINT and SIGHUP (unless
+// ignored when the program was started) become end requests.
 void CatchEndRequests();
 
 // Once the application object exists: end requests are acted on.

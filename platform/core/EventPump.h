@@ -18,8 +18,9 @@ void PumpWhileBusy();
 // Returns false when the sleep failed (the caller reports it).
 bool SleepPumping(int ms);
 
-// Turns SIGTERM and SIGINT into a termination request instead of an abrupt
-// end. TerminationRequested is true once one arrived; the caller decides
+// Turns SIGTERM, SIGINT and SIGHUP (a closing session sends it right after
+// SIGTERM; unless it was ignored when the program started) into a
+// termination request instead of an abrupt end. TerminationRequested is true once one arrived; the caller decides
 // what ending means (the main loop posts its exit code).
 void CatchTermination();
 bool TerminationRequested();

@@ -158,6 +158,38 @@ TEST_F(EndRequestTest, AnotherProgramsChangeAskedInEachEditorsSave) {
     }
 }
 
+// A closing session sends SIGHUP right after SIGTERM (a terminal that goes
+// sends SIGHUP alone): the hangup is an end request too, not an abrupt end
+// that skips the settings rewrite.
+TEST_F(EndRequestTest, AHangupAtTheQuestionIsAnEndRequestToo) {
+    for (const bool withTerm : {true, false}) {
+        SCOPED_TRACE(withTerm ? "SIGTERM and SIGHUP" : "SIGHUP alone");
+        root.write("models/deck.nec", kDeck);
+        const platform::FileStamp settings = platform::StampOf(P("exe/Zemio.ini"));
+        EXPECT_TRUE(Ends(P("models/deck.nec"),
+                         {{"card editor", [] { return WaitsIn(114); },
+                           [] {
+                               EditorChoice = CardEditor;
+                               Send(117);
+                           }},
+                          {"another program saves; Ctrl+S", kEditors[0].waits,
+                           Later([this] {
+                               root.write("models/deck.nec", kTheirs);
+                               kEditors[0].save();
+                           })},
+                          {"the session closes at the question",
+                           [] { return BoxSaying("was changed by another program"); },
+                           [withTerm] {
+                               if (withTerm) raise(SIGTERM);
+                               raise(SIGHUP);
+                           }}}));
+        EXPECT_EQ(root.read("models/deck.nec"), kTheirs);
+        EXPECT_NE(platform::StampOf(P("exe/Zemio.ini")), settings) << "the settings rewritten";
+        UnloadAllWindows();
+        FreshStart(root.path().string() + "/");
+    }
+}
+
 // A killed save's text found as an editor's save opens the file ("Save
 // ended"): its way out, Cancel, leaves the text kept as it is, and the save
 // the user asked for goes on and writes the file.
