@@ -355,6 +355,7 @@ int RunSteps() {
     if (!RunDeckTaken(ModelDir, ModelName + ModelExt)) {
         g_refusedUnread = true;
         DropRefusedRun(deck, listing);
+        g_unranDeck = OutFile(deck);
         return 0;
     }
     // A refused or stopped run leaves no file in out/: not the working deck

@@ -25,7 +25,10 @@ bool GenRunRefusedUnread();
 // shows the model again after it reads the deck through that same file. An
 // UnranDeck made as that load begins takes the working deck the last
 // GenRun left so and removes it again as it goes; made after a run that
-// reached the engine, or a second time, it does nothing.
+// reached the engine, or a second time, it does nothing. A deck refused
+// unread (GenRunRefusedUnread) is shown again by no load in the main
+// window, but by the batch runner's load of its last row: one made where
+// no load follows only forgets the deck, which is gone already.
 class UnranDeck {
 public:
     UnranDeck();

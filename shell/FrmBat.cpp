@@ -454,6 +454,9 @@ void FrmBat::RunBatch(int fromFirst) {
     m_running = false;
     GrdBat->setEnabled(true);
     if (m_list.Count() > 0 && ActWin >= 0) {
+        // The last row's model is shown; after a run of it that did not
+        // reach the engine, its load leaves no working deck in out/ either.
+        const UnranDeck unran;
         Select(m_list.Count(), kBatStatus);
         LoadRow();
     }

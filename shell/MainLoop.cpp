@@ -712,7 +712,10 @@ Next CommandLoop::Generate() {
             // cannot be worked out): the windows keep what they show, the
             // deck an editor holds too, as after Esc; no load reads an
             // earlier run's listing over it.
-            if (GenRunRefusedUnread()) break;
+            if (GenRunRefusedUnread()) {
+                const UnranDeck gone;
+                break;
+            }
             // No new listing (refused, stopped, aborted, nothing printed,
             // cut off): its box has said why, and the run preparation has
             // read the deck over what the windows show. The load step shows

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -287,6 +288,48 @@ TEST_F(BatchLoopTest, AHaltedRunContinuesAfterItsLastStatusAlsoAfterReopening) {
     EXPECT_EQ(caption, "Start");
     ASSERT_EQ(continued.size(), 3u);
     for (const RowSeen& row : continued) EXPECT_EQ(row.status, "Done.") << row.file;
+}
+
+// Rows whose deck nec2c would read otherwise than written (a segment of
+// 5.5, a segment count worked out past int) are named by line and field and
+// not run, the rows between them run, and the refused rows leave nothing in
+// out/: also the last, whose model the window shows after the batch.
+TEST_F(BatchLoopTest, RefusedRowsAreNamedAndLeaveNothingInOut) {
+    const std::string dipole = testsupport::ReadFile(fs::path(ZEMIO_SOURCE_DIR) / "examples/dipole.nec");
+    const std::string wire = "CE\r\nGW 1 n 0 -5.2 0 0 5.2 0 0.001\r\nGE 0\r\nFR 0 1 0 0 14.2 0\r\n";
+    root.write("batch/a.nec", "SY n=21\r\n" + wire + "EX 0 1 5.5 0 1 0\r\nEN\r\n");
+    root.write("batch/b.nec", dipole);
+    root.write("batch/c.nec", "SY n=1e10\r\n" + wire + "EX 0 1 11 0 1 0\r\nEN\r\n");
+    std::vector<RowSeen> run;
+    std::vector<std::string> out;
+    std::vector<Step> steps = OpenBatch();
+    steps.push_back({"add three files and start", BatchShown, [&] {
+                         FrmBat& window = *FrmBat::IfLoaded();
+                         for (const char* name : {"a.nec", "b.nec", "c.nec"}) window.AddFile(folder, name);
+                         ClickLater(window.CmdOK);
+                     }});
+    steps.push_back({"the run", [] { return ButtonReads("Redo"); },
+                     [&] {
+                         run = Rows(*FrmBat::IfLoaded());
+                         out = testsupport::FolderNames(root / "out");
+                         FrmBat::Unload();
+                         finished = true;
+                         Send(114);
+                     }});
+    Leave(steps);
+    Run(model, std::move(steps));
+
+    ASSERT_EQ(run.size(), 3u);
+    EXPECT_NE(run[0].status.find(folder + "a.nec line 6: EX 0 1 5.5 0 1 0 Not taken for EX I3 (segment): 5.5"),
+              std::string::npos)
+        << run[0].status;
+    EXPECT_EQ(run[1].status, "Done.");
+    EXPECT_NE(run[2].status.find(folder + "c.nec line 3: GW 1 n 0 -5.2 0 0 5.2 0 0.001 Not taken for GW I2: n"),
+              std::string::npos)
+        << run[2].status;
+    const auto holds = [&out](const char* name) { return std::count(out.begin(), out.end(), name) != 0; };
+    for (const char* left : {"a.inp", "a.out", "c.inp", "c.out"}) EXPECT_FALSE(holds(left)) << left;
+    EXPECT_TRUE(holds("b.out"));
 }
 
 // Esc while a row runs halts the batch; the window stays until that row has
