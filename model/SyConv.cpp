@@ -146,16 +146,21 @@ std::string LogLine(const std::string& name, const std::string& text) {
 }
 
 // SY name=text, name=text ...: up to ten assignments split at ",".
-void DefineSymbols(const std::string& line, DeckSink& sink) {
+// Adds an SY line's symbols; false when the symbol table was full for one
+// (its message has been shown): that symbol, and every value built on it,
+// reads as 0.
+bool DefineSymbols(const std::string& line, DeckSink& sink) {
+    bool held = true;
     for (const auto& [name, text] : SyAssignments(line.substr(2))) {
         std::string key = Lower(name);
         key.erase(0, key.find_first_not_of(' '));
         key.erase(key.find_last_not_of(' ') + 1);
         if (UnitFactor(key) != 0)
             MsgOut("Duplicate use of predefined SYmbol (" + VisibleText(name) + ").", platform::MbExclamation, "");
-        AddSym(name, text);
+        held = AddSym(name, text) && held;
         if (sink.LogMode()) sink.Log(LogLine(name, text));
     }
+    return held;
 }
 
 // The segment fields of sources, loads, lines and networks, which may hold
@@ -355,7 +360,9 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     bool commentOpen = true;
     bool sawEnd = false;
     std::string line, lastLineCard;
+    std::size_t number = 0;
     while (!sawEnd && source.Next(line)) {
+        ++number;
         if (run && !net.Feed(line)) return RefuseRun(sink, folder + file, net.Fault());
         lastLineCard = CardName(line);
         const auto quote = line.find('\'');
@@ -373,7 +380,12 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
             sink.Write(name);
             if (name == "NX") commentOpen = true;
         } else if (name == "SY") {
-            DefineSymbols(line, sink);
+            // A symbol the table cannot hold would reach the engine as 0.
+            if (!DefineSymbols(line, sink) && run)
+                return RefuseRun(sink, folder + file,
+                                 {number, line,
+                                  "The deck defines more symbols than the setting 'Max-nr symbols' (" +
+                                      std::to_string(MaxSymbols) + ") holds."});
         } else if (name == "SZ" || name == "  ") {
             platform::PumpEvents();
         } else if (name == "EN") {

@@ -118,6 +118,31 @@ TEST_F(DeckCheckTest, TheDipoleAsWrittenPassesAndRuns) {
     EXPECT_EQ(listing.find("ERROR"), std::string::npos);
 }
 
+// A chain of symbols longer than the symbol table holds: the deck is sound
+// (it saves), but a run would hand the engine 0 for every value built on a
+// symbol past the table ("GW 1 0 ..."): the run stops at the first symbol
+// the table cannot hold, naming its line, and leaves no working deck.
+TEST_F(DeckCheckTest, ARunStopsAtASymbolTheTableCannotHold) {
+    std::vector<std::string> deck{"CM chain", "CE", "SY c0=11"};
+    for (int i = 1; i <= MaxSymbols; ++i)
+        deck.push_back("SY c" + std::to_string(i) + "=c" + std::to_string(i - 1));
+    const std::vector<std::string> wire = Dipole({});
+    deck.push_back("GW 1 c" + std::to_string(MaxSymbols) + " 0 0 -0.25 0 0 0.25 .001");
+    deck.insert(deck.end(), wire.begin() + 4, wire.end());
+    EXPECT_EQ(FirstDeckFault(deck).line, 0u);
+    Model(CrLf(deck));
+    GenMode = 1;
+    EXPECT_FALSE(SyConv(ModelDir, "test.nec", "test.inp"));
+    EXPECT_FALSE(fs::exists(root / "out/test.inp"));
+    ASSERT_FALSE(dialogs.messages().empty());
+    const std::string last = "SY c" + std::to_string(MaxSymbols) + "=c" + std::to_string(MaxSymbols - 1);
+    EXPECT_NE(dialogs.messages().back().find("\nline " + std::to_string(MaxSymbols + 3) + ": " + last +
+                                             "\nThe deck defines more symbols than the setting 'Max-nr "
+                                             "symbols' (64) holds.\nThe run is stopped"),
+              std::string::npos)
+        << dialogs.messages().back();
+}
+
 // Every sink refuses every case: the save keeps the old file, the run
 // leaves no working deck, the launch names the line of the engine's deck.
 TEST_F(DeckCheckTest, EverySinkRefusesAndNamesTheLine) {
