@@ -269,12 +269,15 @@ std::string UserName(uid_t uid) {
 // but a file marked so is not meant to be replaced), or, where users count
 // (a user's file, users), one the system gives this user no right to
 // write (another user's file in a folder anyone may write: renaming over
-// it would take it from its owner). With follow false a symbolic link at
-// path is looked at itself (a link is never marked).
+// it would take it from its owner). With follow false (a name that gets a
+// file of its own) a symbolic link at path is looked at itself (a link is
+// never marked), and users count only where path is the file's one name:
+// a link replaced takes nothing from the file it shared.
 bool Unwritable(const std::string& path, bool follow, bool users, FileError& error) {
     struct stat st {};
     const int found = follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
     if (found != 0 || !S_ISREG(st.st_mode)) return false;
+    users = users && (follow || st.st_nlink == 1);
     std::string why;
     if ((st.st_mode & S_IWUSR) == 0)
         why = "The file is marked read-only";
@@ -394,7 +397,7 @@ bool OpenNumbered(int n, const std::string& path, FileMode mode, FileError& erro
     if (Find(n)) return Fail(error, EBUSY);
     if (path.empty()) return Fail(error, ENOENT);
     const bool ownName = mode == FileMode::Output && links == Links::Replaced;
-    if ((mode == FileMode::Output || mode == FileMode::Append) && Unwritable(path, !ownName, !ownName, error))
+    if ((mode == FileMode::Output || mode == FileMode::Append) && Unwritable(path, !ownName, true, error))
         return false;
     // Only regular files are opened: looked at first, so that no device is
     // opened at all, and checked again on the descriptor.
@@ -622,13 +625,14 @@ int WriteInPlace(OpenFile& file) {
     return code;
 }
 
-// Whether the new text goes into the target itself: where the file has
-// other hard links or the temporary could not be given its owner (unless
-// the name gets a file of its own).
+// Whether the new text goes into the target itself: where the temporary
+// could not be given the target's owner, or the file has other hard links
+// (unless the name gets a file of its own: its links are not followed,
+// but the file that is the name's own keeps its owner all the same).
 bool GoesInPlace(const OpenFile& file) {
     struct stat st {};
-    return !file.ownName && stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           (st.st_nlink > 1 || !file.owned);
+    return stat(file.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (!file.owned || (!file.ownName && st.st_nlink > 1));
 }
 
 // Puts the new text in the target's place: renamed over it, or written

@@ -45,7 +45,9 @@
 // system's own permission check would let through); nor is a file the
 // system gives this user no right to write (another user's file in a
 // folder anyone may write), unless the Output gives its name a new file
-// of its own (Links::Replaced).
+// of its own (Links::Replaced) and the name was a link. Another user's
+// file this user may write is written in place, keeping its owner, also
+// by an Output with Links::Replaced where the name is its only one.
 // Differs from the original platform: a line read ends at LF, CR LF or CR
 // alike, and the failure reasons are the platform's own (errno) texts.
 #pragma once

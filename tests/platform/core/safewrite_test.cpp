@@ -319,43 +319,56 @@ TEST_F(SafeWriteTest, AKilledSaveLeavesNoPartOfItsTextAndNoSaveRemovesAnotherFil
 // writes into it, so that it keeps its owner (a rename would give it the
 // saving user's), and nothing is left beside it. One the user may not
 // write is refused as a file marked read-only is, whatever the folder
-// allows, for output and appending alike. As root, which can make the
-// file another user's and write as a third.
+// allows, for output and appending alike. So too where the name is to get
+// a file of its own (an export, Links::Replaced) but is the file itself,
+// its only name: replacing it would take it from its owner. As root, which
+// can make the file another user's and write as a third.
 TEST_F(SafeWriteTest, AnotherUsersFileKeepsItsOwnerOrIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user's";
     constexpr uid_t kOwner = 4321, kWriter = 65534;
-    m_root.write("models/group.nec", "old");
-    m_root.write("models/theirs.nec", "old");
-    for (const fs::path& folder : {m_root.path(), m_root / "models"}) fs::permissions(folder, fs::perms::all);
-    const std::string group = Path("models/group.nec"), theirs = Path("models/theirs.nec");
-    ASSERT_EQ(chown(group.c_str(), kOwner, kWriter), 0);
-    ASSERT_EQ(chmod(group.c_str(), 0664), 0);
-    ASSERT_EQ(chown(theirs.c_str(), kOwner, kOwner), 0);
-    struct stat before {};
-    ASSERT_EQ(stat(group.c_str(), &before), 0);
-    const pid_t writer = fork();
-    if (writer == 0) {
-        if (setgid(kWriter) != 0 || setuid(kWriter) != 0) _exit(1);
-        FileError error;
-        if (!Write(group, FileMode::Output, "new", error)) _exit(2);
-        for (const FileMode mode : {FileMode::Output, FileMode::Append})
-            if (Write(theirs, mode, "new", error) || !error.readOnly ||
-                error.text != "You have no right to write the file: it belongs to the user of id 4321")
-                _exit(3);
-        _exit(0);
+    for (const fs::path& folder : {m_root.path(), m_root / "models"}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
     }
-    int status = -1;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(ReadFile(group), "new");
-    EXPECT_EQ(ReadFile(theirs), "old");
-    struct stat after {};
-    ASSERT_EQ(stat(group.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, kOwner);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    ASSERT_EQ(stat(theirs.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, kOwner);
-    EXPECT_EQ(testsupport::FolderNames(Path("models")), (std::vector<std::string>{"group.nec", "theirs.nec"}));
+    for (const Links links : {Links::Kept, Links::Replaced}) {
+        SCOPED_TRACE(links == Links::Kept ? "a user's file" : "an export");
+        m_root.write("models/group.nec", "old");
+        m_root.write("models/theirs.nec", "old");
+        const std::string group = Path("models/group.nec"), theirs = Path("models/theirs.nec");
+        ASSERT_EQ(chown(group.c_str(), kOwner, kWriter), 0);
+        ASSERT_EQ(chmod(group.c_str(), 0664), 0);
+        ASSERT_EQ(chown(theirs.c_str(), kOwner, kOwner), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(group.c_str(), &before), 0);
+        const auto write = [&](const std::string& path, FileMode mode, FileError& error) {
+            if (!OpenNumbered(3, path, mode, error, links)) return false;
+            const bool printed = Print(3, "new");
+            return CloseFile(3, &error) && printed;
+        };
+        const pid_t writer = fork();
+        if (writer == 0) {
+            if (setgid(kWriter) != 0 || setuid(kWriter) != 0) _exit(1);
+            FileError error;
+            if (!write(group, FileMode::Output, error)) _exit(2);
+            for (const FileMode mode : {FileMode::Output, FileMode::Append})
+                if (write(theirs, mode, error) || !error.readOnly ||
+                    error.text != "You have no right to write the file: it belongs to the user of id 4321")
+                    _exit(3);
+            _exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(ReadFile(group), "new");
+        EXPECT_EQ(ReadFile(theirs), "old");
+        struct stat after {};
+        ASSERT_EQ(stat(group.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, kOwner);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(stat(theirs.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, kOwner);
+        EXPECT_EQ(testsupport::FolderNames(Path("models")), (std::vector<std::string>{"group.nec", "theirs.nec"}));
+    }
 }
 
 // Two programs save one file at the same moment, again and again: every
