@@ -80,6 +80,12 @@ constexpr const char* kSegmentation = "Segmentation error";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The path of a local file's URL by its bytes: a name that is not UTF-8
+// stays percent-encoded in the URL, which its text form would replace.
+std::string LocalFileBytes(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -265,7 +271,7 @@ bool FrmBat::eventFilter(QObject* watched, QEvent* event) {
             auto* drop = static_cast<QDropEvent*>(event);
             std::vector<std::string> paths;
             for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+                if (url.isLocalFile()) paths.push_back(LocalFileBytes(url));
             drop->acceptProposedAction();
             AddDropped(paths);
             return true;
@@ -371,6 +377,7 @@ void FrmBat::MnuDel_Click() {
     const std::string removed = m_list.Delete(row, rowSel);
     if (!removed.empty()) {
         platform::SetClipboardText(removed);
+        m_removed = removed;
         MnuUnd->setEnabled(true);
     }
     const int col = GrdBat->Col();
@@ -379,7 +386,10 @@ void FrmBat::MnuDel_Click() {
 }
 
 void FrmBat::MnuUnd_Click() {
-    m_list.Undo(platform::ClipboardText());
+    // While the clipboard holds what the delete put there, the rows come
+    // back by their bytes.
+    const std::string clipboard = platform::ClipboardText();
+    m_list.Undo(clipboard == Q(m_removed).toStdString() ? m_removed : clipboard);
     ShowRows();
     MnuUnd->setEnabled(false);
 }

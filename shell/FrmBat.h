@@ -81,6 +81,10 @@ private:
     void CloseWhenAsked();
 
     BatchList m_list;
+    // The rows the last delete put on the clipboard, by their bytes: the
+    // clipboard carries text, where a name that is not UTF-8 would not come
+    // back as it was.
+    std::string m_removed;
     bool m_running = false;        // between the start of a run and its end
     int m_runRow = 0;              // the row running, 0 between rows
     bool m_quiet = false;          // cell changes made by the window itself

@@ -187,4 +187,38 @@ TEST_F(FrmBatTest, DroppedFilesAndRemovedDuplicatesReachTheListFile) {
                   dropped + "\te.nec\t    3.5\t\r\n");
 }
 
+// A name that is not UTF-8 (shown with U+FFFD) stays the file's own bytes
+// in the list: read from the list file, cut and put back, and dropped on
+// the window (the drop's URL carries the bytes percent-encoded).
+TEST_F(FrmBatTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string bad = "bad\xff\xfename.nec";
+    FrmBat::Unload();
+    root.write("exe/Batch.log", "1\t/m/\t" + bad + "\t   14.2\tDone.\r\n2\t/m/\ta.nec\t    7.1\t\r\n");
+    root.write("drop/" + bad, "FR 0 1 0 0 3.5\r\n");
+    window = &FrmBat::Load();
+    window->show();
+    SelectRows(1, 1);
+    Press(*window->GrdBat, Qt::Key_Delete, Qt::ShiftModifier);
+    window->MnuUnd->trigger();
+    ASSERT_EQ(window->GrdBat->Rows(), 4);
+
+    const std::string dropped = (root / "drop").string() + "/";
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(dropped).toPercentEncoding("/") +
+                                    "bad%FF%FEname.nec")});
+    ASSERT_TRUE(data.urls().at(0).isLocalFile()) << data.urls().at(0).toString().toStdString();
+    QWidget* area = window->GrdBat->Table()->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(window->GrdBat->TextMatrix(3, kBatFreq), "    3.5") << "the dropped file was read";
+
+    Press(*window->GrdBat, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root.read("exe/Batch.log"),
+              "1\t/m/\t" + bad + "\t\t\r\n2\t/m/\ta.nec\t    7.1\t\r\n3\t" + dropped + "\t" + bad +
+                  "\t    3.5\t\r\n");
+}
+
 }  // namespace
