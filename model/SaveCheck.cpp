@@ -32,6 +32,7 @@ struct Line {
     int read = -1;
     std::vector<int> typed;
     bool byUser = false;
+    int written = -1;  // its index among the lines written (deck now)
 };
 
 std::string NameOf(const std::string& line) {
@@ -148,6 +149,7 @@ struct Place {
 // A card that acts in the runs (LD, EX, NT, TL, CP, EK, GN, PT, PQ).
 struct Card {
     int read = -1;
+    int written = -1;  // the index of its line among the lines written (deck now)
     bool byUser = false;
     std::string name, text;
     std::vector<Place> places;
@@ -508,6 +510,7 @@ private:
         const std::vector<std::string> f = EngineFields(l.text, kFields);
         Card c;
         c.read = l.read;
+        c.written = l.written;
         c.byUser = l.byUser;
         c.name = name;
         c.text = l.text;
@@ -682,7 +685,7 @@ public:
             if (l.read >= 0) m_written.insert(l.read);
     }
 
-    std::vector<std::string> Names(const Deck& was, const Deck& now) {
+    std::vector<MovedLine> Names(const Deck& was, const Deck& now) {
         std::map<int, std::pair<std::size_t, const Card*>> cards;  // by line read
         for (std::size_t p = 0; p < now.parts.size(); ++p)
             for (const Card& c : now.parts[p].cards)
@@ -702,14 +705,14 @@ public:
                 if (!SameCard(c, *it->second.second, a, *b, runs)) Name(c.read);
             }
         }
-        std::vector<std::string> named;
-        for (const int i : m_named) named.push_back(m_read[static_cast<std::size_t>(i)]);
+        std::vector<MovedLine> named;
+        for (const int i : m_named) named.push_back({m_read[static_cast<std::size_t>(i)], i, -1});
         for (std::size_t p = 0; p < now.parts.size(); ++p) {
             const Runs runs(p < was.parts.size() ? was.parts[p] : now.parts[p], &now.parts[p]);
             for (const Card& c : now.parts[p].cards)
-                if (c.read < 0 && !c.byUser && Acts(c, runs, false)) named.push_back(c.text);
+                if (c.read < 0 && !c.byUser && Acts(c, runs, false)) named.push_back({c.text, -1, c.written});
         }
-        for (const std::string& text : m_added) named.push_back(text);
+        for (const MovedLine& line : m_added) named.push_back(line);
         return named;
     }
 
@@ -782,8 +785,8 @@ private:
             if (!b.at.count(w.key) && !DeletedByUser(w.key)) Name(static_cast<int>(w.key.front()));
         for (const FollowWire& w : b.wires) {
             if (w.key.size() != 1 || w.key[0] >= 0) continue;
-            const Line& l = m_after[static_cast<std::size_t>(-w.key[0] - 1)];
-            if (!l.byUser) m_added.push_back(l.text);
+            const std::size_t at = static_cast<std::size_t>(-w.key[0] - 1);
+            if (!m_after[at].byUser) m_added.push_back({m_after[at].text, -1, static_cast<int>(at)});
         }
     }
 
@@ -831,7 +834,7 @@ private:
     const std::vector<std::string>& m_read;
     const std::vector<Line>& m_after;
     std::set<int> m_deleted, m_written, m_named;
-    std::vector<std::string> m_added;
+    std::vector<MovedLine> m_added;
 };
 
 // A card the user deleted and typed again (or cut and pasted) as it was
@@ -859,7 +862,7 @@ SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits) {
 
 }  // namespace
 
-std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& typed) {
+std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const SaveEdits& typed) {
     const SaveEdits edits = Retyped(read, typed);
     std::vector<Line> before, after;
     for (std::size_t i = 0; i < read.size(); ++i)
@@ -868,13 +871,20 @@ std::vector<std::string> MovedCards(const std::vector<std::string>& read, const 
     for (const WrittenLine& w : edits.lines) {
         --added;
         const bool known = w.read >= 0 && static_cast<std::size_t>(w.read) < read.size();
-        after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser});
+        after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser,
+                         static_cast<int>(after.size())});
     }
     const std::set<std::string> touched = Touched(read, edits);
     const Deck was = Builder(touched, false).Build(before);
     KeyNewWires(was, Builder(touched, true).Build(after), after);
     const Deck now = Builder(touched, false).Build(after);
     return Judge(read, edits, after).Names(was, now);
+}
+
+std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits) {
+    std::vector<std::string> texts;
+    for (const MovedLine& line : MovedLines(read, edits)) texts.push_back(line.text);
+    return texts;
 }
 
 std::vector<int> ChangedFields(const std::string& read, const std::string& written) {

@@ -55,6 +55,14 @@ struct SaveEdits {
 // A field that cannot be worked out (a name no symbol defines) is compared
 // by its text.
 std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits);
+// The same, each with the line it is: its index among the lines read, or
+// (a line the editor added) among the lines written.
+struct MovedLine {
+    std::string text;
+    int read = -1;
+    int written = -1;
+};
+std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const SaveEdits& edits);
 
 // The edits of an editor that keeps lines as read: each line of lines
 // stands for the line read at its index in from (-1: added by the user).

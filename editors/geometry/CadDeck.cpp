@@ -323,11 +323,14 @@ public:
     // fields the user changed (a row's values change by the user's hand
     // only; its segments, which follow the wires, where the user set
     // them), and the lines read the user deleted.
-    SaveEdits Edits() const {
+    SaveEdits Edits(CadDeck::AskedLines* asked = nullptr) const {
         SaveEdits edits;
+        if (asked) asked->read.insert(m_asked.begin(), m_asked.end());
         for (std::size_t i = 0; i <= m_text.size(); ++i) {
-            for (const Inserted& l : m_before[i])
+            for (const Inserted& l : m_before[i]) {
+                if (asked && l.named) asked->written.insert(static_cast<int>(edits.lines.size()));
                 edits.lines.push_back({l.text, l.read, {}, l.byUser && l.read < 0});
+            }
             if (i < m_text.size() && m_userDrop[i]) edits.deleted.push_back(static_cast<int>(i));
             if (i >= m_text.size() || m_drop[i]) continue;
             std::vector<int> typed = ChangedFields(m_read[i], m_text[i]);
@@ -353,16 +356,26 @@ public:
     // the editor's own; or one that stands for line read (a wire card
     // written anew).
     void Insert(std::size_t at, const std::string& text, bool byUser = false, int read = -1) {
-        m_before[at].push_back({text, byUser, read});
+        m_before[at].push_back({text, byUser, read, false});
+    }
+    // Inserts a line of the editor's own that its question names (under
+    // card).
+    void InsertNamed(std::size_t at, const std::string& text, const std::string& card) {
+        m_before[at].push_back({text, false, -1, true});
+        Name(card);
     }
     const std::string& Text(std::size_t i) const { return m_text[i]; }
-    void Name(const std::string& card) {
+    // Names a kind of card in the question, for the cards of lines (of
+    // the deck read) that the question asks about: the check before the
+    // save leaves those lines, and only those, to it.
+    void Name(const std::string& card, const std::vector<std::size_t>& lines = {}) {
         if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
             m_named->push_back(card);
+        m_asked.insert(lines.begin(), lines.end());
     }
     // Names card i by its line as read, so that one of several cards of a
     // kind is told apart.
-    void NameLine(std::size_t i) { Name(CardShown(m_text[i])); }
+    void NameLine(std::size_t i) { Name(CardShown(m_text[i]), {i}); }
     // Where cards of a kind the deck's first run lacks go: after its last
     // card of the kind, else before its first card of the later ones, else
     // before the run's execution card.
@@ -389,9 +402,11 @@ private:
         std::string text;
         bool byUser;
         int read;
+        bool named;  // the editor's own line, named in its question
     };
     std::vector<std::vector<Inserted>> m_before;
     std::vector<std::string>* m_named;
+    std::set<std::size_t> m_asked;  // the lines read the question asks about
     std::vector<std::pair<std::size_t, double>> m_gs;  // the GS lines and their factors
 };
 
@@ -481,6 +496,15 @@ std::vector<std::size_t> TaperLines(const Plan& plan, std::size_t i) {
     return gc;
 }
 
+// The GC lines, as written, that a wire written before line from would
+// take.
+std::vector<std::size_t> TaperLinesFrom(const Plan& plan, std::size_t from) {
+    std::vector<std::size_t> gc;
+    for (std::size_t j = from; j < TaperEnd(plan, from, true); ++j)
+        if (plan.Card[j] == "GC" && !plan.Dropped(j)) gc.push_back(j);
+    return gc;
+}
+
 // Whether the first tag of a card (field 2) is a reserved one, a port's or
 // the matching network's, as written: its row is none of the editor's. The
 // tag must be a number as written; other text the pre-processor reads its
@@ -508,7 +532,7 @@ std::size_t DropWireCards(Plan& plan, std::size_t end) {
         if (ReservedWire(plan, i)) continue;
         if (i < plan.HeadEnd) at = std::min(at, i);
         plan.Drop(i);
-        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i]);
+        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i], {i});
     }
     return at;
 }
@@ -630,20 +654,25 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
         if (!expanded[c]) continue;
         const CopyCard& card = o.cards[c];
         plan.Drop(card.line);
-        plan.Name(plan.Card[card.line]);
+        plan.Name(plan.Card[card.line], {card.line});
         for (std::size_t r : card.moved) whole[r] = true;
-        const auto begin = plan.Card.begin(), end = begin + static_cast<std::ptrdiff_t>(card.line);
-        if (card.after > card.before && std::find(begin, end, "GC") != end) plan.Name("GC");
+        // Copies of a tapered wire are written untapered.
+        if (card.after > card.before) {
+            std::vector<std::size_t> gc;
+            for (std::size_t j = 0; j < card.line; ++j)
+                if (plan.Card[j] == "GC") gc.push_back(j);
+            if (!gc.empty()) plan.Name("GC", gc);
+        }
     }
     for (std::size_t k = 0; k < o.copy.size(); ++k) {
         if (o.copy[k] < 0 || !expanded[o.copy[k]] || from[k] < 0) continue;
         const auto& v = now.Val[from[k]];
+        const std::size_t at = o.cards[o.copy[k]].line;
         if (now.Arc[from[k]]) {
-            plan.Name("GA/GH");
+            plan.Name("GA/GH", {at});
             continue;
         }
-        const std::size_t at = o.cards[o.copy[k]].line;
-        plan.Insert(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)));
+        plan.InsertNamed(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)), plan.Card[at]);
         Thick(v, nullptr, ek);
     }
 }
@@ -770,13 +799,13 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             for (std::size_t j : gc) plan.Drop(j, c < 0);
             cardOf[k] = static_cast<int>(i);
             // A tapered wire moved is written as a GW card alone.
-            if (c >= 0 && !gc.empty()) plan.Name("GC");
+            if (c >= 0 && !gc.empty()) plan.Name("GC", gc);
             continue;
         }
         const auto& v = now.Val[c];
         if (v == was.Val[k] && !whole[k]) continue;
         if (whole[k] && now.Arc[c]) {
-            plan.Name("GA/GH");  // an arc's card cannot take a move
+            plan.Name("GA/GH", {i});  // an arc's card cannot take a move
             continue;
         }
         const Factors scale = plan.ScaleAt(i);
@@ -786,7 +815,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         // A tapered wire's GC card holds for a radius 0 only.
         if (v[8] != was.Val[k][8] && !gc.empty()) {
             for (std::size_t j : gc) plan.Drop(j);
-            plan.Name("GC");
+            plan.Name("GC", gc);
         }
     }
     at = AddedWiresAt(plan, at);
@@ -808,7 +837,10 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             const bool moved =
                 k < 0 || (inPlace(c) ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
                                      : v != was.Val[k]);
-            if (moved) plan.Name("GA/GH");
+            if (moved && k >= 0 && lineOf[k] != kNoLine)
+                plan.Name("GA/GH", {lineOf[k]});
+            else if (moved)
+                plan.Name("GA/GH");
         } else if (!inPlace(c)) {
             const std::size_t before = nextLine[c];
             plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)), k < 0,
@@ -817,7 +849,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             // A GC card before the next wire card, which tapered no wire
             // or one now written before the added ones, now tapers the
             // wire added before it.
-            if (TaperEnd(plan, before, true) > before) plan.Name("GC");
+            if (TaperEnd(plan, before, true) > before) plan.Name("GC", TaperLinesFrom(plan, before));
         }
     }
 }
@@ -884,7 +916,7 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
         if (read[0] == 0 ? flag != 0 : GndType < 0) {
             plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, {}));
-            plan.Name("GE");
+            plan.Name("GE", {i});
         }
     }
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
@@ -901,10 +933,12 @@ void KeepKernel(Plan& plan, int ek, int was, bool chosen) {
             had = true;
             if (ek == 0) plan.Drop(i);
         }
-    if (ek != 0 && !had) {
-        plan.Insert(plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards())), "EK");
-        if (!chosen) plan.Name("EK");
-    }
+    if (ek == 0 || had) return;
+    const std::size_t at = plan.Anchor({"GE"}, Union({"TL", "NT", "LD", "EX"}, LateCards()));
+    if (chosen)
+        plan.Insert(at, "EK");
+    else
+        plan.InsertNamed(at, "EK", "EK");
 }
 
 // Card i of a row that changed from was to now, written anew in its place
@@ -915,11 +949,11 @@ void KeepKernel(Plan& plan, int ek, int was, bool chosen) {
 void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
              const std::vector<double>& now) {
     if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag) {
-        plan.Name("EX");
+        plan.Name("EX", {i});
     } else if (card == "LD" && FieldInt(plan.Text(i), 2) != was[0]) {
         // An LC trap or a coating, which the loader turns into the RLC load
         // the row holds: the card is written anew as that load.
-        plan.Name("LD");
+        plan.Name("LD", {i});
         plan.Replace(i, Rewrite("", card, nullptr, now, {}));
     } else {
         plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, {}));
@@ -1198,16 +1232,23 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
     } else {
         // The cards and the rows do not pair up: the first run's cards of
         // the kind are written anew from the rows.
-        plan.Name(name);
+        std::vector<std::size_t> dropped;
         for (std::size_t i : at)
-            if (i < plan.HeadEnd) plan.Drop(i);
+            if (i < plan.HeadEnd) dropped.push_back(i);
+        for (std::size_t i : dropped) plan.Drop(i);
+        plan.Name(name, dropped);
     }
     // Rows the user added, or all rows where they do not pair up with the cards.
     const bool paired = at.size() == base.Val.size();
     const std::size_t anchor = plan.Anchor(own, later);
-    for (std::size_t c = 0; c < cur.Val.size(); ++c)
-        if (to[c] < 0 && !OnGoneTag(kind, cur.Val[c], nullptr))
-            plan.Insert(anchor, Rewrite("", name, nullptr, cur.Val[c], {}), paired);
+    for (std::size_t c = 0; c < cur.Val.size(); ++c) {
+        if (to[c] >= 0 || OnGoneTag(kind, cur.Val[c], nullptr)) continue;
+        const std::string line = Rewrite("", name, nullptr, cur.Val[c], {});
+        if (paired)
+            plan.Insert(anchor, line, true);
+        else
+            plan.InsertNamed(anchor, line, name);
+    }
 }
 
 // The print cards (PT, PQ) name the segments of a tag, or over the
@@ -1417,7 +1458,7 @@ std::vector<std::string> CadDeck::Named(const std::string& comment) const {
 }
 
 bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
-                    SaveEdits* edits) const {
+                    SaveEdits* edits, AskedLines* asked) const {
     Plan plan(m_lines, named, m_gs);
     const bool writing = static_cast<bool>(out);
     KeepComment(plan, comment, m_comment);
@@ -1438,26 +1479,21 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     KeepPrints(plan, m_rows[kWires]);
     if (groundChanged) KeepGround(plan, m_ground, CadGround());
     if (Freq != m_freq) KeepFrequency(plan, m_freq);
-    if (edits) *edits = plan.Edits();
+    if (edits) *edits = plan.Edits(asked);
     return writing ? plan.Out(out) : true;
 }
 
 std::vector<std::string> CadDeck::Moved(const std::string& comment) const {
     SaveEdits edits;
+    AskedLines asked;
     std::vector<std::string> named, moved;
-    Write({}, comment, &named, &edits);
-    // A card the editor's own question names (by its line, or its kind) is
-    // asked about there; so are the wires of copies written out.
-    const auto asked = [&named](const std::string& name) {
-        return std::find(named.begin(), named.end(), name) != named.end();
-    };
-    const bool copies = asked("GM") || asked("GR") || asked("GX");
-    for (const std::string& line : MovedCards(m_lines, edits)) {
-        const std::string card = CardName(line);
-        const bool added = std::find(m_lines.begin(), m_lines.end(), line) == m_lines.end();
-        if (!asked(CardShown(line)) && !asked(card) && !(copies && added && card == "GW"))
-            moved.push_back(line);
-    }
+    Write({}, comment, &named, &edits, &asked);
+    // A card the editor's own question names by its line (a line read, or
+    // one the write adds: copies written out, an EK card) is asked about
+    // there; every other card is judged here.
+    for (const ::MovedLine& line : MovedLines(m_lines, edits))
+        if (line.read >= 0 ? !asked.read.count(line.read) : !asked.written.count(line.written))
+            moved.push_back(line.text);
     return moved;
 }
 

@@ -9,6 +9,7 @@
 // editor renumbered them). Items the user added follow the deck's own cards
 // of their kind. Widget-free.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,19 @@ public:
     // be written, ...), each name once. True when every line was written.
     // Effects on the model as the plain writer has them: GeFlag follows the
     // GE card written, EkFlag is set for a thick wire written anew.
+    // The lines the names stand for: lines read (by index) and lines the
+    // write adds (by their index among the lines written).
+    struct AskedLines {
+        std::set<int> read, written;
+    };
     bool Write(const DeckLineWriter& out, const std::string& comment, std::vector<std::string>* named,
-               SaveEdits* edits = nullptr) const;
+               SaveEdits* edits = nullptr, AskedLines* asked = nullptr) const;
     // The names a write would give, nothing written.
     std::vector<std::string> Named(const std::string& comment) const;
     // The cards of the deck as read that a write would move to another
     // wire, place or group though the user placed none of them
-    // (MovedCards of model/SaveCheck.h), by their lines as read.
+    // (MovedCards of model/SaveCheck.h), by their lines as read, but those
+    // the editor's own question (Named) asks about, line by line.
     std::vector<std::string> Moved(const std::string& comment) const;
 
     // A wire, source, load, line or network row as compared and written:

@@ -900,16 +900,20 @@ void GrdDeck::Rebase() {
 
 std::vector<std::string> GrdDeck::Moved() {
     DataWrite([](const std::string&) { return true; });
-    // A card the question about cards left out names is asked about there.
+    // A card the question about cards left out names, and the save leaves
+    // out, is asked about there; a card of the kind it writes is judged.
     const std::vector<std::string> left = LeftOut();
+    std::set<int> written;
+    for (const WrittenLine& w : m_written.lines) written.insert(w.read);
     std::vector<std::string> moved;
-    for (const std::string& line : MovedCards(m_readLines, m_written)) {
-        const std::string shown = CardShown(line);
+    for (const MovedLine& line : MovedLines(m_readLines, m_written)) {
+        const std::string shown = CardShown(line.text);
         // A card the editor cannot hold is named by its name and type.
         const auto asked = [&shown](const std::string& name) {
             return shown == name || shown.rfind(name + " ", 0) == 0;
         };
-        if (std::none_of(left.begin(), left.end(), asked)) moved.push_back(line);
+        if (line.read < 0 || written.count(line.read) || std::none_of(left.begin(), left.end(), asked))
+            moved.push_back(line.text);
     }
     return moved;
 }

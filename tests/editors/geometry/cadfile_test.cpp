@@ -1662,6 +1662,57 @@ TEST_F(CadFileTest, AnEditedTrapIsWrittenAsTheLoadShown) {
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(read[k], shown[k], 1e-7 * std::abs(shown[k])) << k;
 }
 
+// The editor's own question names a card it rewrites (a trap written as
+// the load shown, a source driven through a port) by its kind; the check
+// leaves to it that card alone. Another card of the kind, moved by a road
+// broken on purpose here (its row put on another segment, as no user did),
+// is named by the check all the same, and No keeps the file.
+TEST_F(CadFileTest, TheEditorsOwnQuestionLeavesNoOtherCardOfItsKindUnjudged) {
+    struct Case {
+        const char* what;
+        DeckLines deck;
+        std::function<void()> edit, broken;
+        std::string named;
+    };
+    const DeckLines port = Lines(testsupport::DataPath("adapter/ex6-port.nec"));
+    DeckLines ported = port;
+    ported.insert(ported.begin() + 9, "EX 0 1 3 0 1 0");
+    const std::vector<Case> cases{
+        {"a trap edited, another load moved",
+         {"CM trap", "CE", "GW 1 21 0 0 -2.5 0 0 2.5 0.001", "GE 0", "LD 6 1 6 6 100 1E-06 1E-10",
+          "LD 4 1 3 3 40 0", "EX 0 1 11 0 1 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
+         [] { LoadTab.V1[1] = 250; },
+         [] { LoadTab.Seg1[2] = LoadTab.Seg2[2] = 9; },
+         "LD 4 1 3 3 40 0"},
+        {"a port's source edited, another source moved",
+         ported,
+         [] { SrcTab.VRe[1] = 2; },
+         [] { SrcTab.Seg[2] = 7; },
+         "EX 0 1 3 0 1 0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ResetModelTables();
+        Symbols();
+        root.write("own.nec", Join(k.deck));
+        Cad& cad = Open(root / "own.nec");
+        k.edit();
+        k.broken();
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        // Yes to the editor's question, No to the check's.
+        dialogs.msgAnswers.assign({platform::AnsYes, platform::AnsNo});
+        EXPECT_EQ(cad.SavNec(), 0);
+        ASSERT_FALSE(CardQuestion().empty());
+        const std::vector<std::string> asked = dialogs.messages();
+        ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+        EXPECT_NE(asked[1].find("\n" + k.named + "\n"), std::string::npos) << asked[1];
+        EXPECT_EQ(testsupport::ReadFile(root / "own.nec"), Join(k.deck));
+        DeckDirty = 0;
+        Cad::Unload();
+    }
+}
+
 // Copies of GM, GR and GX are wires of their own in the editor: a moved
 // wire writes them as GW cards, and the question names the cards first;
 // No keeps the file byte for byte, Yes writes the wires as shown.
