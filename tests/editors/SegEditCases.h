@@ -8,8 +8,11 @@
 // hand edit, since the save leaves it out.
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <complex>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +20,7 @@
 
 #include "model/PrepDeck.h"
 #include "model/SyConv.h"
+#include "shell/lib/Fields.h"
 #include "shell/lib/Settings.h"
 #include "support/Nec2c.h"
 
@@ -101,6 +105,181 @@ inline bool SameResults(const Results& a, const Results& b) {
     for (std::size_t i = 0; i < a.z.size(); ++i)
         if (std::abs(a.z[i] - b.z[i]) > 1e-6 * std::abs(b.z[i])) return false;
     return true;
+}
+
+// Hand edits of the wires of a deck's first structure, given as GW cards of
+// plain numbers before its GE card, with cards that name single segments
+// by tag or over the structure (tag 0): the wires replaced by others, each
+// card put on the segment of the new wires where the centre of its segment
+// lay, named as before (by its wire's tag, or over the structure).
+struct PlainWire {
+    int tag = 0, segs = 0;
+    std::array<double, 7> v{};  // the ends and the radius
+    std::string text;           // the card
+};
+inline std::string GwText(int tag, int segs, const std::array<double, 7>& v) {
+    std::ostringstream out;
+    out.precision(12);
+    out << "GW " << tag << " " << segs;
+    for (const double x : v) out << " " << x;
+    return out.str();
+}
+inline std::vector<PlainWire> PlainWires(const std::vector<std::string>& deck) {
+    std::vector<PlainWire> wires;
+    for (const std::string& line : deck) {
+        if (line.rfind("GE", 0) == 0) break;
+        if (line.rfind("GW", 0) != 0) continue;
+        const std::vector<std::string> f = EngineFields(line, 9);
+        PlainWire w{std::stoi(f[0]), std::stoi(f[1]), {}, line};
+        for (std::size_t i = 0; i < 7; ++i) w.v[i] = std::stod(f[i + 2]);
+        wires.push_back(w);
+    }
+    return wires;
+}
+// Where the centre of a segment lies: a wire and its place along it (0..1).
+struct Spot {
+    int wire = -1;
+    double at = 0;
+};
+inline Spot SpotOf(const std::vector<PlainWire>& wires, int tag, int seg) {
+    int before = 0;
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        if (tag != 0 && wires[i].tag != tag) continue;
+        if (seg <= before + wires[i].segs) return {static_cast<int>(i), (seg - before - 0.5) / wires[i].segs};
+        before += wires[i].segs;
+    }
+    return {};
+}
+// The tag and segment of a spot, by its wire's tag or over the structure.
+inline std::pair<int, int> RefOf(const std::vector<PlainWire>& wires, const Spot& at, bool overall) {
+    const PlainWire& w = wires[static_cast<std::size_t>(at.wire)];
+    int before = 0;
+    for (int i = 0; i < at.wire; ++i)
+        if (overall || wires[static_cast<std::size_t>(i)].tag == w.tag) before += wires[static_cast<std::size_t>(i)].segs;
+    return {overall ? 0 : w.tag, before + std::min(w.segs, static_cast<int>(std::floor(at.at * w.segs)) + 1)};
+}
+// The fields (from 1 after the card's name) of a card's tags, each with
+// the segment fields on it.
+inline std::vector<std::pair<std::size_t, std::vector<std::size_t>>> RefFieldsOf(const std::string& line) {
+    const std::string name = line.substr(0, 2);
+    if (name == "EX") return {{2, {3}}};
+    if (name == "LD" || name == "PT" || name == "PQ") return {{2, {3, 4}}};
+    if (name == "TL" || name == "NT" || name == "CP") return {{1, {2}}, {3, {4}}};
+    return {};
+}
+// Each segment reference of the first structure's cards through place
+// (old tag, old segment, its spot among the old wires, overall) -> new
+// tag and segment; a segment field of 0 is left.
+inline std::vector<std::string> Replaced(
+    const std::vector<std::string>& deck,
+    const std::function<std::pair<int, int>(int, int, const Spot&, bool)>& place,
+    const std::vector<std::string>* wires = nullptr) {
+    const std::vector<PlainWire> was = PlainWires(deck);
+    std::vector<std::string> out;
+    bool first = true, geometry = true, written = false;
+    for (const std::string& line : deck) {
+        if (line.rfind("NX", 0) == 0) first = false;
+        if (line.rfind("GE", 0) == 0) geometry = false;
+        if (wires && first && geometry && line.rfind("GW", 0) == 0) {
+            if (!written) out.insert(out.end(), wires->begin(), wires->end());
+            written = true;
+            continue;
+        }
+        const auto refs = RefFieldsOf(line);
+        if (!first || refs.empty()) {
+            out.push_back(line);
+            continue;
+        }
+        std::vector<std::string> f = EngineFields(line, 16);
+        for (const auto& [tagAt, segsAt] : refs) {
+            const int tag = std::stoi(f[tagAt - 1]);
+            int newTag = tag;
+            for (const std::size_t at : segsAt) {
+                const int seg = std::stoi(f[at - 1]);
+                if (seg < 1) continue;
+                const std::pair<int, int> now = place(tag, seg, SpotOf(was, tag, seg), tag == 0);
+                newTag = now.first;
+                f[at - 1] = std::to_string(now.second);
+            }
+            f[tagAt - 1] = std::to_string(newTag);
+        }
+        std::string text = line.substr(0, 2);
+        for (const std::string& field : f) text += " " + field;
+        out.push_back(text);
+    }
+    return out;
+}
+// The wires replaced by now; moved gives a spot among the old wires its
+// spot among the new.
+inline std::vector<std::string> Rewired(const std::vector<std::string>& deck, const std::vector<PlainWire>& now,
+                                        const std::function<Spot(const Spot&)>& moved) {
+    std::vector<std::string> lines;
+    for (const PlainWire& w : now) lines.push_back(w.text);
+    return Replaced(
+        deck, [&](int, int, const Spot& at, bool overall) { return RefOf(now, moved(at), overall); }, &lines);
+}
+// The spots of every segment reference of the first structure's cards.
+inline std::vector<Spot> CardSpots(const std::vector<std::string>& deck) {
+    std::vector<Spot> spots;
+    Replaced(deck, [&spots](int tag, int seg, const Spot& at, bool) {
+        spots.push_back(at);
+        return std::pair<int, int>{tag, seg};
+    });
+    return spots;
+}
+// Wire w split in two as the geometry editor's Split does (the second
+// piece tagged tag, each piece of Segs / 2 + 1 segments rounded, halves to
+// the even count).
+inline std::vector<std::string> SplitByHand(const std::vector<std::string>& deck, int w, int tag) {
+    const std::vector<PlainWire> was = PlainWires(deck);
+    std::vector<PlainWire> now;
+    for (int i = 0; i < static_cast<int>(was.size()); ++i) {
+        const PlainWire& x = was[static_cast<std::size_t>(i)];
+        if (i != w) {
+            now.push_back(x);
+            continue;
+        }
+        const int segs = static_cast<int>(std::nearbyint(x.segs / 2.0 + 1));
+        std::array<double, 7> a = x.v, b = x.v;
+        for (std::size_t k = 0; k < 3; ++k) a[k + 3] = b[k] = (x.v[k] + x.v[k + 3]) / 2;
+        now.push_back({x.tag, segs, a, GwText(x.tag, segs, a)});
+        now.push_back({tag, segs, b, GwText(tag, segs, b)});
+    }
+    return Rewired(deck, now, [w](const Spot& s) {
+        if (s.wire < w) return s;
+        if (s.wire > w) return Spot{s.wire + 1, s.at};
+        return s.at < 0.5 ? Spot{w, s.at * 2} : Spot{w + 1, s.at * 2 - 1};
+    });
+}
+// Row from moved before row to (0-based; to = the count: to the end).
+inline std::vector<std::string> MovedByHand(const std::vector<std::string>& deck, int from, int to) {
+    const std::vector<PlainWire> was = PlainWires(deck);
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(was.size()); ++i)
+        if (i != from) order.push_back(i);
+    const int before = to > from ? to - 1 : to;
+    order.insert(order.begin() + before, from);
+    std::vector<PlainWire> now;
+    for (const int i : order) now.push_back(was[static_cast<std::size_t>(i)]);
+    return Rewired(deck, now, [order](const Spot& s) {
+        const auto at = std::find(order.begin(), order.end(), s.wire) - order.begin();
+        return Spot{static_cast<int>(at), s.at};
+    });
+}
+// The first source card of the first structure put on segment seg of tag
+// (as the Sources frame's boxes put it), named as before.
+inline std::vector<std::string> SourcePlacedByHand(const std::vector<std::string>& deck, int tag, int seg) {
+    const std::vector<PlainWire> wires = PlainWires(deck);
+    std::vector<std::string> out = deck;
+    const auto it = std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("EX", 0) == 0; });
+    std::vector<std::string> f = EngineFields(*it, 16);
+    const std::pair<int, int> now = RefOf(wires, SpotOf(wires, tag, seg), f[1] == "0");
+    f[1] = std::to_string(now.first);
+    f[2] = std::to_string(now.second);
+    std::string text = "EX";
+    for (const std::string& field : f) text += " " + field;
+    *it = text;
+    return out;
 }
 
 // The decks the random operations draw from, beside the others here.

@@ -49,7 +49,22 @@ std::string Expected(const std::string& text) {
     return out;
 }
 
-class EdWindowTest : public EdTest {};
+class EdWindowTest : public EdTest {
+protected:
+    // Saves with Yes to every question, the deck saved copied to
+    // saved.nec: whether the check before the save asked.
+    bool SavedAsking(Ed& ed) {
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign(4, platform::AnsYes);
+        EXPECT_TRUE(ed.Save_Click());
+        const bool asked = std::any_of(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& call) {
+            return call.text.find("would act otherwise") != std::string::npos;
+        });
+        dialogs.msgAnswers.clear();
+        root.write("saved.nec", ModelFile());
+        return asked;
+    }
+};
 
 // A key press as the keyboard delivers it to the control with the focus.
 void Press(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -575,17 +590,94 @@ TEST_F(EdWindowTest, CardLinesMovedAskExactlyWhereNec2cComputesOtherwise) {
             ed.DoKey(246, 0);
             Select(ed, static_cast<int>(to));
             ed.DoKey(245, 0);
-            dialogs.calls.clear();
-            dialogs.msgAnswers.assign(4, platform::AnsYes);
-            ASSERT_TRUE(ed.Save_Click());
-            const bool asked = std::any_of(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& call) {
-                return call.text.find("would act otherwise") != std::string::npos;
-            });
-            dialogs.msgAnswers.clear();
-            root.write("saved.nec", ModelFile());
+            const bool asked = SavedAsking(ed);
             Close();  // the run preparation reads the card editor's list while it is open
             EXPECT_EQ(segedit::SameResults(segedit::Computed(root / "saved.nec"), read), !asked)
                 << ModelFile();
+        }
+    }
+}
+
+// A card line inserted at random (Ins, the card picked, its boxes typed),
+// a copy of a load, source, line or coupling card of the deck, on the same
+// decks. Inserted beside a card of its kind, it joins that card's group;
+// standing alone it begins a group of its own, and the group it follows
+// is then in force no more in the runs after it. The hand edit adds the
+// card to the cards in force: a lone card follows copies of that group.
+// The save asks (naming a card) exactly where nec2c computes from the
+// deck saved (impedances, isolation tables) otherwise than from the hand
+// edit.
+TEST_F(EdWindowTest, CardLinesInsertedAskExactlyWhereTheyDisplaceAGroup) {
+    REQUIRE_TOOL("nec2c");
+    std::mt19937 random(114);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    // The family of a card that acts in the runs; 'p' a print card or a
+    // symbol (which the pre-processor takes out), which breaks no group; 0
+    // any other card.
+    const auto family = [](const std::string& line) {
+        const std::string name = line.substr(0, 2);
+        if (name == "LD" || name == "EX" || name == "CP") return name[0];
+        if (name == "NT" || name == "TL") return 'N';
+        return name == "PT" || name == "PQ" || name == "SY" ? 'p' : '\0';
+    };
+    for (const std::vector<std::string>& d :
+         {segedit::kSplitGroups, segedit::kTwoCouplings, segedit::kSymbolAgain, segedit::kTwoStructures}) {
+        const std::size_t ge = static_cast<std::size_t>(std::find(d.begin(), d.end(), "GE 0") - d.begin());
+        std::vector<std::size_t> cards;
+        for (std::size_t i = ge + 1; i < d.size(); ++i)
+            if (family(d[i]) != 0 && family(d[i]) != 'p') cards.push_back(i);
+        for (int run = 0; run < 6; ++run) {
+            const std::string card = d[cards[pick(cards.size())]];
+            const char kind = family(card);
+            // Inserted before line at, after the first GE and up to EN.
+            const std::size_t at = ge + 1 + pick(d.size() - ge - 1);
+            const auto neighbour = [&](std::size_t i, int step) {
+                for (; i > ge && i < d.size(); i += static_cast<std::size_t>(step))
+                    if (family(d[i]) != 'p') return family(d[i]);
+                return '\0';
+            };
+            const char before = neighbour(at - 1, -1), after = neighbour(at, 1);
+            // Not into a group of another kind, which it would cut in two.
+            if (before != 0 && before == after && before != kind) continue;
+            std::vector<std::string> saved = d, hand = d;
+            saved.insert(saved.begin() + static_cast<std::ptrdiff_t>(at), card);
+            hand = saved;
+            if (before != kind && after != kind) {
+                // The group of its kind in force where it stands, in its
+                // structure: copied before it by hand.
+                std::vector<std::string> group;
+                for (std::size_t i = ge + 1; i < at; ++i) {
+                    if (d[i] == "NX") group.clear();
+                    if (family(d[i]) != kind) continue;
+                    if (neighbour(i - 1, -1) != kind) group.clear();
+                    group.push_back(d[i]);
+                }
+                hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
+            }
+            SCOPED_TRACE(card + " inserted before line " + std::to_string(at));
+            Close();
+            Ed& ed = Open(decktest::CrLf(d));
+            Select(ed, static_cast<int>(at) - 1);
+            ed.DoKey(45, 0);
+            ASSERT_TRUE(testsupport::PollUntil([&] { return ed.CmbCard->isVisible(); }));
+            const int item = ed.CmbCard->findText(QString::fromStdString(card.substr(0, 2)), Qt::MatchStartsWith);
+            ed.CmbCard->setCurrentIndex(item);
+            emit ed.CmbCard->activated(item);
+            ed.TxtC->setFocus();
+            ASSERT_TRUE(testsupport::PollUntil([&] { return !ed.CmbCard->isVisible(); }));
+            ASSERT_EQ(Box(ed, 1)->text().toStdString(), card.substr(0, 2));
+            const LineFields held = FillFields(ed.Cur, ed.Cur.BoxCnt, card);
+            for (int n = 2; n <= ed.Cur.BoxCnt; ++n)
+                Box(ed, n)->setText(QString::fromStdString(held.Fields[static_cast<std::size_t>(n)]));
+            ed.DoKey(13, 0);
+            ASSERT_EQ(CardShown(Items(ed)[at]), card);
+            const bool asked = SavedAsking(ed);
+            root.write("hand.nec", decktest::CrLf(hand));
+            Close();  // the run preparation reads the card editor's list while it is open
+            EXPECT_EQ(segedit::SameResults(segedit::Computed(root / "saved.nec"), segedit::Computed(root / "hand.nec")),
+                      !asked)
+                << ModelFile() << "\nby hand:\n"
+                << decktest::CrLf(hand);
         }
     }
 }

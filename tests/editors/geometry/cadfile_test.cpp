@@ -458,22 +458,25 @@ TEST_F(CadFileTest, OperationsUndoneByTheirInversesKeepTheAntennaOrAreNamed) {
 }
 
 // The same on decks of two structures, a symbol defined twice, two
-// coupling cards over three runs, rotated, helical and moved copies and a
-// thick short wire, with a tag typed as it was (a box left unchanged),
-// saved by Save or Save As: the deck saved computes what the deck read
-// computes (impedances and isolation tables) unless a question was asked;
-// where the check's own question is asked, saving all the same computes
-// something else.
+// coupling cards over three runs, rotated, helical and moved copies, a
+// thick short wire and separated load groups, with a tag typed as it was
+// (a box left unchanged), and at the end, on decks of plain wires, a wire
+// split after the source was placed on it in the Sources frame, or a row
+// of the wire-data grid cut and pasted elsewhere; saved by Save or Save
+// As: the deck saved computes what the same edit by hand computes
+// (impedances and isolation tables) unless a question was asked; where the
+// check's own question is asked, saving all the same computes something
+// else.
 TEST_F(CadFileTest, RandomOperationsKeepTheAntennaOrAskOnlyWhereItChanges) {
     REQUIRE_TOOL("nec2c");
     std::mt19937 random(113);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<DeckLines> plain{segedit::kTwoStructures, segedit::kTwoCouplings, segedit::kThickShort,
+                                       segedit::kSplitGroups};
     for (const DeckLines& d : {segedit::kTwoStructures, segedit::kSymbolAgain, segedit::kTwoCouplings,
-                               segedit::kCopyKinds, segedit::kThickShort}) {
-        root.write("original.nec", Join(d));
-        const segedit::Results original = segedit::Computed(root / "original.nec");
-        ASSERT_FALSE(original.z.empty()) << Join(d);
-        for (int run = 0; run < 4; ++run) {
+                               segedit::kCopyKinds, segedit::kThickShort, segedit::kSplitGroups}) {
+        const bool handEdits = std::find(plain.begin(), plain.end(), d) != plain.end();
+        for (int run = 0; run < (handEdits ? 6 : 4); ++run) {
             ResetModelTables();
             Symbols();
             root.write("edit.nec", Join(d));
@@ -496,10 +499,80 @@ TEST_F(CadFileTest, RandomOperationsKeepTheAntennaOrAskOnlyWhereItChanges) {
                 }
             }
             for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) (*it)();
+            DeckLines hand = d;
+            const int last = handEdits ? pick(3) : 0;
+            // The hand edits are of the first structure's wires, the first
+            // rows; in a deck of two structures a row stays before the
+            // second's.
+            const std::vector<segedit::PlainWire> plainWires = segedit::PlainWires(d);
+            const int first = static_cast<int>(plainWires.size());
+            const bool more = std::find(d.begin(), d.end(), "NX") != d.end();
+            // Only on the wires as read (the operations undone gave them back).
+            bool asRead = true;
+            for (int i = 0; i < first; ++i)
+                asRead = asRead && WireTab.Tag[i + 1] == plainWires[static_cast<std::size_t>(i)].tag &&
+                         WireTab.Segs[i + 1] == plainWires[static_cast<std::size_t>(i)].segs;
+            if (!asRead) {
+            } else if (last == 1) {
+                // The source placed on a wire, that wire split in two.
+                const int w = 1 + pick(first), segs = WireTab.Segs[w];
+                int before = 0;
+                for (int i = 1; i < w; ++i) before += WireTab.Tag[i] == WireTab.Tag[w] ? WireTab.Segs[i] : 0;
+                int maxTag = 0;
+                for (int i = 1; i <= WirCnt; ++i) maxTag = std::max(maxTag, WireTab.Tag[i]);
+                // Not where a card's segment has its centre on the cut, or on
+                // a border of the pieces' segments: no hand edit tells the
+                // piece or segment there. A few segments are tried.
+                const double pieceSegs = std::nearbyint(segs / 2.0 + 1);
+                int seg = 0;
+                DeckLines byHand;
+                bool clear = false;
+                for (int tries = 0; tries < segs && !clear; ++tries) {
+                    seg = before + 1 + pick(segs);
+                    const DeckLines placed = segedit::SourcePlacedByHand(hand, WireTab.Tag[w], seg);
+                    byHand = segedit::SplitByHand(placed, w - 1, maxTag + 1);
+                    clear = true;
+                    for (const segedit::Spot& s : segedit::CardSpots(placed)) {
+                        const double at = s.at * 2 * pieceSegs;
+                        clear = clear && (s.wire != w - 1 || std::abs(at - std::nearbyint(at)) > 1e-6);
+                    }
+                }
+                if (clear) {
+                    trace += "source on " + std::to_string(WireTab.Tag[w]) + "/" + std::to_string(seg) +
+                             ", wire " + std::to_string(w) + " split ";
+                    ASSERT_TRUE(SetSrcTag(1, std::to_string(WireTab.Tag[w])));
+                    ASSERT_TRUE(SetSrcSeg(1, std::to_string(seg)));
+                    CadCore& c = cad.Core();
+                    c.ResizeSel();
+                    c.CurWire = w;
+                    c.MaxTag = maxTag;
+                    dialogs.inputAnswers.push_back("2");
+                    SplitWire(c);
+                    hand = byHand;
+                }
+            } else if (last == 2) {
+                // A row of the wire-data grid cut and pasted before another.
+                const int from = 1 + pick(first), to = 1 + pick(more ? first : first + 1);
+                if (to != from && to != from + 1) {
+                    trace += "row " + std::to_string(from) + " before " + std::to_string(to) + " ";
+                    cad.CmdTyp_Click(0);
+                    platform::Grid* grid = cad.GrdE;
+                    grid->SetRow(from);
+                    grid->SetCol(1);
+                    grid->SetRowSel(from);
+                    grid->SetColSel(9);
+                    cad.GrdKey(88, 2);  // Ctrl+X
+                    grid->SetRow(to > from ? to - 1 : to);
+                    grid->SetCol(1);
+                    cad.GrdKey(86, 2);  // Ctrl+V
+                    cad.CmdTyp_Click(1);
+                    hand = segedit::MovedByHand(hand, from - 1, to - 1);
+                }
+            }
             const bool saveAs = pick(2) == 1;
             const fs::path saved = root / (saveAs ? "saveas.nec" : "edit.nec");
             fs::remove(root / "saveas.nec");
-            SCOPED_TRACE(Join(d) + trace + (saveAs ? "Save As" : "Save"));
+            SCOPED_TRACE(Join(d) + trace + (saveAs ? "Save As" : "Save") + "\nby hand:\n" + Join(hand));
             const auto save = [&] {
                 dialogs.calls.clear();
                 if (saveAs) {
@@ -521,8 +594,11 @@ TEST_F(CadFileTest, RandomOperationsKeepTheAntennaOrAskOnlyWhereItChanges) {
             }
             DeckDirty = 0;
             Cad::Unload();
+            root.write("hand.nec", Join(hand));
+            const segedit::Results byHand = segedit::Computed(root / "hand.nec");
+            ASSERT_FALSE(byHand.z.empty()) << Join(hand);
             if (checked || asked.empty())
-                EXPECT_EQ(segedit::SameResults(segedit::Computed(saved), original), !checked)
+                EXPECT_EQ(segedit::SameResults(segedit::Computed(saved), byHand), !checked)
                     << ::testing::PrintToString(asked) << root.read(saved);
         }
     }
