@@ -847,6 +847,12 @@ std::string KeptFolderMark(const std::string& path) {
 
 namespace {
 
+// Whether path names the file whose status is file.
+bool SameFile(const std::string& path, const struct stat& file) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_ino == file.st_ino && st.st_dev == file.st_dev;
+}
+
 // The texts saves of the file at path kept (see KilledSaves), also those a
 // save still writes (withLocked).
 std::vector<KilledSave> KeptTexts(const std::string& path, bool withLocked) {
@@ -867,9 +873,14 @@ std::vector<KilledSave> KeptTexts(const std::string& path, bool withLocked) {
             const std::string keptPath = where + entry->d_name;
             if (!ParseKept(entry->d_name, kept) || lstat(keptPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
                 continue;
-            // Of this file: by its name beside it, or by its identity.
+            // Of this file: by its name beside it, or by its identity where
+            // the name it was kept under is still the file's, or the file
+            // carries the mark an in-place write gives it before it names
+            // any text (a file that took the inode of one removed since is
+            // not that one).
             const bool byName = where == folder && kept.name == name;
-            const bool byFile = there && kept.inode == std::to_string(file.st_ino) && st.st_dev == file.st_dev;
+            const bool byFile = there && kept.inode == std::to_string(file.st_ino) && st.st_dev == file.st_dev &&
+                                (!marked.empty() || SameFile(where + kept.name, file));
             if (!byName && !byFile) continue;
             KilledSave& killed = found[{where, kept.letters}];
             if (kept.mark == kOldMark) {

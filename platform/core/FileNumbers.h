@@ -150,7 +150,10 @@ std::string WrittenFile(const std::string& path);
 // was dropped). They are found by the file itself, whatever name the save
 // wrote it by: beside it under its own name, beside it under any name by
 // its device and inode, and in the folder an in-place write told the file
-// (another folder where it has a hard link). newPerhapsCut: the new text
+// (another folder where it has a hard link). A text kept under another
+// name counts by device and inode only while that name is still the
+// file's, or while the file carries the folder an in-place write told it:
+// a file that took the inode of one removed since is not that one. newPerhapsCut: the new text
 // is a temporary the save was still writing (a file system without unnamed
 // files), perhaps not whole. Those of a save still writing (locked) are
 // not listed.

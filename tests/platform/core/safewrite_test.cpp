@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -313,6 +314,33 @@ TEST_F(SafeWriteTest, AKilledSaveLeavesNoPartOfItsTextAndNoSaveRemovesAnotherFil
     EXPECT_EQ(kept[0].newText, Path("models/.big.nec.zemio-save-Xy12Zw"));
     EXPECT_TRUE(kept[0].newPerhapsCut);
     EXPECT_EQ(kept[0].oldText, "");
+}
+
+// Texts kept under another name are found by the file's identity only
+// where that name is still one of the file's, or where the file carries
+// the mark an in-place write gives it before naming its texts: a file
+// that took the inode of a removed one is not offered that one's texts.
+TEST_F(SafeWriteTest, TextsKeptUnderAnotherNameAreTheFilesOnlyWhileThatNameOrItsMarkSaysSo) {
+    m_root.write("models/y.nec", "mine");
+    const std::string deck = Path("models/y.nec");
+    struct stat st {};
+    ASSERT_EQ(stat(deck.c_str(), &st), 0);
+    const std::string inode = std::to_string(st.st_ino);
+    m_root.write("models/.x.nec.zemio-new-Ab12Cd-" + inode, "a removed file's text");
+    EXPECT_TRUE(KilledSaves(deck).empty()) << "x.nec is gone: its inode is another file's now";
+
+    fs::create_hard_link(deck, Path("models/z.nec"));
+    m_root.write("models/.z.nec.zemio-new-Cd34Ef-" + inode, "a text of this file");
+    std::vector<KilledSave> kept = KilledSaves(deck);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].newText, Path("models/.z.nec.zemio-new-Cd34Ef-" + inode));
+
+    // An in-place write marked the file with the folder of its texts: there,
+    // a name removed since still counts.
+    const std::string elsewhere = Path("elsewhere") + "/";
+    ASSERT_EQ(setxattr(deck.c_str(), "user.zemio.kept", elsewhere.data(), elsewhere.size(), 0), 0);
+    m_root.write("elsewhere/.v.nec.zemio-new-Gh56Ij-" + inode, "kept by an in-place write");
+    EXPECT_EQ(KilledSaves(deck).size(), 3u);
 }
 
 // Another user's file this user may write (through its group): the save
