@@ -100,6 +100,8 @@ void FarPatTable::assign(int points) {
     Sense.assign(static_cast<std::size_t>(points) + 1, 0);
 }
 
+bool FarPatTable::HasLevel(int c) const { return c >= 1 && c <= 5 && ExtRead[c] && Ext(c, 3) > kNullGain; }
+
 void NearFldTable::assign(int points) {
     Pos.assign(points, 3);
     Val.assign(points, 5);
@@ -151,6 +153,7 @@ bool DimArrays(int wirCap, int patternFlag) {
             far.assign(farPoints);
             far.Ext = FarPat.Ext;
             far.Ext2 = FarPat.Ext2;
+            far.ExtRead = FarPat.ExtRead;
         }
         if (newNear) near.assign(nearPoints);
     } catch (const std::bad_alloc&) {

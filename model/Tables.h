@@ -137,10 +137,21 @@ struct FarPatTable {
     std::vector<std::uint8_t> Sense;  // 1 left, 2 linear, 3 right
     Table2<double> Ext{5, 3};         // (column 1..5, 1..3) theta, phi and value of the column's maximum
     Table2<double> Ext2{5, 2};        // (column 2..5, 1..2) minimum and maximum of a Val2 column
+    // (column 1..5) whether Ext holds a maximum taken from a point read. A
+    // flag, not a value: a listing may give any gain, the null of -999.99 dB
+    // in every direction too. A column without one holds kNullGain.
+    std::array<bool, 6> ExtRead{};
 
     void assign(int points);
     int points() const { return Ang.rows(); }
+    // Whether column c's maximum is a level to scale and normalise to: read,
+    // and above the null gain.
+    bool HasLevel(int c) const;
 };
+
+// The engine lists a gain below its floor as -999.99 dB, a direction with
+// no field; a maximum at or below this is no level.
+constexpr double kNullGain = -990;
 
 // Near-field points 1..point size.
 struct NearFldTable {

@@ -80,7 +80,7 @@ void FwdBack(int first, int last) {
     const Window rearTheta{MaxD(t.bottom, Norm180(SecThe - 90)), MinD(t.top, Norm180(SecThe + 90))};
     const Window rearPhi = SectorPhi(SecPhi, 90);
 
-    double fwdSum = 0, backSum = 0, rear = -999;
+    double fwdSum = 0, backSum = 0, rear = 0;  // rear: the largest, from the first rear point on
     long fwdCount = 0, backCount = 0;
     bool rearFound = false;
     for (int i = std::max(first, 0) + 1; i <= last; ++i) {
@@ -96,7 +96,7 @@ void FwdBack(int first, int last) {
             ++backCount;
         }
         if (rearTheta.Holds(theta) && rearPhi.Holds(phi)) {
-            rear = MaxD(rear, v);
+            rear = rearFound ? MaxD(rear, v) : v;  // a rear of nulls reads -999.99, as listed
             rearFound = true;
         }
     }

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,14 @@ struct OutRead {
     bool listingStart = false;  // another listing began: its first card echoes begin a run
     bool past = false;          // the shown run's listing has ended: the runs are only counted
     bool again = false;         // the line read last is dispatched once more
-    double inheritedFreq = 0;   // MHz: the frequency in force when the shown run began
-    int steps = 0;              // computations of the shown run begun
-    bool dropped = false;       // the computation begun last lies past the step table: nothing of it is taken
-    double pendingFreq = 0;     // MHz: a frequency block of the shown run that no result followed yet
-    std::vector<std::string> echoGroup;        // the card echoes read since the last other line
+    // Frequencies in MHz, held or not by flags: the engine computes at 0 MHz
+    // too, so no value marks "none".
+    bool freqTaken = false;               // Freq is the shown run's (or the runs' before it)
+    std::optional<double> inheritedFreq;  // the frequency in force when the shown run began
+    int steps = 0;                        // computations of the shown run begun
+    bool dropped = false;  // the computation begun last lies past the step table: nothing of it is taken
+    std::optional<double> pendingFreq;   // a frequency block of the shown run that no result followed yet
+    std::vector<std::string> echoGroup;  // the card echoes read since the last other line
     std::vector<std::string> lastEnvironment;  // of the runs before the shown one
     bool environmentTaken = false;             // the shown run printed its own
     FieldKind field = FieldKind::Far;          // the table asked for when the shown run holds both

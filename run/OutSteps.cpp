@@ -126,10 +126,7 @@ bool AddStep(double f) {
     FreqTab.StepFreq[NrSteps] = f;
     FreqTab.Fwd[NrSteps] = FreqTab.FBRatio[NrSteps] = FreqTab.FRRatio[NrSteps] = FreqTab.Eff[NrSteps] = 0;
     for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(NrSteps, i) = FreqTab.ZIm(NrSteps, i) = 0;
-    if (OptMode <= 0) {
-        FreqTab.FMin = std::min(FreqTab.FMin, f);
-        FreqTab.FMax = std::max(FreqTab.FMax, f);
-    }
+    if (OptMode <= 0) FreqTab.TakeFreq(f);
     return true;
 }
 
@@ -139,8 +136,7 @@ void StepGains(const OutRead& r, int first) {
     ForwardBack(r, first);
     const int s = NrSteps;
     FreqTab.Fwd[s] = FwdGain;
-    FreqTab.FwdMin = std::min(FreqTab.FwdMin, FwdGain);
-    FreqTab.FwdMax = std::max(FreqTab.FwdMax, FwdGain);
+    FreqTab.TakeFwd(FwdGain);
     FreqTab.FBRatio[s] = FwdGain - BackGain;
     FreqTab.FRRatio[s] = FwdGain - RearGain;
 }
@@ -163,6 +159,7 @@ void FirstAsStep(const OutRead& r) {
 }  // namespace
 
 void TakeFrequency(OutRead& r, double f) {
+    r.freqTaken = true;
     Freq = f;
     FreqTab.StepFreq[0] = f;
     r.wavelength = f > 0 ? 299.8 / f : 0;
@@ -186,7 +183,7 @@ void ReadFrequency(OutRead& r, const std::string& line) {
 
 void BeginStep(OutRead& r, double f) {
     ++r.steps;
-    if (Freq == 0) TakeFrequency(r, f);
+    if (!r.freqTaken) TakeFrequency(r, f);
     if (!r.sweep) {
         if (r.steps == 1) return;  // one computation: step 0 alone
         // A later one at a frequency of its own: each is a step, the first
@@ -253,16 +250,20 @@ void ReadCurrents(OutRead& r, std::string& line) {
     if (!taken) return SkipTable(r, line);
     r.currentsTaken = true;
     const std::int64_t rows = ListingOffset();
+    // The first row starts the ranges: a current may be any size, above
+    // the reset's 999 A too.
+    bool first = true;
     while (NextLine(line) && !PatTableEnd(line)) {
         const int s = IntAt(line, 1, 6);
         if (s < 1 || s > RowCap()) continue;
         const double mag = NumAt(line, 74, 11), pha = NumAt(line, 86, 8);
         WireTab.CurMag[s] = mag;
         WireTab.CurPha[s] = pha;
-        CurMax = std::max(CurMax, mag);
-        CurMin = std::min(CurMin, mag);
-        PhaMax = std::max(PhaMax, pha);
-        PhaMin = std::min(PhaMin, pha);
+        CurMax = first ? mag : std::max(CurMax, mag);
+        CurMin = first ? mag : std::min(CurMin, mag);
+        PhaMax = first ? pha : std::max(PhaMax, pha);
+        PhaMin = first ? pha : std::min(PhaMin, pha);
+        first = false;
     }
     TableRead(r, line, rows);
 }

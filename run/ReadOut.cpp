@@ -281,7 +281,12 @@ void ResetTables() {
     PatLine.clear();
     PatShape = 0;
     PatStep = 0;
-    for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
+    // No column has a maximum until a point gives it one.
+    FarPat.ExtRead.fill(false);
+    for (int c = 1; c <= 5; ++c) {
+        FarPat.Ext(c, 1) = FarPat.Ext(c, 2) = 0;
+        FarPat.Ext(c, 3) = kNullGain;
+    }
     for (int c = 2; c <= 5; ++c) {
         FarPat.Ext2(c, 1) = 999;
         FarPat.Ext2(c, 2) = -999;
@@ -300,10 +305,7 @@ void ResetTables() {
     GndType = -1;
     EkFlag = std::abs(EngineNo) == 3 ? -1 : 0;
     Freq = 0;
-    FreqTab.FMin = 99999;
-    FreqTab.FMax = 0;
-    FreqTab.FwdMin = 999;
-    FreqTab.FwdMax = -999;
+    FreqTab.ClearRanges();
     if (CmpCount == 0)
         ModelReadBegins();
     else  // a compared pattern's listing keeps the pattern window's view
@@ -325,6 +327,9 @@ void ReadDirections(const std::string& line) {
         phi = Val(GetFld(pair, -2, ","));
     };
     angles(GetFld(line, -1, ";"), FwdThe, FwdPhi);
+    // The forward theta as the sectors take it, -180..180: a card's -999
+    // (a theta typed so) is the direction 81, not the mark of none given.
+    FwdThe = Norm180(FwdThe);
     angles(GetFld(line, -2, ";"), BackThe, BackPhi);
 }
 
@@ -379,7 +384,8 @@ bool IsCardEcho(const std::string& line) { return KeyAt(line, 8, "INPU") || KeyA
 // sweep of a run before it is not repeated: without an FR card of its own
 // the engine computes once, at the sweep's last frequency.
 void EnterShownRun(OutRead& r) {
-    r.inheritedFreq = Freq;
+    r.inheritedFreq = r.freqTaken ? std::optional<double>(Freq) : std::nullopt;
+    r.freqTaken = false;
     Freq = 0;
     if (OptMode == 0) r.sweep = false;
     PatShape = 0;
@@ -581,9 +587,9 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
     // instead keeps its own).
     if (PatShape == 1 && PatKind >= 0) GridCnt[0] = NrSteps;
     if (PatShape == 2 && PatKind >= 0) GridCnt[1] = NrSteps;
-    if (Freq == 0 && r.pendingFreq > 0) TakeFrequency(r, r.pendingFreq);  // a frequency without results
-    if (Freq == 0 && r.inheritedFreq > 0) TakeFrequency(r, r.inheritedFreq);
-    if (Freq == 0) Freq = 0.001;
+    if (!r.freqTaken && r.pendingFreq) TakeFrequency(r, *r.pendingFreq);  // a frequency without results
+    if (!r.freqTaken && r.inheritedFreq) TakeFrequency(r, *r.inheritedFreq);
+    if (Freq == 0) Freq = 0.001;  // no frequency, or one of 0 MHz: nothing divides by it
     if (NgfUse != 0 && GndType == -1 && GeFlag != 0) GndType = 0;
     PowScale = std::sqrt(r.savedScale / 2);
     // A run followed by another listing (a structure after NX) has ended,
@@ -635,10 +641,10 @@ void Finish(OutRead& r, double& result, int savedOptMode, const ReadClock& clock
 bool Executed(OutRead& r) {
     r.executed = true;
     if (!Taking(r)) return false;
-    if (r.pendingFreq > 0)
-        BeginStep(r, std::exchange(r.pendingFreq, 0.0));
-    else if (r.steps == 0 && r.inheritedFreq > 0)
-        BeginStep(r, r.inheritedFreq);
+    if (r.pendingFreq)
+        BeginStep(r, *std::exchange(r.pendingFreq, std::nullopt));
+    else if (r.steps == 0 && r.inheritedFreq)
+        BeginStep(r, *r.inheritedFreq);
     return !r.dropped;
 }
 
@@ -816,7 +822,10 @@ double ReadRun(int column, int run, FieldKind field) {
         Finish(r, result, savedOptMode, clock);
         return result;
     }
-    if (OptMode <= 1) ResetTables();
+    if (OptMode <= 1)
+        ResetTables();
+    else
+        r.freqTaken = true;  // a sweeper's later evaluation keeps the first one's frequency
     const std::string path = OutPath();
     ListingMemo compared;  // a compared pattern's listing is not the model's
     ListingMemo& memo = CmpCount == 0 ? g_memo : compared;

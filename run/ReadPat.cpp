@@ -128,19 +128,27 @@ void StoreRow(int i, bool surface, const PatRow& row) {
     f.Val2(i, 5) = static_cast<float>(FoldPhase(row.ePhiPhase));
 }
 
-// Maxima of the five columns (ties go to the earlier point, unless the new
-// one lies at a non-negative first angle and the recorded one does not) and
-// the ranges of the second value set.
+// Point i's value v as the maximum of column c.
+void TakeMaximum(int c, int i, double v) {
+    FarPatTable& f = FarPat;
+    f.Ext(c, 1) = f.Ang(i, 1);
+    f.Ext(c, 2) = f.Ang(i, 2);
+    f.Ext(c, 3) = v;
+    f.ExtRead[static_cast<std::size_t>(c)] = true;
+}
+
+// Maxima of the five columns (the first point read starts each, whatever
+// its value: a column of nulls has its maximum where it lies; ties go to
+// the earlier point, unless the new one lies at a non-negative first angle
+// and the recorded one does not) and the ranges of the second value set.
 void UpdateExtremes(int i) {
     FarPatTable& f = FarPat;
     const double a1 = f.Ang(i, 1);
     for (int c = 1; c <= 5; ++c) {
         const double v = f.Val(i, c);
-        if (v > f.Ext(c, 3) || (v == f.Ext(c, 3) && a1 >= 0 && f.Ext(c, 1) < 0)) {
-            f.Ext(c, 1) = a1;
-            f.Ext(c, 2) = f.Ang(i, 2);
-            f.Ext(c, 3) = v;
-        }
+        if (!f.ExtRead[static_cast<std::size_t>(c)] || v > f.Ext(c, 3) ||
+            (v == f.Ext(c, 3) && a1 >= 0 && f.Ext(c, 1) < 0))
+            TakeMaximum(c, i, v);
     }
     for (int c = 2; c <= 5; ++c) {
         const double v = f.Val2(i, c);
@@ -170,14 +178,12 @@ void StoreCompared(int i, int k, bool surface, int col, const PatRow& row) {
     FarPatTable& f = FarPat;
     if (col < 1 || col > 5 || (surface && col < 3)) return;  // no such column in this table
     f.Val(i, k) = CompareValue(row, surface, col);
-    for (int j = 1; j <= k; ++j) {
-        if (f.Val(i, j) > f.Ext(1, 3)) {
-            f.Ext(1, 1) = f.Ang(i, 1);
-            f.Ext(1, 2) = f.Ang(i, 2);
-            f.Ext(1, 3) = f.Val(i, j);
-        }
+    for (int j = 1; j <= k; ++j)
+        if (!f.ExtRead[1] || f.Val(i, j) > f.Ext(1, 3)) TakeMaximum(1, i, f.Val(i, j));
+    for (int j = 2; j <= k; ++j) {
+        f.Ext(j, 3) = f.Ext(1, 3);
+        f.ExtRead[static_cast<std::size_t>(j)] = true;
     }
-    for (int j = 2; j <= k; ++j) f.Ext(j, 3) = f.Ext(1, 3);
 }
 
 // Copies point from onto point to: every value, or with a compared pattern
@@ -303,8 +309,8 @@ int ReadPat(int col) {
     const bool evaluation = OptMode > 0 && k == 0;
     long long n = ExpectedPoints();
     if (n > PntCap) {
-        const std::string text = "Total of " + Str(static_cast<double>(n)) + " exceeds max. of " + Str(PntCap) +
-                                 "\n points, pattern will be reduced.";
+        const std::string text = "Total of " + Str(static_cast<double>(n)) + " exceeds max. of " +
+                                 Str(PntCap) + "\n points, pattern will be reduced.";
         if (NotToldYet(text)) MsgOut(text, platform::MbInformation);
         if (PatShape != 0 && !evaluation) {
             --NrSteps;

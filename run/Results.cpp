@@ -76,6 +76,25 @@ void FreqTable::assign(int steps, int sources) {
     ZIm.assign(steps, sources);
 }
 
+namespace {
+
+void Widen(double& lo, double& hi, bool& taken, double v) {
+    lo = taken ? std::min(lo, v) : v;
+    hi = taken ? std::max(hi, v) : v;
+    taken = true;
+}
+
+}  // namespace
+
+void FreqTable::TakeFreq(double f) { Widen(FMin, FMax, FTaken, f); }
+
+void FreqTable::TakeFwd(double gain) { Widen(FwdMin, FwdMax, FwdTaken, gain); }
+
+void FreqTable::ClearRanges() {
+    FMin = FMax = FwdMin = FwdMax = 0;
+    FTaken = FwdTaken = false;
+}
+
 void ClearFeedRow() {
     if (FreqTab.steps() < 0) return;
     for (int i = 1; i <= FreqTab.ZRe.cols(); ++i) FreqTab.ZRe(0, i) = FreqTab.ZIm(0, i) = 0;
@@ -97,6 +116,8 @@ bool DimResults() {
     table.FMax = FreqTab.FMax;
     table.FwdMin = FreqTab.FwdMin;
     table.FwdMax = FreqTab.FwdMax;
+    table.FTaken = FreqTab.FTaken;
+    table.FwdTaken = FreqTab.FwdTaken;
     FreqTab = std::move(table);
     return true;
 }

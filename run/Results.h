@@ -18,18 +18,27 @@
 // Results per frequency step 0..MaxFreqSteps. Step 0 is the listing's first
 // frequency; steps 1..NrSteps exist only in a sweep, one per FREQUENCY block.
 struct FreqTable {
-    std::vector<double> StepFreq;        // MHz (or the sweeper's variable)
-    std::vector<double> Fwd;             // forward gain, dB
-    std::vector<double> FBRatio;         // forward minus back gain, dB
-    std::vector<double> FRRatio;         // forward minus rear gain, dB
-    std::vector<double> Eff;             // radiation efficiency, %
-    std::vector<double> ChartSeries;     // the line chart's curve being drawn, one value per step
-    Table2<double> ZRe, ZIm;             // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
-    double FMin = 99999, FMax = 0;       // frequency range of the sweep, MHz
-    double FwdMin = 999, FwdMax = -999;  // forward-gain range, dB
+    std::vector<double> StepFreq;     // MHz (or the sweeper's variable)
+    std::vector<double> Fwd;          // forward gain, dB
+    std::vector<double> FBRatio;      // forward minus back gain, dB
+    std::vector<double> FRRatio;      // forward minus rear gain, dB
+    std::vector<double> Eff;          // radiation efficiency, %
+    std::vector<double> ChartSeries;  // the line chart's curve being drawn, one value per step
+    Table2<double> ZRe, ZIm;          // (step 0..MaxFreqSteps, source 1..MaxSources), ohm
+    // The ranges of the steps' frequencies (MHz, or the sweeper's variable)
+    // and forward gains (dB), each started by the first value taken. A flag,
+    // not a start value, says whether one was: a step may stand at any
+    // frequency or value, a forward gain in a null at -999.99 dB.
+    double FMin = 0, FMax = 0;
+    double FwdMin = 0, FwdMax = 0;
+    bool FTaken = false, FwdTaken = false;
 
     // Steps 0..steps and sources 1..sources, every value 0.
     void assign(int steps, int sources);
+    void TakeFreq(double f);
+    void TakeFwd(double gain);
+    // Both ranges empty.
+    void ClearRanges();
     int steps() const { return static_cast<int>(StepFreq.size()) - 1; }
 };
 extern FreqTable FreqTab;

@@ -323,7 +323,7 @@ Step CommandLoop::Load() {
     }
     if (Reload == 1) {
         if (!ReadDeck()) return Unreadable();
-        FarPat.Ext(kTotalGain, 2) = -99;  // the azimuth of the pattern maximum: none
+        FarPat.ExtRead[kTotalGain] = false;  // the pattern maximum's direction: none
         DeckDirty = 0;
     } else if (const bool listing = ReadOut(0, m_run, m_field) == -1;
                !listing || (!ListingComputed() && !ModelExtIs(".out"))) {

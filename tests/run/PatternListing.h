@@ -61,8 +61,9 @@ struct NearRow {
 };
 
 // The rows of every table whose last header line satisfies isHeader; the
-// rows run up to the next blank line or card echo (" *****"). skip
-// header-following lines are passed over first.
+// rows run up to the next blank line or card echo (" *****", or nec2c's own
+// "DATA CARD No:" right below a last table). skip header-following lines
+// are passed over first.
 template <class IsHeader>
 std::vector<std::vector<std::vector<std::string>>> Tables(const fs::path& path, IsHeader isHeader,
                                                           int skip = 0) {
@@ -73,7 +74,8 @@ std::vector<std::vector<std::vector<std::string>>> Tables(const fs::path& path, 
         for (int k = 0; k < skip && std::getline(in, line); ++k) {
         }
         auto& table = tables.emplace_back();
-        while (std::getline(in, line) && !Blank(line) && line.compare(0, 3, " **") != 0)
+        while (std::getline(in, line) && !Blank(line) && line.compare(0, 3, " **") != 0 &&
+               line.find("DATA CARD") == std::string::npos)
             table.push_back(Words(line));
     }
     return tables;
@@ -163,7 +165,7 @@ inline void PrepareFarField(int kind, int xnda, int nTheta, int nPhi, double dTh
     GridCnt = {nTheta, nPhi, 1};
     PatAng = {dTheta, dPhi, 0};
     DimArrays(WirCap, PntCap);
-    for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
+    FarPat.ExtRead.fill(false);  // as the output reader leaves it: no maximum yet
     for (int c = 2; c <= 5; ++c) {
         FarPat.Ext2(c, 1) = 999;
         FarPat.Ext2(c, 2) = -999;

@@ -18,6 +18,7 @@
 #include "run/ReadPat.h"
 #include "run/Results.h"
 #include "shell/lib/Units.h"
+#include "support/Nec2c.h"
 
 namespace {
 
@@ -93,6 +94,17 @@ TEST_F(FwdBackTest, SectorMeansAndTheRearMaximum) {
          3,
          3},
         {"no forward point", -1, {{90, 180, -2}}, {90, 0}, {90, 180}, {0, 0, 0, 0, 0}, 0, -2, -2},
+        // Regression: the rear maximum started at -999, so a rear half of
+        // the engine's nulls (-999.99 dB) read -999 and F/R -0.99 dB.
+        {"a rear half of nulls",
+         -1,
+         {{90, 0, -999.99}, {90, 180, -999.99}},
+         {90, 0},
+         {90, 180},
+         {0, 0, 0, 0, 0},
+         -999.99,
+         -999.99,
+         -999.99},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,6 +253,28 @@ TEST_F(FwdBackTest, FrontToBackAndFrontToRearOfEveryStep) {
             EXPECT_NEAR(FreqTab.FRRatio[static_cast<std::size_t>(s)], fwd - rear, 1e-9);
         }
     }
+}
+
+// Regression: a forward theta of -999 marked "no direction given", so a
+// direction card of that theta (the Generate dialog writes one as typed)
+// had every step's forward gain taken at the first pattern's maximum
+// (theta 90, along the dipole's broadside) instead of at the direction the
+// sectors make of it, 81.
+TEST_F(FwdBackTest, ADirectionCardsThetaIsADirectionWhateverItsValue) {
+    m_root.write("dir.nec",
+                 "CM dir\r\nCM forw: -999,90 ; back: 99,270\r\nCE\r\nGW 1 21 0 -.5 0 0 .5 0 .001\r\nGE 0\r\n"
+                 "EX 0 1 11 0 1 0\r\nFR 0 2 0 0 140 2\r\nRP 0 21 1 1000 0 90 9 0\r\nEN\r\n");
+    if (testsupport::Nec2cListing(m_root / "dir.nec", m_root / "dir.out").empty()) return;
+    FreshProgram(m_root);
+    ModelDir = m_root.path().string() + "/";
+    ModelName = "dir";
+    ModelExt = ".out";
+    ASSERT_EQ(ReadOut(0), -1);
+    ASSERT_EQ(NrSteps, 2);
+    EXPECT_EQ(FwdThe, 81);
+    const auto tables = FarTables(m_root / "dir.out");
+    for (int s = 1; s <= 2; ++s)
+        EXPECT_DOUBLE_EQ(FreqTab.Fwd[static_cast<std::size_t>(s)], Gain(tables.at(s - 1), 81, 90)) << s;
 }
 
 }  // namespace

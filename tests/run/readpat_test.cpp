@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PatternListing.h"
@@ -29,6 +30,7 @@
 #include "run/StartNec.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Units.h"
+#include "support/Nec2c.h"
 #include "support/Tools.h"
 
 namespace {
@@ -88,22 +90,25 @@ protected:
         }
     }
 
-    // The maxima and ranges over the rows, by the rule that ties go to the
-    // earlier point unless the new one lies at theta 0 or above and the
-    // recorded one below.
+    // The maxima and ranges over the rows, by the rule that the first row
+    // starts the maximum (a column of nulls has its own, -999.99 dB), and
+    // ties go to the earlier point unless the new one lies at theta 0 or
+    // above and the recorded one below.
     static void ExpectExtremes(const std::vector<FarRow>& rows) {
         for (int c = 1; c <= 5; ++c) {
-            double best = -99, theta = 0, phi = 0;
+            double best = 0, theta = 0, phi = 0;
+            bool taken = false;
             for (const FarRow& w : rows) {
                 const double values[] = {0, w.vert, w.hor, w.total, w.eTheta * PowScale, w.ePhi * PowScale};
                 const double v = values[c];
-                if (v > best || (v == best && w.theta >= 0 && theta < 0)) {
+                if (!std::exchange(taken, true) || v > best || (v == best && w.theta >= 0 && theta < 0)) {
                     best = v;
                     theta = w.theta;
                     phi = w.phi;
                 }
             }
             SCOPED_TRACE("column " + std::to_string(c));
+            EXPECT_TRUE(FarPat.ExtRead[static_cast<std::size_t>(c)]);
             EXPECT_DOUBLE_EQ(FarPat.Ext(c, 3), best);
             EXPECT_DOUBLE_EQ(FarPat.Ext(c, 1), theta);
             EXPECT_DOUBLE_EQ(FarPat.Ext(c, 2), phi);
@@ -308,6 +313,30 @@ TEST_F(ReadPatTest, MaximumTiesGoToTheNonNegativeTheta) {
         EXPECT_EQ(FarPat.Ext(3, 1), c.expected);
         EXPECT_EQ(FarPat.Ext(3, 3), 6);
     }
+}
+
+// Regression: each column's maximum started at -99 dB, so a column below
+// it everywhere kept -99 and the direction of the listing read before: a
+// vertical dipole fed through 1e13 ohm, whose gains peak at -109.64 dB
+// and whose horizontal gain is the null of -999.99 dB in every direction.
+// Every column's maximum is its own and where it lies.
+TEST_F(ReadPatTest, ColumnsBelowMinus99KeepTheirOwnMaximum) {
+    m_root.write("lossy.nec",
+                 "CM lossy\r\nCE\r\nGW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\nLD 0 1 11 11 1E13 0 0\r\n"
+                 "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 140 0\r\nRP 0 7 4 1000 0 0 30 90\r\nEN\r\n");
+    if (testsupport::Nec2cListing(m_root / "lossy.nec", m_root / "lossy.out").empty()) return;
+    ASSERT_EQ(LoadListing(m_root, "dipole-fs"), -1);  // a listing read before, its maxima elsewhere
+    ModelDir = m_root.path().string() + "/";
+    ModelName = "lossy";
+    DimArrays(WirCap, 0);  // as the next load does: the extremes stay until the read
+    ASSERT_EQ(ReadOut(0), -1);
+    const auto rows = FarTables(m_root / "lossy.out").at(0);
+    ASSERT_EQ(PntCnt, static_cast<int>(rows.size()));
+    ExpectExtremes(rows);
+    EXPECT_EQ(FarPat.Ext(3, 3), -109.64);
+    EXPECT_EQ(FarPat.Ext(2, 3), -999.99);
+    EXPECT_FALSE(FarPat.HasLevel(2)) << "a column of nulls has no level";
+    EXPECT_TRUE(FarPat.HasLevel(3));
 }
 
 // A line of blanks after (or inside) the table is its end, not a row of
@@ -530,10 +559,12 @@ TEST_F(ReadPatTest, EveryPatternListingLoadsThroughTheOutputReader) {
                 ASSERT_DOUBLE_EQ(FarPat.Val(i, 3), w.total) << i;
             }
         EXPECT_EQ(i, c.stored.empty() ? 0 : c.points);
-        double best = -99, theta = 0, phi = 0;
+        double best = 0, theta = 0, phi = 0;
+        bool taken = false;
         for (const auto& table : tables)
             for (const FarRow& w : table)
-                if (w.total > best || (w.total == best && w.theta >= 0 && theta < 0)) {
+                if (!std::exchange(taken, true) || w.total > best ||
+                    (w.total == best && w.theta >= 0 && theta < 0)) {
                     best = w.total;
                     theta = w.theta;
                     phi = w.phi;

@@ -319,7 +319,7 @@ TEST_F(NumbersShown, ANegativeNumberReadsAsItsMagnitude) {
         const char* text;
     } cases[] = {
         {0.4727, 6, "0.4727"}, {84.255, 4, "84.3"}, {38.343, 4, "38.3"}, {2e-5, 5, "2.e-5"},
-        {4e-5, 5, "4.e-5"},    {1431, 4, "1431"},   {0.012, 4, "0.012"},  {1e300, 4, "1e300"},
+        {4e-5, 5, "4.e-5"},    {1431, 4, "1431"},   {0.012, 4, "0.012"}, {1e300, 4, "1e300"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FmtNumNear(c.x, c.width), c.text) << c.x;
@@ -450,8 +450,8 @@ TEST_F(ScalesShown, TheLineChartsSeriesOfZerosReadsAroundZero) {
         FreqTab.Fwd[i] = 2 + i;
         FreqTab.FBRatio[i] = FreqTab.FRRatio[i] = 0;
     }
-    FreqTab.FwdMin = 3;
-    FreqTab.FwdMax = 5;
+    FreqTab.TakeFwd(3);
+    FreqTab.TakeFwd(5);
     FwdThe = 90;
     GridCnt[0] = 19;  // a pattern of many directions, whose F/B is 0 in every step
     GridCnt[1] = 37;

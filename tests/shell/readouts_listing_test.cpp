@@ -34,11 +34,13 @@
 #include "shell/lib/Complex.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Settings.h"
+#include "shell/lib/StartTables.h"
 #include "shell/lib/WinPos.h"
 #include "support/Nec2c.h"
 #include "support/TestRoot.h"
 #include "tools/matching/FrmNet.h"
 #include "tools/matching/FrmStb.h"
+#include "views/charts/ImChart.h"
 #include "views/charts/Sm.h"
 
 namespace {
@@ -466,6 +468,58 @@ TEST_F(ReadoutsOfListings, PowerBoxesReadTheBudget) {
     for (std::size_t n = 0; n < std::size(issue); ++n) {
         EXPECT_NEAR(losses[n], issue[n], std::abs(issue[n]) / 200) << n;
         EXPECT_GT(std::abs(std::stod(FmtNum(issue[n], 5)) - issue[n]), std::abs(issue[n]) / 20) << n;
+    }
+}
+
+// Regression: a frequency, a sweep's range and its forward gains were
+// marked "none yet" by values a listing holds. A sweep from 0 MHz showed
+// step 2's 100 MHz beside step 1's impedance and budget; a sweep above
+// 99999 MHz ranged from 99999 MHz; a forward gain in a null at every step
+// (-999.99 dB at a vertical dipole's zenith) read "No forward/backward-gain
+// data available." The main window shows the first step, the sweep's
+// range is its steps', and the gain chart draws the nulls.
+TEST_F(ReadoutsOfListings, SweepsFromZeroAboveTheOldRangeAndOfNullGains) {
+    const char* const dipole = "GW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\nEX 0 1 11 0 1 0\r\n";
+    const struct {
+        const char* name;
+        std::string cards;
+        double first, last;
+    } cases[] = {
+        {"from_zero", dipole + std::string("FR 0 3 0 0 0 100\r\nXQ\r\n"), 0, 200},
+        {"above_1e5",
+         "GW 1 11 0 0 -.0007 0 0 .0007 1E-6\r\nGE 0\r\nEX 0 1 6 0 1 0\r\nFR 0 3 0 0 1E5 1000\r\nXQ\r\n", 1e5,
+         1.02e5},
+        {"null_gain", dipole + std::string("FR 0 3 0 0 140 2\r\nRP 0 1 1 1000 0 0 0 0\r\n"), 140, 144},
+    };
+    BuildEngTab();  // the engine size classes, which size the pattern table
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string listing = Open(c.name, "CM sweep\r\nCE\r\n" + c.cards + "EN\r\n");
+        if (listing.empty()) return;
+        ASSERT_EQ(NrSteps, 3);
+        const auto blocks = testsupport::Nec2cInputBlocks(listing);
+        ASSERT_EQ(blocks.size(), 3u);
+        EXPECT_EQ(FreqTab.StepFreq[0], c.first);
+        Same(FreqTab.ZRe(0, 1), blocks[0][0].z.real(), "R of step 0");
+        EXPECT_TRUE(FreqTab.FTaken);
+        EXPECT_EQ(FreqTab.FMin, c.first);
+        EXPECT_EQ(FreqTab.FMax, c.last);
+        M& m = MainWin();
+        m.DisMain(-1);
+        EXPECT_EQ(m.TxtFreq->text().toStdString(), FmtNumNear(c.first, 5));
+        EXPECT_EQ(m.TxtPoinp->text().toStdString(), FmtNumNear(BudgetValue(listing, "INPUT POWER"), 5));
+        if (std::string(c.name) != "null_gain") continue;
+        EXPECT_TRUE(FreqTab.FwdTaken);
+        EXPECT_EQ(FreqTab.FwdMin, -999.99);
+        EXPECT_EQ(FreqTab.FwdMax, -999.99);
+        ChartGeometry(8000, 3000);
+        ImDisplay chart;
+        ImReset(chart);
+        chart.ChartKind = kGainChart;
+        const ImPicture picture = DrawImp(chart);
+        for (const auto& box : picture.Box)
+            for (const ChartItem& item : box) EXPECT_EQ(item.text.find("No forward"), std::string::npos);
+        EXPECT_FALSE(picture.Curves[0].empty()) << "the forward gain is drawn";
     }
 }
 

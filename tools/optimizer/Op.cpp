@@ -32,8 +32,8 @@
 #include "platform/ui/TextLine.h"
 #include "run/ChkGen.h"
 #include "run/GenStrings.h"
-#include "shell/Gen.h"
 #include "run/Results.h"
+#include "shell/Gen.h"
 #include "shell/M.h"
 #include "shell/TypedBoxes.h"
 #include "shell/WinPlace.h"
@@ -390,8 +390,7 @@ void Op::ConnectHandlers() {
     connect(CmbG, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
         GainCol = index + 1;
-        const QString caption =
-            GainCol > 3 || SurfOn() ? QStringLiteral("E-fld") : QStringLiteral("Gain");
+        const QString caption = GainCol > 3 || SurfOn() ? QStringLiteral("E-fld") : QStringLiteral("Gain");
         LabW[2]->setText(caption);
         GrdR->SetTextMatrix(0, 2, caption);
         OptGoals.fieldGain = caption == QStringLiteral("E-fld");
@@ -482,8 +481,9 @@ void Op::LoadSettings() {
     const GcfrFields fr = ReadGcfr(GCFR);
     for (int i = 0; i < 3; ++i) TxtFr[i]->setText(Q(fr.fr[i]));
     double theta = Val(fr.fwdThe), phi = Val(fr.fwdPhi);
-    // A far-field pattern on show gives its maximum's direction.
-    if (PntCnt > 0 && PatKind >= 0 && FarPat.Ext(3, 2) >= 0) {
+    // A far-field pattern on show gives its maximum's direction (whatever
+    // its azimuth: the flag, not the angle, says there is one).
+    if (PntCnt > 0 && PatKind >= 0 && FarPat.ExtRead[3]) {
         if (GridCnt[0] > 2) theta = FarPat.Ext(3, 1);
         if (GridCnt[1] > 2) phi = FarPat.Ext(3, 2);
     }
@@ -515,8 +515,8 @@ void Op::StoreSettings() {
             OptFomSet = JoinSettingFields(fields);
         }
         GCRP = JoinSettingFields({SettingField(GCRP, 1, false), SettingField(GCRP, 2, false),
-                                  SurfOn() ? "1" : "0", S(TxtDist->text()), FmtDbl(PatNorm),
-                                  FmtDbl(SwZ), std::to_string(CmbG->currentIndex() + 1)});
+                                  SurfOn() ? "1" : "0", S(TxtDist->text()), FmtDbl(PatNorm), FmtDbl(SwZ),
+                                  std::to_string(CmbG->currentIndex() + 1)});
         GcfrFields fr;
         for (int i = 0; i < 3; ++i) fr.fr[i] = S(TxtFr[i]->text());
         fr.fwdThe = FmtDbl(CvtTheta(Num(TxtT[0])));
@@ -658,14 +658,16 @@ std::string Op::ItsSweepNotice() {
         if (const auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText().toStdString();
         return static_cast<const QPushButton*>(w)->text().toStdString();
     };
-    static const std::map<char, std::string> kKinds = {{'M', "Map"}, {'T', "Time"}, {'D', "Dist"}, {'G', "graph"}};
+    static const std::map<char, std::string> kKinds = {
+        {'M', "Map"}, {'T', "Time"}, {'D', "Dist"}, {'G', "graph"}};
     const std::string letter = GetFld(ItsSet, -11, "");
     const auto kind = kKinds.find(letter.empty() ? ' ' : letter[0]);
     const std::string notice = "ItsHF setting of last 'Generate' will be used :\n\n" +
                                (kind == kKinds.end() ? std::string() : kind->second) + "-plot (" +
                                text(gen.CmbPar) + ") on " + text(gen.CmbMon) + " " + text(gen.CmbSSN) + ", " +
-                               text(gen.CmbTim) + " from \n" + text(gen.CmdLoc[0]) + " (" + text(gen.CmdAnt[0]) +
-                               ") to " + text(gen.CmdLoc[1]) + " (" + text(gen.CmdAnt[1]) + ")";
+                               text(gen.CmbTim) + " from \n" + text(gen.CmdLoc[0]) + " (" +
+                               text(gen.CmdAnt[0]) + ") to " + text(gen.CmdLoc[1]) + " (" +
+                               text(gen.CmdAnt[1]) + ")";
     Gen::Unload();
     OptMode = optMode;
     return notice;

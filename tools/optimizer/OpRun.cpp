@@ -315,8 +315,7 @@ OpRun::Next OpRun::Pass() {
         }
         if (GenMode <= 13) {
             FreqTab.StepFreq[NrSteps] = m_op.VarVal[1];
-            FreqTab.FMin = std::min(FreqTab.FMin, m_op.VarVal[1]);
-            FreqTab.FMax = std::max(FreqTab.FMax, m_op.VarVal[1]);
+            FreqTab.TakeFreq(m_op.VarVal[1]);
         }
     }
     m_op.UpdateForms();

@@ -17,11 +17,6 @@
 
 namespace {
 
-// The output reader's start values of the forward-gain range, which stay
-// when no step had gain data.
-constexpr double kNoGainMin = 999;
-constexpr double kNoGainMax = -999;
-
 constexpr long kRed = 255;
 constexpr long kYellow = 65535;
 constexpr long kScaleGrey = 0x808080;  // a scale whose grid is on
@@ -507,7 +502,7 @@ ImPicture DrawImp(ImDisplay& s, const TextWidth& width) {
             DrawSwr(draw);
             break;
         case kGainChart:
-            if (FreqTab.FwdMin == kNoGainMin || FreqTab.FwdMax == kNoGainMax) {
+            if (!FreqTab.FwdTaken) {
                 Message(picture, "No forward/backward-gain data available.");
                 break;
             }

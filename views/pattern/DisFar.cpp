@@ -97,6 +97,15 @@ int Nph() { return GridCnt[1]; }
 constexpr const char* kOtherGrid = "Pattern/resolution to add does not match.";
 std::string MissingText() { return "No output file available for: " + ModelName + ModelExt; }
 
+// Values are drawn relative to top. A top that is no level (a column or
+// cut of nulls, the engine's -999.99 dB) has nothing to normalise to: the
+// values stay as they are, and the nulls at the centre.
+void NormaliseTo(P& w, double top, const std::string& caption) {
+    const bool level = top > kNullGain;
+    NormMax = level ? top : 0;
+    w.TxtNorm->setText(Q(caption + (level ? FmtNumNear(top, 4) + " dBi" : "none")));
+}
+
 // The indices of the cut through the maximum of column c.
 void CutThroughMaximum(int c, int& ti, int& pj) {
     ti = Nth();
@@ -228,8 +237,7 @@ void FarCall::Outer() {
         m_scale.hi = 0;
     }
     if (s.NormSel == 1) {
-        NormMax = m;
-        w->TxtNorm->setText(Q("Norm-All : " + FmtNumNear(NormMax, 4) + " dBi"));
+        NormaliseTo(*w, m, "Norm-All : ");
     } else if (s.NormSel == 0) {
         NormMax = 0;
     }
@@ -273,15 +281,21 @@ void FarCall::DrawCurves(P& w, PolarChart& chart) {
     const bool vertical = s.VertPlane != 0;
     const int drawnPoint = PatIndex(s.ThetaIdx, s.PhiIdx);
     if (s.NormSel == 2) {
-        NormMax = -999;
+        // The cut's own maximum, from its first value on: a cut of nulls, or
+        // of no point, has no level.
+        bool taken = false;
+        double top = kNullGain;
         const int n = vertical ? Nth() : Nph();
         for (int k = 1; k <= n; ++k) {
             const int p = vertical ? PatIndex(k, s.PhiIdx) : PatIndex(s.ThetaIdx, k);
             if (!HasPoint(p)) continue;
             for (int i = 1; i <= 5; ++i)
-                if (Drawn(i)) NormMax = std::max(NormMax, FarPat.Val(p, i));
+                if (Drawn(i) && (!taken || FarPat.Val(p, i) > top)) {
+                    top = FarPat.Val(p, i);
+                    taken = true;
+                }
         }
-        w.TxtNorm->setText(Q("Norm-slice : " + FmtNumNear(NormMax, 4) + " dBi"));
+        NormaliseTo(w, top, "Norm-slice : ");
     }
     chart.width = BoldLines != 0 ? 2 : 1;
     for (int i = 1; i <= 5; ++i) {

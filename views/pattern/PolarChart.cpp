@@ -192,17 +192,8 @@ void PolGrid(PolarChart& chart, const PolarScale& s, int vert, int col) {
 
 namespace {
 
-// The value range of a trace into its range label.
-void RangeLabel(PolarChart& chart, int c, int t, double vmin, double vmax) {
-    vmin = std::max(vmin, -999.0);
-    const int k = t == 1 ? 0 : std::clamp(c - 1, 0, 4);
-    chart.texts.maxColour[k] = Col(19 + k);
-    chart.texts.txtMax[k] = FmtNumNear((NormMax + vmin) / ValDiv, 4) + " < " + ValUnit + " < " +
-                            FmtNumNear((NormMax + vmax) / ValDiv, 4);
-}
-
 struct Trace {
-    double vmin = 99, vmax = -99;
+    double vmin = 0, vmax = 0;  // of the values drawn, once started
     bool started = false;
     double px = 0, py = 0;
 
@@ -212,7 +203,30 @@ struct Trace {
         px = x;
         py = y;
     }
+    // Takes v into the range: the first value drawn starts it, whatever it is.
+    void Take(double v) {
+        vmin = started ? std::min(vmin, v) : v;
+        vmax = started ? std::max(vmax, v) : v;
+    }
 };
+
+// The value range of a trace into its range label; a null reads -999 (the
+// engine's -999.99 dB) at either end. A trace of no point has no range.
+void RangeLabel(PolarChart& chart, int c, int t, const Trace& trace) {
+    const int k = t == 1 ? 0 : std::clamp(c - 1, 0, 4);
+    chart.texts.maxColour[k] = Col(19 + k);
+    if (!trace.started) {
+        chart.texts.txtMax[k] = std::string();
+        return;
+    }
+    const double vmin = std::max(trace.vmin, -999.0), vmax = std::max(trace.vmax, -999.0);
+    chart.texts.txtMax[k] = FmtNumNear((NormMax + vmin) / ValDiv, 4) + " < " + ValUnit + " < " +
+                            FmtNumNear((NormMax + vmax) / ValDiv, 4);
+}
+
+// Whether point value v (normalised) names column c's maximum: a column
+// whose maximum is no level (nulls only) has no direction of it.
+bool AtMaximum(int c, double v) { return FarPat.HasLevel(c) && v >= FarPat.Ext(c, 3) - NormMax; }
 
 }  // namespace
 
@@ -225,17 +239,16 @@ void PolScaleAz(PolarChart& chart, int ti, int c, const PolarScale& s, int t, bo
         const int p = PatIndex(ti, j);
         if (!HasPoint(p)) continue;
         const double phi = FarPat.Ang(p, 2), v = Value(p, c);
-        trace.vmax = std::max(trace.vmax, v);
-        if (cur && v >= FarPat.Ext(c, 3) - NormMax)
+        if (cur && AtMaximum(c, v))
             chart.texts.txtMxAng = "Max gain " + PhiLabel().substr(0, 3) + ":" + FmtDbl(CvtPhi(phi), "##0");
-        trace.vmin = std::min(trace.vmin, v);
+        trace.Take(v);
         const double r = Frac(s, v) * s.R;
         double x = r * std::cos(Rad(phi));
         const double y = r * std::sin(Rad(phi));
         if (std::sin(Rad(FarPat.Ang(p, 1))) < 0) x = -x;
         trace.To(chart, x, y, colour);
     }
-    RangeLabel(chart, c, t, trace.vmin, trace.vmax);
+    RangeLabel(chart, c, t, trace);
 }
 
 void PolScaleEl(PolarChart& chart, int pj, int c, const PolarScale& s, int t, bool cur) {
@@ -248,11 +261,10 @@ void PolScaleEl(PolarChart& chart, int pj, int c, const PolarScale& s, int t, bo
         const int p = PatIndex(i, pj);
         if (!HasPoint(p)) continue;
         const double theta = FarPat.Ang(p, 1), v = Value(p, c);
-        trace.vmax = std::max(trace.vmax, v);
-        if (cur && v >= FarPat.Ext(c, 3) - NormMax)
+        if (cur && AtMaximum(c, v))
             chart.texts.txtMxAng =
                 "Max gain " + ThetaLabel().substr(0, 3) + ":" + FmtDbl(CvtTheta(theta), "##0");
-        trace.vmin = std::min(trace.vmin, v);
+        trace.Take(v);
         const double r = Frac(s, v) * s.R;
         double x = r * std::sin(Rad(theta)), y = r * std::cos(Rad(theta));
         if (PatKind == 1) {  // height against field strength
@@ -261,7 +273,7 @@ void PolScaleEl(PolarChart& chart, int pj, int c, const PolarScale& s, int t, bo
         }
         trace.To(chart, x, y, colour);
     }
-    RangeLabel(chart, c, t, trace.vmin, trace.vmax);
+    RangeLabel(chart, c, t, trace);
 }
 
 // ---- lobe data ----

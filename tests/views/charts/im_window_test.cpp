@@ -348,7 +348,7 @@ TEST_F(ImWindowTest, GainChartCaptionsAndThePatternColumn) {
 TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
     if (!Load(Sweep::NoGain)) return;
     ASSERT_EQ(NrSteps, 5);
-    EXPECT_EQ(FreqTab.FwdMin, 999);  // what the reader leaves without gain data
+    EXPECT_FALSE(FreqTab.FwdTaken);  // what the reader leaves without gain data
     Shown();
     EXPECT_EQ(Drive({Post(71),
                      [] {

@@ -19,6 +19,7 @@
 #include "shell/lib/Settings.h"
 #include "support/TestRoot.h"
 #include "views/charts/lib/SmithGrid.h"
+#include "views/charts/lib/SmithOverlay.h"
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST_F(SmithFileTest, EachImportIsItsOwnSeries) {
     SmithCnt = 8;
     ASSERT_TRUE(Import("four.txt", "# MHz Z RI R 50\r\n14.3 2 0\r\n"));
     EXPECT_EQ(FreqTab.Eff[9], -2);
+}
+
+// Regression: a series id came from the last sweep step's efficiency as
+// the listing gave it. nec2c's -2.3637e268 % (a load of 1e300 ohm) less
+// one is itself, so two imports shared one id and the locus joined them;
+// an efficiency of -1 % joined a point added by hand to the sweep. The
+// added rows take ids of their own, and the sweep is never joined to them.
+TEST_F(SmithFileTest, AddedSeriesStandApartWhateverTheSweepsEfficiency) {
+    for (const double eff : {-2.3637e268, -1.0}) {
+        SCOPED_TRACE(eff);
+        Sweep({{14.0, 50, 0}, {14.05, 25, 0}, {14.1, 30, -40}});
+        FreqTab.Eff[3] = eff;
+        ASSERT_TRUE(Import("one.txt", "# MHz Z RI R 50\r\n14.2 1 0\r\n"));
+        ASSERT_TRUE(Import("two.txt", "# MHz Z RI R 50\r\n14.3 2 0\r\n"));
+        EXPECT_NE(FreqTab.Eff[4], FreqTab.Eff[5]);
+        const std::vector<SmithPoint> rows = SmithRows();
+        EXPECT_TRUE(JoinsPrevious(rows, 3, NrSteps));
+        EXPECT_FALSE(JoinsPrevious(rows, 4, NrSteps)) << "the sweep to the first import";
+        EXPECT_FALSE(JoinsPrevious(rows, 5, NrSteps)) << "one import to the next";
+        // A point added by hand after the sweep: its id -1.
+        SmithCnt = NrSteps + 1;
+        FreqTab.Eff[SmithCnt] = -1;
+        EXPECT_FALSE(JoinsPrevious(SmithRows(), 4, NrSteps));
+    }
 }
 
 TEST_F(SmithFileTest, OptionLineTokensInAnyOrderWithTouchstoneDefaults) {

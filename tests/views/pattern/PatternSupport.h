@@ -23,9 +23,9 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
 #include "platform/core/Process.h"
+#include "platform/ui/PicBox.h"
 #include "run/ChkGen.h"
 #include "run/MainFields.h"
-#include "support/DisplayDriver.h"
 #include "run/PatternListing.h"
 #include "run/ReadOut.h"
 #include "run/Results.h"
@@ -39,13 +39,13 @@
 #include "shell/lib/Settings.h"
 #include "shell/lib/StartTables.h"
 #include "shell/lib/WinPos.h"
-#include "platform/ui/PicBox.h"
+#include "support/DisplayDriver.h"
 #include "support/TestRoot.h"
-#include "views/geometry/G.h"
-#include "views/pattern/P.h"
 #include "support/Tools.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/TextOverlaps.h"
+#include "views/geometry/G.h"
+#include "views/pattern/P.h"
 
 namespace pattest {
 
@@ -171,7 +171,7 @@ protected:
         PatKind = 0;
         PntCnt = nth * nph;
         FarPat.assign(PntCap);
-        for (int c = 1; c <= 5; ++c) FarPat.Ext(c, 3) = -99;
+        FarPat.ExtRead.fill(false);
         for (int j = 1; j <= nph; ++j)
             for (int i = 1; i <= nth; ++i) {
                 const int p = PatIndex(i, j);
@@ -179,9 +179,9 @@ protected:
                 FarPat.Ang(p, 2) = (j - 1) * dph;
                 for (int c = 1; c <= 5; ++c) {
                     FarPat.Val(p, c) = value(FarPat.Ang(p, 1), FarPat.Ang(p, 2), c);
-                    if (FarPat.Val(p, c) > FarPat.Ext(c, 3))
+                    if (!FarPat.ExtRead[c] || FarPat.Val(p, c) > FarPat.Ext(c, 3))
                         FarPat.Ext(c, 1) = FarPat.Ang(p, 1), FarPat.Ext(c, 2) = FarPat.Ang(p, 2),
-                                      FarPat.Ext(c, 3) = FarPat.Val(p, c);
+                                      FarPat.Ext(c, 3) = FarPat.Val(p, c), FarPat.ExtRead[c] = true;
                 }
             }
         DeckView.txtCount = {std::to_string(nth), std::to_string(nph), ""};

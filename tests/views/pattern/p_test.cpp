@@ -406,6 +406,64 @@ TEST_F(PTest, OptimizerEntryTakesTheCellAndFallsBackToTheMaximum) {
     EXPECT_EQ(S().PhiIdx, 1);
 }
 
+// Regression: a column's maximum started at -99 dB. A lossy dipole's
+// gains (1e13 ohm at the feed: nec2c's -109.64 dB at most) read "-999 <
+// dBi < -99"; its horizontal gain, the null of -999.99 dB everywhere,
+// normalised cut by cut to the start value -999 drew its nulls as a
+// circle near the outer ring. A column's range reads nec2c's values, and a
+// column of nulls has no maximum to name or normalise to: its nulls stay
+// at the centre.
+TEST_F(PTest, GainsBelowMinus99AndAColumnOfNulls) {
+    ASSERT_NO_FATAL_FAILURE(
+        Load("lossy",
+             "CM lossy\r\nCE\r\nGW 1 21 0 0 -.5 0 0 .5 .001\r\nGE 0\r\nLD 0 1 11 11 1E13 0 0\r\n"
+             "EX 0 1 11 0 1 0\r\nFR 0 1 0 0 140 0\r\nRP 0 7 4 1000 0 0 30 90\r\nEN\r\n"));
+    if (IsSkipped()) return;
+    const std::string top = FmtNumNear(-109.64, 4);
+    const auto atCentre = [] {
+        int lines = 0;
+        for (const ChartItem& i : Win().Curves().items)
+            if (i.kind == ChartItem::Line && i.colour == pattest::kTrace1) {
+                ++lines;
+                EXPECT_EQ(std::hypot(i.x1, i.y1) + std::hypot(i.x2, i.y2), 0);
+            }
+        EXPECT_EQ(lines, 6);
+    };
+    Shown();
+    NormMode = 0;
+    Drive({[&top] {
+               EXPECT_EQ(CurPat, 1);  // no gain above 0 dBi: the vertical gain
+               EXPECT_EQ(Text(Win().txtMax[0]), "-999 < dBi < " + top);
+               EXPECT_EQ(Text(Win().txtMxAng), "Max gain The:90");
+               EXPECT_EQ(Scale().hi, -45);
+               KeyQueue[0] = 190;  // '.': the horizontal gain
+           },
+           [&atCentre] {
+               EXPECT_EQ(CurPat, 2);
+               EXPECT_EQ(Text(Win().txtMax[0]), "-999 < dBi < -999");
+               EXPECT_EQ(Text(Win().txtMxAng), "");
+               atCentre();
+               KeyQueue[0] = 36;  // Home: normalised overall
+           },
+           [&atCentre] {
+               EXPECT_EQ(Text(Win().TxtNorm), "Norm-All : none");
+               EXPECT_EQ(NormMax, 0);
+               atCentre();
+               KeyQueue[0] = 36;  // each cut
+           },
+           [&atCentre] {
+               EXPECT_EQ(Text(Win().TxtNorm), "Norm-slice : none");
+               EXPECT_EQ(NormMax, 0);
+               atCentre();
+               KeyQueue[0] = 188;  // ',': the vertical gain, normalised to its cut
+           },
+           [&top] {
+               EXPECT_EQ(Text(Win().TxtNorm), "Norm-slice : " + top + " dBi");
+               EXPECT_DOUBLE_EQ(NormMax, -109.64);
+               EXPECT_EQ(Text(Win().txtMax[0]).substr(Text(Win().txtMax[0]).size() - top.size()), top);
+           }});
+}
+
 TEST_F(PTest, NoPointsPrintsTheMessage) {
     patterntest::FreshTables();
     PatKind = 0;

@@ -123,7 +123,7 @@ std::vector<double> JoinedFreqs(const SmithPass& pass, int s) {
 
 bool JoinsPrevious(const std::vector<SmithPoint>& points, int i, int nrSteps) {
     if (i < 2) return false;
-    return i <= nrSteps || points[i].eff == points[i - 1].eff;
+    return i <= nrSteps || (i > nrSteps + 1 && points[i].eff == points[i - 1].eff);
 }
 
 void LineMove(double r, double x, int k, int z0, double& rMoved, double& xMoved) {

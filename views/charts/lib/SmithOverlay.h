@@ -38,8 +38,9 @@ struct SmithReadout {
 // Colours of the overlay.
 constexpr long kSmithRed = 255, kSmithGreen = 65280, kSmithMagenta = 16711935, kSmithCyan = 16776960;
 
-// Whether the locus joins row i to row i - 1: never to row 0, and never
-// across a change of series among the added rows.
+// Whether the locus joins row i to row i - 1: never to row 0, never from
+// the sweep to the first added row (whatever the last step's efficiency),
+// and never across a change of series among the added rows.
 bool JoinsPrevious(const std::vector<SmithPoint>& points, int i, int nrSteps);
 
 std::vector<ChartItem> SmithOverlayItems(const SmithPass& pass, SmithReadout& readout);

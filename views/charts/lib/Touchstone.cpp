@@ -211,11 +211,12 @@ std::string RefProblem(double z0) {
 }
 
 // The new series id: one below the last added row's, -2 after the sweep or
-// hand-added points, -1 into an empty table.
+// hand-added points, -1 into an empty table. A sweep row's efficiency is no
+// series id, whatever the listing gave (-1 %, -2e268 %, "-nan").
 double NextSeriesId() {
     if (SmithCnt <= 0) return -1;
-    double m = std::nearbyint(FreqTab.Eff[SmithCnt]);
-    if (!(m < 0)) m = -1;  // a sweep's efficiency, also one the listing gave as "-nan"
+    double m = SmithCnt > NrSteps ? std::nearbyint(FreqTab.Eff[SmithCnt]) : -1;
+    if (!(m < 0)) m = -1;
     return m - 1;
 }
 
@@ -224,11 +225,9 @@ double NextSeriesId() {
 void TakeAsSweep() {
     NrSteps = SmithCnt;
     SweepImported = true;
-    FreqTab.FMin = 100000;
-    FreqTab.FMax = -100000;
+    FreqTab.ClearRanges();
     for (int i = 1; i <= NrSteps; ++i) {
-        FreqTab.FMin = std::min(FreqTab.FMin, FreqTab.StepFreq[i]);
-        FreqTab.FMax = std::max(FreqTab.FMax, FreqTab.StepFreq[i]);
+        FreqTab.TakeFreq(FreqTab.StepFreq[i]);
         FreqTab.Fwd[i] = FreqTab.FBRatio[i] = FreqTab.FRRatio[i] = 0;
     }
     ChartReset = -1;

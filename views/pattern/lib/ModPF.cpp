@@ -357,16 +357,21 @@ void Reorder() {
         const int p = PatIndex(ti, pj);
         if (p != f && p >= 1 && p <= PntCnt) FarPat.Val(f, CmpCount) = read[p];
     }
-    double top = -99;
+    // The first value starts the maximum, whatever it is: patterns of
+    // nulls have theirs too.
+    bool taken = false;
     for (int f = 1; f <= PntCnt; ++f)
         for (int g = 1; g <= CmpCount; ++g)
-            if (FarPat.Val(f, g) > top) {
-                top = FarPat.Val(f, g);
+            if (!taken || FarPat.Val(f, g) > FarPat.Ext(1, 3)) {
+                taken = true;
                 FarPat.Ext(1, 1) = FarPat.Ang(f, 1);
                 FarPat.Ext(1, 2) = FarPat.Ang(f, 2);
-                FarPat.Ext(1, 3) = top;
+                FarPat.Ext(1, 3) = FarPat.Val(f, g);
             }
-    for (int g = 2; g <= CmpCount; ++g) FarPat.Ext(g, 3) = top;
+    for (int g = 1; g <= CmpCount; ++g) {
+        FarPat.Ext(g, 3) = FarPat.Ext(1, 3);
+        FarPat.ExtRead[static_cast<std::size_t>(g)] = taken;
+    }
 }
 
 void RestoreGrid() {
