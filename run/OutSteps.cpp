@@ -164,7 +164,8 @@ void TakeFrequency(OutRead& r, double f) {
     FreqTab.StepFreq[0] = f;
     r.wavelength = f > 0 ? 299.8 / f : 0;
     DeckView.TxtFreq = FmtNumNear(Freq, 5);
-    DeckView.TxtWavl = FmtNumNear(r.wavelength, 5);
+    // At 0 MHz the wave is infinitely long ("INF" in nec2c's listing), not 0 m.
+    DeckView.TxtWavl = FmtNumNear(f != 0 ? 299.8 / f : HUGE_VAL, 5);
 }
 
 void ReadFrequency(OutRead& r, const std::string& line) {

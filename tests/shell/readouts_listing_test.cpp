@@ -473,7 +473,8 @@ TEST_F(ReadoutsOfListings, PowerBoxesReadTheBudget) {
 
 // Regression: a frequency, a sweep's range and its forward gains were
 // marked "none yet" by values a listing holds. A sweep from 0 MHz showed
-// step 2's 100 MHz beside step 1's impedance and budget; a sweep above
+// step 2's 100 MHz beside step 1's impedance and budget (a wavelength of 0
+// m, and for step 1 the reflection of a perfect match); a sweep above
 // 99999 MHz ranged from 99999 MHz; a forward gain in a null at every step
 // (-999.99 dB at a vertical dipole's zenith) read "No forward/backward-gain
 // data available." The main window shows the first step, the sweep's
@@ -507,14 +508,22 @@ TEST_F(ReadoutsOfListings, SweepsFromZeroAboveTheOldRangeAndOfNullGains) {
         M& m = MainWin();
         m.DisMain(-1);
         EXPECT_EQ(m.TxtFreq->text().toStdString(), FmtNumNear(c.first, 5));
+        EXPECT_EQ(m.TxtWavl->text().toStdString(), c.first == 0 ? "inf" : FmtNumNear(299.8 / c.first, 5));
+        // A step of no impedance (nec2c's "-NAN" at 0 MHz) has no reflection
+        // either, not that of a perfect match.
+        EXPECT_EQ(std::isnan(ReflectionDb(FreqTab.ZRe(1, 1), FreqTab.ZIm(1, 1))), c.first == 0);
+        ChartGeometry(8000, 3000);
+        ImDisplay chart;
+        ImReset(chart);
+        chart.ChartKind = kSwrChart;
+        DrawImp(chart);
+        EXPECT_GT(chart.CurveLo[7], -60)
+            << "no step is a perfect match: the reflection scale keeps to its steps";
         EXPECT_EQ(m.TxtPoinp->text().toStdString(), FmtNumNear(BudgetValue(listing, "INPUT POWER"), 5));
         if (std::string(c.name) != "null_gain") continue;
         EXPECT_TRUE(FreqTab.FwdTaken);
         EXPECT_EQ(FreqTab.FwdMin, -999.99);
         EXPECT_EQ(FreqTab.FwdMax, -999.99);
-        ChartGeometry(8000, 3000);
-        ImDisplay chart;
-        ImReset(chart);
         chart.ChartKind = kGainChart;
         const ImPicture picture = DrawImp(chart);
         for (const auto& box : picture.Box)

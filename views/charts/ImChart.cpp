@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/ReadInp.h"
 #include "model/Tables.h"
@@ -116,19 +117,25 @@ void Message(ImPicture& picture, const std::string& text, int pane = 1) {
     picture.Box[static_cast<std::size_t>(pane - 1)].push_back(item);
 }
 
-// Widens lo and hi to v, unless v has no finite size; false then.
-bool Take(double& lo, double& hi, double v) {
+// Widens lo and hi to v, unless v has no finite size (false then) or no
+// value at all (NaN: left out, and no mark of a perfect match); the first
+// value taken starts them, wherever it lies: a step's value may pass any
+// start value (a reactance of -37.6 kohm, an SWR of 6e9).
+bool Take(double& lo, double& hi, bool& taken, double v) {
+    if (std::isnan(v)) return true;
     if (Unbounded(v)) return false;
-    lo = MinD(lo, v);
-    hi = MaxD(hi, v);
+    lo = taken ? MinD(lo, v) : v;
+    hi = taken ? MaxD(hi, v) : v;
+    taken = true;
     return true;
 }
 
-// The smallest and largest value of ChartSeries, starting from lo and hi;
-// values without finite size are left out. True when there was one.
+// The smallest and largest value of ChartSeries; values without finite size
+// are left out. True when there was one. Without a finite value lo and hi
+// keep what they hold.
 bool SeriesRange(double& lo, double& hi) {
-    bool unbounded = false;
-    for (int i = 1; i <= NrSteps; ++i) unbounded = !Take(lo, hi, FreqTab.ChartSeries[i]) || unbounded;
+    bool unbounded = false, taken = false;
+    for (int i = 1; i <= NrSteps; ++i) unbounded = !Take(lo, hi, taken, FreqTab.ChartSeries[i]) || unbounded;
     return unbounded;
 }
 
@@ -350,8 +357,10 @@ void RangeReset(ImDisplay& s) {
     s.CurveLo.fill(10000);
     s.CurveHi.fill(-10000);
     s.CurveStep.fill(0);
-    const auto take = [&s](int slot, double v) {
-        Take(s.CurveLo[static_cast<std::size_t>(slot)], s.CurveHi[static_cast<std::size_t>(slot)], v);
+    std::array<bool, kCurveSlots + 1> taken{};
+    const auto take = [&s, &taken](int slot, double v) {
+        const auto k = static_cast<std::size_t>(slot);
+        Take(s.CurveLo[k], s.CurveHi[k], taken[k], v);
     };
     for (int i = 1; i <= NrSteps; ++i) {
         take(11, FreqTab.FBRatio[i]);
@@ -534,6 +543,9 @@ std::string GainCaption() {
 std::string BackCaption() { return "Fr/back; " + ImDirection(BackThe, BackPhi); }
 
 double ReflectionDb(double r, double x) {
+    // An impedance without a value (nec2c's "-NAN" at 0 MHz) has no
+    // reflection: the curve breaks, it does not read a perfect match.
+    if (std::isnan(r) || std::isnan(x)) return std::numeric_limits<double>::quiet_NaN();
     if (std::isinf(r) || std::isinf(x)) return 0;  // an open reflects everything
     const double z0 = RefImpedance;
     return 20 * Log10(std::sqrt(((z0 - r) * (z0 - r) + x * x) / ((z0 + r) * (z0 + r) + x * x)));

@@ -211,7 +211,8 @@ struct Trace {
 };
 
 // The value range of a trace into its range label; a null reads -999 (the
-// engine's -999.99 dB) at either end. A trace of no point has no range.
+// engine's -999.99 dB) at either end, normalised or not. A trace of no
+// point has no range.
 void RangeLabel(PolarChart& chart, int c, int t, const Trace& trace) {
     const int k = t == 1 ? 0 : std::clamp(c - 1, 0, 4);
     chart.texts.maxColour[k] = Col(19 + k);
@@ -219,9 +220,9 @@ void RangeLabel(PolarChart& chart, int c, int t, const Trace& trace) {
         chart.texts.txtMax[k] = std::string();
         return;
     }
-    const double vmin = std::max(trace.vmin, -999.0), vmax = std::max(trace.vmax, -999.0);
-    chart.texts.txtMax[k] = FmtNumNear((NormMax + vmin) / ValDiv, 4) + " < " + ValUnit + " < " +
-                            FmtNumNear((NormMax + vmax) / ValDiv, 4);
+    const double vmin = std::max(NormMax + trace.vmin, -999.0), vmax = std::max(NormMax + trace.vmax, -999.0);
+    chart.texts.txtMax[k] =
+        FmtNumNear(vmin / ValDiv, 4) + " < " + ValUnit + " < " + FmtNumNear(vmax / ValDiv, 4);
 }
 
 // Whether point value v (normalised) names column c's maximum: a column

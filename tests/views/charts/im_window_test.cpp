@@ -345,6 +345,34 @@ TEST_F(ImWindowTest, GainChartCaptionsAndThePatternColumn) {
               27);
 }
 
+// Regression: the scales of R and X started from 10000 and -10000, of SWR
+// from 10000, values a sweep passes. A dipole far below its resonance
+// (nec2c's reactance near -37.6 kohm, SWR past 1e9) had its X scale reach
+// up to -10000 and its SWR scale down to 1e4, the curves squeezed to an
+// edge. Each scale is its steps' own.
+TEST_F(ImWindowTest, ScalesAreTheStepsOwnBeyondTheStartValues) {
+    if (!Load(Sweep::Mismatch)) return;
+    double xMax = -HUGE_VAL, swrMin = HUGE_VAL;
+    for (int i = 1; i <= NrSteps; ++i) {
+        const std::complex<double> z = OwnZ(i);
+        xMax = std::max(xMax, z.imag());
+        swrMin = std::min(swrMin, CalcSwr(RefImpedance, z.real(), z.imag()));
+    }
+    ASSERT_LT(xMax, -10000);
+    ASSERT_GT(swrMin, 1e5);
+    ImDisplay s;
+    ImReset(s);
+    s.ChartKind = kImpedanceChart;
+    DrawImp(s);
+    EXPECT_GE(s.CurveHi[2], xMax);
+    EXPECT_LT(s.CurveHi[2], -10000)
+        << "X up to the nice value above its largest step, not to the start value";
+    s.ChartKind = kSwrChart;
+    DrawImp(s);
+    EXPECT_LE(s.CurveLo[5], swrMin);
+    EXPECT_GT(s.CurveLo[5], swrMin / 10) << "on its logarithmic scale, down to the decade below";
+}
+
 TEST_F(ImWindowTest, MessagesWithoutStepsOrWithoutGainData) {
     if (!Load(Sweep::NoGain)) return;
     ASSERT_EQ(NrSteps, 5);

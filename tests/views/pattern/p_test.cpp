@@ -460,7 +460,7 @@ TEST_F(PTest, GainsBelowMinus99AndAColumnOfNulls) {
            [&top] {
                EXPECT_EQ(Text(Win().TxtNorm), "Norm-slice : " + top + " dBi");
                EXPECT_DOUBLE_EQ(NormMax, -109.64);
-               EXPECT_EQ(Text(Win().txtMax[0]).substr(Text(Win().txtMax[0]).size() - top.size()), top);
+               EXPECT_EQ(Text(Win().txtMax[0]), "-999 < dBi < " + top) << "a null reads -999, normalised too";
            }});
 }
 
