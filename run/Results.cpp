@@ -9,6 +9,7 @@
 #include "shell/lib/Cells.h"
 #include "shell/lib/Format.h"
 #include "shell/lib/Messages.h"
+#include "shell/lib/Units.h"
 
 FreqTable FreqTab;
 bool FeedRead = false;
@@ -75,16 +76,6 @@ void FreqTable::assign(int steps, int sources) {
     ZRe.assign(steps, sources);
     ZIm.assign(steps, sources);
 }
-
-namespace {
-
-void Widen(double& lo, double& hi, bool& taken, double v) {
-    lo = taken ? std::min(lo, v) : v;
-    hi = taken ? std::max(hi, v) : v;
-    taken = true;
-}
-
-}  // namespace
 
 void FreqTable::TakeFreq(double f) { Widen(FMin, FMax, FTaken, f); }
 

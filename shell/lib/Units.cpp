@@ -119,6 +119,12 @@ double MaxD(double a, double b) { return b > a ? b : a; }
 int MinI(int a, int b) { return b >= a ? a : b; }
 int MaxI(int a, int b) { return b > a ? b : a; }
 
+void Widen(double& lo, double& hi, bool& taken, double v) {
+    lo = taken ? std::min(lo, v) : v;
+    hi = taken ? std::max(hi, v) : v;
+    taken = true;
+}
+
 double StepDown(double x) {
     const double ax = std::abs(x);
     double step = StepTab[1];

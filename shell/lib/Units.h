@@ -65,6 +65,9 @@ void BackDir(int form, double theta, double phi, double& backTheta, double& back
 double Log10(double x);
 double MinD(double a, double b);
 double MaxD(double a, double b);
+// Widens lo..hi to v; the first value (taken false) starts the range,
+// wherever it lies, and sets taken.
+void Widen(double& lo, double& hi, bool& taken, double v);
 int MinI(int a, int b);
 int MaxI(int a, int b);
 

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../model/DeckTestSupport.h"
@@ -313,7 +314,8 @@ void Same(double read, double listed, const std::string& what) {
 // -2.3637e268 %. Whatever the first step's resistance (negative, zero, NaN,
 // 1e300), with one source, two, or a feed split over two segments, swept or
 // not, the tables hold each step as nec2c lists it, and the main window,
-// the Smith chart and both matching windows show the first step's values.
+// the Smith chart, both matching windows and the line charts' readouts
+// show the first step's values.
 TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
     const struct {
         const char* name;
@@ -413,6 +415,22 @@ TEST_F(ReadoutsOfListings, EveryWindowShowsTheFirstStepWhateverItsResistance) {
                 FrmNet::Unload();
                 EXPECT_EQ(zLoad(FrmStb::Load()), expected);
                 FrmStb::Unload();
+
+                // The line charts' readouts at the first step: R and X, the SWR.
+                if (swept) {
+                    ChartGeometry(8000, 3000);
+                    ImDisplay chart;
+                    ImReset(chart);
+                    chart.CursorStep = 1;
+                    for (const auto& [kind, label, value] : {std::tuple{kImpedanceChart, 1, r},
+                                                             {kImpedanceChart, 2, x},
+                                                             {kSwrChart, 1, CalcSwr(RefImpedance, r, x)}}) {
+                        chart.ChartKind = kind;
+                        const ImLabel readout = DrawImp(chart).Lab[static_cast<std::size_t>(label)];
+                        EXPECT_EQ(readout.text, FmtNumNear(value, 7) + " ")
+                            << "chart " << kind << ", readout " << label;
+                    }
+                }
                 M::Free();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }

@@ -124,9 +124,7 @@ void Message(ImPicture& picture, const std::string& text, int pane = 1) {
 bool Take(double& lo, double& hi, bool& taken, double v) {
     if (std::isnan(v)) return true;
     if (Unbounded(v)) return false;
-    lo = taken ? MinD(lo, v) : v;
-    hi = taken ? MaxD(hi, v) : v;
-    taken = true;
+    Widen(lo, hi, taken, v);
     return true;
 }
 
