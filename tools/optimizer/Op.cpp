@@ -825,12 +825,15 @@ void Op::CmdOpt_Click() {
     }
     // The log is written where it lies, so that it can be shown and plotted
     // while it grows and a run that is killed leaves what it logged; a new
-    // run starts it afresh. A failed write is reported at the end of the
-    // run, and the log is cut back to what it held before.
+    // run starts it afresh, emptied through the safe save (which refuses a
+    // log the user may not write and keeps the owner and links of one the
+    // user may: removing it would take it from its owner). A failed write
+    // is reported at the end of the run, and the log is cut back to what it
+    // held before.
     const bool resume = CmdOpt->text() == QStringLiteral("Resume");
     const std::string log = ModelDir + "Optimizer.log";
     if (!resume) {
-        KillFile(log);
+        if (FilExist(log) && (OpenF(9, log, 2) == 0 || !CloseF(9))) return;
         m_computed = false;
     }
     if (OpenF(9, log, 3) == 0) return;

@@ -615,6 +615,32 @@ TEST_F(OptimizerLoopTest, EvolverNeverScoresAChromosomeFromAnotherListing) {
     EXPECT_TRUE(log.chromosomes.empty() && log.swr.empty()) << "no chromosome was scored";
 }
 
+// A new run starts the log afresh without taking it: a log the user may
+// not write (here marked read-only, which holds for root too) is refused
+// with the box a save gives, and keeps its text and its mode.
+TEST_F(OptimizerLoopTest, ANewRunKeepsALogTheUserMayNotWrite) {
+    root.write("models/Optimizer.log", "a log of before\r\n");
+    fs::permissions(root / "models/Optimizer.log", fs::perms::owner_read | fs::perms::group_read);
+    std::vector<std::string> boxes;
+    std::vector<Step> steps = Optimizer([&](Op& op) {
+        Select(op, "Optimize");
+        for (int k = 1; k <= 7; ++k) op.TxtW[k]->setText(k == 1 ? "100" : "0");
+        op.UpdFlds();
+        op.CmbFr->setEditText("14.2");
+        const std::size_t before = dialogs.messages().size();
+        op.CmdOpt->click();
+        boxes = dialogs.messages();
+        boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(before));
+        op.close();
+    });
+    steps.push_back(ExitWithYes([] { return !Op::IfLoaded(); }));
+    Run(model, std::move(steps));
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("The file is marked read-only"), std::string::npos) << boxes[0];
+    EXPECT_EQ(root.read("models/Optimizer.log"), "a log of before\r\n");
+    EXPECT_EQ(fs::status(root / "models/Optimizer.log").permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
 // A start on a deck whose SY lines cannot be worked out (a symbol no line
 // defines), by each function: one box names the working copy that is run
 // and the model's deck it was made from; the run state ends as a halted
