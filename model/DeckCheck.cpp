@@ -62,11 +62,14 @@ TypedRange FieldRange(const std::string& name, std::size_t j, long long type, bo
 }
 
 // Whether text is a plain number that a real field's range takes, of any
-// finite size: the engine computes with coordinates far beyond what a box
-// takes.
+// finite size and either sign: the engine computes with coordinates and
+// loads far beyond what a box takes (-1e300 as well as 1e300); only a range
+// bounded below (a radius above 0) keeps its lower end.
 bool PlainReal(const std::string& text, const TypedRange& range) {
     double v = 0;
-    return !range.whole && TypedNumber(text, v) && (range.above ? v > range.lo : v >= range.lo);
+    if (range.whole || !TypedNumber(text, v)) return false;
+    if (range.lo <= -kLargestTyped) return true;
+    return range.above ? v > range.lo : v >= range.lo;
 }
 
 // Whether a missing field reads as a value the range takes (0).

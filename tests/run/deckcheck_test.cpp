@@ -376,6 +376,7 @@ TEST_F(DeckCheckTest, WhatTheEngineReadsAsWrittenPasses) {
                                         "GE 1",
                                         "GN 2 0 0 0 13 0.005",
                                         "LD 0 1 0 0 10 0 0",
+                                        "LD 4 1 5 5 -1.234e300 -5.678e299",
                                         "EX 0 1 50% 0 1 0",
                                         "TL 1 2 2 3 50 0",
                                         "FR 0 3 0 0 14.2 0.1",
