@@ -904,6 +904,24 @@ std::vector<KilledSave> KeptTexts(const std::string& path, bool withLocked) {
 
 std::vector<KilledSave> KilledSaves(const std::string& path) { return KeptTexts(path, false); }
 
+bool DropKeptText(const std::string& kept, std::string& why) {
+    struct stat st {};
+    const bool found = lstat(kept.c_str(), &st) == 0;
+    if (unlink(kept.c_str()) == 0 || errno == ENOENT) return true;
+    const int cause = errno;
+    why = std::strerror(cause);
+    const std::size_t slash = kept.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : kept.substr(0, slash);
+    struct stat dir {};
+    if (!found || (cause != EACCES && cause != EPERM) || stat(folder.c_str(), &dir) != 0) return false;
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        why += ": you have no right to change the folder " + folder;
+    else if ((dir.st_mode & S_ISVTX) != 0 && st.st_uid != geteuid() && dir.st_uid != geteuid())
+        why += ": it belongs to " + UserName(st.st_uid) + ", and in the folder " + folder +
+               " only a file's owner may delete it";
+    return false;
+}
+
 void ForgetKeptFolder(const std::string& path) {
     const std::string target = ReplacedFile(path);
     if (!KeptFolderMark(target).empty() && KeptTexts(path, true).empty())

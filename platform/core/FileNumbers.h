@@ -163,6 +163,12 @@ struct KilledSave {
 };
 std::vector<KilledSave> KilledSaves(const std::string& path);
 
+// Deletes a text a killed save kept (a path of a KilledSave): true when it
+// is gone. Where it stays, why says so: the system's cause and, where the
+// folder is the reason, which rule (another user's text in a folder where
+// only a file's owner may delete one, a folder the user may not change).
+bool DropKeptText(const std::string& kept, std::string& why);
+
 // Once no text of the file at path is kept (by a save killed or still
 // writing): the file forgets the folder an in-place write told it.
 void ForgetKeptFolder(const std::string& path);

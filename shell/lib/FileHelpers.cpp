@@ -371,6 +371,25 @@ int AskAboutKilledSave(const std::string& path, const std::string& file, const p
         text, platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, "Save ended");
 }
 
+// Deletes the texts a killed save of file kept, the new one first. Where
+// one stays (the folder lets only its owner delete it, or the user may not
+// change the folder), those after it stay too, so that what is left is
+// offered as it was, and a box names the one that stays and why; false.
+// asked: the user answered the offer (else the file held a kept text).
+bool DropKeptTexts(const std::string& file, const platform::KilledSave& killed, bool asked) {
+    std::string why, stays, failed;
+    for (const std::string& kept : {killed.newText, killed.oldText}) {
+        if (kept.empty() || (stays.empty() && platform::DropKeptText(kept, why))) continue;
+        if (stays.empty()) failed = kept;
+        stays += (stays.empty() ? "" : ", ") + kept;
+    }
+    if (stays.empty()) return true;
+    ErrorBox("A text a killed save of\n" + file + "\nkept could not be deleted:\n" + failed + "\n" + why +
+             ".\nStill kept: " + stays + "\n" +
+             (asked ? "The file is as your answer left it." : "The file holds that text already."));
+    return false;
+}
+
 // The texts killed saves left that the user chose to leave, as
 // "<new>|<old>": not asked about again in this run.
 std::set<std::string>& LeftAsTheyAre() {
@@ -388,7 +407,8 @@ void OfferKilledSaves(const std::string& path) {
         if (LeftAsTheyAre().contains(key)) continue;
         const Holds holds = WhatTheFileHolds(file, killed);
         bool drop = holds == Holds::NewText || (holds == Holds::OldText && killed.newText.empty());
-        if (!drop) {
+        const bool asked = !drop;
+        if (asked) {
             const std::string& yes = killed.newText.empty() ? killed.oldText : killed.newText;
             platform::PumpEvents();
             const int answer = AskAboutKilledSave(path, file, killed, holds, yes);
@@ -399,10 +419,7 @@ void OfferKilledSaves(const std::string& path) {
             else
                 LeftAsTheyAre().insert(key);
         }
-        if (!drop) continue;
-        std::error_code ignored;
-        for (const std::string& kept : {killed.newText, killed.oldText})
-            if (!kept.empty()) fs::remove(kept, ignored);
+        if (drop && !DropKeptTexts(file, killed, asked)) LeftAsTheyAre().insert(key);
     }
     platform::ForgetKeptFolder(path);
 }

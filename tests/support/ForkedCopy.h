@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -61,6 +62,32 @@ auto ReportOfCopy(Body body) -> ForkedCopy<decltype(body())> {
         waitpid(copy.pid, nullptr, 0);
     }
     return copy;
+}
+
+// Runs body in a forked copy as the user uid (where the test is root; as
+// its own user otherwise) and returns the text body gave; nullopt when the
+// copy could not become that user or did not end well.
+template <typename Body>
+std::optional<std::string> TextOfCopyAs(uid_t uid, Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(1);
+        const std::string text = body();
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; pid > 0 && (got = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = -1;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return text;
 }
 
 // The address space the process uses now, in bytes (0 when unknown).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/core/FileNumbers.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/TextLines.h"
+#include "support/ForkedCopy.h"
 #include "support/ProcessState.h"
 #include "support/TestRoot.h"
 
@@ -526,6 +528,68 @@ TEST_F(FileHelpersTest, TheTextsOfAKilledSaveAreOfferedAndOnlyTheUsersAnswerRemo
     EXPECT_EQ(testsupport::FolderNames(m_root / "models"),
               (std::vector<std::string>{".deck.nec.zemio-new-", ".deck.nec.zemio-new-Xy34Zw",
                                         ".deck.nec.zemio-old-Xy34Zw", "deck.nec", "link.nec"}));
+}
+
+// Kept texts the user may not delete (another user's in a folder where
+// only a file's owner may delete one, or a folder the user may not change):
+// the answer is carried out as far as it goes, a box names the text that
+// stays and why, every text kept with it stays, and the offer is not made
+// again in this run. Run as a user of its own where the test is root
+// (which may delete anything), the kept texts another user's.
+TEST_F(FileHelpersTest, AKeptTextThatCannotBeDeletedIsNamedWithTheCause) {
+    constexpr uid_t kOwner = 4321, kUser = 65534;
+    const bool root = geteuid() == 0;
+    const std::string kNew = "CM new\r\n", kOld = "CM old\r\n";
+    struct Row {
+        const char* folder;
+        fs::perms mode;
+        std::string file;  // what the file holds
+        int answer;        // 0: the file holds a kept text, nothing asked
+        const char* why;
+    };
+    const Row rows[] = {
+        {"sticky", fs::perms::all | fs::perms::sticky_bit, kOld, platform::AnsNo,
+         ": it belongs to the user of id 4321, and in the folder "},
+        {"locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                       fs::perms::others_read | fs::perms::others_exec,
+         kNew, 0, ": you have no right to change the folder "},
+    };
+    fs::permissions(m_root.path(), fs::perms::all);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        if (!root && std::string(row.folder) == "sticky") continue;  // needs another user's files
+        const std::string folder = row.folder, deck = P(folder + "/deck.nec");
+        const std::string newKept = P(folder + "/.deck.nec.zemio-new-Ab12Cd"),
+                          oldKept = P(folder + "/.deck.nec.zemio-old-Ab12Cd");
+        m_root.write(folder + "/deck.nec", row.file);
+        m_root.write(folder + "/.deck.nec.zemio-new-Ab12Cd", kNew);
+        m_root.write(folder + "/.deck.nec.zemio-old-Ab12Cd", kOld);
+        if (root) {
+            ASSERT_EQ(chown(deck.c_str(), kUser, kUser), 0);
+            for (const std::string& kept : {newKept, oldKept}) ASSERT_EQ(chown(kept.c_str(), kOwner, kOwner), 0);
+        }
+        fs::permissions(P(folder), row.mode);
+        const std::optional<std::string> said = testsupport::TextOfCopyAs(kUser, [&] {
+            m_dialogs.msgAnswers = {row.answer};
+            std::vector<std::string> lines;
+            std::string text = LoadLines(deck, 1, lines) && LoadLines(deck, 1, lines) ? "" : "not read";
+            for (const std::string& message : m_dialogs.messages()) text += message + '\0';
+            return text;
+        });
+        ASSERT_TRUE(said) << "the copy did not end well";
+        std::vector<std::string> messages;
+        for (std::size_t from = 0, end; (end = said->find('\0', from)) != std::string::npos; from = end + 1)
+            messages.push_back(said->substr(from, end - from));
+        ASSERT_EQ(messages.size(), row.answer ? 2u : 1u) << *said;
+        const std::string& box = messages.back();
+        for (const std::string& named : {"could not be deleted:\n" + newKept + "\n", std::string(row.why) + P(folder),
+                                         "Still kept: " + newKept + ", " + oldKept})
+            EXPECT_NE(box.find(named), std::string::npos) << named << " in " << box;
+        EXPECT_EQ(m_root.read(folder + "/deck.nec"), row.file);
+        EXPECT_EQ(m_root.read(folder + "/.deck.nec.zemio-new-Ab12Cd"), kNew);
+        EXPECT_EQ(m_root.read(folder + "/.deck.nec.zemio-old-Ab12Cd"), kOld);
+        fs::permissions(P(folder), fs::perms::all);
+    }
 }
 
 // The box of a write that failed says the file keeps its former contents
