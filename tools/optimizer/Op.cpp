@@ -431,7 +431,7 @@ void Op::Form_Load() {
     m_progress = new OpProgress(Pbar);
     SetOptimizerBar(m_progress);
     for (int i = 1; i <= SymCnt; ++i)
-        if (SymTab.IsLit[i] != 0) LstVar->addItem(Q(SymTab.Name[i] + "=" + FmtNum(SymTab.Lit[i], 6)));
+        if (SymTab.IsLit[i] != 0) LstVar->addItem(Q(SymTab.Name[i] + "=" + FmtNumNear(SymTab.Lit[i], 6)));
     OptNVar = 0;
     ResetOptGoals();
     for (platform::Grid* grid : {GrdO, GrdS}) {

@@ -273,7 +273,7 @@ void OpRun::Run() {
             if (m_op.VarName[j] != name) continue;
             for (int s = SymPre + 1; s <= SymCnt; ++s)
                 if (SymTab.Name[s] == name)
-                    item->setText(QString::fromStdString(name + "=" + FmtNum(SymTab.Lit[s], 6)));
+                    item->setText(QString::fromStdString(name + "=" + FmtNumNear(SymTab.Lit[s], 6)));
         }
     }
 }

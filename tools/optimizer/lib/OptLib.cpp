@@ -286,10 +286,11 @@ void OptRows::Add(int genCount, int flag, int n, const std::vector<double>& valu
     if (count > 0) {
         row = RowLabel(genCount, n, flag);
         // A cell whose value the list lacks stays empty: the row keeps its
-        // columns and nothing past the list is read.
+        // columns and nothing past the list is read. A value reads within a
+        // twentieth of itself however large ("-1.2e29", not "-1.e29").
         for (int i = 1; i <= count; ++i)
-            row +=
-                "\t" + (static_cast<std::size_t>(i) < values.size() ? FmtNum(values[i], 6) : std::string());
+            row += "\t" +
+                   (static_cast<std::size_t>(i) < values.size() ? FmtNumNear(values[i], 6) : std::string());
     }
     if (m_rows.size() + 1 > 100) m_rows.erase(m_rows.begin() + static_cast<long>(m_rows.size() - 100));
     m_rows.push_back(row + "\t" + text);

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,14 @@ TEST_F(OptLibTest, GridKeepsHundredRowsAndReplaces) {
     rows.Add(1, 0, 8, v, 4, "x");
     EXPECT_EQ(rows.Rows().back(), "1-8\t1.5\t2\t\t\tx") << "values past the list give empty cells";
     EXPECT_EQ(RowLabel(2, 14, 1), "2-14 (f)");
+    // Each cell reads within a twentieth of its value however large.
+    const std::vector<double> huge = {0, -1.234e29, -5.43e13, 1.9e300};
+    rows.Add(1, 0, 9, huge, 3, "");
+    std::istringstream cells(rows.Rows().back());
+    std::string cell;
+    std::getline(cells, cell, '\t');
+    for (int i = 1; i <= 3 && std::getline(cells, cell, '\t'); ++i)
+        EXPECT_NEAR(std::stod(cell), huge[i], std::abs(huge[i]) / 20) << cell;
 }
 
 TEST_F(OptLibTest, LogLines) {
