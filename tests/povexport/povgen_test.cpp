@@ -4,21 +4,27 @@
 // The cases that write nothing, the missing template and the missing pov
 // folder leave no scene behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "PovRender.h"
 #include "platform/core/Process.h"
+#include "support/ForkedCopy.h"
 #include "support/FullDisk.h"
 #include "support/Tools.h"
 #include "view3d/View3D.h"
 #include "views/geometry/GeoView.h"
+#include "views/charts/lib/Touchstone.h"
 #include "views/pattern/PatternSupport.h"
+#include "views/pattern/lib/PlotData.h"
 
 namespace {
 
@@ -228,6 +234,64 @@ TEST_F(PovGenTest, AFullDiskLeavesTheOldSceneAndSaysWhy) {
     EXPECT_NE(said[0].find("yagi.pov"), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(Pov() / "yagi.pov"), old);
     EXPECT_EQ(disk.Names(), "yagi.pov");
+}
+
+// The exports the program names itself go through one safe write, the
+// scene and the Touchstone file as the plot data: over another user's file
+// the user may not write (0644) each is refused with the box naming its
+// owner, and the file keeps its text; over one anyone may write (0666)
+// each writes into it, so that it keeps its owner and inode, and leaves
+// nothing beside it. As root, which can make the file another user's and
+// export as a third.
+TEST_F(PovGenTest, AnExportOverAnotherUsersFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user's";
+    constexpr uid_t kOwner = 4321, kUser = 65534;
+    Load("yagi", ExampleDeck("yagi"));
+    struct Road {
+        const char* name;
+        std::string file;
+        std::function<void()> write;
+    };
+    const Road roads[] = {
+        {"the scene", "pov/yagi.pov", [this] { Export(kShiftG); }},
+        {"the Touchstone file", SmithExportName(0, "yagi"), [] { ExportSmith(0); }},
+        {"the plot data", kPlotFile, [] { WritePlotFile({"14.2 1 2"}); }},
+    };
+    const fs::path root = RunRoot().path();
+    for (const fs::path& folder : {root, root / "pov", root / "plot"}) fs::permissions(folder, fs::perms::all);
+    const std::string old = "the user's own\r\n";
+    for (const Road& road : roads) {
+        for (const mode_t mode : {0644, 0666}) {
+            SCOPED_TRACE(std::string(road.name) + (mode == 0644 ? ", 0644" : ", 0666"));
+            const fs::path file = root / road.file;
+            { std::ofstream(file, std::ios::binary) << old; }
+            ASSERT_EQ(chown(file.c_str(), kOwner, kOwner), 0);
+            ASSERT_EQ(chmod(file.c_str(), mode), 0);
+            struct stat before {};
+            ASSERT_EQ(stat(file.c_str(), &before), 0);
+            const std::optional<std::string> said = testsupport::TextOfCopyAs(kUser, [&] {
+                fs::current_path(root);
+                dialogs.calls.clear();
+                road.write();
+                std::string text;
+                for (const std::string& message : dialogs.messages()) text += message + "\n";
+                return text;
+            });
+            ASSERT_TRUE(said) << "the copy did not end well";
+            const bool refused =
+                said->find("You have no right to write the file: it belongs to the user of id 4321") != std::string::npos;
+            EXPECT_EQ(refused, mode == 0644) << *said;
+            EXPECT_EQ(testsupport::ReadFile(file) == old, mode == 0644) << testsupport::ReadFile(file);
+            struct stat after {};
+            ASSERT_EQ(stat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_uid, kOwner);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            for (const std::string& name : testsupport::FolderNames(file.parent_path()))
+                EXPECT_EQ(name.find(".zemio-"), std::string::npos) << name;
+            fs::remove(file);
+        }
+    }
+    fs::permissions(root, fs::perms::owner_all);
 }
 
 }  // namespace
