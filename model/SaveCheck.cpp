@@ -56,34 +56,69 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Whether field i (from 0) is the user's.
+bool TypedField(const Line& l, std::size_t i) {
+    return std::find(l.typed.begin(), l.typed.end(), static_cast<int>(i) + 1) != l.typed.end();
+}
+
 std::string FieldAt(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i] : ""; }
 
-// A field worked out: its value where it can be, and whether it is the
-// user's (typed, or using a symbol whose value the user typed).
+// A symbol's definition: the key of the SY line that gives it, and the name.
+using Def = std::pair<long long, std::string>;
+
+// The definitions a field reads (through the symbols built on them too),
+// and of them those the user set: an assignment typed, or any of an SY
+// line the user added.
+struct Reads {
+    std::set<Def> defs, mine;
+    void Add(const Reads& other) {
+        defs.insert(other.defs.begin(), other.defs.end());
+        mine.insert(other.mine.begin(), other.mine.end());
+    }
+};
+
+// A new value of a field the user's typing explains: the field typed, or
+// it reads a value the user set, through the definitions it read before
+// (a line moved changes which one a field reads at its place) or those of
+// SY lines the user added.
+bool Explained(bool typed, const Reads& was, const Reads& now) {
+    if (typed) return true;
+    if (now.mine.empty()) return false;
+    for (const Def& d : now.defs)
+        if (!was.defs.count(d) && !(d.first < 0 && now.mine.count(d))) return false;
+    return true;
+}
+
+// A field worked out: its value where it can be, whether the user typed
+// it, and the definitions it reads.
 struct Value {
     bool known = true;
     double v = 0;
     std::string text;
     bool free = false;
+    Reads reads;
 };
 
 // The deck's symbols as the pre-processor works them out: in line order,
 // a later definition of a name holding from its line on.
 class SymbolRun {
 public:
-    explicit SymbolRun(std::set<std::string> touched) : m_touched(std::move(touched)) {}
-
-    void Define(const std::string& line) {
-        for (const SyAssignment& a : SyAssignments(line.substr(2))) {
-            const Value v = Of(a.text);
-            const std::string name = Lower(a.name);
-            m_values[name] = v.known ? std::optional<double>(v.v) : std::nullopt;
-            if (v.free) m_touched.insert(name);
+    // The assignments of an SY line, each the definition of its name from
+    // here on.
+    void Define(const Line& l) {
+        const std::vector<SyAssignment> all = SyAssignments(l.text.substr(2));
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            Value v = Of(all[k].text);
+            const std::string name = Lower(all[k].name);
+            const Def def{l.key.empty() ? l.read : l.key.front(), name};
+            v.reads.defs.insert(def);
+            if (TypedField(l, k) || (l.read < 0 && l.byUser)) v.reads.mine.insert(def);
+            m_values[name] = {v.known ? std::optional<double>(v.v) : std::nullopt, v.reads};
         }
     }
 
     Value Of(const std::string& text) const {
-        Value out{true, 0, text, false};
+        Value out{true, 0, text, false, {}};
         if (text.empty()) return out;
         if (NumberLike(text)) {
             out.known = TypedNumber(text, out.v);
@@ -92,10 +127,10 @@ public:
         bool failed = false;
         const auto names = [&](const std::string& name) {
             const std::string key = Lower(name);
-            out.free = out.free || m_touched.count(key) > 0;
             if (const auto it = m_values.find(key); it != m_values.end()) {
-                failed = failed || !it->second;
-                return it->second.value_or(0.0);
+                failed = failed || !it->second.first;
+                out.reads.Add(it->second.second);
+                return it->second.first.value_or(0.0);
             }
             const int slot = SymFind(name);
             if (slot > 0 && slot <= SymPre) return SymTab.Val[slot];
@@ -108,17 +143,16 @@ public:
 
     // A whole field (a tag, a count, a segment): rounded halves away from
     // zero, as the pre-processor writes it.
-    bool Whole(const std::string& text, long long& value, bool& free) const {
+    bool Whole(const std::string& text, long long& value, Reads& reads) const {
         const Value v = Of(text);
-        free = v.free;
+        reads.Add(v.reads);
         if (!v.known || std::abs(v.v) > 1e9) return false;
         value = std::llround(v.v);
         return true;
     }
 
 private:
-    std::map<std::string, std::optional<double>> m_values;
-    std::set<std::string> m_touched;
+    std::map<std::string, std::pair<std::optional<double>, Reads>> m_values;
 };
 
 // Where a wire lies: its ends and radius in metres (copies moved, scales
@@ -141,7 +175,8 @@ struct Place {
     long long seg = 0;
     int segs = 0;
     std::string text;
-    bool free = false;  // the user's: a field typed, or a symbol the user gave a new value
+    bool free = false;  // a field of it typed
+    Reads reads;
     bool whole = false;
     std::vector<Key> keys;
 };
@@ -219,21 +254,15 @@ SegPlace Find(const Structure& s, long long tag, long long seg) {
     return {it->second[k], static_cast<int>(std::min<long long>(seg - sums[k], INT_MAX))};
 }
 
-// Whether field i (from 0) is the user's.
-bool TypedField(const Line& l, std::size_t i) {
-    return std::find(l.typed.begin(), l.typed.end(), static_cast<int>(i) + 1) != l.typed.end();
-}
-
 Place PlaceOf(const Structure& s, const SymbolRun& sy, const Line& l, const std::vector<std::string>& f,
               std::size_t tagAt, std::size_t segAt) {
     const std::string tagText = FieldAt(f, tagAt), segText = FieldAt(f, segAt);
     long long tag = 0, seg = 0;
-    bool tagFree = false, segFree = false;
-    const bool percent = !segText.empty() && segText.back() == '%';
-    const bool tagKnown = sy.Whole(tagText, tag, tagFree);
-    const bool segKnown = percent || sy.Whole(segText, seg, segFree);
     Place p;
-    p.free = tagFree || segFree || TypedField(l, tagAt) || TypedField(l, segAt);
+    const bool percent = !segText.empty() && segText.back() == '%';
+    const bool tagKnown = sy.Whole(tagText, tag, p.reads);
+    const bool segKnown = percent || sy.Whole(segText, seg, p.reads);
+    p.free = TypedField(l, tagAt) || TypedField(l, segAt);
     if (!tagKnown || !segKnown || !s.known) {
         p.known = false;
         p.text = tagText + " " + segText;
@@ -271,11 +300,12 @@ Place PlaceOf(const Structure& s, const SymbolRun& sy, const Line& l, const std:
 
 // A load on every segment of a tag: the wires that bear it (tag 0: every
 // wire, the structure's whole).
-Place WholeTag(const Structure& s, const Line& l, long long tag, bool free) {
+Place WholeTag(const Structure& s, const Line& l, long long tag, const Reads& reads) {
     Place p;
     p.whole = true;
     p.seg = tag;
-    p.free = free || TypedField(l, 1) || TypedField(l, 2) || TypedField(l, 3);
+    p.free = TypedField(l, 1) || TypedField(l, 2) || TypedField(l, 3);
+    p.reads = reads;
     if (tag == 0) return p;
     if (const auto it = s.byTag.find(tag); it != s.byTag.end())
         for (const int r : it->second) p.keys.push_back(s.wires[static_cast<std::size_t>(r)].key);
@@ -286,21 +316,21 @@ Place WholeTag(const Structure& s, const Line& l, long long tag, bool free) {
 std::vector<Place> PlacesOf(const Structure& s, const SymbolRun& sy, const Line& l, const std::string& name,
                             const std::vector<std::string>& f, std::set<std::size_t>& held) {
     long long kind = 0, first = 0, last = 0, tag = 0;
-    bool free = false, more = false;
+    Reads reads;
     const auto pair = [&](std::size_t tagAt, std::size_t a, std::size_t b) {
         held.insert({tagAt, a, b});
         return std::vector<Place>{PlaceOf(s, sy, l, f, tagAt, a), PlaceOf(s, sy, l, f, tagAt, b)};
     };
     if (name == "EX") {
-        if (sy.Whole(FieldAt(f, 0), kind, free) && kind != 0 && kind != 5 && kind != 6) return {};
+        if (sy.Whole(FieldAt(f, 0), kind, reads) && kind != 0 && kind != 5 && kind != 6) return {};
         held.insert({1, 2});
         return {PlaceOf(s, sy, l, f, 1, 2)};
     }
     if (name == "LD") {
-        if (sy.Whole(FieldAt(f, 2), first, free) && sy.Whole(FieldAt(f, 3), last, more) && first == 0 &&
-            last == 0 && sy.Whole(FieldAt(f, 1), tag, free)) {
+        if (sy.Whole(FieldAt(f, 2), first, reads) && sy.Whole(FieldAt(f, 3), last, reads) && first == 0 &&
+            last == 0 && sy.Whole(FieldAt(f, 1), tag, reads)) {
             held.insert({1, 2, 3});
-            return {WholeTag(s, l, tag, free || more)};
+            return {WholeTag(s, l, tag, reads)};
         }
         return pair(1, 2, 3);
     }
@@ -351,8 +381,7 @@ Geo Reflected(Geo g, std::size_t axis) {
 // Builds the decks' structures line by line.
 class Builder {
 public:
-    Builder(std::set<std::string> touched, bool wiresOnly)
-        : m_sy(std::move(touched)), m_wiresOnly(wiresOnly) {}
+    explicit Builder(bool wiresOnly) : m_wiresOnly(wiresOnly) {}
 
     Deck Build(const std::vector<Line>& lines) {
         m_deck.parts.assign(1, {});
@@ -361,7 +390,7 @@ public:
             const std::string name = NameOf(l.text);
             if (name.empty() || name == "CM" || name == "CE") continue;
             if (name == "SY") {
-                m_sy.Define(l.text);
+                m_sy.Define(l);
             } else if (name == "EN") {
                 break;
             } else if (name == "NX") {
@@ -405,12 +434,12 @@ private:
         Structure& s = Part();
         const std::vector<std::string> f = EngineFields(l.text, kFields);
         long long tag = 0, segs = 0;
-        bool free = false;
+        Reads reads;
         if (name == "GE") {
             m_geometry = false;
             Index(s);
         } else if (name == "GW" || name == "GA" || name == "GH") {
-            if (!m_sy.Whole(FieldAt(f, 0), tag, free) || !m_sy.Whole(FieldAt(f, 1), segs, free))
+            if (!m_sy.Whole(FieldAt(f, 0), tag, reads) || !m_sy.Whole(FieldAt(f, 1), segs, reads))
                 s.known = false;
             Geo g;
             g.known = name == "GW";
@@ -437,9 +466,9 @@ private:
     // written, counts worked out), and where they lie.
     void Copies(Structure& s, const Line& l, const std::string& name, const std::vector<std::string>& f) {
         long long first = 0, second = 0;
-        bool free = false;
-        if (!m_sy.Whole(FieldAt(f, 0), first, free) ||
-            (name != "GX" && !m_sy.Whole(FieldAt(f, 1), second, free))) {
+        Reads reads;
+        if (!m_sy.Whole(FieldAt(f, 0), first, reads) ||
+            (name != "GX" && !m_sy.Whole(FieldAt(f, 1), second, reads))) {
             s.known = false;
             return;
         }
@@ -539,31 +568,6 @@ private:
     char m_flow = 0;
     std::map<char, std::vector<int>> m_groups;
 };
-
-// The names whose values the user set: assignments typed, SY lines added
-// or moved by the user, SY lines deleted.
-std::set<std::string> Touched(const std::vector<std::string>& read, const SaveEdits& edits) {
-    std::set<std::string> touched;
-    const auto names = [](const std::string& line) {
-        return NameOf(line) == "SY" ? SyAssignments(line.substr(2)) : std::vector<SyAssignment>{};
-    };
-    for (const WrittenLine& w : edits.lines) {
-        const std::vector<SyAssignment> now = names(w.text);
-        for (std::size_t k = 0; k < now.size(); ++k) {
-            const bool typed =
-                std::find(w.typed.begin(), w.typed.end(), static_cast<int>(k) + 1) != w.typed.end();
-            if (w.byUser || typed) touched.insert(Lower(now[k].name));
-        }
-        if (w.read >= 0 && static_cast<std::size_t>(w.read) < read.size() && !w.typed.empty())
-            for (const SyAssignment& a : names(read[static_cast<std::size_t>(w.read)]))
-                touched.insert(Lower(a.name));
-    }
-    for (const int d : edits.deleted)
-        if (d >= 0 && static_cast<std::size_t>(d) < read.size())
-            for (const SyAssignment& a : names(read[static_cast<std::size_t>(d)]))
-                touched.insert(Lower(a.name));
-    return touched;
-}
 
 // A wire's place for matching: its ends in an order of their own.
 std::array<double, 7> Canonical(const Geo& g) {
@@ -797,12 +801,14 @@ private:
         if (!n.byUser && runs.Span(c, true) != runs.Span(n, false)) return false;
         if (c.places.size() != n.places.size()) return false;
         for (std::size_t i = 0; i < c.places.size(); ++i)
-            if (!n.places[i].free && !SamePlaceOf(c, n, i, a, b)) return false;
+            if (!Explained(n.places[i].free, c.places[i].reads, n.places[i].reads) &&
+                !SamePlaceOf(c, n, i, a, b))
+                return false;
         for (std::size_t i = 0; i < std::max(c.values.size(), n.values.size()); ++i) {
             const Value zero;
             const Value &x = i < c.values.size() ? c.values[i] : zero,
                         &y = i < n.values.size() ? n.values[i] : zero;
-            if (y.free) continue;
+            if (Explained(y.free, x.reads, y.reads)) continue;
             if (x.known && y.known ? !Near(x.v, y.v) : x.text != y.text) return false;
         }
         return true;
@@ -837,12 +843,17 @@ private:
     std::vector<MovedLine> m_added;
 };
 
-// A card the user deleted and typed again (or cut and pasted) as it was
-// is the card read, where the editor put it: judged like any other.
+// A card or SY line the user deleted and typed again (or cut and pasted)
+// as it was is the line read, where the editor put it: judged like any
+// other (an SY line by the values the cards after it read).
 SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits) {
     std::map<std::string, std::vector<int>> deleted;  // by the card as shown, last first
+    const auto kept = [](const std::string& line) {
+        const std::string name = NameOf(line);
+        return FamilyOf(name) != 0 || name == "SY";
+    };
     for (auto d = edits.deleted.rbegin(); d != edits.deleted.rend(); ++d)
-        if (*d >= 0 && static_cast<std::size_t>(*d) < read.size() && FamilyOf(NameOf(read[*d])) != 0)
+        if (*d >= 0 && static_cast<std::size_t>(*d) < read.size() && kept(read[static_cast<std::size_t>(*d)]))
             deleted[CardShown(read[static_cast<std::size_t>(*d)])].push_back(*d);
     std::set<int> paired;
     for (WrittenLine& w : edits.lines) {
@@ -874,10 +885,9 @@ std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const Sa
         after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser,
                          static_cast<int>(after.size())});
     }
-    const std::set<std::string> touched = Touched(read, edits);
-    const Deck was = Builder(touched, false).Build(before);
-    KeyNewWires(was, Builder(touched, true).Build(after), after);
-    const Deck now = Builder(touched, false).Build(after);
+    const Deck was = Builder(false).Build(before);
+    KeyNewWires(was, Builder(true).Build(after), after);
+    const Deck now = Builder(false).Build(after);
     return Judge(read, edits, after).Names(was, now);
 }
 

@@ -9,8 +9,10 @@
 // them (a later SY of a name holds from its line on). The two are
 // compared; only what the user's own doing explains may differ: the fields
 // typed a new value into (a segment field frees that place, a value field
-// that value, an SY assignment every field that uses its symbol), the
-// cards the user added, moved or deleted themselves. Their effect on the
+// that value, an SY assignment the fields that read it where they stand,
+// as do the assignments of an SY line the user added), the cards the user
+// added, moved or deleted themselves. An SY line moved or deleted frees
+// nothing: the values the cards after it read are judged. Their effect on the
 // other cards in force is judged like any other change. Cards the editor
 // added or dropped itself are judged by their effect too: a dropped card
 // that was in force, an added one that is, is named.

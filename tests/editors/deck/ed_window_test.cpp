@@ -722,8 +722,21 @@ TEST_F(EdWindowTest, ASaveThatWouldMoveCardsAsksFirst) {
 // or a field typed that moves a card elsewhere leaves it to the check before
 // the save: a source counted over the structure after NX (the second
 // structure's wire deleted), one counted over wires whose count a symbol
-// gives that is defined twice (read in line order) is named.
+// gives that is defined twice (read in line order), a load that reads
+// another definition of its symbol once an SY line was cut and pasted below
+// it (also when the other definition was typed anew) is named.
 TEST_F(EdWindowTest, ASaveNamesACardAnEditMovedInALaterStructureOrThroughASymbol) {
+    // The source reads f=5, the load f=8.
+    static const std::string kTwiceDefined =
+        "CM\r\nCE\r\nSY f=5\r\nSY h=0.3\r\nGW 1 9 0 0 -h 0 0 h 0.001\r\nGW 2 9 0.25 0 -h 0.25 0 h 0.001\r\n"
+        "GE 0\r\nEX 0 1 f 0 1 0\r\nSY f=8\r\nLD 4 2 f f 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    // Line from cut, pasted before line to of what is left.
+    const auto MoveLine = [](Ed& ed, int from, int to) {
+        Select(ed, from);
+        ed.DoKey(246, 0);
+        Select(ed, to);
+        ed.DoKey(245, 0);
+    };
     struct Case {
         const char* what;
         std::string deck;
@@ -748,6 +761,16 @@ TEST_F(EdWindowTest, ASaveNamesACardAnEditMovedInALaterStructureOrThroughASymbol
              Enter(ed, 3, "7");
          },
          "EX 0 0 14 0 1 0"},
+        {"a symbol's second definition cut and pasted below the load that read it", kTwiceDefined,
+         [&](Ed& ed) { MoveLine(ed, 8, 9); }, "LD 4 2 f f 50 0"},
+        {"the first definition typed anew, the second moved below the load", kTwiceDefined,
+         [&](Ed& ed) {
+             Select(ed, 2);
+             Box(ed, 2)->setText("f=6");
+             ed.DoKey(13, 0);
+             MoveLine(ed, 8, 9);
+         },
+         "LD 4 2 f f 50 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
