@@ -105,6 +105,20 @@ TEST_F(SmithFileTest, TouchstoneLinesKeepExactFrequenciesAndFiniteValues) {
     EXPECT_EQ(Tokens(SmithExportLines(3, rows, 50)[1])[1], "-1000") << "a perfect match in dB";
 }
 
+// Each value reads within a twentieth of itself however large: a load of
+// -1.234e300 ohm and a reflection of 1.4e5 just past -50 ohm.
+TEST_F(SmithFileTest, TouchstoneValuesReadWithinATwentiethHoweverLarge) {
+    const std::vector<SmithPoint> rows = {{}, {140, -1.234e300, 5.678e299}, {141, -50.0007, 0}};
+    const std::vector<std::string> z = SmithExportLines(0, rows, 50), s = SmithExportLines(2, rows, 50);
+    const auto near = [](const std::string& line, int k, double want) {
+        const std::string text = Tokens(line)[k];
+        EXPECT_NEAR(Val(text), want, std::abs(want) / 20) << text;
+    };
+    near(z[1], 1, -1.234e300 / 50);
+    near(z[1], 2, 5.678e299 / 50);
+    near(s[2], 1, 100.0007 / 0.0007);
+}
+
 TEST_F(SmithFileTest, GamFileOfThePointAtHalfAndMinus90Degrees) {
     // z = (1 - j0.5)/(1 + j0.5) = 0.6 - j0.8: Γ = 0.5 at -90 degrees.
     const std::vector<SmithPoint> rows = {{}, {14.0, 30, -40}};

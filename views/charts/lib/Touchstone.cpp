@@ -53,6 +53,10 @@ std::string Trimmed(std::string_view text) {
 
 std::string Signed(double v, int width) { return (v < 0 ? "-" : " ") + FmtNumR(std::abs(v), width); }
 
+// A Touchstone data value in five characters, widened only where five would
+// not read within a twentieth of it ("-2.5e298", not "-2e298").
+std::string DataText(double v) { return FmtNumR(v, std::isfinite(v) ? NearWidth(v, 5) : 5); }
+
 // The data form, the factor to MHz and the reference of an option line.
 struct Options {
     int format = kNone;
@@ -282,7 +286,7 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
         } else if (form == kSDB) {
             va = m > 0 ? std::max(20 * std::log10(m), kMatchDb) : kMatchDb;
         }
-        lines.push_back(FmtDbl(rows[i].freq) + " " + FmtNumR(va, 5) + " " + FmtNumR(vb, 5));
+        lines.push_back(FmtDbl(rows[i].freq) + " " + DataText(va) + " " + DataText(vb));
     }
     if (form == kSmithGamForm) lines.push_back("");
     return lines;
