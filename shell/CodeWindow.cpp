@@ -154,8 +154,8 @@ void CodeWindow::ShowNormal() {
 
 void CodeWindow::ClaimOnActivation(const QEvent& event, int code) {
     const bool shown = event.type() == QEvent::ActivationChange || event.type() == QEvent::WindowStateChange;
-    if (shown && isActiveWindow() && WindowState() != Minimized && ActWin != code &&
-        !platform::LateActivation(*this))
+    if (shown && !m_unloaded && isVisible() && isActiveWindow() && WindowState() != Minimized &&
+        ActWin != code && !platform::LateActivation(*this))
         ClaimControl(code, platform::ChosenByUser(*this));
 }
 
@@ -180,6 +180,7 @@ void CodeWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_unloaded) return;
     m_unloaded = true;
+    WithdrawClaim(m_code);
     Form_Unload();
     Forget();
     deleteLater();

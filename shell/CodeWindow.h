@@ -105,8 +105,9 @@ protected:
     // Got focus: a window brought forward (event an activation change, or
     // a change of state of the active window: restored) while nothing waits
     // in slot 0 and its own loop does not run asks to become the running
-    // window: slot 0 := code. Not while minimised, nor on the window
-    // manager's late echo of the program's own request.
+    // window: slot 0 := code. Not while minimised or once closed (a close
+    // withdraws a claim no wait has given yet), nor on the window manager's
+    // late echo of the program's own request.
     void ClaimOnActivation(const QEvent& event, int code);
 
     // A line of text across the top of the window (for windows that show

@@ -8,11 +8,13 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Keys.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Fonts.h"
+#include "shell/CodeWindow.h"
 #include "shell/lib/Mailbox.h"
 
 namespace {
@@ -38,15 +40,29 @@ HelpWin::HelpWin() {
     installEventFilter(this);
 }
 
+// The help shows for another window, which a key typed before asked for
+// and the window manager has not given the keys yet: the key still waits
+// to be acted on (in line, or given by the loop's wait and not yet acted
+// on), or the window was asked for since the help last had control. (Over
+// a modal dialog no other window takes keys.)
+bool HelpWin::ShowsForAnother() {
+    if (QApplication::activeModalWidget()) return false;
+    return KeyWaiting() || (GivenByUser() && IsHandOver(KeyQueue[0])) || platform::OtherAskedSince(*this);
+}
+
 // A function key goes to the window that had the keys (to its control with
 // the focus, where that window's key handling sees it), or into the
-// mailbox as a key when that window is gone.
+// mailbox as a key when that window is gone. Every other key typed while
+// the help shows for another window goes into the mailbox, behind the code
+// that asked for that window (F1 F3 s typed quickly: the s is the geometry
+// window's).
 bool HelpWin::eventFilter(QObject* watched, QEvent* event) {
     if ((watched != Text && watched != this) || event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F12 || (key->modifiers() & Qt::AltModifier))
-        return false;
-    if (m_keysFrom && m_keysFrom->isVisible()) {
+    const bool functionKey =
+        key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && !(key->modifiers() & Qt::AltModifier);
+    if (!functionKey && !ShowsForAnother()) return false;
+    if (functionKey && m_keysFrom && m_keysFrom->isVisible()) {
         QWidget* target = m_keysFrom->focusWidget() ? m_keysFrom->focusWidget() : m_keysFrom.data();
         QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
         QApplication::sendEvent(target, &copy);
@@ -89,13 +105,17 @@ bool HelpWin::ShowDocument(const std::string& path) {
     m_path = path;
     if (QWidget* active = QApplication::activeWindow(); active && active != this) m_keysFrom = active;
     setWindowTitle(QStringLiteral("Zemio help - ") + info.fileName());
-    // Over a modal dialog (F1 in the Generate dialog) the help is modal
-    // too, or the dialog would keep it from being read and closed; it goes
-    // back to the dialog when closed.
-    const bool overModal = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
-    if (overModal != isModal()) {
+    // Over a modal dialog (F1 in the Generate dialog, in an input box) the
+    // help belongs to the dialog, which would keep it from being read and
+    // closed otherwise; it stays a window of its own, not modal, so that
+    // the user goes back to the dialog by choosing it (a click, Alt+Tab, a
+    // pager) and answers it with the help open.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* over = modal && modal != this ? modal->windowHandle() : nullptr;
+    (void)winId();
+    if (windowHandle()->transientParent() != over) {
         hide();
-        setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
+        windowHandle()->setTransientParent(over);
     }
     show();
     // Asked for as the loop asks for its windows: should the window

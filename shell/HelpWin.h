@@ -6,7 +6,9 @@
 // the window comes to the front. The main loop does not wait for it. A
 // function key typed in it goes on to the window that had the keys as the
 // document was shown, as if typed there (F3 typed right after F1 shows the
-// geometry window).
+// geometry window); so does every other key typed while it shows for the
+// window such a key asked for, which has not got the keys yet. Over a
+// modal dialog it is the dialog's, not modal: the user goes back and forth.
 #pragma once
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +38,7 @@ private:
     HelpWin();
     ~HelpWin() override;
     void FollowLink(const QUrl& link);
+    bool ShowsForAnother();
 
     std::string m_path;
     QPointer<QWidget> m_keysFrom;  // the window that had the keys before the help

@@ -8,14 +8,18 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ui/HeldKeys.h"
+#include "platform/x11/PagerRequests.h"
 #include "platform/x11/Xcb.h"
 
 namespace platform {
@@ -65,6 +69,9 @@ struct Window {
     // When the user chose it as another window went (its activation that
     // follows is a choice).
     qint64 chosenAsGoneAtMs = -kEchoMs - 1;
+    // The requests and choices counted when it last had control: asked for
+    // or chosen, or activated other than late.
+    qint64 heldAtAsks = 0;
 };
 
 // A window of the program's that the window manager took away (minimised),
@@ -162,6 +169,7 @@ void AskAgainLater() {
 // The user's choice, which counts as a request later than every one before.
 void Choose(QWidget& window, Window& own) {
     own.ask = {++g_asks, Clock().elapsed(), 0};
+    own.heldAtAsks = g_asks;
     g_last = &window;
     g_lastChosen = true;
 }
@@ -263,10 +271,13 @@ protected:
                 PlaceInKeysOrder(*window, -1);
                 g_hiddenAtMs = Clock().elapsed();
                 break;
-            case QEvent::WindowActivate:
-                Entry(*window).verdict = Judge(*window);
-                if (Entry(*window).ask.pending > 0) --Entry(*window).ask.pending;
+            case QEvent::WindowActivate: {
+                Window& own = Entry(*window);
+                own.verdict = Judge(*window);
+                if (own.verdict != Verdict::Late) own.heldAtAsks = g_asks;
+                if (own.ask.pending > 0) --own.ask.pending;
                 break;
+            }
             default:
                 break;
         }
@@ -371,6 +382,34 @@ void TakeFocus(QWidget& window) {
     QTimer::singleShot(0, &window, own.claimChosen);
 }
 
+// Requests of pagers (a task bar, xdotool) to the window manager, and the
+// keys typed after a pager chose a window of the program, held for it.
+x11::PagerRequests* g_pagerRequests = nullptr;
+std::unique_ptr<HeldKeys> g_pagerKeys;
+
+// A pager asked the window manager to give the window the keys: the keys
+// typed from now on are the window's, also those the X server hands the
+// window that has the keys until the window manager has carried the
+// request out (a key typed in the same instant as the choice). Should it
+// not carry it out within a while, they go where the server handed them.
+void ChosenByPager(QWidget& window) {
+    if (!window.isVisible() || g_keysWith == &window || QApplication::activeModalWidget()) return;
+    if (g_pagerKeys && !g_pagerKeys->Reached()) g_pagerKeys->GiveBack();
+    const qint64 at = Clock().elapsed();
+    g_pagerKeys = std::make_unique<HeldKeys>(window, [at] { return Clock().elapsed() - at <= kEchoMs; });
+    QTimer::singleShot(kEchoMs, qApp, [held = g_pagerKeys.get()] {
+        if (g_pagerKeys.get() == held && !held->Reached()) held->GiveBack();
+    });
+}
+
+// The pagers' requests that came so far (before a key the program is
+// about to take).
+void TakePagerRequests() {
+    if (!g_pagerRequests) return;
+    for (const xcb_window_t id : g_pagerRequests->Take())
+        if (QWidget* window = WindowWithId(id)) ChosenByPager(*window);
+}
+
 // Qt's connection watches the root window, so it also sees the program's
 // own requests to the window manager to activate a window (_NET_ACTIVE_WINDOW,
 // sent to the root window), and would take each for an activation at once:
@@ -385,6 +424,8 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) TakePagerRequests();
+        if (g_pagerKeys && g_pagerKeys->Filter(*event)) return true;
         if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
             const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             QWidget* window = WindowWithId(in->event);
@@ -432,9 +473,14 @@ void WatchActivations() {
     if (!x11 || !x11->connection()) return;
     xcb_connection_t* connection = x11->connection();
     const xcb_atom_t request = x11::Atom(connection, "_NET_ACTIVE_WINDOW");
-    if (request != XCB_ATOM_NONE)
-        qApp->installNativeEventFilter(new ActivatedByFocusOnly(
-            request, x11::Atom(connection, "WM_PROTOCOLS"), x11::Atom(connection, "WM_TAKE_FOCUS")));
+    if (request == XCB_ATOM_NONE) return;
+    qApp->installNativeEventFilter(new ActivatedByFocusOnly(request, x11::Atom(connection, "WM_PROTOCOLS"),
+                                                            x11::Atom(connection, "WM_TAKE_FOCUS")));
+    // (For the program's run: the connection stays open.)
+    g_pagerRequests = new x11::PagerRequests;
+    if (!*g_pagerRequests) return;
+    auto* requests = new QSocketNotifier(g_pagerRequests->FileDescriptor(), QSocketNotifier::Read, qApp);
+    QObject::connect(requests, &QSocketNotifier::activated, qApp, [] { TakePagerRequests(); });
 }
 
 // pending: how many activations the request brings.
@@ -448,6 +494,7 @@ void Note(QWidget& window, int pending) {
     const bool outstanding = Recent(own.ask.atMs);
     own.echoesDue = (outstanding ? own.echoesDue : 0) + std::max(pending, 1);
     own.ask = {++g_asks, Clock().elapsed(), (outstanding ? own.ask.pending : 0) + pending};
+    own.heldAtAsks = g_asks;
     own.askedActive = pending == 0;
     g_last = &window;
     g_lastChosen = false;
@@ -513,6 +560,8 @@ std::vector<QWidget*> ChosenAsGone(const QWidget& gone, std::function<void(QWidg
 bool LateActivation(QWidget& window) { return Entry(window).verdict == Verdict::Late; }
 
 bool ChosenByUser(QWidget& window) { return Entry(window).verdict == Verdict::Chosen; }
+
+bool OtherAskedSince(QWidget& window) { return g_asks > Entry(window).heldAtAsks; }
 
 void ClaimWhenChosenWithTheKeys(QWidget& window, std::function<void()> claim) {
     Entry(window).claimChosen = std::move(claim);

@@ -67,6 +67,13 @@ bool LateActivation(QWidget& window);
 // that come after it are late.
 bool ChosenByUser(QWidget& window);
 
+// Whether another window was asked for by the program, or chosen by the
+// user, since the window last had control (it was asked for or chosen, or
+// activated other than late): keys it gets meanwhile were typed on the way
+// to that window (the window manager gives them to it late, or before it
+// carries out the later request).
+bool OtherAskedSince(QWidget& window);
+
 // The user may choose the window that has the keys already (a click on its
 // title bar, as another window is about to come up): nothing activates it
 // then, so claim is called, with ChosenByUser holding.

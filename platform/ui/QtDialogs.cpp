@@ -1,7 +1,5 @@
 #include "platform/ui/QtDialogs.h"
 
-#include <xcb/xcb.h>
-
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QInputDialog>
@@ -16,6 +14,7 @@
 #include "platform/core/Keys.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldKeys.h"
 
 namespace platform {
 
@@ -55,73 +54,24 @@ private:
 // The keys the user typed on after the key that opened a box belong to the
 // box. Those the program's key line holds already (typed before the box
 // came up) are typed into it first, once it runs; then those the X server
-// hands the window that had the keys, until the window manager gives the
-// box the keys: Qt drops a key sent to a window the box blocks without a
-// trace, so each such press is set aside and sent again to the box once it
-// has the keys, in the order typed (a key typed meanwhile into the box
-// itself waits behind them). While it lives.
+// hands the window that had the keys, which the box blocks, until the
+// window manager gives the box the keys (Qt drops a key sent to a blocked
+// window without a trace). While it lives.
 class KeysBeforeActive : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit KeysBeforeActive(QWidget& box) : m_box(&box) {
+    explicit KeysBeforeActive(QWidget& box)
+        : m_box(&box), m_held(box, [this] { return QApplication::activeModalWidget() == m_box; }) {
         QTimer::singleShot(0, this, [this] { TypeKeysWaiting(); });
         qApp->installNativeEventFilter(this);
     }
     ~KeysBeforeActive() override { qApp->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || !m_box) return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const auto box = static_cast<xcb_window_t>(m_box->internalWinId());
-        switch (event->response_type & 0x7f) {
-            case XCB_FOCUS_IN:
-                if (!m_reached && box != 0 &&
-                    FocusCame(*reinterpret_cast<xcb_focus_in_event_t*>(event), box)) {
-                    m_reached = true;
-                    for (xcb_key_press_event_t& held : m_held) SendAgain(held, box);
-                    m_held.clear();
-                }
-                return false;
-            case XCB_KEY_PRESS:
-                return Held(*reinterpret_cast<xcb_key_press_event_t*>(event), box);
-            default:
-                return false;
-        }
+        return type == "xcb_generic_event_t" && m_box &&
+               m_held.Filter(*static_cast<xcb_generic_event_t*>(message));
     }
 
 private:
-    // The box (or a control of it) got the keys.
-    static bool FocusCame(const xcb_focus_in_event_t& focus, xcb_window_t box) {
-        return focus.event == box && focus.mode != XCB_NOTIFY_MODE_GRAB &&
-               focus.detail != XCB_NOTIFY_DETAIL_POINTER;
-    }
-
-    // Whether the press is set aside (or sent again) to reach the box in turn.
-    bool Held(xcb_key_press_event_t& press, xcb_window_t box) {
-        if ((press.response_type & 0x80) != 0 && m_sent > 0) {  // one sent again comes back
-            --m_sent;
-            return false;
-        }
-        if (!m_reached) {
-            if (press.event == box || QApplication::activeModalWidget() != m_box) return false;
-            m_held.push_back(press);
-            return true;
-        }
-        if (m_sent == 0) return false;
-        SendAgain(press, box);
-        return true;
-    }
-
-    void SendAgain(xcb_key_press_event_t press, xcb_window_t box) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection()) return;
-        press.event = box;
-        press.child = XCB_NONE;
-        xcb_send_event(x11->connection(), 0, box, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&press));
-        xcb_flush(x11->connection());
-        ++m_sent;
-    }
-
     // The keys the key line holds for the box, typed into it as typed there,
     // until one closes it.
     void TypeKeysWaiting() {
@@ -137,9 +87,7 @@ private:
     }
 
     QPointer<QWidget> m_box;
-    bool m_reached = false;                     // the box has had the keys
-    std::vector<xcb_key_press_event_t> m_held;  // presses set aside until then
-    int m_sent = 0;                             // presses sent again, still to come back
+    HeldKeys m_held;
 };
 
 }  // namespace

@@ -174,6 +174,17 @@ void ClaimControl(int code, bool chosen) {
     }
 }
 
+void WithdrawClaim(int code) {
+    if (KeyQueue[0] == code && g_claimed == code) {
+        KeyQueue[0] = g_busy ? kBusyMark : 0;
+        g_claimed = 0;
+    }
+    if (g_choiceBehindClaim && KeyQueue[1] == code && g_givenPending == code) {
+        KeyQueue[1] = g_givenPending = 0;
+        g_choiceBehindClaim = false;
+    }
+}
+
 bool ChoiceGiven() { return g_actingChoice && KeyQueue[0] == g_acting; }
 
 bool ClaimPassedByChoice() {

@@ -86,6 +86,11 @@ int EndBusy(int own);
 // on already, nothing given after it, its code lines up.
 void ClaimControl(int code, bool chosen);
 
+// A window that closes withdraws its claim of control (ClaimControl) that
+// no wait has given yet, so that its code does not open it again (chosen
+// by a pager and closed at once with Alt+F4, it stays closed).
+void WithdrawClaim(int code);
+
 // Whether slot 0 holds the claim of a window the user chose
 // (ClaimControl, chosen) as the last wait gave it.
 bool ChoiceGiven();

@@ -14,12 +14,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <map>
@@ -69,10 +72,41 @@ constexpr const char* kRunsDeck =
 // When the keys are typed.
 enum When { kIdle, kDuringRun, kAfterGenerate };
 
+// A window's own key that ends a row: acted on in that window, which ticks
+// a menu entry of it (each view starts the row from its defaults, the
+// entry unticked).
+struct OwnKey {
+    int window;  // its code
+    std::function<QAction*()> ticked;
+};
+
+const OwnKey kSegments{114, [] { return G::IfLoaded() ? G::IfLoaded()->segments : nullptr; }};
+const OwnKey kGainChart{116, [] { return Im::IfLoaded() ? Im::IfLoaded()->gain : nullptr; }};
+const OwnKey kIndicator{115, [] { return P::IfLoaded() ? P::IfLoaded()->indi : nullptr; }};
+
+// A window chosen by a pager (the window manager's activation, as a task
+// bar asks for it) with a key typed at once: Alt+F4 closes it and opens
+// nothing, its own key (own) is acted on there.
+struct PagerKey {
+    const char* name;
+    int window;  // its code
+    const char* key;
+    const OwnKey* own = nullptr;
+};
+
+const OwnKey kCoarseGrid{122, [] { return Sm::IfLoaded() ? Sm::IfLoaded()->grid : nullptr; }};
+
+const PagerKey kPagerKeys[] = {
+    {"the geometry window", 114, "alt+F4"}, {"the geometry window", 114, "s", &kSegments},
+    {"the pattern window", 115, "alt+F4"},  {"the pattern window", 115, "j", &kIndicator},
+    {"the Smith chart", 122, "alt+F4"},     {"the Smith chart", 122, "g", &kCoarseGrid},
+};
+
 struct KeysCase {
     When when;
     std::vector<std::string> keys;
     const char* what;  // what the first key starts (for the name)
+    const OwnKey* own = nullptr;
 };
 
 QWidget* WindowOf(int code) {
@@ -434,6 +468,26 @@ protected:
                          }});
     }
 
+    // The window's own key, the last typed, acted on there: the window in
+    // control, its entry's tick no longer what it was (ticked before).
+    void ActedOnIn(const OwnKey& own, std::shared_ptr<bool> ticked, const std::string& round,
+                   std::vector<Step>& steps) {
+        const auto changed = [&own, ticked] { return own.ticked() && own.ticked()->isChecked() != *ticked; };
+        // (Acted on once the window's loop has it; in control once things settle.)
+        steps.push_back(
+            {"own key acted on" + round,
+             OrGivenUp(
+                 [this, changed, settled = SettledIn(own.window, [&own] { return WindowOf(own.window); })] {
+                     return typist.Done() && changed() && settled();
+                 }),
+             [this, &own, changed, round] {
+                 if (!changed() || !WaitsIn(own.window) || !Active(WindowOf(own.window)))
+                     m_wrong.push_back(round + ": the last key not acted on in its window: " + Standing());
+             }});
+    }
+
+    void AddChosenByPager(const PagerKey& row, const std::string& round, std::vector<Step>& steps);
+
     static constexpr qint64 kGiveUpMs = 40000;
     // A step's condition that also holds once kGiveUpMs have passed since
     // it was first asked; the step's action then says what went wrong.
@@ -455,11 +509,11 @@ protected:
 };
 
 // The codes the loop is to act on for the keys (F1 reaches no loop: the
-// window shows the help itself).
-std::vector<int> CodesOf(const std::vector<std::string>& keys) {
+// window shows the help itself; a window's own key is its loop's).
+std::vector<int> CodesOf(const std::vector<std::string>& keys, const OwnKey* own) {
     std::vector<int> codes;
-    for (const std::string& key : keys)
-        if (key != "F1") codes.push_back(kCodes.at(key));
+    for (std::size_t i = 0; i + (own ? 1 : 0) < keys.size(); ++i)
+        if (keys[i] != "F1") codes.push_back(kCodes.at(keys[i]));
     return codes;
 }
 
@@ -480,6 +534,9 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
         {kIdle, {"F4", "ctrl+F4"}, "grid editor"},
         {kIdle, {"F1", "F3"}, "the help"},
         {kIdle, {"F3", "F1", "F4"}, "the help"},
+        {kIdle, {"F1", "F3", "s"}, "the help", &kSegments},
+        {kIdle, {"F1", "F5", "g"}, "the help", &kGainChart},
+        {kIdle, {"F1", "F4", "j"}, "the help", &kIndicator},
         {kDuringRun, {"r", "F3", "F4"}, "a run"},
         {kDuringRun, {"F11", "F9"}, "a run"},
         {kAfterGenerate, {"F3", "F4"}, "Generate's Enter"},
@@ -495,14 +552,18 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
             Ready(round, steps);
             std::vector<std::string> xdotool{"key", "--delay", pace};
             xdotool.insert(xdotool.end(), c.keys.begin(), c.keys.end());
-            const std::vector<int> given = CodesOf(c.keys);
+            const std::vector<int> given = CodesOf(c.keys, c.own);
             if (c.when == kIdle) {
-                steps.back().act = [this, act = steps.back().act, keys = c.keys] {
+                steps.back().act = [this, act = steps.back().act, keys = c.keys, own = c.own] {
                     act();
                     if (keys.front() == "Escape") dialogs.msgAnswers.push_back(platform::AnsNo);
+                    // (Each view from its defaults: the window's own key ticks its entry.)
+                    if (own) PatViewReset = GeoViewReset = ChartReset = -1;
                 };
                 TypeAndCheck(
                     round, xdotool, given, [] { return static_cast<QWidget*>(M::IfLoaded()); }, steps);
+                // (The views start from their defaults: the entry unticked.)
+                if (c.own) ActedOnIn(*c.own, std::make_shared<bool>(false), round, steps);
             } else if (c.when == kDuringRun) {
                 steps.push_back({"F7" + round, [] { return true; }, Key(118)});
                 steps.push_back({"Generate" + round, [] { return Shown(Gen::IfLoaded()); },
@@ -519,10 +580,57 @@ void KeyRoadsTest::TypeTheTable(std::initializer_list<const char*> paces) {
             }
         }
     }
+    for (const PagerKey& row : kPagerKeys) {
+        const std::string round =
+            " (" + std::to_string(++n) + ": " + row.name + " chosen by a pager, " + row.key + " at once)";
+        Ready(round, steps);
+        AddChosenByPager(row, round, steps);
+    }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
+
+// The window opened, the main window in front again (a while after, so
+// that the window manager's activation of the window is the user's
+// choice), then the window chosen by a pager with the key typed at once.
+void KeyRoadsTest::AddChosenByPager(const PagerKey& row, const std::string& round, std::vector<Step>& steps) {
+    const auto window = [&row] { return WindowOf(row.window); };
+    steps.push_back({"opened" + round, [] { return true; }, Key(row.window)});
+    auto since = std::make_shared<QElapsedTimer>();
+    steps.push_back({"in front" + round, InFront(window), [since] {
+                         since->start();
+                         Press(113);
+                     }});
+    auto ticked = std::make_shared<bool>();
+    auto before = std::make_shared<std::vector<std::string>>();
+    steps.push_back(
+        {"chosen and the key typed" + round,
+         [this, since, fronted = Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); })]() mutable {
+             return since->elapsed() > kToldApartAfterMs && hidden->AWhileAgo() && fronted();
+         },
+         [this, &row, window, ticked, before] {
+             *ticked = row.own && row.own->ticked()->isChecked();
+             *before = ShownWindows();
+             m_acted.clear();
+             typist.Start({"windowactivate", std::to_string(Id(window())), "key", row.key});
+         }});
+    if (row.own) {
+        ActedOnIn(*row.own, ticked, round, steps);
+        return;
+    }
+    steps.push_back(
+        {"closed" + round, OrGivenUp([this, window] { return typist.Ended() && Idle() && !Shown(window()); }),
+         [this, window, round, before] {
+             if (Shown(window())) m_wrong.push_back(round + ": the window stays: " + Standing());
+             for (const int code : m_acted)
+                 if (code == 115 || code == 915)
+                     m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
+             for (const std::string& title : ShownWindows())
+                 if (std::find(before->begin(), before->end(), title) == before->end())
+                     m_wrong.push_back(round + ": opened '" + title + "'");
+         }});
 }
 
 TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) { TypeTheTable({"300"}); }
@@ -1170,42 +1278,116 @@ TEST_F(KeyRoadsTest, KeysTypedAsABoxOpensAreTheBoxs) {
     EXPECT_EQ(m_wrong, std::vector<std::string>{});
 }
 
-// F1 in a setting's input box (Settings > Char-impedance) shows the help;
-// once the help is closed the box has the keys again and answers what is
-// typed into it.
+// How the user goes back from the help to the box it was shown over.
+enum BackToBox { kHelpClosed, kFieldClicked, kBoxTitleClicked, kOkClicked, kBoxAltTab, kBoxPager };
+const char* const kBackNames[] = {
+    "the help closed", "a click on the field", "a click on the title bar", "a click on OK",
+    "Alt+Tab",         "a pager's choice"};
+
+// The xdotool commands that go back to the box.
+std::vector<std::string> BackTo(BackToBox back, QWidget& box) {
+    const auto click = [](const QWidget* w) -> std::vector<std::string> {
+        const QPoint at = w->mapToGlobal(w->rect().center());
+        return {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"};
+    };
+    switch (back) {
+        case kHelpClosed:
+            return {};
+        case kFieldClicked:
+            return click(box.findChild<QLineEdit*>());
+        case kBoxTitleClicked:
+            return TitleBarClick(box);
+        case kOkClicked:
+            return click(box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        case kBoxAltTab:
+            return {"key", "alt+Tab"};
+        case kBoxPager:
+            break;
+    }
+    return {"windowactivate", std::to_string(Id(&box))};
+}
+
+// F1 in a setting's input box (Settings > Char-impedance, Input Power)
+// shows the help; the box gets the keys back as the user chooses it (a
+// click on its field, its title bar or OK, Alt+Tab, a pager's choice) or
+// closes the help, and answers what is typed into it (OK: the value it
+// showed). The help, modal over the box, kept the keys until it was closed.
 TEST_F(KeyRoadsTest, F1InASettingsBoxShowsTheHelpAndTheBoxAnswers) {
+    struct Setting {
+        const char* name;
+        std::function<QAction*()> item;
+    };
+    const Setting settings[] = {{"Char-impedance", [] { return M::IfLoaded()->Z0i; }},
+                                {"Input Power", [] { return M::IfLoaded()->pwer; }}};
     RealBoxes boxes;
     std::vector<Step> steps;
-    Ready("", steps);
-    const auto boxHasTheKeys = [] {
-        QWidget* box = QApplication::activeModalWidget();
-        return box && Active(box);
+    const auto box = []() -> QInputDialog* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* input = qobject_cast<QInputDialog*>(w); input && input->isVisible()) return input;
+        return nullptr;
     };
-    steps.push_back({"Char-impedance chosen", [] { return true; },
-                     [&boxes] {
-                         platform::SetDialogLayer(&boxes);
-                         // (Chosen as a click does, out of the script's step: the box waits in it.)
-                         QTimer::singleShot(0, M::IfLoaded()->Z0i, &QAction::trigger);
-                     }});
-    steps.push_back({"F1 in the box", boxHasTheKeys, [this] { typist.Start({"key", "F1"}); }});
-    steps.push_back({"the help", [] { return Shown(HelpWin::IfLoaded()); },
-                     [] { testsupport::CloseByWindowManager(Id(HelpWin::IfLoaded())); }});
-    steps.push_back({"75 typed in the box",
-                     [boxHasTheKeys] { return !HelpWin::IfLoaded() && boxHasTheKeys(); },
-                     [this] {
+    const auto boxHasTheKeys = [box] { return box() && Active(box()); };
+    for (const Setting& setting : settings) {
+        for (const BackToBox back :
+             {kHelpClosed, kFieldClicked, kBoxTitleClicked, kOkClicked, kBoxAltTab, kBoxPager}) {
+            const std::string round = std::string(" (") + setting.name + ", " + kBackNames[back] + ")";
+            Ready(round, steps);
+            steps.push_back({setting.name + std::string(" chosen") + round, [] { return true; },
+                             [&boxes, &setting] {
+                                 boxes.answers.clear();
+                                 platform::SetDialogLayer(&boxes);
+                                 // (Chosen as a click does, out of the script's step: the box waits in it.)
+                                 QTimer::singleShot(0, setting.item(), &QAction::trigger);
+                             }});
+            auto shown = std::make_shared<std::string>();
+            steps.push_back({"F1 in the box" + round, boxHasTheKeys, [this, box, shown] {
+                                 *shown = box()->textValue().toStdString();
+                                 typist.Start({"key", "F1"});
+                             }});
+            // (Beside the box, so that a click finds it.)
+            steps.push_back({"the help" + round, [box] { return box() && Active(HelpWin::IfLoaded()); },
+                             [box] {
+                                 HelpWin& help = *HelpWin::IfLoaded();
+                                 const QRect at = box()->frameGeometry();
+                                 help.move(at.right() + 20, at.top());
+                             }});
+            steps.push_back({"back to the box" + round,
+                             [box] {
+                                 const HelpWin* help = HelpWin::IfLoaded();
+                                 return box() && help &&
+                                        !help->frameGeometry().intersects(box()->frameGeometry());
+                             },
+                             [this, box, back] {
+                                 if (back == kHelpClosed)
+                                     testsupport::CloseByWindowManager(Id(HelpWin::IfLoaded()));
+                                 else
+                                     typist.Start(BackTo(back, *box()));
+                             }});
+            if (back != kOkClicked) {
+                steps.push_back(
+                    {"75 typed in the box" + round,
+                     OrGivenUp([this, boxHasTheKeys] { return typist.Ended() && boxHasTheKeys(); }),
+                     [this, round, boxHasTheKeys] {
+                         if (!boxHasTheKeys())
+                             m_wrong.push_back(round + ": the box did not get the keys back: " + Standing());
                          typist.Start({"key", "--delay", "100", "ctrl+a", "7", "5", "Return"});
                      }});
-    steps.push_back({"answered",
-                     OrGivenUp([this, &boxes] { return typist.Ended() && Idle() && !boxes.answers.empty(); }),
-                     [this, &boxes] {
-                         if (QWidget* box = QApplication::activeModalWidget()) {
-                             m_wrong.push_back("the box is still open");
-                             box->close();
-                         }
-                         if (boxes.answers != std::vector<std::string>{"75"})
-                             m_wrong.push_back("answered " + ::testing::PrintToString(boxes.answers));
-                         platform::SetDialogLayer(&dialogs);
-                     }});
+            }
+            steps.push_back(
+                {"answered" + round,
+                 OrGivenUp([this, &boxes] { return typist.Ended() && Idle() && !boxes.answers.empty(); }),
+                 [this, &boxes, round, back, shown] {
+                     if (QWidget* open = QApplication::activeModalWidget()) {
+                         m_wrong.push_back(round + ": the box is still open");
+                         open->close();
+                     }
+                     const std::string answer = back == kOkClicked ? *shown : "75";
+                     if (boxes.answers != std::vector<std::string>{answer})
+                         m_wrong.push_back(round + ": answered " + ::testing::PrintToString(boxes.answers));
+                     platform::SetDialogLayer(&dialogs);
+                 }});
+        }
+    }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
     Run((root / "models/runs.nec").string(), std::move(steps));

@@ -210,6 +210,41 @@ TEST_F(MailboxTest, AChoiceClaimsOverAClaimNotYetGiven) {
     EXPECT_FALSE(ClaimPassedByChoice());
 }
 
+// A window that closes withdraws its claim that no wait has given yet (over
+// an empty slot, over the busy mark, lined up behind a claim the loop acts
+// on); its code given by the user, or another window's claim, stays.
+TEST_F(MailboxTest, AClosedWindowsClaimIsWithdrawn) {
+    ClaimControl(115, true);
+    WithdrawClaim(115);
+    EXPECT_EQ(KeyQueue, (Slots{0, 0}));
+
+    ClaimControl(114, false);
+    WithdrawClaim(115);
+    EXPECT_EQ(KeyQueue, (Slots{114, 0}));
+
+    ResetMailbox();
+    PostKey(115, 0);
+    WithdrawClaim(115);
+    EXPECT_EQ(KeyQueue, (Slots{115, 0}));
+
+    ResetMailbox();
+    MarkBusy();
+    ClaimControl(115, true);
+    WithdrawClaim(115);
+    EXPECT_EQ(KeyQueue, (Slots{kBusyMark, 0}));
+    EXPECT_EQ(EndBusy(0), 0);
+
+    ResetMailbox();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { ClaimControl(120, false); }, Qt::QueuedConnection);
+    WaitKey(1);
+    ClaimControl(115, true);
+    ASSERT_EQ(KeyQueue, (Slots{120, 115}));
+    WithdrawClaim(115);
+    EXPECT_EQ(KeyQueue, (Slots{120, 0}));
+    EXPECT_FALSE(ClaimPassedByChoice());
+}
+
 // A key typed while the loop opens a window is taken out of line for that
 // window only when it is the next one the user gave; the rest stay in turn.
 TEST_F(MailboxTest, TakeWaitingTakesOnlyTheNextKeyTheUserGave) {

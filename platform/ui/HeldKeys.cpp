@@ -1,0 +1,67 @@
+#include "platform/ui/HeldKeys.h"
+
+#include <QGuiApplication>
+#include <utility>
+
+namespace platform {
+
+namespace {
+// The window (or a control of it) got the keys.
+bool FocusCame(const xcb_focus_in_event_t& focus, xcb_window_t window) {
+    return focus.event == window && focus.mode != XCB_NOTIFY_MODE_GRAB &&
+           focus.detail != XCB_NOTIFY_DETAIL_POINTER;
+}
+}  // namespace
+
+HeldKeys::HeldKeys(QWidget& window, std::function<bool()> hold)
+    : m_window(&window), m_hold(std::move(hold)) {}
+
+bool HeldKeys::Filter(const xcb_generic_event_t& event) {
+    const auto window = m_window ? static_cast<xcb_window_t>(m_window->internalWinId()) : xcb_window_t{0};
+    switch (event.response_type & 0x7f) {
+        case XCB_FOCUS_IN:
+            if (!m_reached && window != 0 &&
+                FocusCame(reinterpret_cast<const xcb_focus_in_event_t&>(event), window)) {
+                m_reached = true;
+                for (xcb_key_press_event_t& held : std::exchange(m_held, {})) SendAgain(held, window);
+            }
+            return false;
+        case XCB_KEY_PRESS:
+            return Held(reinterpret_cast<const xcb_key_press_event_t&>(event), window);
+        default:
+            return false;
+    }
+}
+
+void HeldKeys::GiveBack() {
+    m_reached = m_givenBack = true;
+    for (xcb_key_press_event_t& held : std::exchange(m_held, {})) SendAgain(held, held.event);
+}
+
+// Whether the press is set aside (or sent again) to reach the window in turn.
+bool HeldKeys::Held(const xcb_key_press_event_t& press, xcb_window_t window) {
+    if ((press.response_type & 0x80) != 0 && m_sent > 0) {  // one sent again comes back
+        --m_sent;
+        return false;
+    }
+    if (!m_reached) {
+        if (window == 0 || press.event == window || !m_hold()) return false;
+        m_held.push_back(press);
+        return true;
+    }
+    if (m_sent == 0) return false;
+    SendAgain(press, m_givenBack ? press.event : window);
+    return true;
+}
+
+void HeldKeys::SendAgain(xcb_key_press_event_t press, xcb_window_t to) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || to == 0) return;
+    press.event = to;
+    press.child = XCB_NONE;
+    xcb_send_event(x11->connection(), 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&press));
+    xcb_flush(x11->connection());
+    ++m_sent;
+}
+
+}  // namespace platform
