@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -393,10 +394,12 @@ std::unique_ptr<HeldKeys> g_pagerKeys;
 // request out (a key typed in the same instant as the choice). Should it
 // not carry it out within a while, they go where the server handed them.
 void ChosenByPager(QWidget& window) {
-    if (!window.isVisible() || g_keysWith == &window || QApplication::activeModalWidget()) return;
+    if (!window.isVisible() || QApplication::activeModalWidget()) return;
     if (g_pagerKeys && !g_pagerKeys->Reached()) g_pagerKeys->GiveBack();
     const qint64 at = Clock().elapsed();
-    g_pagerKeys = std::make_unique<HeldKeys>(window, [at] { return Clock().elapsed() - at <= kEchoMs; });
+    // (A window that has the keys already gets no new ones.)
+    g_pagerKeys = std::make_unique<HeldKeys>(
+        window, [at] { return Clock().elapsed() - at <= kEchoMs; }, g_keysWith == &window);
     QTimer::singleShot(kEchoMs, qApp, [held = g_pagerKeys.get()] {
         if (g_pagerKeys.get() == held && !held->Reached()) held->GiveBack();
     });
@@ -418,34 +421,43 @@ void TakePagerRequests() {
 // manager's WM_TAKE_FOCUS is looked at, and passed on.
 class ActivatedByFocusOnly : public QAbstractNativeEventFilter {
 public:
-    ActivatedByFocusOnly(xcb_atom_t request, xcb_atom_t protocols, xcb_atom_t takeFocus)
-        : m_request(request), m_protocols(protocols), m_takeFocus(takeFocus) {}
+    ActivatedByFocusOnly(xcb_atom_t request, xcb_atom_t protocols, xcb_atom_t takeFocus,
+                         xcb_atom_t deleteWindow)
+        : m_request(request), m_protocols(protocols), m_takeFocus(takeFocus), m_deleteWindow(deleteWindow) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) TakePagerRequests();
+        const std::uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_KEY_PRESS) TakePagerRequests();
         if (g_pagerKeys && g_pagerKeys->Filter(*event)) return true;
-        if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+        if (kind == XCB_FOCUS_IN) {
             const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             QWidget* window = WindowWithId(in->event);
             if (window && KeysGiven(*in)) NoteKeysGiven(*window);
             return false;
         }
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        if (kind == XCB_MAP_NOTIFY) {
             if (QWidget* window = WindowWithId(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window))
                 Entry(*window).mapSeen = true;
             return false;
         }
-        if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY) {
+        if (kind == XCB_UNMAP_NOTIFY) {
             if (QWidget* window = WindowWithId(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window))
                 NoteUnmapped(*window);
             return false;
         }
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        if (kind != XCB_CLIENT_MESSAGE) return false;
         const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (client->type == m_protocols && client->data.data32[0] == m_takeFocus) {
             if (QWidget* window = WindowWithId(client->window)) TakeFocus(*window);
+        }
+        // The window manager closes the window it gave the keys last for
+        // keys (Alt+F4) typed as a pager chose another: the chosen window is
+        // closed.
+        if (client->type == m_protocols && client->data.data32[0] == m_deleteWindow) {
+            TakePagerRequests();
+            if (g_pagerKeys && g_pagerKeys->TakeClose(*client)) return true;
         }
         return client->type == m_request;
     }
@@ -461,6 +473,7 @@ private:
     xcb_atom_t m_request;
     xcb_atom_t m_protocols;
     xcb_atom_t m_takeFocus;
+    xcb_atom_t m_deleteWindow;
 };
 
 // The windows are watched from the application's start, so that each
@@ -475,7 +488,8 @@ void WatchActivations() {
     const xcb_atom_t request = x11::Atom(connection, "_NET_ACTIVE_WINDOW");
     if (request == XCB_ATOM_NONE) return;
     qApp->installNativeEventFilter(new ActivatedByFocusOnly(request, x11::Atom(connection, "WM_PROTOCOLS"),
-                                                            x11::Atom(connection, "WM_TAKE_FOCUS")));
+                                                            x11::Atom(connection, "WM_TAKE_FOCUS"),
+                                                            x11::Atom(connection, "WM_DELETE_WINDOW")));
     // (For the program's run: the connection stays open.)
     g_pagerRequests = new x11::PagerRequests;
     if (!*g_pagerRequests) return;

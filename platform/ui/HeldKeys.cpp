@@ -13,55 +13,83 @@ bool FocusCame(const xcb_focus_in_event_t& focus, xcb_window_t window) {
 }
 }  // namespace
 
-HeldKeys::HeldKeys(QWidget& window, std::function<bool()> hold)
-    : m_window(&window), m_hold(std::move(hold)) {}
+HeldKeys::HeldKeys(QWidget& window, std::function<bool()> hold, bool reached)
+    : m_window(&window), m_hold(std::move(hold)), m_reached(reached) {}
+
+xcb_window_t HeldKeys::Window() const {
+    return m_window ? static_cast<xcb_window_t>(m_window->internalWinId()) : xcb_window_t{0};
+}
 
 bool HeldKeys::Filter(const xcb_generic_event_t& event) {
-    const auto window = m_window ? static_cast<xcb_window_t>(m_window->internalWinId()) : xcb_window_t{0};
+    const xcb_window_t window = Window();
     switch (event.response_type & 0x7f) {
         case XCB_FOCUS_IN:
             if (!m_reached && window != 0 &&
                 FocusCame(reinterpret_cast<const xcb_focus_in_event_t&>(event), window)) {
                 m_reached = true;
-                for (xcb_key_press_event_t& held : std::exchange(m_held, {})) SendAgain(held, window);
+                for (const Held& held : std::exchange(m_held, {})) SendAgain(held, window);
             }
             return false;
         case XCB_KEY_PRESS:
-            return Held(reinterpret_cast<const xcb_key_press_event_t&>(event), window);
+            return Holds(reinterpret_cast<const xcb_key_press_event_t&>(event), window);
         default:
             return false;
     }
 }
 
+bool HeldKeys::TakeClose(const xcb_client_message_event_t& close) {
+    const xcb_window_t window = Window();
+    if (!m_typed || m_givenBack || window == 0 || close.window == window || !m_hold()) return false;
+    Held held;
+    held.close = true;
+    held.message = close;
+    if (m_reached)
+        SendAgain(held, window);
+    else
+        m_held.push_back(held);
+    return true;
+}
+
 void HeldKeys::GiveBack() {
     m_reached = m_givenBack = true;
-    for (xcb_key_press_event_t& held : std::exchange(m_held, {})) SendAgain(held, held.event);
+    for (const Held& held : std::exchange(m_held, {}))
+        SendAgain(held, held.close ? held.message.window : held.press.event);
 }
 
 // Whether the press is set aside (or sent again) to reach the window in turn.
-bool HeldKeys::Held(const xcb_key_press_event_t& press, xcb_window_t window) {
+bool HeldKeys::Holds(const xcb_key_press_event_t& press, xcb_window_t window) {
     if ((press.response_type & 0x80) != 0 && m_sent > 0) {  // one sent again comes back
         --m_sent;
         return false;
     }
+    m_typed = true;
+    Held held;
+    held.press = press;
     if (!m_reached) {
         if (window == 0 || press.event == window || !m_hold()) return false;
-        m_held.push_back(press);
+        m_held.push_back(held);
         return true;
     }
     if (m_sent == 0) return false;
-    SendAgain(press, m_givenBack ? press.event : window);
+    SendAgain(held, m_givenBack ? press.event : window);
     return true;
 }
 
-void HeldKeys::SendAgain(xcb_key_press_event_t press, xcb_window_t to) {
+void HeldKeys::SendAgain(Held held, xcb_window_t to) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || to == 0) return;
-    press.event = to;
-    press.child = XCB_NONE;
-    xcb_send_event(x11->connection(), 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&press));
+    const char* event = nullptr;
+    if (held.close) {
+        held.message.window = to;
+        event = reinterpret_cast<const char*>(&held.message);
+    } else {
+        held.press.event = to;
+        held.press.child = XCB_NONE;
+        event = reinterpret_cast<const char*>(&held.press);
+        ++m_sent;
+    }
+    xcb_send_event(x11->connection(), 0, to, XCB_EVENT_MASK_NO_EVENT, event);
     xcb_flush(x11->connection());
-    ++m_sent;
 }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // aside before Qt sees them (Qt would act on them in that window, or drop
 // them there when it is blocked by the window on its way, a box) and sent
 // again to the window once it has the keys, in the order typed; a key
-// typed into it meanwhile waits behind them.
+// typed into it meanwhile waits behind them. So may the window manager's
+// close of another window that such keys (Alt+F4) asked for.
 #pragma once
 #include <xcb/xcb.h>
 
@@ -17,29 +18,43 @@ namespace platform {
 class HeldKeys {
 public:
     // hold: whether a press the server hands another window now is the
-    // window's (asked as each comes, until the window has the keys).
-    HeldKeys(QWidget& window, std::function<bool()> hold);
+    // window's (asked as each comes, until the window has the keys);
+    // reached: the window has them already.
+    HeldKeys(QWidget& window, std::function<bool()> hold, bool reached = false);
 
     // Looks at an X event of the program's connection before Qt does (a
     // native event filter passes each on): whether it is taken, a press
     // set aside or sent again.
     bool Filter(const xcb_generic_event_t& event);
+    // The window manager's close (WM_DELETE_WINDOW) of another window that
+    // comes after keys typed for the window (Alt+F4, which the window
+    // manager takes for the window it gave the keys last): whether it is
+    // taken, to close the window in turn with the keys, once it has them.
+    bool TakeClose(const xcb_client_message_event_t& close);
     // Whether the window has had the keys.
     bool Reached() const { return m_reached; }
-    // The window does not get the keys: the presses set aside go to the
-    // windows the server handed them, in turn, and no more are held.
+    // The window does not get the keys: what was set aside goes to the
+    // windows it was meant for, in turn, and nothing more is held.
     void GiveBack();
 
 private:
-    bool Held(const xcb_key_press_event_t& press, xcb_window_t window);
-    void SendAgain(xcb_key_press_event_t press, xcb_window_t to);
+    // A press, or a close, set aside.
+    struct Held {
+        bool close = false;
+        xcb_key_press_event_t press{};
+        xcb_client_message_event_t message{};
+    };
+    bool Holds(const xcb_key_press_event_t& press, xcb_window_t window);
+    void SendAgain(Held held, xcb_window_t to);
+    xcb_window_t Window() const;
 
     QPointer<QWidget> m_window;
     std::function<bool()> m_hold;
     bool m_reached = false;  // the window has had the keys (or they were given back)
     bool m_givenBack = false;
-    std::vector<xcb_key_press_event_t> m_held;  // presses set aside until then
-    int m_sent = 0;                             // presses sent again, still to come back
+    bool m_typed = false;      // a key was typed meanwhile
+    std::vector<Held> m_held;  // set aside until then
+    int m_sent = 0;            // presses sent again, still to come back
 };
 
 }  // namespace platform

@@ -36,10 +36,18 @@ public:
         m_wm = Spawn({"openbox", "--sm-disable"}, -1);
         platform::x11::Connection x;
         m_ready = m_wm > 0 && x && x.WaitOnRoot([&] { return WmAnnounced(x); }, kStartMs) && WmManages(x);
+        if (m_ready) Current() = this;
     }
     ~XSession() {
+        if (Current() == this) Current() = nullptr;
         Stop(m_wm);
         Stop(m_server);
+    }
+    // The session that runs (the one the test main started for the program's
+    // windows), or null.
+    static XSession*& Current() {
+        static XSession* current = nullptr;
+        return current;
     }
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

@@ -5,13 +5,20 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
+#include <csignal>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/core/EventPump.h"
 #include "platform/ui/Activation.h"
+#include "platform/x11/Keyboard.h"
+#include "platform/x11/Windows.h"
 #include "platform/x11/Xcb.h"
 #include "support/XSession.h"
 
@@ -216,6 +223,89 @@ TEST(ActivationTest, AWindowShownBehindLeavesTheKeysWhereTheyAre) {
         EXPECT_EQ(XFocus(), Id(front)) << "showing " << showing;
         EXPECT_TRUE(front.isActiveWindow()) << "showing " << showing;
     }
+}
+
+// A window that notes the text of the keys it gets and whether it was
+// closed.
+class Noting : public QWidget {
+public:
+    std::string keys;
+    bool closed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys += event->text().toStdString(); }
+    void closeEvent(QCloseEvent* event) override {
+        closed = true;
+        QWidget::closeEvent(event);
+    }
+};
+
+// What a pager's choice meets as the window manager carries it out late:
+// the window manager held (stopped) while a pager asks for the window
+// chosen and keys are typed, so that the X server hands them to the window
+// that has the keys; then it carries the choice out (or not, released
+// once the test has seen what it is after).
+class LateChoice {
+public:
+    LateChoice(Noting& had, Noting& chosen) {
+        if (!ShowSideBySide(had, chosen) || !testsupport::XSession::Current()) return;
+        PumpUntil([] { return false; }, 1600);
+        testsupport::XSession::Current()->SignalWindowManager(SIGSTOP);
+        RequestActive(Id(chosen), 2);
+        m_ready = true;
+    }
+    ~LateChoice() { Release(); }
+    explicit operator bool() const { return m_ready; }
+    // The window manager goes on.
+    void Release() {
+        if (std::exchange(m_ready, false)) testsupport::XSession::Current()->SignalWindowManager(SIGCONT);
+    }
+
+private:
+    bool m_ready = false;
+};
+
+// Keys typed as a pager chooses a window, which the X server hands the
+// window that had the keys before the window manager carried the choice
+// out, are the chosen window's, in the order typed, and so is the window
+// manager's Alt+F4 meanwhile (it closes the window it gave the keys last:
+// the chosen one closes).
+TEST(ActivationTest, KeysTypedAsAPagerChoosesAWindowAreThatWindows) {
+    using platform::x11::Key;
+    Noting had, chosen;
+    LateChoice choice(had, chosen);
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(platform::x11::Type({{0, Key::None, U'a'}, {0, Key::None, U'b'}}));
+    PumpUntil([] { return false; }, 300);
+    platform::x11::Close(Id(had));  // (as the window manager's Alt+F4 would, for the window it gave the keys)
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(had.keys, "");
+    choice.Release();
+    EXPECT_TRUE(PumpUntil([&] { return chosen.keys == "ab" && chosen.closed; }, 10000))
+        << "the chosen window got '" << chosen.keys << "', closed " << chosen.closed;
+    EXPECT_EQ(had.keys, "");
+    EXPECT_FALSE(had.closed);
+}
+
+// Keys held for a window the window manager does not give the keys to
+// within a while go to the window the X server handed them, in turn; a
+// close with no key typed since the choice is the window's own.
+TEST(ActivationTest, KeysHeldForAWindowThatDoesNotGetThemGoWhereTheyWereTyped) {
+    using platform::x11::Key;
+    Noting had, chosen;
+    LateChoice choice(had, chosen);
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(platform::x11::Type({{0, Key::None, U'a'}}));
+    EXPECT_TRUE(PumpUntil([&] { return had.keys == "a"; }, 10000)) << "got '" << had.keys << "'";
+    EXPECT_EQ(chosen.keys, "");
+    choice.Release();
+
+    Noting third, fourth;
+    LateChoice untyped(third, fourth);
+    ASSERT_TRUE(untyped);
+    platform::x11::Close(Id(third));
+    EXPECT_TRUE(PumpUntil([&] { return third.closed; }, 10000));
+    EXPECT_FALSE(fourth.closed);
 }
 
 }  // namespace
