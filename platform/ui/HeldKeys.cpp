@@ -1,6 +1,8 @@
 #include "platform/ui/HeldKeys.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -11,6 +13,10 @@ bool FocusCame(const xcb_focus_in_event_t& focus, xcb_window_t window) {
     return focus.event == window && focus.mode != XCB_NOTIFY_MODE_GRAB &&
            focus.detail != XCB_NOTIFY_DETAIL_POINTER;
 }
+
+// The server's time a is not after b (the times wrap around).
+bool NotAfter(xcb_timestamp_t a, xcb_timestamp_t b) { return static_cast<std::int32_t>(a - b) <= 0; }
+bool Before(xcb_timestamp_t a, xcb_timestamp_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 }  // namespace
 
 HeldKeys::HeldKeys(QWidget& window, std::function<bool()> hold, bool reached)
@@ -32,6 +38,9 @@ bool HeldKeys::Filter(const xcb_generic_event_t& event) {
             return false;
         case XCB_KEY_PRESS:
             return Holds(reinterpret_cast<const xcb_key_press_event_t&>(event), window);
+        case XCB_KEY_RELEASE:
+            Released(reinterpret_cast<const xcb_key_release_event_t&>(event));
+            return false;
         default:
             return false;
     }
@@ -39,7 +48,8 @@ bool HeldKeys::Filter(const xcb_generic_event_t& event) {
 
 bool HeldKeys::TakeClose(const xcb_client_message_event_t& close) {
     const xcb_window_t window = Window();
-    if (!m_typed || m_givenBack || window == 0 || close.window == window || !m_hold()) return false;
+    if (m_givenBack || window == 0 || close.window == window || !KeyDownAt(close.data.data32[1]) || !m_hold())
+        return false;
     Held held;
     held.close = true;
     held.message = close;
@@ -62,7 +72,7 @@ bool HeldKeys::Holds(const xcb_key_press_event_t& press, xcb_window_t window) {
         --m_sent;
         return false;
     }
-    m_typed = true;
+    m_typed.push_back({press.detail, press.time});
     Held held;
     held.press = press;
     if (!m_reached) {
@@ -73,6 +83,24 @@ bool HeldKeys::Holds(const xcb_key_press_event_t& press, xcb_window_t window) {
     if (m_sent == 0) return false;
     SendAgain(held, m_givenBack ? press.event : window);
     return true;
+}
+
+void HeldKeys::Released(const xcb_key_release_event_t& release) {
+    for (Stroke& stroke : m_typed) {
+        if (stroke.key != release.detail || stroke.released) continue;
+        stroke.up = release.time;
+        stroke.released = true;
+    }
+}
+
+// Whether a key typed since was down at the time (a close's time; the
+// current time, 0, is now). A key let go within the same millisecond
+// counts as down: the close comes for a key typed with it.
+bool HeldKeys::KeyDownAt(xcb_timestamp_t time) const {
+    return std::any_of(m_typed.begin(), m_typed.end(), [time](const Stroke& stroke) {
+        if (time == XCB_CURRENT_TIME) return !stroke.released;
+        return NotAfter(stroke.down, time) && !(stroke.released && Before(stroke.up, time));
+    });
 }
 
 void HeldKeys::SendAgain(Held held, xcb_window_t to) {

@@ -26,10 +26,12 @@ public:
     // native event filter passes each on): whether it is taken, a press
     // set aside or sent again.
     bool Filter(const xcb_generic_event_t& event);
-    // The window manager's close (WM_DELETE_WINDOW) of another window that
-    // comes after keys typed for the window (Alt+F4, which the window
-    // manager takes for the window it gave the keys last): whether it is
-    // taken, to close the window in turn with the keys, once it has them.
+    // The window manager's close (WM_DELETE_WINDOW) of another window done
+    // for keys typed for the window (Alt+F4, a key of which was down as the
+    // window manager closed the window it gave the keys last): whether it
+    // is taken, to close the window in turn with the keys, once it has
+    // them. A close done once the keys were let go (a click on the other
+    // window's close button) is that window's.
     bool TakeClose(const xcb_client_message_event_t& close);
     // Whether the window has had the keys.
     bool Reached() const { return m_reached; }
@@ -44,7 +46,17 @@ private:
         xcb_key_press_event_t press{};
         xcb_client_message_event_t message{};
     };
+    // A key typed since: when it went down and, once seen, up (the
+    // server's times).
+    struct Stroke {
+        xcb_keycode_t key = 0;
+        xcb_timestamp_t down = 0;
+        xcb_timestamp_t up = 0;
+        bool released = false;
+    };
     bool Holds(const xcb_key_press_event_t& press, xcb_window_t window);
+    void Released(const xcb_key_release_event_t& release);
+    bool KeyDownAt(xcb_timestamp_t time) const;
     void SendAgain(Held held, xcb_window_t to);
     xcb_window_t Window() const;
 
@@ -52,9 +64,9 @@ private:
     std::function<bool()> m_hold;
     bool m_reached = false;  // the window has had the keys (or they were given back)
     bool m_givenBack = false;
-    bool m_typed = false;      // a key was typed meanwhile
-    std::vector<Held> m_held;  // set aside until then
-    int m_sent = 0;            // presses sent again, still to come back
+    std::vector<Stroke> m_typed;  // the keys typed meanwhile
+    std::vector<Held> m_held;     // set aside until then
+    int m_sent = 0;               // presses sent again, still to come back
 };
 
 }  // namespace platform

@@ -268,16 +268,15 @@ private:
 // Keys typed as a pager chooses a window, which the X server hands the
 // window that had the keys before the window manager carried the choice
 // out, are the chosen window's, in the order typed, and so is the window
-// manager's Alt+F4 meanwhile (it closes the window it gave the keys last:
-// the chosen one closes).
+// manager's Alt+F4 typed then (should it close the window it gave the keys
+// last, the chosen one closes).
 TEST(ActivationTest, KeysTypedAsAPagerChoosesAWindowAreThatWindows) {
     using platform::x11::Key;
     Noting had, chosen;
     LateChoice choice(had, chosen);
     ASSERT_TRUE(choice);
-    ASSERT_TRUE(platform::x11::Type({{0, Key::None, U'a'}, {0, Key::None, U'b'}}));
-    PumpUntil([] { return false; }, 300);
-    platform::x11::Close(Id(had));  // (as the window manager's Alt+F4 would, for the window it gave the keys)
+    ASSERT_TRUE(
+        platform::x11::Type({{0, Key::None, U'a'}, {0, Key::None, U'b'}, {platform::x11::ModAlt, Key::F4}}));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(had.keys, "");
     choice.Release();
@@ -289,7 +288,8 @@ TEST(ActivationTest, KeysTypedAsAPagerChoosesAWindowAreThatWindows) {
 
 // Keys held for a window the window manager does not give the keys to
 // within a while go to the window the X server handed them, in turn; a
-// close with no key typed since the choice is the window's own.
+// close with no key typed since the choice, or once the keys typed were
+// let go (a click on the window's close button), is the window's own.
 TEST(ActivationTest, KeysHeldForAWindowThatDoesNotGetThemGoWhereTheyWereTyped) {
     using platform::x11::Key;
     Noting had, chosen;
@@ -306,6 +306,17 @@ TEST(ActivationTest, KeysHeldForAWindowThatDoesNotGetThemGoWhereTheyWereTyped) {
     platform::x11::Close(Id(third));
     EXPECT_TRUE(PumpUntil([&] { return third.closed; }, 10000));
     EXPECT_FALSE(fourth.closed);
+    untyped.Release();
+
+    Noting fifth, sixth;
+    LateChoice letGo(fifth, sixth);
+    ASSERT_TRUE(letGo);
+    ASSERT_TRUE(platform::x11::Type({{0, Key::None, U'c'}}));
+    letGo.Release();
+    ASSERT_TRUE(PumpUntil([&] { return sixth.keys == "c"; }, 10000)) << "got '" << sixth.keys << "'";
+    platform::x11::Close(Id(fifth));
+    EXPECT_TRUE(PumpUntil([&] { return fifth.closed; }, 10000));
+    EXPECT_FALSE(sixth.closed);
 }
 
 }  // namespace
