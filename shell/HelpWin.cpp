@@ -112,7 +112,7 @@ bool HelpWin::ShowDocument(const std::string& path) {
     // pager) and answers it with the help open.
     QWidget* modal = QApplication::activeModalWidget();
     QWindow* over = modal && modal != this ? modal->windowHandle() : nullptr;
-    (void)winId();
+    (void)winId();  // (its native window, which is made the dialog's)
     if (windowHandle()->transientParent() != over) {
         hide();
         windowHandle()->setTransientParent(over);

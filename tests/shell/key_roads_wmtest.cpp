@@ -31,6 +31,7 @@
 #include "EngineLoop.h"
 #include "WmSteps.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/WindowGrab.h"
 #include "shell/HelpWin.h"
 #include "shell/lib/WinSys.h"
 #include "support/Tools.h"
@@ -1340,22 +1341,25 @@ TEST_F(KeyRoadsTest, F1InASettingsBoxShowsTheHelpAndTheBoxAnswers) {
                                  QTimer::singleShot(0, setting.item(), &QAction::trigger);
                              }});
             auto shown = std::make_shared<std::string>();
-            steps.push_back({"F1 in the box" + round, boxHasTheKeys, [this, box, shown] {
+            auto boxFrame = std::make_shared<QRect>();  // (as the X server has it)
+            steps.push_back({"F1 in the box" + round, boxHasTheKeys, [this, box, shown, boxFrame] {
                                  *shown = box()->textValue().toStdString();
+                                 *boxFrame = platform::ActiveFrameRect();
                                  typist.Start({"key", "F1"});
                              }});
             // (Beside the box, so that a click finds it.)
+            auto helpShown = std::make_shared<QElapsedTimer>();
             steps.push_back({"the help" + round, [box] { return box() && Active(HelpWin::IfLoaded()); },
-                             [box] {
-                                 HelpWin& help = *HelpWin::IfLoaded();
-                                 const QRect at = box()->frameGeometry();
-                                 help.move(at.right() + 20, at.top());
+                             [helpShown, boxFrame] {
+                                 helpShown->start();
+                                 HelpWin::IfLoaded()->move(boxFrame->right() + 20, boxFrame->top());
                              }});
+            // (Once the window manager moved it, and told apart from its showing.)
             steps.push_back({"back to the box" + round,
-                             [box] {
-                                 const HelpWin* help = HelpWin::IfLoaded();
-                                 return box() && help &&
-                                        !help->frameGeometry().intersects(box()->frameGeometry());
+                             [box, helpShown, boxFrame] {
+                                 return box() && Active(HelpWin::IfLoaded()) &&
+                                        helpShown->elapsed() > kToldApartAfterMs &&
+                                        !platform::ActiveFrameRect().intersects(*boxFrame);
                              },
                              [this, box, back] {
                                  if (back == kHelpClosed)
