@@ -282,6 +282,7 @@ public:
         for (std::size_t i = 0; i < End && m_gs.size() < gs.size(); ++i)
             if (Card[i] == "GS") m_gs.push_back({i, gs[m_gs.size()]});
         HeadEnd = Exec = Stop = End;
+        Nx = std::find(Card.begin(), Card.begin() + static_cast<std::ptrdiff_t>(End), "NX") - Card.begin();
         bool patch = false;
         // The loader ends the deck at an SC card before any patch: what
         // follows is never read. NX ends the first run.
@@ -306,6 +307,10 @@ public:
     std::vector<std::string> Card;
     std::size_t End = 0, HeadEnd = 0, Exec = 0;
     std::size_t Stop = 0;   // where the loader's read ends (End where it reads to the end)
+    // The first NX card (End: none). The cards after it count the wires of
+    // a structure of their own, which the engine builds anew: the rows the
+    // loader gave them name segments among the first structure's wires.
+    std::size_t Nx = 0;
     bool ReadEnds = false;  // the loader's read ends at HeadEnd (an SC card before any patch)
 
     // The factors that scale the lengths of a card standing before line at
@@ -751,6 +756,22 @@ std::vector<bool> KeptInOrder(const std::vector<int>& to, const std::vector<std:
 // line, go as GW cards after the first run's wire cards or, asGw, in place
 // of its wire and copy cards (dropEnd: of all before it). An arc or helix
 // has no card that takes a move, nor one to be written anew: it is named.
+// Whether the count of wire row c (of the rows CadRows gives) is one the
+// auto-segmentation gave it on the way, not asked for: the wire has the
+// length it was read with (moved, or stretched and brought back), so the
+// count follows no change of its own.
+bool AutoSegsUnasked(const std::vector<double>& was, const std::vector<double>& now, std::size_t c) {
+    if (now[1] == was[1]) return false;
+    const auto length = [](const std::vector<double>& v) {
+        return std::hypot(v[5] - v[2], v[6] - v[3], v[7] - v[4]);
+    };
+    if (std::abs(length(now) - length(was)) > 1e-9 * std::max(length(now), length(was))) return false;
+    std::size_t at = 0;
+    for (int d = 1; d <= WirCnt; ++d)
+        if (WireTab.Tag[d] < kFirstReservedTag && at++ == c) return IsAutoSegs(d, static_cast<int>(now[1]));
+    return false;
+}
+
 void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origins* origins, bool asGw,
                 std::size_t dropEnd, const Rows& was, const Rows& now, int& ek) {
     const auto& card = plan.Card;
@@ -808,6 +829,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             plan.Name("GA/GH", {i});  // an arc's card cannot take a move
             continue;
         }
+        if (AutoSegsUnasked(was.Val[k], v, static_cast<std::size_t>(c))) plan.NameLine(i);
         const Factors scale = plan.ScaleAt(i);
         plan.Replace(i, whole[k] ? MovedLine(plan.Text(i), card[i], was.Val[k], v, scale)
                                  : Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
@@ -1148,6 +1170,23 @@ void DropNetworksOnGone(Plan& plan, const Rows& wires) {
         if (OfKind(CadDeck::kNetworks, plan.Card[i])) DropNetworkOnGone(plan, i, read);
 }
 
+// A card after NX whose row the user kept: it keeps the segments it named
+// among its own structure's wires (whatever the first structure's wires
+// did to its row), and takes the values the user typed; one the user placed
+// anew is written as its row now holds it.
+void LaterStructureCard(Plan& plan, CadDeck::Kind kind, std::size_t i, const std::vector<double>& was,
+                        std::vector<double> now, int row) {
+    if (IsPlaced(kind, row)) {
+        plan.MarkPlaced(i);
+    } else {
+        for (const Ref& r : RefsOf(kind)) {
+            now[r.tag] = was[r.tag];
+            now[r.seg] = was[r.seg];
+        }
+    }
+    if (now != was) Rewrite(plan, i, plan.Card[i], was, now);
+}
+
 // Lines, loads, sources or networks: the k-th card of the kind in the deck
 // (later runs included) gave row k; rows the user added (no network: the
 // editor adds none) follow the first run's cards of the kind.
@@ -1197,6 +1236,10 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             const std::string& card = plan.Card[at[k]];
             if (c < 0) {
                 plan.Drop(at[k], true);
+                continue;
+            }
+            if (at[k] > plan.Nx) {
+                LaterStructureCard(plan, kind, at[k], base.Val[k], cur.Val[c], c + 1);
                 continue;
             }
             // A card on a deleted wire goes, named: the user deleted the
@@ -1267,7 +1310,8 @@ void KeepPrints(Plan& plan, const Rows& wires) {
         after.push_back({static_cast<int>(now.Val[c][0]),
                          static_cast<int>(now.Val[c][1]),
                          {to[c] >= 0 ? to[c] : -1 - static_cast<long long>(c)}});
-    for (std::size_t i = 0; i < plan.End; ++i) {
+    // A later structure's print cards count its own wires: they stay as read.
+    for (std::size_t i = 0; i < plan.Nx; ++i) {
         if ((plan.Card[i] != "PT" && plan.Card[i] != "PQ") || plan.Dropped(i)) continue;
         const std::string& line = plan.Text(i);
         const std::optional<int> tag = PlainField(line, 3), first = PlainField(line, 4),
@@ -1435,10 +1479,12 @@ std::vector<double> CadGround() {
 
 namespace {
 std::set<std::pair<int, int>> placed;  // kind, row: MarkPlaced
+std::map<int, int> autoSegs;           // row, count: MarkAutoSegs
 }  // namespace
 
 void CadDeck::Take(std::vector<std::string> lines, const std::string& comment) {
     placed.clear();
+    autoSegs.clear();
     m_lines = std::move(lines);
     m_comment = comment;
     for (int k = 0; k < kKinds; ++k) m_rows[k] = CadRows(static_cast<Kind>(k));
@@ -1511,3 +1557,15 @@ void PlacedRowDropped(CadDeck::Kind kind, int row) {
 }
 
 bool IsPlaced(CadDeck::Kind kind, int row) { return placed.count({kind, row}) > 0; }
+
+void MarkAutoSegs(int row, int segs) {
+    if (segs > 0)
+        autoSegs[row] = segs;
+    else
+        autoSegs.erase(row);
+}
+
+bool IsAutoSegs(int row, int segs) {
+    const auto it = autoSegs.find(row);
+    return it != autoSegs.end() && it->second == segs;
+}

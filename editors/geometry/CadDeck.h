@@ -78,6 +78,16 @@ void MarkPlaced(CadDeck::Kind kind, int row);
 void PlacedRowDropped(CadDeck::Kind kind, int row);
 bool IsPlaced(CadDeck::Kind kind, int row);
 
+// The wire rows (1..) whose segment count the auto-segmentation gave them
+// on a change of their length since the deck was read or saved (segs; 0:
+// the count is the user's again, set in the Seg box or by Redo
+// segmentation). The save's question names the card of a wire that still
+// has that count where it differs from the count read and the wire's
+// length is the one read: nobody asked for it (a wire stretched takes the
+// density's count as the user's edit).
+void MarkAutoSegs(int row, int segs);
+bool IsAutoSegs(int row, int segs);
+
 // The current rows of one kind from the model tables (the wires and
 // networks the loader adds for ports and matching left out: the run
 // preparation adds them, the deck has no card for them).

@@ -125,6 +125,7 @@ bool SetWireSegs(int w, const std::string& text) {
     int n = 0;
     if (!TypedWhole(text, IntFieldTyped("Seg", 1), n)) return false;
     ReSegment(w, n, false);
+    MarkAutoSegs(w, 0);
     DeckDirty = -1;
     return true;
 }

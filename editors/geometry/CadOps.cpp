@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadFields.h"
 #include "model/GeoCards.h"
 #include "model/SegFollow.h"
@@ -79,6 +80,7 @@ void SegsUpd(const CadCore& c, int w) {
     // A count the table cannot hold is not stored.
     if (b == a || b > kMaxShort) return;
     ReSegment(w, static_cast<int>(b), true);
+    MarkAutoSegs(w, static_cast<int>(b));
 }
 
 void ReSegment(int w, int segs, bool keepPlace) {
@@ -188,7 +190,10 @@ void RedoSeg(CadCore& c) {
     if (SegsPerHalfWave > 0) {
         c.ResizeSel();
         for (int i = 1; i <= WirCnt; ++i)
-            if (c.WireSel[i] == 3) SegsUpd(c, i);
+            if (c.WireSel[i] == 3) {
+                SegsUpd(c, i);
+                MarkAutoSegs(i, 0);  // asked for
+            }
         DeckDirty = -1;
     }
     SegsPerHalfWave = kept;

@@ -22,6 +22,7 @@ int SetSegs(int w);
 // Re-segments wire w after its length changed (nothing when c.NoAutoSeg):
 // a wire that must grow takes the next multiple of its count, and the
 // sources, loads, line and network ends on it keep their relative place.
+// The count is marked as the editor's own (MarkAutoSegs) for the save.
 void SegsUpd(const CadCore& c, int w);
 // Gives wire w segs segments. The sources, loads, line and network ends
 // (NT, CP) on the other wires of its tag (or counted over the structure,

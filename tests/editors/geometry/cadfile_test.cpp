@@ -2506,6 +2506,25 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
                             "FR 0 1 0 0 300",
                             "XQ",
                             "EN"};
+    const DeckLines groups{"CM two ex groups",
+                           "CE",
+                           "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                           "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                           "GE 0",
+                           "EX 0 1 5 0 1 0",
+                           "LD 4 2 3 3 50 0",
+                           "EX 0 2 5 0 1 0",
+                           "FR 0 1 0 0 250",
+                           "XQ",
+                           "EN"};
+    // Wire 2 moved 5 cm along X by its two end boxes, through a longer wire.
+    const auto moveBoth = [](Cad& cad) {
+        Freq = 250;  // the density (Low) and its wavelength
+        SegsPerHalfWave = 10;
+        cad.Core().CurWire = 2;
+        ASSERT_TRUE(MoveWireEnd(cad.Core(), 0, "0.3", "", false));
+        ASSERT_TRUE(MoveWireEnd(cad.Core(), 3, "0.3", "", false));
+    };
     struct Case {
         const char* what;
         DeckLines deck;
@@ -2514,6 +2533,20 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
         const char* named = nullptr;  // the card the question names (answered Yes)
     };
     const std::vector<Case> cases{
+        // The second structure's cards count its own wires.
+        {"a first structure's wire re-segmented, the second structure as read", segedit::kTwoStructures,
+         [](Cad&) { ASSERT_TRUE(SetWireSegs(2, "7")); },
+         With(segedit::kTwoStructures, 3, "GW 2 7 0.25 0 -0.3 0.25 0 0.3 0.001")},
+        {"a wire moved by its end boxes, no auto-segmentation", groups,
+         [&](Cad& cad) {
+             cad.Core().NoAutoSeg = true;
+             moveBoth(cad);
+         },
+         With(groups, 3, "GW 2 9 0.3 0 -0.3 0.3 0 0.3 0.001")},
+        {"a wire moved by its end boxes, re-segmented on the way", groups, moveBoth,
+         With(With(With(groups, 3, "GW 2 11 0.3 0 -0.3 0.3 0 0.3 0.001"), 6, "LD 4 2 4 4 50 0"), 7,
+              "EX 0 2 6 0 1 0"),
+         "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"},
         {"a thick wire re-segmented", thick, [](Cad&) { ASSERT_TRUE(SetWireSegs(2, "3")); },
          With(thick, 3, "GW 2 3 0 0 0.25 0 0.015 0.25 0.002")},
         {"a wire made thick", thick, [](Cad&) { ASSERT_TRUE(SetWireRadius(1, "70")); },
