@@ -942,14 +942,23 @@ SaveEdits LinesFrom(const std::vector<std::string>& read, const std::vector<std:
     return edits;
 }
 
-bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title) {
+bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title, bool handOver) {
     if (moved.empty()) return true;
-    std::string text =
-        "Saved so, these cards would act otherwise than in the file (another segment, another group "
-        "of cards, another value, or left out or added by the editor), though no field typed asks "
-        "for it:\n";
+    std::string text = std::string(handOver ? "Handed on so" : "Saved so") +
+                       ", these cards would act otherwise than in the file (another segment, another group "
+                       "of cards, another value, or left out or added by the editor), though no field typed "
+                       "asks for it:\n";
     for (const std::string& line : moved) text += "\n" + line;
-    text += "\n\nSave anyway? No keeps the file as it is.";
+    text += handOver ? "\n\nHand the deck on anyway? No stays in the editor."
+                     : "\n\nSave anyway? No keeps the file as it is.";
     return platform::MsgBox(text, platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2,
                             title) == platform::AnsYes;
+}
+
+bool HandOverCheck::Accepted(const std::vector<std::string>& deck,
+                             const std::function<std::vector<std::string>()>& moved, const std::string& title) {
+    if (m_passed && *m_passed == deck) return true;
+    if (!MovedCardsAccepted(moved(), title, true)) return false;
+    m_passed = deck;
+    return true;
 }

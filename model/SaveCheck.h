@@ -23,6 +23,8 @@
 // A wire the editor wrote as a line of its own (a copy written out) is the
 // wire read that lies where it lies.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,4 +86,22 @@ std::vector<int> PlaceFields(const std::string& line);
 // The question before a save that would move cards: it names them by
 // their lines and asks whether to save all the same. True when moved is
 // empty or the user answers Yes; the default answer, No, keeps the file.
-bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title);
+// handOver: the deck goes to a run or to the other windows, not to its
+// file (No then keeps the editor).
+bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title, bool handOver = false);
+
+// The same question before an editor hands its deck on, asked once for a
+// deck: a deck that moves nothing, or that the user let go on, is not
+// asked about again until it changes.
+class HandOverCheck {
+public:
+    // deck: the lines about to be handed on; moved: the check's names for
+    // them, worked out only when the deck is another than the last let go.
+    bool Accepted(const std::vector<std::string>& deck, const std::function<std::vector<std::string>()>& moved,
+                  const std::string& title);
+    // The deck read changed (saved, opened): nothing was let go on yet.
+    void Forget() { m_passed.reset(); }
+
+private:
+    std::optional<std::vector<std::string>> m_passed;
+};

@@ -159,6 +159,23 @@ void WindowToFront(CodeWindow& window) {
     if (open) platform::AskActivation(window);
 }
 
+// The deck an open editor holds goes to a run only through the check a
+// save passes, whichever window asked for the run (the editor's own keys
+// and button, the main window's, a matching tool's): false when the user
+// keeps the editor at its question (or a box refused its text).
+bool EditorDeckHandedOn() {
+    switch (EditorOpen) {
+        case CardEditor:
+            return !Ed::IfLoaded() || Ed::IfLoaded()->HandsOn();
+        case GeometryEditor:
+            return !Cad::IfLoaded() || Cad::IfLoaded()->HandsOn();
+        case GridEditor:
+            return !FrmGrd::IfLoaded() || FrmGrd::IfLoaded()->HandsOn();
+        default:
+            return true;
+    }
+}
+
 // The card editor's wait: the next code, the keys typed as it opened
 // typed into it.
 void WaitInEditor(QWidget& editor) {
@@ -690,6 +707,10 @@ Next CommandLoop::Edit(int kind) {
 Next CommandLoop::Generate() {
     if (ModelExtIs(".out")) {
         KeyQueue[0] = 0;
+        return Next::Tail;
+    }
+    if (m_curWin != kGenerate && !EditorDeckHandedOn()) {
+        KeyQueue[0] = kEditor;
         return Next::Tail;
     }
     if (m_curWin != kGenerate && Gen::ShowModal()) {

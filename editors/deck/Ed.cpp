@@ -555,15 +555,20 @@ constexpr int kReadRole = Qt::UserRole + 1;
 void Ed::TakeAsRead() {
     m_readLines = Lines();
     for (int row = 0; row < EndRow(); ++row) Lst->item(row)->setData(kReadRole, row);
+    m_handOver.Forget();
 }
 
-bool Ed::MovesAccepted() const {
+std::vector<std::string> Ed::Moved() const {
     std::vector<int> from;
     for (int row = 0; row < EndRow(); ++row) {
         const QVariant at = Lst->item(row)->data(kReadRole);
         from.push_back(at.isValid() ? at.toInt() : -1);
     }
-    return MovedCardsAccepted(MovedCards(m_readLines, LinesFrom(m_readLines, Lines(), from)), kTitle);
+    return MovedCards(m_readLines, LinesFrom(m_readLines, Lines(), from));
+}
+
+bool Ed::HandsOn() {
+    return StoreLine() && m_handOver.Accepted(Lines(), [this] { return Moved(); }, kTitle);
 }
 
 // --- showing a line ---
@@ -996,7 +1001,7 @@ bool Ed::SaveDeck() {
         return false;
     }
     if (ext == ".ant") AskName = -1;
-    if (!MovesAccepted()) return false;
+    if (!MovedCardsAccepted(Moved(), kTitle)) return false;
     if (AskName) {
         AskName = 0;
         std::string folder = ModelDir, name = ModelName, chosenExt = ModelExt;
@@ -1051,6 +1056,7 @@ void Ed::New_Click() {
     Lst->clear();
     new QListWidgetItem(Lst);
     m_readLines.clear();
+    m_handOver.Forget();
     KeyQueue[0] = 0;
     PendLine = 0;
     ModelName = "_new";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editors/deck/ed/EdLine.h"
+#include "model/SaveCheck.h"
 #include "shell/CodeWindow.h"
 #include "shell/lib/FileHelpers.h"
 
@@ -62,6 +63,10 @@ public:
 
     // The deck lines (bytes, the end line left out).
     std::vector<std::string> Lines() const;
+    // Before the deck in the list goes to a run: the line shown is stored
+    // and the deck passes the check a save passes; false when a box
+    // refused its text or the user keeps the editor at the question.
+    bool HandsOn();
 
     // Menu handlers of the File and Options menus.
     void New_Click();
@@ -232,7 +237,7 @@ private:
     // a save (model/SaveCheck.h).
     std::vector<std::string> m_readLines;
     void TakeAsRead();
-    // The lines a save would move without an edit of theirs are named in
-    // a question first: false when the user keeps the file.
-    bool MovesAccepted() const;
+    // The lines a save would move without an edit of theirs (MovedCards).
+    std::vector<std::string> Moved() const;
+    HandOverCheck m_handOver;
 };

@@ -554,9 +554,7 @@ void FrmGrd::Scan() {
             // A deck the check refuses keeps the editor: no older or
             // emptied model gets shown or computed in its place.
             FrmGrd* open = IfLoaded();
-            // The deck handed to a run passes the check a save passes.
-            if (open && ((code == kGenerateCode && !MovedCardsAccepted(open->m_deck.Moved(), "")) ||
-                         !open->UpdGeo())) {
+            if (open && !open->HandsOn()) {
                 KeyQueue[0] = 0;
                 continue;
             }
@@ -565,6 +563,19 @@ void FrmGrd::Scan() {
         }
         typedIn.TypeIn();
     }
+}
+
+bool FrmGrd::HandsOn() {
+    CloseEdit(m_deck.CurGrid);
+    // The cards the editor cannot keep are asked about by the save: handed
+    // on, every card is judged by the check.
+    std::vector<std::string> lines;
+    m_deck.DataWrite([&lines](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
+    if (!m_handOver.Accepted(lines, [this] { return m_deck.Moved(false); }, "")) return false;
+    return UpdGeo();
 }
 
 bool FrmGrd::UpdGeo() {
@@ -607,7 +618,10 @@ bool FrmGrd::SaveDeck() {
     // changes marked, so that the save question still guards them.
     const std::string path = folder + name + extension;
     const bool saved = m_held.Save(path, [&] { return m_deck.DataWrite(path); });
-    if (saved) m_deck.Rebase();
+    if (saved) {
+        m_deck.Rebase();
+        m_handOver.Forget();
+    }
     if (saved && !m_deck.LeftOut().empty()) {
         // The rows and cards left out go from the grids and panels too.
         m_deck.ForgetLeftOut();
@@ -627,6 +641,7 @@ bool FrmGrd::SaveDeck() {
 bool FrmGrd::ReadModelDeck() {
     const std::string path = ModelDir + ModelName + ModelExt;
     m_held.Take(path);
+    m_handOver.Forget();
     return m_deck.DataReadFile(path);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editors/deck/grd/GrdDeck.h"
+#include "model/SaveCheck.h"
 #include "shell/EditorWindow.h"
 #include "shell/lib/FileHelpers.h"
 
@@ -41,6 +42,11 @@ public:
     // from it; DeckDirty keeps its value. False, with the model left as it
     // was, when the deck check refuses the grids.
     bool UpdGeo();
+    // Hands the grids on (to a run, or the windows that read the model
+    // while the editor is open) through UpdGeo once the deck passed the
+    // check a save passes; false, handing nothing on, when the user keeps
+    // the editor at its question.
+    bool HandsOn();
     // "Nec-file has changed, save changes ?": 0 Cancel, -1 Yes (saved) or No.
     int AskSave();
     // Save (and Save As when SaveAsFlag is set): true when the deck was written.
@@ -177,6 +183,7 @@ private:
     int m_curCol = 1;
     bool m_gridReady = false;
     HeldFile m_held;            // the deck file as it was read or saved last
+    HandOverCheck m_handOver;
     int m_shownRenumbered = 0;  // the deck's Renumbered when the grids were last shown
     bool m_keepTip = false;
     bool m_syncing = false;   // panels being shown: their handlers stay quiet

@@ -536,6 +536,7 @@ bool Cad::KeepDeck() {
     const std::string path = ModelDir + ModelName + ModelExt;
     std::vector<std::string> lines;
     m_deck.Clear();
+    m_handOver.Forget();
     if (!deck || OutLoaded != 0 || ModelName.empty()) return true;
     if (!LoadLines(path, 1, lines)) return FilExist(path) == 0;
     // A file of no card is no deck: the loader read none of its lines, and
@@ -631,6 +632,7 @@ int Cad::SavNec() {
     }
     // The file written is the deck the next save keeps.
     if (m_deck.Held()) m_deck.Take(std::move(written), m_comment);
+    m_handOver.Forget();
     DeckDirty = 0;
     SymCnt = SymPre;
     setWindowTitle(Q(EdCaption()));
@@ -1385,22 +1387,31 @@ Cad::Then Cad::Command(int code) {
 // which Generate and the other windows read while the editor is open. When
 // it cannot be written, the editor stays, so no older deck gets computed.
 Cad::Then Cad::HandOver(int code) {
-    // A value the box being typed into refuses keeps the editor.
-    if (!TypedTaken()) {
-        KeyQueue[0] = 0;
-        return Then::Wait;
-    }
-    GrdSync();
-    CntSegs();
-    // The deck handed to a run passes the check a save passes.
-    const bool run = code == 118;
-    if ((run && m_deck.Held() && !MovedCardsAccepted(m_deck.Moved(m_comment), "Zemio")) ||
-        !WriteDeck(EditorDeckPath())) {
+    if (!HandsOn()) {
         KeyQueue[0] = 0;
         return Then::Wait;
     }
     KeyQueue[0] = code;
     return Then::Leave;
+}
+
+bool Cad::HandsOn() {
+    // A value the box being typed into refuses keeps the editor.
+    if (!TypedTaken()) return false;
+    GrdSync();
+    CntSegs();
+    if (m_deck.Held()) {
+        // The editor's own question about the cards it cannot keep belongs
+        // to the save: handed on, every card is judged by the check.
+        std::vector<std::string> lines;
+        WriteLines([&lines](const std::string& line) {
+            lines.push_back(line);
+            return true;
+        });
+        if (!m_handOver.Accepted(lines, [this] { return m_deck.Moved(m_comment, false); }, "Zemio"))
+            return false;
+    }
+    return WriteDeck(EditorDeckPath());
 }
 
 bool Cad::TypedTaken() {

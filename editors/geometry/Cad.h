@@ -75,6 +75,12 @@ public:
     void info_Click();
     void crea_Click(int i);
     void segs_Click(int i);
+    // Hands the on-screen model on (to a run, or the windows that read the
+    // model while the editor is open): out/temp.nec is written once the
+    // deck passed the check a save passes. False, writing nothing, when a
+    // box being typed into refused its text, the user kept the editor at
+    // the check's question, or the file could not be written.
+    bool HandsOn();
     // The comment box's text, written with the deck. A changed text marks
     // the deck changed.
     void SetComment(const std::string& text);
@@ -224,6 +230,7 @@ private:
     // The deck file as the tables were read from it, or as saved last: a
     // save asks before it writes over another program's changes.
     HeldFile m_held;
+    HandOverCheck m_handOver;
     // The capacity message when the model read from the deck stopped short
     // of it: such a model is never written over its deck.
     std::string m_cut;

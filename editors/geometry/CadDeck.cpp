@@ -1529,7 +1529,7 @@ bool CadDeck::Write(const DeckLineWriter& out, const std::string& comment, std::
     return writing ? plan.Out(out) : true;
 }
 
-std::vector<std::string> CadDeck::Moved(const std::string& comment) const {
+std::vector<std::string> CadDeck::Moved(const std::string& comment, bool leaveAsked) const {
     SaveEdits edits;
     AskedLines asked;
     std::vector<std::string> named, moved;
@@ -1538,7 +1538,7 @@ std::vector<std::string> CadDeck::Moved(const std::string& comment) const {
     // one the write adds: copies written out, an EK card) is asked about
     // there; every other card is judged here.
     for (const ::MovedLine& line : MovedLines(m_lines, edits))
-        if (line.read >= 0 ? !asked.read.count(line.read) : !asked.written.count(line.written))
+        if (!leaveAsked || (line.read >= 0 ? !asked.read.count(line.read) : !asked.written.count(line.written)))
             moved.push_back(line.text);
     return moved;
 }

@@ -41,9 +41,9 @@ public:
     std::vector<std::string> Named(const std::string& comment) const;
     // The cards of the deck as read that a write would move to another
     // wire, place or group though the user placed none of them
-    // (MovedCards of model/SaveCheck.h), by their lines as read, but those
-    // the editor's own question (Named) asks about, line by line.
-    std::vector<std::string> Moved(const std::string& comment) const;
+    // (MovedCards of model/SaveCheck.h), by their lines as read. leaveAsked:
+    // but those the editor's own question (Named) asks about, line by line.
+    std::vector<std::string> Moved(const std::string& comment, bool leaveAsked = true) const;
 
     // A wire, source, load, line or network row as compared and written:
     // wires Tag, Segs, X1..Z2, Rad (metres; an arc's ends are 0 as read);

@@ -338,8 +338,9 @@ public:
     void ForgetLeftOut();
     // The cards of the deck as read that a save would move to another wire,
     // place or group though the user did not edit them (MovedCards of
-    // model/SaveCheck.h), by their lines as read.
-    std::vector<std::string> Moved();
+    // model/SaveCheck.h), by their lines as read. leaveAsked: but those
+    // LeftOut names, which the question about them asks about.
+    std::vector<std::string> Moved(bool leaveAsked = true);
     // After a save to the model's file: the deck the last DataWrite wrote
     // is the deck as read for the next save's check.
     void Rebase();

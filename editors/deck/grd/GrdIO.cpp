@@ -898,11 +898,11 @@ void GrdDeck::Rebase() {
     for (auto& edited : m_edited) edited.clear();
 }
 
-std::vector<std::string> GrdDeck::Moved() {
+std::vector<std::string> GrdDeck::Moved(bool leaveAsked) {
     DataWrite([](const std::string&) { return true; });
     // A card the question about cards left out names, and the save leaves
     // out, is asked about there; a card of the kind it writes is judged.
-    const std::vector<std::string> left = LeftOut();
+    const std::vector<std::string> left = leaveAsked ? LeftOut() : std::vector<std::string>{};
     std::set<int> written;
     for (const WrittenLine& w : m_written.lines) written.insert(w.read);
     std::vector<std::string> moved;

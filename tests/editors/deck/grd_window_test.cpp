@@ -131,8 +131,10 @@ TEST_F(GrdWindow, F7AsksAsASaveDoes) {
     w.GridCtl(2)->SetRow(1);
     QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
     ASSERT_EQ(w.Deck().Grd[2].Rows(), 2);
-    // Yes hands the deck on; No keeps the editor (left with Esc then).
-    for (const int answer : {platform::AnsYes, platform::AnsNo}) {
+    // Yes hands the deck on; the same deck is not asked about again; the
+    // deck changed again is, and No keeps the editor (left with Esc then).
+    for (const int answer : {int{platform::AnsYes}, 0, int{platform::AnsNo}}) {
+        if (answer == platform::AnsNo) w.Deck().PutCel(3, 2, 5, "41");
         root.write("out/temp.nec", "");
         dialogs.calls.clear();
         KeyQueue = {0, 0};
@@ -140,9 +142,13 @@ TEST_F(GrdWindow, F7AsksAsASaveDoes) {
         if (answer == platform::AnsNo) QTimer::singleShot(300, [] { KeyQueue[0] = 27; });
         dialogs.msgAnswers.assign({answer, platform::AnsNo});
         FrmGrd::Scan();
-        ASSERT_FALSE(dialogs.calls.empty());
-        EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
-            << dialogs.calls[0].text;
+        if (answer == 0) {
+            EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
+        } else {
+            ASSERT_FALSE(dialogs.calls.empty());
+            EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
+                << dialogs.calls[0].text;
+        }
         EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
     }
 }

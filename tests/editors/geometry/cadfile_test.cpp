@@ -366,8 +366,9 @@ TEST_F(CadFileTest, TheSaveNamesCardsAnEditMovedOrRegrouped) {
 }
 
 // F7 hands the deck to a run through the check a save passes: the source
-// between two load groups deleted brings the overridden load back; Yes
-// hands the deck on, No keeps the editor.
+// between two load groups deleted brings the overridden load back. Yes
+// hands the deck on; the same deck is not asked about again; the deck
+// changed again is, and No keeps the editor (left with Esc then).
 TEST_F(CadFileTest, F7AsksAsASaveDoes) {
     root.write("groups.nec", Join({"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
                                    "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0", "LD 4 2 5 5 500 0",
@@ -375,7 +376,8 @@ TEST_F(CadFileTest, F7AsksAsASaveDoes) {
     Cad& cad = Open(root / "groups.nec");
     SrcCnt = 0;
     DeckDirty = -1;
-    for (const int answer : {platform::AnsYes, platform::AnsNo}) {
+    for (const int answer : {int{platform::AnsYes}, 0, int{platform::AnsNo}}) {
+        if (answer == platform::AnsNo) LoadTab.V1[2] = 41;
         root.write("out/temp.nec", "");
         dialogs.calls.clear();
         KeyQueue = {0, 0};
@@ -384,9 +386,13 @@ TEST_F(CadFileTest, F7AsksAsASaveDoes) {
         dialogs.msgAnswers.assign({answer, platform::AnsNo});
         int mode = 0;
         cad.DisWed(mode);
-        ASSERT_FALSE(dialogs.calls.empty());
-        EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
-            << dialogs.calls[0].text;
+        if (answer == 0) {
+            EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
+        } else {
+            ASSERT_FALSE(dialogs.calls.empty());
+            EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
+                << dialogs.calls[0].text;
+        }
         EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
     }
 }
