@@ -292,19 +292,31 @@ void GroundLines() {
                    LengthUnitText() + ", radius=" + r);
 }
 
-void TagChecks(bool references) {
+void TagChecks(bool references, const std::vector<StructureStart>& starts) {
     if (references) ReferenceChecks();
+    // Whether the tag is on two wires of the structure that entry i of a
+    // table belongs to.
+    auto dup = [&starts](const std::string& card, int tag, int StructureStart::*entries, int i) {
+        const auto next =
+            std::lower_bound(starts.begin(), starts.end(), i,
+                             [entries](const StructureStart& s, int n) { return s.*entries < n; });
+        const int first = next == starts.begin() ? 1 : std::prev(next)->wires + 1;
+        const int last = next == starts.end() ? WirCnt : next->wires;
+        return DupTag(card, tag, first, last);
+    };
     for (int i = 1; i <= SrcCnt; ++i)
-        if (DupTag("EX", SrcTab.Tag[i])) break;
+        if (dup("EX", SrcTab.Tag[i], &StructureStart::sources, i)) break;
     for (int i = 1; i <= LdCnt; ++i)
         if (LoadTab.Tag[i] != 0 && LoadTab.Seg1[i] == 0 && LoadTab.Seg2[i] == 0 &&
-            DupTag("LD", LoadTab.Tag[i]))
+            dup("LD", LoadTab.Tag[i], &StructureStart::loads, i))
             break;
     for (int i = 1; i <= TlCnt; ++i) {
         std::string entry = "Tr-Line" + FmtInt(i, "##0") + ":" + Str(TlTab.Z0[i]) + " ohms";
         if (Freq > 0 && TlTab.Len[i] > 0)
             entry += ", length=" + FmtNumNear(TlTab.Len[i] / (299.8 / Freq) * 360, 5) + " " + "°";
         DeckView.LstEnvi.push_back(entry);
-        if (DupTag("TL", TlTab.Tag1[i]) || DupTag("TL", TlTab.Tag2[i])) return;
+        if (dup("TL", TlTab.Tag1[i], &StructureStart::lines, i) ||
+            dup("TL", TlTab.Tag2[i], &StructureStart::lines, i))
+            return;
     }
 }

@@ -4,6 +4,14 @@
 // and the checks of the tags that sources, loads and lines refer to.
 #pragma once
 #include <string>
+#include <vector>
+
+// The table counts where a structure of the deck begins (each NX begins
+// one): the wire rows, sources, loads and lines read before it. The engine
+// counts tags per structure, so the second may use the first's tags again.
+struct StructureStart {
+    int wires = 0, sources = 0, loads = 0, lines = 0;
+};
 
 // Empties the list of network ports (NT cards on the reserved tags 9900 and
 // up), as every full read does first.
@@ -24,5 +32,6 @@ void GroundLines();
 // and lines and the lines' entries in the environment list. With
 // references (full reads) first a message for the first source, load or
 // line that names a tag no wire carries or a segment beyond its tag (or,
-// for tag 0, beyond the structure).
-void TagChecks(bool references);
+// for tag 0, beyond the structure). A tag counts among the wires of the
+// structure the card belongs to (starts: one entry per NX, in order).
+void TagChecks(bool references, const std::vector<StructureStart>& starts = {});

@@ -72,7 +72,8 @@ struct ReadState {
     double maxX = 1e-9, maxY = 1e-9;  // largest |x| and |y| of the structure, metres
     long long comments = 0;           // comment lines with text, also those the list did not take
     Complaint unknown, zeroLength;
-    std::vector<std::string> envi;  // the environment list before a run read
+    std::vector<std::string> envi;           // the environment list before a run read
+    std::vector<StructureStart> structures;  // where each NX began one
 };
 
 // Every card of the deck format; other names are reported.
@@ -266,6 +267,7 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "GM" || name == "GR" || name == "GX") return CardAction(name, line);
     if (name == "SP" || name == "SM" || name == "SC") return Patch(st, name, line);
     if (name == "GE") return Ground(st, line);
+    if (name == "NX") st.structures.push_back({WirCnt, SrcCnt, LdCnt, TlCnt});
     if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : ControlCardStop(name);
     if (name == "GC") {
         if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
@@ -367,7 +369,7 @@ void Finish(ReadState& st) {
     DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
     Measure(st);
     CntSegs();
-    TagChecks(st.mode <= 0);
+    TagChecks(st.mode <= 0, st.structures);
     if (st.comments > static_cast<long long>(kCommentRows))
         MsgOut("The deck has" + Str(static_cast<double>(st.comments)) +
                    " comment lines; the comment list shows the first" +

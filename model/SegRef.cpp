@@ -207,9 +207,10 @@ int TagToSeg(int tag, int s, const std::string& card) {
 
 double WirLen(int row) { return Vector::VecLen(Vector::WirDir(row)); }
 
-bool DupTag(const std::string& card, int tag) {
+bool DupTag(const std::string& card, int tag, int first, int last) {
     int count = 0;
-    for (int row = 1; row <= WirCnt; ++row) {
+    if (last < 0 || last > WirCnt) last = WirCnt;
+    for (int row = std::max(1, first); row <= last; ++row) {
         if (WireTab.Tag[row] != tag || ++count < 2) continue;
         MsgOut("Duplicate tag-nr" + Str(tag) + " found. (used in " + card + " card)", platform::MbCritical,
                "");

@@ -94,6 +94,6 @@ int TagToSeg(int tag, int s, const std::string& card = "");
 // Length of a wire row, metres.
 double WirLen(int row);
 
-// True (after a message naming the card) when more than one wire row carries
-// the tag.
-bool DupTag(const std::string& card, int tag);
+// True (after a message naming the card) when more than one wire row among
+// rows first..last (1..WirCnt by default) carries the tag.
+bool DupTag(const std::string& card, int tag, int first = 1, int last = -1);

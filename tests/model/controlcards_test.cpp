@@ -98,6 +98,14 @@ TEST_F(ControlCardsTest, SourcesAndLoads) {
          "EX 0 1 1 0 1 0\nEX 0 1 2 0 1 0\nLD 5 1 0 0 5.8e7\n",
          [] { EXPECT_EQ(SrcCnt, 2); },
          {"Duplicate tag-nr 1 found. (used in EX card)", "Duplicate tag-nr 1 found. (used in LD card)"}},
+        {"tags count per structure: each NX begins one that may use the same tags again",
+         kTwoWires + "EX 0 1 1 0 1 0\nLD 5 1 0 0 5.8e7\nXQ\nNX\nCE\n" + kTwoWires.substr(3) +
+             "EX 0 1 2 0 1 0\nLD 5 2 0 0 5.8e7\nTL 1 1 2 1 50 0\nXQ\n",
+         [] { EXPECT_EQ(SrcCnt, 2); }},
+        {"a tag on two wires of the second structure is named",
+         kTwoWires + "XQ\nNX\nCE\nGW 7 5 0 0 0 0 0 1 .001\nGW 7 5 0 0 2 0 0 3 .001\nGE 0\nEX 0 7 2 0 1 0\n",
+         [] { EXPECT_EQ(SrcCnt, 1); },
+         {"Duplicate tag-nr 7 found. (used in EX card)"}},
     });
 }
 
