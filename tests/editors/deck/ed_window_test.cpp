@@ -786,6 +786,29 @@ TEST_F(EdWindowTest, ASaveNamesACardAnEditMovedInALaterStructureOrThroughASymbol
     }
 }
 
+// Each structure (NX) counts its own tags: a second structure that uses
+// the first's tags again opens and saves without a word, and the file holds
+// the edit as made by hand.
+TEST_F(EdWindowTest, TwoStructuresThatUseTheSameTagsSave) {
+    const std::string deck =
+        "CM two structures\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\n"
+        "GE 0\r\nEX 0 1 5 0 1 0\r\nLD 4 2 5 5 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nNX\r\nCM second\r\nCE\r\n"
+        "GW 1 11 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 11 0.4 0 -0.3 0.4 0 0.3 0.001\r\nGE 0\r\nEX 0 0 17 0 1 0\r\n"
+        "LD 4 2 6 6 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    dialogs.calls.clear();
+    Ed& ed = Open(deck);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+    Select(ed, 0);
+    ed.TxtC->setText("x");
+    ed.DoKey(13, 0);
+    ASSERT_TRUE(ed.Save_Click());
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+    std::string byHand = deck;
+    byHand.replace(0, 17, "CM two structures\t'x");
+    EXPECT_EQ(ModelFile(), byHand);
+    EXPECT_EQ(DeckDirty, 0);
+}
+
 TEST_F(EdWindowTest, CloseAsksAndNoDiscards) {
     Ed& ed = Open("CM a\r\nCE\r\nGW 1 5 0 0 0 0 0 1 .001\r\nEN\r\n");
     Select(ed, 2);
