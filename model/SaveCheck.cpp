@@ -888,7 +888,9 @@ std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const Sa
     const Deck was = Builder(false).Build(before);
     KeyNewWires(was, Builder(true).Build(after), after);
     const Deck now = Builder(false).Build(after);
-    return Judge(read, edits, after).Names(was, now);
+    std::vector<MovedLine> moved = Judge(read, edits, after).Names(was, now);
+    for (const std::string& text : edits.unwritten) moved.push_back({text, -1, -1});
+    return moved;
 }
 
 std::vector<std::string> MovedCards(const std::vector<std::string>& read, const SaveEdits& edits) {

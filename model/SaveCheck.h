@@ -48,12 +48,16 @@ struct SaveEdits {
     // The lines read that the user deleted; any other line read that no
     // written line stands for counts as dropped by the editor.
     std::vector<int> deleted;
+    // What the user holds on screen that the editor cannot write (a grid
+    // row of no card type), each as the editor names it: always named.
+    std::vector<std::string> unwritten;
 };
 
 // The lines whose effect on the antenna the user's edits do not explain:
 // of the deck read, as the file holds them and in its order, and after them
-// the lines the editor added, as they would be written. A place kept along
-// a wire whose segment count changed is the same place, and so is the same
+// the lines the editor added, as they would be written, then what it
+// cannot write (SaveEdits::unwritten). A place kept along a wire whose
+// segment count changed is the same place, and so is the same
 // number on it where the wire still lies where it did; a number past the
 // last segment of its tag names none, and stays so while it stays past it.
 // A field that cannot be worked out (a name no symbol defines) is compared

@@ -26,7 +26,7 @@ struct Case {
 };
 
 SaveEdits Edits(const Case& c) {
-    SaveEdits edits{{}, c.deleted};
+    SaveEdits edits{{}, c.deleted, {}};
     for (std::size_t i = 0; i < c.written.size(); ++i) {
         const int at = c.from.empty() ? static_cast<int>(i) : c.from[i];
         const auto has = [i](const std::vector<int>& list) {

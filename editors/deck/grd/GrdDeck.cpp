@@ -836,6 +836,7 @@ void GrdDeck::ClearData() {
     Pan.CardComment.clear();
     Tail.clear();
     Dropped.clear();
+    m_unknownRows.clear();
     m_lostCopies.clear();
     Pan.ChkEK = true;
     Pan.ChkGD = Pan.ChkScr = Pan.ChkFr = Pan.ChkCP = Pan.ChkKH = false;
@@ -1519,7 +1520,8 @@ void GrdDeck::ForgetLeftOut() {
     LeftOut();
     for (int g = 1; g <= 4; ++g)
         for (int r = Grd[g].Rows() - 2; r >= 1; --r)
-            if (RowGone(g, Grd[g].IdOf(r))) DelRow(g, r);
+            if (RowGone(g, Grd[g].IdOf(r)) || m_unknownRows.count({g, Grd[g].IdOf(r)})) DelRow(g, r);
+    m_unknownRows.clear();
     if (RowGone(5, 0)) Pan.ChkCP = false;
     for (std::size_t i = KeptCards.size(); i-- > 0;)
         if (RowGone(6, static_cast<long long>(i))) {

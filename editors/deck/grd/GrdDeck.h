@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,9 @@ private:
     std::array<std::map<long long, int>, 5> m_readAt;
     std::map<std::string, int> m_cardAt;
     std::vector<int> m_keptAt, m_tailAt;
+    // The rows of cards read that the grids cannot hold (no type shown);
+    // named by LeftOut, and gone from the grids once a save left them out.
+    std::set<std::pair<int, long long>> m_unknownRows;
     // The deck as read (after a save: as written), for the check before
     // the next save (model/SaveCheck.h).
     std::vector<std::string> m_readLines;
@@ -501,6 +505,11 @@ private:
     std::vector<int> TypedFields(int grid, long long id, int at, const std::string& line) const;
     // The lines read whose rows the user deleted from the grids.
     std::vector<int> DeletedRows();
+    // The rows the user added to the geometry, source, load and line grids
+    // that hold text but no card type, so that no line is written for them:
+    // each named by its page, grid and row with its fields, for the check
+    // before a save.
+    std::vector<std::string> UnwrittenRows();
     WireRun m_wires;
     bool m_wiresKnown = true;
     bool m_follow = true;  // off while a deck is read

@@ -362,8 +362,10 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         PutRow(grid, r, std::to_string(r) + "\t" + f);
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
         if (grid > 0) PutCel(grid, r, 1, CardStr(grid, r));
-        if (grid > 0 && GetCel(grid, r, 1).empty())
+        if (grid > 0 && GetCel(grid, r, 1).empty()) {
             Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
+            m_unknownRows.insert({grid, Grd[grid].IdOf(r)});
+        }
         CompleteRow(grid, r, card);
         if (r == 1) {
             CurGrid = grid;
@@ -560,7 +562,7 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
-    m_written = {{}, DeletedRows()};
+    m_written = {{}, DeletedRows(), UnwrittenRows()};
     KeepRowScales();
     m_places.clear();
     // The lines are formed first, so that the symbol rows can go where they
@@ -830,6 +832,28 @@ std::vector<int> GrdDeck::TypedFields(int grid, long long id, int at, const std:
                            [&](int f) { return std::find(places.begin(), places.end(), f) != places.end(); }),
             typed.end());
     return typed;
+}
+
+std::vector<std::string> GrdDeck::UnwrittenRows() {
+    static const char* const pages[] = {"Symbols page", "Geometry page", "Source/Load page, Source(s)",
+                                        "Source/Load page, Load(s)", "Source/Load page, Trans-lines"};
+    std::vector<std::string> rows;
+    for (int g = 1; g <= 4; ++g)
+        for (int r = 1; r <= Grd[g].Rows() - 2; ++r) {
+            // A row read stands for its line, which the check judges; one of
+            // a card the grids cannot hold is named by LeftOut.
+            const long long id = Grd[g].IdOf(r);
+            if (IsCard(CardNum(g, r)) || m_readAt[static_cast<std::size_t>(g)].count(id) ||
+                m_unknownRows.count({g, id}))
+                continue;
+            std::string values =
+                JoinFields(RowFields(g, r, 2, Grd[g].Cols - 2), 0, GetCel(g, r, Grd[g].Cols - 1));
+            if (values.empty()) continue;
+            std::replace(values.begin(), values.end(), '\t', ' ');
+            rows.push_back(std::string(pages[g]) + ", row " + std::to_string(r) +
+                           " (no Type chosen, not written): " + values);
+        }
+    return rows;
 }
 
 std::vector<int> GrdDeck::DeletedRows() {

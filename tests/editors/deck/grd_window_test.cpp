@@ -606,6 +606,7 @@ TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
     EXPECT_EQ(root.read("models/model.nec").find("ZZ"), std::string::npos);
+    EXPECT_EQ(w.GridCtl(2)->Rows(), 2);  // the source row of no type went with its card
     // Saved once, the next save asks nothing.
     const std::size_t asked = dialogs.calls.size();
     EXPECT_TRUE(w.SaveDeck());
@@ -663,6 +664,89 @@ TEST_F(GrdWindow, SaveNamesACardThatWouldLandOnAnotherWire) {
     dialogs.calls.clear();
     EXPECT_TRUE(w.SaveDeck());
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// What the user leaves on a page reaches the check before the save: a row
+// typed in full with no Type chosen (the editor cannot write it) is named
+// by its page and row, and an SY row deleted and typed again as it was,
+// which the editor writes before the source that read the first value of
+// its symbol, names that source. The default keeps the file; Yes saves.
+TEST_F(GrdWindow, TheSaveNamesARowItCannotWriteAndASymbolTypedAgainElsewhere) {
+    const std::string twoWires =
+        "CM\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n";
+    struct Case {
+        const char* what;
+        std::string deck;
+        int grid;
+        std::vector<std::pair<int, std::string>> cells;  // typed into the input row
+        int deleted;                                     // data row deleted first (0: none)
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {"a wire row of no type",
+         twoWires + "EX 0 2 5 0 1 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n",
+         1,
+         {{2, "3"},
+          {3, "9"},
+          {4, "0.5"},
+          {5, "0"},
+          {6, "-0.3"},
+          {7, "0.5"},
+          {8, "0"},
+          {9, "0.3"},
+          {10, "0.001"}},
+         0,
+         "Geometry page, row 3 (no Type chosen, not written): 3 9 0.5 0 -0.3 0.5 0 0.3 0.001"},
+        {"a load row of no type",
+         twoWires + "EX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n",
+         3,
+         {{2, "2"}, {3, "3"}, {4, "3"}, {5, "77"}, {6, "0"}},
+         0,
+         "Source/Load page, Load(s), row 2 (no Type chosen, not written): 2 3 3 77 0"},
+        {"a symbol row deleted and typed again",
+         "CM\r\nCE\r\nSY f=5\r\nSY h=0.3\r\nGW 1 9 0 0 -h 0 0 h 0.001\r\nGW 2 9 0.25 0 -h 0.25 0 h 0.001\r\n"
+         "GE 0\r\nEX 0 1 f 0 1 0\r\nSY f=8\r\nLD 4 2 f f 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n",
+         0,
+         {{1, "f=8"}},
+         3,
+         "EX 0 1 f 0 1 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmGrd& w = Open("", c.deck);
+        w.Tabs()->setCurrentIndex(std::min(c.grid, 2));
+        platform::Grid* grid = w.GridCtl(c.grid);
+        grid->onGotFocus();  // the click into the grid
+        if (c.deleted > 0) {
+            grid->SetRow(c.deleted);
+            int del = 46;
+            w.KeyDown(del, 2);  // Ctrl+Del
+        }
+        for (const auto& [col, text] : c.cells) {
+            grid->SetRow(grid->Rows() - 1 - (col == c.cells.front().first ? 0 : 1));
+            grid->SetCol(col);
+            w.OpenEdit(c.grid, 0);
+            for (const QChar ch : QString::fromStdString(text)) {
+                QKeyEvent key(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(w.TxtE, &key);
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(w.TxtE, &enter);
+            platform::PumpEvents();
+        }
+        DeckDirty = -1;
+        dialogs.calls.clear();
+        EXPECT_FALSE(w.SaveDeck());
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_NE(dialogs.messages().back().find("\n" + c.named + "\n"), std::string::npos)
+            << dialogs.messages().back();
+        EXPECT_EQ(root.read("models/model.nec"), c.deck);
+        dialogs.msgAnswers = {platform::AnsYes};
+        EXPECT_TRUE(w.SaveDeck());
+        dialogs.msgAnswers.clear();
+        w.close();
+        platform::PumpEvents();
+    }
 }
 
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
