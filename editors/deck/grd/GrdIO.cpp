@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <set>
 
 #include "editors/deck/grd/GrdDeck.h"
@@ -139,6 +141,64 @@ bool IsPlacedCard(const std::string& card) {
 }
 
 // The single cards the panels hold, whose comments are kept.
+// The rows of one grid that the user deleted, for the rows typed again as
+// they were: a row that stands for no line read and holds the card of a
+// deleted row, typed back between the rows read that stood around that
+// row, is that row again. It takes the row's identity back, so that it is
+// written where the row stood, as a row cut and pasted back is.
+class TypedAgain {
+public:
+    TypedAgain(GrdGrid& grid, const std::map<long long, int>& readAt,
+               const std::vector<std::string>& readLines)
+        : m_grid(grid) {
+        const int rows = grid.Rows() - 1;
+        m_at.assign(static_cast<std::size_t>(std::max(rows, 1)), -1);
+        m_below.assign(m_at.size() + 1, std::numeric_limits<int>::max());
+        std::set<long long> shown;
+        for (int r = 1; r < rows; ++r) {
+            const long long id = grid.IdOf(r);
+            shown.insert(id);
+            const auto it = readAt.find(id);
+            if (it != readAt.end()) m_at[static_cast<std::size_t>(r)] = it->second;
+        }
+        for (int r = rows - 1; r >= 1; --r) {
+            const int at = m_at[static_cast<std::size_t>(r)];
+            m_below[static_cast<std::size_t>(r)] = at >= 0 ? at : m_below[static_cast<std::size_t>(r) + 1];
+        }
+        for (const auto& [id, at] : readAt)
+            if (!shown.count(id) && at >= 0 && static_cast<std::size_t>(at) < readLines.size())
+                m_deleted[CardShown(readLines[static_cast<std::size_t>(at)])].insert({at, id});
+    }
+
+    // The line read that row r, written as line, stands for again (its
+    // identity taken back); -1 for none. The rows are asked in order.
+    int Claim(int r, const std::string& line) {
+        const auto row = static_cast<std::size_t>(r);
+        if (row >= m_at.size()) return -1;
+        for (std::size_t k = m_above + 1; k < row; ++k)
+            if (m_at[k] >= 0) m_aboveAt = m_at[k];
+        m_above = std::max(m_above, row - 1);
+        if (m_at[row] >= 0) return m_at[row];
+        const auto it = m_deleted.find(CardShown(line));
+        if (it == m_deleted.end()) return -1;
+        const auto found = it->second.upper_bound({m_aboveAt, std::numeric_limits<long long>::max()});
+        if (found == it->second.end() || found->first >= m_below[row + 1]) return -1;
+        const auto [at, id] = *found;
+        it->second.erase(found);
+        m_grid.SetId(r, id);
+        m_at[row] = at;
+        return at;
+    }
+
+private:
+    GrdGrid& m_grid;
+    std::vector<int> m_at;     // per row the line read it stands for, -1 none
+    std::vector<int> m_below;  // per row the first line read at or below it
+    std::size_t m_above = 0;   // the rows above the last asked are looked at
+    int m_aboveAt = -1;        // the last line read above it
+    std::map<std::string, std::set<std::pair<int, long long>>> m_deleted;  // by card: (line read, id)
+};
+
 bool IsPanelCard(const std::string& card) {
     static const char* const cards[] = {"GS", "GE", "GN", "GD", "EK", "KH", "CP", "FR", "GF", "WG", "RP"};
     return std::find(std::begin(cards), std::end(cards), card) != std::end(cards);
@@ -562,7 +622,7 @@ std::string GrdDeck::DataPut(int grid, int row, int first, int last, bool withCo
 
 bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     LeftOut();
-    m_written = {{}, DeletedRows(), UnwrittenRows()};
+    m_written = {{}, {}, UnwrittenRows()};
     KeepRowScales();
     m_places.clear();
     // The lines are formed first, so that the symbol rows can go where they
@@ -579,6 +639,14 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         const auto& at = m_readAt[static_cast<std::size_t>(grid)];
         const auto it = at.find(Grd[grid].IdOf(r));
         return it == at.end() ? -1 : it->second;
+    };
+    // A row of no line read: the line read of the deleted row it was typed
+    // back as, if any.
+    std::vector<TypedAgain> again;
+    for (int g = 0; g <= 4; ++g)
+        again.emplace_back(Grd[g], m_readAt[static_cast<std::size_t>(g)], m_readLines);
+    auto placedAt = [&](int grid, int r, const std::string& line) {
+        return again[static_cast<std::size_t>(grid)].Claim(r, line);
     };
     auto rowPlace = [this](int grid, long long id) {
         return [this, grid, id](int at) { m_readAt[static_cast<std::size_t>(grid)][id] = at; };
@@ -618,10 +686,10 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
         // A row whose cells give no text defines nothing: an empty SY card
         // would not read back as a row.
         const std::string symbol = GetCel(0, r, 1).empty() ? std::string() : DataPut(0, r, 1, 13, true);
+        if (symbol.find_first_not_of(" \t") == std::string::npos) continue;
+        const int at = placedAt(0, r, "SY " + symbol);
         const long long id = Grd[0].IdOf(r);
-        if (symbol.find_first_not_of(" \t") != std::string::npos)
-            symbols.push_back(
-                {readAt(0, r), 0, {"SY " + symbol}, TypedFields(0, id, readAt(0, r), "SY " + symbol), rowPlace(0, id)});
+        symbols.push_back({at, 0, {"SY " + symbol}, TypedFields(0, id, at, "SY " + symbol), rowPlace(0, id)});
     }
     const std::size_t symbolsAt = m_written.lines.size();
     if (Pan.ChkGF[0])
@@ -679,8 +747,8 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
     // The cards after GE, each where it stood as read.
     std::vector<Placed> blocks;
     auto placeRow = [&](int grid, int r, const std::string& line) {
+        const int at = placedAt(grid, r, line);
         const long long id = Grd[grid].IdOf(r);
-        const int at = readAt(grid, r);
         blocks.push_back({at, grid, {line}, TypedFields(grid, id, at, line), rowPlace(grid, id)});
     };
     auto placeCard = [&](const std::string& card, const std::string& line) {
@@ -804,6 +872,7 @@ bool GrdDeck::DataWrite(const DeckLineWriter& writeLine) {
             });
     put("EN");
     PlaceSymbols(symbols, symbolsAt);
+    m_written.deleted = DeletedRows();
     // A panel card read and not written now: the user took it from the
     // panel, unless the coupling card's segment went with its wire.
     std::set<int> written;

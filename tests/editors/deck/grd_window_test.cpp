@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "GrdWindowSupport.h"
+#include "editors/SegEditCases.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -666,12 +667,41 @@ TEST_F(GrdWindow, SaveNamesACardThatWouldLandOnAnotherWire) {
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// Deletes data row `deleted` of the grid (Ctrl+Del, none for 0), then types
+// the cells into the input row, each with Enter, as a user does (the type
+// chosen from its list).
+void DeleteAndType(FrmGrd& w, int g, int deleted, const std::vector<std::pair<int, std::string>>& cells) {
+    w.Tabs()->setCurrentIndex(std::min(g, 2));
+    platform::Grid* grid = w.GridCtl(g);
+    grid->onGotFocus();  // the click into the grid
+    if (deleted > 0) {
+        grid->SetRow(deleted);
+        int del = 46;
+        w.KeyDown(del, 2);  // Ctrl+Del
+    }
+    for (const auto& [col, text] : cells) {
+        grid->SetRow(grid->Rows() - 1 - (col == cells.front().first ? 0 : 1));
+        grid->SetCol(col);
+        w.OpenEdit(g, 0);
+        if (g > 0 && col == 1) {  // the type, chosen from its list
+            w.LstE->setCurrentIndex(w.LstE->findText(QString::fromStdString(text)));
+            w.CloseEdit(g);
+            continue;
+        }
+        for (const QChar ch : QString::fromStdString(text)) {
+            QKeyEvent key(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w.TxtE, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w.TxtE, &enter);
+        platform::PumpEvents();
+    }
+}
+
 // What the user leaves on a page reaches the check before the save: a row
 // typed in full with no Type chosen (the editor cannot write it) is named
-// by its page and row, and an SY row deleted and typed again as it was,
-// which the editor writes before the source that read the first value of
-// its symbol, names that source. The default keeps the file; Yes saves.
-TEST_F(GrdWindow, TheSaveNamesARowItCannotWriteAndASymbolTypedAgainElsewhere) {
+// by its page and row. The default keeps the file; Yes saves.
+TEST_F(GrdWindow, TheSaveNamesARowItCannotWrite) {
     const std::string twoWires =
         "CM\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n";
     struct Case {
@@ -679,7 +709,6 @@ TEST_F(GrdWindow, TheSaveNamesARowItCannotWriteAndASymbolTypedAgainElsewhere) {
         std::string deck;
         int grid;
         std::vector<std::pair<int, std::string>> cells;  // typed into the input row
-        int deleted;                                     // data row deleted first (0: none)
         std::string named;
     };
     const std::vector<Case> cases{
@@ -695,45 +724,17 @@ TEST_F(GrdWindow, TheSaveNamesARowItCannotWriteAndASymbolTypedAgainElsewhere) {
           {8, "0"},
           {9, "0.3"},
           {10, "0.001"}},
-         0,
          "Geometry page, row 3 (no Type chosen, not written): 3 9 0.5 0 -0.3 0.5 0 0.3 0.001"},
         {"a load row of no type",
          twoWires + "EX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n",
          3,
          {{2, "2"}, {3, "3"}, {4, "3"}, {5, "77"}, {6, "0"}},
-         0,
          "Source/Load page, Load(s), row 2 (no Type chosen, not written): 2 3 3 77 0"},
-        {"a symbol row deleted and typed again",
-         "CM\r\nCE\r\nSY f=5\r\nSY h=0.3\r\nGW 1 9 0 0 -h 0 0 h 0.001\r\nGW 2 9 0.25 0 -h 0.25 0 h 0.001\r\n"
-         "GE 0\r\nEX 0 1 f 0 1 0\r\nSY f=8\r\nLD 4 2 f f 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n",
-         0,
-         {{1, "f=8"}},
-         3,
-         "EX 0 1 f 0 1 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FrmGrd& w = Open("", c.deck);
-        w.Tabs()->setCurrentIndex(std::min(c.grid, 2));
-        platform::Grid* grid = w.GridCtl(c.grid);
-        grid->onGotFocus();  // the click into the grid
-        if (c.deleted > 0) {
-            grid->SetRow(c.deleted);
-            int del = 46;
-            w.KeyDown(del, 2);  // Ctrl+Del
-        }
-        for (const auto& [col, text] : c.cells) {
-            grid->SetRow(grid->Rows() - 1 - (col == c.cells.front().first ? 0 : 1));
-            grid->SetCol(col);
-            w.OpenEdit(c.grid, 0);
-            for (const QChar ch : QString::fromStdString(text)) {
-                QKeyEvent key(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(w.TxtE, &key);
-            }
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(w.TxtE, &enter);
-            platform::PumpEvents();
-        }
+        DeleteAndType(w, c.grid, 0, c.cells);
         DeckDirty = -1;
         dialogs.calls.clear();
         EXPECT_FALSE(w.SaveDeck());
@@ -744,6 +745,69 @@ TEST_F(GrdWindow, TheSaveNamesARowItCannotWriteAndASymbolTypedAgainElsewhere) {
         dialogs.msgAnswers = {platform::AnsYes};
         EXPECT_TRUE(w.SaveDeck());
         dialogs.msgAnswers.clear();
+        w.close();
+        platform::PumpEvents();
+    }
+}
+
+// A row deleted and typed back as it was is the row read again, as a row
+// cut and pasted back is: it is written where it stood (an SY row after the
+// source that reads the first value of its symbol; a load after the source
+// that splits the loads into two groups), with no question. Typed back
+// below rows read after it, it is written there, and the load now in force
+// is named. The saved deck computes in nec2c what the same edit by hand
+// does.
+TEST_F(GrdWindow, ARowDeletedAndTypedBackAsItWasIsSavedWhereItStood) {
+    REQUIRE_TOOL("nec2c");
+    const std::string twoWires = "GW 1 9 0 0 -h 0 0 h 0.001\r\nGW 2 9 0.25 0 -h 0.25 0 h 0.001\r\nGE 0\r\n";
+    const std::string symbols =
+        "CM\r\nCE\r\nSY f=5\r\nSY h=0.3\r\n" + twoWires +
+        "EX 0 1 f 0 1 0\r\nSY f=8\r\nLD 4 2 f f 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    const std::string loads = "LD 4 2 5 5 500 0\r\nEX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\n";
+    const std::string groups =
+        "CM\r\nCE\r\nSY h=0.3\r\n" + twoWires + loads + "FR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    std::string moved = groups;
+    moved.replace(moved.find(loads), loads.size(),
+                  "EX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nLD 4 2 5 5 500 0\r\n");
+    const std::vector<std::pair<int, std::string>> load500{{2, "2"},   {3, "5"}, {4, "5"},
+                                                           {5, "500"}, {6, "0"}, {1, "Impedance"}};
+    struct Case {
+        const char* what;
+        const std::string& deck;
+        int grid, deleted;
+        std::vector<std::pair<int, std::string>> cells;  // typed into the input row
+        const std::string& byHand;
+        const char* named = "";  // the card the question names (answered Yes)
+    };
+    const std::vector<Case> cases{
+        {"the second definition of a symbol", symbols, 0, 3, {{1, "f=8"}}, symbols},
+        {"the load of the second group",
+         groups,
+         3,
+         2,
+         {{2, "1"}, {3, "2"}, {4, "2"}, {5, "40"}, {6, "0"}, {1, "Impedance"}},
+         groups},
+        {"the load of the first group typed back below the second", groups, 3, 1, load500, moved,
+         "LD 4 2 5 5 500 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmGrd& w = Open("", c.deck);
+        DeleteAndType(w, c.grid, c.deleted, c.cells);
+        dialogs.calls.clear();
+        dialogs.msgAnswers = {platform::AnsYes};
+        EXPECT_TRUE(w.SaveDeck());
+        if (*c.named) {
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_NE(dialogs.messages()[0].find(std::string("\n") + c.named + "\n"), std::string::npos)
+                << dialogs.messages()[0];
+        } else {
+            EXPECT_TRUE(dialogs.messages().empty()) << ::testing::PrintToString(dialogs.messages());
+        }
+        root.write("by-hand.nec", c.byHand);
+        EXPECT_TRUE(segedit::SameResults(segedit::Computed(root / "models/model.nec"),
+                                         segedit::Computed(root / "by-hand.nec")))
+            << root.read("models/model.nec");
         w.close();
         platform::PumpEvents();
     }
