@@ -748,14 +748,6 @@ std::vector<bool> KeptInOrder(const std::vector<int>& to, const std::vector<std:
     return keep;
 }
 
-// The wires. lineOf gives the card line of each kept row: its GW, CW, GA
-// or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
-// with a line are written in place. With origins, the first run's copy
-// cards stay where no row they depend on was touched, and are written out
-// otherwise. The rows the user added, and without origins the rows of no
-// line, go as GW cards after the first run's wire cards or, asGw, in place
-// of its wire and copy cards (dropEnd: of all before it). An arc or helix
-// has no card that takes a move, nor one to be written anew: it is named.
 // Whether the count of wire row c (of the rows CadRows gives) is one the
 // auto-segmentation gave it on the way, not asked for: the wire has the
 // length it was read with (moved, or stretched and brought back), so the
@@ -772,6 +764,14 @@ bool AutoSegsUnasked(const std::vector<double>& was, const std::vector<double>& 
     return false;
 }
 
+// The wires. lineOf gives the card line of each kept row: its GW, CW, GA
+// or GH card, or kNoLine for a row that copies made (GM, GR, GX). Rows
+// with a line are written in place. With origins, the first run's copy
+// cards stay where no row they depend on was touched, and are written out
+// otherwise. The rows the user added, and without origins the rows of no
+// line, go as GW cards after the first run's wire cards or, asGw, in place
+// of its wire and copy cards (dropEnd: of all before it). An arc or helix
+// has no card that takes a move, nor one to be written anew: it is named.
 void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origins* origins, bool asGw,
                 std::size_t dropEnd, const Rows& was, const Rows& now, int& ek) {
     const auto& card = plan.Card;
@@ -867,6 +867,8 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             const std::size_t before = nextLine[c];
             plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)), k < 0,
                         k >= 0 ? cardOf[static_cast<std::size_t>(k)] : -1);
+            if (k >= 0 && lineOf[k] != kNoLine && AutoSegsUnasked(was.Val[k], now.Val[c], c))
+                plan.NameLine(lineOf[k]);
             Thick(now.Val[c], k >= 0 ? &was.Val[k] : nullptr, ek);
             // A GC card before the next wire card, which tapered no wire
             // or one now written before the added ones, now tapers the
@@ -1568,4 +1570,16 @@ void MarkAutoSegs(int row, int segs) {
 bool IsAutoSegs(int row, int segs) {
     const auto it = autoSegs.find(row);
     return it != autoSegs.end() && it->second == segs;
+}
+
+void AutoSegsFollow(const WireRun& before, const WireRun& after) {
+    if (autoSegs.empty()) return;
+    std::map<std::vector<long long>, int> marked;  // by the wire's key
+    for (const auto& [row, segs] : autoSegs)
+        if (row >= 1 && static_cast<std::size_t>(row) <= before.size())
+            marked[before[static_cast<std::size_t>(row - 1)].key] = segs;
+    autoSegs.clear();
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (const auto it = marked.find(after[i].key); it != marked.end())
+            autoSegs[static_cast<int>(i) + 1] = it->second;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/SaveCheck.h"
+#include "model/SegFollow.h"
 #include "model/WritNec.h"
 
 class CadDeck {
@@ -84,9 +85,12 @@ bool IsPlaced(CadDeck::Kind kind, int row);
 // segmentation). The save's question names the card of a wire that still
 // has that count where it differs from the count read and the wire's
 // length is the one read: nobody asked for it (a wire stretched takes the
-// density's count as the user's edit).
+// density's count as the user's edit). A mark stays with its wire when
+// the rows change (AutoSegsFollow: after's keys are those of before's
+// rows, as FollowWires takes them); a wire new in after has none.
 void MarkAutoSegs(int row, int segs);
 bool IsAutoSegs(int row, int segs);
+void AutoSegsFollow(const WireRun& before, const WireRun& after);
 
 // The current rows of one kind from the model tables (the wires and
 // networks the loader adds for ports and matching left out: the run

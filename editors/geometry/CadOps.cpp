@@ -98,6 +98,7 @@ void Retag(int w, int tag) {
 }
 
 void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace, const OwnPlace& own) {
+    AutoSegsFollow(before, after);
     // A reference to a whole tag, or to a place on its first wire, follows
     // its wires where every one of them took the same new tag.
     const auto wholeTag = [&](int& tag) {

@@ -153,6 +153,22 @@ std::string Join(const DeckLines& deck) {
     return text;
 }
 
+// A row of the wire-data grid cut and pasted before row `to` (0: at the
+// end), as the user does with Ctrl+X and Ctrl+V.
+void MoveGridRow(Cad& cad, int from, int to) {
+    cad.CmdTyp_Click(0);
+    platform::Grid* grid = cad.GrdE;
+    grid->SetRow(from);
+    grid->SetCol(1);
+    grid->SetRowSel(from);
+    grid->SetColSel(9);
+    cad.GrdKey(88, 2);  // Ctrl+X
+    grid->SetRow(to > 0 ? to : grid->Rows() - 1);
+    grid->SetCol(1);
+    cad.GrdKey(86, 2);  // Ctrl+V
+    cad.CmdTyp_Click(1);
+}
+
 class CadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -561,17 +577,7 @@ TEST_F(CadFileTest, RandomOperationsKeepTheAntennaOrAskOnlyWhereItChanges) {
                 const int from = 1 + pick(first), to = 1 + pick(more ? first : first + 1);
                 if (to != from && to != from + 1) {
                     trace += "row " + std::to_string(from) + " before " + std::to_string(to) + " ";
-                    cad.CmdTyp_Click(0);
-                    platform::Grid* grid = cad.GrdE;
-                    grid->SetRow(from);
-                    grid->SetCol(1);
-                    grid->SetRowSel(from);
-                    grid->SetColSel(9);
-                    cad.GrdKey(88, 2);  // Ctrl+X
-                    grid->SetRow(to > from ? to - 1 : to);
-                    grid->SetCol(1);
-                    cad.GrdKey(86, 2);  // Ctrl+V
-                    cad.CmdTyp_Click(1);
+                    MoveGridRow(cad, from, to > from ? to - 1 : to);
                     hand = segedit::MovedByHand(hand, from - 1, to - 1);
                 }
             }
@@ -2523,6 +2529,17 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
                            "FR 0 1 0 0 250",
                            "XQ",
                            "EN"};
+    const DeckLines threeWires{"CM three wires",
+                               "CE",
+                               "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                               "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                               "GW 3 9 0.5 0 -0.3 0.5 0 0.3 0.001",
+                               "GE 0",
+                               "EX 0 1 5 0 1 0",
+                               "LD 4 2 3 3 50 0",
+                               "FR 0 1 0 0 250",
+                               "XQ",
+                               "EN"};
     // Wire 2 moved 5 cm along X by its two end boxes, through a longer wire.
     const auto moveBoth = [](Cad& cad) {
         Freq = 250;  // the density (Low) and its wavelength
@@ -2553,6 +2570,25 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
          With(With(With(groups, 3, "GW 2 11 0.3 0 -0.3 0.3 0 0.3 0.001"), 6, "LD 4 2 4 4 50 0"), 7,
               "EX 0 2 6 0 1 0"),
          "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"},
+        {"a wire re-segmented on the way, then its row moved first in the wire-data grid",
+         groups,
+         [&](Cad& cad) {
+             moveBoth(cad);
+             MoveGridRow(cad, 2, 1);
+         },
+         {"CM two ex groups", "CE", "GW 2 11 0.3 0 -0.3 0.3 0 0.3 0.001", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+          "GE 0", "EX 0 1 5 0 1 0", "LD 4 2 4 4 50 0", "EX 0 2 6 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"},
+         "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"},
+        {"a wire re-segmented on the way, then the row before it moved last",
+         threeWires,
+         [&](Cad& cad) {
+             moveBoth(cad);
+             MoveGridRow(cad, 1, 0);
+         },
+         {"CM three wires", "CE", "GW 2 11 0.3 0 -0.3 0.3 0 0.3 0.001", "GW 3 9 0.5 0 -0.3 0.5 0 0.3 0.001",
+          "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GE 0", "EX 0 1 5 0 1 0", "LD 4 2 4 4 50 0", "FR 0 1 0 0 250",
+          "XQ", "EN"},
+         "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"},
         {"a thick wire re-segmented", thick, [](Cad&) { ASSERT_TRUE(SetWireSegs(2, "3")); },
          With(thick, 3, "GW 2 3 0 0 0.25 0 0.015 0.25 0.002")},
         {"a wire made thick", thick, [](Cad&) { ASSERT_TRUE(SetWireRadius(1, "70")); },
@@ -2567,19 +2603,7 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
           "GW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GE 0", "EX 0 3 3 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}},
         {"the first row of the wire-data grid moved to the end",
          overall,
-         [](Cad& cad) {
-             cad.CmdTyp_Click(0);
-             platform::Grid* grid = cad.GrdE;
-             grid->SetRow(1);
-             grid->SetCol(1);
-             grid->SetRowSel(1);
-             grid->SetColSel(9);
-             cad.GrdKey(88, 2);  // Ctrl+X
-             grid->SetRow(grid->Rows() - 1);
-             grid->SetCol(1);
-             cad.GrdKey(86, 2);  // Ctrl+V
-             cad.CmdTyp_Click(1);
-         },
+         [](Cad& cad) { MoveGridRow(cad, 1, 0); },
          {"CM structure numbers", "CE", "GW 2 11 0 0 -0.25 0 0 0.25 0.001",
           "GW 3 11 0.5 0 -0.25 0.5 0 0.25 0.001", "GW 1 5 -1 0 -0.2 -1 0 0.2 0.001", "GE 0",
           "LD 4 0 25 25 20 0", "EX 0 0 17 0 1 0", "FR 0 1 0 0 300", "XQ", "EN"}},
