@@ -203,6 +203,7 @@ private:
     void PassOverEmpty();
     void DrawDeck();
     Next Dispatch(int code);
+    int BackFrom(int closed) const;
     Next OpenModel();
     Next SaveListing();
     Next Edit(int kind);
@@ -498,6 +499,10 @@ Step CommandLoop::Pass() {
     // on it, gives way to the choice: the loop does not bring it forward
     // over the window chosen.
     if (ClaimPassedByChoice()) TakeNext();
+    // A window's claim that the loop took but has not acted on, of a window
+    // closed since (chosen by a pager and closed at once with Alt+F4): the
+    // loop goes back instead of opening that window anew.
+    if (const int closed = ClosedClaim(); closed != 0) DropClosedClaim(BackFrom(closed));
     Tell(KeyQueue[0]);
     switch (Dispatch(KeyQueue[0])) {
         case Next::Choose:
@@ -523,6 +528,15 @@ Step CommandLoop::Pass() {
     if (ChoiceGiven() && IsDisplayWindow(KeyQueue[0])) m_curWin = KeyQueue[0];
     m_keepGiven = GivenByUser();
     return Step::Load;
+}
+
+// The window the loop goes back to from a claim dropped as its window
+// closed: the one whose wait the claim ended, else the one shown last, else
+// the main window (never the closed one).
+int CommandLoop::BackFrom(int closed) const {
+    for (const int code : {ActWin, m_curWin})
+        if (code != closed && (IsDisplayWindow(code) || code == kSmith)) return code;
+    return kMain;
 }
 
 Next CommandLoop::Dispatch(int code) {

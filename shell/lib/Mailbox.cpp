@@ -30,6 +30,7 @@ bool g_claimedChosen = false;  // that claim is the user's choice of the window
 bool g_actingClaim = false;
 bool g_actingChoice = false;       // the claim the last wait gave was the user's choice
 bool g_choiceBehindClaim = false;  // the user's choice lined up behind that claim
+bool g_claimClosed = false;        // the window of that claim has closed since
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
 // code, the window it was given in (PostGivenIn), or 0 for whichever
@@ -175,6 +176,7 @@ void ClaimControl(int code, bool chosen) {
 }
 
 void WithdrawClaim(int code) {
+    if (g_actingClaim && g_acting == code && KeyQueue[0] == code) g_claimClosed = true;
     if (KeyQueue[0] == code && g_claimed == code) {
         KeyQueue[0] = g_busy ? kBusyMark : 0;
         g_claimed = 0;
@@ -183,6 +185,14 @@ void WithdrawClaim(int code) {
         KeyQueue[1] = g_givenPending = 0;
         g_choiceBehindClaim = false;
     }
+}
+
+int ClosedClaim() { return g_claimClosed && (KeyQueue[0] == g_acting || KeyQueue[0] == 0) ? g_acting : 0; }
+
+void DropClosedClaim(int back) {
+    if (ClosedClaim() == 0) return;
+    KeyQueue[0] = g_acting = back;
+    g_actingClaim = g_actingChoice = g_claimClosed = false;
 }
 
 bool ChoiceGiven() { return g_actingChoice && KeyQueue[0] == g_acting; }
@@ -206,7 +216,7 @@ void DropPosted() {
 
 void TakeNext() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = g_claimClosed = false;
     g_waitGiven = KeyQueue[1] == g_givenPending ? KeyQueue[1] : 0;
     g_givenPending = 0;
     KeyQueue[0] = KeyQueue[1];
@@ -221,7 +231,7 @@ void TakeNext() {
 
 void TakenAtOnce() {
     g_fresh = g_claimed = 0;
-    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = g_claimClosed = false;
     g_acting = KeyQueue[0];
 }
 
@@ -276,7 +286,7 @@ void WaitKey(int stepMs) {
     }
     g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
     g_actingChoice = g_actingClaim && g_claimedChosen;
-    g_choiceBehindClaim = false;
+    g_choiceBehindClaim = g_claimClosed = false;
     g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
 }
@@ -301,7 +311,7 @@ void ResetMailbox() {
     g_waitGiven = 0;
     g_acting = 0;
     g_claimed = 0;
-    g_actingClaim = g_actingChoice = g_choiceBehindClaim = false;
+    g_actingClaim = g_actingChoice = g_choiceBehindClaim = g_claimClosed = false;
     g_away = false;
     g_lastGiven = g_lastIn = 0;
     ActWin = 0;

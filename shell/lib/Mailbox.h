@@ -91,6 +91,15 @@ void ClaimControl(int code, bool chosen);
 // by a pager and closed at once with Alt+F4, it stays closed).
 void WithdrawClaim(int code);
 
+// The code of the claim of control the last wait gave (in slot 0, or
+// cleared from it as the window unloaded) when its window has closed since
+// (WithdrawClaim) and the loop has not acted on it yet; 0 otherwise. Acted
+// on, the claim would open the closed window anew (a window chosen by a
+// pager and closed at once with Alt+F4).
+int ClosedClaim();
+// Drops that claim: slot 0 := back, the code the loop acts on in its place.
+void DropClosedClaim(int back);
+
 // Whether slot 0 holds the claim of a window the user chose
 // (ClaimControl, chosen) as the last wait gave it.
 bool ChoiceGiven();

@@ -488,6 +488,12 @@ protected:
     }
 
     void AddChosenByPager(const PagerKey& row, const std::string& round, std::vector<Step>& steps);
+    void AddClosedByPager(int code, std::function<bool()> ready, const std::string& round,
+                          std::vector<Step>& steps, bool mainFirst = false);
+    // Whether the program waits with the main window in front (Fronted).
+    static std::function<bool()> MainFronted() {
+        return Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); });
+    }
 
     static constexpr qint64 kGiveUpMs = 40000;
     // A step's condition that also holds once kGiveUpMs have passed since
@@ -604,29 +610,47 @@ void KeyRoadsTest::AddChosenByPager(const PagerKey& row, const std::string& roun
                          since->start();
                          Press(113);
                      }});
-    auto ticked = std::make_shared<bool>();
-    auto before = std::make_shared<std::vector<std::string>>();
-    steps.push_back(
-        {"chosen and the key typed" + round,
-         [this, since, fronted = Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); })]() mutable {
-             return since->elapsed() > kToldApartAfterMs && hidden->AWhileAgo() && fronted();
-         },
-         [this, &row, window, ticked, before] {
-             *ticked = row.own && row.own->ticked()->isChecked();
-             *before = ShownWindows();
-             m_acted.clear();
-             typist.Start({"windowactivate", std::to_string(Id(window())), "key", row.key});
-         }});
-    if (row.own) {
-        ActedOnIn(*row.own, ticked, round, steps);
+    std::function<bool()> ready = [this, since, fronted = MainFronted()]() mutable {
+        return since->elapsed() > kToldApartAfterMs && hidden->AWhileAgo() && fronted();
+    };
+    if (!row.own) {
+        AddClosedByPager(row.window, std::move(ready), round, steps);
         return;
     }
+    auto ticked = std::make_shared<bool>();
+    steps.push_back({"chosen and the key typed" + round, std::move(ready), [this, &row, window, ticked] {
+                         *ticked = row.own->ticked()->isChecked();
+                         m_acted.clear();
+                         typist.Start({"windowactivate", std::to_string(Id(window())), "key", row.key});
+                     }});
+    ActedOnIn(*row.own, ticked, round, steps);
+}
+
+// The window of the code chosen by a pager once ready holds (mainFirst:
+// the main window chosen by the pager just before), Alt+F4 typed at once:
+// it closes and stays closed, and no window opens (the loop acts on neither
+// its code nor F4).
+void KeyRoadsTest::AddClosedByPager(int code, std::function<bool()> ready, const std::string& round,
+                                    std::vector<Step>& steps, bool mainFirst) {
+    const auto window = [code] { return WindowOf(code); };
+    auto before = std::make_shared<std::vector<std::string>>();
+    steps.push_back(
+        {"chosen and Alt+F4 typed" + round, std::move(ready), [this, window, before, mainFirst] {
+             *before = ShownWindows();
+             m_acted.clear();
+             std::vector<std::string> args{"windowactivate", std::to_string(Id(window())), "key", "alt+F4"};
+             // (The main window chosen by the pager half a second before.)
+             if (mainFirst)
+                 args.insert(args.begin(),
+                             {"windowactivate", "--sync", std::to_string(Id(M::IfLoaded())), "sleep", "0.5"});
+             typist.Start(args);
+         }});
     steps.push_back(
         {"closed" + round, OrGivenUp([this, window] { return typist.Ended() && Idle() && !Shown(window()); }),
-         [this, window, round, before] {
+         [this, code, window, round, before] {
              if (Shown(window())) m_wrong.push_back(round + ": the window stays: " + Standing());
-             for (const int code : m_acted)
-                 if (code == 115 || code == 915)
+             for (const int acted : m_acted)
+                 if (acted == code || acted == 115 || acted == 915)
                      m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
              for (const std::string& title : ShownWindows())
                  if (std::find(before->begin(), before->end(), title) == before->end())
@@ -637,6 +661,45 @@ void KeyRoadsTest::AddChosenByPager(const PagerKey& row, const std::string& roun
 TEST_F(KeyRoadsTest, EveryKeyIsActedOnOnceInTheOrderGiven) { TypeTheTable({"300"}); }
 
 TEST_F(KeyRoadsTest, KeysGivenFasterAreActedOnOnceInTheOrderGiven) { TypeTheTable({"50", "100"}); }
+
+// The geometry window, the pattern window and the Smith chart, opened in
+// turn from the main window, chosen in turn by a pager with Alt+F4 typed at
+// once: each closes and stays closed, also where the loop had taken the
+// window's claim of control, not acted on yet, as the close came (the first
+// close after the Smith chart's opening, now and then).
+TEST_F(KeyRoadsTest, WindowsChosenInTurnByAPagerAndClosedAtOnceStayClosed) {
+    constexpr int kRounds = 4;
+    static const std::pair<int, const char*> windows[] = {
+        {114, "geometry"}, {115, "pattern"}, {122, "Smith chart"}};
+    std::vector<Step> steps;
+    for (int n = 1; n <= kRounds; ++n) {
+        const std::string round = " (round " + std::to_string(n);
+        Ready(round + ")", steps);
+        steps.push_back({"opened in turn" + round + ")", [] { return true; },
+                         [this] {
+                             typist.Start({"key", "--delay", "300", "F3", "F2", "F4", "F2", "F11", "F2"});
+                         }});
+        steps.push_back({"each shown" + round + ")",
+                         [this] {
+                             return typist.Done() &&
+                                    std::all_of(std::begin(windows), std::end(windows),
+                                                [](const auto& w) { return Shown(WindowOf(w.first)); });
+                         },
+                         [] {}});
+        // (Alt+F4 never comes in: the window manager takes it.)
+        for (const auto& [code, name] : windows)
+            AddClosedByPager(
+                code,
+                [this, code = code, fronted = MainFronted()]() mutable {
+                    return typist.Ended() && hidden->AWhileAgo() && Shown(WindowOf(code)) && fronted();
+                },
+                round + ", the " + name + ")", steps, true);
+    }
+    Ready(" (end)", steps);
+    steps.push_back(ExitWithYes([] { return WaitsIn(113); }));
+    Run((root / "models/runs.nec").string(), std::move(steps));
+    EXPECT_EQ(m_wrong, std::vector<std::string>{});
+}
 
 // Menu commands given while the loop is busy (a load step after R, a run)
 // line up with the keys: the main window's Show > Next run and its

@@ -626,6 +626,48 @@ TEST_F(MainLoopTest, AKeyGivenAroundTheLoadStepIsActedOn) {
     }
 }
 
+// A window the user chose while the main window's loop waited (a pager's
+// choice, its claim of control) and closed once the wait had given the
+// claim, before the loop acted on it (Alt+F4 typed at once): the loop goes
+// on in the main window, and the window stays closed.
+TEST_F(MainLoopTest, AWindowClosedAsTheLoopTakesItsClaimStaysClosed) {
+    fs::copy_file(testsupport::DataPath("reader/dipole-fs.out"), root / "out/dipole.out");
+    struct Chosen {
+        int code;
+        std::function<QWidget*()> window;
+    } const windows[] = {
+        {114, [] { return static_cast<QWidget*>(G::IfLoaded()); }},
+        {115, [] { return static_cast<QWidget*>(P::IfLoaded()); }},
+        {122, [] { return static_cast<QWidget*>(Sm::IfLoaded()); }},
+    };
+    std::vector<int> acted;
+    WatchCommands([&acted](int code) { acted.push_back(code); });
+    // (Any loop waits: the steps go on after a window that came back.)
+    const auto waits = [] { return KeyQueue[0] == 0 && KeyQueue[1] == 0 && ActWin != kLoopWaits; };
+    std::vector<Step> steps{{"results", [] { return WaitsIn(114); }, Post(113)}};
+    for (const Chosen& w : windows) {
+        steps.push_back({"opened", waits, Post(w.code)});
+        steps.push_back(
+            {"the main window again", [&w] { return WaitsIn(w.code) && Shown(w.window()); }, Post(113)});
+        steps.push_back({"chosen", [] { return WaitsIn(113); }, [&w] { ClaimControl(w.code, true); }});
+        steps.push_back({"closed as the wait gave the claim",
+                         [&w] { return ChoiceGiven() && KeyQueue[0] == w.code; },
+                         [&w, &acted] {
+                             acted.clear();
+                             w.window()->close();
+                         }});
+        steps.push_back({"acted on",
+                         [&acted] { return !acted.empty() && acted.back() != 0 && WaitsIn(acted.back()); },
+                         [&w, &acted] {
+                             EXPECT_EQ(acted, std::vector<int>{113}) << w.code;
+                             EXPECT_FALSE(Shown(w.window())) << w.code;
+                         }});
+    }
+    steps.push_back(ExitWithYes(dialogs, waits));
+    Run(Model("dipole.nec"), std::move(steps));
+    WatchCommands({});
+}
+
 TEST_F(MainLoopTest, AModelThatCannotBeConvertedGoesBackToTheOpenDialog) {
     root.write("models/yagi.ez", std::string(170, 'x'));  // no EZnec format version
     Run(Model("yagi.ez"), {{"open dialog cancelled", [] { return true; }, [] {}}});
