@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <csignal>
@@ -735,6 +736,115 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
         EXPECT_EQ(m_settingsWrites, 1);
         EXPECT_FALSE(editorShown());
         EXPECT_EQ(root.read("models/dipole.nec"), deck);
+    }
+}
+
+// The deck an editor holds reaches a run or the other windows only through
+// the check a save passes. The source between two groups of loads deleted
+// brings the overridden load back: each editor's hand-over names it (the
+// geometry and grid editors' F2, the card editor's run button); No keeps
+// the editor and hands nothing on; Yes hands the deck on, and F7 in the
+// main window then asks no more about the same deck. Closing the editor
+// with a save asks as the save does, and No keeps the file.
+TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
+    const std::string deck =
+        "CM groups\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
+        "LD 4 2 5 5 500 0\r\nEX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    // The editor shown and waiting for a code: in the loop's wait, or its
+    // activation made it the loop's window (117).
+    const auto waiting = [](const QWidget* editor) {
+        return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(editor);
+    };
+    struct Case {
+        EditorKind editor;
+        std::function<bool()> waits;    // the editor shown, waiting
+        std::function<bool()> holds;    // the editor holds the deck read (before the first edit)
+        std::function<void()> deleted;  // the source deleted
+        std::function<void()> handOver;
+    };
+    const Case cases[] = {
+        {CardEditor, [&] { return waiting(Ed::IfLoaded()); },
+         [] { return Ed::IfLoaded()->Lst->count() == 12; },  // 11 lines and the end line
+         [] {
+             Ed& ed = *Ed::IfLoaded();
+             ed.Lst->clearSelection();
+             ed.Lst->setCurrentRow(6);
+             ed.SelLine();
+             ed.DoKey(446, 0);
+         },
+         [] { Ed::IfLoaded()->CmdCalc->click(); }},
+        {GridEditor, [&] { return waiting(FrmGrd::IfLoaded()); },
+         [] { return FrmGrd::IfLoaded()->Deck().Grd[2].Rows() == 3; },  // the source and the input row
+         [] {
+             FrmGrd::IfLoaded()->Deck().DelRow(2, 1);
+             DeckDirty = -1;
+         },
+         Post(113)},
+        {GeometryEditor, [&] { return waiting(Cad::IfLoaded()) && Cad::IfLoaded()->Waiting(); },
+         [] { return WirCnt == 2 && SrcCnt == 1; },
+         [] {
+             SrcCnt = 0;
+             DeckDirty = -1;
+         },
+         Post(113)},
+    };
+    const auto count = [this](const std::string& start) {
+        int n = 0;
+        for (const std::string& said : dialogs.messages())
+            if (said.rfind(start, 0) == 0) {
+                EXPECT_NE(said.find("\nLD 4 2 5 5 500 0\n"), std::string::npos) << said;
+                ++n;
+            }
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        UnloadAllWindows();
+        FreshStart(root.path().string() + "/");
+        root.write("models/groups.nec", deck);
+        dialogs.calls.clear();
+        const auto cancelGenerate = [] {
+            ActWin = kLoopWaits;
+            Gen::Load().CmdCan->click();
+        };
+        std::vector<Step> steps{
+            {"editor", [] { return WaitsIn(114); },
+             [&] {
+                 EditorChoice = c.editor;
+                 Send(117);
+             }},
+            {"source deleted, handed over, No", [&] { return c.waits() && c.holds(); },
+             [&] {
+                 c.deleted();
+                 dialogs.msgAnswers.push_back(platform::AnsNo);
+                 c.handOver();
+             }},
+            {"the editor kept, nothing run; handed over, Yes",
+             [&] { return count("Handed on so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
+             [&] {
+                 EXPECT_FALSE(Gen::IfLoaded());
+                 dialogs.msgAnswers.push_back(platform::AnsYes);
+                 c.handOver();
+             }},
+        };
+        if (c.editor != CardEditor)
+            steps.push_back({"F7 in the main window", [] { return WaitsIn(113); }, Post(118)});
+        steps.push_back({"Generate, no more asked", [] { return Shown(Gen::IfLoaded()); }, cancelGenerate});
+        steps.push_back({"close with a save: Yes, then No to the check",
+                         [&] { return !Gen::IfLoaded() && (WaitsIn(113) || WaitsIn(114) || c.waits()); },
+                         [&] {
+                             dialogs.msgAnswers = {platform::AnsYes, platform::AnsNo};
+                             M::IfLoaded()->close();
+                         }});
+        steps.push_back({"still there; close again, No", [&] { return count("Saved so") == 1; },
+                         [&] {
+                             dialogs.msgAnswers = {platform::AnsNo};
+                             M::IfLoaded()->close();
+                         }});
+        Run(Model("groups.nec"), std::move(steps));
+        EXPECT_EQ(count("Handed on so"), 2) << ::testing::PrintToString(dialogs.messages());
+        EXPECT_EQ(count("Saved so"), 1);
+        EXPECT_EQ(root.read("models/groups.nec"), deck);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "GrdWindowSupport.h"
+#include "editors/F7HandOver.h"
 #include "editors/SegEditCases.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
@@ -120,7 +121,8 @@ TEST_F(GrdWindow, RefusedGridsKeepTheEditorAndTheModel) {
 
 // F7 hands the deck to a run through the check a save passes: the source
 // between two load groups deleted brings the overridden load back, and the
-// question's default keeps the editor and hands nothing on.
+// question's default keeps the editor and hands nothing on; asked once per
+// deck.
 TEST_F(GrdWindow, F7AsksAsASaveDoes) {
     FrmGrd& w = Open("",
                      "CM\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\n"
@@ -132,26 +134,9 @@ TEST_F(GrdWindow, F7AsksAsASaveDoes) {
     w.GridCtl(2)->SetRow(1);
     QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
     ASSERT_EQ(w.Deck().Grd[2].Rows(), 2);
-    // Yes hands the deck on; the same deck is not asked about again; the
-    // deck changed again is, and No keeps the editor (left with Esc then).
-    for (const int answer : {int{platform::AnsYes}, 0, int{platform::AnsNo}}) {
-        if (answer == platform::AnsNo) w.Deck().PutCel(3, 2, 5, "41");
-        root.write("out/temp.nec", "");
-        dialogs.calls.clear();
-        KeyQueue = {0, 0};
-        KeyQueue[1] = 118;  // F7: Generate
-        if (answer == platform::AnsNo) QTimer::singleShot(300, [] { KeyQueue[0] = 27; });
-        dialogs.msgAnswers.assign({answer, platform::AnsNo});
-        FrmGrd::Scan();
-        if (answer == 0) {
-            EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
-        } else {
-            ASSERT_FALSE(dialogs.calls.empty());
-            EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
-                << dialogs.calls[0].text;
-        }
-        EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
-    }
+    edtest::F7AsksOncePerDeck(
+        dialogs, root, [] { FrmGrd::Scan(); }, [] { return FrmGrd::IfLoaded() != nullptr; },
+        [&w] { w.Deck().PutCel(3, 2, 5, "41"); }, "LD 4 2 5 5 500 0");
 }
 
 TEST_F(GrdWindow, TypedCellAndEscAskFirst) {

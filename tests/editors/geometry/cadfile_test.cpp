@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "TypeKeys.h"
+#include "editors/F7HandOver.h"
 #include "editors/SegEditCases.h"
 #include "editors/geometry/Cad.h"
 #include "editors/geometry/CadDeck.h"
@@ -392,25 +393,14 @@ TEST_F(CadFileTest, F7AsksAsASaveDoes) {
     Cad& cad = Open(root / "groups.nec");
     SrcCnt = 0;
     DeckDirty = -1;
-    for (const int answer : {int{platform::AnsYes}, 0, int{platform::AnsNo}}) {
-        if (answer == platform::AnsNo) LoadTab.V1[2] = 41;
-        root.write("out/temp.nec", "");
-        dialogs.calls.clear();
-        KeyQueue = {0, 0};
-        QTimer::singleShot(100, [] { KeyQueue[0] = 118; });  // F7: Generate
-        if (answer == platform::AnsNo) QTimer::singleShot(600, [] { KeyQueue[0] = 27; });
-        dialogs.msgAnswers.assign({answer, platform::AnsNo});
-        int mode = 0;
-        cad.DisWed(mode);
-        if (answer == 0) {
-            EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
-        } else {
-            ASSERT_FALSE(dialogs.calls.empty());
-            EXPECT_NE(dialogs.calls[0].text.find("\nLD 4 2 5 5 500 0\n"), std::string::npos)
-                << dialogs.calls[0].text;
-        }
-        EXPECT_EQ(root.read("out/temp.nec").empty(), answer == platform::AnsNo);
-    }
+    edtest::F7AsksOncePerDeck(
+        dialogs, root,
+        [&cad] {
+            int mode = 0;
+            cad.DisWed(mode);
+        },
+        [] { return Cad::IfLoaded() && Cad::IfLoaded()->Waiting(); }, [] { LoadTab.V1[2] = 41; },
+        "LD 4 2 5 5 500 0");
 }
 
 // Sequences of wire operations, each undone by its inverse in reverse
