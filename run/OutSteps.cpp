@@ -71,9 +71,10 @@ bool VerticalCuts() {
 void ForwardBack(const OutRead& r, int first) {
     if (!r.sweep && OptNVar == 0) return;
     const int opposite = VerticalCuts() ? 0 : -1;
-    if (FwdThe == -999) {
+    if (!FwdGiven) {
         FwdThe = FarPat.Ext(3, 1);
         FwdPhi = FarPat.Ext(3, 2);
+        FwdGiven = true;
         BackDir(opposite, FwdThe, FwdPhi, BackThe, BackPhi);
     }
     BackDir(opposite, FwdThe, FwdPhi, SecThe, SecPhi);

@@ -311,7 +311,7 @@ void ResetTables() {
     else  // a compared pattern's listing keeps the pattern window's view
         GeoViewReset = ChartReset = View3DReset = CadViewReset = -1;
     SegCheck(kSegCheckReset);
-    if (OptNVar == 0) FwdThe = -999;
+    if (OptNVar == 0) FwdGiven = false;
     // A step whose gains are not computed (no sweep) shows none, not those
     // of a listing or run read before.
     FwdGain = BackGain = RearGain = 0;
@@ -328,8 +328,9 @@ void ReadDirections(const std::string& line) {
     };
     angles(GetFld(line, -1, ";"), FwdThe, FwdPhi);
     // The forward theta as the sectors take it, -180..180: a card's -999
-    // (a theta typed so) is the direction 81, not the mark of none given.
+    // (a theta typed so) is the direction 81.
     FwdThe = Norm180(FwdThe);
+    FwdGiven = true;
     angles(GetFld(line, -2, ";"), BackThe, BackPhi);
 }
 
@@ -771,8 +772,8 @@ void ClearForLoad() {
     WirCnt = 0;
     PntCnt = 0;
     NrSteps = 0;
-    FwdThe = -999;
-    FwdPhi = 0;
+    FwdGiven = false;
+    FwdThe = FwdPhi = 0;
     OutLoaded = 0;
     OptMode = 0;
     CurPat = kTotalGain;

@@ -16,7 +16,8 @@ bool FeedRead = false;
 double PowScale = 1.0;
 std::string StepUnit = "Freq";
 
-double FwdThe = -999, FwdPhi = 0;
+double FwdThe = 0, FwdPhi = 0;
+bool FwdGiven = false;
 double BackThe = 0, BackPhi = 0;
 double SecThe = 0, SecPhi = 0;
 double FwdGain = 0, BackGain = 0, RearGain = 0;
@@ -120,8 +121,8 @@ void ResetResults() {
     PowScale = 1.0;
     StepUnit = "Freq";
     PatShape = 0;
-    FwdThe = -999;
-    FwdPhi = BackThe = BackPhi = SecThe = SecPhi = 0;
+    FwdGiven = false;
+    FwdThe = FwdPhi = BackThe = BackPhi = SecThe = SecPhi = 0;
     FwdGain = BackGain = RearGain = 0;
     SecN = {};
     PatDist = SwZ = 0;

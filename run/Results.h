@@ -86,9 +86,11 @@ inline bool AxisGains() { return Xnda >= 0 && Xnda < 1000; }
 // PatLayout, which PatIndex reads.
 inline int& PatShape = PatLayout;
 
-// Forward/back evaluation (pattern request). Degrees; FwdThe -999 means no
-// forward direction was given, so the reader takes the maximum's.
+// Forward/back evaluation (pattern request). Degrees. Without a forward
+// direction given (FwdGiven false), the reader takes the first table's
+// maximum's: a flag, not a value, since any theta may be typed or read.
 extern double FwdThe, FwdPhi;               // forward direction
+extern bool FwdGiven;                       // FwdThe, FwdPhi hold the forward direction
 extern double BackThe, BackPhi;             // backward direction
 extern double SecThe, SecPhi;               // the direction opposite the forward one
 extern double FwdGain, BackGain, RearGain;  // dB, of the table just read

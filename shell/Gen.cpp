@@ -970,6 +970,7 @@ void Gen::TakeSettings() {
         return;
     }
     FwdThe = FwdPhi = BackThe = BackPhi = 0;
+    FwdGiven = true;
     SecN[1] = SecN[2] = SecN[3] = 0;
     int x = 0;
     for (QComboBox* box : xnda) x = x * 10 + std::max(0, box->currentIndex());

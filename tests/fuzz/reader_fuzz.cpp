@@ -72,8 +72,8 @@ void BuildFields(int look, int fil, int plane) {
 // clears before it reads.
 testsupport::ReadSnapshot Read(int run, FieldKind field) {
     WirCnt = PntCnt = NrSteps = 0;
-    FwdThe = -999;
-    FwdPhi = 0;
+    FwdGiven = false;
+    FwdThe = FwdPhi = 0;
     OutLoaded = OptMode = GenMode = 0;
     CurPat = 3;
     WirCap = 11001;

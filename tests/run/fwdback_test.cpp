@@ -277,4 +277,22 @@ TEST_F(FwdBackTest, ADirectionCardsThetaIsADirectionWhateverItsValue) {
         EXPECT_DOUBLE_EQ(FreqTab.Fwd[static_cast<std::size_t>(s)], Gain(tables.at(s - 1), 81, 90)) << s;
 }
 
+// The optimizer's forward direction is given as typed, unnormalised (a
+// surface wave's theta is a height): a theta of -999 stays its direction
+// for every evaluation's tables, not replaced by the first table's maximum.
+TEST_F(FwdBackTest, TheOptimizersForwardDirectionStaysWhateverItsTheta) {
+    FreshProgram(m_root);
+    ModelDir = testsupport::DataPath("patterns").string() + "/";
+    ModelName = "dipole-sweep";
+    ModelExt = ".out";
+    OptNVar = 1;
+    FwdThe = -999;
+    FwdPhi = 30;
+    FwdGiven = true;
+    ReadOut(0);
+    OptNVar = 0;
+    EXPECT_EQ(FwdThe, -999);
+    EXPECT_EQ(FwdPhi, 30);
+}
+
 }  // namespace

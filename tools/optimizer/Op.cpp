@@ -776,6 +776,7 @@ void Op::CmdOpt_Click() {
     }
     FwdThe = BackThe = CvtTheta(Num(TxtT[0]));
     FwdPhi = BackPhi = CvtPhi(Num(TxtP[0]));
+    FwdGiven = true;
     GridXYZ[3] = 0;
     SecN = {0, 0, 0, 0, 0};
     AngRes = 0;

@@ -256,6 +256,7 @@ Read GetPFRec(const Reader& in, std::size_t& pos, int q) {
         if (PntCnt == 0) {
             FwdThe = fixed;
             FwdPhi = first;
+            FwdGiven = true;
         }
         GridCnt[1] = n;
         PatAng[1] = step;
@@ -265,6 +266,7 @@ Read GetPFRec(const Reader& in, std::size_t& pos, int q) {
         if (PntCnt == 0) {
             FwdThe = first;
             FwdPhi = fixed;
+            FwdGiven = true;
         }
         GridCnt[0] = n;
         PatAng[0] = step;
