@@ -2,6 +2,7 @@
 // plot/Plot.txt (a header of two "#" lines, then frequency TAB value per
 // step) and handed to gnuplot as a 2D plot.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ PlotSeries FillSeries(int index) {
             const std::size_t column = static_cast<std::size_t>(std::clamp(CurPat, 1, 5));
             plot.title = caption + "; " + ImDirection(FwdThe, FwdPhi);
             plot.name = PatColText[PatKind == 1 ? 1 : 0][column];
-            double largest = -999;
+            double largest = -std::numeric_limits<double>::infinity();  // (any gain in dB may be below -999)
             for (int i = 1; i <= NrSteps; ++i) largest = MaxD(largest, series[i]);
             double scale = 1;
             plot.unit = FldUnit(CurPat <= 3 && PatKind != 1 ? -1 : 0, largest, scale);
