@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +12,6 @@
 #include "platform/gl/GlDevice.h"
 #include "platform/ui/Fonts.h"
 #include "shell/lib/Cells.h"
-#include "shell/lib/Format.h"
 #include "shell/lib/Mailbox.h"
 #include "shell/lib/Settings.h"
 #include "view3d/Frm3D.h"
@@ -114,14 +114,18 @@ void DrawLegend(GlView& view) {
     painter.setFont(
         platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));  // the program's default font
     painter.setPen(QColor(204, 204, 255));
+    // A text wider than its place (a value that needs more digits to read
+    // as itself) runs on to the right, away from the bar.
     auto text = [&](int left, int top, int right, int bottom, const std::string& s) {
+        const QString shown = QString::fromStdString(s);
+        right = std::max(right, left + painter.fontMetrics().horizontalAdvance(shown));
         painter.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(s));
+                         shown);
     };
     for (int j = 0; j <= 16; ++j) {
         const double y = LegVtx[2 * j].y;
         text(18, static_cast<int>(std::lround(y - 8)), 45, static_cast<int>(std::lround(y + 6)),
-             " " + FmtNum(LegVal[j], 4));
+             LegendText(j));
     }
     const double top = LegVtx[32].y;
     text(5, static_cast<int>(std::lround(top - 35)), 45, static_cast<int>(std::lround(top - 25)),

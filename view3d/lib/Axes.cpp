@@ -2,6 +2,7 @@
 
 #include "shell/lib/ChartMath.h"
 #include "shell/lib/Colours.h"
+#include "shell/lib/Format.h"
 #include "view3d/lib/Ctl3D.h"
 #include "view3d/lib/Prims.h"
 
@@ -73,3 +74,5 @@ void BuildLegend(double low, double high, double unit, double k) {
     }
     LegShown = -1;
 }
+
+std::string LegendText(int stop) { return " " + FmtNumNear(LegVal[static_cast<std::size_t>(stop)], 4); }

@@ -2,6 +2,7 @@
 // colour legend drawn at the left edge of the picture.
 #pragma once
 #include <array>
+#include <string>
 
 #include "view3d/lib/Scene.h"
 
@@ -14,3 +15,6 @@ void BuildGround(float halfSize);
 // Legend for values low..high shown divided by unit on the scale of
 // compression k; nothing when high is not above low.
 void BuildLegend(double low, double high, double unit, double k);
+// The text beside colour stop 0..16 of the legend: its value in the number
+// form of every readout, so that it reads within a twentieth of itself.
+std::string LegendText(int stop);

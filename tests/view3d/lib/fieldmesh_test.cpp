@@ -265,6 +265,21 @@ TEST_F(FieldMeshTest, SenseOfLinearPointsIsTheMiddleColour) {
     EXPECT_DOUBLE_EQ(LegVal[16], 1);
 }
 
+// Every legend text reads within a twentieth of its stop's value, however
+// large or small (14223 mA, not "1e4"; 0.00123, not "1e-3").
+TEST_F(FieldMeshTest, LegendTextsReadAsTheirValues) {
+    const std::pair<double, double> ranges[] = {{0, 14223}, {0, 0.00123}, {-5e-5, 4e-5}, {-1.2e300, 1.3e300}};
+    for (const auto& [low, high] : ranges) {
+        BuildLegend(low, high, 1, 0.5);
+        for (int stop = 0; stop <= 16; ++stop) {
+            const std::string text = LegendText(stop);
+            const double value = LegVal[static_cast<std::size_t>(stop)];
+            EXPECT_NEAR(std::stod(text), value, std::abs(value) / 20)
+                << high << " stop " << stop << ": " << text;
+        }
+    }
+}
+
 TEST_F(FieldMeshTest, FieldStrengthStartsAtRadiusZeroUnlessCompared) {
     Load("dipole-fs");
     ScaleK = 0.5;
