@@ -173,7 +173,8 @@ void ReadGd(const std::string& line) {
 }
 
 void ReadFr(const std::string& line) {
-    if (Freq == 0) Freq = CardReal(line, 6);
+    if (!FreqRead) Freq = CardReal(line, 6);
+    FreqRead = true;
     NrSteps = Int16Of(NrSteps + CardReal(line, 3));
 }
 

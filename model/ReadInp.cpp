@@ -321,6 +321,7 @@ void FullReset(ReadState& st) {
     st.lastWire = 0;
     MaxArea = 0;
     Freq = 0;
+    FreqRead = false;
     GeoFields.SgeoEnabled = GeoFields.SgeoChecked = false;
     LdCnt = SrcCnt = TlCnt = NtCpCnt = NrSteps = PntCnt = 0;
     DeckView.TxtFile = " " + ModelName + ModelExt;
@@ -352,7 +353,8 @@ void Measure(ReadState& st) {
     Tol /= 1000;
     ZMin = std::min(0.0, ZMin);
     ModSize = std::max({st.maxX, st.maxY, std::abs(ZMax - ZMin) / 2});
-    if (WirCnt + PatCnt == 0) ModSize = kLightMHz / (4 * Freq);
+    // Nothing to measure: a quarter wave (at 0 MHz, of the engine's default frequency).
+    if (WirCnt + PatCnt == 0) ModSize = (Freq > 0 ? kLightMHz / Freq : 1.0) / 4;
     if (NRadl > 0) ModSize = std::max(ModSize, RadLen);
 }
 
@@ -363,9 +365,11 @@ void Finish(ReadState& st) {
     if (st.arcs) DeckView.txtPat = "Generate NEC-data to view GA/GH structure.";
     if (st.catenary) DeckView.txtPat = "Generate NEC-data to view catenary wire.";
     if (NgfUse && GndType == -1 && GeFlag != 0) GndType = 0;
-    if (Freq == 0) Freq = kLightMHz;
+    // Without an FR card the engine runs at 299.8 MHz; an FR card of no
+    // frequency runs at 0 MHz, whose wave is infinitely long.
+    if (!FreqRead) Freq = kLightMHz;
     DeckView.TxtFreq = FmtNumNear(Freq, 5);
-    DeckView.TxtWavl = FmtNumNear(kLightMHz / Freq, 5);
+    DeckView.TxtWavl = FmtNumNear(Freq != 0 ? kLightMHz / Freq : HUGE_VAL, 5);
     DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));
     Measure(st);
     CntSegs();

@@ -43,6 +43,7 @@ int GeFlag = 0;
 int NgfUse = 0;
 int EkFlag = 0;
 double Freq = 299.8;
+bool FreqRead = false;
 
 int PatKind = -9;
 int Xnda = -9;

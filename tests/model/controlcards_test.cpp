@@ -11,6 +11,7 @@
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/Tables.h"
+#include "support/Nec2c.h"
 
 namespace {
 
@@ -177,6 +178,38 @@ TEST_F(ControlCardsTest, FrequencyAndGround) {
         {"a perfect ground", kTwoWires + "GN 1\n",
          [] { EXPECT_EQ(DeckView.LstEnvi, Envi{"Perfect ground"}); }},
     });
+}
+
+// The frequency and wavelength shown for a deck are those of the engine's
+// first run: 299.8 MHz without an FR card, 0 MHz (an infinite wave) for an
+// FR card of no frequency, the first run's where there are several.
+TEST_F(ControlCardsTest, TheFrequencyShownIsTheOneTheEngineRunsFirst) {
+    const std::string dipole = "CE\nGW 1 21 0 -.5 0 0 .5 0 .001\nGE 0\nEX 0 1 11 0 1 0\n";
+    const struct {
+        const char* what;
+        std::string cards;
+        const char* freq;
+        const char* wavelength;
+    } cases[] = {
+        {"no FR card", "", "299.8", "1"},
+        {"FR without a frequency", "FR 0\n", "0", "inf"},
+        {"a run at 0 MHz, then one at 14", "FR 0 1 0 0 0\nXQ\nFR 0 1 0 0 14\n", "0", "inf"},
+        {"a run at 14 MHz, then one at 0", "FR 0 1 0 0 14\nXQ\nFR 0 1 0 0 0\n", "14", "21.41"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDeck(dipole + c.cards);
+        ASSERT_TRUE(ReadInp(0));
+        EXPECT_EQ(DeckView.TxtFreq, c.freq);
+        EXPECT_EQ(DeckView.TxtWavl, c.wavelength);
+        root.write("engine/deck.nec", dipole + c.cards + "XQ\nEN\n");
+        const std::string listing =
+            testsupport::Nec2cListing(root / "engine/deck.nec", root / "engine/deck.out");
+        if (listing.empty()) continue;  // (said once by the helper)
+        const std::size_t at = listing.find("FREQUENCY :");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_DOUBLE_EQ(std::stod(listing.substr(at + 11)), Freq);
+    }
 }
 
 TEST_F(ControlCardsTest, PatternRequests) {
