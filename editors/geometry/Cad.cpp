@@ -693,10 +693,11 @@ bool Cad::KeepDroppedCards(bool over) const {
     if (dropped.empty()) return true;
     std::string names;
     for (const std::string& name : dropped) names += (names.empty() ? "" : ", ") + name;
+    // The default answer keeps the file as it is.
     return AskYesNo("Zemio",
                     "The geometry editor cannot keep these cards of the file: " + names +
                         ".\nSaving drops or changes them, Continue ?",
-                    platform::MbExclamation);
+                    platform::MbExclamation + platform::MbDefaultButton2);
 }
 
 void Cad::SaveAs_Click() {

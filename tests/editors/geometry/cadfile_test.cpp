@@ -1679,6 +1679,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
             others.push_back(CadRows(kind));
         const double freq = Freq;
         dialogs.calls.clear();
+        if (*k.named) dialogs.msgAnswers.assign({platform::AnsYes});
         ASSERT_EQ(cad.SavNec(), k.saved) << (dialogs.messages().empty() ? "" : dialogs.messages().back());
         if (k.saved == 0) {
             // The refusal names the card; its edits are dropped on closing.
@@ -1728,6 +1729,7 @@ TEST_F(CadFileTest, AnEditedTrapIsWrittenAsTheLoadShown) {
     LoadTab.V1[1] = 250;
     DeckDirty = -1;
     dialogs.calls.clear();
+    dialogs.msgAnswers.assign({platform::AnsYes});
     ASSERT_EQ(cad.SavNec(), -1);
     EXPECT_NE(CardQuestion().find(": LD."), std::string::npos) << CardQuestion();
     const std::vector<double> shown{LoadTab.V1[1], LoadTab.V2[1], LoadTab.V3[1]};
@@ -2064,6 +2066,7 @@ TEST_F(CadFileTest, TheWireEditsOfBothEditorsKeepTheAntenna) {
             ASSERT_TRUE(CutWires(c));
         }
         dialogs.calls.clear();
+        if (!k.named.empty()) dialogs.msgAnswers.assign({platform::AnsYes});
         ASSERT_EQ(cad.SavNec(), -1);
         if (k.named.empty()) EXPECT_EQ(CardQuestion(), "");
         for (const std::string& line : k.named)
@@ -2468,6 +2471,41 @@ TEST_F(CadFileTest, SaveAsAsksAboutTheCardsItCannotKeepAsSaveDoes) {
         dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
         ASSERT_TRUE(Cad::Unload());
     }
+}
+
+// The question about the cards the editor cannot keep defaults to keeping
+// the file: Return on it (the default answer) writes nothing, by Save or
+// Save As. Here a wire moved by its end boxes, re-segmented on the way,
+// its loads and source renumbered with it.
+TEST_F(CadFileTest, TheDefaultAnswerToTheCardsItCannotKeepKeepsTheFile) {
+    const std::string deck = Join({"CM two ex groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                   "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0", "EX 0 1 5 0 1 0",
+                                   "LD 4 2 3 3 50 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    root.write("read.nec", deck);
+    Cad& cad = Open(root / "read.nec");
+    Freq = 250;
+    SegsPerHalfWave = 10;
+    cad.Core().CurWire = 2;
+    ASSERT_TRUE(MoveWireEnd(cad.Core(), 0, "0.3", "", false));
+    ASSERT_TRUE(MoveWireEnd(cad.Core(), 3, "0.3", "", false));
+    DeckDirty = -1;
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        dialogs.calls.clear();
+        dialogs.msgAnswers.clear();
+        dialogs.fileAnswers.assign({(root / "other.nec").string()});
+        if (saveAs)
+            cad.SaveAs_Click();
+        else
+            EXPECT_EQ(cad.SavNec(), 0);
+        EXPECT_NE(CardQuestion().find("GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"), std::string::npos)
+            << CardQuestion();
+        EXPECT_EQ(root.read("read.nec"), deck);
+        EXPECT_FALSE(fs::exists(root / "other.nec"));
+        EXPECT_EQ(DeckDirty, -1);
+    }
+    dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
+    ASSERT_TRUE(Cad::Unload());
 }
 
 // The editor's own changes beside a wire edit: a wire that was thick for
