@@ -191,6 +191,7 @@ struct Card {
     std::vector<Value> values;   // the fields no place holds
     int first = -1, last = -1;   // a range's wires, from the wire of its first end to that of its last
     int from = 0, to = INT_MAX;  // the runs it is in force in (ordinals of the structure's runs)
+    int group = -1;              // its group among the structure's
 };
 
 struct Structure {
@@ -203,6 +204,10 @@ struct Structure {
     std::map<long long, std::vector<long long>> sums;  // segments before each of them
     bool known = true;
     std::vector<Card> cards;
+    // The cards of each group in deck order (a card of a family that is not
+    // grouped is a group of its own); the groups of a family replace each
+    // other in this order.
+    std::vector<std::vector<int>> groups;
     std::vector<int> runs;  // the line read of each run's card (XQ, RP, NE, NH); the end is one more
 };
 
@@ -420,7 +425,7 @@ private:
         Structure& s = Part();
         if (m_geometry || !m_indexed) Index(s);
         for (Card& c : s.cards) c.to = std::min(c.to, static_cast<int>(s.runs.size()));
-        m_groups.clear();
+        m_open.clear();
         m_flow = 0;
     }
 
@@ -532,10 +537,12 @@ private:
         if (family == 0) return;
         const int run = static_cast<int>(s.runs.size());
         if (starts) {
-            for (const int c : m_groups[family]) s.cards[static_cast<std::size_t>(c)].to = run - 1;
-            m_groups[family].clear();
+            if (const auto open = m_open.find(family); open != m_open.end())
+                for (const int c : s.groups[static_cast<std::size_t>(open->second)])
+                    s.cards[static_cast<std::size_t>(c)].to = run - 1;
+            m_open[family] = static_cast<int>(s.groups.size());
+            s.groups.emplace_back();
         }
-        m_groups[family].push_back(static_cast<int>(s.cards.size()));
         const std::vector<std::string> f = EngineFields(l.text, kFields);
         Card c;
         c.read = l.read;
@@ -544,6 +551,8 @@ private:
         c.name = name;
         c.text = l.text;
         c.from = run;
+        c.group = m_open[family];
+        s.groups[static_cast<std::size_t>(c.group)].push_back(static_cast<int>(s.cards.size()));
         std::set<std::size_t> held;
         c.places = PlacesOf(s, m_sy, l, name, f, held);
         for (std::size_t i = 0; i < f.size(); ++i) {
@@ -566,7 +575,7 @@ private:
     bool m_geometry = true;
     bool m_indexed = false;  // the wires indexed since the last was added
     char m_flow = 0;
-    std::map<char, std::vector<int>> m_groups;
+    std::map<char, int> m_open;  // the group of each family in force
 };
 
 // A wire's place for matching: its ends in an order of their own.
@@ -699,6 +708,8 @@ public:
             const Structure* b = p < now.parts.size() ? &now.parts[p] : nullptr;
             const Runs runs(a, b);
             if (b) Wires(a, *b);
+            const std::optional<Groups> groups =
+                b ? std::optional<Groups>(Groups(a, *b, runs)) : std::nullopt;
             for (const Card& c : a.cards) {
                 if (m_deleted.count(c.read)) continue;
                 const auto it = cards.find(c.read);
@@ -706,7 +717,7 @@ public:
                     if (Acts(c, runs, true) || it != cards.end()) Name(c.read);
                     continue;
                 }
-                if (!SameCard(c, *it->second.second, a, *b, runs)) Name(c.read);
+                if (!SameCard(c, *it->second.second, a, *b, *groups)) Name(c.read);
             }
         }
         std::vector<MovedLine> named;
@@ -760,6 +771,103 @@ private:
         std::vector<int> m_was, m_now;
     };
 
+    // The groups of a structure in force in the runs both decks have, of
+    // each family in their order, with those runs.
+    class InForce {
+    public:
+        InForce(const Structure& s, const Runs& runs, bool was) : m_s(s) {
+            for (std::size_t g = 0; g < s.groups.size(); ++g) {
+                const Card& first = s.cards[static_cast<std::size_t>(s.groups[g].front())];
+                const std::pair<int, int> span = runs.Span(first, was);
+                if (span.first <= span.second)
+                    m_byFamily[FamilyOf(first.name)].push_back({span, static_cast<int>(g)});
+            }
+        }
+        // Whether the runs from..to are held, with no gap, by groups of the
+        // family that hold the very cards of that group of the other deck.
+        bool Holds(char family, int from, int to, const Structure& other, int group) const {
+            const auto it = m_byFamily.find(family);
+            if (it == m_byFamily.end()) return false;
+            const std::vector<Held>& held = it->second;
+            auto h = std::lower_bound(held.begin(), held.end(), from,
+                                      [](const Held& x, int run) { return x.span.second < run; });
+            for (int run = from; run <= to; run = (h++)->span.second + 1)
+                if (h == held.end() || h->span.first > run || !SameCards(m_s, h->group, other, group))
+                    return false;
+            return true;
+        }
+
+    private:
+        struct Held {
+            std::pair<int, int> span;
+            int group;
+        };
+        const Structure& m_s;
+        std::map<char, std::vector<Held>> m_byFamily;
+    };
+
+    // A structure's groups in both decks and the runs both have.
+    struct Groups {
+        Groups(const Structure& a, const Structure& b, const Runs& r)
+            : runs(r), was(a, r, true), now(b, r, false) {}
+        const Runs& runs;
+        InForce was, now;
+    };
+
+    // Whether two cards (of the same deck or not) are the very same card
+    // on the same place: the engine takes one for the other.
+    static bool SameContent(const Card& x, const Card& y) {
+        const auto samePlace = [](const Place& p, const Place& q) {
+            return p.known == q.known && p.whole == q.whole && p.key == q.key && p.seg == q.seg &&
+                   p.segs == q.segs && p.text == q.text && p.keys == q.keys;
+        };
+        const auto sameValue = [](const Value& p, const Value& q) {
+            return p.known == q.known && (p.known ? p.v == q.v : p.text == q.text);
+        };
+        if (x.name != y.name ||
+            !std::equal(x.places.begin(), x.places.end(), y.places.begin(), y.places.end(), samePlace))
+            return false;
+        const Value zero;
+        for (std::size_t i = 0; i < std::max(x.values.size(), y.values.size()); ++i)
+            if (!sameValue(i < x.values.size() ? x.values[i] : zero,
+                           i < y.values.size() ? y.values[i] : zero))
+                return false;
+        return true;
+    }
+
+    static bool SameCards(const Structure& x, int gx, const Structure& y, int gy) {
+        const std::vector<int>&p = x.groups[static_cast<std::size_t>(gx)],
+              &q = y.groups[static_cast<std::size_t>(gy)];
+        return std::equal(p.begin(), p.end(), q.begin(), q.end(), [&](int i, int j) {
+            return SameContent(x.cards[static_cast<std::size_t>(i)], y.cards[static_cast<std::size_t>(j)]);
+        });
+    }
+
+    // Whether the runs of span outside other are held by the very cards of
+    // the card's group.
+    static bool Covered(std::pair<int, int> span, std::pair<int, int> other,
+                        const std::function<bool(int, int)>& holds) {
+        if (span.first > span.second) return true;
+        if (other.first > other.second) return holds(span.first, span.second);
+        const int before = std::min(span.second, other.first - 1),
+                  after = std::max(span.first, other.second + 1);
+        return (span.first > before || holds(span.first, before)) &&
+               (after > span.second || holds(after, span.second));
+    }
+
+    // Whether a card is in force in the same runs in both decks, or, where
+    // it is not, a group of the very same cards is in force in its place
+    // (a later group the same as the one it replaces changes nothing).
+    static bool SameRuns(const Card& c, const Card& n, const Structure& a, const Structure& b,
+                         const Groups& g) {
+        const std::pair<int, int> was = g.runs.Span(c, true), now = g.runs.Span(n, false);
+        if (was == now) return true;
+        const char family = FamilyOf(c.name);
+        return Covered(was, now,
+                       [&](int from, int to) { return g.now.Holds(family, from, to, a, c.group); }) &&
+               Covered(now, was, [&](int from, int to) { return g.was.Holds(family, from, to, b, n.group); });
+    }
+
     // Whether a card dropped or added makes a difference: it is in force in
     // a run, and is not what its absence gives (free space, the thin-wire kernel).
     static bool Acts(const Card& c, const Runs& runs, bool was) {
@@ -795,10 +903,10 @@ private:
     }
 
     bool SameCard(const Card& c, const Card& n, const Structure& a, const Structure& b,
-                  const Runs& runs) const {
-        const bool was = runs.InForce(c, true), now = runs.InForce(n, false);
+                  const Groups& g) const {
+        const bool was = g.runs.InForce(c, true), now = g.runs.InForce(n, false);
         if (!was && !now) return true;
-        if (!n.byUser && runs.Span(c, true) != runs.Span(n, false)) return false;
+        if (!n.byUser && !SameRuns(c, n, a, b, g)) return false;
         if (c.places.size() != n.places.size()) return false;
         for (std::size_t i = 0; i < c.places.size(); ++i)
             if (!Explained(n.places[i].free, c.places[i].reads, n.places[i].reads) &&

@@ -2,8 +2,9 @@
 // deck about to be written it works out what the engine builds: per
 // structure (each NX starts one) the wires, copies made, and per run (each
 // XQ, RP, NE or NH, and the deck's end) the cards in force (a later group
-// of LD, EX, NT with TL, or CP cards replaces the one before it; PT and PQ
-// break no group) and the EK, GN, PT and PQ card in force, each card with
+// of LD, EX, NT with TL, or CP cards replaces the one before it, which
+// changes nothing where it holds the very same cards; PT and PQ break no
+// group) and the EK, GN, PT and PQ card in force, each card with
 // the wires it names (known by the line that made them and their place on
 // it) and its values, symbols worked out in the order the deck defines
 // them (a later SY of a name holds from its line on). The two are

@@ -6,10 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <complex>
 #include <string>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
+#include "support/Nec2c.h"
+#include "support/TestRoot.h"
 
 namespace {
 
@@ -396,6 +399,97 @@ TEST(SaveCheckTest, JudgesTheCardsInForceInEveryRun) {
          {3}},
     };
     Check(cases);
+}
+
+// A later group that holds the very cards of the group it replaces (same
+// card, same place, same values) changes nothing the engine builds: no
+// question. One that differs in any card still names the cards it puts
+// out of force. nec2c judges each deck written against the deck read.
+TEST(SaveCheckTest, AGroupReplacedByTheSameCardsIsNoChange) {
+    const Lines wires{"CM t", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                      "GE 0"};
+    const auto deck = [&wires](const Lines& cards) {
+        Lines all = wires;
+        all.insert(all.end(), cards.begin(), cards.end());
+        return all;
+    };
+    const Lines groups =
+        deck({"LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    const Lines twice = deck({"LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "EX 0 1 5 0 1 0",
+                              "FR 0 1 0 0 250", "XQ", "EN"});
+    const Lines again =
+        deck({"EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "EX 0 1 5 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    const Lines pair =
+        deck({"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0", "LD 4 1 2 2 40 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    const Lines runs = deck({"EX 0 1 5 0 1 0", "FR 0 1 0 0 250", "XQ", "LD 4 1 2 2 40 0", "XQ", "EN"});
+    // The deck as the card editor writes it: lines pasted before line at
+    // (added by the user), or line at deleted.
+    struct Written {
+        Lines lines;
+        std::vector<int> from;
+    };
+    const auto pasted = [](const Lines& read, std::size_t at, const Lines& lines) {
+        Written w{read, {}};
+        for (std::size_t i = 0; i < read.size(); ++i) w.from.push_back(static_cast<int>(i));
+        w.lines.insert(w.lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
+        w.from.insert(w.from.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), -1);
+        return w;
+    };
+    const auto deleted = [&pasted](const Lines& read, std::size_t at) {
+        Written w = pasted(read, 0, {});
+        w.lines.erase(w.lines.begin() + static_cast<std::ptrdiff_t>(at));
+        w.from.erase(w.from.begin() + static_cast<std::ptrdiff_t>(at));
+        return w;
+    };
+    struct GroupCase {
+        const char* what;
+        Lines read;
+        Written written;
+        Lines named;
+    };
+    const std::vector<GroupCase> cases{
+        {"a source copied into a group of its own after the load",
+         groups,
+         pasted(groups, 8, {"EX 0 1 5 0 1 0"}),
+         {}},
+        {"the copy on another segment", groups, pasted(groups, 8, {"EX 0 1 4 0 1 0"}), {"EX 0 1 5 0 1 0"}},
+        {"the copy of another voltage", groups, pasted(groups, 8, {"EX 0 1 5 0 2 0"}), {"EX 0 1 5 0 1 0"}},
+        {"the later of two groups of the same source deleted", twice, deleted(twice, 8), {}},
+        {"the earlier of two such groups deleted", again, deleted(again, 5), {}},
+        {"one of a group of two sources copied after the load",
+         pair,
+         pasted(pair, 8, {"EX 0 1 5 0 1 0"}),
+         {"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0"}},
+        {"both copied, in their order", pair, pasted(pair, 8, {"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0"}), {}},
+        {"the source copied into the second run", runs, pasted(runs, 9, {"EX 0 1 5 0 1 0"}), {}},
+        {"another source in the second run", runs, pasted(runs, 9, {"EX 0 2 5 0 1 0"}), {"EX 0 1 5 0 1 0"}},
+    };
+    const testsupport::TempRoot root;
+    const auto engine = [&root](const Lines& lines, const std::string& name) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        root.write(name + ".nec", text);
+        return testsupport::Nec2cInputBlocks(
+            testsupport::Nec2cListing(root / (name + ".nec"), root / (name + ".out")));
+    };
+    const auto same = [](const std::vector<std::vector<testsupport::Nec2cInput>>& a,
+                         const std::vector<std::vector<testsupport::Nec2cInput>>& b) {
+        const auto near = [](std::complex<double> x, std::complex<double> y) {
+            return std::abs(x - y) <= 1e-6 * (1 + std::abs(x));
+        };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& p, const auto& q) {
+            return std::equal(p.begin(), p.end(), q.begin(), q.end(), [&](const auto& x, const auto& y) {
+                return x.tag == y.tag && x.seg == y.seg && near(x.v, y.v) && near(x.i, y.i) && near(x.z, y.z);
+            });
+        });
+    };
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MovedCards(c.read, LinesFrom(c.read, c.written.lines, c.written.from)), c.named);
+        const auto read = engine(c.read, "read"), written = engine(c.written.lines, "written");
+        if (read.empty()) continue;  // nec2c missing: reported by the listing
+        EXPECT_EQ(same(read, written), c.named.empty());
+    }
 }
 
 // An editor that keeps lines as read (the card editor): a line whose text

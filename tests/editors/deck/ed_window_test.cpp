@@ -603,7 +603,9 @@ TEST_F(EdWindowTest, CardLinesMovedAskExactlyWhereNec2cComputesOtherwise) {
 // decks. Inserted beside a card of its kind, it joins that card's group;
 // standing alone it begins a group of its own, and the group it follows
 // is then in force no more in the runs after it. The hand edit adds the
-// card to the cards in force: a lone card follows copies of that group.
+// card to the cards in force: a lone card follows copies of that group,
+// unless that group is the very card alone (no symbol defined anew
+// between), which it then replaces by the same: nothing changes.
 // The save asks (naming a card) exactly where nec2c computes from the
 // deck saved (impedances, isolation tables) otherwise than from the hand
 // edit.
@@ -646,13 +648,22 @@ TEST_F(EdWindowTest, CardLinesInsertedAskExactlyWhereTheyDisplaceAGroup) {
                 // The group of its kind in force where it stands, in its
                 // structure: copied before it by hand.
                 std::vector<std::string> group;
+                std::size_t last = ge;
                 for (std::size_t i = ge + 1; i < at; ++i) {
                     if (d[i] == "NX") group.clear();
                     if (family(d[i]) != kind) continue;
                     if (neighbour(i - 1, -1) != kind) group.clear();
                     group.push_back(d[i]);
+                    last = i;
                 }
-                hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
+                // (The same text after an SY line may read other values.)
+                const bool same =
+                    group == std::vector<std::string>{card} &&
+                    std::none_of(d.begin() + static_cast<std::ptrdiff_t>(last),
+                                 d.begin() + static_cast<std::ptrdiff_t>(at),
+                                 [](const std::string& line) { return line.rfind("SY", 0) == 0; });
+                if (!same)
+                    hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
             }
             SCOPED_TRACE(card + " inserted before line " + std::to_string(at));
             Close();
