@@ -843,6 +843,16 @@ private:
         });
     }
 
+    // Whether a group of structure b, in force in a run, holds the very
+    // cards of group gx of structure a.
+    static bool GroupInForce(const Structure& a, int gx, const Structure& b) {
+        for (std::size_t g = 0; g < b.groups.size(); ++g) {
+            const Card& first = b.cards[static_cast<std::size_t>(b.groups[g].front())];
+            if (first.from <= first.to && SameCards(a, gx, b, static_cast<int>(g))) return true;
+        }
+        return false;
+    }
+
     // Whether the runs of span outside other are held by the very cards of
     // the card's group.
     static bool Covered(std::pair<int, int> span, std::pair<int, int> other,
@@ -904,6 +914,10 @@ private:
 
     bool SameCard(const Card& c, const Card& n, const Structure& a, const Structure& b,
                   const Groups& g) const {
+        // In force in a run as read and in none now (a run card moved or
+        // deleted around it): what it did is gone with its run, unless a
+        // group of the very same cards is in force now.
+        if (!n.byUser && c.from <= c.to && n.from > n.to && !GroupInForce(a, c.group, b)) return false;
         const bool was = g.runs.InForce(c, true), now = g.runs.InForce(n, false);
         if (!was && !now) return true;
         if (!n.byUser && !SameRuns(c, n, a, b, g)) return false;
