@@ -72,11 +72,32 @@ KeysTypedIn::KeysTypedIn(QWidget& editor) : m_editor(&editor) { qApp->installEve
 
 KeysTypedIn::~KeysTypedIn() { qApp->removeEventFilter(this); }
 
+namespace {
+// Waits until the window is the active one (the window system's events
+// handled, no key or click), or a while when it never becomes it.
+void AwaitActive(const QPointer<QWidget>& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window && window->isVisible() && !window->isActiveWindow() &&
+           waited.elapsed() < kActivationWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(kActivationStepMs);
+    }
+}
+}  // namespace
+
+void BringToFrontWithTheKeys(CodeWindow& window) {
+    const bool open = window.isVisible() && window.WindowState() != CodeWindow::Minimized;
+    window.ShowNormal();
+    if (open) platform::AskActivation(window);
+    AwaitActive(QPointer<QWidget>(&window));
+}
+
 bool KeysTypedIn::TypeIn() {
     const int code = KeyQueue[0];
     if (!m_editor || !m_editor->isVisible() || !GivenByUser() || IsHandOver(code)) return false;
     // (The code stays in slot 0 meanwhile: the activation claims nothing.)
-    AwaitActive();
+    AwaitActive(m_editor);
     KeyQueue[0] = 0;
     const platform::QtKeyPress key = platform::QtKeyOf(code % 200, code / 200);
     if (!m_editor || key.qtKey == 0) return true;
@@ -90,16 +111,6 @@ bool KeysTypedIn::TypeIn() {
     // before the next key, as between two keys typed into the window.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
-}
-
-void KeysTypedIn::AwaitActive() const {
-    QElapsedTimer waited;
-    waited.start();
-    while (m_editor && m_editor->isVisible() && !m_editor->isActiveWindow() &&
-           waited.elapsed() < kActivationWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(kActivationStepMs);
-    }
 }
 
 bool KeysTypedIn::eventFilter(QObject* watched, QEvent* event) {

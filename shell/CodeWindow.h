@@ -60,7 +60,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AwaitActive() const;
     QPointer<QWidget> m_editor;
     const QEvent* m_typed = nullptr;  // the key being typed in
     // The press looked at last: a press a control leaves unused travels on
@@ -70,6 +69,15 @@ private:
     quint64 m_lastTime = 0;
     QPointer<QWidget> m_lastTarget;
 };
+
+class CodeWindow;
+// Brings the window forward (restored when minimised) and asks the window
+// manager for the keys, then waits until the window has them (the
+// activations before it handled, no key or click), or a while when it
+// never gets them. While the code the loop acts on stays in slot 0, the
+// window that had the keys claims nothing as it gets them back (as a box
+// over it closes).
+void BringToFrontWithTheKeys(CodeWindow& window);
 
 class CodeWindow : public platform::Form {
     Q_OBJECT

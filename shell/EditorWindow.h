@@ -3,11 +3,13 @@
 // open, the deck loader reads the deck the editor holds: the card editor's
 // lines, or out/temp.nec, which the geometry and grid editors write.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DeckCheck.h"
 #include "model/DeckView.h"
+#include "model/SaveCheck.h"
 #include "shell/CodeWindow.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
@@ -42,6 +44,17 @@ protected:
     // editor holds it, under whatever name (EditorMayOpen, whose box then
     // says so).
     bool MayTake(const std::string& path) const { return EditorMayOpen(path, m_kind); }
+    // The check before the deck is handed on (to a run, or to the window
+    // the user went to). No at its question keeps the editor: it comes to
+    // the front with the keys before the loop waits again, so that the
+    // window the question stood over, given the keys back as the box
+    // closes, hands nothing on (its claim would ask again at once).
+    bool HandOverAccepted(HandOverCheck& check, const std::vector<std::string>& deck,
+                          const std::function<std::vector<std::string>()>& moved, const std::string& title) {
+        if (check.Accepted(deck, moved, title)) return true;
+        BringToFrontWithTheKeys(*this);
+        return false;
+    }
     // The geometry and grid editors hand control to the geometry window, as
     // their own loop does on Esc: that loop, when running, ends, and another
     // window's loop (the editor closed after the user chose another window)

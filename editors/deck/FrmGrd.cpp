@@ -574,7 +574,7 @@ bool FrmGrd::HandsOn() {
         lines.push_back(line);
         return true;
     });
-    if (!m_handOver.Accepted(lines, [this] { return m_deck.Moved(false); }, "")) return false;
+    if (!HandOverAccepted(m_handOver, lines, [this] { return m_deck.Moved(false); }, "")) return false;
     return UpdGeo();
 }
 

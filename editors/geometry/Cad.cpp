@@ -1409,7 +1409,8 @@ bool Cad::HandsOn() {
             lines.push_back(line);
             return true;
         });
-        if (!m_handOver.Accepted(lines, [this] { return m_deck.Moved(m_comment, false); }, "Zemio"))
+        if (!HandOverAccepted(
+                m_handOver, lines, [this] { return m_deck.Moved(m_comment, false); }, "Zemio"))
             return false;
     }
     return WriteDeck(EditorDeckPath());

@@ -139,6 +139,24 @@ TEST_F(GrdWindow, F7AsksAsASaveDoes) {
         [&w] { w.Deck().PutCel(3, 2, 5, "41"); }, "LD 4 2 5 5 500 0");
 }
 
+// F7 given in the geometry window, No at the question over it: asked once,
+// the editor in front with the keys and its edit, nothing handed on.
+TEST_F(GrdWindow, NoAtTheHandOverAsksOnceAndKeepsTheEditor) {
+    FrmGrd& w = Open("",
+                     "CM\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\n"
+                     "GE 0\r\nLD 4 2 5 5 500 0\r\nEX 0 0 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\n"
+                     "XQ\r\nEN\r\n");
+    const std::string deck = root.read("models/model.nec");
+    w.Deck().CurGrid = 2;
+    w.GridCtl(2)->SetRow(1);
+    QTest::mouseClick(Child<QPushButton>(w, "CmdDel"), Qt::LeftButton);
+    ASSERT_EQ(w.Deck().Grd[2].Rows(), 2);
+    edtest::NoAsksOnceAndKeepsTheEditorInFront(
+        dialogs, root, w, G::Load(), [] { FrmGrd::Scan(); }, [] { return FrmGrd::IfLoaded() != nullptr; },
+        [&w] { return w.Deck().Grd[2].Rows() == 2 && DeckDirty != 0; });
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+}
+
 TEST_F(GrdWindow, TypedCellAndEscAskFirst) {
     FrmGrd& w = Open(kYagi);
     platform::Grid* grid = w.GridCtl(1);

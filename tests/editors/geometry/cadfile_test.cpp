@@ -55,6 +55,7 @@
 #include "support/TestRoot.h"
 #include "support/Tools.h"
 #include "support/TypedBoxWalk.h"
+#include "views/geometry/G.h"
 
 namespace fs = std::filesystem;
 
@@ -401,6 +402,29 @@ TEST_F(CadFileTest, F7AsksAsASaveDoes) {
         },
         [] { return Cad::IfLoaded() && Cad::IfLoaded()->Waiting(); }, [] { LoadTab.V1[2] = 41; },
         "LD 4 2 5 5 500 0");
+}
+
+// F7 given in the geometry window, No at the question over it: asked once,
+// the editor in front with the keys and its edit, nothing handed on.
+TEST_F(CadFileTest, NoAtTheHandOverAsksOnceAndKeepsTheEditor) {
+    const std::string deck =
+        Join({"CM groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+              "GE 0", "LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 2 2 2 40 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    root.write("groups.nec", deck);
+    Cad& cad = Open(root / "groups.nec");
+    cad.show();
+    SrcCnt = 0;
+    DeckDirty = -1;
+    edtest::NoAsksOnceAndKeepsTheEditorInFront(
+        dialogs, root, cad, G::Load(),
+        [&cad] {
+            int mode = 0;
+            cad.DisWed(mode);
+        },
+        [] { return Cad::IfLoaded() && Cad::IfLoaded()->Waiting(); },
+        [] { return SrcCnt == 0 && DeckDirty != 0; });
+    G::Unload();
+    EXPECT_EQ(root.read("groups.nec"), deck);
 }
 
 // Sequences of wire operations, each undone by its inverse in reverse
