@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <string>
 
+#include "support/Poll.h"
+
 namespace cadtest {
 
 enum class Leave { Enter, FocusOut, Stay };
@@ -13,8 +15,13 @@ enum class Leave { Enter, FocusOut, Stay };
 // Types text into the box as keys (replacing what it shows) and takes it
 // over by Enter or by leaving the box, or leaves it being typed into.
 inline void Type(QLineEdit* box, const std::string& text, Leave how) {
+    // Keys and the focus go to the active window: the box's window is made
+    // active, and the box holds the focus, before the first key (leaving
+    // the box takes its text only from a box that had the focus).
+    QWidget* window = box->window();
+    if (QApplication::activeWindow() != window) window->activateWindow();
     box->setFocus();
-    QApplication::processEvents();
+    testsupport::PollUntil([&] { return QApplication::activeWindow() == window && box->hasFocus(); });
     box->selectAll();
     if (text.empty()) {
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
