@@ -655,7 +655,8 @@ bool FrmGrd::DropQuestion() {
     }
     return platform::MsgBox("The grid editor cannot keep these cards of the deck: " + names +
                                 ". Saving leaves them out of the file.",
-                            platform::MbOkCancel | platform::MbExclamation, "") == platform::AnsOk;
+                            platform::MbOkCancel | platform::MbExclamation | platform::MbDefaultButton2,
+                            "") == platform::AnsOk;
 }
 
 void FrmGrd::MnuSas() {

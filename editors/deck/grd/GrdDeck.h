@@ -16,6 +16,7 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/SaveCheck.h"
@@ -158,8 +159,8 @@ public:
     // or from an NX card on) up to EN, kept as read: further runs.
     std::vector<std::string> Tail;
     // Cards of the deck that the editor cannot hold (an unknown card or
-    // type, a GC card after no wire): named for the question before a save
-    // would drop them.
+    // type, a GC card after no wire), as the deck holds them (CardShown):
+    // named for the question before a save would drop them.
     std::vector<std::string> Dropped;
 
     int CurGrid = 1, CurRow = 1;
@@ -365,7 +366,8 @@ private:
     };
     void PlaceScales(const std::vector<ScaleCard>& scales);
     void ApplyGround();
-    void ReadGround(const std::string& card, const std::string& f);
+    // line: the card as read, which names it where the editor cannot hold it.
+    void ReadGround(const std::string& card, const std::string& f, std::string_view line);
     void MatchPreset(int box, const std::string& diel, const std::string& cond);
     void CompleteRow(int grid, int row, const std::string& card);
     void Finish(const std::string& ge);

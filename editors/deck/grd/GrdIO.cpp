@@ -319,7 +319,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                 // The writer puts a tapered wire's comment on its GC line.
                 if (!comment.empty()) PutCel(1, r, Grd[1].Cols - 1, comment);
             } else {
-                Dropped.push_back(card);
+                Dropped.push_back(CardShown(original));
             }
         } else if (card == "SP") {
             grid = 1;
@@ -380,7 +380,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
                 Pan.FrSize = {Optional(f, 6), "0"};
             }
         } else if (card == "GN" || card == "GD") {
-            ReadGround(card, f);
+            ReadGround(card, f, original);
         } else if (card == "GF" || card == "WG") {
             const int which = card == "GF" ? 0 : 1;
             CheckGeoFile(which, true);
@@ -410,7 +410,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
             KeptCards.push_back(original);
             m_keptAt.push_back(static_cast<int>(at));
         } else if (!card.empty()) {
-            Dropped.push_back(card);
+            Dropped.push_back(CardShown(original));
         }
         if (EndsRun(card)) runDone = true;
         if (IsPlacedCard(card) || card == "GS" || card == "GE" || card == "GF")
@@ -423,7 +423,7 @@ void GrdDeck::DataRead(const std::vector<std::string>& lines, bool opened) {
         PutCel(grid, r, Grd[grid].Cols - 1, comment);
         if (grid > 0) PutCel(grid, r, 1, CardStr(grid, r));
         if (grid > 0 && GetCel(grid, r, 1).empty()) {
-            Dropped.push_back(card.substr(0, 2) + " " + card.substr(2));
+            Dropped.push_back(CardShown(original));
             m_unknownRows.insert({grid, Grd[grid].IdOf(r)});
         }
         CompleteRow(grid, r, card);
@@ -523,12 +523,12 @@ void GrdDeck::MatchPreset(int box, const std::string& diel, const std::string& c
     ChoosePreset(box, found);
 }
 
-void GrdDeck::ReadGround(const std::string& card, const std::string& f) {
+void GrdDeck::ReadGround(const std::string& card, const std::string& f, std::string_view line) {
     int p = card == "GN" ? 0 : 1, h = 0;
     if (p == 0) {
         const int t = IntVal(Field(f, 1, true));
         if (t <= 3) ChooseGround(std::max(0, t + 1));
-        if (t > 3 || t < -1) Dropped.push_back(card);
+        if (t > 3 || t < -1) Dropped.push_back(CardShown(line));
         if (t == 1 || t == -1) return;
     }
     // The preset is chosen first; the boxes then hold the deck's own texts.

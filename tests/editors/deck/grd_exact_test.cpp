@@ -376,7 +376,7 @@ TEST_F(GrdTest, CardsTheEditorCannotHoldStay) {
     EXPECT_EQ(LineOf("RP "), "RP 0 19 1 1000 0 0 10 0");
     // What has no place is named.
     Read("SM 2 2 0 0 0 1 0 0\r\nGC 0 0 1 2 3\r\nZZ 1 2\r\nEX 9 1 1\r\nFR 0 1 0 0 14 0\r\n");
-    EXPECT_THAT(deck.Dropped, ElementsAre("GC", "ZZ", "EX 9"));
+    EXPECT_THAT(deck.Dropped, ElementsAre("GC 0 0 1 2 3", "ZZ 1 2", "EX 9 1 1"));
 }
 
 // The pattern table of a listing (up to the data card that follows it).
@@ -458,7 +458,8 @@ void ExpectSameCards(const std::string& original, const std::string& written,
                      const std::vector<std::string>& dropped) {
     const CardFields before = ParseDeck(original), after = ParseDeck(written);
     for (const auto& [name, cards] : before) {
-        if (std::find(dropped.begin(), dropped.end(), name) != dropped.end()) continue;
+        const auto named = [&name](const std::string& line) { return line.rfind(name + " ", 0) == 0; };
+        if (std::any_of(dropped.begin(), dropped.end(), named)) continue;
         SCOPED_TRACE(name);
         const auto it = after.find(name);
         ASSERT_TRUE(it != after.end());

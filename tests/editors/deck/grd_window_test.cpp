@@ -597,15 +597,18 @@ TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
 }
 
 // A save that would leave out cards the editor cannot hold asks first,
-// naming them; Cancel leaves the file as it was.
+// naming them by their lines; Cancel, the default, leaves the file as it
+// was.
 TEST_F(GrdWindow, SaveNamesTheCardsItWouldDrop) {
-    const std::string deck = "CM a\r\nCE\r\nGW 1 3 0 0 0 0 0 1 .001\r\nGE 0\r\nZZ 1 2\r\nEX 9 1 1\r\nEN\r\n";
+    const std::string deck =
+        "CM a\r\nCE\r\nGW 1 3 0 0 0 0 0 1 .001\r\nGE 0\r\nZZ 1 2\r\nEX 9 1 1\r\nGN 7\r\nEN\r\n";
     FrmGrd& w = Open("", deck);
     dialogs.msgAnswers = {platform::AnsCancel};
     EXPECT_FALSE(w.SaveDeck());
-    EXPECT_EQ(
-        dialogs.messages().back(),
-        "The grid editor cannot keep these cards of the deck: ZZ, EX 9. Saving leaves them out of the file.");
+    EXPECT_EQ(dialogs.messages().back(),
+              "The grid editor cannot keep these cards of the deck: ZZ 1 2, EX 9 1 1, GN 7. Saving leaves them "
+              "out of the file.");
+    EXPECT_EQ(dialogs.calls.back().buttons & platform::MbDefaultButton2, platform::MbDefaultButton2);
     EXPECT_EQ(root.read("models/model.nec"), deck);
     dialogs.msgAnswers = {platform::AnsOk};
     EXPECT_TRUE(w.SaveDeck());
