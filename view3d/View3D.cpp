@@ -51,6 +51,11 @@ constexpr int kGeometry = 114;
 constexpr int kPatternCall = 115;
 constexpr int kOptimizerCall = 123;
 constexpr int kZ = 90;  // starts the idle rotation at once
+// A window the user chose is handed control at the main loop's pace (its
+// wait's step), not the frame's: a close that comes with the choice (Alt+F4
+// typed as a pager chooses the window) is taken in first, and the main loop
+// drops the closed window's claim.
+constexpr int kChoiceStepMs = 100;
 constexpr double kIdleStartNow = 301;
 
 // Frame-rate display: a tick stamp and a frame counter kept between calls.
@@ -281,6 +286,8 @@ void RunLoop(Frm3D* w, int pending) {
         w = Frm3D::IfLoaded();
         ToRecord(*w);
         WindowHost host(*w);
+        TakePolled();
+        if (ChoiceGiven() && KeyQueue[0] != kCode) Delay(kChoiceStepMs);
         const int code = KeyQueue[0];
         const CmdThen then = ViewCommand(code, host, &KeyQueue[0]);
         FromRecord(*w);

@@ -284,6 +284,10 @@ void WaitKey(int stepMs) {
         if (ActWin < 0) KeyQueue[0] = kExitCode;
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
+    TakePolled();
+}
+
+void TakePolled() {
     g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
     g_actingChoice = g_actingClaim && g_claimedChosen;
     g_choiceBehindClaim = g_claimClosed = false;

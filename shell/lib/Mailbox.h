@@ -158,6 +158,12 @@ bool GivenByUser();
 // busy time that was not ended.
 void WaitKey(int stepMs);
 
+// A loop that polls slot 0 instead of waiting (the 3D view's frames) takes
+// the code it finds there as a wait gives it: a window's claim of control
+// there is then the claim the loop acts on, as after WaitKey (ChoiceGiven,
+// ClaimPassedByChoice, ClosedClaim), and no longer one a close withdraws.
+void TakePolled();
+
 // Whether the loop is in a busy time (MarkBusy: a model load or the 3D
 // view's start brings its windows up), which a window closed under it
 // would cut short.

@@ -489,7 +489,9 @@ protected:
 
     void AddChosenByPager(const PagerKey& row, const std::string& round, std::vector<Step>& steps);
     void AddClosedByPager(int code, std::function<bool()> ready, const std::string& round,
-                          std::vector<Step>& steps, bool mainFirst = false);
+                          std::vector<Step>& steps, int from = 0);
+    void CloseInTurn(int from, const std::vector<std::string>& opening,
+                     const std::vector<std::pair<int, const char*>>& windows);
     // Whether the program waits with the main window in front (Fronted).
     static std::function<bool()> MainFronted() {
         return Fronted([] { return static_cast<QWidget*>(M::IfLoaded()); });
@@ -626,31 +628,35 @@ void KeyRoadsTest::AddChosenByPager(const PagerKey& row, const std::string& roun
     ActedOnIn(*row.own, ticked, round, steps);
 }
 
-// The window of the code chosen by a pager once ready holds (mainFirst:
-// the main window chosen by the pager just before), Alt+F4 typed at once:
-// it closes and stays closed, and no window opens (the loop acts on neither
-// its code nor F4).
+// The window of the code chosen by a pager once ready holds (from: the
+// window the user is in, chosen by the pager just before), Alt+F4 typed at
+// once: it closes and stays closed, no window opens (the loop acts on
+// neither its code nor F4), and the window the user was in keeps the keys
+// (the loop acts on nothing else).
 void KeyRoadsTest::AddClosedByPager(int code, std::function<bool()> ready, const std::string& round,
-                                    std::vector<Step>& steps, bool mainFirst) {
+                                    std::vector<Step>& steps, int from) {
     const auto window = [code] { return WindowOf(code); };
     auto before = std::make_shared<std::vector<std::string>>();
     steps.push_back(
-        {"chosen and Alt+F4 typed" + round, std::move(ready), [this, window, before, mainFirst] {
+        {"chosen and Alt+F4 typed" + round, std::move(ready), [this, window, before, from] {
              *before = ShownWindows();
              m_acted.clear();
              std::vector<std::string> args{"windowactivate", std::to_string(Id(window())), "key", "alt+F4"};
-             // (The main window chosen by the pager half a second before.)
-             if (mainFirst)
+             // (The window the user is in chosen by the pager half a second before.)
+             if (from != 0)
                  args.insert(args.begin(),
-                             {"windowactivate", "--sync", std::to_string(Id(M::IfLoaded())), "sleep", "0.5"});
+                             {"windowactivate", "--sync", std::to_string(Id(WindowOf(from))), "sleep", "0.5"});
              typist.Start(args);
          }});
+    const auto kept = [from] { return from == 0 || Active(WindowOf(from)); };
     steps.push_back(
-        {"closed" + round, OrGivenUp([this, window] { return typist.Ended() && Idle() && !Shown(window()); }),
-         [this, code, window, round, before] {
+        {"closed" + round,
+         OrGivenUp([this, window, kept] { return typist.Ended() && Idle() && !Shown(window()) && kept(); }),
+         [this, code, from, window, kept, round, before] {
              if (Shown(window())) m_wrong.push_back(round + ": the window stays: " + Standing());
+             if (!kept()) m_wrong.push_back(round + ": the keys left the window: " + Standing());
              for (const int acted : m_acted)
-                 if (acted == code || acted == 115 || acted == 915)
+                 if (acted == code || acted == 115 || acted == 915 || (from != 0 && acted != from))
                      m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
              for (const std::string& title : ShownWindows())
                  if (std::find(before->begin(), before->end(), title) == before->end())
@@ -668,21 +674,37 @@ TEST_F(KeyRoadsTest, KeysGivenFasterAreActedOnOnceInTheOrderGiven) { TypeTheTabl
 // window's claim of control, not acted on yet, as the close came (the first
 // close after the Smith chart's opening, now and then).
 TEST_F(KeyRoadsTest, WindowsChosenInTurnByAPagerAndClosedAtOnceStayClosed) {
+    CloseInTurn(113, {"F3", "F2", "F4", "F2", "F11", "F2"},
+                {{114, "geometry"}, {115, "pattern"}, {122, "Smith chart"}});
+}
+
+// The same with the 3D view as the window the user is in, whose loop takes
+// its codes frame by frame: each window closes and stays closed, and the 3D
+// view keeps the keys.
+TEST_F(KeyRoadsTest, WindowsChosenByAPagerFromThe3DViewAndClosedAtOnceStayClosed) {
+    CloseInTurn(120, {"F3", "F4", "F5", "F11", "F9"},
+                {{114, "geometry"}, {116, "line chart"}, {115, "pattern"}, {122, "Smith chart"}});
+}
+
+// Rounds of: the windows opened by the keys, then each chosen in turn by a
+// pager, Alt+F4 typed at once, from the window of the code from.
+void KeyRoadsTest::CloseInTurn(int from, const std::vector<std::string>& opening,
+                               const std::vector<std::pair<int, const char*>>& windows) {
     constexpr int kRounds = 4;
-    static const std::pair<int, const char*> windows[] = {
-        {114, "geometry"}, {115, "pattern"}, {122, "Smith chart"}};
     std::vector<Step> steps;
     for (int n = 1; n <= kRounds; ++n) {
         const std::string round = " (round " + std::to_string(n);
         Ready(round + ")", steps);
         steps.push_back({"opened in turn" + round + ")", [] { return true; },
-                         [this] {
-                             typist.Start({"key", "--delay", "300", "F3", "F2", "F4", "F2", "F11", "F2"});
+                         [this, &opening] {
+                             std::vector<std::string> args{"key", "--delay", "300"};
+                             args.insert(args.end(), opening.begin(), opening.end());
+                             typist.Start(args);
                          }});
         steps.push_back({"each shown" + round + ")",
-                         [this] {
-                             return typist.Done() &&
-                                    std::all_of(std::begin(windows), std::end(windows),
+                         [this, &windows, from] {
+                             return typist.Done() && Shown(WindowOf(from)) &&
+                                    std::all_of(windows.begin(), windows.end(),
                                                 [](const auto& w) { return Shown(WindowOf(w.first)); });
                          },
                          [] {}});
@@ -690,10 +712,10 @@ TEST_F(KeyRoadsTest, WindowsChosenInTurnByAPagerAndClosedAtOnceStayClosed) {
         for (const auto& [code, name] : windows)
             AddClosedByPager(
                 code,
-                [this, code = code, fronted = MainFronted()]() mutable {
+                [this, code = code, fronted = Fronted([from] { return WindowOf(from); })]() mutable {
                     return typist.Ended() && hidden->AWhileAgo() && Shown(WindowOf(code)) && fronted();
                 },
-                round + ", the " + name + ")", steps, true);
+                round + ", the " + name + ")", steps, from);
     }
     Ready(" (end)", steps);
     steps.push_back(ExitWithYes([] { return WaitsIn(113); }));

@@ -244,22 +244,30 @@ TEST_F(MailboxTest, AClosedWindowsClaimIsWithdrawn) {
     EXPECT_EQ(KeyQueue, (Slots{120, 0}));
     EXPECT_FALSE(ClaimPassedByChoice());
 
-    // A claim the wait gave, its window closed before the loop acted on it
-    // (the window's unload clears its code): the loop goes back instead.
-    for (const bool cleared : {false, true}) {
-        ResetMailbox();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { ClaimControl(115, true); }, Qt::QueuedConnection);
-        WaitKey(1);
-        EXPECT_EQ(ClosedClaim(), 0);
-        WithdrawClaim(115);
-        if (cleared) KeyQueue[0] = 0;
-        ASSERT_EQ(ClosedClaim(), 115) << cleared;
-        DropClosedClaim(113);
-        EXPECT_EQ(KeyQueue, (Slots{113, 0}));
-        EXPECT_EQ(ClosedClaim(), 0);
-        EXPECT_FALSE(ChoiceGiven());
-    }
+    // A claim the wait gave (or a polling loop took, as the 3D view's frames
+    // do), its window closed before the loop acted on it (the window's
+    // unload clears its code): the loop goes back instead.
+    for (const bool polled : {false, true})
+        for (const bool cleared : {false, true}) {
+            ResetMailbox();
+            if (polled) {
+                ClaimControl(115, true);
+                TakePolled();
+            } else {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [] { ClaimControl(115, true); }, Qt::QueuedConnection);
+                WaitKey(1);
+            }
+            EXPECT_TRUE(ChoiceGiven());
+            EXPECT_EQ(ClosedClaim(), 0);
+            WithdrawClaim(115);
+            if (cleared) KeyQueue[0] = 0;
+            ASSERT_EQ(ClosedClaim(), 115) << polled << cleared;
+            DropClosedClaim(113);
+            EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+            EXPECT_EQ(ClosedClaim(), 0);
+            EXPECT_FALSE(ChoiceGiven());
+        }
     // Once the loop has acted on it and waits again, a close is no claim's.
     ResetMailbox();
     QMetaObject::invokeMethod(
