@@ -343,7 +343,9 @@ void Sm::MnuSWRm_Click() {
 void Sm::MnuExp_Click(int index) {
     const std::string name = ExportSmith(index);
     if (name.empty()) return;
-    platform::MsgBox("Data exported to :\n" + RootDir + name, platform::MbOkOnly);
+    const std::string note = NoValueNote(SmithRows());
+    platform::MsgBox("Data exported to :\n" + RootDir + name + (note.empty() ? "" : "\n\n" + note),
+                     platform::MbOkOnly);
     PostGivenIn(kCode, 13);
 }
 

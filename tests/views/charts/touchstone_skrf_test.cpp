@@ -10,9 +10,11 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -138,10 +140,11 @@ std::map<std::string, std::vector<Point>> ReadPoints(const fs::path& path,
             if (extra) (*extra)[current] = value;
             continue;
         }
-        Point p;
-        double re, im;
-        fields >> p.mhz >> re >> im;
-        p.z = {re, im};
+        // (strtod: scikit-rf's "nan" for a point without a value.)
+        std::string mhz, re, im;
+        fields >> mhz >> re >> im;
+        Point p{std::strtod(mhz.c_str(), nullptr),
+                {std::strtod(re.c_str(), nullptr), std::strtod(im.c_str(), nullptr)}};
         files[current].push_back(p);
     }
     return files;
@@ -436,6 +439,69 @@ TEST(SmithTouchstone, NotANumberAndInfinityReadAsWhatTheyMean) {
     EXPECT_NE(dialogs.messages()[0].find("1 data point(s) skipped"), std::string::npos) << dialogs.messages()[0];
     NrSteps = SmithCnt = 0;
     ResetResults();
+}
+
+// A step the results hold no value for (nec2c's -NAN) is written as
+// "nan", which scikit-rf and the program's own import take as a point
+// without a value; the steps beside it keep theirs, and the user is told.
+TEST(SmithScikitRf, StepsWithoutAValueAreWrittenAsNan) {
+    REQUIRE_TOOL(std::string("scikit-rf (python3-skrf) for ") + kPython, HaveScikitRf());
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<SmithPoint> rows;  // row 0 is not written
+        const char* note;
+    };
+    const Case cases[] = {
+        {"one among good ones",
+         {{}, {140, 30, -20}, {142, kNan, kNan}, {144, 75, 10}},
+         "1 of 3 points have no value in the results: written as nan (no value to a reader)."},
+        {"all", {{}, {140, kNan, kNan}, {142, kNan, kNan}}, "2 of 2 points have no value"},
+        {"none", {{}, {140, 30, -20}}, ""},
+    };
+    testsupport::TempRoot root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string note = NoValueNote(c.rows);
+        EXPECT_EQ(note.substr(0, std::string(c.note).size()), c.note) << note;
+        std::vector<std::string> args{(root / "read.txt").string()};
+        for (int form = 0; form <= kSmithGamForm; ++form) {
+            SCOPED_TRACE(form);
+            const std::vector<std::string> lines = SmithExportLines(form, c.rows, 50);
+            const SmithFileRead read = form == kSmithGamForm ? ReadGam(lines, 50) : ReadTouchstone(lines, 50);
+            EXPECT_EQ(read.error, "");
+            std::size_t good = 0;
+            for (std::size_t i = 1; i < c.rows.size(); ++i) {
+                if (std::isnan(c.rows[i].r)) continue;
+                ASSERT_LT(good, read.rows.size());
+                EXPECT_NEAR(read.rows[good].r, c.rows[i].r, 0.5);
+                EXPECT_NEAR(read.rows[good++].x, c.rows[i].x, 0.5);
+            }
+            EXPECT_EQ(read.rows.size(), good);
+            EXPECT_EQ(read.skipped, static_cast<int>(c.rows.size() - 1 - good));
+            if (form == kSmithGamForm) continue;
+            const fs::path file = root / ("form" + std::to_string(form) + ".txt");
+            std::ofstream out(file);
+            for (const std::string& line : lines) out << line << "\n";
+            args.push_back(file.string());
+        }
+        ASSERT_TRUE(RunPython(kReadScript, root / "read.py", args));
+        const auto files = ReadPoints(root / "read.txt");
+        ASSERT_EQ(files.size(), 4u);
+        for (const auto& [name, points] : files) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(points.size(), c.rows.size() - 1);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const SmithPoint& row = c.rows[i + 1];
+                EXPECT_DOUBLE_EQ(points[i].mhz, row.freq);
+                if (std::isnan(row.r)) {
+                    EXPECT_TRUE(std::isnan(points[i].z.real())) << points[i].z;
+                    continue;
+                }
+                EXPECT_NEAR(std::abs(points[i].z - std::complex<double>(row.r, row.x)), 0, 0.5) << points[i].z;
+            }
+        }
+    }
 }
 
 }  // namespace

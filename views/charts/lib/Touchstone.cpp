@@ -51,11 +51,22 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Signed(double v, int width) { return (v < 0 ? "-" : " ") + FmtNumR(std::abs(v), width); }
+// A value that is no finite number as the readers take it ("nan" for a
+// step without a value, "inf", "-inf"), padded to width.
+std::string NonFinite(double v, int width) {
+    std::string text = std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
+    if (static_cast<int>(text.size()) < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string Signed(double v, int width) {
+    if (!std::isfinite(v)) return " " + NonFinite(v, width);
+    return (v < 0 ? "-" : " ") + FmtNumR(std::abs(v), width);
+}
 
 // A Touchstone data value in five characters, widened only where five would
 // not read within a twentieth of it ("-2.5e298", not "-2e298").
-std::string DataText(double v) { return FmtNumR(v, std::isfinite(v) ? NearWidth(v, 5) : 5); }
+std::string DataText(double v) { return std::isfinite(v) ? FmtNumR(v, NearWidth(v, 5)) : NonFinite(v, 5); }
 
 // The data form, the factor to MHz and the reference of an option line.
 struct Options {
@@ -290,6 +301,14 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
     }
     if (form == kSmithGamForm) lines.push_back("");
     return lines;
+}
+
+std::string NoValueNote(const std::vector<SmithPoint>& rows) {
+    const auto none = std::count_if(rows.begin() + std::min<std::size_t>(1, rows.size()), rows.end(),
+                                    [](const SmithPoint& p) { return std::isnan(p.r) || std::isnan(p.x); });
+    if (none == 0) return {};
+    return std::to_string(none) + " of " + std::to_string(rows.size() - 1) +
+           " points have no value in the results: written as nan (no value to a reader).";
 }
 
 std::string ExportSmith(int form) {

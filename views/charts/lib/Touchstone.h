@@ -38,6 +38,9 @@ std::string SmithExportName(int form, const std::string& modelName);
 // The file's lines for the rows (1..n, row 0 is not written) against the
 // reference impedance z0.
 std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint>& rows, int z0);
+// What the user is told of rows (1..n) without a value (the results hold
+// none: written as "nan"); "" when every row has one.
+std::string NoValueNote(const std::vector<SmithPoint>& rows);
 // Writes rows 1..SmithCnt into RootDir + SmithExportName; the relative name
 // on success, "" when the file could not be created (reported by OpenF).
 std::string ExportSmith(int form);
