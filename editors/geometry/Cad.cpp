@@ -1402,18 +1402,24 @@ bool Cad::HandsOn() {
     GrdSync();
     CntSegs();
     if (m_deck.Held()) {
-        // The editor's own question about the cards it cannot keep belongs
-        // to the save: handed on, every card is judged by the check.
+        // Handed on, every card is judged by the check, and the cards the
+        // save's own question names (copies written out, a count the
+        // auto-segmentation set) are named with them.
         std::vector<std::string> lines;
         WriteLines([&lines](const std::string& line) {
             lines.push_back(line);
             return true;
         });
-        if (!HandOverAccepted(
-                m_handOver, lines, [this] { return m_deck.Moved(m_comment, false); }, "Zemio"))
-            return false;
+        if (!HandOverAccepted(m_handOver, lines, [this] { return HandOverNamed(); }, "Zemio")) return false;
     }
     return WriteDeck(EditorDeckPath());
+}
+
+std::vector<std::string> Cad::HandOverNamed() const {
+    std::vector<std::string> named = m_deck.Moved(m_comment, false);
+    for (const std::string& card : m_deck.Named(m_comment))
+        if (std::find(named.begin(), named.end(), card) == named.end()) named.push_back(card);
+    return named;
 }
 
 bool Cad::TypedTaken() {

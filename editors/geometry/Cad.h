@@ -187,6 +187,9 @@ private:
     VecXYZ SnappedPicture(double& x, double& y) const;
     void ShowNec();
     bool KeepDroppedCards(bool over) const;
+    // What the question before a hand-over names: the cards the check
+    // judges moved, and those the save's own question names.
+    std::vector<std::string> HandOverNamed() const;
     static bool NoDeckMayGo(const std::string& path, const std::vector<std::string>& lines);
     // Writes the model: the deck as read with the editor's changes when one
     // is held (m_deck), else the model's cards alone.

@@ -2528,6 +2528,15 @@ TEST_F(CadFileTest, TheDefaultAnswerToTheCardsItCannotKeepKeepsTheFile) {
         EXPECT_FALSE(fs::exists(root / "other.nec"));
         EXPECT_EQ(DeckDirty, -1);
     }
+    // Handed on to a run, the same line is named; No hands nothing on.
+    root.write("out/temp.nec", "");
+    dialogs.calls.clear();
+    dialogs.msgAnswers.assign({platform::AnsNo});
+    EXPECT_FALSE(cad.HandsOn());
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_NE(dialogs.calls[0].text.find("GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001"), std::string::npos)
+        << dialogs.calls[0].text;
+    EXPECT_EQ(root.read("out/temp.nec"), "");
     dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
     ASSERT_TRUE(Cad::Unload());
 }
