@@ -480,6 +480,14 @@ TEST(SmithScikitRf, StepsWithoutAValueAreWrittenAsNan) {
             EXPECT_EQ(read.rows.size(), good);
             EXPECT_EQ(read.skipped, static_cast<int>(c.rows.size() - 1 - good));
             if (form == kSmithGamForm) continue;
+            // Both columns, so that no reader of one column alone takes it for a value.
+            for (std::size_t i = 1; i < c.rows.size(); ++i)
+                if (std::isnan(c.rows[i].r)) {
+                    std::istringstream fields(lines[i]);
+                    std::string freq, a, b;
+                    fields >> freq >> a >> b;
+                    EXPECT_EQ(a + " " + b, "nan nan") << lines[i];
+                }
             const fs::path file = root / ("form" + std::to_string(form) + ".txt");
             std::ofstream out(file);
             for (const std::string& line : lines) out << line << "\n";

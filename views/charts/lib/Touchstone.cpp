@@ -295,7 +295,8 @@ std::vector<std::string> SmithExportLines(int form, const std::vector<SmithPoint
         } else if (form == kZMA) {
             ToPolar(r, x, va, vb);
         } else if (form == kSDB) {
-            va = m > 0 ? std::max(20 * std::log10(m), kMatchDb) : kMatchDb;
+            // A step without a value stays one: -1000 dB would read as a perfect match.
+            va = std::isnan(m) ? m : m > 0 ? std::max(20 * std::log10(m), kMatchDb) : kMatchDb;
         }
         lines.push_back(FmtDbl(rows[i].freq) + " " + DataText(va) + " " + DataText(vb));
     }
