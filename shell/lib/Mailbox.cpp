@@ -1,6 +1,8 @@
 #include "shell/lib/Mailbox.h"
 
+#include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/EventPump.h"
@@ -31,6 +33,12 @@ bool g_actingClaim = false;
 bool g_actingChoice = false;       // the claim the last wait gave was the user's choice
 bool g_choiceBehindClaim = false;  // the user's choice lined up behind that claim
 bool g_claimClosed = false;        // the window of that claim has closed since
+// The code of a window's claim that waits behind slot 0 (in slot 1 or in
+// line: lined up behind a claim the loop acted on, or written over the busy
+// mark and handed out as the busy time ended); 0 for none. Taken into
+// slot 0 (by a wait, or by a loop that moves slot 1 itself) it is a claim
+// again; its window closed meanwhile, it goes.
+int g_claimBehind = 0;
 bool g_away = false;  // between MarkAway and the next wait or busy time
 // The code the user gave last, and the window it is for: its own window
 // code, the window it was given in (PostGivenIn), or 0 for whichever
@@ -149,7 +157,10 @@ int EndBusy(int own) {
     g_busy = false;
     // A handler's code over the mark (a menu item, a button) comes after
     // the keys given before it.
-    if (KeyQueue[0] != kBusyMark && KeyQueue[0] != 0) g_keys.push_back(KeyQueue[0]);
+    if (KeyQueue[0] != kBusyMark && KeyQueue[0] != 0) {
+        g_keys.push_back(KeyQueue[0]);
+        if (KeyQueue[0] == g_claimed) g_claimBehind = KeyQueue[0];  // a window chosen meanwhile
+    }
     KeyQueue = {0, 0};
     g_claimed = 0;
     TakeNext();
@@ -157,6 +168,9 @@ int EndBusy(int own) {
     const int code = KeyQueue[0];
     KeyQueue[0] = 0;
     g_givenPending = code;  // the caller puts it in slot 1
+    // (A claim handed out waits behind slot 0 still.)
+    if (g_actingClaim) g_claimBehind = code;
+    g_actingClaim = g_actingChoice = false;
     return code;
 }
 
@@ -172,8 +186,35 @@ void ClaimControl(int code, bool chosen) {
     if (chosen && g_actingClaim && KeyQueue[0] == g_acting && KeyQueue[0] != code && LastWaiting() == 0) {
         PostGiven(code);
         g_choiceBehindClaim = KeyQueue[1] == code;
+        if (g_choiceBehindClaim) g_claimBehind = code;
     }
 }
+
+namespace {
+bool InLine(int code) { return std::find(g_keys.begin(), g_keys.end(), code) != g_keys.end(); }
+
+// Takes the claim of code that waited behind slot 0 out: of slot 1, of the
+// line, or of slot 0 where a loop moved it that takes slot 1 itself (no
+// wait gave it).
+void WithdrawBehind(int code) {
+    g_claimBehind = 0;
+    if (KeyQueue[1] == code && g_givenPending == code) {
+        KeyQueue[1] = g_givenPending = 0;
+        g_choiceBehindClaim = false;
+    } else if (InLine(code)) {
+        g_keys.erase(std::find(g_keys.begin(), g_keys.end(), code));
+    } else if (KeyQueue[0] == code) {
+        KeyQueue[0] = g_busy ? kBusyMark : 0;
+    }
+}
+
+// Whether the code slot 0 holds now is the claim that waited behind it;
+// the mark goes once the claim no longer waits behind.
+bool ClaimCameIn() {
+    if (g_claimBehind == 0 || KeyQueue[1] == g_claimBehind || InLine(g_claimBehind)) return false;
+    return KeyQueue[0] == std::exchange(g_claimBehind, 0);
+}
+}  // namespace
 
 void WithdrawClaim(int code) {
     if (g_actingClaim && g_acting == code && KeyQueue[0] == code) g_claimClosed = true;
@@ -181,10 +222,7 @@ void WithdrawClaim(int code) {
         KeyQueue[0] = g_busy ? kBusyMark : 0;
         g_claimed = 0;
     }
-    if (g_choiceBehindClaim && KeyQueue[1] == code && g_givenPending == code) {
-        KeyQueue[1] = g_givenPending = 0;
-        g_choiceBehindClaim = false;
-    }
+    if (g_claimBehind == code) WithdrawBehind(code);
 }
 
 int ClosedClaim() { return g_claimClosed && (KeyQueue[0] == g_acting || KeyQueue[0] == 0) ? g_acting : 0; }
@@ -227,6 +265,9 @@ void TakeNext() {
         g_waitGiven = KeyQueue[0];
     }
     g_acting = KeyQueue[0];
+    // A claim that waited behind comes in: the loop acts on it as on a
+    // claim a wait gave.
+    if (ClaimCameIn()) g_actingClaim = g_actingChoice = true;
 }
 
 void TakenAtOnce() {
@@ -272,12 +313,16 @@ void WaitKey(int stepMs) {
     if (KeyQueue[0] < 0 || ActWin < 0) {
         KeyQueue = {kExitCode, 0};
         g_keys.clear();
+        g_claimBehind = 0;
         return;
     }
-    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh)
+    bool claimBehind = false;  // the code taken is a claim that waited behind slot 0
+    if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) {
         TakeNext();
-    else
+        claimBehind = g_actingClaim;
+    } else {
         g_waitGiven = KeyQueue[0];
+    }
     g_fresh = 0;
     while (KeyQueue[0] == 0) {
         Delay(stepMs);
@@ -285,11 +330,13 @@ void WaitKey(int stepMs) {
         g_waitGiven = KeyQueue[0] == g_fresh ? g_fresh : 0;
     }
     TakePolled();
+    if (claimBehind) g_actingClaim = g_actingChoice = true;
 }
 
 void TakePolled() {
-    g_actingClaim = KeyQueue[0] != 0 && KeyQueue[0] == g_claimed;
-    g_actingChoice = g_actingClaim && g_claimedChosen;
+    const bool cameIn = ClaimCameIn();
+    g_actingClaim = (KeyQueue[0] != 0 && KeyQueue[0] == g_claimed) || cameIn;
+    g_actingChoice = g_actingClaim && (g_claimedChosen || cameIn);
     g_choiceBehindClaim = g_claimClosed = false;
     g_fresh = g_claimed = 0;
     g_acting = KeyQueue[0];
@@ -314,7 +361,7 @@ void ResetMailbox() {
     g_givenPending = 0;
     g_waitGiven = 0;
     g_acting = 0;
-    g_claimed = 0;
+    g_claimed = g_claimBehind = 0;
     g_actingClaim = g_actingChoice = g_choiceBehindClaim = g_claimClosed = false;
     g_away = false;
     g_lastGiven = g_lastIn = 0;

@@ -280,6 +280,94 @@ TEST_F(MailboxTest, AClosedWindowsClaimIsWithdrawn) {
     EXPECT_EQ(ClosedClaim(), 0);
 }
 
+// A chosen window's claim that waited behind slot 0 (lined up behind a
+// claim the loop acted on, handed out at the end of a busy time, put in
+// line as the loop went busy) is a claim still as a wait gives it: its
+// window closed while it waits, no wait gives it; closed after a wait gave
+// it, before the loop acted on it, the loop goes back instead. The user's
+// own key for the window stays a key.
+TEST_F(MailboxTest, AClaimThatWaitedBehindIsStillAClaimWhenItsWindowCloses) {
+    const auto later = [](std::function<void()> f) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> behind;  // leaves the claim of 122 waiting behind slot 0
+    } const roads[] = {
+        {"lined up behind a claim acted on",
+         [later] {
+             later([] { ClaimControl(113, true); });
+             WaitKey(1);
+             ClaimControl(122, true);
+             ASSERT_EQ(KeyQueue, (Slots{113, 122}));
+         }},
+        {"over the busy mark, handed out",
+         [] {
+             MarkBusy();
+             ClaimControl(122, true);
+             KeyQueue = {113, EndBusy(113)};
+             ASSERT_EQ(KeyQueue, (Slots{113, 122}));
+         }},
+        {"lined up, then the loop went busy",
+         [later] {
+             later([] { ClaimControl(113, true); });
+             WaitKey(1);
+             ClaimControl(122, true);
+             MarkBusy();
+             KeyQueue = {113, EndBusy(113)};
+             ASSERT_EQ(KeyQueue, (Slots{113, 122}));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const bool cleared : {false, true}) {
+            ResetMailbox();
+            road.behind();
+            WaitKey(1);
+            ASSERT_EQ(KeyQueue[0], 122);
+            EXPECT_TRUE(ChoiceGiven());
+            WithdrawClaim(122);
+            if (cleared) KeyQueue[0] = 0;  // (the Smith chart's unload clears its code)
+            EXPECT_EQ(ClosedClaim(), 122) << cleared;
+        }
+        ResetMailbox();
+        road.behind();
+        WithdrawClaim(122);
+        EXPECT_EQ(KeyQueue, (Slots{113, 0}));
+        EXPECT_FALSE(KeyWaiting());
+    }
+    // Closed while it waits in line during a busy time: not handed out.
+    ResetMailbox();
+    later([] { ClaimControl(113, true); });
+    WaitKey(1);
+    ClaimControl(122, true);
+    MarkBusy();
+    WithdrawClaim(122);
+    EXPECT_EQ(EndBusy(113), 0);
+    // A loop that moves slot 1 into slot 0 itself (the 3D view's rebuild)
+    // and polls it: closed before the poll, the claim goes; after, the loop
+    // goes back.
+    for (const bool polled : {false, true}) {
+        ResetMailbox();
+        roads[0].behind();
+        KeyQueue = {KeyQueue[1], 0};
+        if (polled) TakePolled();
+        WithdrawClaim(122);
+        EXPECT_EQ(KeyQueue[0], polled ? 122 : 0);
+        EXPECT_EQ(ClosedClaim(), polled ? 122 : 0);
+    }
+    // F11 typed: the user's key for the window is acted on whatever closes.
+    ResetMailbox();
+    later([] { ClaimControl(113, true); });
+    WaitKey(1);
+    PostKey(122, 0);
+    WithdrawClaim(122);
+    WaitKey(1);
+    WithdrawClaim(122);
+    EXPECT_EQ(KeyQueue[0], 122);
+    EXPECT_EQ(ClosedClaim(), 0);
+}
+
 // A key typed while the loop opens a window is taken out of line for that
 // window only when it is the next one the user gave; the rest stay in turn.
 TEST_F(MailboxTest, TakeWaitingTakesOnlyTheNextKeyTheUserGave) {
