@@ -201,7 +201,10 @@ protected:
         root.write("bin/viewer", std::string("#!/bin/sh\nfor file; do :; done\nexec ") + ZEMIO_KEY_RECORDER +
                                      " \"$(basename \"$file\")\" /dev/null\n");
         fs::permissions(root / "bin/viewer", fs::perms::owner_all);
-        WatchCommands([this](int code) { m_acted.push_back(code); });
+        WatchCommands([this](int code) {
+            m_acted.push_back(code);
+            if (code >= 113 && code <= 123 && !Shown(WindowOf(code))) m_actedClosed.push_back(code);
+        });
         hidden = std::make_unique<HiddenWindows>();
     }
     void TearDown() override {
@@ -512,6 +515,9 @@ protected:
     static constexpr qint64 kSettleMs = 10000;
     static constexpr qint64 kSteadyMs = 300;  // how long a state holds to count as settled
     std::vector<int> m_acted;
+    // The window codes the loop acted on while their window was closed
+    // (which opens it anew).
+    std::vector<int> m_actedClosed;
     std::vector<std::string> m_wrong;
     Typist typist;
     std::unique_ptr<HiddenWindows> hidden;
@@ -631,8 +637,10 @@ void KeyRoadsTest::AddChosenByPager(const PagerKey& row, const std::string& roun
 // The window of the code chosen by a pager once ready holds (from: the
 // window the user is in, chosen by the pager just before), Alt+F4 typed at
 // once: it closes and stays closed, no window opens (the loop acts on
-// neither its code nor F4), and the window the user was in keeps the keys
-// (the loop acts on nothing else).
+// neither F4 nor its code once it has closed), and the window the user was
+// in keeps the keys (the loop acts on nothing else). The window manager may
+// send the close well after the activation: the loop may have acted on the
+// choice of the window, still open, by then.
 void KeyRoadsTest::AddClosedByPager(int code, std::function<bool()> ready, const std::string& round,
                                     std::vector<Step>& steps, int from) {
     const auto window = [code] { return WindowOf(code); };
@@ -641,6 +649,7 @@ void KeyRoadsTest::AddClosedByPager(int code, std::function<bool()> ready, const
         {"chosen and Alt+F4 typed" + round, std::move(ready), [this, window, before, from] {
              *before = ShownWindows();
              m_acted.clear();
+             m_actedClosed.clear();
              std::vector<std::string> args{"windowactivate", std::to_string(Id(window())), "key", "alt+F4"};
              // (The window the user is in chosen by the pager half a second before.)
              if (from != 0)
@@ -655,9 +664,14 @@ void KeyRoadsTest::AddClosedByPager(int code, std::function<bool()> ready, const
          [this, code, from, window, kept, round, before] {
              if (Shown(window())) m_wrong.push_back(round + ": the window stays: " + Standing());
              if (!kept()) m_wrong.push_back(round + ": the keys left the window: " + Standing());
-             for (const int acted : m_acted)
-                 if (acted == code || acted == 115 || acted == 915 || (from != 0 && acted != from))
-                     m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted));
+             const auto wrong = [code, from](int acted) {
+                 return (acted == 115 && code != 115) || acted == 915 ||
+                        (acted != code && from != 0 && acted != from);
+             };
+             if (std::any_of(m_acted.begin(), m_acted.end(), wrong) ||
+                 std::find(m_actedClosed.begin(), m_actedClosed.end(), code) != m_actedClosed.end())
+                 m_wrong.push_back(round + ": the loop acted on " + ::testing::PrintToString(m_acted) +
+                                   ", on a closed window's code " + ::testing::PrintToString(m_actedClosed));
              for (const std::string& title : ShownWindows())
                  if (std::find(before->begin(), before->end(), title) == before->end())
                      m_wrong.push_back(round + ": opened '" + title + "'");
