@@ -172,12 +172,6 @@ void ReadGd(const std::string& line) {
     }
 }
 
-void ReadFr(const std::string& line) {
-    if (!FreqRead) Freq = CardReal(line, 6);
-    FreqRead = true;
-    NrSteps = Int16Of(NrSteps + CardReal(line, 3));
-}
-
 // RP, NE and NH: the first of them in the deck is the pattern request.
 // After a radial screen or a second ground has set the pattern mode, the
 // first of them is still kept as the deck's pattern line.
@@ -244,8 +238,8 @@ void ReferenceChecks() {
 void ResetPorts() { g_ports.clear(); }
 
 bool IsControlCard(const std::string& name) {
-    static const std::array<const char*, 12> names{"EK", "EX", "LD", "TL", "NT", "CP",
-                                                   "GN", "GD", "FR", "RP", "NE", "NH"};
+    static const std::array<const char*, 11> names{"EK", "EX", "LD", "TL", "NT", "CP",
+                                                   "GN", "GD", "RP", "NE", "NH"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -258,7 +252,6 @@ bool ReadControlCard(const std::string& name, const std::string& line) {
     if (name == "CP") ReadEnds(name, line);
     if (name == "GN") ReadGn(line);
     if (name == "GD") ReadGd(line);
-    if (name == "FR") ReadFr(line);
     if (name == "RP" || name == "NE" || name == "NH") ReadPattern(name, line);
     return true;
 }

@@ -1,5 +1,5 @@
-// The deck loader's control cards (EK, EX, LD, TL, NT, CP, GN, GD, FR, RP,
-// NE, NH) into the source, load, line and NT/CP tables, the ground cells and the
+// The deck loader's control cards (EK, EX, LD, TL, NT, CP, GN, GD, RP, NE,
+// NH) into the source, load, line and NT/CP tables, the ground cells and the
 // pattern request; the environment lines about ground, radials and lines;
 // and the checks of the tags that sources, loads and lines refer to.
 #pragma once

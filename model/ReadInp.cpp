@@ -13,6 +13,7 @@
 #include "model/GeoCards.h"
 #include "model/GeoFields.h"
 #include "model/PrepDeck.h"
+#include "model/RunFrequency.h"
 #include "model/SegCheck.h"
 #include "model/SegRef.h"
 #include "model/SyConv.h"
@@ -74,6 +75,7 @@ struct ReadState {
     Complaint unknown, zeroLength;
     std::vector<std::string> envi;           // the environment list before a run read
     std::vector<StructureStart> structures;  // where each NX began one
+    RunFrequency freq;                       // the frequency and steps computed
 };
 
 // Every card of the deck format; other names are reported.
@@ -268,6 +270,11 @@ Step ReadCard(ReadState& st, const std::string& line) {
     if (name == "SP" || name == "SM" || name == "SC") return Patch(st, name, line);
     if (name == "GE") return Ground(st, line);
     if (name == "NX") st.structures.push_back({WirCnt, SrcCnt, LdCnt, TlCnt});
+    st.freq.Card(name);
+    if (name == "FR") {
+        st.freq.Fr(CardReal(line, 6), CardReal(line, 3));
+        return Step::Next;
+    }
     if (IsControlCard(name)) return ReadControlCard(name, line) ? Step::Next : ControlCardStop(name);
     if (name == "GC") {
         if (st.lastWire > 0) WireTab.Rad[st.lastWire] = std::min(CardReal(line, 5), CardReal(line, 6));
@@ -320,8 +327,6 @@ void FullReset(ReadState& st) {
     ClearRanges();  // a deck without a pattern card shows none
     st.lastWire = 0;
     MaxArea = 0;
-    Freq = 0;
-    FreqRead = false;
     GeoFields.SgeoEnabled = GeoFields.SgeoChecked = false;
     LdCnt = SrcCnt = TlCnt = NtCpCnt = NrSteps = PntCnt = 0;
     DeckView.TxtFile = " " + ModelName + ModelExt;
@@ -365,9 +370,17 @@ void Finish(ReadState& st) {
     if (st.arcs) DeckView.txtPat = "Generate NEC-data to view GA/GH structure.";
     if (st.catenary) DeckView.txtPat = "Generate NEC-data to view catenary wire.";
     if (NgfUse && GndType == -1 && GeFlag != 0) GndType = 0;
-    // Without an FR card the engine runs at 299.8 MHz; an FR card of no
-    // frequency runs at 0 MHz, whose wave is infinitely long.
-    if (!FreqRead) Freq = kLightMHz;
+    // What the engine computes at first (an FR card of no frequency: 0 MHz,
+    // whose wave is infinitely long). A run read stops before the FR cards
+    // and keeps the run preparation's, which is 0 without an FR card, where
+    // the engine computes at 299.8 MHz.
+    if (st.mode <= 0) {
+        st.freq.End();
+        Freq = st.freq.First();
+        NrSteps = st.freq.Steps();
+    } else if (!FreqRead) {
+        Freq = kLightMHz;
+    }
     DeckView.TxtFreq = FmtNumNear(Freq, 5);
     DeckView.TxtWavl = FmtNumNear(Freq != 0 ? kLightMHz / Freq : HUGE_VAL, 5);
     DeckView.TxtNrFreq = std::to_string(std::max(1, NrSteps));

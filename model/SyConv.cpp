@@ -11,6 +11,7 @@
 #include "model/DeckView.h"
 #include "model/Parser.h"
 #include "model/ReadInp.h"
+#include "model/RunFrequency.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
 #include "model/Tables.h"
@@ -196,13 +197,23 @@ int RowsOf(const V& field, int capacity) {
     return std::min(capacity, static_cast<int>(field.size()) - 1);
 }
 
+// The frequency the run computes at first: the Generate dialog's in
+// place of the deck's FR card for the far-field and gain-table runs. The
+// run preparation converts nothing at the engine's default frequency: 0
+// without an FR card.
+double RunDeckFrequency(const RunFrequency& freq) {
+    if (!FreqRead) return 0;
+    if (GenFreq > 0 && (GenMode == 2 || GenMode == 13)) return GenFreq;
+    return freq.First();
+}
+
 // The partial model view of one written card line.
-void PartialView(const std::string& name, const std::string& out) {
+void PartialView(const std::string& name, const std::string& out, RunFrequency& freq) {
     auto seg = [&](int tag, int j) { return GetSegNr(tag, GetFld(out, -j, "")); };
+    freq.Card(name);
     if (name == "FR") {
-        if (Freq != 0) return;
-        Freq = CardReal(out, -6);
-        if (GenFreq > 0 && (GenMode == 2 || GenMode == 13)) Freq = GenFreq;
+        freq.Fr(CardReal(out, -6), CardReal(out, -3));
+        FreqRead = true;
     } else if (name == "GW") {
         if (WirCnt >= RowsOf(WireTab.Tag, WirCap)) return;
         const int row = ++WirCnt;
@@ -345,6 +356,7 @@ bool IsOutFolder(const std::string& folder) {
 bool SyConv(const std::string& folder, const std::string& file, const std::string& outName) {
     if (IsOutFolder(folder)) return true;
     Freq = 0;
+    FreqRead = false;
     WirCnt = SrcCnt = LdCnt = TlCnt = 0;
     GsSteps.clear();
     DeckSource source;
@@ -357,6 +369,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     // out; a load shows what it can of it.
     const bool run = GenMode > 0 && !outName.empty();
     DeckNet net(false);
+    RunFrequency freq;
     bool commentOpen = true;
     bool sawEnd = false;
     std::string line, lastLineCard;
@@ -378,6 +391,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
             if (name == "CE") commentOpen = false;
         } else if (name == "NX" || name == "XQ") {
             sink.Write(name);
+            freq.Card(name);
             if (name == "NX") commentOpen = true;
         } else if (name == "SY") {
             // A symbol the table cannot hold would reach the engine as 0.
@@ -397,7 +411,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
             }
             const std::string out = ConvertCard(name, line);
             sink.Write(out);
-            PartialView(name, out);
+            PartialView(name, out, freq);
         }
     }
     // A deck cut short by a failed read is no engine input: the old one stays.
@@ -405,5 +419,7 @@ bool SyConv(const std::string& folder, const std::string& file, const std::strin
     if (run && !net.Finish()) return RefuseRun(sink, folder + file, net.Fault());
     if (!IsPatCard(sawEnd ? sink.LastCard() : lastLineCard)) sink.Write("XQ");
     sink.Write("EN");
+    freq.End();
+    Freq = RunDeckFrequency(freq);
     return sink.Close();
 }

@@ -213,6 +213,7 @@ void ResetModelTables() {
     NRadl = GeFlag = NgfUse = EkFlag = 0;
     Epsr = Sig = Epsr2 = Sig2 = Clt = Cht = RadLen = RadRad = 0;
     Freq = 299.8;
+    FreqRead = false;
     PatKind = Xnda = -9;
     GridCnt = {};
     PatAng = {};

@@ -212,7 +212,7 @@ extern int GeFlag;             // GE I1: 0 no ground, 1 wires at Z=0 joined to t
 extern int NgfUse;             // flag: a GF card was read
 extern int EkFlag;             // flag: extended thin-wire kernel
 extern double Freq;            // MHz; the wavelength is 299.8 / Freq metres
-extern bool FreqRead;          // flag: the deck's first FR card gave Freq (0 MHz too)
+extern bool FreqRead;          // flag: the deck the run preparation read last has an FR card
 
 // Pattern request (PatReq).
 extern int PatKind;                   // -9 none; 0.. RP mode; -1 NE, -2 NH, -3 NE/NH in spherical coordinates

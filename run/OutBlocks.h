@@ -53,6 +53,7 @@ struct OutRead {
     bool echoSeen = false;      // a card echo has been read
     bool commentsSeen = false;  // the engine's COMMENTS header has been read
     bool sweepInRun = false;    // the shown run has taken a sweep
+    int sweepFrom = 0;          // its computations begun before that sweep's card (steps)
     bool closed = false;        // the shown run takes nothing more (a second sweep)
     bool listingStart = false;  // another listing began: its first card echoes begin a run
     bool past = false;          // the shown run's listing has ended: the runs are only counted

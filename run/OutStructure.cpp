@@ -271,9 +271,12 @@ void EchoPattern(OutRead& r, const std::array<int, 4>& i, const std::array<doubl
 
 // An FR card of steps frequencies. Only the first sweep of the shown run
 // is taken (outside the optimizer): a second one ends what the run gives,
-// which is said once, as the step limit is.
+// which is said once, as the step limit is. A sweep that nothing was
+// computed at yet is no sweep of the run: the engine computes the card
+// that replaced it.
 // A single frequency after the runs before it makes the run no sweep.
 void EchoFrequency(OutRead& r, int steps) {
+    if (r.sweepInRun && r.steps == r.sweepFrom) r.sweepInRun = false;
     if (steps <= 1) {
         if (OptMode == 0 && !r.sweepInRun) r.sweep = false;
         return;
@@ -288,6 +291,7 @@ void EchoFrequency(OutRead& r, int steps) {
     }
     r.sweep = true;
     r.sweepInRun = r.run == r.shown;
+    r.sweepFrom = r.steps;
 }
 
 void EchoNearField(OutRead& r, const std::string& name, const std::array<int, 4>& i,

@@ -140,8 +140,8 @@ TEST_F(ControlCardsTest, LinesAndTheirEntries) {
 
 TEST_F(ControlCardsTest, FrequencyAndGround) {
     Run({
-        {"FR steps add up across cards, the first frequency stays",
-         kTwoWires + "FR 0 11 0 0 14 .1\nFR 0 10 0 0 21 .1\n",
+        {"FR steps of two runs add up, the first run's frequency stays",
+         kTwoWires + "FR 0 11 0 0 14 .1\nXQ\nFR 0 10 0 0 21 .1\n",
          [] {
              EXPECT_EQ(NrSteps, 21);
              EXPECT_DOUBLE_EQ(Freq, 14);
@@ -180,21 +180,34 @@ TEST_F(ControlCardsTest, FrequencyAndGround) {
     });
 }
 
-// The frequency and wavelength shown for a deck are those of the engine's
-// first run: 299.8 MHz without an FR card, 0 MHz (an infinite wave) for an
-// FR card of no frequency, the first run's where there are several.
-TEST_F(ControlCardsTest, TheFrequencyShownIsTheOneTheEngineRunsFirst) {
+// The frequency, wavelength and steps shown for a deck are those nec2c
+// computes: at the first XQ, RP, NE or NH (or the deck's end, where a run
+// adds XQ) the frequency in force, 299.8 MHz without an FR card (again after
+// NX), 0 MHz (an infinite wave) for an FR card of no frequency. An FR card
+// replaced before anything was computed at it shows nothing.
+TEST_F(ControlCardsTest, TheFrequencyShownIsTheOneTheEngineComputesFirst) {
     const std::string dipole = "CE\nGW 1 21 0 -.5 0 0 .5 0 .001\nGE 0\nEX 0 1 11 0 1 0\n";
+    const std::string rp = "RP 0 1 1 1000 90 0 0 0\n";
     const struct {
         const char* what;
         std::string cards;
         const char* freq;
         const char* wavelength;
+        const char* steps;
     } cases[] = {
-        {"no FR card", "", "299.8", "1"},
-        {"FR without a frequency", "FR 0\n", "0", "inf"},
-        {"a run at 0 MHz, then one at 14", "FR 0 1 0 0 0\nXQ\nFR 0 1 0 0 14\n", "0", "inf"},
-        {"a run at 14 MHz, then one at 0", "FR 0 1 0 0 14\nXQ\nFR 0 1 0 0 0\n", "14", "21.41"},
+        {"no FR card", "", "299.8", "1", "1"},
+        {"FR without a frequency", "FR 0\n", "0", "inf", "1"},
+        {"a run at 0 MHz, then one at 14", "FR 0 1 0 0 0\nXQ\nFR 0 1 0 0 14\n", "0", "inf", "2"},
+        {"a run at 14 MHz, then one at 0", "FR 0 1 0 0 14\nXQ\nFR 0 1 0 0 0\n", "14", "21.41", "2"},
+        {"a second FR card before the run", "FR 0 1 0 0 100\nFR 0 1 0 0 140\n", "140", "2.141", "1"},
+        {"a sweep replaced by a shorter one", "FR 0 3 0 0 100 10\nFR 0 2 0 0 140 5\n", "140", "2.141", "2"},
+        {"a sweep replaced by one frequency", "FR 0 3 0 0 100 10\nFR 0 1 0 0 140\n", "140", "2.141", "1"},
+        {"RP computes before the second FR card", "FR 0 1 0 0 100\n" + rp + "FR 0 1 0 0 140\n", "100",
+         "2.998", "2"},
+        {"XQ before any FR card", "XQ\nFR 0 1 0 0 140\n", "299.8", "1", "2"},
+        {"NX: the next structure without an FR card", "FR 0 1 0 0 100\nNX\n" + dipole, "299.8", "1", "1"},
+        {"NX: the next structure with its own", "FR 0 1 0 0 100\nNX\n" + dipole + "FR 0 1 0 0 140\n", "140",
+         "2.141", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +215,18 @@ TEST_F(ControlCardsTest, TheFrequencyShownIsTheOneTheEngineRunsFirst) {
         ASSERT_TRUE(ReadInp(0));
         EXPECT_EQ(DeckView.TxtFreq, c.freq);
         EXPECT_EQ(DeckView.TxtWavl, c.wavelength);
+        EXPECT_EQ(DeckView.TxtNrFreq, c.steps);
         root.write("engine/deck.nec", dipole + c.cards + "XQ\nEN\n");
         const std::string listing =
             testsupport::Nec2cListing(root / "engine/deck.nec", root / "engine/deck.out");
         if (listing.empty()) continue;  // (said once by the helper)
-        const std::size_t at = listing.find("FREQUENCY :");
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_DOUBLE_EQ(std::stod(listing.substr(at + 11)), Freq);
+        std::vector<double> computed;
+        for (std::size_t at = listing.find("FREQUENCY :"); at != std::string::npos;
+             at = listing.find("FREQUENCY :", at + 1))
+            computed.push_back(std::stod(listing.substr(at + 11)));
+        ASSERT_FALSE(computed.empty());
+        EXPECT_DOUBLE_EQ(computed.front(), Freq);
+        EXPECT_EQ(std::to_string(computed.size()), c.steps);
     }
 }
 

@@ -5,8 +5,9 @@
 // at). Decks of common layouts: PT cards that print every segment, some or
 // none; a last card group that computes nothing; a swept run before a run
 // with a pattern and a near field; a near field after FR and XQ; GM, GR and
-// GX structures; two structures (NX). Each run reads the same whatever run
-// of the listing was read before, as when it is read fresh.
+// GX structures; two structures (NX); FR cards replaced before anything was
+// computed at them. Each run reads the same whatever run of the listing was
+// read before, as when it is read fresh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,9 @@ const std::vector<Case>& Cases() {
         {"listings/loops-gm.nec", {{{0}, 0, 0, -1, 290}}},
         {"adapter/geom-gm-gr.nec", {{{0}, 0, 0, -1, 14.2}}},
         {"listings/nx.nec", {{{0}, 0, 0, -1, 145}, {{1}, 1, 1, -1, 100}}},
+        // An FR card, or a sweep, replaced before a computation: the engine
+        // computes the one that replaced it.
+        {"listings/fr-replaced.nec", {{{0}, 0, 0, -1, 140}, {{1, 2}, 1, -1, -1, 130}}},
     };
     return cases;
 }

@@ -1,0 +1,43 @@
+// The frequency the engine computes at first, and the frequency steps it
+// computes, worked out card by card as the engine reads a deck. The deck
+// loader and the run preparation both take the deck's frequency from here,
+// so that the windows and every conversion made at the run's frequency use
+// the one the engine computes at.
+#pragma once
+#include <string>
+
+class RunFrequency {
+public:
+    RunFrequency();
+    // An FR card: it replaces the frequency in force. steps is its NFRQ
+    // as read (0 computes one frequency).
+    void Fr(double mhz, double steps);
+    // Any other card: XQ, RP, NE and NH compute at the frequency in force;
+    // NX begins a structure, which the engine computes at 299.8 MHz until
+    // an FR card of its own.
+    void Card(const std::string& name);
+    // The deck ends: a run computes once more (the run preparation ends a
+    // deck on XQ unless it ends on a card that computes).
+    void End();
+
+    // MHz: the frequency of the first computation; 299.8 until one.
+    double First() const { return m_first; }
+    // The frequencies computed: every FR card's steps, and one for a
+    // computation at 299.8 MHz with no FR card in force. A frequency
+    // replaced before anything was computed at it counts none.
+    int Steps() const { return m_steps; }
+
+    static constexpr double kDefaultMHz = 299.8;
+
+private:
+    // A frequency of the given steps comes in force.
+    void InForce(double mhz, int steps);
+    void Computes();
+
+    double m_inForce = kDefaultMHz;
+    double m_first = kDefaultMHz;
+    bool m_computed = false;
+    int m_steps = 0;
+    int m_stepsBefore = 0;   // Steps() before the frequency in force
+    bool m_pending = false;  // nothing computed yet at the frequency in force
+};
