@@ -4,24 +4,25 @@
 
 #include "model/CardFields.h"
 
-RunFrequency::RunFrequency() { InForce(kDefaultMHz, 1); }
+RunFrequency::RunFrequency() { InForce(kDefaultMHz, 1, 0); }
 
-void RunFrequency::Fr(double mhz, double steps) { InForce(mhz, std::max(1, Int16Of(steps))); }
+void RunFrequency::Fr(double mhz, double steps) { InForce(mhz, std::max(1, Int16Of(steps)), ++m_cards); }
 
 void RunFrequency::Card(const std::string& name) {
     if (name == "XQ" || name == "RP" || name == "NE" || name == "NH") Computes();
-    if (name == "NX") InForce(kDefaultMHz, 1);
+    if (name == "NX") InForce(kDefaultMHz, 1, 0);
 }
 
 void RunFrequency::End() { Computes(); }
 
-void RunFrequency::InForce(double mhz, int steps) {
+void RunFrequency::InForce(double mhz, int steps, int card) {
     // Until something is computed at it, a frequency is replaced by the next.
     if (m_pending) m_steps = m_stepsBefore;
     m_stepsBefore = m_steps;
     m_steps = Int16Of(static_cast<double>(m_steps) + steps);
     m_pending = true;
     m_inForce = mhz;
+    m_inForceCard = card;
 }
 
 void RunFrequency::Computes() {
@@ -29,4 +30,5 @@ void RunFrequency::Computes() {
     if (m_computed) return;
     m_computed = true;
     m_first = m_inForce;
+    m_firstCard = m_inForceCard;
 }

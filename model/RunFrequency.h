@@ -22,6 +22,9 @@ public:
 
     // MHz: the frequency of the first computation; 299.8 until one.
     double First() const { return m_first; }
+    // The FR card of that frequency, counted from 1 in the order read; 0
+    // for none (299.8 MHz).
+    int FirstCard() const { return m_firstCard; }
     // The frequencies computed: every FR card's steps, and one for a
     // computation at 299.8 MHz with no FR card in force. A frequency
     // replaced before anything was computed at it counts none.
@@ -30,12 +33,15 @@ public:
     static constexpr double kDefaultMHz = 299.8;
 
 private:
-    // A frequency of the given steps comes in force.
-    void InForce(double mhz, int steps);
+    // A frequency of the given steps comes in force, given by FR card card
+    // (0 for none).
+    void InForce(double mhz, int steps, int card);
     void Computes();
 
     double m_inForce = kDefaultMHz;
     double m_first = kDefaultMHz;
+    int m_cards = 0;  // FR cards read
+    int m_inForceCard = 0, m_firstCard = 0;
     bool m_computed = false;
     int m_steps = 0;
     int m_stepsBefore = 0;   // Steps() before the frequency in force

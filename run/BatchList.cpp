@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "model/ReadInp.h"
+#include "model/RunFrequency.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/TextOrder.h"
 #include "run/RunLimits.h"
@@ -63,6 +65,22 @@ bool Accepted(int& asked, int& accepted, const char* kind) {
     return accepted != 0;
 }
 
+// The FR card nec2c computes at first, or none (it computes at 299.8 MHz).
+const std::string* FirstComputedFr(const std::vector<std::string>& lines) {
+    RunFrequency run;
+    std::vector<const std::string*> cards;
+    for (const std::string& line : lines) {
+        const std::string name = CardName(line);
+        if (name == "EN") break;
+        run.Card(name);
+        if (name != "FR") continue;
+        cards.push_back(&line);
+        run.Fr(0, 0);
+    }
+    run.End();
+    return run.FirstCard() > 0 ? cards[static_cast<std::size_t>(run.FirstCard() - 1)] : nullptr;
+}
+
 }  // namespace
 
 BatchMark MarkOf(const std::string& status) {
@@ -87,18 +105,15 @@ std::string StatusCellText(const std::string& text) {
 }
 
 std::string FreqCell(const std::vector<std::string>& lines) {
-    for (std::string line : lines) {
-        if (line.size() < 2 || std::toupper(static_cast<unsigned char>(line[0])) != 'F' ||
-            std::toupper(static_cast<unsigned char>(line[1])) != 'R')
-            continue;
-        // "FR0 1 0 0 14.2": the card name runs into its first field.
-        if (line.size() > 2 && static_cast<unsigned char>(line[2]) >= '0') line.insert(2, " ");
-        const std::string field = GetFld(line, -6, "");
-        // A field that is no frequency (a symbol, "1e999") shows as written.
-        double value = 0;
-        return TypedTakes(field, {"Freq", 0, kLargestTyped, true}, value) ? FmtFix(value, "####0.0") : field;
-    }
-    return kBatchNoFreq;
+    const std::string* card = FirstComputedFr(lines);
+    if (card == nullptr) return kBatchNoFreq;
+    std::string line = *card;
+    // "FR0 1 0 0 14.2": the card name runs into its first field.
+    if (line.size() > 2 && static_cast<unsigned char>(line[2]) >= '0') line.insert(2, " ");
+    const std::string field = GetFld(line, -6, "");
+    // A field that is no frequency (a symbol, "1e999") shows as written.
+    double value = 0;
+    return TypedTakes(field, {"Freq", 0, kLargestTyped, true}, value) ? FmtFix(value, "####0.0") : field;
 }
 
 std::string FileFreqCell(const std::string& path) {

@@ -52,11 +52,11 @@ BatchMark MarkOf(const std::string& status);
 // blank), trailing blanks are dropped.
 std::string StatusCellText(const std::string& text);
 
-// The Freq cell of a model file from its lines: the sixth field of its
-// first FR card (a card name that runs into its first field is split
-// first), as "####0.0" when it is one number above 0 (Typed.h), else as
-// written (a symbol name, "1e999", "*" when missing); "  299.8" without an
-// FR card.
+// The Freq cell of a model file from its lines: the sixth field of the FR
+// card nec2c computes at first (model/RunFrequency.h; a card name that runs
+// into its first field is split first), as "####0.0" when it is one number
+// above 0 (Typed.h), else as written (a symbol name, "1e999", "*" when
+// missing); "  299.8" where no FR card is in force there.
 std::string FreqCell(const std::vector<std::string>& lines);
 // The same for the file at path; a file that cannot be opened gives
 // "  299.8" (silently when it is missing).

@@ -155,7 +155,7 @@ TEST_F(BatchListTest, AQuestionAnsweredOnceHoldsForTheWholeRun) {
     EXPECT_EQ(dialogs.calls.size(), 1u);
 }
 
-TEST_F(BatchListTest, FreqCellTakesTheSixthFieldOfTheFirstFrCard) {
+TEST_F(BatchListTest, FreqCellTakesTheSixthFieldOfTheFrCardComputedFirst) {
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -174,7 +174,11 @@ TEST_F(BatchListTest, FreqCellTakesTheSixthFieldOfTheFirstFrCard) {
         {"no number to the engine's reader", {"FR 0 1 0 0 nan 0"}, "nan"},
         {"only a number's start", {"FR 0 1 0 0 14.2MHz"}, "14.2MHz"},
         {"comment cut", {"FR 0 1 0 0 ' 14.2"}, "*"},
-        {"only the first FR card", {"FR 0 1 0 0 3.5", "FR 0 1 0 0 7"}, "    3.5"},
+        {"the first run's FR card", {"FR 0 1 0 0 3.5", "RP 0 1 1 1000 90 0", "FR 0 1 0 0 7"}, "    3.5"},
+        {"an FR card replaced before the run", {"FR 0 1 0 0 3.5", "FR 0 1 0 0 7", "XQ"}, "    7.0"},
+        {"XQ before any FR card", {"XQ", "FR 0 1 0 0 7"}, "  299.8"},
+        {"NX: the next structure's", {"FR 0 1 0 0 3.5", "NX", "FR 0 1 0 0 7"}, "    7.0"},
+        {"not after EN", {"EN", "FR 0 1 0 0 7"}, "  299.8"},
         {"no FR card", {"CM", "GW 1 5 0 0 0 0 0 1 .001", "EN"}, "  299.8"},
         {"FR shorter than a card", {"F", "FRx"}, "*"},
         {"empty file", {}, "  299.8"},
