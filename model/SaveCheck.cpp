@@ -10,6 +10,7 @@
 #include <set>
 
 #include "model/Parser.h"
+#include "model/ReadInp.h"
 #include "model/SegFollow.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
@@ -227,8 +228,10 @@ char FamilyOf(const std::string& name) {
     return it == families.end() ? 0 : it->second;
 }
 bool Grouped(char family) { return family == 'L' || family == 'E' || family == 'N' || family == 'C'; }
+// A straight wire: the loader reads CW as it reads GW.
+bool StraightWire(const std::string& name) { return name == "GW" || name == "CW"; }
 bool Structural(const std::string& name) {
-    return name == "GW" || name == "GA" || name == "GH" || name == "GM" || name == "GR" || name == "GX";
+    return StraightWire(name) || name == "GA" || name == "GH" || name == "GM" || name == "GR" || name == "GX";
 }
 bool RunCard(const std::string& name) { return name == "XQ" || name == "RP" || name == "NE" || name == "NH"; }
 
@@ -443,11 +446,11 @@ private:
         if (name == "GE") {
             m_geometry = false;
             Index(s);
-        } else if (name == "GW" || name == "GA" || name == "GH") {
+        } else if (StraightWire(name) || name == "GA" || name == "GH") {
             if (!m_sy.Whole(FieldAt(f, 0), tag, reads) || !m_sy.Whole(FieldAt(f, 1), segs, reads))
                 s.known = false;
             Geo g;
-            g.known = name == "GW";
+            g.known = StraightWire(name);
             for (std::size_t i = 0; i < 7 && g.known; ++i) {
                 const Value v = m_sy.Of(FieldAt(f, i + 2));
                 g.known = v.known;
@@ -993,6 +996,15 @@ SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits) {
     return edits;
 }
 
+// The lines as the loader takes them: a file none of whose lines is a card
+// line (its name and no further letter) is no deck to it and reads as an
+// empty model, though a card line beside them would have made cards of
+// lines such as "GWa 5 ...".
+std::vector<Line> Loaded(const std::vector<Line>& lines) {
+    const bool deck = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return IsCardLine(l.text); });
+    return deck ? lines : std::vector<Line>{};
+}
+
 }  // namespace
 
 std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const SaveEdits& typed) {
@@ -1007,9 +1019,9 @@ std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const Sa
         after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser,
                          static_cast<int>(after.size())});
     }
-    const Deck was = Builder(false).Build(before);
-    KeyNewWires(was, Builder(true).Build(after), after);
-    const Deck now = Builder(false).Build(after);
+    const Deck was = Builder(false).Build(Loaded(before));
+    KeyNewWires(was, Builder(true).Build(Loaded(after)), after);
+    const Deck now = Builder(false).Build(Loaded(after));
     std::vector<MovedLine> moved = Judge(read, edits, after).Names(was, now);
     for (const std::string& text : edits.unwritten) moved.push_back({text, -1, -1});
     return moved;

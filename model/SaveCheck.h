@@ -18,6 +18,12 @@
 // added or dropped itself are judged by their effect too: a dropped card
 // that was in force, an added one that is, is named.
 //
+// Each deck is taken as the loader takes it: a file none of whose lines is
+// a card line (model/ReadInp.h IsCardLine) reads as an empty model, so
+// lines glued to a letter ("GWa 5 ...") that were cards beside a card line
+// build nothing once the last card line goes; CW makes a straight wire as
+// GW does.
+//
 // A wire is known across the two decks by the line that made it (a
 // written line stands for a line read, or for none); a copy by its copy
 // card's line, its copy number and the wire it copies (model/SegFollow.h).

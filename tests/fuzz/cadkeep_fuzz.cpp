@@ -20,8 +20,9 @@
 // them).
 //
 // Faults, besides crashes, hangs and sanitizer reports: a save without an
-// edit that asks a question or writes other lines than it read; a save
-// with an edit and no question whose deck (of plain text) reads back as
+// edit that asks a question (the editor's own or the save check's) or
+// writes other lines than it read; a save with an edit, no question and a
+// deck the writer takes, whose deck (of plain text) reads back as
 // another model than the one edited (wires, sources, loads, lines, ground,
 // frequency, network and coupling ends), unless a wire was added or
 // deleted beside a wire coating (LD 7, whose load takes a wire's radius),
@@ -49,6 +50,7 @@
 #include "editors/geometry/CadDeck.h"
 #include "editors/geometry/CadOps.h"
 #include "model/CardFields.h"
+#include "model/DeckCheck.h"
 #include "model/DeckView.h"
 #include "model/ReadInp.h"
 #include "model/SegRef.h"
@@ -513,7 +515,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double readSegs = WireSegs();
     if (edit != 0 && !Edit(edit, data[0] / 10, comment)) return 0;
     const Model edited = Take();
-    const bool asked = !deck.Named(comment).empty();
+    // The save asks the editor's own question and then the save check's.
+    const bool asked = !deck.Named(comment).empty() || !deck.Moved(comment).empty();
     std::vector<std::string> written;
     deck.Write(
         [&written](const std::string& line) {
@@ -531,7 +534,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto b = static_cast<unsigned char>(c);
         return b == '\t' || b == '\r' || b == '\n' || (b >= ' ' && b < 127);
     });
-    if (asked || !plain) return 0;
+    // A deck the writer refuses (a line nec2c would read otherwise, named
+    // by its message) is not saved.
+    if (asked || !plain || FirstDeckFault(written).line != 0) return 0;
     // Deleting the wires before the sources and loads (a deck whose other
     // wires stand after its run) leaves them to be passed over.
     if (edit == 8 && PassedOver(written) > PassedOver(lines)) return 0;

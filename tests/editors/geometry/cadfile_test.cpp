@@ -278,6 +278,12 @@ protected:
             if (call.text.find("cannot keep these cards") != std::string::npos) return call.text;
         return "";
     }
+    // The save check's question, which names cards by their lines.
+    std::string CheckQuestion() const {
+        for (const auto& call : dialogs.calls)
+            if (call.text.find("would act otherwise") != std::string::npos) return call.text;
+        return "";
+    }
     testsupport::TempRoot root{true};
     platform::ScriptedDialogs dialogs;
 };
@@ -1668,6 +1674,14 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "GW 99999s2 5 0 0 -1 0 0 1 0.001", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          add,
          ""},
+        // Lines whose name is glued to a letter (a symbol) are cards to the
+        // loader only in a file that holds a card line besides: the wire
+        // left after the cut would go with the file's last card line, the
+        // file read back as no deck. The check names it.
+        {"gluedonly.nec",
+         {"SYa=0", "GW 1 5 1 0 -1 1 0 1 0.001", "GWa 5 0 0 -1 0 0 1 0.001"},
+         cutFirst,
+         "GWa 5 0 0 -1 0 0 1 0.001"},
         {"scfreq.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [](Cad&) {
@@ -1713,8 +1727,10 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         }
         Cad::Unload();
         if (*k.named) {
-            EXPECT_NE(CardQuestion().find(": " + std::string(k.named) + "."), std::string::npos)
-                << CardQuestion();
+            const std::string card = CardQuestion(), check = CheckQuestion(), named = k.named;
+            EXPECT_TRUE(card.find(": " + named + ".") != std::string::npos ||
+                        check.find("\n" + named + "\n") != std::string::npos)
+                << card << check;
             continue;
         }
         EXPECT_EQ(CardQuestion(), "");
