@@ -32,3 +32,16 @@ void RunFrequency::Computes() {
     m_first = m_inForce;
     m_firstCard = m_inForceCard;
 }
+
+int RunFrequency::FirstComputedFr(const std::vector<std::string>& names) {
+    RunFrequency run;
+    std::vector<int> cards;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        run.Card(names[i]);
+        if (names[i] != "FR") continue;
+        cards.push_back(i);
+        run.Fr(0, 0);
+    }
+    run.End();
+    return run.FirstCard() > 0 ? cards[static_cast<std::size_t>(run.FirstCard() - 1)] : -1;
+}

@@ -5,6 +5,7 @@
 // the one the engine computes at.
 #pragma once
 #include <string>
+#include <vector>
 
 class RunFrequency {
 public:
@@ -31,6 +32,11 @@ public:
     int Steps() const { return m_steps; }
 
     static constexpr double kDefaultMHz = 299.8;
+
+    // Where in names (the card names of a deck, in order, up to its end)
+    // the FR card of the first computation stands; -1 when none is in
+    // force then (299.8 MHz).
+    static int FirstComputedFr(const std::vector<std::string>& names);
 
 private:
     // A frequency of the given steps comes in force, given by FR card card

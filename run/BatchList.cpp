@@ -65,22 +65,6 @@ bool Accepted(int& asked, int& accepted, const char* kind) {
     return accepted != 0;
 }
 
-// The FR card nec2c computes at first, or none (it computes at 299.8 MHz).
-const std::string* FirstComputedFr(const std::vector<std::string>& lines) {
-    RunFrequency run;
-    std::vector<const std::string*> cards;
-    for (const std::string& line : lines) {
-        const std::string name = CardName(line);
-        if (name == "EN") break;
-        run.Card(name);
-        if (name != "FR") continue;
-        cards.push_back(&line);
-        run.Fr(0, 0);
-    }
-    run.End();
-    return run.FirstCard() > 0 ? cards[static_cast<std::size_t>(run.FirstCard() - 1)] : nullptr;
-}
-
 }  // namespace
 
 BatchMark MarkOf(const std::string& status) {
@@ -105,9 +89,14 @@ std::string StatusCellText(const std::string& text) {
 }
 
 std::string FreqCell(const std::vector<std::string>& lines) {
-    const std::string* card = FirstComputedFr(lines);
-    if (card == nullptr) return kBatchNoFreq;
-    std::string line = *card;
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+        names.push_back(CardName(line));
+        if (names.back() == "EN") break;
+    }
+    const int card = RunFrequency::FirstComputedFr(names);
+    if (card < 0) return kBatchNoFreq;
+    std::string line = lines[static_cast<std::size_t>(card)];
     // "FR0 1 0 0 14.2": the card name runs into its first field.
     if (line.size() > 2 && static_cast<unsigned char>(line[2]) >= '0') line.insert(2, " ");
     const std::string field = GetFld(line, -6, "");

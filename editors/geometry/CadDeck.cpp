@@ -16,6 +16,7 @@
 #include "model/CardFields.h"
 #include "model/GeoCards.h"
 #include "model/ReadInp.h"
+#include "model/RunFrequency.h"
 #include "model/SegFollow.h"
 #include "model/SegRef.h"
 #include "model/Symbols.h"
@@ -1408,18 +1409,19 @@ void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<do
         plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], {}));
 }
 
-// The frequency: the first run's first FR card with its frequency changed,
-// its count and step as read; a deck without one gets one.
+// The frequency: the FR card the first run computes at (not one a later
+// card replaces before it) with its frequency changed, its count and step
+// as read; a deck without one in force there gets one.
 void KeepFrequency(Plan& plan, double was) {
-    const auto begin = plan.Card.begin(), end = begin + static_cast<std::ptrdiff_t>(plan.HeadEnd);
-    const auto it = std::find(begin, end, "FR");
-    if (it == end) {
+    const int at = RunFrequency::FirstComputedFr(
+        {plan.Card.begin(), plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.HeadEnd)});
+    if (at < 0) {
         const std::string sep = DeckSep();
         plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq),
                     true);
         return;
     }
-    const std::size_t i = static_cast<std::size_t>(it - begin);
+    const std::size_t i = static_cast<std::size_t>(at);
     const std::vector<double> before{was}, now{Freq};
     plan.Replace(i, Rewrite(plan.Text(i), "FR", &before, now, {}));
 }

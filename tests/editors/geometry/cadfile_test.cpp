@@ -770,6 +770,9 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
                              "FR 0 1 0 0 150 0",
                              "RP 0 1 1 1000 0 0 0 0",
                              "EN"};
+    // The engine computes at the second FR card, which replaces the first.
+    DeckLines replacedFr = plainTag;
+    replacedFr.insert(replacedFr.begin() + 7, "FR 0 1 0 0 100 0");
     const DeckLines afterRun{"CM t",
                              "CE",
                              "GW 1 5 0 0 -1 0 0 1 0.001",
@@ -1208,6 +1211,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"gmtag.nec", gmTag, loadR, With(gmTag, 6, "LD 4 1 9 9 250 100")},
         {"gmwhole.nec", gmWhole, frequency, With(gmWhole, 8, "FR 0 1 0 0 145 0")},
         {"plaintag.nec", plainTag, frequency, With(plainTag, 7, "FR 0 1 0 0 145 0")},
+        {"replacedfr.nec", replacedFr, frequency, With(replacedFr, 8, "FR 0 1 0 0 145 0")},
         {"afterrun.nec", afterRun, lift, With(afterRun, 2, "GW 1 5 0 0 -1 0 0 1.5 0.001"), false},
         {"quoted.nec", quoted, newComment, With(quoted, 1, "CM a new comment")},
         {"blank.nec", blank, newComment, With(blank, 1, "CM a new comment")},
