@@ -33,7 +33,8 @@ struct Line {
     int read = -1;
     std::vector<int> typed;
     bool byUser = false;
-    int written = -1;  // its index among the lines written (deck now)
+    int written = -1;    // its index among the lines written (deck now)
+    bool moved = false;  // deleted and typed again (or cut and pasted) elsewhere
 };
 
 std::string NameOf(const std::string& line) {
@@ -182,7 +183,7 @@ struct Place {
     std::vector<Key> keys;
 };
 
-// A card that acts in the runs (LD, EX, NT, TL, CP, EK, GN, PT, PQ).
+// A card that acts in the runs (LD, EX, NT, TL, CP, EK, GN, FR, PT, PQ).
 struct Card {
     int read = -1;
     int written = -1;  // the index of its line among the lines written (deck now)
@@ -193,6 +194,22 @@ struct Card {
     int first = -1, last = -1;   // a range's wires, from the wire of its first end to that of its last
     int from = 0, to = INT_MAX;  // the runs it is in force in (ordinals of the structure's runs)
     int group = -1;              // its group among the structure's
+};
+
+// A point where the engine solves the structure: a run card (XQ, RP, NE,
+// NH) that follows a card changing what it solves (or is the structure's
+// first), and the deck's end, where the run preparation adds an XQ after
+// anything but a run card. A run card that solves nothing anew (an XQ
+// after an XQ) is none. The end stands in the last structure whether it
+// solves or not: what is in force there is judged like a run.
+struct RunPoint {
+    int read = -1;  // the run card's line read; -1 a line added, or the end
+    int written = -1;
+    bool byUser = false;
+    bool moved = false;
+    bool end = false;
+    bool solves = true;
+    std::vector<int> changes;  // the cards since the run card before it that make it solve
 };
 
 struct Structure {
@@ -209,7 +226,10 @@ struct Structure {
     // grouped is a group of its own); the groups of a family replace each
     // other in this order.
     std::vector<std::vector<int>> groups;
-    std::vector<int> runs;  // the line read of each run's card (XQ, RP, NE, NH); the end is one more
+    std::vector<RunPoint> runs;
+    // The cards among the wires that nec2c stops on (a run or program card
+    // before GE, or between NX and the wires).
+    std::vector<Line> strays;
 };
 
 struct Deck {
@@ -221,15 +241,18 @@ struct Deck {
 // a card of the others replaces the last of its name. PT and PQ break no
 // group.
 char FamilyOf(const std::string& name) {
-    static const std::map<std::string, char> families{{"LD", 'L'}, {"EX", 'E'}, {"NT", 'N'},
-                                                      {"TL", 'N'}, {"CP", 'C'}, {"EK", 'k'},
-                                                      {"GN", 'g'}, {"PT", 'p'}, {"PQ", 'q'}};
+    static const std::map<std::string, char> families{{"LD", 'L'}, {"EX", 'E'}, {"NT", 'N'}, {"TL", 'N'},
+                                                      {"CP", 'C'}, {"EK", 'k'}, {"GN", 'g'}, {"FR", 'f'},
+                                                      {"PT", 'p'}, {"PQ", 'q'}};
     const auto it = families.find(name);
     return it == families.end() ? 0 : it->second;
 }
 bool Grouped(char family) { return family == 'L' || family == 'E' || family == 'N' || family == 'C'; }
 // A straight wire: the loader reads CW as it reads GW.
 bool StraightWire(const std::string& name) { return name == "GW" || name == "CW"; }
+// A card after which the next run card solves the structure anew (nec2c
+// takes a coupling or print card without solving again).
+bool Changes(char family) { return family != 0 && family != 'C' && family != 'p' && family != 'q'; }
 bool Structural(const std::string& name) {
     return StraightWire(name) || name == "GA" || name == "GH" || name == "GM" || name == "GR" || name == "GX";
 }
@@ -402,7 +425,7 @@ public:
             } else if (name == "EN") {
                 break;
             } else if (name == "NX") {
-                EndPart();
+                EndPart(false);
                 m_deck.parts.emplace_back();
                 m_geometry = true;
                 m_indexed = false;
@@ -417,19 +440,30 @@ public:
                 Program(l, name);
             }
         }
-        EndPart();
+        EndPart(true);
         return std::move(m_deck);
     }
 
 private:
     Structure& Part() { return m_deck.parts.back(); }
 
-    void EndPart() {
+    // The structure ends (last: at the deck's end): the cards after its last
+    // run card are in force in no run but the deck's end.
+    void EndPart(bool last) {
         Structure& s = Part();
         if (m_geometry || !m_indexed) Index(s);
-        for (Card& c : s.cards) c.to = std::min(c.to, static_cast<int>(s.runs.size()));
+        if (last) Run(s, {}, true);
+        for (Card& c : s.cards) c.to = std::min(c.to, static_cast<int>(s.runs.size()) - 1);
         m_open.clear();
         m_flow = 0;
+        m_ran = false;
+    }
+
+    void Run(Structure& s, const Line& l, bool end) {
+        const bool solves = !m_ran || !m_changes.empty();
+        if (solves || end) s.runs.push_back({l.read, l.written, l.byUser, l.moved, end, solves, m_changes});
+        m_ran = true;
+        m_changes.clear();
     }
 
     void AddWire(Structure& s, const FollowWire& w, const Geo& g) {
@@ -461,6 +495,8 @@ private:
             if (end > 2) s.lies[l.key].assign(f.begin() + 2, f.begin() + static_cast<std::ptrdiff_t>(end));
         } else if (name == "GM" || name == "GR" || name == "GX") {
             Copies(s, l, name, f);
+        } else if (RunCard(name) || FamilyOf(name) != 0) {
+            s.strays.push_back(l);
         } else if (name == "GS") {
             const Value v = m_sy.Of(FieldAt(f, 2));
             for (Geo& g : s.geo) {
@@ -530,7 +566,7 @@ private:
     void Program(const Line& l, const std::string& name) {
         Structure& s = Part();
         if (RunCard(name)) {
-            s.runs.push_back(l.read);
+            Run(s, l, false);
             m_flow = 0;
             return;
         }
@@ -569,6 +605,7 @@ private:
             c.first = c.places[0].wire;
             c.last = c.places[1].wire;
         }
+        if (Changes(family)) m_changes.push_back(static_cast<int>(s.cards.size()));
         s.cards.push_back(std::move(c));
     }
 
@@ -579,6 +616,8 @@ private:
     bool m_indexed = false;  // the wires indexed since the last was added
     char m_flow = 0;
     std::map<char, int> m_open;  // the group of each family in force
+    bool m_ran = false;          // a run card read in the structure
+    std::vector<int> m_changes;  // the cards since that make the next run card solve
 };
 
 // A wire's place for matching: its ends in an order of their own.
@@ -722,7 +761,9 @@ public:
                 }
                 if (!SameCard(c, *it->second.second, a, *b, *groups)) Name(c.read);
             }
+            if (b) NewRuns(a, *b, runs);
         }
+        Strays(was, now);
         std::vector<MovedLine> named;
         for (const int i : m_named) named.push_back({m_read[static_cast<std::size_t>(i)], i, -1});
         for (std::size_t p = 0; p < now.parts.size(); ++p) {
@@ -735,43 +776,77 @@ public:
     }
 
 private:
-    // The runs of a structure in both decks, known by their cards' lines
-    // read: a card's runs are compared over the runs both decks have.
+    // The runs of a structure in both decks, each paired with the run at its
+    // place in the other deck: a run card both decks hold where it stood is
+    // the same run;
+    // between two such, the n-th run of each deck is the other's n-th (a
+    // run card moved, added or deleted; the end, last of all). A card's
+    // runs are compared over the paired runs.
     class Runs {
     public:
         Runs(const Structure& was, const Structure* now) {
-            const std::vector<int> none;
-            const std::vector<int>& later = now ? now->runs : none;
-            const std::set<int> read(was.runs.begin(), was.runs.end());
-            std::set<int> both;
-            for (const int r : later)
-                if (r >= 0 && read.count(r)) both.insert(r);
-            m_was = Counts(was.runs, both);
-            m_now = Counts(later, both);
+            static const std::vector<RunPoint> empty;
+            const std::vector<RunPoint>&a = was.runs, &b = now ? now->runs : empty;
+            std::map<int, std::size_t> at;  // by the run card's line read
+            for (std::size_t j = 0; j < b.size(); ++j)
+                if (b[j].read >= 0 && !b[j].moved) at[b[j].read] = j;
+            std::vector<std::pair<std::size_t, std::size_t>> same;
+            std::size_t next = 0;
+            // Ends that solve in neither deck are no run; where one solves,
+            // it is paired as any other (the other end is what the deck
+            // holds in force there).
+            const bool none = !a.empty() && !b.empty() && a.back().end && b.back().end && !a.back().solves &&
+                              !b.back().solves;
+            const std::size_t lastA = none ? a.size() - 1 : a.size(), lastB = none ? b.size() - 1 : b.size();
+            for (std::size_t i = 0; i < lastA; ++i) {
+                const auto it = a[i].read >= 0 ? at.find(a[i].read) : at.end();
+                const std::size_t j = it != at.end() ? it->second : b.size();
+                if (j < lastB && j >= next) {
+                    same.push_back({i, j});
+                    next = j + 1;
+                }
+            }
+            same.push_back({lastA, lastB});
+            m_was.assign(a.size(), -1);
+            m_now.assign(b.size(), -1);
+            std::size_t i = 0, j = 0;
+            for (const auto& [sameI, sameJ] : same) {
+                for (; i < sameI && j < sameJ; ++i, ++j) Pair(i, j);
+                if (sameI < lastA) Pair(sameI, sameJ);
+                i = sameI + 1;
+                j = sameJ + 1;
+            }
+            m_wasCounts = Counts(m_was);
+            m_nowCounts = Counts(m_now);
         }
-        // The runs both decks have that the card is in force in, as an
-        // interval of their order; empty (first above last) for none.
+        // The paired runs that the card is in force in, as an interval of
+        // their order; empty (first above last) for none.
         std::pair<int, int> Span(const Card& c, bool was) const {
-            const std::vector<int>& counts = was ? m_was : m_now;
-            const int end = static_cast<int>(counts.size()) - 2;  // the deck's end, a run of its own
-            if (c.from > c.to || c.from > end) return {1, 0};
-            const int from = std::max(c.from, 0), to = std::min(c.to, end);
+            const std::vector<int>& counts = was ? m_wasCounts : m_nowCounts;
+            const int last = static_cast<int>(counts.size()) - 2;
+            if (c.from > c.to || c.from > last) return {1, 0};
+            const int from = std::max(c.from, 0), to = std::min(c.to, last);
             const int first = counts[static_cast<std::size_t>(from)];
-            const int last = counts[static_cast<std::size_t>(to) + 1] - 1;
-            return first > last ? std::pair<int, int>{1, 0} : std::pair<int, int>{first, last};
+            const int end = counts[static_cast<std::size_t>(to) + 1] - 1;
+            return first > end ? std::pair<int, int>{1, 0} : std::pair<int, int>{first, end};
         }
         bool InForce(const Card& c, bool was) const { return Span(c, was).first <= Span(c, was).second; }
+        // The run of the other deck paired with run i of this one; -1 none.
+        int Other(std::size_t i, bool was) const { return (was ? m_was : m_now)[i]; }
+        std::size_t Count(bool was) const { return (was ? m_was : m_now).size(); }
 
     private:
-        // For each run, the runs both decks have before it; the end is one
-        // they both have.
-        static std::vector<int> Counts(const std::vector<int>& runs, const std::set<int>& both) {
+        void Pair(std::size_t i, std::size_t j) {
+            m_was[i] = static_cast<int>(j);
+            m_now[j] = static_cast<int>(i);
+        }
+        // For each run, the paired runs before it.
+        static std::vector<int> Counts(const std::vector<int>& other) {
             std::vector<int> counts{0};
-            for (const int r : runs) counts.push_back(counts.back() + (both.count(r) > 0 ? 1 : 0));
-            counts.push_back(counts.back() + 1);
+            for (const int o : other) counts.push_back(counts.back() + (o >= 0 ? 1 : 0));
             return counts;
         }
-        std::vector<int> m_was, m_now;
+        std::vector<int> m_was, m_now, m_wasCounts, m_nowCounts;
     };
 
     // The groups of a structure in force in the runs both decks have, of
@@ -882,15 +957,71 @@ private:
     }
 
     // Whether a card dropped or added makes a difference: it is in force in
-    // a run, and is not what its absence gives (free space, the thin-wire kernel).
+    // a run, and is not what its absence gives (free space, the thin-wire
+    // kernel). An editor writes the frequency its box holds as a card of
+    // its own: judged where it stands, not for being written.
     static bool Acts(const Card& c, const Runs& runs, bool was) {
-        const bool absent = (c.name == "GN" || c.name == "EK") && !c.values.empty() && c.values[0].known &&
-                            c.values[0].v == -1;
+        const bool absent = c.name == "FR" || ((c.name == "GN" || c.name == "EK") && !c.values.empty() &&
+                                               c.values[0].known && c.values[0].v == -1);
         return runs.InForce(c, was) && !absent;
     }
 
     void Name(int read) {
         if (read >= 0) m_named.insert(read);
+    }
+
+    // A run that solves where the other deck solves nothing at its place
+    // (a run card moved, added or deleted, or the end solving where it did
+    // not) computes what the deck read did not, or no longer what it did.
+    // A run lost is named by its run card as read, a new one by its run
+    // card, the end by the cards that make it solve; a run card the user
+    // added is his own run.
+    void NewRuns(const Structure& a, const Structure& b, const Runs& runs) {
+        for (const bool was : {true, false}) {
+            const Structure &s = was ? a : b, &other = was ? b : a;
+            for (std::size_t i = 0; i < runs.Count(was); ++i) {
+                const int o = runs.Other(i, was);
+                const RunPoint& r = s.runs[i];
+                if (r.solves && (o < 0 || !other.runs[static_cast<std::size_t>(o)].solves))
+                    NameRun(s, r, was);
+            }
+        }
+    }
+
+    // A card written among the wires, where nec2c stops on it, that the
+    // deck read did not hold there (a card the user typed there is his).
+    void Strays(const Deck& was, const Deck& now) {
+        std::set<int> read;
+        for (const Structure& s : was.parts)
+            for (const Line& l : s.strays) read.insert(l.read);
+        for (const Structure& s : now.parts)
+            for (const Line& l : s.strays)
+                if (l.read >= 0 && !read.count(l.read))
+                    Name(l.read);
+                else if (l.read < 0 && !l.byUser)
+                    m_added.push_back({l.text, -1, l.written});
+    }
+
+    void NameRun(const Structure& s, const RunPoint& r, bool was) {
+        const bool deleted =
+            !r.changes.empty() && std::all_of(r.changes.begin(), r.changes.end(), [&](int k) {
+                return m_deleted.count(s.cards[static_cast<std::size_t>(k)].read) > 0;
+            });
+        if (was && deleted) return;  // the user deleted what made it solve
+        if (!r.end) {
+            if (was || r.read >= 0)
+                Name(r.read);
+            else if (!r.byUser)
+                m_added.push_back({m_after[static_cast<std::size_t>(r.written)].text, -1, r.written});
+            return;
+        }
+        for (const int k : r.changes) {
+            const Card& c = s.cards[static_cast<std::size_t>(k)];
+            if (was ? !m_deleted.count(c.read) : !c.byUser && c.read >= 0)
+                Name(c.read);
+            else if (!was && !c.byUser)
+                m_added.push_back({c.text, -1, c.written});
+        }
     }
 
     // Whether one of the lines in a key's chain (a copy's card, the wire it
@@ -968,19 +1099,21 @@ private:
     std::vector<MovedLine> m_added;
 };
 
-// A card or SY line the user deleted and typed again (or cut and pasted)
-// as it was is the line read, where the editor put it: judged like any
-// other (an SY line by the values the cards after it read).
-SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits) {
+// A card, run card or SY line the user deleted and typed again (or cut and
+// pasted) as it was is the line read, where the editor put it: judged like
+// any other (an SY line by the values the cards after it read, a run card
+// by the run it makes there).
+// moved: the lines read so paired.
+SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits, std::set<int>& moved) {
     std::map<std::string, std::vector<int>> deleted;  // by the card as shown, last first
     const auto kept = [](const std::string& line) {
         const std::string name = NameOf(line);
-        return FamilyOf(name) != 0 || name == "SY";
+        return FamilyOf(name) != 0 || name == "SY" || RunCard(name);
     };
     for (auto d = edits.deleted.rbegin(); d != edits.deleted.rend(); ++d)
         if (*d >= 0 && static_cast<std::size_t>(*d) < read.size() && kept(read[static_cast<std::size_t>(*d)]))
             deleted[CardShown(read[static_cast<std::size_t>(*d)])].push_back(*d);
-    std::set<int> paired;
+    std::set<int>& paired = moved;
     for (WrittenLine& w : edits.lines) {
         if (w.read >= 0 || !w.byUser) continue;
         const auto it = deleted.find(CardShown(w.text));
@@ -1008,7 +1141,8 @@ std::vector<Line> Loaded(const std::vector<Line>& lines) {
 }  // namespace
 
 std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const SaveEdits& typed) {
-    const SaveEdits edits = Retyped(read, typed);
+    std::set<int> retyped;
+    const SaveEdits edits = Retyped(read, typed, retyped);
     std::vector<Line> before, after;
     for (std::size_t i = 0; i < read.size(); ++i)
         before.push_back({read[i], {static_cast<long long>(i)}, static_cast<int>(i), {}, false});
@@ -1016,8 +1150,13 @@ std::vector<MovedLine> MovedLines(const std::vector<std::string>& read, const Sa
     for (const WrittenLine& w : edits.lines) {
         --added;
         const bool known = w.read >= 0 && static_cast<std::size_t>(w.read) < read.size();
-        after.push_back({w.text, {known ? w.read : added}, known ? w.read : -1, w.typed, w.byUser,
-                         static_cast<int>(after.size())});
+        after.push_back({w.text,
+                         {known ? w.read : added},
+                         known ? w.read : -1,
+                         w.typed,
+                         w.byUser,
+                         static_cast<int>(after.size()),
+                         known && retyped.count(w.read) > 0});
     }
     const Deck was = Builder(false).Build(Loaded(before));
     KeyNewWires(was, Builder(true).Build(Loaded(after)), after);
@@ -1092,7 +1231,8 @@ bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string
 }
 
 bool HandOverCheck::Accepted(const std::vector<std::string>& deck,
-                             const std::function<std::vector<std::string>()>& moved, const std::string& title) {
+                             const std::function<std::vector<std::string>()>& moved,
+                             const std::string& title) {
     if (m_passed && *m_passed == deck) return true;
     if (!MovedCardsAccepted(moved(), title, true)) return false;
     m_passed = deck;

@@ -1,10 +1,11 @@
 // The check every deck editor's save ends in. From the deck as read and the
 // deck about to be written it works out what the engine builds: per
-// structure (each NX starts one) the wires, copies made, and per run (each
-// XQ, RP, NE or NH, and the deck's end) the cards in force (a later group
+// structure (each NX starts one) the wires, copies made, and per run (an
+// XQ, RP, NE or NH that solves anew, and the deck's end, where the run
+// preparation adds an XQ) the cards in force (a later group
 // of LD, EX, NT with TL, or CP cards replaces the one before it, which
 // changes nothing where it holds the very same cards; PT and PQ break no
-// group) and the EK, GN, PT and PQ card in force, each card with
+// group) and the EK, GN, FR, PT and PQ card in force, each card with
 // the wires it names (known by the line that made them and their place on
 // it) and its values, symbols worked out in the order the deck defines
 // them (a later SY of a name holds from its line on). The two are
@@ -16,7 +17,13 @@
 // nothing: the values the cards after it read are judged. Their effect on the
 // other cards in force is judged like any other change. Cards the editor
 // added or dropped itself are judged by their effect too: a dropped card
-// that was in force, an added one that is, is named.
+// that was in force, an added one that is, is named. A run is known by its
+// run card where that stands in both decks, otherwise by its place (the
+// n-th run between two such is the other deck's n-th): a run that solves
+// where the other deck solves nothing is named (a run lost by its run card
+// read, unless the user deleted what made it solve; the end by the cards
+// that make it solve), but for a run card the user added. A run or program
+// card among the wires, where nec2c stops, is named.
 //
 // Each deck is taken as the loader takes it: a file none of whose lines is
 // a card line (model/ReadInp.h IsCardLine) reads as an empty model, so
@@ -99,7 +106,8 @@ std::vector<int> PlaceFields(const std::string& line);
 // empty or the user answers Yes; the default answer, No, keeps the file.
 // handOver: the deck goes to a run or to the other windows, not to its
 // file (No then keeps the editor).
-bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title, bool handOver = false);
+bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title,
+                        bool handOver = false);
 
 // The same question before an editor hands its deck on, asked once for a
 // deck: a deck that moves nothing, or that the user let go on, is not
@@ -108,8 +116,8 @@ class HandOverCheck {
 public:
     // deck: the lines about to be handed on; moved: the check's names for
     // them, worked out only when the deck is another than the last let go.
-    bool Accepted(const std::vector<std::string>& deck, const std::function<std::vector<std::string>()>& moved,
-                  const std::string& title);
+    bool Accepted(const std::vector<std::string>& deck,
+                  const std::function<std::vector<std::string>()>& moved, const std::string& title);
     // The deck read changed (saved, opened): nothing was let go on yet.
     void Forget() { m_passed.reset(); }
 

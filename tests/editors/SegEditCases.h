@@ -74,13 +74,29 @@ inline std::vector<std::string> IsolationRows(const std::string& listing) {
     return rows;
 }
 
+// The frequency of every solution a listing holds (each prints its power
+// budget), in its order: a run with no source prints no impedance, but
+// solves.
+inline std::vector<std::string> Solutions(const std::string& listing) {
+    std::vector<std::string> solutions;
+    std::istringstream in(listing);
+    std::string frequency;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("FREQUENCY :") != std::string::npos) frequency = line;
+        if (line.find("POWER BUDGET") != std::string::npos) solutions.push_back(frequency);
+    }
+    return solutions;
+}
+
 // What nec2c computes for a deck in the root folder, after the SY
 // pre-processor and the run preparation, as a run has it: the input
-// impedances of every run (none when it computed nothing) and the
-// isolation tables. A deck nec2c stops on computes nothing.
+// impedances of every run (none when it computed nothing), the isolation
+// tables and the frequency of every solution. A deck nec2c stops on
+// computes nothing.
 struct Results {
     std::vector<std::complex<double>> z;
     std::vector<std::string> isolation;
+    std::vector<std::string> solutions;
 };
 inline Results Computed(const std::filesystem::path& deck) {
     const std::string name = deck.stem().string();
@@ -93,15 +109,16 @@ inline Results Computed(const std::filesystem::path& deck) {
     for (const auto& block : testsupport::Nec2cInputBlocks(listing))
         for (const auto& row : block) r.z.push_back(row.z);
     r.isolation = IsolationRows(listing);
+    r.solutions = Solutions(listing);
     return r;
 }
 inline std::vector<std::complex<double>> Impedances(const std::filesystem::path& deck) {
     return Computed(deck).z;
 }
 // Whether two decks compute the same: every impedance within a millionth,
-// the isolation tables alike.
+// the isolation tables and the solutions alike.
 inline bool SameResults(const Results& a, const Results& b) {
-    if (a.z.size() != b.z.size() || a.isolation != b.isolation) return false;
+    if (a.z.size() != b.z.size() || a.isolation != b.isolation || a.solutions != b.solutions) return false;
     for (std::size_t i = 0; i < a.z.size(); ++i)
         if (std::abs(a.z[i] - b.z[i]) > 1e-6 * std::abs(b.z[i])) return false;
     return true;

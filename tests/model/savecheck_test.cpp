@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "DeckTestSupport.h"
+#include "editors/SegEditCases.h"
 #include "platform/core/Dialogs.h"
 #include "support/Nec2c.h"
 #include "support/TestRoot.h"
@@ -277,29 +279,32 @@ TEST(SaveCheckTest, JudgesTheCardsInForceInEveryRun) {
          {two[0], two[1], two[2], runs[3], runs[4], runs[7], runs[5], runs[6], runs[8], runs[9]},
          {0, 1, 2, 3, 4, 7, 5, 6, 8, 9},
          {},
-         {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0"}},
+         {"LD 4 1 2 2 40 0", "XQ"}},
         // A run card cut and pasted (or deleted) so that the first run's
-        // load is replaced before any run: the 500 ohm run is gone.
+        // load is replaced before any run: the 500 ohm run is gone, and
+        // the second XQ solves nothing anew (or the first is gone).
         {"the first run's XQ cut and pasted after the second run's load",
          runs,
          {two[0], two[1], two[2], runs[3], runs[4], runs[5], runs[7], runs[6], runs[8], runs[9]},
          {0, 1, 2, 3, 4, 5, 7, -1, 8, 9},
          {},
-         {"LD 4 2 5 5 500 0"},
+         {"LD 4 2 5 5 500 0", "LD 4 1 2 2 40 0", "XQ"},
          {6}},
         {"the first run's XQ deleted",
          runs,
          without(runs, 6),
          counting(runs.size() - 1, 6),
          {},
-         {"LD 4 2 5 5 500 0"},
+         {"LD 4 2 5 5 500 0", "XQ"},
          {6}},
+        // The run that solved the same loads a second time is gone: one
+        // table less.
         {"the first run's XQ deleted, the later group the very same load",
          with(runs, 7, runs[4]),
          without(with(runs, 7, runs[4]), 6),
          counting(runs.size() - 1, 6),
          {},
-         {},
+         {"XQ"},
          {6}},
         {"an XQ added by the user between the load groups",
          runs,
@@ -518,6 +523,91 @@ TEST(SaveCheckTest, AGroupReplacedByTheSameCardsIsNoChange) {
         const auto read = engine(c.read, "read"), written = engine(c.written.lines, "written");
         if (read.empty()) continue;  // nec2c missing: reported by the listing
         EXPECT_EQ(same(read, written), c.named.empty());
+    }
+}
+
+// A run card cut and pasted elsewhere, deleted or added, as the card
+// editor writes it: a run that solves other cards, at another frequency,
+// or is gone names the cards that act otherwise, or the run card of a run
+// gone; a run that solves the same cards where it stands now names
+// nothing. nec2c (through the run preparation, which adds an XQ after a
+// deck whose last card is no run card) judges each deck written against
+// the deck read; a run the user added himself keeps every run read.
+class RunCardsTest : public decktest::DeckTest {};
+
+TEST_F(RunCardsTest, ARunCardMovedIsJudgedByTheRunAtItsPlace) {
+    REQUIRE_TOOL("nec2c");
+    // A symbol defined again: the source reads 5, the load 8; in one run,
+    // and with a run of the source alone before the load.
+    const Lines& one = segedit::kSymbolAgain;
+    Lines two(one.begin(), one.begin() + 7);
+    two.insert(two.end(), {"FR 0 1 0 0 300", "XQ", "SY f=8", "LD 4 2 f f 50 0", "XQ", "EN"});
+    // The deck read with line at cut and pasted before line to (to = the
+    // size: not pasted), or an XQ typed before line to (at -1).
+    const auto edited = [](const Lines& read, int at, std::size_t to) {
+        Lines lines;
+        std::vector<int> from;
+        for (std::size_t i = 0; i <= read.size(); ++i) {
+            if (i == to) {
+                lines.push_back("XQ");
+                from.push_back(-1);
+            }
+            if (i < read.size() && static_cast<int>(i) != at) {
+                lines.push_back(read[i]);
+                from.push_back(static_cast<int>(i));
+            }
+        }
+        return LinesFrom(read, lines, from);
+    };
+    struct RunCase {
+        const char* what;
+        Lines read;
+        SaveEdits written;
+        Lines named;
+        bool added = false;  // the user's own run: the runs read are kept
+    };
+    const std::vector<RunCase> cases{
+        {"the XQ above the load's SY", one, edited(one, 10, 7), {"LD 4 2 f f 50 0", "FR 0 1 0 0 300"}},
+        {"the XQ above the source",
+         one,
+         edited(one, 10, 6),
+         {"EX 0 1 f 0 1 0", "LD 4 2 f f 50 0", "FR 0 1 0 0 300"}},
+        {"the XQ above the frequency", one, edited(one, 10, 9), {"FR 0 1 0 0 300"}},
+        {"the only XQ deleted: the run preparation runs the deck at its end",
+         one,
+         edited(one, 10, one.size() + 1),
+         {}},
+        {"the first XQ below the load's SY", two, edited(two, 8, 10), {}},
+        {"the first XQ below the load", two, edited(two, 8, 11), {"LD 4 2 f f 50 0", "XQ"}},
+        {"the first XQ deleted", two, edited(two, 8, two.size() + 1), {"XQ"}},
+        {"the second XQ deleted: the run preparation runs the deck at its end",
+         two,
+         edited(two, 11, two.size() + 1),
+         {}},
+        {"the second XQ above the load: the deck's end solves it", two, edited(two, 11, 10), {}},
+        {"the second XQ above the load's SY", two, edited(two, 11, 9), {}},
+        {"an XQ typed after the last", two, edited(two, -1, 12), {}},
+        {"an XQ typed above the source", two, edited(two, -1, 6), {}, true},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MovedCards(c.read, c.written), c.named);
+        Lines written;
+        for (const WrittenLine& w : c.written.lines) written.push_back(w.text);
+        root.write("read.nec", decktest::CrLf(c.read));
+        root.write("written.nec", decktest::CrLf(written));
+        const segedit::Results read = segedit::Computed(root / "read.nec"),
+                               now = segedit::Computed(root / "written.nec");
+        ASSERT_FALSE(read.z.empty());
+        if (!c.added) {
+            EXPECT_EQ(segedit::SameResults(read, now), c.named.empty());
+            continue;
+        }
+        // Every solution read is still computed, in its order.
+        auto at = now.z.begin();
+        for (const auto& z : read.z) at = std::find(at, now.z.end(), z);
+        EXPECT_NE(at, now.z.end());
+        EXPECT_GT(now.solutions.size(), read.solutions.size());
     }
 }
 

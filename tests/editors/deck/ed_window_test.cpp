@@ -555,19 +555,19 @@ TEST_F(EdWindowTest, SaveFlows) {
     EXPECT_EQ(EditorOpen, 1);
 }
 
-// Card lines cut and pasted before another line at random, on decks of
-// separated load groups, two coupling cards over three runs, a symbol
-// defined twice and two structures: the editor writes the lines as they
-// stand, and the save asks (naming a card) exactly where what nec2c
-// computes (impedances, isolation tables) is no longer what the deck read
-// computes.
+// Card and run card lines cut and pasted before another line at random,
+// on decks of separated load groups, two coupling cards over three runs, a
+// symbol defined twice and two structures: the editor writes the lines as
+// they stand, and the save asks (naming a card) exactly where what nec2c
+// computes (impedances, isolation tables, the solutions) is no longer what
+// the deck read computes.
 TEST_F(EdWindowTest, CardLinesMovedAskExactlyWhereNec2cComputesOtherwise) {
     REQUIRE_TOOL("nec2c");
     std::mt19937 random(113);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const auto judged = [](const std::string& line) {
         const std::string name = line.substr(0, 2);
-        return name == "LD" || name == "EX" || name == "CP" || name == "NT" || name == "TL";
+        return name == "LD" || name == "EX" || name == "CP" || name == "NT" || name == "TL" || name == "XQ";
     };
     for (const std::vector<std::string>& d :
          {segedit::kSplitGroups, segedit::kTwoCouplings, segedit::kSymbolAgain, segedit::kTwoStructures}) {

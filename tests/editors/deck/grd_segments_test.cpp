@@ -175,9 +175,9 @@ TEST_F(GrdTest, RowOperationsKeepTheCardsThatNameSegments) {
          {"LD 4 3 6 6 10 5", "TL 3 3 4 3 75 0.3 0 0 0 0", "CP 0 17 0 28", "PT 0 3 1 11",
           "TL 3 5 4 5 50 0.2 0 0 0 0"},
          1e-9,
-         // The second run's line gone with its wire, the network that it
-         // replaced is in force there now.
-         {"NT 2 4 0 36 0 0 0 0.01 0 0"}},
+         // The second run's line gone with its wire, nothing makes the
+         // second run solve anew: the run is gone, named by its XQ.
+         {"XQ"}},
         {"segments of the first of one tag's wires",
          kOneTag,
          segs(1, "15"),
