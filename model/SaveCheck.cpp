@@ -762,6 +762,7 @@ public:
                 if (!SameCard(c, *it->second.second, a, *b, *groups)) Name(c.read);
             }
             if (b) NewRuns(a, *b, runs);
+            if (b) Order(a, *b);
         }
         Strays(was, now);
         std::vector<MovedLine> named;
@@ -988,6 +989,27 @@ private:
         }
     }
 
+    // Two cards of a group read that stand in one group now in the other
+    // order: the run prints them (sources, loads, lines, couplings) in the
+    // order of their cards. A card the user moved himself is his.
+    void Order(const Structure& a, const Structure& b) {
+        std::map<int, int> groupRead;  // by line read
+        for (const Card& c : a.cards) groupRead[c.read] = c.group;
+        for (const std::vector<int>& group : b.groups) {
+            const Card* last = nullptr;
+            for (const int k : group) {
+                const Card& c = b.cards[static_cast<std::size_t>(k)];
+                const auto it = groupRead.find(c.read);
+                if (c.byUser || it == groupRead.end()) continue;
+                if (last && groupRead.at(last->read) == it->second && last->read > c.read) {
+                    Name(last->read);
+                    Name(c.read);
+                }
+                last = &c;
+            }
+        }
+    }
+
     // A card written among the wires, where nec2c stops on it, that the
     // deck read did not hold there (a card the user typed there is his).
     void Strays(const Deck& was, const Deck& now) {
@@ -1134,7 +1156,8 @@ SaveEdits Retyped(const std::vector<std::string>& read, SaveEdits edits, std::se
 // empty model, though a card line beside them would have made cards of
 // lines such as "GWa 5 ...".
 std::vector<Line> Loaded(const std::vector<Line>& lines) {
-    const bool deck = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return IsCardLine(l.text); });
+    const bool deck =
+        std::any_of(lines.begin(), lines.end(), [](const Line& l) { return IsCardLine(l.text); });
     return deck ? lines : std::vector<Line>{};
 }
 

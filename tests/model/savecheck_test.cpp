@@ -469,12 +469,12 @@ TEST(SaveCheckTest, AGroupReplacedByTheSameCardsIsNoChange) {
         w.from.insert(w.from.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), -1);
         return w;
     };
-    const auto deleted = [&pasted](const Lines& read, std::size_t at) {
-        Written w = pasted(read, 0, {});
+    const auto erased = [](Written w, std::size_t at) {
         w.lines.erase(w.lines.begin() + static_cast<std::ptrdiff_t>(at));
         w.from.erase(w.from.begin() + static_cast<std::ptrdiff_t>(at));
         return w;
     };
+    const auto deleted = [&](const Lines& read, std::size_t at) { return erased(pasted(read, 0, {}), at); };
     struct GroupCase {
         const char* what;
         Lines read;
@@ -495,6 +495,11 @@ TEST(SaveCheckTest, AGroupReplacedByTheSameCardsIsNoChange) {
          pasted(pair, 8, {"EX 0 1 5 0 1 0"}),
          {"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0"}},
         {"both copied, in their order", pair, pasted(pair, 8, {"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0"}), {}},
+        // The run prints the sources in the order of their cards.
+        {"the two sources of a group cut and pasted the other way round",
+         pair,
+         erased(pasted(pair, 7, {"EX 0 1 5 0 1 0"}), 5),
+         {"EX 0 1 5 0 1 0", "EX 0 2 5 0 1 0"}},
         {"the source copied into the second run", runs, pasted(runs, 9, {"EX 0 1 5 0 1 0"}), {}},
         {"another source in the second run", runs, pasted(runs, 9, {"EX 0 2 5 0 1 0"}), {"EX 0 1 5 0 1 0"}},
     };
