@@ -13,6 +13,11 @@ void RunFrequency::Card(const std::string& name) {
     if (name == "NX") InForce(kDefaultMHz, 1, 0);
 }
 
+void RunFrequency::Feed(const std::string& name, const std::string& line) {
+    Card(name);
+    if (name == "FR") Fr(CardReal(line, -6), CardReal(line, -3));
+}
+
 void RunFrequency::End() { Computes(); }
 
 void RunFrequency::InForce(double mhz, int steps, int card) {

@@ -17,6 +17,8 @@ public:
     // NX begins a structure, which the engine computes at 299.8 MHz until
     // an FR card of its own.
     void Card(const std::string& name);
+    // A card line of the deck, its name given: FR or any other card.
+    void Feed(const std::string& name, const std::string& line);
     // The deck ends: a run computes once more (the run preparation ends a
     // deck on XQ unless it ends on a card that computes).
     void End();

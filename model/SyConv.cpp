@@ -210,9 +210,8 @@ double RunDeckFrequency(const RunFrequency& freq) {
 // The partial model view of one written card line.
 void PartialView(const std::string& name, const std::string& out, RunFrequency& freq) {
     auto seg = [&](int tag, int j) { return GetSegNr(tag, GetFld(out, -j, "")); };
-    freq.Card(name);
+    freq.Feed(name, out);
     if (name == "FR") {
-        freq.Fr(CardReal(out, -6), CardReal(out, -3));
         FreqRead = true;
     } else if (name == "GW") {
         if (WirCnt >= RowsOf(WireTab.Tag, WirCap)) return;

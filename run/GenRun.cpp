@@ -11,6 +11,7 @@
 #include "model/DeckView.h"
 #include "model/GeoValid.h"
 #include "model/ReadInp.h"
+#include "model/RunFrequency.h"
 #include "model/SyConv.h"
 #include "model/Tables.h"
 #include "platform/core/Dialogs.h"
@@ -75,10 +76,20 @@ int AxisPoints(int j) {
 // (or once m_stop is set) closing passes append the sweep's frequency and
 // pattern cards. The lines written go to the output as they are made, so
 // a deck of millions of lines costs no more memory than one.
+// One line of the deck to the frequency it computes at; false at EN, where
+// the engine's deck ends.
+bool Computing(RunFrequency& deck, const std::string& line) {
+    const std::string name = CardName(line);
+    deck.Feed(name, line);
+    return name != "EN";
+}
+
 class CardRewrite {
 public:
     using Output = std::function<void(const std::string&)>;
-    explicit CardRewrite(Output output);
+    // deckFreq: the frequency (MHz) the deck computes at first, which the
+    // single-frequency card of a Generate function takes.
+    CardRewrite(Output output, double deckFreq);
     // One line of the deck; false once the rest of the deck is not copied.
     bool Feed(const std::string& line);
     // The closing passes, after the last line fed.
@@ -95,12 +106,13 @@ private:
     void Emit();
 
     Output m_out;
+    double m_deckFreq;
     std::string m_line, m_new;
     int m_frSeen = 0, m_patSeen = 0;
     bool m_stop = false;
 };
 
-CardRewrite::CardRewrite(Output output) : m_out(std::move(output)) {
+CardRewrite::CardRewrite(Output output, double deckFreq) : m_out(std::move(output)), m_deckFreq(deckFreq) {
     NrSteps = 1;
     if (SurfWave != 0) PatDist = std::max(1.0, PatDist);
 }
@@ -172,7 +184,7 @@ void CardRewrite::FrRule() {
     if (!m_stop) NrSteps = CardInt(m_line, -3);
     if (GenMode > 1) {
         if (m_frSeen == 1) {
-            Freq = CardReal(m_line, -6);
+            Freq = m_deckFreq;
             NrSteps = std::min(NrSteps, 1);
             if (GenFreq > 0 && (GenMode == 2 || GenMode == 13)) Freq = GenFreq;
             m_new = Card("FR", 0, NrSteps, 0, 0, Freq, 0);
@@ -283,13 +295,16 @@ void CheckGeometry() {
 }
 
 // The working deck's control cards rewritten through out/<short name>.tmp,
-// a line at a time.
+// a line at a time, after a first pass for the frequency it computes at.
 bool RewriteDeck(const std::string& shortName) {
     const std::string input = OutFile(shortName + ".inp");
     const std::string output = OutFile(shortName + ".tmp");
+    RunFrequency deck;
+    if (!EachLine(input, 1, [&deck](const std::string& line) { return Computing(deck, line); })) return false;
+    deck.End();
     LineWriter writer;
     if (!writer.Open(output)) return false;
-    CardRewrite rewrite([&writer](const std::string& line) { writer.Write(line); });
+    CardRewrite rewrite([&writer](const std::string& line) { writer.Write(line); }, deck.First());
     const auto take = [&rewrite](const std::string& line) { return rewrite.Feed(line); };
     if (!EachLine(input, 1, take, nullptr, &writer)) return false;
     rewrite.Finish();
@@ -391,8 +406,12 @@ bool IsListingModel() {
 }  // namespace
 
 std::vector<std::string> GenCards(const std::vector<std::string>& deck) {
+    RunFrequency computed;
+    for (const std::string& line : deck)
+        if (!Computing(computed, line)) break;
+    computed.End();
     std::vector<std::string> out;
-    CardRewrite rewrite([&out](const std::string& line) { out.push_back(line); });
+    CardRewrite rewrite([&out](const std::string& line) { out.push_back(line); }, computed.First());
     for (const std::string& line : deck)
         if (!rewrite.Feed(line)) break;
     rewrite.Finish();

@@ -41,10 +41,11 @@ private:
 };
 
 // The control cards of the working deck rewritten for GenMode: the
-// frequency, pattern or near-field request, the "CM forw:" direction line
-// before CE, the EN card and everything after a second pattern card left
-// out, cards of unknown names left out (IsUnknownCard), print suppression
-// ("PQ -1", "PT -1") before multi-step runs, a sweep
+// frequency (a single one: the one the deck computes at first, or the
+// Generate dialog's), pattern or near-field request, the "CM forw:"
+// direction line before CE, the EN card and everything after a second
+// pattern card left out, cards of unknown names left out (IsUnknownCard),
+// print suppression ("PQ -1", "PT -1") before multi-step runs, a sweep
 // appended where function 3 or 14 needs it. Empty lines are dropped. Reads
 // and writes the shared cells as a run does: NrSteps, PntCnt, PatKind, the
 // ground values of the GN card, Freq, PatDist (at least 1 m for a surface

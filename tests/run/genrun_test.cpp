@@ -204,6 +204,18 @@ TEST_F(CardRewriteTest, EachFunctionRewritesTheControlCards) {
           "NH 0 3 1 3 -1 0 5 1 0 0.5"},
          1,
          9},
+        {"4 at the FR card the deck computes at, not one it replaces",
+         [] {
+             GenMode = 4;
+             PatOpt = 1;
+             GridXYZ = {-1, 1, 1, 0, 0, 0, 5, 6, 0.5};
+         },
+         {"CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 7 0", "FR 0 1 0 0 14.2 0", "EX 0 1 11 0 1 0",
+          "RP 0 37 73 1000 0 0 5 5", "EN"},
+         {forw, "CE", "GW 1 21 0 -5.2 0 0 5.2 0 .001", "FR 0 1 0 0 14.2 0", "EX 0 1 11 0 1 0",
+          "NH 0 3 1 3 -1 0 5 1 0 0.5"},
+         1,
+         9},
         {"13 every azimuth from the beam",
          [] {
              GenMode = 13;
@@ -240,17 +252,18 @@ TEST_F(CardRewriteTest, EachFunctionRewritesTheControlCards) {
           "RP 0 37 1 1000 -180 0 10 10"},
          8,
          37},
+        // The deck computes at the second FR card, which replaces the first.
         {"two FR cards: 3 sweeps in place of the second",
          SweepRequest,
          {"CE", "FR 0 1 0 0 14.2 0", "FR 0 1 0 0 21 0", "RP 0 37 73 1000 0 0 5 5"},
-         {forw, "CE", "FR 0 1 0 0 14.2 0", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05", "XQ",
+         {forw, "CE", "FR 0 1 0 0 21 0", "PQ -1", "PT -1", "FR 0 8 0 0 14 0.05", "XQ",
           "RP 0 37 1 1000 -180 0 10 10"},
          8,
          37},
         {"two FR cards: 2 drops the second but counts its steps",
          [] {},
          {"CE", "FR 0 1 0 0 14.2 0", "FR 0 4 0 0 21 1", "RP 0 37 73 1000 0 0 5 5"},
-         {forw, "CE", "FR 0 1 0 0 14.2 0", "PQ -1", "PT -1", "RP 0 37 37 1000 -180 0 10 10"},
+         {forw, "CE", "FR 0 1 0 0 21 0", "PQ -1", "PT -1", "RP 0 37 37 1000 -180 0 10 10"},
          4,
          37 * 37},
         {"two pattern cards: 3 stops after the second, then sweeps",
