@@ -1240,13 +1240,25 @@ SaveEdits LinesFrom(const std::vector<std::string>& read, const std::vector<std:
     return edits;
 }
 
+namespace {
+
+// A line named as the file holds it, each TAB one blank: the TABs of the
+// lines a grid-editor save wrote would spread a line over the box and wrap
+// it as if it were two.
+std::string NamedLine(std::string line) {
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    return line;
+}
+
+}  // namespace
+
 bool MovedCardsAccepted(const std::vector<std::string>& moved, const std::string& title, bool handOver) {
     if (moved.empty()) return true;
     std::string text = std::string(handOver ? "Handed on so" : "Saved so") +
                        ", these cards would act otherwise than in the file (another segment, another group "
                        "of cards, another value, or left out or added by the editor), though no field typed "
                        "asks for it:\n";
-    for (const std::string& line : moved) text += "\n" + line;
+    for (const std::string& line : moved) text += "\n" + NamedLine(line);
     text += handOver ? "\n\nHand the deck on anyway? No stays in the editor."
                      : "\n\nSave anyway? No keeps the file as it is.";
     return platform::MsgBox(text, platform::MbYesNo + platform::MbExclamation + platform::MbDefaultButton2,

@@ -756,6 +756,28 @@ TEST_F(GrdWindow, TheSaveNamesARowItCannotWrite) {
     }
 }
 
+// A line the save's question names is shown with each TAB as one blank:
+// the lines a grid-editor save wrote hold TAB-separated fields, which would
+// spread a line over the box and wrap it as if it were two. The file keeps
+// its TABs.
+TEST_F(GrdWindow, TheQuestionShowsALineOfTabsWithBlanks) {
+    const std::string deck =
+        "CM\r\nCE\r\nGW\t1\t9\t0\t0\t-0.3\t0\t0\t0.3\t0.001\r\nGW\t2\t9\t0.25\t0\t-0.3\t0.25\t0\t0.3\t0.001\r\n"
+        "GE\t0\r\nLD\t4\t2\t5\t5\t500\t0\r\nEX\t0\t1\t5\t0\t1\t0\r\nLD\t4\t1\t2\t2\t40\t0\r\n"
+        "FR\t0\t1\t0\t0\t250\r\nXQ\r\nEN\r\n";
+    FrmGrd& w = Open("", deck);
+    // The source between the two groups of loads deleted: the overridden
+    // load comes back in force.
+    DeleteAndType(w, 2, 1, {});
+    dialogs.calls.clear();
+    EXPECT_FALSE(w.SaveDeck());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const std::string said = dialogs.messages()[0];
+    EXPECT_NE(said.find("\nLD 4 2 5 5 500 0\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\t'), std::string::npos) << said;
+    EXPECT_EQ(root.read("models/model.nec"), deck);
+}
+
 // A row deleted and typed back as it was is the row read again, as a row
 // cut and pasted back is: it is written where it stood (an SY row after the
 // source that reads the first value of its symbol; a load after the source
