@@ -73,6 +73,7 @@ FrmGrd::FrmGrd() : EditorWindow(GridEditor, QStringLiteral("Grid editor  (F6)"),
     SetLeastSize();
     for (int g = 0; g < 5; ++g) WireGrid(g);
     WirePanels();
+    m_deck.OnChanged = [this] { setWindowTitle(Q(EdCaption())); };
     // The grids and cell editors handle their own keys (Esc asks about
     // unsaved changes first); from any other control only the window keys
     // F1..F12 go to the mailbox, once the box being typed into took its text.
@@ -475,7 +476,7 @@ void FrmGrd::BuildMenus() {
             m_deck.PutCel(g, row, c, "0");
             Grd[g]->SetTextMatrix(row, c, QStringLiteral("0"));
         }
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     connect(CmdIns, &QPushButton::clicked, this, code(445));
     connect(CmdDel, &QPushButton::clicked, this, code(446));

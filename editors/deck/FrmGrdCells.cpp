@@ -432,7 +432,7 @@ bool FrmGrd::CloseEdit(int g) {
     m_deck.PutCel(g, row, col, text);
     ShowCell(g, row, col);
     ShowRenumbered();
-    if (Trim(text) != before && m_editKind != 2) DeckDirty = -1;
+    if (Trim(text) != before && m_editKind != 2) m_deck.Changed();
     if (col == 1 && Trim(text) != before) {
         m_deck.CurGrid = g;
         m_deck.CurRow = row;
@@ -619,7 +619,7 @@ void FrmGrd::RowOpOn(int code) {
         m_deck.LastRow[g] += 1;
         refresh(row);
         EnterCell(g);
-        DeckDirty = -1;
+        m_deck.Changed();
         grid->SetCol(1);
         return;
     }
@@ -630,7 +630,7 @@ void FrmGrd::RowOpOn(int code) {
         m_deck.LastRow[g] -= 1;
         refresh(row);
         EnterCell(g);
-        DeckDirty = -1;
+        m_deck.Changed();
         return;
     }
     if ((code == 488 || code == 520 || code == 46) && !multi) {
@@ -638,12 +638,11 @@ void FrmGrd::RowOpOn(int code) {
         if (EditorFocused() && m_editKind == 1) TxtE->clear();
         m_deck.PutCel(g, grid->Row(), grid->Col(), "");
         ShowCell(g, grid->Row(), grid->Col());
-        DeckDirty = -1;
+        m_deck.Changed();
         return;
     }
     if ((code == 467 || code == 499) && !multi) {
         clipboard->setText(cellText());
-        DeckDirty = -1;
         return;
     }
     if (code == 486 || code == 518) {
@@ -657,7 +656,7 @@ void FrmGrd::RowOpOn(int code) {
                 m_deck.PutCel(g, grid->Row(), grid->Col(), S(text));
                 ShowCell(g, grid->Row(), grid->Col());
             }
-            DeckDirty = -1;
+            m_deck.Changed();
             return;
         }
         code = 245;
@@ -676,7 +675,7 @@ void FrmGrd::RowOpOn(int code) {
         const int n = m_deck.PasteRows(g, row, text);
         refresh(row + n);
         MoveHighlight(g, row);
-        DeckDirty = -1;
+        m_deck.Changed();
         return;
     }
     // Copy and cut of whole rows (446, 488, 467 with a selection act so too).
@@ -695,7 +694,7 @@ void FrmGrd::RowOpOn(int code) {
         for (int i = 0; i < n; ++i) m_deck.DelRow(g, first);
         refresh(first);
         MoveHighlight(g, oldRow);
-        DeckDirty = -1;
+        m_deck.Changed();
     }
 }
 

@@ -118,7 +118,7 @@ void FrmGrd::PanelText(QLineEdit* box, std::string& cell, std::optional<TypedRan
     connect(box, &QLineEdit::textEdited, this, [this, box, &cell](const QString& text) {
         if (m_syncing) return;
         cell = text.toStdString();
-        DeckDirty = -1;
+        m_deck.Changed();
         if (box == TxtGD[0] || box == TxtGD[1] || box == txtScr[0] || box == txtScr[1] || box == txtScr[2])
             ShowPanels();
     });
@@ -186,7 +186,7 @@ void FrmGrd::WirePanels() {
         text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         if (text.toStdString() == m_deck.Pan.TxtCM) return;
         m_deck.Pan.TxtCM = text.toStdString();
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     connect(TxtGS, &QLineEdit::editingFinished, this, [this] { LeaveScale(); });
     connect(TxtFr[0], &QLineEdit::editingFinished, this, [this] { LeaveFreq(); });
@@ -207,27 +207,27 @@ void FrmGrd::WirePanels() {
     click(ChkFr, [this](bool on) { m_deck.CheckSweep(on); });
     click(ChkGE, [this](bool on) {
         m_deck.Pan.ChkGE = on;
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     click(ChkScr, [this](bool on) { m_deck.CheckScreen(on); });
     click(ChkGD, [this](bool on) { m_deck.CheckSecondGround(on); });
     click(ChkCP, [this](bool on) {
         m_deck.Pan.ChkCP = on;
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     click(ChkKH, [this](bool on) {
         m_deck.Pan.ChkKH = on;
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     click(ChkEK, [this](bool on) {
         m_deck.Pan.ChkEK = on;
-        DeckDirty = -1;
+        m_deck.Changed();
     });
     for (int i = 0; i < 2; ++i) click(ChkGF[i], [this, i](bool on) { m_deck.CheckGeoFile(i, on); });
     for (int i = 2; i <= 3; ++i)
         click(OptGD[i], [this, i](bool) {
             m_deck.Pan.OptGD = i;
-            DeckDirty = -1;
+            m_deck.Changed();
         });
     click(ChkGC, [this](bool on) {
         m_deck.CheckTaper(on);

@@ -301,6 +301,11 @@ void GrdGrid::RemoveRow(int row) {
     }
 }
 
+void GrdDeck::Changed() {
+    DeckDirty = -1;
+    if (OnChanged) OnChanged();
+}
+
 GrdDeck::GrdDeck() {
     for (int g = 0; g < 5; ++g) {
         GridDesc[g].ColAlign = kAlign[g];
@@ -721,7 +726,7 @@ void GrdDeck::ChooseScale(int option) {
     GsScale = ScaleOf(Pan.TxtGS);
     if (option != GsOption && CvtScale(1, 0, 0, 0, 0) == -1) ConvertLengths(1, inForce, LengthScale(4), true);
     GsOption = option;
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::ShowScale(int option) {
@@ -748,7 +753,7 @@ bool GrdDeck::LeaveFreqBox() {
     // stands for the resized structure, so it still shows the same
     // wavelengths and the writer writes them exactly.
     for (LengthSource& source : Grd[1].Source) source.scale *= GsScale / before;
-    DeckDirty = -1;
+    Changed();
     return true;
 }
 
@@ -762,7 +767,7 @@ void GrdDeck::ChooseGround(int index) {
     Pan.ChkGDEnabled = Pan.FraGN && index != 4;
     ApplyGround();
     if (Pan.FraGN) ChoosePreset(0, -1);
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::ApplyGround() {
@@ -779,7 +784,7 @@ void GrdDeck::ChoosePreset(int box, int k) {
     if (sel < 0 || sel >= count || Pan.ValuesEnabled[box]) return;
     Pan.TxtDiel[box] = GndDiel[sel];
     Pan.TxtCond[box] = GndCond[sel];
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::CheckSecondGround(bool on) {
@@ -789,26 +794,26 @@ void GrdDeck::CheckSecondGround(bool on) {
         ChoosePreset(1, -1);
         Pan.OptGD = 3;
     }
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::CheckScreen(bool on) {
     Pan.ChkScr = on;
     ApplyGround();
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::CheckSweep(bool on) {
     Pan.ChkFr = on;
     if (on && Trim(Pan.TxtFr[1]).empty()) Pan.TxtFr[1] = "10";
     if (on && Trim(Pan.TxtFr[2]).empty()) Pan.TxtFr[2] = "0.1";
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::CheckGeoFile(int which, bool on) {
     Pan.ChkGF[which] = on;
     if (on) Pan.ChkGF[1 - which] = false;
-    DeckDirty = -1;
+    Changed();
 }
 
 void GrdDeck::CheckTaper(bool on) {
@@ -913,7 +918,7 @@ std::string GrdDeck::SameValue(int grid, int r0, int c0, int r1, int c1, int kin
         PutCel(grid, r, c, result(cell));
         return true;
     });
-    DeckDirty = -1;
+    Changed();
     return {};
 }
 
@@ -1071,7 +1076,7 @@ int GrdDeck::PasteRows(int grid, int row, const std::string& text) {
                std::to_string(r) + "\t" + Join(PastedCells(grid, lines[static_cast<std::size_t>(i)]), "\t"));
     }
     if (grid == 1 && m_copied.grid == 1 && text == m_copied.text) KeepCopiedSize(first, n);
-    if (n > 0) DeckDirty = -1;
+    if (n > 0) Changed();
     return n;
 }
 

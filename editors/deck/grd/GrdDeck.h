@@ -168,6 +168,10 @@ public:
     int ShownLenUnit = 0, ShownRadUnit = 0;
     int SaveAsFlag = 0;
     std::array<int, 5> LastRow{}, LastCol{};
+    // Every change of the deck marks it changed here (DeckDirty), and then
+    // runs OnChanged, through which the window shows the changed state.
+    void Changed();
+    std::function<void()> OnChanged;
 
     // Cells and rows. GetCel trims blanks; PutRow reads commas as TABs when
     // the text holds no TAB, leaves cells of empty fields unchanged and

@@ -841,6 +841,51 @@ TEST_F(GrdWindow, ARowDeletedAndTypedBackAsItWasIsSavedWhereItStood) {
     }
 }
 
+// The title shows "(file changed)" at once whenever closing would ask to
+// save: after a Geometry row deleted (Ctrl+Del), an SY row deleted and
+// typed back, a panel's box ticked. A cell copied (Ctrl+C) changes nothing:
+// neither the title nor the close says so.
+TEST_F(GrdWindow, TheTitleShowsTheChangeTheCloseAsksAbout) {
+    const std::string deck =
+        "CM\r\nCE\r\nSY f=5\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\n"
+        "GE 0\r\nEX 0 1 f 0 1 0\r\nSY f=8\r\nLD 4 2 f f 50 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(FrmGrd&)> act;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a Geometry row deleted", [](FrmGrd& w) { DeleteAndType(w, 1, 1, {}); }, true},
+        {"an SY row deleted and typed back", [](FrmGrd& w) { DeleteAndType(w, 0, 2, {{1, "f=8"}}); }, true},
+        {"the EK box ticked", [](FrmGrd& w) { Child<QCheckBox>(w, "ChkEK")->click(); }, true},
+        {"a cell copied",
+         [](FrmGrd& w) {
+             DeleteAndType(w, 1, 0, {});
+             w.GridCtl(1)->SetRow(1);
+             w.GridCtl(1)->SetCol(3);
+             int copy = 67;
+             w.KeyDown(copy, 2);  // Ctrl+C
+         },
+         false},
+    };
+    const auto marked = [](const FrmGrd& w) { return w.windowTitle().contains(QStringLiteral("(file changed)")); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmGrd& w = Open("", deck);
+        ASSERT_FALSE(marked(w));
+        c.act(w);
+        EXPECT_EQ(marked(w), c.changed) << w.windowTitle().toStdString();
+        dialogs.calls.clear();
+        dialogs.msgAnswers = {platform::AnsNo};
+        w.close();
+        platform::PumpEvents();
+        EXPECT_EQ(dialogs.messages() == std::vector<std::string>{kQuestion}, c.changed)
+            << ::testing::PrintToString(dialogs.messages());
+        ASSERT_FALSE(FrmGrd::Loaded());
+        EXPECT_EQ(root.read("models/model.nec"), deck);
+    }
+}
+
 TEST_F(GrdWindow, SaveAsChangesTheModelName) {
     FrmGrd& w = Open(kYagi);
     dialogs.fileAnswers = {RootDir + "models/dipole.nec"};
