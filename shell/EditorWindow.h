@@ -10,6 +10,7 @@
 #include "model/DeckCheck.h"
 #include "model/DeckView.h"
 #include "model/SaveCheck.h"
+#include "platform/core/Dialogs.h"
 #include "shell/CodeWindow.h"
 #include "shell/lib/Cells.h"
 #include "shell/lib/Mailbox.h"
@@ -21,6 +22,20 @@ enum EditorKind { CardEditor = 1, GeometryEditor = 2, GridEditor = 3 };
 
 constexpr int kEditorCode = 117;
 constexpr int kGeometryWindowCode = 114;
+
+// The question before an editor's unsaved changes are left (its window
+// closed, its New or Open, another model opened): Yes saves them (save:
+// true when the deck reached its file), No lets them go. A Yes whose save
+// did not happen (a box refused it, No at the check) counts as Cancel:
+// false, and the changes stay.
+inline bool ChangesSettled(const std::string& question, const std::string& title,
+                           const std::function<bool()>& save) {
+    const int answer = platform::MsgBox(
+        question, platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, title);
+    if (answer == platform::AnsCancel || (answer == platform::AnsYes && !save())) return false;
+    DeckDirty = 0;
+    return true;
+}
 
 template <class T>
 class EditorWindow : public SingleWindow<T> {

@@ -269,9 +269,11 @@ Step CommandLoop::StartUp(const std::string& modelPath) {
 }
 
 Step CommandLoop::Choose() {
-    // The card editor keeps its window when its save question is cancelled:
-    // back to the editor, whose list the deck loader would read otherwise.
-    if (!Ed::Unload()) {
+    // An open editor settles its unsaved changes before another model is
+    // chosen. One whose user keeps them (Cancel, or a Yes whose save did not
+    // happen) keeps its window and the model: back to the editor, before the
+    // open dialog; the deck loader would read the deck it holds otherwise.
+    if (!UnloadEditors()) {
         KeyQueue = {kEditor, 0};
         return Step::Pass;
     }
@@ -628,15 +630,7 @@ Next CommandLoop::Dispatch(int code) {
 }
 
 Next CommandLoop::OpenModel() {
-    if (EditorOpen == GeometryEditor || EditorOpen == GridEditor) {
-        if (OutLoaded && DeckDirty) ReadInp(0);
-        Cad::Unload();
-        // A grid editor whose user keeps the unsaved changes stays open.
-        if (!FrmGrd::Unload()) {
-            KeyQueue[0] = kEditor;
-            return Next::Tail;
-        }
-    }
+    if ((EditorOpen == GeometryEditor || EditorOpen == GridEditor) && OutLoaded && DeckDirty) ReadInp(0);
     return Next::Choose;
 }
 

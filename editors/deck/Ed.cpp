@@ -1021,13 +1021,7 @@ bool Ed::SaveDeck() {
 }
 
 bool Ed::AskSave() {
-    int answer = platform::MsgBox(
-        "Nec input file has changed, save changes ? ",
-        platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3, kTitle);
-    if (answer == platform::AnsYes && !SaveDeck()) answer = platform::AnsCancel;
-    if (answer == platform::AnsCancel) return false;
-    DeckDirty = 0;
-    return true;
+    return ChangesSettled("Nec input file has changed, save changes ? ", kTitle, [this] { return SaveDeck(); });
 }
 
 bool Ed::Save_Click() {

@@ -528,7 +528,7 @@ void FrmGrd::Form_Unload() {
 void FrmGrd::closeEvent(QCloseEvent* event) {
     CloseEdit(m_deck.CurGrid);
     // With unsaved changes the user may keep the window.
-    if (DeckDirty && AskSave() == 0) {
+    if (DeckDirty && !AskSave()) {
         event->ignore();
         return;
     }
@@ -588,15 +588,8 @@ bool FrmGrd::UpdGeo() {
     return true;
 }
 
-int FrmGrd::AskSave() {
-    const int answer =
-        platform::MsgBox("Nec-file has changed, save changes ? ",
-                         platform::MbYesNoCancel | platform::MbExclamation | platform::MbDefaultButton3, "");
-    if (answer == platform::AnsCancel) return 0;
-    // A Yes whose save did not happen counts as Cancel: the changes stay.
-    if (answer == platform::AnsYes && !SaveDeck()) return 0;
-    DeckDirty = 0;
-    return -1;
+bool FrmGrd::AskSave() {
+    return ChangesSettled("Nec-file has changed, save changes ? ", "", [this] { return SaveDeck(); });
 }
 
 bool FrmGrd::SaveDeck() {
@@ -666,14 +659,14 @@ void FrmGrd::MnuSas() {
 }
 
 void FrmGrd::MnuNew() {
-    if (DeckDirty && AskSave() == 0) return;
+    if (DeckDirty && !AskSave()) return;
     m_deck.ClearData();
     ModelName = "_new";
     ShowDeck();
 }
 
 void FrmGrd::MnuOpe() {
-    if (DeckDirty && AskSave() == 0) return;
+    if (DeckDirty && !AskSave()) return;
     for (;;) {
         std::string folder = ModelDir, name = ModelName, ext = ModelExt;
         if (!OpenDlg(folder, name, ext) || !MayTake(folder + name + ext)) return;

@@ -47,8 +47,9 @@ public:
     // check a save passes; false, handing nothing on, when the user keeps
     // the editor at its question.
     bool HandsOn();
-    // "Nec-file has changed, save changes ?": 0 Cancel, -1 Yes (saved) or No.
-    int AskSave();
+    // "Nec-file has changed, save changes ?": false on Cancel, or a Yes
+    // whose save did not happen.
+    bool AskSave();
     // Save (and Save As when SaveAsFlag is set): true when the deck was written.
     // A file another program changed since it was read is asked about first
     // (HeldFile).

@@ -523,7 +523,7 @@ void FrmGrd::KeyDown(int& keyCode, int shift) {
             // and posts nothing.
             keyCode = 0;
             CloseEdit(g);
-            if (DeckDirty && AskSave() == 0) return;
+            if (DeckDirty && !AskSave()) return;
             KeyQueue[0] = 27;
             return;
         default:

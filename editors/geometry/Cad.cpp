@@ -706,13 +706,7 @@ void Cad::SaveAs_Click() {
 }
 
 bool Cad::AskSav() {
-    int answer =
-        platform::MsgBox("NEC input-file has changed, save changes ? ",
-                         platform::MbYesNoCancel + platform::MbExclamation + platform::MbDefaultButton3);
-    if (answer == platform::AnsYes && SavNec() == 0) answer = platform::AnsCancel;
-    if (answer == platform::AnsCancel) return false;
-    DeckDirty = 0;
-    return true;
+    return ChangesSettled("NEC input-file has changed, save changes ? ", "", [this] { return SavNec() != 0; });
 }
 
 void Cad::New_Click() {

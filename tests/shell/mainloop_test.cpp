@@ -63,6 +63,15 @@ Step ExitWithYes(platform::ScriptedDialogs& dialogs, std::function<bool()> ready
             }};
 }
 
+// The editor of kind opened from the geometry window (F6).
+Step OpenEditor(EditorKind kind) {
+    return {"editor", [] { return WaitsIn(114); },
+            [kind] {
+                EditorChoice = kind;
+                Send(117);
+            }};
+}
+
 // Whether the texts appear in said in this order (others may come between).
 bool InOrder(const std::vector<std::string>& said, const std::vector<std::string>& texts) {
     auto at = said.begin();
@@ -116,6 +125,20 @@ protected:
     std::string Recorded(const std::string& name) const { return root.read("bin/" + name + ".log"); }
 
     bool Said(const std::string& text) const { return InOrder(dialogs.messages(), {text}); }
+
+    // The questions said that begin with start, each naming the load the
+    // source deleted from kGroups brings back.
+    int Asked(const std::string& start) const {
+        int n = 0;
+        for (const std::string& said : dialogs.messages())
+            if (said.rfind(start, 0) == 0) {
+                EXPECT_NE(said.find("\nLD 4 2 5 5 500 0\n"), std::string::npos) << said;
+                ++n;
+            }
+        return n;
+    }
+    // A fresh program on models/groups.nec, written from kGroups.
+    void FreshGroups();
 
     testsupport::TempRoot root{true};
     platform::ScriptedDialogs dialogs;
@@ -711,11 +734,7 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
         bool keptAfterCancel = false;
         Run(Model("dipole.nec"),
             {
-                {"editor", [] { return WaitsIn(114); },
-                 [&] {
-                     EditorChoice = c.editor;
-                     Send(117);
-                 }},
+                OpenEditor(c.editor),
                 {"close with unsaved edits, Cancel", c.open,
                  [&] {
                      DeckDirty = -1;
@@ -739,31 +758,29 @@ TEST_F(MainLoopTest, CancelAtTheSaveQuestionOfTheMainWindowsCloseKeepsTheEdits) 
     }
 }
 
-// The deck an editor holds reaches a run or the other windows only through
-// the check a save passes. The source between two groups of loads deleted
-// brings the overridden load back: each editor's hand-over names it (the
-// geometry and grid editors' F2, the card editor's run button); No keeps
-// the editor and hands nothing on; Yes hands the deck on, and F7 in the
-// main window then asks no more about the same deck. Closing the editor
-// with a save asks as the save does, and No keeps the file.
-TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
-    const std::string deck =
-        "CM groups\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
-        "LD 4 2 5 5 500 0\r\nEX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
-    // The editor shown and waiting for a code: in the loop's wait, or its
-    // activation made it the loop's window (117).
-    const auto waiting = [](const QWidget* editor) {
-        return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(editor);
-    };
-    struct Case {
-        EditorKind editor;
-        std::function<bool()> waits;    // the editor shown, waiting
-        std::function<bool()> holds;    // the editor holds the deck read (before the first edit)
-        std::function<void()> deleted;  // the source deleted
-        std::function<void()> handOver;
-    };
-    const Case cases[] = {
-        {CardEditor, [&] { return waiting(Ed::IfLoaded()); },
+// Two groups of loads with the source between them: the source deleted
+// brings the overridden load back, which the check names.
+const char* const kGroups =
+    "CM groups\r\nCE\r\nGW 1 9 0 0 -0.3 0 0 0.3 0.001\r\nGW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001\r\nGE 0\r\n"
+    "LD 4 2 5 5 500 0\r\nEX 0 1 5 0 1 0\r\nLD 4 1 2 2 40 0\r\nFR 0 1 0 0 250\r\nXQ\r\nEN\r\n";
+
+// The editor shown and waiting for a code: in the loop's wait, or its
+// activation made it the loop's window (117).
+bool EditorWaiting(const QWidget* editor) { return (WaitsIn(kLoopWaits) || WaitsIn(117)) && Shown(editor); }
+
+// Each deck editor on kGroups: when it waits, when it holds the deck read,
+// the source deleted in it, and its hand-over of the deck to a run.
+struct GroupsEdit {
+    EditorKind editor;
+    std::function<bool()> waits;    // the editor shown, waiting
+    std::function<bool()> holds;    // the editor holds the deck read (before the first edit)
+    std::function<void()> deleted;  // the source deleted
+    std::function<void()> handOver;
+};
+
+std::vector<GroupsEdit> GroupsEdits() {
+    return {
+        {CardEditor, [] { return EditorWaiting(Ed::IfLoaded()); },
          [] { return Ed::IfLoaded()->Lst->count() == 12; },  // 11 lines and the end line
          [] {
              Ed& ed = *Ed::IfLoaded();
@@ -773,14 +790,14 @@ TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
              ed.DoKey(446, 0);
          },
          [] { Ed::IfLoaded()->CmdCalc->click(); }},
-        {GridEditor, [&] { return waiting(FrmGrd::IfLoaded()); },
+        {GridEditor, [] { return EditorWaiting(FrmGrd::IfLoaded()); },
          [] { return FrmGrd::IfLoaded()->Deck().Grd[2].Rows() == 3; },  // the source and the input row
          [] {
              FrmGrd::IfLoaded()->Deck().DelRow(2, 1);
              DeckDirty = -1;
          },
          Post(113)},
-        {GeometryEditor, [&] { return waiting(Cad::IfLoaded()) && Cad::IfLoaded()->Waiting(); },
+        {GeometryEditor, [] { return EditorWaiting(Cad::IfLoaded()) && Cad::IfLoaded()->Waiting(); },
          [] { return WirCnt == 2 && SrcCnt == 1; },
          [] {
              SrcCnt = 0;
@@ -788,31 +805,32 @@ TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
          },
          Post(113)},
     };
-    const auto count = [this](const std::string& start) {
-        int n = 0;
-        for (const std::string& said : dialogs.messages())
-            if (said.rfind(start, 0) == 0) {
-                EXPECT_NE(said.find("\nLD 4 2 5 5 500 0\n"), std::string::npos) << said;
-                ++n;
-            }
-        return n;
-    };
-    for (const Case& c : cases) {
+}
+
+void MainLoopTest::FreshGroups() {
+    UnloadAllWindows();
+    FreshStart(root.path().string() + "/");
+    root.write("models/groups.nec", kGroups);
+    dialogs.calls.clear();
+}
+
+// The deck an editor holds reaches a run or the other windows only through
+// the check a save passes. The source between two groups of loads deleted
+// brings the overridden load back: each editor's hand-over names it (the
+// geometry and grid editors' F2, the card editor's run button); No keeps
+// the editor and hands nothing on; Yes hands the deck on, and F7 in the
+// main window then asks no more about the same deck. Closing the editor
+// with a save asks as the save does, and No keeps the file.
+TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
+    for (const GroupsEdit& c : GroupsEdits()) {
         SCOPED_TRACE(c.editor);
-        UnloadAllWindows();
-        FreshStart(root.path().string() + "/");
-        root.write("models/groups.nec", deck);
-        dialogs.calls.clear();
+        FreshGroups();
         const auto cancelGenerate = [] {
             ActWin = kLoopWaits;
             Gen::Load().CmdCan->click();
         };
         std::vector<Step> steps{
-            {"editor", [] { return WaitsIn(114); },
-             [&] {
-                 EditorChoice = c.editor;
-                 Send(117);
-             }},
+            OpenEditor(c.editor),
             {"source deleted, handed over, No", [&] { return c.waits() && c.holds(); },
              [&] {
                  c.deleted();
@@ -820,7 +838,7 @@ TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
                  c.handOver();
              }},
             {"the editor kept, nothing run; handed over, Yes",
-             [&] { return count("Handed on so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
+             [&] { return Asked("Handed on so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
              [&] {
                  EXPECT_FALSE(Gen::IfLoaded());
                  dialogs.msgAnswers.push_back(platform::AnsYes);
@@ -836,15 +854,52 @@ TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
                              dialogs.msgAnswers = {platform::AnsYes, platform::AnsNo};
                              M::IfLoaded()->close();
                          }});
-        steps.push_back({"still there; close again, No", [&] { return count("Saved so") == 1; },
+        steps.push_back({"still there; close again, No", [&] { return Asked("Saved so") == 1; },
                          [&] {
                              dialogs.msgAnswers = {platform::AnsNo};
                              M::IfLoaded()->close();
                          }});
         Run(Model("groups.nec"), std::move(steps));
-        EXPECT_EQ(count("Handed on so"), 2) << ::testing::PrintToString(dialogs.messages());
-        EXPECT_EQ(count("Saved so"), 1);
-        EXPECT_EQ(root.read("models/groups.nec"), deck);
+        EXPECT_EQ(Asked("Handed on so"), 2) << ::testing::PrintToString(dialogs.messages());
+        EXPECT_EQ(Asked("Saved so"), 1);
+        EXPECT_EQ(root.read("models/groups.nec"), kGroups);
+    }
+}
+
+// Ctrl+O in the main window with an editor's unsaved changes (the deck
+// handed on as the user went there) asks the editor's save question first.
+// A Yes whose save did not happen (No at the check that names the load the
+// deleted source brings back) is a Cancel: no open dialog, the editor
+// stays with its changes, the file as it was.
+TEST_F(MainLoopTest, AnOpenWhoseSaveWasRefusedOpensNothingAndKeepsTheEditor) {
+    for (const GroupsEdit& c : GroupsEdits()) {
+        SCOPED_TRACE(c.editor);
+        FreshGroups();
+        bool kept = false;
+        Run(Model("groups.nec"),
+            {
+                OpenEditor(c.editor),
+                {"source deleted; to the main window (the deck handed on)", [&] { return c.waits() && c.holds(); },
+                 [&] {
+                     c.deleted();
+                     dialogs.msgAnswers = {platform::AnsYes};
+                     Send(113);
+                 }},
+                {"Ctrl+O, Yes, then No at the check", [] { return WaitsIn(113); },
+                 [&] {
+                     dialogs.msgAnswers = {platform::AnsYes, platform::AnsNo};
+                     Press(479);
+                 }},
+                {"back in the editor; close, No",
+                 [&] { return Asked("Saved so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
+                 [&] {
+                     kept = EditorOpen == c.editor && DeckDirty == -1 && dialogs.fileRequests.empty();
+                     dialogs.msgAnswers = {platform::AnsNo};
+                     M::IfLoaded()->close();
+                 }},
+            });
+        EXPECT_TRUE(kept) << "open dialogs: " << dialogs.fileRequests.size();
+        EXPECT_EQ(root.read("models/groups.nec"), kGroups);
     }
 }
 

@@ -586,12 +586,12 @@ TEST_F(GrdWindow, YesWithoutASaveKeepsTheChanges) {
         DeckDirty = -1;
         dialogs.msgAnswers = {platform::AnsYes};
         dialogs.fileAnswers = {std::nullopt};
-        EXPECT_EQ(w.AskSave(), 0);
+        EXPECT_FALSE(w.AskSave());
         EXPECT_EQ(DeckDirty, -1);
     }
     ModelExt = ".nec";
     dialogs.msgAnswers = {platform::AnsYes};
-    EXPECT_EQ(w.AskSave(), -1);
+    EXPECT_TRUE(w.AskSave());
     EXPECT_EQ(DeckDirty, 0);
     EXPECT_NE(root.read("models/model.nec").find("GW\t1\t21\t-2.6"), std::string::npos);
 }
