@@ -1409,16 +1409,19 @@ void KeepGround(Plan& plan, const std::vector<double>& was, const std::vector<do
         plan.Replace(at[1], Rewrite(plan.Text(at[1]), "GD", &before[1], after[1], {}));
 }
 
-// The frequency: the FR card the first run computes at (not one a later
-// card replaces before it) with its frequency changed, its count and step
-// as read; a deck without one in force there gets one.
+// The frequency: the FR card the engine first computes at, over every card
+// the loader reads (not one a later card replaces before it, nor one before
+// an NX that computed nothing, as the structure after NX computes at 299.8
+// MHz), with its frequency changed, its count and step as read; a deck
+// without one in force there gets one right before that computation.
 void KeepFrequency(Plan& plan, double was) {
-    const int at = RunFrequency::FirstComputedFr(
-        {plan.Card.begin(), plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.HeadEnd)});
+    const auto read = plan.Card.begin() + static_cast<std::ptrdiff_t>(plan.Stop);
+    const int at = RunFrequency::FirstComputedFr({plan.Card.begin(), read});
     if (at < 0) {
+        const auto computes = std::find_if(plan.Card.begin(), read, IsPatCard);
         const std::string sep = DeckSep();
-        plan.Insert(plan.Exec, "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq),
-                    true);
+        plan.Insert(static_cast<std::size_t>(computes - plan.Card.begin()),
+                    "FR" + sep + "0" + sep + "1" + sep + "0" + sep + "0" + sep + FmtShortest(Freq), true);
         return;
     }
     const std::size_t i = static_cast<std::size_t>(at);

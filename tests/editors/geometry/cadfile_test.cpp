@@ -773,6 +773,12 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
     // The engine computes at the second FR card, which replaces the first.
     DeckLines replacedFr = plainTag;
     replacedFr.insert(replacedFr.begin() + 7, "FR 0 1 0 0 100 0");
+    // An FR card before an NX that computed nothing: the structure after
+    // it computes at 299.8 MHz, and a frequency typed goes before its run.
+    const DeckLines nxFr{"CM t", "CE", "GW 1 7 0 -1 0 0 1 0 0.001", "GE 0", "FR 0 1 0 0 100 0", "NX", "CM", "CE",
+                         "GW 1 7 0 -1 0 0 1 0 0.001", "GE 0", "EX 0 1 4 0 1 0", "XQ", "EN"};
+    DeckLines nxFrTyped = nxFr;
+    nxFrTyped.insert(nxFrTyped.begin() + 11, "FR 0 1 0 0 145");
     const DeckLines afterRun{"CM t",
                              "CE",
                              "GW 1 5 0 0 -1 0 0 1 0.001",
@@ -1212,6 +1218,7 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"gmwhole.nec", gmWhole, frequency, With(gmWhole, 8, "FR 0 1 0 0 145 0")},
         {"plaintag.nec", plainTag, frequency, With(plainTag, 7, "FR 0 1 0 0 145 0")},
         {"replacedfr.nec", replacedFr, frequency, With(replacedFr, 8, "FR 0 1 0 0 145 0")},
+        {"nxfr.nec", nxFr, frequency, nxFrTyped},
         {"afterrun.nec", afterRun, lift, With(afterRun, 2, "GW 1 5 0 0 -1 0 0 1.5 0.001"), false},
         {"quoted.nec", quoted, newComment, With(quoted, 1, "CM a new comment")},
         {"blank.nec", blank, newComment, With(blank, 1, "CM a new comment")},
