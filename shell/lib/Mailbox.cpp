@@ -153,6 +153,10 @@ void MarkBusy(bool keepSlot0) {
     g_away = false;
 }
 
+namespace {
+bool InLine(int code) { return std::find(g_keys.begin(), g_keys.end(), code) != g_keys.end(); }
+}  // namespace
+
 int EndBusy(int own) {
     g_busy = false;
     // A handler's code over the mark (a menu item, a button) comes after
@@ -168,9 +172,9 @@ int EndBusy(int own) {
     const int code = KeyQueue[0];
     KeyQueue[0] = 0;
     g_givenPending = code;  // the caller puts it in slot 1
-    // (A claim handed out waits behind slot 0 still.)
-    if (g_actingClaim) g_claimBehind = code;
-    g_actingClaim = g_actingChoice = false;
+    // (A claim handed out waits behind slot 0 still; one passed over as the
+    // window about to run anyway goes.)
+    if (g_claimBehind != code && !InLine(g_claimBehind)) g_claimBehind = 0;
     return code;
 }
 
@@ -191,7 +195,6 @@ void ClaimControl(int code, bool chosen) {
 }
 
 namespace {
-bool InLine(int code) { return std::find(g_keys.begin(), g_keys.end(), code) != g_keys.end(); }
 
 // Takes the claim of code that waited behind slot 0 out: of slot 1, of the
 // line, or of slot 0 where a loop moved it that takes slot 1 itself (no
@@ -265,9 +268,6 @@ void TakeNext() {
         g_waitGiven = KeyQueue[0];
     }
     g_acting = KeyQueue[0];
-    // A claim that waited behind comes in: the loop acts on it as on a
-    // claim a wait gave.
-    if (ClaimCameIn()) g_actingClaim = g_actingChoice = true;
 }
 
 void TakenAtOnce() {
@@ -319,7 +319,7 @@ void WaitKey(int stepMs) {
     bool claimBehind = false;  // the code taken is a claim that waited behind slot 0
     if (KeyQueue[0] == 0 || KeyQueue[0] != g_fresh) {
         TakeNext();
-        claimBehind = g_actingClaim;
+        claimBehind = ClaimCameIn();
     } else {
         g_waitGiven = KeyQueue[0];
     }
