@@ -653,6 +653,10 @@ void M::MnuFile_Click(int n) {
                          platform::MbExclamation, "Zemio");
         return;
     }
+    // An open editor settles its unsaved changes before another model is
+    // taken; one whose user keeps them (Cancel, or a Yes whose save did not
+    // happen) keeps the model, so that its save still writes its own file.
+    if (g_hooks.settleEditor && !g_hooks.settleEditor()) return;
     // The extension is what follows the last dot ("gauge-1.5.ant").
     if (!SplitModelPath(caption, ModelDir, ModelName, ModelExt)) return;
     if (n > 1) AddMenu(caption);

@@ -210,8 +210,9 @@ struct MainWinHooks {
     // other windows hide or reset theirs (pattern, line-chart and
     // wire-information windows, the geometry window's note and menu item).
     std::function<void(DeckEvent)> deckEvent;
-    // Before the main window closes: the open editor settles its unsaved
-    // changes (its save question). False when the user keeps them (Cancel,
+    // Before the main window closes, or another model is taken from its
+    // recent files: the open editor settles its unsaved changes (its save
+    // question). False when the user keeps them (Cancel,
     // or a save that failed); the program then goes on in the editor.
     std::function<bool()> settleEditor;
 };

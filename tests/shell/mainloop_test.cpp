@@ -866,41 +866,54 @@ TEST_F(MainLoopTest, EveryRoadOfAnEditorsDeckToARunOrAWindowPassesTheCheck) {
     }
 }
 
-// Ctrl+O in the main window with an editor's unsaved changes (the deck
-// handed on as the user went there) asks the editor's save question first.
-// A Yes whose save did not happen (No at the check that names the load the
-// deleted source brings back) is a Cancel: no open dialog, the editor
-// stays with its changes, the file as it was.
+// Ctrl+O or a recent file in the main window with an editor's unsaved
+// changes (the deck handed on as the user went there) asks the editor's
+// save question first. A Yes whose save did not happen (No at the check
+// that names the load the deleted source brings back) is a Cancel: no open
+// dialog, no other model, the editor stays with its changes, the files as
+// they were.
 TEST_F(MainLoopTest, AnOpenWhoseSaveWasRefusedOpensNothingAndKeepsTheEditor) {
-    for (const GroupsEdit& c : GroupsEdits()) {
-        SCOPED_TRACE(c.editor);
-        FreshGroups();
-        bool kept = false;
-        Run(Model("groups.nec"),
-            {
-                OpenEditor(c.editor),
-                {"source deleted; to the main window (the deck handed on)", [&] { return c.waits() && c.holds(); },
-                 [&] {
-                     c.deleted();
-                     dialogs.msgAnswers = {platform::AnsYes};
-                     Send(113);
-                 }},
-                {"Ctrl+O, Yes, then No at the check", [] { return WaitsIn(113); },
-                 [&] {
-                     dialogs.msgAnswers = {platform::AnsYes, platform::AnsNo};
-                     Press(479);
-                 }},
-                {"back in the editor; close, No",
-                 [&] { return Asked("Saved so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
-                 [&] {
-                     kept = EditorOpen == c.editor && DeckDirty == -1 && dialogs.fileRequests.empty();
-                     dialogs.msgAnswers = {platform::AnsNo};
-                     M::IfLoaded()->close();
-                 }},
-            });
-        EXPECT_TRUE(kept) << "open dialogs: " << dialogs.fileRequests.size();
-        EXPECT_EQ(root.read("models/groups.nec"), kGroups);
-    }
+    const std::string dipole = root.read("models/dipole.nec");
+    const std::function<void()> opens[] = {
+        [] { Press(479); },
+        [this] {
+            M::Load().AddMenu(Model("dipole.nec"));
+            M::Load().MnuFile_Click(1);
+        },
+    };
+    for (const GroupsEdit& c : GroupsEdits())
+        for (const std::function<void()>& open : opens) {
+            SCOPED_TRACE(c.editor);
+            FreshGroups();
+            bool kept = false;
+            Run(Model("groups.nec"),
+                {
+                    OpenEditor(c.editor),
+                    {"source deleted; to the main window (the deck handed on)",
+                     [&] { return c.waits() && c.holds(); },
+                     [&] {
+                         c.deleted();
+                         dialogs.msgAnswers = {platform::AnsYes};
+                         Send(113);
+                     }},
+                    {"opened, Yes, then No at the check", [] { return WaitsIn(113); },
+                     [&] {
+                         dialogs.msgAnswers = {platform::AnsYes, platform::AnsNo};
+                         open();
+                     }},
+                    {"back in the editor; close, No",
+                     [&] { return Asked("Saved so") == 1 && dialogs.msgAnswers.empty() && c.waits(); },
+                     [&] {
+                         kept = EditorOpen == c.editor && DeckDirty == -1 && dialogs.fileRequests.empty() &&
+                                ModelName == "groups";
+                         dialogs.msgAnswers = {platform::AnsNo};
+                         M::IfLoaded()->close();
+                     }},
+                });
+            EXPECT_TRUE(kept) << "open dialogs: " << dialogs.fileRequests.size() << ", model " << ModelName;
+            EXPECT_EQ(root.read("models/groups.nec"), kGroups);
+            EXPECT_EQ(root.read("models/dipole.nec"), dipole);
+        }
 }
 
 }  // namespace
