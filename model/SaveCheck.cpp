@@ -731,6 +731,26 @@ bool SamePoint(const Place& x, const Place& y, const Structure& a, const Structu
            at < static_cast<double>(y.seg) - 1e-6;
 }
 
+// Whether the wire of a place lies where it lay with its ends the other
+// way round (Reverse wire): its numbers count from the other end now.
+bool Turned(const Place& x, const Place& y, const Structure& a, const Structure& b) {
+    if (x.wire < 0 || y.wire < 0 || x.key != y.key || PastTheEnd(x) || PastTheEnd(y)) return false;
+    const Geo &was = a.geo[static_cast<std::size_t>(x.wire)], &now = b.geo[static_cast<std::size_t>(y.wire)];
+    if (!was.known || !now.known) return false;
+    bool swapped = true, same = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        swapped = swapped && Near(was.v[i], now.v[i + 3]) && Near(was.v[i + 3], now.v[i]);
+        same = same && Near(was.v[i], now.v[i]) && Near(was.v[i + 3], now.v[i + 3]);
+    }
+    return swapped && !same;
+}
+
+// A place on a turned wire counted from the end it was counted from.
+Place Mirrored(Place p) {
+    p.seg = p.segs + 1 - p.seg;
+    return p;
+}
+
 class Judge {
 public:
     Judge(const std::vector<std::string>& read, const SaveEdits& edits, const std::vector<Line>& after)
@@ -1098,6 +1118,7 @@ private:
                             const Structure& b) {
         const Place &x = c.places[i], &y = n.places[i];
         if (x.whole && y.whole && x.seg != 0) return x.seg == y.seg && SameBearers(x, y, b);
+        if (Turned(x, y, a, b)) return SamePlace(Mirrored(x), y, false) || SamePoint(x, y, a, b);
         if (SamePlace(x, y, LiesAsItDid(a, b, x.key)) || SamePoint(x, y, a, b)) return true;
         if (x.key.empty() || b.at.count(x.key) || c.first < 0) return false;
         const auto it = a.at.find(y.key);

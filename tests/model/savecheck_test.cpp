@@ -71,6 +71,7 @@ TEST(SaveCheckTest, NamesTheCardsAWrongFollowStepMoved) {
     const Lines groups =
         plus(two, {"LD 4 2 5 5 500 0", "EX 0 1 5 0 1 0", "LD 4 1 2 2 40 0", "FR 0 1 0 0 250"});
     const Lines symbols = plus({"SY s=12"}, plus(two, {"EX 0 0 s 0 1 0"}));
+    const Lines reversed = plus(two, {"LD 4 2 3 3 10 0", "EX 0 2 5 0 1 0"});
     const std::vector<Case> cases{
         {"no edit", groups, groups, {}, {}, {}},
         {"a count raised, structure numbers followed",
@@ -136,6 +137,21 @@ TEST(SaveCheckTest, NamesTheCardsAWrongFollowStepMoved) {
          {},
          {0},
          {"EX 0 1 50 0 1 0"}},
+        // A wire's ends swapped (Reverse wire) lies where it lay; its
+        // numbers count from the other end, so a number kept off its middle
+        // is another point.
+        {"a wire's ends swapped, the load's number kept",
+         reversed,
+         with(reversed, 1, "GW 2 9 0.25 0 0.3 0.25 0 -0.3 0.001"),
+         {},
+         {1},
+         {"LD 4 2 3 3 10 0"}},
+        {"a wire's ends swapped, the load on its point",
+         reversed,
+         with(with(reversed, 1, "GW 2 9 0.25 0 0.3 0.25 0 -0.3 0.001"), 3, "LD 4 2 7 7 10 0"),
+         {},
+         {1},
+         {}},
         {"a percent on a shared tag, its wire moved after the other",
          pct,
          {pct[1], pct[0], pct[2], pct[3], pct[4]},

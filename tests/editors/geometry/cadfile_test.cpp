@@ -2716,3 +2716,73 @@ TEST_F(CadFileTest, EditsWriteTheHandEditOrNameWhatTheEditorAdds) {
         EXPECT_EQ(Results(root / "saved.nec"), byHand) << root.read("saved.nec");
     }
 }
+
+// Reverse wire swaps a wire's ends and keeps the numbers of the cards on
+// it, which count from the other end now: a card off the wire's middle
+// segment sits on the mirrored point, and the save's question names it
+// (its default keeps the file); Yes writes the numbers kept. A card on
+// the middle segment stays where it was (the sources, the coupling cards),
+// and a wire reversed twice lies as it did: no question, nec2c computing
+// what it computed for the file.
+TEST_F(CadFileTest, ReverseWireNamesTheCardsWhosePointMoved) {
+    REQUIRE_TOOL("nec2c");
+    const DeckLines deck{"CM cp tl ek",
+                         "CE",
+                         "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                         "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+                         "GW 3 9 0.5 0 -0.3 0.5 0 0.3 0.001",
+                         "GE 0",
+                         "EK",
+                         "LD 4 2 3 3 50 0",
+                         "TL 1 8 3 8 75 0.2 0 0 0 0",
+                         "FR 0 1 0 0 250",
+                         "CP 1 5 2 5",
+                         "CP 3 5 0 0",
+                         "EX 0 1 5 0 1 0",
+                         "XQ",
+                         "EX 0 2 5 0 1 0",
+                         "XQ",
+                         "EX 0 3 5 0 1 0",
+                         "XQ",
+                         "EN"};
+    struct Case {
+        int wire, times;
+        std::string reversed;
+        std::vector<std::string> named;
+    };
+    root.write("read.nec", Join(deck));
+    const segedit::Results read = segedit::Computed(root / "read.nec");
+    ASSERT_FALSE(read.z.empty());
+    const std::vector<Case> cases{{2, 1, "GW 2 9 0.25 0 0.3 0.25 0 -0.3 0.001", {"LD 4 2 3 3 50 0"}},
+                                  {1, 1, "GW 1 9 0 0 0.3 0 0 -0.3 0.001", {"TL 1 8 3 8 75 0.2 0 0 0 0"}},
+                                  {3, 1, "GW 3 9 0.5 0 0.3 0.5 0 -0.3 0.001", {"TL 1 8 3 8 75 0.2 0 0 0 0"}},
+                                  {2, 2, deck[3], {}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.wire) + " reversed " + std::to_string(k.times));
+        const std::string text = Join(deck);
+        root.write("rev.nec", text);
+        Cad& cad = Open(root / "rev.nec");
+        cad.Core().CurWire = k.wire;
+        for (int i = 0; i < k.times; ++i) cad.Rev->trigger();
+        dialogs.calls.clear();
+        if (!k.named.empty()) {
+            EXPECT_EQ(cad.SavNec(), 0);
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            const std::string question = dialogs.messages().front();
+            // The names stand between the question's first blank line and its next.
+            const std::size_t from = question.find("\n\n") + 2;
+            std::istringstream names(question.substr(from, question.find("\n\n", from) - from));
+            std::vector<std::string> named;
+            for (std::string line; std::getline(names, line);) named.push_back(line);
+            EXPECT_EQ(named, k.named) << question;
+            EXPECT_EQ(root.read("rev.nec"), text);
+            dialogs.msgAnswers.assign({platform::AnsYes});
+        }
+        ASSERT_EQ(cad.SavNec(), -1) << ::testing::PrintToString(dialogs.messages());
+        Cad::Unload();
+        const DeckLines saved = Lines(root / "rev.nec");
+        EXPECT_EQ(saved, With(deck, static_cast<std::size_t>(k.wire) + 1, k.reversed));
+        EXPECT_EQ(segedit::SameResults(segedit::Computed(root / "rev.nec"), read), k.named.empty())
+            << root.read("rev.nec");
+    }
+}
