@@ -323,6 +323,8 @@ bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, 
         UndoDepth = std::min(2, UndoDepth + 1);
         UndoVec[2] = UndoVec[1];
         UndoVec[1] = d;
+        UndoSegs[2] = UndoSegs[1];
+        UndoSegs[1][0] = TakeSegState();
     }
     for (int i = 1; i <= WirCnt; ++i) {
         const int sel = WireSel[i];
@@ -337,8 +339,9 @@ bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, 
                 SetEnd(e2, i, 2);
             }
             if (commit) {
-                // A wire whose length changed follows the density.
-                if ((sel & 3) == 1 || (sel & 3) == 2) SegsUpd(*this, i);
+                // A wire whose length changed follows the density; a move
+                // taken back gives the counts back itself.
+                if (!replay && ((sel & 3) == 1 || (sel & 3) == 2)) SegsUpd(*this, i);
                 mask = sel;
                 DeckDirty = -1;
             } else if (list) {
@@ -351,6 +354,7 @@ bool CadCore::MoveSel(const VecXYZ& a, const VecXYZ& b, bool snap, bool commit, 
             WireTab.Con1[i] = mask;
         }
     }
+    if (history) UndoSegs[1][1] = TakeSegState();
     return true;
 }
 
@@ -400,8 +404,10 @@ bool CadCore::UndoMove() {
     const int depth = UndoDepth;
     UndoDepth = -1;
     MoveSel(UndoVec[1], VecXYZ{}, false, true);
+    GiveSegStateBack(UndoSegs[1][0], UndoSegs[1][1]);
     UndoDepth = depth - 1;
     UndoVec[1] = UndoVec[2];
+    UndoSegs[1] = UndoSegs[2];
     return true;
 }
 

@@ -46,6 +46,13 @@ struct CadCore {
     bool RubberBand = false;
     int UndoDepth = 0;
     std::array<VecXYZ, 3> UndoVec{};  // 1 newest, 2 previous
+    // What a committed move changes beside the ends: the wires' segment
+    // counts, the auto-segmentation's marks on them and the tags and
+    // segments of the cards that follow them (editors/geometry/CadOps.h).
+    struct SegState {
+        std::vector<int> segs, marks, refs;
+    };
+    std::array<std::array<SegState, 2>, 3> UndoSegs{};  // as UndoVec: before and after the move
     double MouseX = 0, MouseY = 0;
     int MouseShift = 0;
     int MaxTag = 0;

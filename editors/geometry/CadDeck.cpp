@@ -1572,10 +1572,12 @@ void MarkAutoSegs(int row, int segs) {
         autoSegs.erase(row);
 }
 
-bool IsAutoSegs(int row, int segs) {
+int AutoSegsOf(int row) {
     const auto it = autoSegs.find(row);
-    return it != autoSegs.end() && it->second == segs;
+    return it == autoSegs.end() ? 0 : it->second;
 }
+
+bool IsAutoSegs(int row, int segs) { return segs > 0 && AutoSegsOf(row) == segs; }
 
 void AutoSegsFollow(const WireRun& before, const WireRun& after) {
     if (autoSegs.empty()) return;

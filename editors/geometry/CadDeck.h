@@ -90,6 +90,8 @@ bool IsPlaced(CadDeck::Kind kind, int row);
 // rows, as FollowWires takes them); a wire new in after has none.
 void MarkAutoSegs(int row, int segs);
 bool IsAutoSegs(int row, int segs);
+// The count the mark of wire row holds (0: none).
+int AutoSegsOf(int row);
 void AutoSegsFollow(const WireRun& before, const WireRun& after);
 
 // The current rows of one kind from the model tables (the wires and

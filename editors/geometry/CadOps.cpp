@@ -166,6 +166,65 @@ void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace, co
     }
 }
 
+namespace {
+
+// Each tag and segment field of the sources, loads, line and network ends.
+void EachRef(const std::function<void(int&)>& field) {
+    for (int i = 1; i <= SrcCnt; ++i) {
+        field(SrcTab.Tag[i]);
+        field(SrcTab.Seg[i]);
+    }
+    for (int i = 1; i <= LdCnt; ++i) {
+        field(LoadTab.Tag[i]);
+        field(LoadTab.Seg1[i]);
+        field(LoadTab.Seg2[i]);
+    }
+    for (int i = 1; i <= TlCnt; ++i) {
+        field(TlTab.Tag1[i]);
+        field(TlTab.Seg1[i]);
+        field(TlTab.Tag2[i]);
+        field(TlTab.Seg2[i]);
+    }
+    for (int i = 1; i <= NtCpCnt; ++i) {
+        field(NtCpTab.Tag1[i]);
+        field(NtCpTab.Seg1[i]);
+        field(NtCpTab.Tag2[i]);
+        field(NtCpTab.Seg2[i]);
+    }
+}
+
+}  // namespace
+
+CadCore::SegState TakeSegState() {
+    CadCore::SegState s;
+    for (int w = 1; w <= WirCnt; ++w) {
+        s.segs.push_back(WireTab.Segs[w]);
+        s.marks.push_back(AutoSegsOf(w));
+    }
+    s.refs = {SrcCnt, LdCnt, TlCnt, NtCpCnt};
+    EachRef([&s](int& v) { s.refs.push_back(v); });
+    return s;
+}
+
+void GiveSegStateBack(const CadCore::SegState& before, const CadCore::SegState& after) {
+    const CadCore::SegState now = TakeSegState();
+    if (before.segs.size() != now.segs.size() || after.segs.size() != now.segs.size()) return;
+    for (std::size_t r = 0; r < now.segs.size(); ++r) {
+        if (before.segs[r] == after.segs[r] || now.segs[r] != after.segs[r]) continue;
+        const int w = static_cast<int>(r) + 1;
+        ReSegment(w, before.segs[r], true);
+        MarkAutoSegs(w, before.marks[r]);
+    }
+    if (before.refs.size() != now.refs.size() || after.refs.size() != now.refs.size() ||
+        !std::equal(now.refs.begin(), now.refs.begin() + 4, before.refs.begin()))
+        return;
+    std::size_t k = 4;
+    EachRef([&](int& v) {
+        if (now.refs[k] == after.refs[k]) v = before.refs[k];
+        ++k;
+    });
+}
+
 bool TstSeg(int tag, int seg) {
     if (TagRow(tag) == 0) {
         platform::MsgBox("Tag-number not found.");

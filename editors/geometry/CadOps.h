@@ -43,6 +43,15 @@ void Retag(int w, int tag);
 // reference (tag, segment or position code) its place after.
 using OwnPlace = std::function<bool(int& tag, int& seg)>;
 void FollowWires(const WireRun& before, const WireRun& after, bool keepPlace, const OwnPlace& own = {});
+// The wires' segment counts and auto-segmentation marks, and the tags and
+// segments of the sources, loads, line and network ends.
+CadCore::SegState TakeSegState();
+// Gives back what a move changed from before to after: a wire whose count
+// the move changed and that still has the count it left gets the count
+// before (the cards following as ReSegment has them) and its mark back; a
+// card's tag or segment still as the move left it gets its value before.
+// Nothing where wires or cards were added or removed since.
+void GiveSegStateBack(const CadCore::SegState& before, const CadCore::SegState& after);
 // Whether a wire bears tag and the tag has segment seg, counted over all
 // the wires that bear it (0 or less always passes); shows "Tag-number not found." or "Segment-nr not in
 // range." otherwise.

@@ -2786,3 +2786,37 @@ TEST_F(CadFileTest, ReverseWireNamesTheCardsWhosePointMoved) {
             << root.read("rev.nec");
     }
 }
+
+// Undo Move gives back what each move changed: the wire's ends, the
+// segment count the auto-segmentation set on the way (9 -> 18 -> 11 here)
+// and the numbers of the cards that followed it. With every move undone
+// the deck saved is the deck read, with no question.
+TEST_F(CadFileTest, UndoMoveGivesBackTheCountTheMoveSet) {
+    const std::string text =
+        Join({"CM two ex groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
+              "GE 0", "EX 0 1 5 0 1 0", "LD 4 2 3 3 50 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    for (const int moves : {1, 2}) {
+        SCOPED_TRACE(moves);
+        root.write("undo.nec", text);
+        Cad& cad = Open(root / "undo.nec");
+        SegsPerHalfWave = 10;
+        CadCore& c = cad.Core();
+        c.CurWire = 2;
+        std::vector<int> counts{WireTab.Segs[2]};
+        for (const int box : {0, 3}) {
+            if (static_cast<int>(counts.size()) > moves) break;
+            ASSERT_TRUE(MoveWireEnd(c, box, "0.3", "", false));
+            counts.push_back(WireTab.Segs[2]);
+        }
+        ASSERT_NE(counts[1], counts[0]);  // the move re-segmented the wire
+        for (int k = moves; k > 0; --k) {
+            cad.und->trigger();
+            EXPECT_EQ(WireTab.Segs[2], counts[static_cast<std::size_t>(k) - 1]);
+        }
+        dialogs.calls.clear();
+        ASSERT_EQ(cad.SavNec(), -1);
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        Cad::Unload();
+        EXPECT_EQ(root.read("undo.nec"), text);
+    }
+}
