@@ -793,6 +793,8 @@ public:
                 if (c.read < 0 && !c.byUser && Acts(c, runs, false)) named.push_back({c.text, -1, c.written});
         }
         for (const MovedLine& line : m_added) named.push_back(line);
+        // Each as every question shows a card.
+        for (MovedLine& line : named) line.text = CardShown(line.text);
         return named;
     }
 

@@ -68,9 +68,10 @@ struct SaveEdits {
 };
 
 // The lines whose effect on the antenna the user's edits do not explain:
-// of the deck read, as the file holds them and in its order, and after them
-// the lines the editor added, as they would be written, then what it
-// cannot write (SaveEdits::unwritten). A place kept along a wire whose
+// of the deck read, in its order, and after them the lines the editor
+// added, each as every question shows a card (CardShown of
+// shell/lib/Fields.h: the line's fields one blank apart, no comment), then
+// what it cannot write (SaveEdits::unwritten). A place kept along a wire whose
 // segment count changed is the same place, and so is the same
 // number on it where the wire still lies where it did; a number past the
 // last segment of its tag names none, and stays so while it stays past it.

@@ -364,24 +364,28 @@ public:
     void Insert(std::size_t at, const std::string& text, bool byUser = false, int read = -1) {
         m_before[at].push_back({text, byUser, read, false});
     }
-    // Inserts a line of the editor's own that its question names (under
-    // card).
+    // Inserts a line of the editor's own that its question asks about:
+    // what it stands for is named by the caller (the lines it replaces), or
+    // by its kind (card, "": named already).
     void InsertNamed(std::size_t at, const std::string& text, const std::string& card) {
         m_before[at].push_back({text, false, -1, true});
-        Name(card);
+        if (!card.empty()) NameKind(card);
     }
     const std::string& Text(std::size_t i) const { return m_text[i]; }
-    // Names a kind of card in the question, for the cards of lines (of
-    // the deck read) that the question asks about: the check before the
-    // save leaves those lines, and only those, to it.
-    void Name(const std::string& card, const std::vector<std::size_t>& lines = {}) {
-        if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
-            m_named->push_back(card);
+    // Names cards of the deck read in the question, each by its line as
+    // the file holds it, so that one of several cards of a kind is told
+    // apart: the check before the save leaves those lines, and only those,
+    // to the question.
+    void Name(const std::vector<std::size_t>& lines) {
+        for (const std::size_t i : lines) NameKind(CardShown(m_read[i]));
         m_asked.insert(lines.begin(), lines.end());
     }
-    // Names card i by its line as read, so that one of several cards of a
-    // kind is told apart.
-    void NameLine(std::size_t i) { Name(CardShown(m_text[i]), {i}); }
+    // Names what no line of the deck read makes (an arc's row, an EK card
+    // added) by its kind.
+    void NameKind(const std::string& card) {
+        if (m_named && std::find(m_named->begin(), m_named->end(), card) == m_named->end())
+            m_named->push_back(card);
+    }
     // Where cards of a kind the deck's first run lacks go: after its last
     // card of the kind, else before its first card of the later ones, else
     // before the run's execution card.
@@ -538,7 +542,7 @@ std::size_t DropWireCards(Plan& plan, std::size_t end) {
         if (ReservedWire(plan, i)) continue;
         if (i < plan.HeadEnd) at = std::min(at, i);
         plan.Drop(i);
-        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name(card[i], {i});
+        if (card[i] != "GW" || i >= plan.HeadEnd) plan.Name({i});
     }
     return at;
 }
@@ -660,14 +664,14 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
         if (!expanded[c]) continue;
         const CopyCard& card = o.cards[c];
         plan.Drop(card.line);
-        plan.Name(plan.Card[card.line], {card.line});
+        plan.Name({card.line});
         for (std::size_t r : card.moved) whole[r] = true;
         // Copies of a tapered wire are written untapered.
         if (card.after > card.before) {
             std::vector<std::size_t> gc;
             for (std::size_t j = 0; j < card.line; ++j)
                 if (plan.Card[j] == "GC") gc.push_back(j);
-            if (!gc.empty()) plan.Name("GC", gc);
+            if (!gc.empty()) plan.Name(gc);
         }
     }
     for (std::size_t k = 0; k < o.copy.size(); ++k) {
@@ -675,10 +679,10 @@ void ExpandCopies(Plan& plan, const Origins& o, const std::vector<bool>& expande
         const auto& v = now.Val[from[k]];
         const std::size_t at = o.cards[o.copy[k]].line;
         if (now.Arc[from[k]]) {
-            plan.Name("GA/GH", {at});
+            plan.Name({at});
             continue;
         }
-        plan.InsertNamed(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)), plan.Card[at]);
+        plan.InsertNamed(at, Rewrite("", "GW", nullptr, v, plan.ScaleAt(at)), "");
         Thick(v, nullptr, ek);
     }
 }
@@ -809,7 +813,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         const std::size_t i = lineOf[k];
         if (i == kNoLine) {
             // An arc the user deleted keeps its card.
-            if (from[k] < 0 && was.Arc[k] && !copied[k]) plan.Name("GA/GH");
+            if (from[k] < 0 && was.Arc[k] && !copied[k]) plan.NameKind("GA/GH");
             continue;
         }
         const std::vector<std::size_t> gc = TaperLines(plan, i);
@@ -821,16 +825,16 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
             for (std::size_t j : gc) plan.Drop(j, c < 0);
             cardOf[k] = static_cast<int>(i);
             // A tapered wire moved is written as a GW card alone.
-            if (c >= 0 && !gc.empty()) plan.Name("GC", gc);
+            if (c >= 0 && !gc.empty()) plan.Name(gc);
             continue;
         }
         const auto& v = now.Val[c];
         if (v == was.Val[k] && !whole[k]) continue;
         if (whole[k] && now.Arc[c]) {
-            plan.Name("GA/GH", {i});  // an arc's card cannot take a move
+            plan.Name({i});  // an arc's card cannot take a move
             continue;
         }
-        if (AutoSegsUnasked(was.Val[k], v, static_cast<std::size_t>(c))) plan.NameLine(i);
+        if (AutoSegsUnasked(was.Val[k], v, static_cast<std::size_t>(c))) plan.Name({i});
         const Factors scale = plan.ScaleAt(i);
         plan.Replace(i, whole[k] ? MovedLine(plan.Text(i), card[i], was.Val[k], v, scale)
                                  : Rewrite(plan.Text(i), card[i], &was.Val[k], v, scale));
@@ -838,7 +842,7 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
         // A tapered wire's GC card holds for a radius 0 only.
         if (v[8] != was.Val[k][8] && !gc.empty()) {
             for (std::size_t j : gc) plan.Drop(j);
-            plan.Name("GC", gc);
+            plan.Name(gc);
         }
     }
     at = AddedWiresAt(plan, at);
@@ -861,20 +865,20 @@ void WriteWires(Plan& plan, const std::vector<std::size_t>& lineOf, const Origin
                 k < 0 || (inPlace(c) ? !std::equal(v.begin() + 2, v.begin() + 8, was.Val[k].begin() + 2)
                                      : v != was.Val[k]);
             if (moved && k >= 0 && lineOf[k] != kNoLine)
-                plan.Name("GA/GH", {lineOf[k]});
+                plan.Name({lineOf[k]});
             else if (moved)
-                plan.Name("GA/GH");
+                plan.NameKind("GA/GH");
         } else if (!inPlace(c)) {
             const std::size_t before = nextLine[c];
             plan.Insert(before, Rewrite("", "GW", nullptr, now.Val[c], plan.ScaleAt(before)), k < 0,
                         k >= 0 ? cardOf[static_cast<std::size_t>(k)] : -1);
             if (k >= 0 && lineOf[k] != kNoLine && AutoSegsUnasked(was.Val[k], now.Val[c], c))
-                plan.NameLine(lineOf[k]);
+                plan.Name({lineOf[k]});
             Thick(now.Val[c], k >= 0 ? &was.Val[k] : nullptr, ek);
             // A GC card before the next wire card, which tapered no wire
             // or one now written before the added ones, now tapers the
             // wire added before it.
-            if (TaperEnd(plan, before, true) > before) plan.Name("GC", TaperLinesFrom(plan, before));
+            if (TaperEnd(plan, before, true) > before) plan.Name(TaperLinesFrom(plan, before));
         }
     }
 }
@@ -941,7 +945,7 @@ void KeepGe(Plan& plan, bool changed, bool writing) {
         const std::vector<double> read{double(FieldInt(plan.Text(i), 2))}, now{double(flag)};
         if (read[0] == 0 ? flag != 0 : GndType < 0) {
             plan.Replace(i, Rewrite(plan.Text(i), "GE", &read, now, {}));
-            plan.Name("GE", {i});
+            plan.Name({i});
         }
     }
     if (writing) GeFlag = FieldInt(plan.Text(i), 2);
@@ -974,11 +978,11 @@ void KeepKernel(Plan& plan, int ek, int was, bool chosen) {
 void Rewrite(Plan& plan, std::size_t i, const std::string& card, const std::vector<double>& was,
              const std::vector<double>& now) {
     if (card == "EX" && FieldInt(plan.Text(i), 3) >= kFirstReservedTag) {
-        plan.Name("EX", {i});
+        plan.Name({i});
     } else if (card == "LD" && FieldInt(plan.Text(i), 2) != was[0]) {
         // An LC trap or a coating, which the loader turns into the RLC load
         // the row holds: the card is written anew as that load.
-        plan.Name("LD", {i});
+        plan.Name({i});
         plan.Replace(i, Rewrite("", card, nullptr, now, {}));
     } else {
         plan.Replace(i, Rewrite(plan.Text(i), card, &was, now, {}));
@@ -1160,7 +1164,7 @@ bool OfKind(CadDeck::Kind kind, const std::string& card) {
 // named.
 void DropNetworkOnGone(Plan& plan, std::size_t i, const std::set<double>& read) {
     if (Gone(FieldInt(plan.Text(i), 2), &read) || Gone(FieldInt(plan.Text(i), 4), &read)) {
-        plan.NameLine(i);
+        plan.Name({i});
         plan.Drop(i);
     }
 }
@@ -1220,6 +1224,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
         const int type = FieldInt(plan.Text(i), 2);
         if (kind != CadDeck::kSources || type == 0 || type == 5 || type == 6) at.push_back(i);
     }
+    bool linesNamed = false;  // the cards the rows replace, named by their lines
     std::vector<int> to(cur.Val.size(), -1);
     if (at.size() == base.Val.size()) {
         if (networks) {
@@ -1248,7 +1253,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             // A card on a deleted wire goes, named: the user deleted the
             // wire, not the card.
             if (onGone(cur.Val[c]) || OnDeletedWire(kind, base.Val[k], cur.Val[c], wires, wireNow)) {
-                plan.NameLine(at[k]);
+                plan.Name({at[k]});
                 plan.Drop(at[k]);
                 continue;
             }
@@ -1267,7 +1272,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
             if (ResolvedRefMoved(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 PastItsWires(kind, line, base.Val[k], wires, cur.Val[c], wiresNow) ||
                 (now == was && OffStructure(kind, line, cur.Val[c], wires, wiresNow)))
-                plan.NameLine(at[k]);
+                plan.Name({at[k]});
             if (now != was) Rewrite(plan, at[k], card, was, now);
         }
     } else if (same) {
@@ -1282,7 +1287,8 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
         for (std::size_t i : at)
             if (i < plan.HeadEnd) dropped.push_back(i);
         for (std::size_t i : dropped) plan.Drop(i);
-        plan.Name(name, dropped);
+        plan.Name(dropped);
+        linesNamed = !dropped.empty();
     }
     // Rows the user added, or all rows where they do not pair up with the cards.
     const bool paired = at.size() == base.Val.size();
@@ -1293,7 +1299,7 @@ void KeepRows(Plan& plan, CadDeck::Kind kind, const Rows& base, const Rows& wire
         if (paired)
             plan.Insert(anchor, line, true);
         else
-            plan.InsertNamed(anchor, line, name);
+            plan.InsertNamed(anchor, line, linesNamed ? "" : name);
     }
 }
 
@@ -1339,7 +1345,7 @@ void KeepPrints(Plan& plan, const Rows& wires) {
             }
         }
         if (gone) {
-            plan.NameLine(i);
+            plan.Name({i});
             plan.Drop(i);
         } else if (moved != was) {
             plan.Replace(i, Rewrite(line, plan.Card[i], &was, moved, {}));

@@ -638,7 +638,8 @@ TEST_F(RunCardsTest, ARunCardMovedIsJudgedByTheRunAtItsPlace) {
 // default keeps the file.
 // The decks as the loader takes them: a file of no card line is no deck
 // (an empty model), though beside a card line lines glued to a letter are
-// cards; CW is a straight wire as GW is.
+// cards (named as read: the letter their first field); CW is a straight
+// wire as GW is.
 TEST(SaveCheckTest, JudgesTheDeckAsTheLoaderReadsIt) {
     const Lines glued{"SYa=0", "GW 1 5 1 0 -1 1 0 1 0.001", "GWa 5 0 0 -1 0 0 1 0.001", "GE 0",
                       "EXa 0 8 0 1 0"};
@@ -646,9 +647,9 @@ TEST(SaveCheckTest, JudgesTheDeckAsTheLoaderReadsIt) {
     const Lines catenary{"CW 1 5 0 0 -1 0 0 1 0.001", "GE 0", "EX 0 1 3 0 1 0"};
     Check({
         {"the card lines deleted, glued lines left", glued, {glued[0], glued[2], glued[4]}, {0, 2, 4}, {},
-         {"GWa 5 0 0 -1 0 0 1 0.001", "EXa 0 8 0 1 0"}, {1, 3}},
+         {"GW a 5 0 0 -1 0 0 1 0.001", "EX a 0 8 0 1 0"}, {1, 3}},
         {"a glued line beside a card line", glued, {glued[0], glued[2], glued[3], glued[4]}, {0, 2, 3, 4}, {},
-         {"EXa 0 8 0 1 0"}, {1}},
+         {"EX a 0 8 0 1 0"}, {1}},
         {"a file of no card saved as read", notes, notes, {}, {}, {}},
         {"a catenary wire's tag typed", catenary, {"CW 2 5 0 0 -1 0 0 1 0.001", catenary[1], catenary[2]},
          {}, {0}, {"EX 0 1 3 0 1 0"}},

@@ -1210,8 +1210,8 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
          "TL 1 3 3 3 50 0 0 0 0 0, LD 4 3 6 6 50 10, EX 0 3 5 0 1 0, NT 2 5 3 5 0 0.01 0 0 0.02 0"},
         {"gmsources.nec", gmSources, cut(2), gmSourcesLess, true, "EX 0 2 4 0 1 0"},
         {"absolute.nec", absolute, cut(1), absoluteLess},
-        {"gmtagcut.nec", gmTag, cut(1), gmTagLess, true, "GM"},
-        {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM"},
+        {"gmtagcut.nec", gmTag, cut(1), gmTagLess, true, "GM 0 1 0 0 0 0.5 0 0 1"},
+        {"gmsymbols.nec", gmSymbols, stretch(3, 2.2), gmSymbolsOut, true, "GM 10 1 0 0 0 0.6 0 0 7"},
         {"taperblank.nec", taperedBlank, add, taperedBlankMore},
         {"early.nec", early, add, earlyMore, false},
         {"gmtag.nec", gmTag, loadR, With(gmTag, 6, "LD 4 1 9 9 250 100")},
@@ -1229,20 +1229,20 @@ TEST_F(CadFileTest, DecksOfOtherProgramsKeepWhatWasNotEdited) {
         {"tabradius.nec", tabs, radius, With(tabs, 3, "GW\t1\t5\t0\t0\t-h / 4\t0\t0\th / 4\t0.002")},
         {"tabsource.nec", tabs, imaginary, With(tabs, 5, "EX\t0\t1\t3\t0\th / 2\t0.5")},
         {"tabapart.nec", apart, tilt, With(apart, 3, "GW\t1 5\t0\t0\t-h / 4\t0 0.25\th / 4\t.001")},
-        {"tabground.nec", grounded, lower, touching, true, "GE"},  // the wire now touches the ground
+        {"tabground.nec", grounded, lower, touching, true, "GE 0"},  // the wire now touches the ground
         {"groundvalue.nec", ground, epsr,
          With(ground, 4, "GN\t2\t0\t0\t0\t7\t5.00000E-03\t' average ground")},
         {"seconddistance.nec", second, distance,
          With(second, 5, "GD\t2\t0\t0\t0\t5.00000E+00\t1.00000E-03\t12\t2")},
         {"radials.nec", radials, radialCount, With(radials, 4, "GN 0 8 0 0 13 5.00000E-03 2.5 1.00000E-03")},
         {"secondon.nec", ground, secondOn, With(second, 5, "GD 2 0 0 0 5 0.001 10 2")},
-        {"taperradius.nec", tapered, radius, taperedThick, true, "GC"},
+        {"taperradius.nec", tapered, radius, taperedThick, true, "GC 0 0 1.1 0.001 0.002"},
         {"gstwo.nec", gsTwo, stretch(1, 0.35), With(gsTwo, 2, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
         {"gstwocut.nec", gsTwo, cut(1), gsTwoLess},
         {"gstwosegs.nec", gsTwo, resegment(1, 7), With(gsTwo, 2, "GW 1 7 0 0 -0.5 0 0 0.5 0.001")},
         {"gsbefore.nec", gsBefore, stretch(1, 0.35), With(gsBefore, 3, "GW 1 5 0 0 -0.5 0 0 0.35 0.001")},
         {"gsthree.nec", gsThree, stretchCopy, With(gsThree, 6, "GW 12 5 0.3 -0.5 0.5 0.3 0.375 0.5 0.001"),
-         true, "GM"},
+         true, "GM 10 1 0 0 0 0 0 0.5 2"},
         {"networks.nec", networks, cut(1), networksLess},
         {"networksegs.nec", networks, resegment(1, 7), networksResegmented},
         {"networkcut.nec", networkOnCut, cut(1), networkOnCutLess, true, "NT 0 5 0 22 0 -0.01 0 0 0 0.01"},
@@ -1378,7 +1378,7 @@ TEST_F(CadFileTest, AnEditLandsOnTheCardOfItsRow) {
         const char* name;
         DeckLines deck;
         int source;       // the source whose real part becomes 2
-        DeckLines saved;  // empty: the question names EX, and No keeps the file
+        DeckLines saved;  // empty: the question names the EX card by its line, and No keeps the file
     };
     const DeckLines runs{"CM two runs",
                          "CE",
@@ -1434,7 +1434,7 @@ TEST_F(CadFileTest, AnEditLandsOnTheCardOfItsRow) {
         dialogs.msgAnswers.assign({platform::AnsNo});
         if (k.saved.empty()) {
             EXPECT_EQ(cad.SavNec(), 0);
-            EXPECT_NE(CardQuestion().find(": EX."), std::string::npos) << CardQuestion();
+            EXPECT_NE(CardQuestion().find(": EX 0 9901 1 0 0 1."), std::string::npos) << CardQuestion();
             EXPECT_EQ(testsupport::ReadFile(root / k.name), deck);
         } else {
             EXPECT_EQ(cad.SavNec(), -1);
@@ -1645,7 +1645,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
          {"CM", "CE", "SY t=2", "GW 1 5 0 0 -1 0 0 1 0.001", "GW t 5 1 0 -1 1 0 1 0", "GE 0",
           "FR 0 1 0 0 29 0", "XQ", "GC 0 0 1.1 0.001 0.002", "GW 3 5 2 0 -1 2 0 1 0.001", "EN"},
          add,
-         "GC"},
+         "GC 0 0 1.1 0.001 0.002"},
         // The loader ends the deck at an SC card before any patch: a new
         // frequency goes before it, where it is read.
         // A wire of a tag the loader keeps for its ports has no row in the
@@ -1692,7 +1692,7 @@ TEST_F(CadFileTest, DecksTheFuzzingFoundReadBackAsEdited) {
         {"gluedonly.nec",
          {"SYa=0", "GW 1 5 1 0 -1 1 0 1 0.001", "GWa 5 0 0 -1 0 0 1 0.001"},
          cutFirst,
-         "GWa 5 0 0 -1 0 0 1 0.001"},
+         "GW a 5 0 0 -1 0 0 1 0.001"},  // as the loader reads it
         {"scfreq.nec",
          {"CM", "CE", "GW 1 5 0 0 -1 0 0 1 0.001", "SC 0 0 1 1 1", "GE 0", "FR 0 1 0 0 29 0", "XQ", "EN"},
          [](Cad&) {
@@ -1782,7 +1782,7 @@ TEST_F(CadFileTest, AnEditedTrapIsWrittenAsTheLoadShown) {
     dialogs.calls.clear();
     dialogs.msgAnswers.assign({platform::AnsYes});
     ASSERT_EQ(cad.SavNec(), -1);
-    EXPECT_NE(CardQuestion().find(": LD."), std::string::npos) << CardQuestion();
+    EXPECT_NE(CardQuestion().find(": LD 6 1 6 6 100 1E-06 1E-10."), std::string::npos) << CardQuestion();
     const std::vector<double> shown{LoadTab.V1[1], LoadTab.V2[1], LoadTab.V3[1]};
     Cad::Unload();
     ResetModelTables();
@@ -1794,7 +1794,7 @@ TEST_F(CadFileTest, AnEditedTrapIsWrittenAsTheLoadShown) {
 }
 
 // The editor's own question names a card it rewrites (a trap written as
-// the load shown, a source driven through a port) by its kind; the check
+// the load shown, a source driven through a port) by its line; the check
 // leaves to it that card alone. Another card of the kind, moved by a road
 // broken on purpose here (its row put on another segment, as no user did),
 // is named by the check all the same, and No keeps the file.
@@ -1855,7 +1855,7 @@ TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
     DeckDirty = -1;
     dialogs.msgAnswers.assign({platform::AnsNo});
     EXPECT_EQ(Cad::IfLoaded()->SavNec(), 0);
-    EXPECT_NE(CardQuestion().find(": GA/GH."), std::string::npos) << CardQuestion();
+    EXPECT_NE(CardQuestion().find(": GA 20 8 3000 0 90 2."), std::string::npos) << CardQuestion();
     EXPECT_EQ(testsupport::ReadFile(root / "arcs.nec"), kArcs);
     dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
     ASSERT_TRUE(Cad::Unload());
@@ -1868,7 +1868,8 @@ TEST_F(CadFileTest, CardsAnEditCannotKeepAreNamedFirst) {
     dialogs.calls.clear();
     dialogs.msgAnswers.assign({platform::AnsNo});
     EXPECT_EQ(cad.SavNec(), 0);
-    EXPECT_NE(CardQuestion().find(": GR, GM, GX."), std::string::npos) << CardQuestion();
+    EXPECT_NE(CardQuestion().find(": GR 1 4, GM 100 1 0 0 0 0 0 2, GX 1000 001."), std::string::npos)
+        << CardQuestion();
     EXPECT_EQ(testsupport::ReadFile(root / "copies.nec"), kCopies);
     EXPECT_EQ(DeckDirty, -1);
     std::vector<std::vector<double>> shown;
@@ -2488,7 +2489,8 @@ TEST_F(CadFileTest, SaveAsAsksAboutTheCardsItCannotKeepAsSaveDoes) {
         std::string named;
     };
     const std::vector<Case> cases{
-        {"a copied wire moved", kCopies, [](Cad&) { WireTab.X2[1] = 3; }, ": GR, GM, GX."},
+        {"a copied wire moved", kCopies, [](Cad&) { WireTab.X2[1] = 3; },
+         ": GR 1 4, GM 100 1 0 0 0 0 0 2, GX 1000 001."},
         {"a wire with a source and a load cut", twoSources,
          [](Cad& cad) {
              CadCore& c = cad.Core();
@@ -2792,9 +2794,9 @@ TEST_F(CadFileTest, ReverseWireNamesTheCardsWhosePointMoved) {
 // and the numbers of the cards that followed it. With every move undone
 // the deck saved is the deck read, with no question.
 TEST_F(CadFileTest, UndoMoveGivesBackTheCountTheMoveSet) {
-    const std::string text =
-        Join({"CM two ex groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001", "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001",
-              "GE 0", "EX 0 1 5 0 1 0", "LD 4 2 3 3 50 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
+    const std::string text = Join({"CM two ex groups", "CE", "GW 1 9 0 0 -0.3 0 0 0.3 0.001",
+                                   "GW 2 9 0.25 0 -0.3 0.25 0 0.3 0.001", "GE 0", "EX 0 1 5 0 1 0",
+                                   "LD 4 2 3 3 50 0", "EX 0 2 5 0 1 0", "FR 0 1 0 0 250", "XQ", "EN"});
     for (const int moves : {1, 2}) {
         SCOPED_TRACE(moves);
         root.write("undo.nec", text);
@@ -2818,5 +2820,57 @@ TEST_F(CadFileTest, UndoMoveGivesBackTheCountTheMoveSet) {
         EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
         Cad::Unload();
         EXPECT_EQ(root.read("undo.nec"), text);
+    }
+}
+
+// A copy card the editor writes out as wires is named by its line as the
+// file holds it (TABs and blanks one blank apart), in the save's question
+// and, once each, in the hand-over's, so that one GM card is told from
+// another; No keeps the file and hands nothing on.
+TEST_F(CadFileTest, CopyCardsAreNamedByTheirLines) {
+    const DeckLines deck{"CM radials by GR, a vertical and its copy by GM",
+                         "CE",
+                         "GW 1 5 0 0 0 5 0 -1.5 0.002",
+                         "GR 1 4",
+                         "GW 10 10 0 0 0 0 0 5.2 0.002",
+                         "GM 100 1 0 0 0 10 0 0 1",
+                         "GM\t200  1 0 0 0 0 10 0 110",
+                         "GE 0",
+                         "FR 0 1 0 0 14.2 0",
+                         "EX 0 10 1 0 1 0",
+                         "RP 0 1 37 1000 90 0 0 10",
+                         "EN"};
+    struct Case {
+        int wire;  // a wire row whose count goes up by 2: the vertical, its copy's copy
+        std::vector<std::string> named;
+    };
+    for (const Case& k : {Case{5, {"GM 100 1 0 0 0 10 0 0 1", "GM 200 1 0 0 0 0 10 0 110"}},
+                          Case{11, {"GM 200 1 0 0 0 0 10 0 110"}}}) {
+        SCOPED_TRACE(k.wire);
+        root.write("copies.nec", Join(deck));
+        Cad& cad = Open(root / "copies.nec");
+        ASSERT_TRUE(SetWireSegs(k.wire, std::to_string(WireTab.Segs[k.wire] + 2)));
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        EXPECT_EQ(cad.SavNec(), 0);
+        std::string names;
+        for (const std::string& line : k.named) names += (names.empty() ? "" : ", ") + line;
+        EXPECT_EQ(CardQuestion(), "The geometry editor cannot keep these cards of the file: " + names +
+                                      ".\nSaving drops or changes them, Continue ?");
+        root.write("out/temp.nec", "");
+        dialogs.calls.clear();
+        dialogs.msgAnswers.assign({platform::AnsNo});
+        EXPECT_FALSE(cad.HandsOn());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const std::string handOver = dialogs.messages().front();
+        std::vector<std::string> copyCards;  // the GM lines the box names
+        std::istringstream box(handOver);
+        for (std::string line; std::getline(box, line);)
+            if (line.rfind("GM", 0) == 0) copyCards.push_back(line);
+        EXPECT_EQ(copyCards, k.named) << handOver;
+        EXPECT_EQ(root.read("out/temp.nec"), "");
+        EXPECT_EQ(root.read("copies.nec"), Join(deck));
+        dialogs.msgAnswers.assign({platform::AnsNo});  // closing drops the change
+        ASSERT_TRUE(Cad::Unload());
     }
 }
